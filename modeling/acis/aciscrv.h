@@ -133,10 +133,11 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, d
                                Pt3D* derivative);
 // The point and curvature vector at t: GEI_EvalEdgeCurvature (aciscrv_edgeeval.h).
 // The points where lines through `from` in the plane with `normal` touch the curve:
-// at most 10 into out (which has room for them); *count is the number. 0 and count 0
-// without an edge.
-int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
-                               int16_t* count);
+// at most 10 into out (which has room for them), in curve order; *count is the
+// number. 0 and count 0 without an edge, or for a point or normal that is not a
+// number. Lines and ellipses go through their spline form.
+int16_t GEI_TangentPointsFromPoint(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
+                                   int16_t* count);
 // The curve's display points: GEI_TessellateCurve (aciscrv_tessellate.h).
 // B-spline data of the curve's edge (converted when it is another kind); 0 without one.
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);

@@ -39,7 +39,7 @@ class AcisCurveKernel : public CurveKernel {
     }
     int16_t CurveTangentPoints(CurveClass& curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count) override {
-        return GEI_CurveTangentPoints(&curve, from, normal, out, count);
+        return GEI_TangentPointsFromPoint(&curve, from, normal, out, count);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {
         return GEI_TessellateCurve(&curve, tolerance);
@@ -60,7 +60,9 @@ class AcisCurveKernel : public CurveKernel {
         return GEI_IntersectCurves(&a, &b, out, count);
     }
     CurveClass* ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D picks[3]) override {
-        return GEI_ArcTangentToThreeCurves(curves, picks);
+        CurveClass* made = nullptr;
+        GEI_CircleTangentTo3Curves(curves, picks, &made);
+        return made;
     }
     void DropBody(CurveClass& curve) override {
         // A curve's edge is only unlinked: it is built again from the curve on demand.

@@ -51,7 +51,8 @@ Outcome tangentLineThroughPoint(const CurveEdge& curve, const Point3& pick, cons
         const Geom2dGcc_QualifiedCurve qualified(adaptor, GccEnt_unqualified);
         Geom2dGcc_Lin2d2Tan solver(qualified, ProjLib::Project(plane, p), 1e-9);
         if (!solver.IsDone() || solver.NbSolutions() < 1)
-            return Outcome::failure(Code::failed, "tangent line: no line through the point touches the curve");
+            return Outcome::failure(Code::failed,
+                                    "tangent line: no line through the point touches the curve");
         const gp_Pnt at = toPnt(pick);
         double best = std::numeric_limits<double>::infinity();
         gp_Pnt touch;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
@@ -180,8 +180,8 @@ TEST_F(SplineEdgeTest, FileDataIsCheckedBeforeTheKernelAndARefusalKeepsTheBody) 
         HeldEdgeCurve curve;
         ASSERT_EQ(GEI_MakeSplineFromControlPoints(3, 1, 4, 8, full, poles, weights, &curve), 1);
         const tvk::BodyPtr before = GEI_GetBody(&curve).body;
-        EXPECT_EQ(GEI_MakeSplineFromControlPoints(row.degree, row.rational, row.count, row.knotCount, row.knots,
-                                                  poles, row.weights, &curve),
+        EXPECT_EQ(GEI_MakeSplineFromControlPoints(row.degree, row.rational, row.count, row.knotCount,
+                                                  row.knots, poles, row.weights, &curve),
                   0);
         EXPECT_EQ(reports_.boxes.size(), 1u);
         EXPECT_EQ(GEI_GetBody(&curve).body, before);
@@ -320,8 +320,8 @@ TEST_F(SplineEdgeTest, ArcLengthCopiesAndTheArcLengthCheck) {
     EXPECT_EQ(GEI_GetBody(&held).body, own.body);
     EXPECT_EQ(beeps.beeps, 0);
     FakeBodyEntity straight(ENT_SOLID);
-    GEI_SetBody(&straight, KernelObject::OfBody(tvk::makeBody(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0),
-                                                                                     gp_Pnt(1, 0, 0)))));
+    GEI_SetBody(&straight, KernelObject::OfBody(
+                               tvk::makeBody(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)))));
     EXPECT_EQ(GEI_CheckArcLengthParam(&straight), 0);
     FakeBodyEntity empty(ENT_SOLID);
     EXPECT_EQ(GEI_CheckArcLengthParam(&empty), 0);

@@ -53,7 +53,7 @@ class CurveKernel {
                                      Pt3D* /*curvature*/) {
         return 0;
     }
-    // GEI_CurveTangentPoints: at most 10 points where lines through `from`, in the
+    // GEI_TangentPointsFromPoint: at most 10 points where lines through `from`, in the
     // plane with `normal`, touch the curve; out has room for 10.
     virtual int16_t CurveTangentPoints(CurveClass& /*curve*/, const Pt3D& /*from*/, const Pt3D& /*normal*/,
                                        Pt3D* /*out*/, int16_t* count) {
@@ -89,7 +89,7 @@ class CurveKernel {
         *count = 0;
         return 0;
     }
-    // GEI_ArcTangentToThreeCurves: a new curve (an arc) touching the three
+    // GEI_CircleTangentTo3Curves: a new curve (an arc) touching the three
     // coplanar curves near the picks; null when the kernel finds none.
     virtual CurveClass* ArcTangentToThreeCurves(CurveClass* const /*curves*/[3], const Pt3D /*picks*/[3]) {
         return nullptr;

@@ -182,7 +182,9 @@ TEST_F(CircleKernelTest, SegmentsOffThePlaneAndTheKernelsTangentCircle) {
     LineClass ab(&a, &b), bc(&b, &c), ca(&c, &a);
     CurveClass* const lines[3] = {&ab, &bc, &ca};
     const Pt3D picks[3] = {{1.5, 0, 0}, {2, 1.5, 0}, {0, 1.5, 0}};
-    std::unique_ptr<CurveClass> made(GEI_ArcTangentToThreeCurves(lines, picks));
+    CurveClass* raw = nullptr;
+    ASSERT_EQ(GEI_CircleTangentTo3Curves(lines, picks, &raw), 1);
+    std::unique_ptr<CurveClass> made(raw);
     auto* arc = dynamic_cast<CircleClass*>(made.get());
     ASSERT_NE(arc, nullptr);
     ExpectNearPt(arc->GetCenter(), {1, 1, 0}, 1e-7);
@@ -194,7 +196,8 @@ TEST_F(CircleKernelTest, SegmentsOffThePlaneAndTheKernelsTangentCircle) {
     const Pt3D e(1, 1, 1), f(2, 3, 7);
     LineClass skew(&e, &f);
     CurveClass* const spatial[3] = {&ab, &up, &skew};
-    EXPECT_EQ(GEI_ArcTangentToThreeCurves(spatial, picks), nullptr);
+    EXPECT_EQ(GEI_CircleTangentTo3Curves(spatial, picks, &raw), 0);
+    EXPECT_EQ(raw, nullptr);
 }
 
 }  // namespace
