@@ -57,10 +57,10 @@ int16_t GEI_FilletCurves(EntData* first, EntData* second, double radius, const P
     const auto b = acis_PreparedEdge(second);
     if (!a || !b || !Finite(firstPick) || !Finite(secondPick))
         return 0;
-    const tvk::OpResult arc = tvk::geom::filletCurves(*a, *b, radius, Pt3D_ToPosition(firstPick),
-                                                      Pt3D_ToPosition(secondPick));
+    const tvk::OpResult arc =
+        tvk::geom::filletCurves(*a, *b, radius, Pt3D_ToPosition(firstPick), Pt3D_ToPosition(secondPick));
     if (!arc.ok())
         return 0;
-    return GEI_EdgeToCurve(KernelObject::OfEdge(arc.body, 0), nullptr, kFilletMode, first->Flags().displayMode,
-                           out);
+    return GEI_EdgeToCurve(KernelObject::OfEdge(arc.body, 0), nullptr, kFilletMode,
+                           first->Flags().displayMode, out);
 }

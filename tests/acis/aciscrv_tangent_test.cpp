@@ -94,11 +94,13 @@ TEST_F(TangentTest, TangentPointsFromAPointStopAtTenAndEachTouches) {
 TEST_F(TangentTest, TheTangentLineThroughAPointTouchesNearThePickAndRefusesWhatIsNotPlanar) {
     auto circle = Arc(0, 0, 1, 0, 2 * std::acos(-1.0));
     Pt3D line[2];
-    ASSERT_EQ(GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, 1, 0), Pt3D(0, 0, -1), Pt3D(3, 0, 0), line), 1);
+    ASSERT_EQ(GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, 1, 0), Pt3D(0, 0, -1), Pt3D(3, 0, 0), line),
+              1);
     // From a point 3 from the centre of a unit circle: x = 1/3, y = sqrt(8)/3.
     ExpectNearPt(line[0], Pt3D(1.0 / 3, std::sqrt(8.0) / 3, 0), 1e-9);
     ExpectNearPt(line[1], Pt3D(3, 0, 0), 1e-12);
-    ASSERT_EQ(GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, -1, 0), Pt3D(0, 0, -1), Pt3D(3, 0, 0), line), 1);
+    ASSERT_EQ(
+        GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, -1, 0), Pt3D(0, 0, -1), Pt3D(3, 0, 0), line), 1);
     ExpectNearPt(line[0], Pt3D(1.0 / 3, -std::sqrt(8.0) / 3, 0), 1e-9);
     EXPECT_EQ(Reports(), 0u);
 
@@ -117,8 +119,8 @@ TEST_F(TangentTest, TheTangentLineThroughAPointTouchesNearThePickAndRefusesWhatI
         SCOPED_TRACE(row.name);
         reports_.boxes.clear();
         line[0] = line[1] = Pt3D(7, 7, 7);
-        EXPECT_EQ(GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, 1, 0), Pt3D(0, 0, -1), row.through, line),
-                  0);
+        EXPECT_EQ(
+            GEI_TangentLineThroughPoint(circle.get(), Pt3D(0.3, 1, 0), Pt3D(0, 0, -1), row.through, line), 0);
         EXPECT_EQ(Reports(), row.reports);
         ExpectNearPt(line[0], Pt3D(), 0);
         ExpectNearPt(line[1], Pt3D(), 0);
