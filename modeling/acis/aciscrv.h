@@ -154,9 +154,15 @@ int16_t GEI_SplitCurveAtPoint(EntData* curve, const Pt3D& at, kelList* out);
 // tolerance is the kernel's own. 1 with *out set, 0 and null otherwise.
 int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance,
                         CurveClass** out);
-// A new curve of the curve projected onto the plane; null when it fails, reported
-// when `report` is set.
-CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report);
+// A new curve of the curve projected along `direction` onto the whole plane through
+// `point` square to it (so that the curve's size and its distance from the plane
+// never limit it), with the curve's attributes; a curve in space projects too, as
+// the curve utilities' list projection relies on. 1 with *out set; 0 and *out null
+// for a curve without an edge, and when the kernel refuses (a point or direction
+// that is not a number, a curve that projects onto a point), reported when
+// `report` is set.
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& point, const Pt3D& direction, int16_t report,
+                                CurveClass** out);
 // Replaces the curve's edge by the B-spline of its control points under a general
 // matrix, translation included (non-uniform scaling too), ids carried over. 0 with
 // the curve exactly as it was when it has no edge, the matrix holds a value that is

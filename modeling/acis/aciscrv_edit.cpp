@@ -54,18 +54,23 @@ int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, dou
     return *out != nullptr ? 1 : 0;
 }
 
-CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report) {
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& point, const Pt3D& direction, int16_t report,
+                                CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
     const auto edge = acis_PreparedEdge(curve);
     if (!edge)
-        return nullptr;
+        return 0;
     const tvk::OpResult projected =
-        tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
+        tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(direction));
     if (!projected.ok()) {
         if (report != 0)
-            GEI_ReportError(projected.outcome, nullptr, nullptr);
-        return nullptr;
+            GEI_ReportError(projected.outcome, curve, nullptr);
+        return 0;
     }
-    return GEI_CurveFromEdgeBody(projected.body, curve);
+    *out = GEI_CurveFromEdgeBody(projected.body, curve);
+    return *out != nullptr ? 1 : 0;
 }
 
 int16_t GEI_TransformSplineControlPoints(EntData* curve, const Matrix3D& matrix) {

@@ -53,7 +53,9 @@ class AcisCurveKernel : public CurveKernel {
     }
     CurveClass* ProjectCurveToPlane(CurveClass& curve, const Pt3D& normal, const Pt3D& point,
                                     int16_t flag) override {
-        return GEI_ProjectCurveToPlane(&curve, normal, point, flag);
+        CurveClass* made = nullptr;
+        GEI_ProjectCurveToPlane(&curve, point, normal, flag, &made);
+        return made;
     }
     int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_UpdateCurveBody(&curve); }
     int16_t IntersectCurves(CurveClass& a, CurveClass& b, Pt3D* out, int16_t* count) override {

@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <GProp_PEquation.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
@@ -14,6 +15,7 @@
 #include <IntCurveSurface_IntersectionSegment.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Precision.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Pln.hxx>
 
@@ -227,6 +229,33 @@ Outcome curveIrregularities(const CurveEdge& curve, std::vector<CurveIrregularit
         }
         return Outcome::success();
     });
+}
+
+bool curveLiesInPlane(const CurveEdge& curve) {
+    const CurveEdge::Impl& m = curve.impl();
+    if (m.kind == CurveKind::line || m.kind == CurveKind::circle || m.kind == CurveKind::ellipse)
+        return true;
+    try {
+        const CurveEdge* const curves[1] = {&curve};
+        gp_Pln plane;
+        if (curvesPlane(curves, {}, plane, nullptr))
+            return true;
+        // Samples on one line span no plane, yet lie in every plane through it.
+        constexpr int kSamples = 9;
+        TColgp_Array1OfPnt samples(1, kSamples);
+        double size = 0.0;
+        for (int i = 0; i < kSamples; ++i) {
+            Point3 p;
+            if (!curve.evaluate(static_cast<double>(i) / (kSamples - 1), &p, nullptr))
+                return false;
+            samples.SetValue(i + 1, toPnt(p));
+            size = std::max({size, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+        }
+        const GProp_PEquation fit(samples, 1e-7 * std::max(1.0, size));
+        return fit.IsLinear() || fit.IsPoint();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 Outcome curveFacePoints(const CurveEdge& curve, const Body& body, std::vector<Point3>& out) {

@@ -50,6 +50,10 @@ struct CurveIrregularity {
 // interior knots (lines, circles) have none.
 Outcome curveIrregularities(const CurveEdge& curve, std::vector<CurveIrregularity>& out);
 
+// Whether the curve (sampled along its range) lies in one plane, a straight curve
+// included; within 1e-7 of its size.
+bool curveLiesInPlane(const CurveEdge& curve);
+
 // The points where the curve (within its range) meets the faces of the body, in the
 // kernel's order of intersections; a point where the curve meets two faces (on an
 // edge of the body) is met by both. Fails for a body without faces.
