@@ -31,15 +31,15 @@
 #include <BRep_Builder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 
 #include <cmath>
 #include <memory>
@@ -52,8 +52,8 @@
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/aciscrv_tessellate.h"
 #include "modeling/acis/aciscrv_wireoffset.h"
@@ -124,7 +124,8 @@ struct Mixed {
                 case 0: {
                     TColgp_Array1OfPnt poles(1, 6);
                     for (int i = 1; i <= 6; ++i)
-                        poles.SetValue(i, gp_Pnt(at.X() + i, at.Y() + 2 * spread(random), 0.5 * spread(random)));
+                        poles.SetValue(i,
+                                       gp_Pnt(at.X() + i, at.Y() + 2 * spread(random), 0.5 * spread(random)));
                     TColStd_Array1OfReal knots(1, 3);
                     knots.SetValue(1, 0);
                     knots.SetValue(2, 0.5);
@@ -137,8 +138,9 @@ struct Mixed {
                     break;
                 }
                 case 1:
-                    edge = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(at, gp_Dir(0, 0, 1)), 1 + 2 * std::abs(spread(random))),
-                                                   0.0, 1.0 + 4 * std::abs(spread(random)));
+                    edge = BRepBuilderAPI_MakeEdge(
+                        gp_Circ(gp_Ax2(at, gp_Dir(0, 0, 1)), 1 + 2 * std::abs(spread(random))), 0.0,
+                        1.0 + 4 * std::abs(spread(random)));
                     break;
                 default:
                     edge = BRepBuilderAPI_MakeEdge(gp_Elips(gp_Ax2(at, gp_Dir(0, 0, 1)), 3, 1.5), 0.0,
@@ -158,7 +160,8 @@ struct Mixed {
     void Reference(double chord) {
         for (std::size_t c = 0; c < adaptors.size(); ++c) {
             const BRepAdaptor_Curve& a = adaptors[c];
-            GCPnts_TangentialDeflection facets(a, a.FirstParameter(), a.LastParameter(), kFacetAngle, chord, 2);
+            GCPnts_TangentialDeflection facets(a, a.FirstParameter(), a.LastParameter(), kFacetAngle, chord,
+                                               2);
             std::vector<DPt3D>& points = reference[c];
             points.resize(static_cast<std::size_t>(facets.NbPoints()));
             for (int i = 1; i <= facets.NbPoints(); ++i) {
@@ -183,9 +186,9 @@ void TessellateVsOcct(benchmark::State& state) {
                           "the point counts of curve " + std::to_string(c)))
             return;
     }
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return bench::TimeOf([&] { mixed.Ours(chord); }); },
-                           [&] { return bench::TimeOf([&] { mixed.Reference(chord); }); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { mixed.Ours(chord); }); },
+        [&] { return bench::TimeOf([&] { mixed.Reference(chord); }); });
     state.counters["points"] = static_cast<double>(points);
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
 }
@@ -205,7 +208,8 @@ void MatchingEdges(benchmark::State& state) {
         if (i % 2 == 0)
             builder.Add(edges, BRepBuilderAPI_MakeEdge(at, gp_Pnt(at.X() + 0.5, at.Y() + 0.3, 0)).Edge());
         else
-            builder.Add(edges, BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(at, gp_Dir(0, 0, 1)), 0.2), 0, 2).Edge());
+            builder.Add(edges,
+                        BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(at, gp_Dir(0, 0, 1)), 0.2), 0, 2).Edge());
         ids.push_back(static_cast<tvk::Id>(i + 1));
     }
     HeldCurve holder;
@@ -273,7 +277,8 @@ void OffsetChainVsOcct(benchmark::State& state) {
     double ourLength = 0, theirLength = 0;
     auto ours = [&] {
         kelList out;
-        const double seconds = bench::TimeOf([&] { GEI_OffsetCurveChain(&chain, kOffset, GEI_OFFSET_ARCS, &out); });
+        const double seconds =
+            bench::TimeOf([&] { GEI_OffsetCurveChain(&chain, kOffset, GEI_OFFSET_ARCS, &out); });
         ourLength = 0;
         for (int32_t i = 0; i < out.GetCount(); ++i) {
             auto* curve = static_cast<CurveClass*>(out.GetAt(i));
@@ -298,8 +303,9 @@ void OffsetChainVsOcct(benchmark::State& state) {
     };
     ours();
     reference();
-    if (!bench::Agree(state, ourLength > 0 && std::abs(ourLength - theirLength) <= 1e-6 * theirLength,
-                      "the offset lengths " + std::to_string(ourLength) + " and " + std::to_string(theirLength)))
+    if (!bench::Agree(
+            state, ourLength > 0 && std::abs(ourLength - theirLength) <= 1e-6 * theirLength,
+            "the offset lengths " + std::to_string(ourLength) + " and " + std::to_string(theirLength)))
         return;
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
