@@ -93,6 +93,23 @@ std::unique_ptr<HeldCurve> Held(const TopoDS_Edge& edge) {
     return curve;
 }
 
+// An edge on the cubic B-spline of the poles with one inner knot of the
+// multiplicity, over the knots 0, middle, last.
+TopoDS_Edge CubicEdge(const std::vector<gp_Pnt>& points, double middle, double last, int multiplicity) {
+    TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        poles.SetValue(static_cast<int>(i) + 1, points[i]);
+    TColStd_Array1OfReal knots(1, 3);
+    knots.SetValue(1, 0);
+    knots.SetValue(2, middle);
+    knots.SetValue(3, last);
+    TColStd_Array1OfInteger mults(1, 3);
+    mults.SetValue(1, 4);
+    mults.SetValue(2, multiplicity);
+    mults.SetValue(3, 4);
+    return BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(poles, knots, mults, 3));
+}
+
 struct Session {
     AppSettingsScope app;
     Session() {
@@ -122,19 +139,10 @@ struct Mixed {
             const gp_Pnt at(20 * spread(random), 20 * spread(random), 0);
             switch (c % 3) {
                 case 0: {
-                    TColgp_Array1OfPnt poles(1, 6);
+                    std::vector<gp_Pnt> poles;
                     for (int i = 1; i <= 6; ++i)
-                        poles.SetValue(i,
-                                       gp_Pnt(at.X() + i, at.Y() + 2 * spread(random), 0.5 * spread(random)));
-                    TColStd_Array1OfReal knots(1, 3);
-                    knots.SetValue(1, 0);
-                    knots.SetValue(2, 0.5);
-                    knots.SetValue(3, 1);
-                    TColStd_Array1OfInteger mults(1, 3);
-                    mults.SetValue(1, 4);
-                    mults.SetValue(2, 2);
-                    mults.SetValue(3, 4);
-                    edge = BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(poles, knots, mults, 3));
+                        poles.emplace_back(at.X() + i, at.Y() + 2 * spread(random), 0.5 * spread(random));
+                    edge = CubicEdge(poles, 0.5, 1, 2);
                     break;
                 }
                 case 1:
@@ -321,18 +329,10 @@ void EvalEdgeVsOcct(benchmark::State& state) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> spread(-1.0, 1.0);
     for (int c = 0; c < kEvalEdges; ++c) {
-        TColgp_Array1OfPnt poles(1, 5);
+        std::vector<gp_Pnt> poles;
         for (int i = 1; i <= 5; ++i)
-            poles.SetValue(i, gp_Pnt(i, 2 * spread(random), spread(random)));
-        TColStd_Array1OfReal knots(1, 3);
-        knots.SetValue(1, 0);
-        knots.SetValue(2, 0.5);
-        knots.SetValue(3, 2);
-        TColStd_Array1OfInteger mults(1, 3);
-        mults.SetValue(1, 4);
-        mults.SetValue(2, 1);
-        mults.SetValue(3, 4);
-        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(new Geom_BSplineCurve(poles, knots, mults, 3));
+            poles.emplace_back(i, 2 * spread(random), spread(random));
+        const TopoDS_Edge edge = CubicEdge(poles, 0.5, 2, 1);
         edges.push_back(KernelObject::OfEdge(tvk::makeBody(edge), 0));
         adaptors.emplace_back(tvk::edgeAt(*edges.back().body, 0));
     }
