@@ -10,9 +10,10 @@
 #include <cstring>
 #include <memory>
 
-static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} && int{IMG_PNG} == int{FIF_PNG} &&
-              int{IMG_TIFF} == int{FIF_TIFF} && int{IMG_XPM} == int{FIF_XPM} && int{IMG_GIF} == int{FIF_GIF} &&
-              int{IMG_HDR} == int{FIF_HDR} && int{IMG_SGI} == int{FIF_SGI} && int{IMG_FAXG3} == int{FIF_FAXG3} &&
+static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
+              int{IMG_PNG} == int{FIF_PNG} && int{IMG_TIFF} == int{FIF_TIFF} &&
+              int{IMG_XPM} == int{FIF_XPM} && int{IMG_GIF} == int{FIF_GIF} && int{IMG_HDR} == int{FIF_HDR} &&
+              int{IMG_SGI} == int{FIF_SGI} && int{IMG_FAXG3} == int{FIF_FAXG3} &&
               int{IMG_WBMP} == int{FIF_WBMP} && int{IMG_ICO} == int{FIF_ICO});
 
 namespace {
@@ -100,12 +101,14 @@ bool FromDib(FIBITMAP* dib, ImgPixels* out) {
 }
 
 Dib ToDib(const ImgPixels& p) {
-    Dib dib(FreeImage_Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    Dib dib(
+        FreeImage_Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!dib)
         return dib;
     for (int y = 0; y < p.height; ++y) {
         BYTE* line = FreeImage_GetScanLine(dib.get(), y);
-        const uint8_t* from = p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
+        const uint8_t* from =
+            p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
         for (int x = 0; x < p.width; ++x, line += 4, from += 4) {
             line[FI_RGBA_RED] = from[0];
             line[FI_RGBA_GREEN] = from[1];
@@ -142,7 +145,8 @@ Dib ConvertForFormat(FIBITMAP* dib, int format) {
     const unsigned bpp = FreeImage_GetBPP(dib);
     // Formats that store no 32-bit pixels (XPM among them) would refuse the
     // image outright; they take its 24-bit form.
-    if (FreeImage_GetImageType(dib) == FIT_BITMAP && !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(bpp)) &&
+    if (FreeImage_GetImageType(dib) == FIT_BITMAP &&
+        !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(bpp)) &&
         FreeImage_FIFSupportsExportBPP(fif, 24))
         return Dib(FreeImage_ConvertTo24Bits(dib));
     return Dib(FreeImage_Clone(dib));

@@ -186,7 +186,8 @@ int pict_FormatFromName(const std::string& name);
 // The smallest power of two not below n; -1 for n <= 0.
 int pict_NextPow2(int n);
 // Converts an image file into the format its target name names; 1 on success.
-int pict_ConvertImageFile(const std::string& source, const std::string& target, std::string* message = nullptr);
+int pict_ConvertImageFile(const std::string& source, const std::string& target,
+                          std::string* message = nullptr);
 
 // The number of texture uploads since the program started (each picture
 // uploads once, when it is first drawn).

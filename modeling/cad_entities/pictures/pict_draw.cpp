@@ -339,7 +339,9 @@ bool PictClass::HitInsideOnScreen(int16_t x, int16_t y) const {
     if (!ScreenCorners(sx, sy))
         return false;
     const float p[2] = {static_cast<float>(x), static_cast<float>(y)};
-    auto at = [&](int i) { return std::array<float, 2>{static_cast<float>(sx[i]), static_cast<float>(sy[i])}; };
+    auto at = [&](int i) {
+        return std::array<float, 2>{static_cast<float>(sx[i]), static_cast<float>(sy[i])};
+    };
     const auto c0 = at(0), c1 = at(1), c2 = at(2), c3 = at(3);
     return geom_PointInTriangle2D(p, c0.data(), c3.data(), c2.data()) ||
            geom_PointInTriangle2D(p, c1.data(), c2.data(), c3.data());

@@ -124,7 +124,8 @@ void PictClass::CopyImageFrom(const PictClass& other) {
 }
 
 void PictClass::ResetDefPointsToPixels() {
-    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(width_, height_, 0), Pt3D(0, height_, 0), Pt3D(width_, 0, 0)};
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(width_, height_, 0), Pt3D(0, height_, 0),
+                             Pt3D(width_, 0, 0)};
     AssignPts(corners, 4);
 }
 
@@ -178,7 +179,8 @@ bool PictClass::Rescale(int width, int height) {
 }
 
 void PictClass::MakeDisplayBitmap() {
-    if (missing_ != 0 || !bitmap_.IsNull() || pixels_.size() != PixelBytes(width_, height_) || pixels_.empty())
+    if (missing_ != 0 || !bitmap_.IsNull() || pixels_.size() != PixelBytes(width_, height_) ||
+        pixels_.empty())
         return;
     ResetDefPointsToPixels();
     const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
@@ -261,7 +263,8 @@ void PictClass::SetPixelsFromRenderImage(const RenImage& image) {
 
 const RenImage& PictClass::MakeRenderImage() {
     renderImage_.Release();
-    if (pixels_.size() == PixelBytes(width_, height_) && !pixels_.empty() && renderImage_.SetSize(width_, height_))
+    if (pixels_.size() == PixelBytes(width_, height_) && !pixels_.empty() &&
+        renderImage_.SetSize(width_, height_))
         for (int r = 0; r < height_; ++r) {
             const uint8_t* from = pixels_.data() + static_cast<std::size_t>(r) * width_ * 4;
             for (int x = 0; x < width_; ++x, from += 4)
@@ -284,13 +287,13 @@ int PictClass::Assign(const EntData* from) {
 
 int pict_FormatFromName(const std::string& name) {
     static const std::array<std::pair<const char*, int>, 34> table = {{
-        {"bmp", IMG_BMP},   {"ico", IMG_ICO},   {"jpg", IMG_JPEG},    {"jif", IMG_JPEG},  {"jpeg", IMG_JPEG},
-        {"jpe", IMG_JPEG},  {"jng", IMG_JNG},   {"koa", IMG_KOALA},   {"iff", IMG_LBM},   {"lbm", IMG_LBM},
-        {"mng", IMG_MNG},   {"pbm", IMG_PBM},   {"pcd", IMG_PCD},     {"pcx", IMG_PCX},   {"pgm", IMG_PGM},
-        {"png", IMG_PNG},   {"ppm", IMG_PPM},   {"ras", IMG_RAS},     {"tga", IMG_TARGA}, {"targa", IMG_TARGA},
-        {"tif", IMG_TIFF},  {"tiff", IMG_TIFF}, {"wbmp", IMG_WBMP},   {"psd", IMG_PSD},   {"cut", IMG_CUT},
-        {"xbm", IMG_XBM},   {"xpm", IMG_XPM},   {"dds", IMG_DDS},     {"gif", IMG_GIF},   {"hdr", IMG_HDR},
-        {"g3", IMG_FAXG3},  {"sgi", IMG_SGI},   {"", IMG_UNKNOWN},    {"", IMG_UNKNOWN},
+        {"bmp", IMG_BMP},  {"ico", IMG_ICO},   {"jpg", IMG_JPEG},  {"jif", IMG_JPEG},  {"jpeg", IMG_JPEG},
+        {"jpe", IMG_JPEG}, {"jng", IMG_JNG},   {"koa", IMG_KOALA}, {"iff", IMG_LBM},   {"lbm", IMG_LBM},
+        {"mng", IMG_MNG},  {"pbm", IMG_PBM},   {"pcd", IMG_PCD},   {"pcx", IMG_PCX},   {"pgm", IMG_PGM},
+        {"png", IMG_PNG},  {"ppm", IMG_PPM},   {"ras", IMG_RAS},   {"tga", IMG_TARGA}, {"targa", IMG_TARGA},
+        {"tif", IMG_TIFF}, {"tiff", IMG_TIFF}, {"wbmp", IMG_WBMP}, {"psd", IMG_PSD},   {"cut", IMG_CUT},
+        {"xbm", IMG_XBM},  {"xpm", IMG_XPM},   {"dds", IMG_DDS},   {"gif", IMG_GIF},   {"hdr", IMG_HDR},
+        {"g3", IMG_FAXG3}, {"sgi", IMG_SGI},   {"", IMG_UNKNOWN},  {"", IMG_UNKNOWN},
     }};
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos)
@@ -316,5 +319,6 @@ int pict_NextPow2(int n) {
 }
 
 int pict_ConvertImageFile(const std::string& source, const std::string& target, std::string* message) {
-    return img_Convert(source, pict_FormatFromName(source), target, pict_FormatFromName(target), message) ? 1 : 0;
+    return img_Convert(source, pict_FormatFromName(source), target, pict_FormatFromName(target), message) ? 1
+                                                                                                          : 0;
 }

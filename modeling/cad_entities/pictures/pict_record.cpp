@@ -93,7 +93,8 @@ bool ReadRawRun(FILE* stream, signed char mode, std::size_t n, std::vector<uint8
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return n == 0 || (FIO_ReadRaw(stream, mode, out->data(), n) == static_cast<long>(n) && !FIO_Failed(stream));
+    return n == 0 ||
+           (FIO_ReadRaw(stream, mode, out->data(), n) == static_cast<long>(n) && !FIO_Failed(stream));
 }
 
 // The length a plane size stands for, or -1 for one that cannot be right:
@@ -133,8 +134,8 @@ int PictClass::WriteData(FILE* stream, signed char mode, int generation) {
         FIO_WriteLong(stream, mode, 0);
 
     ColorPlanes planes;
-    const bool withPlanes =
-        !prefs_Port().NativeOnly() && !bitmap_.IsNull() && win_BitmapToPlanes(&bitmap_, &planes, nullptr, true);
+    const bool withPlanes = !prefs_Port().NativeOnly() && !bitmap_.IsNull() &&
+                            win_BitmapToPlanes(&bitmap_, &planes, nullptr, true);
     FIO_WriteLong(stream, mode, withPlanes ? planes.r.length : 0);
     FIO_WriteLong(stream, mode, withPlanes ? planes.g.length : 0);
     FIO_WriteLong(stream, mode, withPlanes ? planes.b.length : 0);

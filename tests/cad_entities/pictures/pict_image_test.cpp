@@ -30,24 +30,51 @@ TEST(PictureFormats, ExtensionsMapToTheLibrarysFormats) {
         const char* name;
         int format;
     } cases[] = {
-        {"a.bmp", IMG_BMP},   {"a.ICO", IMG_ICO},      {"x.JPEG", IMG_JPEG},  {"x.jpe", IMG_JPEG},
-        {"x.jif", IMG_JPEG},  {"x.jpg", IMG_JPEG},     {"a.jng", IMG_JNG},    {"a.koa", IMG_KOALA},
-        {"a.iff", IMG_LBM},   {"a.lbm", IMG_LBM},      {"a.mng", IMG_MNG},    {"a.pbm", IMG_PBM},
-        {"a.pcd", IMG_PCD},   {"a.pcx", IMG_PCX},      {"a.pgm", IMG_PGM},    {"a.png", IMG_PNG},
-        {"a.ppm", IMG_PPM},   {"a.ras", IMG_RAS},      {"a.tga", IMG_TARGA},  {"a.targa", IMG_TARGA},
-        {"A.TIF", IMG_TIFF},  {"a.tiff", IMG_TIFF},    {"a.wbmp", IMG_WBMP},  {"a.psd", IMG_PSD},
-        {"a.cut", IMG_CUT},   {"a.xbm", IMG_XBM},      {"a.xpm", IMG_XPM},    {"a.dds", IMG_DDS},
-        {"a.gif", IMG_GIF},   {"a.hdr", IMG_HDR},      {"a.g3", IMG_FAXG3},   {"a.sgi", IMG_SGI},
-        {"a.lwi", IMG_UNKNOWN}, {"noextension", IMG_UNKNOWN}, {"dir.png/file", IMG_UNKNOWN},
-        {"trailing.", IMG_UNKNOWN}, {"two.png.txt", IMG_UNKNOWN},
+        {"a.bmp", IMG_BMP},
+        {"a.ICO", IMG_ICO},
+        {"x.JPEG", IMG_JPEG},
+        {"x.jpe", IMG_JPEG},
+        {"x.jif", IMG_JPEG},
+        {"x.jpg", IMG_JPEG},
+        {"a.jng", IMG_JNG},
+        {"a.koa", IMG_KOALA},
+        {"a.iff", IMG_LBM},
+        {"a.lbm", IMG_LBM},
+        {"a.mng", IMG_MNG},
+        {"a.pbm", IMG_PBM},
+        {"a.pcd", IMG_PCD},
+        {"a.pcx", IMG_PCX},
+        {"a.pgm", IMG_PGM},
+        {"a.png", IMG_PNG},
+        {"a.ppm", IMG_PPM},
+        {"a.ras", IMG_RAS},
+        {"a.tga", IMG_TARGA},
+        {"a.targa", IMG_TARGA},
+        {"A.TIF", IMG_TIFF},
+        {"a.tiff", IMG_TIFF},
+        {"a.wbmp", IMG_WBMP},
+        {"a.psd", IMG_PSD},
+        {"a.cut", IMG_CUT},
+        {"a.xbm", IMG_XBM},
+        {"a.xpm", IMG_XPM},
+        {"a.dds", IMG_DDS},
+        {"a.gif", IMG_GIF},
+        {"a.hdr", IMG_HDR},
+        {"a.g3", IMG_FAXG3},
+        {"a.sgi", IMG_SGI},
+        {"a.lwi", IMG_UNKNOWN},
+        {"noextension", IMG_UNKNOWN},
+        {"dir.png/file", IMG_UNKNOWN},
+        {"trailing.", IMG_UNKNOWN},
+        {"two.png.txt", IMG_UNKNOWN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pict_FormatFromName(c.name), c.format) << c.name;
 }
 
 TEST(PictureFormats, NextPowerOfTwo) {
-    const int cases[][2] = {{1, 1}, {2, 2}, {3, 4}, {200, 256}, {300, 512}, {512, 512}, {2049, 4096}, {0, -1},
-                            {-5, -1}};
+    const int cases[][2] = {{1, 1},     {2, 2},       {3, 4},  {200, 256}, {300, 512},
+                            {512, 512}, {2049, 4096}, {0, -1}, {-5, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(pict_NextPow2(c[0]), c[1]) << c[0];
 }
@@ -58,7 +85,8 @@ TEST(PictureFiles, LargeImagesAreScaledTo2048) {
     TempDir dir;
     struct Case {
         int w, h, ew, eh;
-    } cases[] = {{4000, 1000, 2048, 512}, {3000, 3000, 2048, 2048}, {1000, 3000, 682, 2048}, {300, 200, 300, 200}};
+    } cases[] = {
+        {4000, 1000, 2048, 512}, {3000, 3000, 2048, 2048}, {1000, 3000, 682, 2048}, {300, 200, 300, 200}};
     for (const Case& c : cases) {
         const std::string path = dir.file("big" + std::to_string(c.w) + ".png");
         ASSERT_TRUE(img_Write(path, IMG_PNG, Solid(c.w, c.h, 10, 20, 30), nullptr));

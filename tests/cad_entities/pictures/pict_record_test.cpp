@@ -221,24 +221,98 @@ TEST(PictureRecord, DamagedLengthsAreDeclinedAndChangeNothing) {
         const char* what;
         Fields f;
     } cases[] = {
-        {"pixel size not w*h*4", [] { Fields f; f.pixelSize = 12; f.pixelBytes = 12; return f; }()},
-        {"pixel size beyond the block", [] { Fields f; f.pixelWidth = 1000; f.pixelHeight = 1000;
-                                             f.pixelSize = 4000000; return f; }()},
-        {"negative pixel width", [] { Fields f; f.pixelWidth = -2; f.pixelSize = -8; return f; }()},
-        {"raw plane of the wrong length", [] { Fields f; f.planes[1] = -3; f.planeBytes = 2; return f; }()},
-        {"plane beyond the block", [] { Fields f; f.planes[0] = 2000000000; return f; }()},
-        {"odd compressed plane", [] { Fields f; f.planes[0] = f.planes[1] = f.planes[2] = 1; f.planeBytes = 1;
-                                      return f; }()},
-        {"most negative plane size", [] { Fields f; f.planes[2] = INT32_MIN; return f; }()},
-        {"compressed runs that do not fill the picture", [] { Fields f; f.planes[0] = f.planes[1] = f.planes[2] = 2;
-                                                              return f; }()},
-        {"packed size beyond the block", [] { Fields f; f.packedSize = 1 << 30; return f; }()},
-        {"negative embedded bitmap", [] { Fields f; f.embeddedSize = -5; return f; }()},
-        {"too many def points", [] { Fields f; f.points = 100000; return f; }()},
-        {"no size and no bitmap", [] { Fields f; f.width = 0; f.planes[0] = f.planes[1] = f.planes[2] = 0;
-                                       f.planeBytes = 0; return f; }()},
-        {"unknown version", [] { Fields f; f.version = 4; return f; }()},
-        {"version 0", [] { Fields f; f.version = 0; return f; }()},
+        {"pixel size not w*h*4",
+         [] {
+             Fields f;
+             f.pixelSize = 12;
+             f.pixelBytes = 12;
+             return f;
+         }()},
+        {"pixel size beyond the block",
+         [] {
+             Fields f;
+             f.pixelWidth = 1000;
+             f.pixelHeight = 1000;
+             f.pixelSize = 4000000;
+             return f;
+         }()},
+        {"negative pixel width",
+         [] {
+             Fields f;
+             f.pixelWidth = -2;
+             f.pixelSize = -8;
+             return f;
+         }()},
+        {"raw plane of the wrong length",
+         [] {
+             Fields f;
+             f.planes[1] = -3;
+             f.planeBytes = 2;
+             return f;
+         }()},
+        {"plane beyond the block",
+         [] {
+             Fields f;
+             f.planes[0] = 2000000000;
+             return f;
+         }()},
+        {"odd compressed plane",
+         [] {
+             Fields f;
+             f.planes[0] = f.planes[1] = f.planes[2] = 1;
+             f.planeBytes = 1;
+             return f;
+         }()},
+        {"most negative plane size",
+         [] {
+             Fields f;
+             f.planes[2] = INT32_MIN;
+             return f;
+         }()},
+        {"compressed runs that do not fill the picture",
+         [] {
+             Fields f;
+             f.planes[0] = f.planes[1] = f.planes[2] = 2;
+             return f;
+         }()},
+        {"packed size beyond the block",
+         [] {
+             Fields f;
+             f.packedSize = 1 << 30;
+             return f;
+         }()},
+        {"negative embedded bitmap",
+         [] {
+             Fields f;
+             f.embeddedSize = -5;
+             return f;
+         }()},
+        {"too many def points",
+         [] {
+             Fields f;
+             f.points = 100000;
+             return f;
+         }()},
+        {"no size and no bitmap",
+         [] {
+             Fields f;
+             f.width = 0;
+             f.planes[0] = f.planes[1] = f.planes[2] = 0;
+             f.planeBytes = 0;
+             return f;
+         }()},
+        {"unknown version",
+         [] {
+             Fields f;
+             f.version = 4;
+             return f;
+         }()},
+        {"version 0",
+         [] {
+             Fields f;
+             f.version = 0;
+             return f;
+         }()},
     };
     for (const Case& c : cases) {
         WriteFields(dir.file("bad"), c.f);

@@ -87,7 +87,9 @@ TEST(ImageFiles, LosslessFormatsRoundTrip) {
         const char* name;
         int format;
         bool keepsAlpha;
-    } cases[] = {{"p.png", IMG_PNG, true}, {"p.tif", IMG_TIFF, true}, {"p.xpm", IMG_XPM, false},
+    } cases[] = {{"p.png", IMG_PNG, true},
+                 {"p.tif", IMG_TIFF, true},
+                 {"p.xpm", IMG_XPM, false},
                  {"p.gif", IMG_GIF, false}};
     TempDir dir;
     const ImgPixels source = Gradient(8, 5, 255);
