@@ -29,7 +29,8 @@ int win_LoadPictureBitmap(const FileSpec& spec, int* width, int* height, Win2dIm
     }
     // The image files give rows from the bottom; bitmaps run from the top.
     for (int y = 0; y < pixels.height; ++y) {
-        const uint8_t* from = pixels.rgba.data() + static_cast<std::size_t>(pixels.height - 1 - y) * pixels.width * 4;
+        const uint8_t* from =
+            pixels.rgba.data() + static_cast<std::size_t>(pixels.height - 1 - y) * pixels.width * 4;
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < pixels.width; ++x, from += 4)
             to[x] = qRgba(from[0], from[1], from[2], from[3]);

@@ -12,9 +12,9 @@
 #include "modeling/input/input_event.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_pictfile.h"
-#include "modeling/shell/app_state.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_model.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/ports/message_port.h"
