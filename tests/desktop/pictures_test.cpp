@@ -87,7 +87,8 @@ TEST_F(Pictures, ACopiedScreenAreaPastedByAClickIsAPictureInTheSavedDocument) {
     const QImage pasted = Still();
     KeepPicture(pasted, "picture-pasted.png");
     // The picture shows, selected, on the 200 x 40 rectangle from the click.
-    EXPECT_GT(DifferingPixels(before, pasted, Rect{px - 4, py - 4, 210, 50}), 40) << "nothing shows at the click";
+    EXPECT_GT(DifferingPixels(before, pasted, Rect{px - 4, py - 4, 210, 50}), 40)
+        << "nothing shows at the click";
     EXPECT_EQ(DifferingPixels(before, pasted, Rect{px, py + 80, 200, 40}), 0) << "something shows below it";
 
     const std::string path = Scratch() + "/pasted.tx";

@@ -109,16 +109,19 @@ class PictClass : public EntData {
     bool SetPixelsFromBitmap();
 
     // ---- the texture ----
-    // Binds the picture's texture (made and uploaded on the first call, the
-    // image padded into a power-of-two square with colour (251, 252, 253)
-    // transparent) and gives the used fractions u and v. The stored pixels
-    // are never changed. False without pixels or when OpenGL refused the
-    // texture (the image-missing flag is then set).
+    // Binds the picture's texture in the current drawing window (made and
+    // uploaded on the window's first call, the image padded into a
+    // power-of-two rectangle with colour (251, 252, 253) transparent) and
+    // gives the used fractions u and v. Each window's context keeps a texture
+    // of its own. The stored pixels are never changed. False without pixels
+    // or when OpenGL refused the texture (the image-missing flag is then set).
     bool BindTexture(double* u, double* v);
-    // Deletes the texture object (the current OpenGL context must be the one
-    // it was made in).
+    // Deletes the texture of the current window's context; those of other
+    // windows are deleted when the picture is next drawn there, or go with
+    // their contexts.
     void DeleteTexture();
-    uint32_t TextureName() const { return texture_; }
+    // The texture in the current window's context; 0 when none.
+    uint32_t TextureName() const;
 
     // ---- the 2D path and the screen ----
     // The bitmap stretched into the rectangle of the current port.
@@ -169,7 +172,15 @@ class PictClass : public EntData {
     uint8_t oversize_ = 0;
     int32_t bitsPerPixel_ = 0;
     uint8_t inModel_ = 1;
-    uint32_t texture_ = 0;
+    // The texture names by the serial of the context that holds them.
+    struct TextureSlot {
+        uint64_t context;
+        uint32_t name;
+    };
+    std::vector<TextureSlot> textures_;
+    // Textures of other windows' contexts made stale by a change of the
+    // pixels, deleted when the picture is next drawn in their window.
+    std::vector<TextureSlot> stale_;
     std::vector<uint8_t> pixels_;
     RenImage renderImage_;
     double overlayX_ = 0.0;

@@ -81,8 +81,20 @@ bool PictClass::BindTexture(double* u, double* v) {
         *u = static_cast<double>(width_) / W;
     if (v != nullptr)
         *v = static_cast<double>(height_) / H;
-    if (texture_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, texture_);
+    const uint64_t context = gl_CurrentContextSerial();
+    for (auto slot = stale_.begin(); slot != stale_.end();) {
+        if (slot->context == context) {
+            const GLuint name = slot->name;
+            glDeleteTextures(1, &name);
+            slot = stale_.erase(slot);
+        } else {
+            ++slot;
+        }
+    }
+    for (auto slot = textures_.begin(); slot != textures_.end(); ++slot) {
+        if (slot->context != context)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, slot->name);
         return true;
     }
     GLuint name = 0;
@@ -128,20 +140,24 @@ bool PictClass::BindTexture(double* u, double* v) {
         missing_ = 1;
         return false;
     }
-    texture_ = name;
+    textures_.push_back({context, name});
     ++g_uploads;
     return true;
 }
 
 void PictClass::DeleteTexture() {
-    if (texture_ == 0)
+    if (textures_.empty())
         return;
-    // Without a context (the program is closing) the name goes with it.
-    if (gl_IsOn() && gl_CurrentWindow() != nullptr) {
-        const GLuint name = texture_;
-        glDeleteTextures(1, &name);
+    const uint64_t context = gl_CurrentContextSerial();
+    for (const TextureSlot& slot : textures_) {
+        if (slot.context == context && context != 0 && gl_IsOn()) {
+            const GLuint name = slot.name;
+            glDeleteTextures(1, &name);
+        } else {
+            stale_.push_back(slot);
+        }
     }
-    texture_ = 0;
+    textures_.clear();
 }
 
 // ---- drawing ----

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/win2d/win2d_planes.h"
 
@@ -82,6 +83,14 @@ PictClass::PictClass(uint8_t red, uint8_t green, uint8_t blue) : PictClass() {
 
 PictClass::~PictClass() {
     DeleteTexture();
+}
+
+uint32_t PictClass::TextureName() const {
+    const uint64_t context = gl_CurrentContextSerial();
+    for (const TextureSlot& slot : textures_)
+        if (slot.context == context)
+            return slot.name;
+    return 0;
 }
 
 PictClass* pict_Of(EntData* entity) {

@@ -11,6 +11,8 @@
 #include "tests/display/fixed_view.h"
 #include "tests/display/gl_fixture.h"
 
+#include <memory>
+
 namespace torvex::test {
 namespace {
 
@@ -76,6 +78,49 @@ TEST_F(PictureGL, TexturePaddedToPowersOfTwoAndDrawnUpright) {
     EXPECT_EQ(picture.PixelBuffer(), stored);
     picture.DeleteTexture();
     EXPECT_EQ(picture.TextureName(), 0u);
+}
+
+// Drawing windows do not share their contexts: a picture drawn in a second
+// window uploads a texture of that window's own, once, and shows its image
+// there as in the first.
+TEST_F(PictureGL, EachWindowsContextGetsItsOwnTexture) {
+    PictClass picture;
+    ASSERT_TRUE(picture.SetPixels(Quarters()));
+    const Pt3D corners[4] = {Pt3D(0, 20, 0), Pt3D(30, 0, 0), Pt3D(0, 0, 0), Pt3D(30, 20, 0)};
+    picture.AssignPts(corners, 4);
+    FixedView view = FixedView::Plan(0, 0, 30, 20, 60, 40);
+    const uint64_t before = pict_TextureUploads();
+    Frame(view, 1, [&] { picture.Draw(1); });
+    const uint32_t first = picture.TextureName();
+
+    auto second = std::make_unique<QWidget>();
+    second->resize(60, 40);
+    ASSERT_TRUE(SYS_3DLibInit(second.get()));
+    QImage frame;
+    for (int pass = 0; pass < 2; ++pass) {
+        DrawViewScope current(&view);
+        ASSERT_NE(gl_Frame(1, &view, 1), 0);
+        globals->InGLFrame = 1;
+        picture.Draw(1);
+        gl_Frame(2, &view, 1);
+        globals->InGLFrame = 0;
+        frame = gl_SurfaceOf(second.get())->Frame();
+    }
+    EXPECT_EQ(pict_TextureUploads() - before, 2u);
+    EXPECT_NE(picture.TextureName(), 0u);
+    EXPECT_EQ(Rgb(frame, 45, 8), 0xff0000u);
+    EXPECT_EQ(Rgb(frame, 45, 32), 0x00ff00u);
+    picture.DeleteTexture();
+    gl_DeleteContext(second.get());
+    second.reset();
+
+    gl_SetCurrentWindow(window_.get());
+    const QImage back = Frame(view, 1, [&] { picture.Draw(1); });
+    EXPECT_EQ(Rgb(back, 45, 8), 0xff0000u);
+    // The first window's texture was made stale by the delete: drawn again,
+    // the picture uploads once more there.
+    EXPECT_EQ(pict_TextureUploads() - before, 3u);
+    EXPECT_NE(first, 0u);
 }
 
 TEST_F(PictureGL, NoPixelsNoTexture) {
