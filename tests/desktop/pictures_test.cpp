@@ -21,21 +21,6 @@ constexpr int kSavedPicture = 26;
 
 class Pictures : public DesktopTest {
   protected:
-    std::vector<Rect> ToolsButtons(WindowInfo* palette) {
-        if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Tools", false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= 2;
-            },
-            5000);
-        return cells;
-    }
     // Chooses a row of the Edit menu; false when the menu or the row is missing.
     bool EditRow(size_t row) {
         const WindowInfo menu = OpenMenu(kEditMenu);

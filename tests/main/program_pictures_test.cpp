@@ -3,7 +3,10 @@
 // the screen only; the input services read and set a picture's display kind;
 // the handles mark the second corner of a world-scaled picture only; pasting
 // makes a picture of a clipboard bitmap (none of a bitmap above 2048 pixels a
-// side). After program_RemoveServices the defaults answer again.
+// side). After program_RemoveServices the defaults answer again. Without
+// OpenGL a picture is drawn through the 2D port: its bitmap stretched over
+// the screen rectangle of its corners, or at its pixel size from its first
+// corner when it is not world-scaled; nothing when seen edge on.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +21,8 @@
 #include "modeling/main/program_services.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/tools/select/select_tool_services.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_records.h"
 #include "tests/main/program_doc_fixture.h"
@@ -86,6 +91,62 @@ TEST_F(ProgramPictures, EveryPictureQuestionIsAnsweredByThePicture) {
     EXPECT_FALSE(selecttool_Services().PictureHit(picture, sx, sy));
     EXPECT_EQ(hittest_HandleSources().PictureCornerFlag(picture), 0);
     program_InstallServices();
+}
+
+// A plan view of (0, 0)-(100, 100) on a 200 x 200 port.
+class ProgramPicturePort : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(state.Ok());
+        view.SetScreenExtents(0, 0, 200, 200);
+        view.SetViewWindow(0, 0, 0, 100, 100, 0);
+        program_InstallServices();
+        view_SetCurrent(&view);
+        image.fill(Qt::white);
+    }
+    void TearDown() override {
+        view_SetViews(nullptr, nullptr);
+        program_RemoveServices();
+    }
+    int Coloured() const {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += (image.pixel(x, y) & 0xffffffu) == 0x0a141eu ? 1 : 0;
+        return n;
+    }
+
+    AppSettingsScope state;
+    ViewClass view;
+    QImage image{200, 200, QImage::Format_RGB32};
+    Win2dImageDC dc{&image};
+    win2d_PortGuard port{&dc};
+};
+
+TEST_F(ProgramPicturePort, PicturesDrawTheirBitmapsThroughThePort) {
+    PictClass picture(10, 20, 30);
+    // Top-left (20, 60), bottom-right (40, 40): 40 x 40 pixels of the port.
+    const Pt3D corners[2] = {Pt3D(20, 60, 0), Pt3D(40, 40, 0)};
+    picture.AssignPts(corners, 2);
+    picture.Draw(1);
+    int16_t sx = 0, sy = 0;
+    view.PointToScreen(Pt3D(30, 50, 0), &sx, &sy);
+    EXPECT_EQ(image.pixel(sx, sy) & 0xffffffu, 0x0a141eu);
+    EXPECT_NEAR(Coloured(), 40 * 40, 2 * 40 + 1);
+
+    // At its own size from the first corner: 256 x 256 pixels, cut by the port.
+    image.fill(Qt::white);
+    picture.SetWorldScaled(0);
+    picture.Draw(1);
+    EXPECT_NEAR(Coloured(), 160 * 120, 2 * 160 + 1);
+
+    // Seen edge on (its diagonal along the view direction): nothing.
+    image.fill(Qt::white);
+    picture.SetWorldScaled(1);
+    const Pt3D upright[2] = {Pt3D(20, 60, 0), Pt3D(20, 60, -20)};
+    picture.AssignPts(upright, 2);
+    picture.Draw(1);
+    EXPECT_EQ(Coloured(), 0);
 }
 
 }  // namespace

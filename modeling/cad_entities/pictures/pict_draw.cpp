@@ -26,6 +26,10 @@ namespace {
 
 std::atomic<uint64_t> g_uploads{0};
 
+// The placeholder icon of a picture shown by its icon: a masked bitmap
+// resource keyed by its top-left pixel.
+constexpr int32_t kIconBitmap = 151;
+
 // The six bytes of the undo block: the size and the two display bytes.
 struct UndoBlock {
     int16_t width;
@@ -192,6 +196,7 @@ void PictClass::DrawGL(int mode) {
         glDisable(GL_BLEND);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         if (inModel_ != 0) {
+            const GLboolean culling = glIsEnabled(GL_CULL_FACE);
             glShadeModel(GL_SMOOTH);
             glEnable(GL_TEXTURE_2D);
             glDisable(GL_CULL_FACE);
@@ -206,7 +211,8 @@ void PictClass::DrawGL(int mode) {
             glTexCoord2d(0, 0);
             glVertex3d(p2.x, p2.y, p2.z);
             glEnd();
-            glEnable(GL_CULL_FACE);
+            if (culling)
+                glEnable(GL_CULL_FACE);
             glDisable(GL_TEXTURE_2D);
         } else {
             // The overlay covers the view from its origin, in a projection of
@@ -290,7 +296,8 @@ void PictClass::DrawPort(int mode) {
         if (displayKind_ == PICT_SHOW_IMAGE)
             DrawBitmap(left, top, right, bottom);
         else
-            win2d_FrameRect(left, top, static_cast<int16_t>(left + 32), static_cast<int16_t>(top + 32));
+            win2d_DrawBitmap(16, left, top, static_cast<int16_t>(left + 32), static_cast<int16_t>(top + 32),
+                             kIconBitmap, 0);
         if (frame)
             win2d_FrameRect(static_cast<int16_t>(left + 1), static_cast<int16_t>(top + 1),
                             static_cast<int16_t>(right - 1), static_cast<int16_t>(bottom - 1));
@@ -331,15 +338,10 @@ void PictClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
     }
     const EntServices& s = ent_Services();
     const bool toView = (flags & EXT_VIEW) != 0;
-    for (int i = 0; i < count; ++i) {
-        const Pt3D p = toView ? s.WorldToView(corners[i]) : corners[i];
-        min->x = std::min(min->x, p.x);
-        min->y = std::min(min->y, p.y);
-        min->z = std::min(min->z, p.z);
-        max->x = std::max(max->x, p.x);
-        max->y = std::max(max->y, p.y);
-        max->z = std::max(max->z, p.z);
-    }
+    if (toView)
+        for (int i = 0; i < count; ++i)
+            corners[i] = s.WorldToView(corners[i]);
+    Pt3D_BoundingBox(corners, count, 0, 0, min, max);
 }
 
 bool PictClass::ScreenCorners(double sx[4], double sy[4]) const {
@@ -430,7 +432,15 @@ void PictClass::Transform(int kind, Matrix3D matrix) {
             SetPts(c.first, after[0].x, after[0].y, after[0].z);
             SetPts(c.second, after[1].x, after[1].y, after[1].z);
         }
-    } else if (kind == 2 || kind == 3 || kind == 1) {
+    } else if (kind == 1) {
+        // Pictures of two corners move their marked corners alone.
+        const Pt3D move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+        for (const PointMark& mark : PointMarks())
+            if (CheckPtIndex(mark.index)) {
+                const Pt3D moved = RefPts(mark.index) + move;
+                SetPts(mark.index, moved.x, moved.y, moved.z);
+            }
+    } else if (kind == 2 || kind == 3) {
         Pt3D_TransformArray(NumDefPts(), AccessPts(ENT_PTS_START), matrix);
     }
     Update();
