@@ -284,8 +284,9 @@ void PictClass::DrawPort(int mode) {
         gCurView->PointToScreen(p1, &right, &bottom);
     } else {
         const double scale = globals != nullptr && globals->Printing != 0 ? globals->PrintScale : 1.0;
-        right = static_cast<int16_t>(left + width_ * scale);
-        bottom = static_cast<int16_t>(top + height_ * scale);
+        // Held to the screen's range: a large print scale must not overflow.
+        right = static_cast<int16_t>(std::clamp(left + width_ * scale, -32000.0, 32000.0));
+        bottom = static_cast<int16_t>(std::clamp(top + height_ * scale, -32000.0, 32000.0));
     }
     const bool frame = std::abs(mode) == 2 || (mode == 10 && prefs_Port().SelectMode() == 1);
     if (std::abs(mode) == 2 && frame) {

@@ -1,6 +1,8 @@
 // The picture placement command (see pict_place.h).
 #include "modeling/tools/pictures/pict_place.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -56,7 +58,13 @@ int16_t pict_PlacePicture(int16_t mode, const FileSpec& spec) {
     // The on-screen size follows the zoom; the corners are the view plane's
     // points under the screen rectangle from the click.
     const double zoom = gCurView->GetZoomPercent();
-    const int W = static_cast<int16_t>(w * zoom / 100.0), H = static_cast<int16_t>(h * zoom / 100.0);
+    if (!std::isfinite(zoom) || zoom <= 0.0)
+        return 0;  // a view without a height shows no picture
+    // Truncated to whole pixels, within the screen's range whatever the zoom.
+    const auto pixels = [zoom](int n) {
+        return static_cast<int>(std::clamp(n * zoom / 100.0, -32000.0, 32000.0));
+    };
+    const int W = pixels(w), H = pixels(h);
     const Pt3D corners[4] = {gCurView->ScreenToWorld(x, y), gCurView->ScreenToWorld(x + W, y + H),
                              gCurView->ScreenToWorld(x, y + H), gCurView->ScreenToWorld(x + W, y)};
     picture->AssignPts(corners, 4);
