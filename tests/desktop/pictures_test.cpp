@@ -1,8 +1,9 @@
 // Pictures on the desktop, as a user makes one today: a line drawn with the
 // Tools palette's Line button, Edit > Copy Screen Area dragged around it puts
 // that part of the window on the clipboard, Edit > Paste and a click place it
-// as a picture at the click, shown selected there; saved and read back, the
-// document holds the picture on four corners the click's size apart.
+// as a picture at the click, shown selected there; a click inside it picks it
+// again; saved and read back, the document holds the picture on four corners
+// the copied rectangle's size apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +76,21 @@ TEST_F(Pictures, ACopiedScreenAreaPastedByAClickIsAPictureInTheSavedDocument) {
     EXPECT_GT(DifferingPixels(before, pasted, Rect{px - 4, py - 4, 210, 50}), 40)
         << "nothing shows at the click";
     EXPECT_EQ(DifferingPixels(before, pasted, Rect{px, py + 80, 200, 40}), 0) << "something shows below it";
+
+    // A click on empty space clears the selection; a click inside the
+    // picture, away from the copied line, picks it again.
+    desktop_->Click(px + 100, py + 250);
+    const QImage cleared = Still();
+    KeepPicture(cleared, "picture-cleared.png");
+    // The highlight shows along the picture's bottom edge, away from where
+    // the pointer's marks are.
+    const Rect bottomEdge{px + 60, py + 36, 140, 8};
+    EXPECT_GT(DifferingPixels(pasted, cleared, bottomEdge), 20) << "the picture stays selected";
+    desktop_->Click(px + 30, py + 8);
+    const QImage picked = Still();
+    KeepPicture(picked, "picture-picked.png");
+    EXPECT_GT(DifferingPixels(cleared, picked, bottomEdge), 20) << "a click inside picks nothing";
+    EXPECT_EQ(DifferingPixels(pasted, picked, bottomEdge), 0) << "picked, it shows otherwise than pasted";
 
     const std::string path = Scratch() + "/pasted.tx";
     ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
