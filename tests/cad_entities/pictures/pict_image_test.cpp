@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/undo/undolist.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -182,6 +185,44 @@ TEST(PictureCorners, MovingTheTopLeftCornerKeepsTheRectangle) {
     // A whole transform moves every corner.
     picture.Transform(2, move);
     EXPECT_EQ(picture.RefPts(1), Pt3D(21, 1, 0));
+}
+
+// Undo's block of a picture keeps its size and its two display bytes and
+// gives them back with its corners; an action outside 1..15 is reported.
+TEST(PictureUndo, TheDisplayBytesAndCornersComeBack) {
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* previous = ModelList;
+    ModelList = &model;
+    UndoList history;
+    undo_SetCurrent(&history);
+    auto* picture = new PictClass(1, 2, 3);
+    ASSERT_TRUE(model.Append(picture));
+    const Pt3D before = picture->RefPts(1);
+
+    ASSERT_EQ(history.InitList("picture", 1), 1);
+    EXPECT_NE(picture->Undo(UNDO_MISC_DATA, 0), 0);
+    picture->SetWorldScaled(0);
+    picture->SetPictureDisplayKind(PICT_SHOW_ICON);
+    picture->SetPts(1, 9, 9, 9);
+    ASSERT_EQ(history.CloseList(), 1);
+    history.PerformUndo(0);
+    EXPECT_EQ(picture->WorldScaled(), 1);
+    EXPECT_EQ(picture->GetDisplayKind(), PICT_SHOW_IMAGE);
+    EXPECT_EQ(picture->RefPts(1), before);
+    history.PerformRedo();
+    EXPECT_EQ(picture->WorldScaled(), 0);
+    EXPECT_EQ(picture->GetDisplayKind(), PICT_SHOW_ICON);
+
+    ErrorCapture errors;
+    ASSERT_EQ(history.InitList("bad", 1), 1);
+    EXPECT_EQ(picture->Undo(40, 0), 0);
+    EXPECT_EQ(history.CloseList(), 0);
+    ASSERT_EQ(errors.ErrorLines().size(), 1u);
+    EXPECT_NE(errors.ErrorLines()[0].find("UNDO_MIN_ACTION_TYPE"), std::string::npos);
+
+    undo_SetCurrent(nullptr);
+    history.Clear();
+    ModelList = previous;
 }
 
 TEST(PictureCopies, CloneAndAssignCopyTheImage) {
