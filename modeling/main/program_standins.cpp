@@ -47,7 +47,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::SymbolDisplayLayer",
           "EntMenuServices::CountSymbolDefinitions",
           "EntMenuServices::SetCurrentSymbol",
-          "SelectToolServices::PictureHit",
           "TrimCornerTool"}},
         {"Dimensions",
          {"modeling/dimensions"},
