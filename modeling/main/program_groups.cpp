@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "modeling/acis/acismesh.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/groups/group_facets.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/groups/group_menu.h"
 #include "modeling/files/doc_factory.h"
@@ -23,6 +25,8 @@ class ProgramEntApiMakers : public EntApiMakers {
 
 ProgramEntApiMakers g_makers;
 DocEntityKind g_docBefore;
+FacetMeshSource g_facetsBefore = nullptr;
+FacetCountSource g_countBefore = nullptr;
 
 void RunGroupMenu(int16_t, int16_t item) {
     group_MenuCommand(item);
@@ -38,9 +42,13 @@ void program_InstallGroups() {
     g_docBefore = DOC_RegisterEntityKind(ENT_GROUP, {&MakeGroupForDocument, {}});
     entapi_SetMakers(&g_makers);
     app_SetMenuHandler(GROUP_MENU, RunGroupMenu);
+    g_facetsBefore = Ent_SetFacetMeshSource(ENT_GROUP, group_FacetMesh);
+    g_countBefore = Ent_SetFacetCountSource(ENT_GROUP, group_CountFacets);
 }
 
 void program_RemoveGroups() {
+    Ent_SetFacetCountSource(ENT_GROUP, g_countBefore);
+    Ent_SetFacetMeshSource(ENT_GROUP, g_facetsBefore);
     app_SetMenuHandler(GROUP_MENU, nullptr);
     entapi_SetMakers(nullptr);
     DOC_RegisterEntityKind(ENT_GROUP, g_docBefore);

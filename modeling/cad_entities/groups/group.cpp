@@ -221,26 +221,6 @@ int GroupClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     return 0;
 }
 
-void GroupClass::Draw(int mode) {
-    if (IsSubType() == 0)
-        return;
-    if (mode == 1 && Flags().selected != 0)
-        mode = 10;
-    for (EntData* member : LiveMembers()) {
-        if (memberLayerFlag_ != 0 && !ent_Services().LayerIsVisible(member->GetLayer()))
-            continue;
-        const uint8_t selected = member->Flags().selected;
-        const uint8_t transparent = member->Transparent();
-        member->Flags().selected = Flags().selected;
-        member->SetTransparent(Transparent());
-        member->Draw(mode);
-        member->Flags().selected = selected;
-        member->SetTransparent(transparent);
-        member->Flags().redrawMark = 1;
-        member->Flags().hiddenState = GROUP_HIDE_MEMBER;
-    }
-}
-
 int GroupClass::RelinkDrawingViews(int recordUndo, int resetChildren) {
     for (EntData* member : LiveMembers())
         ReleaseMember(member);

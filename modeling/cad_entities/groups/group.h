@@ -14,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
 
 // The subtype of a live group.
 inline constexpr uint8_t GROUP_SUBTYPE_LIVE = 1;
@@ -59,15 +61,27 @@ class GroupClass : public EntData {
     // box minimum as its point, one id 0). A dissolved group is never hit.
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     int Update() override;
-    // Draws the live members in link order, each with the group's selected
-    // byte and transparency lent while it draws (members on hidden layers
-    // skipped when the member-layer flag is set); a dissolved group draws
-    // nothing.
+    // Mode 2 or -2 (the box display) draws the box: one rectangle in the view
+    // plane when the view looks exactly along an axis, its twelve edges
+    // otherwise. Other modes draw the live members in link order (members on
+    // hidden layers skipped when the member-layer flag is set); through OpenGL
+    // each member draws with the group's selected byte and transparency lent,
+    // in the sweep of its lent kind. A dissolved group draws nothing.
     void Draw(int mode) override;
     // Dissolves a group that is being deleted: the members are released, the
     // links removed, the subtype 0 and the delete state 2. Returns 1.
     int RelinkDrawingViews(int recordUndo, int resetChildren) override;
     void SetColor(const Color8& color) override;
+    // A new face list, owned by the caller, holding copies of the faces of
+    // every live mesh, solid and kernel-surface member in link order, each
+    // renumbered by its position in the combined list. Solids and surfaces
+    // whose facets are stale are faceted again first. Null when the list
+    // cannot be made.
+    void* GetFaceList() override;
+    // The combined faces of GetFaceList, kept by the group so that the facet
+    // access can hand out their merged arrays: made again on every call, valid
+    // until the next one or the group's end. Null when none could be made.
+    FaceListClass* MergedFaces();
 
     // ---- members ----
     // Every member in link order, whatever its delete state.
@@ -100,6 +114,8 @@ class GroupClass : public EntData {
     const Matrix3D& AccumulatedTransform() const { return transform_; }
 
   private:
+    void DrawBox();
+
     std::array<Pt3D, 4> points_{};
     std::array<char, GROUP_TEXT_SIZE> text_{};
     std::array<unsigned char, GROUP_RESERVED_SIZE> reserved_{};
@@ -108,6 +124,7 @@ class GroupClass : public EntData {
     std::optional<std::string> catalogue2_;
     int32_t orderNumber_ = 0;
     Matrix3D transform_;
+    std::unique_ptr<FaceListClass> mergedFaces_;
 };
 
 // The entity as a group (type 22), or null.
