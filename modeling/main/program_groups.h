@@ -5,8 +5,8 @@
 // answers groups through the group's combined member faces. The selection
 // model (program_solids.cpp) and the Select tool's services (program_selecttool.cpp) answer their group
 // questions from the group functions, since each of those interfaces has one
-// provider. Hot-button (28) and sound (29) records stay generic entities
-// until their kinds are built.
+// provider. Hot-button (28) and sound (29) records are read as their own
+// kinds; a hot button's click acts on the layer table and the views.
 #pragma once
 
 void program_InstallGroups();

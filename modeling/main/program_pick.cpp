@@ -1,5 +1,6 @@
 // Wires the pick loop to the input layer and the current view (see program_pick.h).
 #include "modeling/main/program_pick.h"
+#include "modeling/cad_entities/hotbuttons/hotbutton.h"
 
 #include <algorithm>
 #include <vector>
@@ -247,6 +248,10 @@ class ProgramPointToolPick : public PointToolServices {
             return false;
         CollectPicked(picked);
         return picked == nullptr || !picked->empty();
+    }
+    bool HotButtonHit(EntData& entity, int16_t x, int16_t y) override {
+        HotButtonClass* button = hotbutton_Of(&entity);
+        return button != nullptr && button->Click(x, y) != 0;
     }
 };
 

@@ -34,7 +34,8 @@ void GroupClass::DrawBox() {
         Pt3D lo, hi;
         if (!draw_BoxViewExtents(RefPts(0), RefPts(6), &lo, &hi))
             return;
-        const Pt3D view[4] = {Pt3D(lo.x, lo.y, 0), Pt3D(hi.x, lo.y, 0), Pt3D(hi.x, hi.y, 0), Pt3D(lo.x, hi.y, 0)};
+        const Pt3D view[4] = {Pt3D(lo.x, lo.y, 0), Pt3D(hi.x, lo.y, 0), Pt3D(hi.x, hi.y, 0),
+                              Pt3D(lo.x, hi.y, 0)};
         std::array<Pt3D, 5> world;
         for (int i = 0; i < 4; ++i) {
             if (!s.ViewToWorld(view[i], &world[static_cast<std::size_t>(i)]))
