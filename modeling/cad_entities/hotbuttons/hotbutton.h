@@ -106,3 +106,20 @@ class HotButtonClass : public EntData {
 
 // The entity as a hot button (type 28), or null.
 HotButtonClass* hotbutton_Of(EntData* entity);
+
+// Names of the undo commands of hotbutton_PointEntered.
+inline constexpr uint32_t HOTBUTTON_TEXT_MOVE = 919;
+inline constexpr uint32_t HOTBUTTON_TEXT_PLACE = 920;
+// Labels of the data-entry bar's three fields while the hot-button tool runs.
+inline constexpr uint32_t HOTBUTTON_TEXT_X = 134;
+inline constexpr uint32_t HOTBUTTON_TEXT_Y = 135;
+inline constexpr uint32_t HOTBUTTON_TEXT_Z = 136;
+
+// The data-entry bar's handler while the hot-button tool runs: the three
+// field texts are read as x, y and z (a text that does not read gives 0).
+// The bar's hot button (attached) moves there as one undo command; without
+// one a new button is appended to the model list there, its creation one
+// undo command. Answers the button (updated and drawn), null when none could
+// be made. The caller shows the point in the bar again.
+HotButtonClass* hotbutton_PointEntered(const std::string& x, const std::string& y, const std::string& z,
+                                       EntData* attached);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
+#include "modeling/win2d/win2d_bitmap.h"
 
 namespace {
 
@@ -158,7 +159,26 @@ EntData* SoundClass::Clone(const Matrix3D& matrix) const {
 }
 
 int SoundClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
-    return hittest_Port().Selection_HitTestEntity(*this, request, hit, hitData);
+    HitTestPort& h = hittest_Port();
+    if (const int found = h.Selection_HitTestEntity(*this, request, hit, hitData); found != 0)
+        return found;
+    // The icon: the box of the anchor and the view-plane point under the pixel
+    // at the icon's far corner, against the pick rectangle.
+    double window[4] = {};
+    if (!HasPoints() || !h.PickRectangle(request, window))
+        return 0;
+    EntServices& s = ent_Services();
+    int32_t x = 0, y = 0;
+    const Pt3D anchor = s.WorldToView(RefPts(0));
+    s.ViewToScreen(anchor, &x, &y);
+    const Pt3D corner = s.WorldToView(s.ScreenToWorld(x + kIconSize, y + kIconSize));
+    const double minX = std::min(anchor.x, corner.x), maxX = std::max(anchor.x, corner.x);
+    const double minY = std::min(anchor.y, corner.y), maxY = std::max(anchor.y, corner.y);
+    if (window[0] > maxX || window[2] < minX || window[1] > maxY || window[3] < minY)
+        return 0;
+    h.Selection_StoreEntityHit(hit, *this, 3, RefPts(0));
+    h.PickResultSetLastIndex(hit, 0);
+    return 1;
 }
 
 void SoundClass::Draw(int mode) {
@@ -176,12 +196,11 @@ void SoundClass::Draw(int mode) {
     r.top = y;
     r.right = x + kIconSize;
     r.bottom = y + kIconSize;
-    // The icon's square: filled in the box display and when erased, framed
-    // otherwise.
     if (mode == 2 || mode == -2 || mode == 0)
         s.win2d_FillRect(r);
     else
-        s.win2d_FrameRect(r);
+        win2d_DrawBitmap(1, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                         static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom), IconResource(), 0);
     if ((Flags().displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10 || Flags().selected != 0))

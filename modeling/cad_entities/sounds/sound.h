@@ -1,8 +1,8 @@
 // SoundClass: the sound entity (type 29) that documents carry: the file
 // specification of a sound file, a kept byte, a kept value and a picture (a
 // Windows BMP file image, kept byte for byte and shared by the entity's copies
-// and undo records). It shows as a 20-pixel square at its anchor, its first
-// def point; playing it does nothing. No command creates one.
+// and undo records). It shows as a 20-pixel icon at its anchor, its first def
+// point (bitmap 150, or 152 for subtypes 1 and 3); playing it does nothing. No command creates one.
 #pragma once
 
 #include <array>
@@ -45,7 +45,8 @@ class SoundClass : public EntData {
     // A copy with transformed def points, the same fields and the same (shared)
     // picture; null when it cannot be made.
     EntData* Clone(const Matrix3D& matrix) const override;
-    // The common entity hit test.
+    // The common entity hit test; when it misses, the icon's box against the
+    // pick rectangle (a hit: kind 3 at the anchor, one index 0).
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     void Draw(int mode) override;
 

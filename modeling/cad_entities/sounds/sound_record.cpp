@@ -94,7 +94,8 @@ int SoundClass::ReadData(FILE* stream, signed char mode) {
         std::vector<uint8_t> bytes(total);
         std::copy(fileHeader, fileHeader + kFileHeader, bytes.begin());
         const std::size_t rest = total - kFileHeader;
-        if (rest > 0 && FIO_ReadRaw(stream, mode, bytes.data() + kFileHeader, rest) != static_cast<long>(rest))
+        if (rest > 0 &&
+            FIO_ReadRaw(stream, mode, bytes.data() + kFileHeader, rest) != static_cast<long>(rest))
             return ENT_READ_FAILED;
         if (!sound_IsPicture(bytes))
             return ENT_READ_DECLINED;

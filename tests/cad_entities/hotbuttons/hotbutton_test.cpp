@@ -1,13 +1,16 @@
 // The hot button: its record round trip in every encoding (fields always
 // terminated, an unknown version refused), the click area (half width
 // w / 2 + 10, strict edges; a 0 width with an empty label is 20 × 20), and the
-// actions a click runs in their order.
+// actions a click runs in their order, copies, and placing buttons from typed
+// coordinates.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
 #include "tests/support/temp_dir.h"
@@ -169,6 +172,24 @@ TEST(HotButtonClone, CopiesTheFieldsAtTheMovedAnchor) {
     EXPECT_EQ(c->Label(), "Go");
     EXPECT_EQ(c->Flags().selected, 0);
     EXPECT_NE(c->Flags().entityId, b.Flags().entityId);
+}
+
+// Typed coordinates place a new button in the model list (a text that does
+// not read gives 0), and move the bar's own button instead of making another.
+TEST(HotButtonTyping, PlacesANewButtonOrMovesTheBarsOwn) {
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    HotButtonClass* placed = hotbutton_PointEntered("1.5", "x", "-3", nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->RefPts(0), Pt3D(1.5, 0, -3));
+    EXPECT_EQ(EntListClass::GetHead(&model)->GetEntity(), placed);
+    HotButtonClass* moved = hotbutton_PointEntered("2", "4", "6", placed);
+    EXPECT_EQ(moved, placed);
+    EXPECT_EQ(placed->RefPts(0), Pt3D(2, 4, 6));
+    EXPECT_EQ(EntListClass::GetHead(&model)->Next(), nullptr);
+    ModelList = saved;
+    model.Clear(1);
 }
 
 }  // namespace
