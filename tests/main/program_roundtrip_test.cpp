@@ -197,6 +197,35 @@ class DocumentRoundTrip : public ProgramDocFixture {
     }
 };
 
+// A record of type 30 (which no kind reads) and a hot-button record its
+// reader refuses (version 2) come back from a binary save byte for byte,
+// under their own record types; the entities keeping them are never hit or
+// drawn and an update changes nothing.
+TEST_F(DocumentRoundTrip, KeptRecordsComeBackByteForByteUnderTheirTypes) {
+    const std::vector<unsigned char> unknown{0, 1, 0xDE, 0xAD, 0xBE, 0xEF};
+    const std::vector<unsigned char> refused{0, 2, 'H', 'O', 'T', 0, 0, 7};
+    auto* thirty = new GenericClass();
+    thirty->SetStandsFor(30, unknown);
+    Add(thirty);
+    auto* button = new GenericClass();
+    button->SetStandsFor(ENT_HOTBUTTON, refused);
+    Add(button);
+    EXPECT_EQ(thirty->Pick(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(thirty->Update(), 1);
+    const std::string path = dir.file("kept.tvx");
+    ASSERT_EQ(Save(path, FILETYPE_NATIVE), 1);
+    ASSERT_TRUE(Open(path, FILETYPE_NATIVE));
+    std::vector<const GenericClass*> kept;
+    for (EntData* e : Entities(document->model.get()))
+        if (const auto* g = dynamic_cast<const GenericClass*>(e))
+            kept.push_back(g);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->RememberedType(), 30);
+    EXPECT_EQ(kept[0]->Bytes(), unknown);
+    EXPECT_EQ(kept[1]->RememberedType(), ENT_HOTBUTTON);
+    EXPECT_EQ(kept[1]->Bytes(), refused);
+}
+
 // The documents built here, saved in each encoding, are inputs of their own.
 TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {
     BuildEverything();
