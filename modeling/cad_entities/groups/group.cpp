@@ -72,6 +72,12 @@ void GroupClass::AddMember(EntData* member) {
     if (member == nullptr || member == this)
         return;
     link_Add(member, this, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    MarkMember(member);
+}
+
+void GroupClass::MarkMember(EntData* member) const {
+    if (member == nullptr)
+        return;
     member->Flags().ownerSubType = static_cast<int8_t>(IsSubType());
     member->Flags().selected = 0;
     member->Flags().hiddenState = GROUP_HIDE_MEMBER;

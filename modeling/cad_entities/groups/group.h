@@ -91,6 +91,9 @@ class GroupClass : public EntData {
     // Links the entity to the group as its next member and marks it (group
     // mark, hide state 2, deselected). Nothing for null or the group itself.
     void AddMember(EntData* member);
+    // Gives an entity already linked to the group the marks of a member
+    // (group mark, hide state 2, deselected).
+    void MarkMember(EntData* member) const;
     // Clears a member's marks (hide state 0, group mark 0, drawn mark 1) and
     // redisplays it with new extents; the links stay.
     static void ReleaseMember(EntData* member);
