@@ -2,8 +2,7 @@
 // the Solids palette's Utils item pressed, the target and the tool bodies
 // clicked in a fixed top view, Control held, questions answered, Undo and
 // Save As; the saved document read back and its solids compared with closed
-// forms. Groups come from a stand-in group entity, since the group entities
-// are not part of the program yet.
+// forms. Group targets are real groups, picked through their members.
 #include <gtest/gtest.h>
 
 #include <algorithm>
