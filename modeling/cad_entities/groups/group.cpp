@@ -139,11 +139,11 @@ void GroupClass::SetDisplayMode(int mode) {
 void GroupClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
     Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT);
     Pt3D hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
-    for (EntData* member : LiveMembers()) {
+    ForEachLiveMember([&](EntData* member) {
         member->ComputeExtents(flags);
         if (const ExtentsCache* cache = member->Extents())
             Fold(*cache, &lo, &hi);
-    }
+    });
     const std::array<Pt3D, 8> corners = group_BoxCorners(lo, hi);
     AssignPts(corners.data(), static_cast<int32_t>(corners.size()));
     if (min != nullptr)

@@ -21,6 +21,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 
 // The subtype of a live group.
 inline constexpr uint8_t GROUP_SUBTYPE_LIVE = 1;
@@ -118,6 +119,17 @@ class GroupClass : public EntData {
 
   private:
     void DrawBox();
+    // Calls f on each live member in link order, walking the links in place:
+    // for passes that change no link (drawing, extents), without a list.
+    template <typename F>
+    void ForEachLiveMember(F&& f) const {
+        for (const LinkRecord* r = LinkHead(); r != nullptr; r = r->next) {
+            EntData* m = r->other;
+            if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && m != nullptr && m != this &&
+                m->Flags().deleteState == ENT_LIVE)
+                f(m);
+        }
+    }
 
     std::array<Pt3D, 4> points_{};
     std::array<char, GROUP_TEXT_SIZE> text_{};

@@ -64,9 +64,9 @@ void GroupClass::Draw(int mode) {
         const int redraw = s.RenderMode();
         const bool throughGL = redraw != kRedrawStraight && redraw != kRedrawHiddenLine && s.OpenGLDraws();
         const bool printing = globals != nullptr && globals->Printing != 0;
-        for (EntData* member : LiveMembers()) {
+        ForEachLiveMember([&](EntData* member) {
             if (memberLayerFlag_ != 0 && !s.LayerIsVisible(member->GetLayer()))
-                continue;
+                return;
             if (throughGL) {
                 const uint8_t selected = member->Flags().selected;
                 const uint8_t transparent = member->Transparent();
@@ -85,7 +85,7 @@ void GroupClass::Draw(int mode) {
             }
             member->Flags().redrawMark = 1;
             member->Flags().hiddenState = GROUP_HIDE_MEMBER;
-        }
+        });
     }
     s.SetDrewSomething();
     if ((Flags().displayOptions & 1) != 0) {
