@@ -43,6 +43,10 @@ int HotButtonClass::ReadData(FILE* stream, signed char mode) {
     f.layer.back() = 0;
     if (FIO_Failed(stream))
         return ENT_READ_FAILED;
+    // Bytes the block holds beyond the fields are stepped over, so that the
+    // next record is read from its own start.
+    if (head.length > 0 && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
+        return ENT_READ_FAILED;
     fields_ = f;
     return ENT_READ_OK;
 }

@@ -111,6 +111,10 @@ int SoundClass::ReadData(FILE* stream, signed char mode) {
     FIO_ReadLong(stream, mode);
     if (FIO_Failed(stream))
         return ENT_READ_FAILED;
+    // Bytes the block holds beyond the fields are stepped over, so that the
+    // next record is read from its own start.
+    if (head.length > 0 && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
+        return ENT_READ_FAILED;
     spec_ = spec;
     keptByte_ = keptByte;
     keptValue_ = keptValue;

@@ -89,6 +89,34 @@ TEST(HotButtonRecord, AnUnknownVersionIsRefused) {
     }
 }
 
+// A record whose block holds bytes beyond its fields (a later writer's) is
+// read, and the reader goes on after the whole block (documents have blocks).
+TEST(HotButtonRecord, BytesBeyondTheFieldsAreSteppedOver) {
+    TempDir dir;
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        HotButtonClass read;
+        RecordRoundTrip(
+            dir.file("longer"), mode,
+            [&](FILE* f) {
+                const long start = FIO_BeginBlock(f, mode);
+                FIO_WriteShort(f, mode, 1);
+                std::string label(32, '\0');
+                FIO_WriteBytes(f, mode, label.replace(0, 2, "Go").data(), 32);
+                label.assign(32, '\0');
+                FIO_WriteShort(f, mode, 5);
+                FIO_WriteLong(f, mode, HOTBUTTON_VIEW_FIT);
+                FIO_WriteShort(f, mode, 1);
+                FIO_WriteBytes(f, mode, label.data(), 32);
+                FIO_WriteLong(f, mode, 1234);
+                FIO_WriteLong(f, mode, 5678);
+                FIO_EndBlock(f, mode, start);
+            },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101) << int(mode); });
+        EXPECT_EQ(read.Label(), "Go");
+        EXPECT_EQ(read.Width(), 5);
+    }
+}
+
 TEST(HotButtonClick, HalfWidthAndStrictEdges) {
     HotButtonClass b;
     b.SetWidth(101);
