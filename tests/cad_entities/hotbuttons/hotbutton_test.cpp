@@ -12,7 +12,9 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
+#include "modeling/undo/undolist.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -216,6 +218,43 @@ TEST(HotButtonTyping, PlacesANewButtonOrMovesTheBarsOwn) {
     EXPECT_EQ(moved, placed);
     EXPECT_EQ(placed->RefPts(0), Pt3D(2, 4, 6));
     EXPECT_EQ(EntListClass::GetHead(&model)->Next(), nullptr);
+    ModelList = saved;
+    model.Clear(1);
+}
+
+// The moves and placements of typed coordinates are undo commands of their
+// own: Undo puts a moved button's point and fields back, Redo moves it again,
+// and undoing the placement takes the button away; an undo action outside
+// 1..15 is reported and records nothing.
+TEST(HotButtonTyping, MovesAndPlacementsAreUndone) {
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    UndoList history;
+    undo_SetCurrent(&history);
+    HotButtonClass* b = hotbutton_PointEntered("1", "0", "0", nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(history.CountUndo(), 1);
+    b->SetLabel("Before");
+    hotbutton_PointEntered("2", "4", "6", b);
+    b->SetLabel("After");
+    EXPECT_EQ(history.CountUndo(), 2);
+    history.PerformUndo(0);
+    EXPECT_EQ(b->RefPts(0), Pt3D(1, 0, 0));
+    EXPECT_EQ(b->Label(), "Before");
+    history.PerformRedo();
+    EXPECT_EQ(b->RefPts(0), Pt3D(2, 4, 6));
+    history.PerformUndo(0);
+    history.PerformUndo(0);
+    EXPECT_NE(b->Flags().deleteState, ENT_LIVE);
+    {
+        LogCapture log;
+        EXPECT_EQ(b->Undo(0, 0), 0);
+        EXPECT_EQ(b->Undo(16, 0), 0);
+        EXPECT_TRUE(log.Contains("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"));
+    }
+    undo_SetCurrent(nullptr);
+    history.Clear();
     ModelList = saved;
     model.Clear(1);
 }
