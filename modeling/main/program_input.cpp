@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -121,6 +122,12 @@ class ProgramInputServices : public InputServices {
     }
     // A press in the current drawing window on a layer button or a hot button
     // (presses in palettes and the strip are theirs, whatever their position).
+    // Sound entities are carried, never played: activating one runs its
+    // play operation, which does nothing.
+    void PlaySound(EntData* sound) override {
+        if (SoundClass* s = sound_Of(sound))
+            s->Play();
+    }
     bool HotButtonHandleClick(int16_t h, int16_t v) override {
         if (globals == nullptr ||
             win_TableIndexOf(win_EventState().LastMessage.hwnd) != globals->CurDrawWindow)

@@ -2,8 +2,8 @@
 // chooses the encoding (odd: text, even: binary), the rest is the file. Every
 // input must be read or refused without a crash, a leak or a read outside its
 // bounds, and a refused input leaves the open document as it was. Lines,
-// solids (their records and kernel blocks) and pictures are read as their own
-// kinds.
+// solids (their records and kernel blocks), pictures, hot buttons and sound
+// entities (with their pictures) are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
 // tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
@@ -24,7 +24,9 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
@@ -36,9 +38,11 @@
 #ifndef TORVEX_FUZZ
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -77,6 +81,8 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
     DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
     DOC_RegisterEntityKind(ENT_PICT, {[](int) { return std::make_unique<PictClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -313,6 +319,43 @@ TEST_F(PictureSeeds, PictureDocumentsAreReadAndDamagedBlocksKept) {
     ASSERT_TRUE(readAndCount(first, FILETYPE_NATIVE, &pictures, &kept));
     EXPECT_EQ(kept, 1);
     EXPECT_TRUE(Saved(FILETYPE_NATIVE) == first) << "the kept block changes from one save to the next";
+}
+
+// Documents of a hot button and of sound entities with and without a picture,
+// as the writer saves them in either encoding, are read; with
+// TORVEX_DOC_FUZZ_SEEDS set they are written into that folder for a fuzz run.
+class SmallEntitySeeds : public SolidSeeds {};
+
+TEST_F(SmallEntitySeeds, HotButtonAndSoundDocumentsAreRead) {
+    DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
+    auto* button = new HotButtonClass(Pt3D(1, 2, 0));
+    button->SetLabel("Top");
+    button->SetActionFlags(HOTBUTTON_STANDARD_VIEW | HOTBUTTON_VIEW_FIT);
+    button->SetViewNumber(1);
+    document->model->Append(button);
+    // A 2 × 1 picture of 4 bits a pixel with a two-colour table.
+    std::vector<uint8_t> bmp(14 + 40 + 8 + 4, 0);
+    const uint8_t head[] = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40,
+                            0,   0,   0,  2, 0, 0, 0, 1, 0, 0, 0,  1, 0, 4, 0};
+    std::copy(std::begin(head), std::end(head), bmp.begin());
+    bmp[54] = 0xFF, bmp[55] = 0x80, bmp[62] = 0x10;
+    auto* sound = new SoundClass();
+    sound->SetPtsArray({Pt3D(3, 3, 0), Pt3D(4, 4, 0)});
+    ASSERT_TRUE(sound->SetPicture(bmp));
+    document->model->Append(sound);
+    auto* plain = new SoundClass();
+    plain->SetPtsArray({Pt3D(5, 3, 0), Pt3D(6, 4, 0)});
+    document->model->Append(plain);
+    const std::vector<DocSeed> seeds{{"seed_hotbutton_sound_binary", Saved(FILETYPE_NATIVE)},
+                                     {"seed_hotbutton_sound_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
 }
 
 }  // namespace
