@@ -117,6 +117,7 @@ const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
+        "ASurfDrawServices",  // the kernel surfaces' drawing, likewise
     };
     return names;
 }
