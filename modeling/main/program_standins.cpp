@@ -23,7 +23,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SketchMemberPort", "EntMenuServices::SketchFor", "EntMenuServices::EditSketch",
           "EntMenuServices::SketchOwning", "SelectToolServices::DragConstrained",
           "SolidBuildServices::BuildSketch", "SolidBuildServices::SketchProfileCurves",
-          "XFormServices::MirrorSymmetry"}},
+          "XFormServices::MirrorSymmetry", "CurveToolBodies::RunSketchExplode"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection",
@@ -81,8 +81,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
-         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort", "CurveToolBodies",
-          "SolInfoSurfaces"}},
+         {"CPPicker::SurfaceStoredNormal", "TrimBodyPort::IntersectCurveBody", "TrimBodyPort::SplitSurface",
+          "CurveToolBodies::SurfacePlane", "SolInfoSurfaces::IsPlane", "SolInfoSurfaces::Plane"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",
