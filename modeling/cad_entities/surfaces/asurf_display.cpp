@@ -76,12 +76,15 @@ int16_t ASurfClass::TessellateWire(int mode) {
         Update();
 
     // The size every curve is tessellated with: the surface's diagonal, bounded.
-    Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+    // Without cached extents the body's rough box serves: its tight box costs a
+    // search over every free-form face, far more than the wire itself.
+    Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+        max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
     if (Extents() != nullptr && !ExtentsCache::IsEmpty(Extents()->worldMin)) {
         min = Extents()->worldMin;
         max = Extents()->worldMax;
     } else {
-        GEI_GetBodyExtents(this, 0, &min, &max);
+        GEI_GetBodyRoughExtents(this, &min, &max);
     }
     double size = min.x > max.x ? kMinCurveSize : Pt3D_Distance(min, max);
     size = std::clamp(size, kMinCurveSize, kMaxCurveSize);
