@@ -11,11 +11,11 @@
 
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
-#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
 #include "modeling/selection/pick_request.h"
@@ -57,7 +57,9 @@ tvk::BodyPtr TwoFaceSheet() {
 class RecordingSurfaceDraw : public ASurfDrawServices {
   public:
     ASurfDrawState State() const override { return state; }
-    void DrawShadedFacets(ASurfClass&, int mode) override { events.push_back("shaded " + std::to_string(mode)); }
+    void DrawShadedFacets(ASurfClass&, int mode) override {
+        events.push_back("shaded " + std::to_string(mode));
+    }
     void EdgeOffset(int phase, int) override {
         if (phase == 0 || phase == 1)
             events.push_back("offset " + std::to_string(phase));
@@ -73,7 +75,9 @@ class RecordingSurfaceDraw : public ASurfDrawServices {
         if (events.empty() || events.back() != "wire")
             events.push_back("wire");
     }
-    void HighlightEntity(EntData&, int mode) override { events.push_back("highlight " + std::to_string(mode)); }
+    void HighlightEntity(EntData&, int mode) override {
+        events.push_back("highlight " + std::to_string(mode));
+    }
 
     struct Curve {
         int32_t edge;
@@ -153,7 +157,8 @@ TEST_F(SurfaceView, TheWireframeHasOneCurvePerEdgeWithItsFacesAndIsolinesByTheCo
         EXPECT_GT(c->NumDPoints() + (c->Type() == ENT_LINE ? 2 : 0), 1);
     }
     EXPECT_EQ(shared, 1);
-    EXPECT_EQ(edges, std::set<int32_t>(surface_.body.body->edgeIds().begin(), surface_.body.body->edgeIds().end()));
+    EXPECT_EQ(edges,
+              std::set<int32_t>(surface_.body.body->edgeIds().begin(), surface_.body.body->edgeIds().end()));
     EXPECT_FALSE(surface_.IsoCurves().empty());
     // A rebuild that succeeds drops the wireframe; the next request makes it again.
     surface_.SetSubType(200);  // a kind without a slot keeps its body
@@ -195,7 +200,8 @@ TEST_F(SurfaceView, SilhouetteSettingZeroClearsThemAndASlowPassIsKeptInSettingTw
 
 TEST_F(SurfaceView, WithoutWireCurvesTheExtentsAreTheBodysBox) {
     globals->KernelUpdateEnabled = 0;  // no wireframe is made
-    Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+    Pt3D min(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+        max(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
     surface_.GetExtents(EXT_WORLD, &min, &max);
     globals->KernelUpdateEnabled = 1;
     EXPECT_TRUE(surface_.EdgeCurves().empty());
@@ -203,7 +209,8 @@ TEST_F(SurfaceView, WithoutWireCurvesTheExtentsAreTheBodysBox) {
     EXPECT_NEAR(max.x, 10, 1e-3);
     EXPECT_NEAR(max.z, 6, 0.05);
     // With the wire the box follows the curves.
-    Pt3D min2(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), max2(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+    Pt3D min2(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+        max2(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
     surface_.GetExtents(EXT_WORLD, &min2, &max2);
     EXPECT_FALSE(surface_.EdgeCurves().empty());
     EXPECT_NEAR(max2.y, 5, 1e-3);
@@ -261,8 +268,15 @@ TEST(ASurfCombs, TheSampleCountIsTruncatedAndKeptWithinTwoAndFourThousand) {
     const struct {
         double asked;
         int used;
-    } rows[] = {{40, 40}, {0, 2}, {1, 2}, {-5, 2}, {2.9, 2}, {4000, 4000}, {1e9, 4000},
-                {std::numeric_limits<double>::quiet_NaN(), 2}, {-std::numeric_limits<double>::infinity(), 2}};
+    } rows[] = {{40, 40},
+                {0, 2},
+                {1, 2},
+                {-5, 2},
+                {2.9, 2},
+                {4000, 4000},
+                {1e9, 4000},
+                {std::numeric_limits<double>::quiet_NaN(), 2},
+                {-std::numeric_limits<double>::infinity(), 2}};
     for (const auto& row : rows)
         EXPECT_EQ(asurf_CombSamples(row.asked), row.used) << row.asked;
 }
