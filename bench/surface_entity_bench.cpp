@@ -40,10 +40,10 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -171,7 +171,8 @@ void BM_WireframeVsOcct(benchmark::State& state) {
         },
         [&] {
             size_t points = 0;
-            return bench::TimeOf([&] { benchmark::DoNotOptimize(ReferenceWireframe(tvk::shapeOf(*BigSheet()), &points)); });
+            return bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(ReferenceWireframe(tvk::shapeOf(*BigSheet()), &points)); });
         });
     state.counters["ratio"] = t.ours / t.reference;
     state.counters["curves"] = static_cast<double>(ours);
@@ -182,7 +183,9 @@ BENCHMARK(BM_WireframeVsOcct)->Unit(benchmark::kMillisecond)->Iterations(6)->Use
 
 class RequestFields : public PickRequestReader {
   public:
-    uint32_t SubElementFlags(const PickRequest* r) const override { return r != nullptr ? r->subElements : 32; }
+    uint32_t SubElementFlags(const PickRequest* r) const override {
+        return r != nullptr ? r->subElements : 32;
+    }
 };
 
 void BM_WindowPick(benchmark::State& state) {
@@ -310,7 +313,8 @@ void BM_SaveVsRaw(benchmark::State& state) {
     double unused = 0.0;
     if (!bench::Agree(state, OpenOurs(ours, &unused) == OpenRaw(raw, &unused), "the files give other faces"))
         return;
-    const bench::Totals t = bench::Interleaved(state, [&] { return SaveOurs(ours); }, [&] { return SaveRaw(raw); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return SaveOurs(ours); }, [&] { return SaveRaw(raw); });
     state.counters["ratio"] = t.ours / t.reference;
     std::remove(ours.c_str());
     std::remove(raw.c_str());

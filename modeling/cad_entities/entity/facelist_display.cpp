@@ -122,18 +122,22 @@ bool facelist_PickByRay(EntData& owner, const FaceListClass* faces, PickResult* 
             continue;
         double best = -1.0;
         auto valid = [nv](int32_t i) { return i >= 0 && i < nv; };
-        auto normalAt = [&](int32_t i) { return n != nullptr && i >= 0 && i < nn ? ToPt(n[i]) : Pt3D(0, 0, 1); };
+        auto normalAt = [&](int32_t i) {
+            return n != nullptr && i >= 0 && i < nn ? ToPt(n[i]) : Pt3D(0, 0, 1);
+        };
         for (int32_t k = 0; k < faces->GetFacetCountAt(f); ++k) {
             const FacetRec& r = facets[k];
             if (!valid(r.point0) || !valid(r.point1) || !valid(r.point2))
                 continue;
             const bool quad = r.point3 != -1 && valid(r.point3);
-            const Pt3D tri[2][3] = {{ToPt(v[r.point0]), ToPt(v[r.point1]), ToPt(v[r.point2])},
-                                    {ToPt(v[r.point2]), quad ? ToPt(v[r.point3]) : Pt3D(), ToPt(v[r.point0])}};
+            const Pt3D tri[2][3] = {
+                {ToPt(v[r.point0]), ToPt(v[r.point1]), ToPt(v[r.point2])},
+                {ToPt(v[r.point2]), quad ? ToPt(v[r.point3]) : Pt3D(), ToPt(v[r.point0])}};
             const Pt3D nor[2][3] = {{normalAt(r.normal0), normalAt(r.normal1), normalAt(r.normal2)},
                                     {normalAt(r.normal2), normalAt(r.normal3), normalAt(r.normal0)}};
             for (int piece = 0; piece < (quad ? 2 : 1); ++piece) {
-                const double t = GEOM_RayTriangleHit(origin, direction, tri[piece], nor[piece], nullptr, nullptr);
+                const double t =
+                    GEOM_RayTriangleHit(origin, direction, tri[piece], nor[piece], nullptr, nullptr);
                 if (t != GEOM_NO_HIT && (best < 0.0 || t < best))
                     best = t;
             }
@@ -152,7 +156,8 @@ bool facelist_PickByRay(EntData& owner, const FaceListClass* faces, PickResult* 
         points.push_back(origin + direction * h.t);
         ids.push_back(h.id);
     }
-    hittest_Port().Selection_StoreFaceHits(hit, owner, 0.5, 0.5, points.data(), static_cast<int>(points.size()),
-                                           ids.data(), static_cast<int>(ids.size()));
+    hittest_Port().Selection_StoreFaceHits(hit, owner, 0.5, 0.5, points.data(),
+                                           static_cast<int>(points.size()), ids.data(),
+                                           static_cast<int>(ids.size()));
     return true;
 }

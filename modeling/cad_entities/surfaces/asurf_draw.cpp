@@ -207,7 +207,8 @@ void ASurfClass::DrawWireframe(int mode, bool takeSelection) {
 void ASurfClass::RefreshSilhouettes() {
     if (!asurf_DrawServices().State().staticWireframe)
         return;
-    const bool viewChanged = GetState() == 2 && GEOM_Context().ViewSubType() != static_cast<int>(silhouetteView_);
+    const bool viewChanged =
+        GetState() == 2 && GEOM_Context().ViewSubType() != static_cast<int>(silhouetteView_);
     if (viewChanged || (edgeCurves_.empty() && silhouetteCurves_.empty()))
         TessellateWire(1000);
 }

@@ -13,10 +13,10 @@ class CurveClass;
 class EntData;
 
 struct ASurfDrawState {
-    int mode = 1;               // the pass's drawing mode: 1 wireframe, 2..6 shaded, 7 and 8 hidden lines
+    int mode = 1;                 // the pass's drawing mode: 1 wireframe, 2..6 shaded, 7 and 8 hidden lines
     bool staticWireframe = true;  // the views' static mode is the wireframe (silhouettes follow the view)
-    bool facetEdges = false;    // every facet's outline instead of the wire
-    bool transparency = false;  // transparent entities are drawn blended
+    bool facetEdges = false;      // every facet's outline instead of the wire
+    bool transparency = false;    // transparent entities are drawn blended
 };
 
 class ASurfDrawServices {

@@ -42,7 +42,8 @@ bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box) {
         const int32_t n = curve.NumDefPts();
         if (n < 2)
             return false;
-        return s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch, box) != 0;
+        return s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch,
+                                        box) != 0;
     }
     return s.Selection_HitTestPolyline(curve, request, &scratch, box) != 0;
 }

@@ -65,7 +65,8 @@ TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
             DrawingSession::Pixel({-10, -10, 0}, &x, &y);
             // The pixel of the edge, or the one beside it that the line rounds to.
             for (int dy = -1; dy <= 1; ++dy)
-                if (image != nullptr && image->valid(x, y + dy) && image->pixel(x, y + dy) != image->pixel(2, 2))
+                if (image != nullptr && image->valid(x, y + dy) &&
+                    image->pixel(x, y + dy) != image->pixel(2, 2))
                     onEdge = image->pixel(x, y + dy);
             DrawingSession::Pixel({-10, 3, 0}, &x, &y);
             inside = image != nullptr && image->valid(x, y) ? image->pixel(x, y) : 0;
@@ -97,7 +98,8 @@ TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
         .Wait(300);
     ASSERT_TRUE(Run(s));
     // The wire in the sheet's colour along its edge; inside the face the background.
-    EXPECT_TRUE(std::abs(qRed(onEdge) - kSheetColour.red) < 40 && std::abs(qBlue(onEdge) - kSheetColour.blue) < 40)
+    EXPECT_TRUE(std::abs(qRed(onEdge) - kSheetColour.red) < 40 &&
+                std::abs(qBlue(onEdge) - kSheetColour.blue) < 40)
         << std::hex << onEdge;
     EXPECT_NE(inside, onEdge);
     EXPECT_EQ(byFace, 1) << "a click inside a face picks the surface";
