@@ -14,7 +14,10 @@
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/info/solinfo_services.h"
 #include "modeling/tools/trim/trim_state.h"
+#include "modeling/xform/instances/instance_entity.h"
+#include "modeling/xform/instances/instances.h"
 #include "platform/kernel/geom_fit.h"
+#include "platform/kernel/query.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
@@ -93,6 +96,28 @@ TEST_F(ProgramSurfaces, TheFacetTrianglesCoverTheSheet) {
     EXPECT_LT(area, 18.5);
     ASurfClass empty;
     EXPECT_FALSE(solinfo_Surfaces().FacetTriangles(empty, &triangles));
+}
+
+TEST_F(ProgramSurfaces, ASurfaceCarriesLinkedInstances) {
+    ASurfClass* s = AddSheet();
+    ASSERT_NE(inst_Carrier(s), nullptr);
+    Matrix3D moved;
+    moved.m[3][0] = 10.0;
+    EntData* made = nullptr;
+    ASSERT_EQ(inst_MakeInstance(s, &made, moved), 1);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, s);
+    EXPECT_TRUE(inst_IsInstance(made));
+    ASurfClass* instance = asurf_Of(made);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->IsSubType(), ASURF_INSTANCE);
+    ASSERT_TRUE(instance->body.IsBody());
+    const tvk::Box3 box = tvk::roughBoundingBox(*instance->body.body);
+    EXPECT_NEAR(box.min.x, 10.0, 1e-3);
+    EXPECT_NEAR(box.max.x, 14.0, 1e-3);
+    EntData* source = nullptr;
+    EXPECT_NE(Instance_GetTransform(made, nullptr, &source), 0);
+    EXPECT_EQ(source, s);
 }
 
 }  // namespace

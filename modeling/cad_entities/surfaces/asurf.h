@@ -36,6 +36,7 @@
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/selection/hittest/wire_curves.h"
+#include "modeling/xform/instances/instance_entity.h"
 
 // The kinds the profile tools make.
 inline constexpr uint8_t ASURF_PLANAR_REGION = 36;
@@ -74,7 +75,13 @@ struct ASurfFields {
     uint8_t unused[4] = {0, 0, 0, 0};
 };
 
-class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurface, public KernelSurface {
+// A surface is also a carrier of linked instances (instance_entity.h): its
+// instances are copies of kind 22 that keep the code they were made with.
+class ASurfClass : public EntData,
+                   public KernelBodyHolder,
+                   public ProfileSurface,
+                   public KernelSurface,
+                   public InstanceCarrier {
   public:
     // An empty surface: type 15, subtype 0 (its creator sets the kind), no body.
     ASurfClass();
