@@ -1,6 +1,7 @@
 // A kernel surface in the running program, through the real getter with the
 // Select tool (under xvfb-run): a two-face B-spline sheet in the model draws
-// its wire in its own colour; a click inside a face selects the surface, a
+// its wire in its own colour; the trim tool's piece test finds it under a point
+// inside it; a click inside a face selects the surface, a
 // click on an edge marks that edge; the document saved and read back holds the
 // surface unchanged.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/tools/trim/trim_state.h"
 #include "platform/kernel/geom_fit.h"
 #include "platform/kernel/heal.h"
 #include "platform/win/winpaint.h"
@@ -53,6 +55,7 @@ TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
     ASSERT_TRUE(ModelList->Append(sheet));
     QRgb onEdge = 0, inside = 0;
     uint8_t byFace = 0, byEdge = 0;
+    bool pieceAt = false, pieceAway = true;
     std::vector<PointMark> marks;
     int32_t bottomEdge = 0;
     DrawingSession s = Session();
@@ -70,6 +73,9 @@ TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
                     onEdge = image->pixel(x, y + dy);
             DrawingSession::Pixel({-10, 3, 0}, &x, &y);
             inside = image != nullptr && image->valid(x, y) ? image->pixel(x, y) : 0;
+            // The trim tool's test of a piece under its pick: the sheet's own pick.
+            pieceAt = trim_BodyPort().PieceAtPick(sheet, {-10, 3, 0});
+            pieceAway = trim_BodyPort().PieceAtPick(sheet, {-40, 30, 0});
         })
         .Move({-10, 3, 0})
         .Wait(200)
@@ -102,6 +108,8 @@ TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
                 std::abs(qBlue(onEdge) - kSheetColour.blue) < 40)
         << std::hex << onEdge;
     EXPECT_NE(inside, onEdge);
+    EXPECT_TRUE(pieceAt) << "the trim tool finds the sheet under a point inside it";
+    EXPECT_FALSE(pieceAway);
     EXPECT_EQ(byFace, 1) << "a click inside a face picks the surface";
     EXPECT_EQ(byEdge, 1) << "a click on an edge picks the surface";
     ASSERT_NE(bottomEdge, 0);
