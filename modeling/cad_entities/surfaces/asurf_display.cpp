@@ -72,8 +72,11 @@ int16_t ASurfClass::TessellateWire(int mode) {
     if (!RegenerationOn())
         return 0;
     wireState_ = ASURF_WIRE_MADE;
-    if (!body && fields.FailureState != ASURF_FAILED)
+    if (!body && fields.FailureState != ASURF_FAILED) {
         Update();
+        // A successful rebuild drops the wireframe; the one made below is current.
+        wireState_ = ASURF_WIRE_MADE;
+    }
 
     // The size every curve is tessellated with: the surface's diagonal, bounded.
     // Without cached extents the body's rough box serves: its tight box costs a

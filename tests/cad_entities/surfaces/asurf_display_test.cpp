@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
+#include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
 #include "platform/kernel/geom_fit.h"
@@ -167,6 +168,30 @@ TEST_F(SurfaceView, TheWireframeHasOneCurvePerEdgeWithItsFacesAndIsolinesByTheCo
     EXPECT_EQ(surface_.WireState(), ASURF_WIRE_NONE);
     EXPECT_EQ(surface_.EnsureWireframe(), 1);
     EXPECT_EQ(surface_.EdgeCurves().size(), 7u);
+}
+
+// A regeneration that builds the test's sheet.
+int BuildSheet(ASurfClass& surface) {
+    return GEI_ReplaceBody(&surface, KernelObject::OfBody(TwoFaceSheet()), true);
+}
+
+TEST_F(SurfaceView, AWireframeMadeAfterARebuildIsKept) {
+    // A surface without a body is rebuilt when its wireframe is made (the
+    // entity's Tessellate); the wire made then is current, so the next request
+    // makes nothing again.
+    const ASurfRegenerator before = asurf_SetRegenerator(ASURF_PLANAR_REGION, &BuildSheet);
+    ASurfClass s;
+    s.SetSubType(ASURF_PLANAR_REGION);
+    s.Tessellate(1, 0.0, 0.0);
+    asurf_SetRegenerator(ASURF_PLANAR_REGION, before);
+    ASSERT_TRUE(s.body.IsBody());
+    EXPECT_EQ(s.WireState(), ASURF_WIRE_MADE);
+    ASSERT_EQ(s.EdgeCurves().size(), 7u);
+    const CurveClass* first = s.EdgeCurves().front().get();
+    s.EdgeCurves().front()->SetEdgeId(-555);
+    EXPECT_EQ(s.EnsureWireframe(), 1);
+    EXPECT_EQ(s.EdgeCurves().front().get(), first);
+    EXPECT_EQ(s.EdgeCurves().front()->EdgeId(), -555);
 }
 
 TEST_F(SurfaceView, SilhouetteSettingZeroClearsThemAndASlowPassIsKeptInSettingTwo) {
