@@ -51,6 +51,17 @@ void GEI_GetBodyExtents(EntData* entity, int flags, Pt3D* min, Pt3D* max) {
     Pt3D_BoundingBox(corners, 8, 0, static_cast<short>(flags & GEOM_BOX_VIEW), min, max);
 }
 
+void GEI_GetBodyRoughExtents(EntData* entity, Pt3D* min, Pt3D* max) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (!object.IsBody() || min == nullptr || max == nullptr)
+        return;
+    const tvk::Box3 box = tvk::roughBoundingBox(*object.body);
+    if (box.empty)
+        return;
+    const Pt3D corners[2] = {Pt3D(box.min.x, box.min.y, box.min.z), Pt3D(box.max.x, box.max.y, box.max.z)};
+    Pt3D_BoundingBox(corners, 2, 0, 0, min, max);
+}
+
 int16_t GEI_CountFaces(const EntData* entity, int32_t* count) {
     const KernelObject object = GEI_GetBody(entity);
     if (!object)

@@ -46,6 +46,10 @@ static_assert(sizeof(PlanarProperties) == 13 * sizeof(double));
 // flag bit 4 the corners are taken into the current view's coordinates first.
 // Nothing for an entity without a whole body.
 void GEI_GetBodyExtents(EntData* entity, int flags, Pt3D* min, Pt3D* max);
+// The same from a box that may be larger than the tight one (tvk::roughBoundingBox),
+// in world coordinates: cheap for bodies of many free-form faces, for sizing
+// tessellations. Nothing for an entity without a whole body.
+void GEI_GetBodyRoughExtents(EntData* entity, Pt3D* min, Pt3D* max);
 
 // The number of faces of the body: 1 with *count set; 0 without a body, *count untouched.
 int16_t GEI_CountFaces(const EntData* entity, int32_t* count);

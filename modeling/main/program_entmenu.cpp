@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/entcopy.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-// The solids' edge curves, as they keep them for their display, their
+// The solids' and kernel surfaces' edge curves, as they keep them for their display, the solids'
 // linked instances and their copies with their feature history.
 class ProgramMenuServices : public EntMenuServices {
   public:
@@ -33,6 +34,12 @@ class ProgramMenuServices : public EntMenuServices {
     void EdgeCurves(EntData& body, std::vector<EntData*>* out) override {
         if (auto* solid = dynamic_cast<SolidClass*>(&body))
             for (const std::unique_ptr<CurveClass>& curve : solid->EdgeCurves())
+                out->push_back(curve.get());
+        // A surface whose rebuild failed hands out none of the curves it kept.
+        if (ASurfClass* surface = asurf_Of(&body); surface != nullptr &&
+                                                   surface->fields.FailureState != ASURF_FAILED &&
+                                                   surface->EnsureWireframe() != 0)
+            for (const std::unique_ptr<CurveClass>& curve : surface->EdgeCurves())
                 out->push_back(curve.get());
     }
 

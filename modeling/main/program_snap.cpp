@@ -1,4 +1,5 @@
-// Wires the snap point caches and the cursor tracking to the solids and lights (see program_snap.h).
+// Wires the snap point caches and the cursor tracking to the solids, kernel surfaces and lights (see
+// program_snap.h).
 #include "modeling/main/program_snap.h"
 
 #include <vector>
@@ -6,6 +7,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
 #include "modeling/snap/snap_cache.h"
 
@@ -19,6 +21,12 @@ class ProgramSnapCacheSources : public SnapCacheSources {
         std::vector<EntData*> edges;
         if (const auto* solid = dynamic_cast<const SolidClass*>(&entity))
             for (const auto& curve : solid->EdgeCurves())
+                edges.push_back(curve.get());
+        // A kernel surface's edges likewise, unless its rebuild failed.
+        if (ASurfClass* surface = asurf_Of(&entity); surface != nullptr &&
+                                                     surface->fields.FailureState != ASURF_FAILED &&
+                                                     surface->EnsureWireframe() != 0)
+            for (const auto& curve : surface->EdgeCurves())
                 edges.push_back(curve.get());
         return edges;
     }

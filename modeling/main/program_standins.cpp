@@ -23,7 +23,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SketchMemberPort", "EntMenuServices::SketchFor", "EntMenuServices::EditSketch",
           "EntMenuServices::SketchOwning", "SelectToolServices::DragConstrained",
           "SolidBuildServices::BuildSketch", "SolidBuildServices::SketchProfileCurves",
-          "XFormServices::MirrorSymmetry"}},
+          "XFormServices::MirrorSymmetry", "CurveToolBodies::RunSketchExplode"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection",
@@ -80,9 +80,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
-         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort::SplitSurface",
-          "TrimBodyPort::PieceAtPick", "SketchGeometryPort::FaceAt", "SketchGeometryPort::ProjectCurveOnFace",
-          "CurveToolBodies", "SolInfoSurfaces"}},
+         {"CPPicker::SurfaceStoredNormal", "TrimBodyPort::SplitSurface", "CurveToolBodies::SurfacePlane",
+          "SolInfoSurfaces::IsPlane", "SolInfoSurfaces::Plane", "SketchGeometryPort::FaceAt",
+          "SketchGeometryPort::ProjectCurveOnFace"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",
@@ -117,6 +117,7 @@ const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
+        "ASurfDrawServices",  // the kernel surfaces' drawing, likewise
     };
     return names;
 }

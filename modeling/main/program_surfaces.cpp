@@ -1,9 +1,20 @@
 // Wires the kernel surface entities (see program_surfaces.h).
 #include "modeling/main/program_surfaces.h"
 
+#include <cmath>
+#include <memory>
+
 #include "modeling/acis/acis_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/selection/pick_request.h"
+#include "modeling/selection/pick_result.h"
+#include "modeling/tools/curves/curvetool_state.h"
+#include "modeling/tools/info/solinfo_services.h"
+#include "modeling/tools/trim/trim_state.h"
 
 namespace {
 
@@ -26,6 +37,125 @@ class SurfaceCurveUtilServices : public CurveUtilServices {
 SurfaceCurveUtilServices g_services;
 AcisEntityMaker g_makerBefore = nullptr;
 
+// The wire of a surface, made when missing; empty lists for a surface whose
+// rebuild failed, so that nothing of the body it lost is handed out.
+ASurfClass* WiredSurface(EntData* entity) {
+    ASurfClass* surface = asurf_Of(entity);
+    if (surface == nullptr || surface->fields.FailureState == ASURF_FAILED || surface->EnsureWireframe() == 0)
+        return nullptr;
+    return surface;
+}
+
+// The silhouette and isoline lists of a solid or surface.
+const WireCurves* Silhouettes(EntData* body) {
+    if (ASurfClass* surface = WiredSurface(body))
+        return &surface->SilhouetteCurves();
+    if (SolidClass* solid = solid_Of(body))
+        return &solid->SilhouetteCurves();
+    return nullptr;
+}
+
+const WireCurves* Isolines(EntData* body) {
+    if (ASurfClass* surface = WiredSurface(body))
+        return &surface->IsoCurves();
+    if (SolidClass* solid = solid_Of(body))
+        return &solid->IsoCurves();
+    return nullptr;
+}
+
+EntData* CopyOf(const CurveClass& curve) {
+    return curve.Clone(Matrix3D());
+}
+
+// The curve tools' questions about the display curves of surfaces and solids.
+class SurfaceCurveToolBodies : public CurveToolBodies {
+  public:
+    CurveClass* SurfaceEdgeCurve(EntData* surface, int32_t edgeId) override {
+        if (ASurfClass* s = WiredSurface(surface))
+            for (const auto& c : s->EdgeCurves())
+                if (c->EdgeId() == edgeId)
+                    return c.get();
+        return nullptr;
+    }
+    EntData* DisplayCurveCopy(EntData* body, int32_t index) override {
+        const WireCurves* list = Silhouettes(body);
+        if (list == nullptr || index < 0 || index >= static_cast<int32_t>(list->size()))
+            return nullptr;
+        return CopyOf(*(*list)[static_cast<size_t>(index)]);
+    }
+    EntData* EdgeCurveClone(EntData* body, int32_t entityId) override {
+        if (const WireCurves* list = Isolines(body))
+            for (const auto& c : *list)
+                if (c->GetId() == entityId)
+                    return CopyOf(*c);
+        return nullptr;
+    }
+};
+
+SurfaceCurveToolBodies g_curveBodies;
+
+// The Information menu's facet triangles of a kernel surface, when its area
+// does not come from the kernel.
+class SurfaceInfo : public SolInfoSurfaces {
+  public:
+    bool FacetTriangles(EntData& entity, std::vector<Pt3D>* triangles) override {
+        ASurfClass* surface = asurf_Of(&entity);
+        if (surface == nullptr || triangles == nullptr)
+            return SolInfoSurfaces::FacetTriangles(entity, triangles);
+        if (surface->FacetsStale())
+            surface->UpdateFacets();
+        const FaceListClass* faces = surface->FacetList(false);
+        if (faces == nullptr || faces->GetCount() == 0)
+            return false;
+        triangles->clear();
+        std::vector<float> vertices, normals;
+        for (int32_t f = 0; f < faces->GetCount(); ++f) {
+            const FacetRec* facets = faces->GetFacetsAt(f);
+            for (int32_t k = 0; facets != nullptr && k < faces->GetFacetCountAt(f); ++k)
+                render_AppendFacetTriangles(facets[k], faces->GetVerticesAt(f), faces->GetVertexCountAt(f),
+                                            faces->GetNormalsAt(f), faces->GetNormalCountAt(f), &vertices,
+                                            &normals);
+        }
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+            triangles->emplace_back(vertices[i], vertices[i + 1], vertices[i + 2]);
+        return !triangles->empty();
+    }
+};
+
+SurfaceInfo g_info;
+
+// The pick aperture round a world point, as a share of the view's width.
+constexpr double kPieceAperture = 0.01;
+
+// The trim tool's test of a surface piece under the pick: the piece's own pick
+// (faces, then wire and facets) in a small box round the point's image.
+class SurfaceTrimBodies : public TrimBodyPort {
+  public:
+    bool PieceAtPick(EntData* piece, const Pt3D& pick) override {
+        if (asurf_Of(piece) == nullptr)
+            return TrimBodyPort::PieceAtPick(piece, pick);
+        EntServices& s = ent_Services();
+        const Pt3D at = s.WorldToView(pick);
+        double half = kPieceAperture * s.ViewWidth();
+        if (!(half > 0.0) || !std::isfinite(half))
+            half = 0.05;
+        double box[4] = {at.x - half, at.y - half, at.x + half, at.y + half};
+        PickRequest request;
+        request.subElements = PICK_SUB_FACES;
+        PickResult hit;
+        hit.pointPick = 1;
+        // The test leaves the piece's marks as they were.
+        const std::vector<PointMark> marks = piece->PointMarks();
+        const bool found = piece->Pick(&request, &hit, box) != 0;
+        piece->SetPointMarks(0, nullptr, 0);
+        for (const PointMark& mark : marks)
+            piece->AddPointMark(mark.index, mark.kind);
+        return found;
+    }
+};
+
+SurfaceTrimBodies g_trimBodies;
+
 }  // namespace
 
 void program_InstallSurfaces() {
@@ -33,6 +163,9 @@ void program_InstallSurfaces() {
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::surface, &asurf_NewEntity);
     g_services.base = &curveutil_Services();
     curveutil_SetServices(&g_services);
+    crvutil_SetBodies(&g_curveBodies);
+    solinfo_SetSurfaces(&g_info);
+    trim_SetBodyPort(&g_trimBodies);
 }
 
 void program_SurfaceSetState(EntData* surface, int16_t state) {
@@ -41,6 +174,9 @@ void program_SurfaceSetState(EntData* surface, int16_t state) {
 }
 
 void program_RemoveSurfaces() {
+    trim_SetBodyPort(nullptr);
+    solinfo_SetSurfaces(nullptr);
+    crvutil_SetBodies(nullptr);
     curveutil_SetServices(g_services.base);
     acis_SetEntityMaker(AcisEntityKind::surface, g_makerBefore);
     asurf_UnregisterDocumentKind();

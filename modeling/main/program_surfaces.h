@@ -3,7 +3,13 @@
 // region surfaces (a new surface for a region, an entity seen as one), which
 // the surfaces answer over the curve utilities' other services. The kernel
 // interface's surface-state question (AcisServices::ASurf_SetState) is answered
-// here through the program's kernel services. The undo history's after-change
+// here through the program's kernel services. The surfaces also answer the
+// curve tools' questions about the display curves of surfaces and solids (an
+// edge curve by id, a copy of a silhouette, a clone of an isoline), the
+// Information menu's facet triangles of a surface, and the trim tool's test
+// of a surface piece under the pick; the plane surfaces' questions of those
+// interfaces and the trim tool's body operations keep their defaults until
+// those subsystems land. The undo history's after-change
 // hook of surfaces (UndoServices::SurfaceAfterChange) keeps its default until
 // free surfaces keep their control data.
 #pragma once

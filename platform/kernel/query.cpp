@@ -252,6 +252,27 @@ Box3 boundingBox(const Body& body) {
     return out;
 }
 
+Box3 roughBoundingBox(const Body& body) {
+    Box3 out;
+    if (shapeOf(body).IsNull())
+        return out;
+    guarded("box", [&] {
+        Bnd_Box box;
+        BRepBndLib::Add(shapeOf(body), box, /*useTriangulation=*/false);
+        if (box.IsVoid())
+            return Outcome::success();
+        // The box comes enlarged by the shape's tolerances; they are taken off again.
+        const double gap = box.GetGap();
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        out.empty = false;
+        out.min = {x0 + gap, y0 + gap, z0 + gap};
+        out.max = {x1 - gap, y1 - gap, z1 - gap};
+        return Outcome::success();
+    });
+    return out;
+}
+
 int countTopology(const Body& body, int kind) {
     const TopoDS_Shape& shape = shapeOf(body);
     if (shape.IsNull() || kind < 1 || kind > 11)

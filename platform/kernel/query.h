@@ -65,6 +65,10 @@ struct Box3 {
 };
 // The tight box of the body's geometry (not enlarged by tolerances); empty for an empty body.
 Box3 boundingBox(const Body& body);
+// A box that holds the body, larger than the tight one where its spline
+// geometry's control points reach further out: cheap for bodies of many
+// free-form faces, for sizes and tolerances rather than for extents.
+Box3 roughBoundingBox(const Body& body);
 
 // Topology counts of the kinds the program asks about.
 enum class TopoCount : int {

@@ -34,6 +34,7 @@
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_render.h"
+#include "modeling/cad_entities/surfaces/asurf_draw.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_services.h"
@@ -175,6 +176,7 @@ std::vector<Seam> Seams() {
         {"SolInfoSurfaces", [] { return typeid(solinfo_Surfaces()) != typeid(SolInfoSurfaces); }},
         {"SolidBuildServices", [] { return typeid(solid_BuildServices()) != typeid(SolidBuildServices); }},
         {"SolidDrawServices", [] { return typeid(solid_DrawServices()) != typeid(SolidDrawServices); }},
+        {"ASurfDrawServices", [] { return typeid(asurf_DrawServices()) != typeid(ASurfDrawServices); }},
         {"SolidRenderServices", [] { return typeid(solid_RenderServices()) != typeid(SolidRenderServices); }},
         {"SpaceMouseServices", [] { return typeid(spacemouse_Services()) != typeid(SpaceMouseServices); }},
         {"StitchOptionsDialog", [] { return soltool_StitchOptionsDialogInstalled(); }},

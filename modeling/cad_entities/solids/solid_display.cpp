@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/math/geom_context.h"
+#include "modeling/selection/hittest/wire_curves.h"
 #include "modeling/windows/winevents.h"
 
 namespace {
@@ -53,27 +54,6 @@ void Extend(const Pt3D& p, Pt3D* min, Pt3D* max) {
 
 void ExtendMaybeView(const Pt3D& p, bool toView, Pt3D* min, Pt3D* max) {
     Extend(toView ? ent_Services().WorldToView(p) : p, min, max);
-}
-
-// Moves a list of kernel-made curves into the solid's owned list.
-void TakeCurves(kelList& made, std::vector<std::unique_ptr<CurveClass>>* into) {
-    for (int32_t i = 0; i < made.GetCount(); ++i) {
-        auto* e = static_cast<EntData*>(made.GetAt(i));
-        if (CurveClass* c = curve_Cast(e))
-            into->emplace_back(c);
-        else
-            delete e;
-    }
-    made.RemoveAll();
-}
-
-// The curves are tessellated with the solid's size, lines have no display points.
-void TessellateNew(std::vector<std::unique_ptr<CurveClass>>& curves, size_t from, int mode, double size) {
-    for (size_t i = from; i < curves.size(); ++i) {
-        CurveClass& c = *curves[i];
-        if (c.NumDPoints() == 0 && c.Type() != ENT_LINE)
-            c.Tessellate(mode, size, 0.0);
-    }
 }
 
 bool HasFaces(const FaceListClass* list) {
@@ -214,18 +194,18 @@ int16_t SolidClass::TessellateCurves(int mode) {
         ClearEdgeCurves();
         kelList made;
         if (GEI_MakeEdgeCurves(this, 0, 0, nullptr, nullptr, &made, nullptr) == 0) {
-            TakeCurves(made, &edgeCurves_);
+            wire_TakeCurves(made, &edgeCurves_);
             edgeHits_.assign(edgeCurves_.size(), 0);
             return 0;
         }
-        TakeCurves(made, &edgeCurves_);
+        wire_TakeCurves(made, &edgeCurves_);
         edgeHits_.assign(edgeCurves_.size(), 0);
-        TessellateNew(edgeCurves_, 0, mode, size);
+        wire_TessellateNew(edgeCurves_, 0, mode, size);
         ClearIsoCurves();
         kelList iso;
         GEI_MakeIsolineCurves(this, data.IsoU, data.IsoV, &iso);
-        TakeCurves(iso, &isoCurves_);
-        TessellateNew(isoCurves_, 0, mode, size);
+        wire_TakeCurves(iso, &isoCurves_);
+        wire_TessellateNew(isoCurves_, 0, mode, size);
         silhouettesNeeded = edgeCurves_.empty() && isoCurves_.empty();
     }
 
@@ -243,11 +223,11 @@ int16_t SolidClass::TessellateCurves(int mode) {
             kelList made;
             if (GEI_MakeEdgeCurves(this, 0, kind, haveView ? &eye : nullptr, haveView ? &target : nullptr,
                                    nullptr, &made) == 0) {
-                TakeCurves(made, &silhouetteCurves_);
+                wire_TakeCurves(made, &silhouetteCurves_);
                 return 0;
             }
-            TakeCurves(made, &silhouetteCurves_);
-            TessellateNew(silhouetteCurves_, 0, mode, size);
+            wire_TakeCurves(made, &silhouetteCurves_);
+            wire_TessellateNew(silhouetteCurves_, 0, mode, size);
             data.SilhouetteTicks = static_cast<int32_t>(solid_Ticks() - start);
             if (mode == 1000)
                 ComputeExtents(17);

@@ -13,6 +13,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/facelist_display.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -47,10 +48,6 @@ int16_t FirstPartMark(const EntData& e) {
         return 0;
     const int16_t kind = e.PointMarks().front().kind;
     return kind == kMarkFace || kind == kMarkEdge ? kind : 0;
-}
-
-Pt3D ToPt(const DPt3D& p) {
-    return Pt3D(p.x, p.y, p.z);
 }
 
 }  // namespace
@@ -235,60 +232,12 @@ void SolidClass::RefreshSilhouettes() {
 }
 
 void SolidClass::DrawFacetEdges() {
-    if (!faces_)
-        return;
-    EntServices& s = ent_Services();
-    for (int32_t f = 0; f < faces_->GetCount(); ++f) {
-        const DPt3D* v = faces_->GetVerticesAt(f);
-        const FacetRec* facets = faces_->GetFacetsAt(f);
-        const int32_t n = faces_->GetVertexCountAt(f);
-        if (v == nullptr || facets == nullptr)
-            continue;
-        for (int32_t k = 0; k < faces_->GetFacetCountAt(f); ++k) {
-            const FacetRec& r = facets[k];
-            const int32_t corners[4] = {r.point0, r.point1, r.point2, r.point3};
-            const int count = r.point3 == -1 ? 3 : 4;
-            Pt3D outline[5];
-            bool fits = true;
-            for (int c = 0; c < count; ++c) {
-                if (corners[c] < 0 || corners[c] >= n) {
-                    fits = false;
-                    break;
-                }
-                outline[c] = ToPt(v[corners[c]]);
-            }
-            if (!fits)
-                continue;
-            outline[count] = outline[0];
-            s.draw_PolyLine3D(outline, count + 1, Pen());
-        }
-    }
+    facelist_DrawOutlines(faces_.get(), Pen());
 }
 
 void SolidClass::DrawNormals(int /*mode*/) {
     UpdateFacets();
-    if (!faces_)
-        return;
-    EntServices& s = ent_Services();
-    s.gl_SetLineWidth(1);
-    const double length = kNormalArrowShare * s.ViewWidth();
-    for (int32_t f = 0; f < faces_->GetCount(); ++f) {
-        const DPt3D* v = faces_->GetVerticesAt(f);
-        const DPt3D* normals = faces_->GetNormalsAt(f);
-        const FacetRec* facets = faces_->GetFacetsAt(f);
-        const int32_t nv = faces_->GetVertexCountAt(f), nn = faces_->GetNormalCountAt(f);
-        if (v == nullptr || normals == nullptr || facets == nullptr)
-            continue;
-        for (int32_t k = 0; k < faces_->GetFacetCountAt(f); ++k) {
-            const FacetRec& r = facets[k];
-            const int32_t p[4] = {r.point0, r.point1, r.point2, r.point3};
-            const int32_t q[4] = {r.normal0, r.normal1, r.normal2, r.normal3};
-            for (int c = 0; c < (r.point3 == -1 ? 3 : 4); ++c) {
-                if (p[c] >= 0 && p[c] < nv && q[c] >= 0 && q[c] < nn)
-                    s.draw_Vector3D(ToPt(v[p[c]]), ToPt(normals[q[c]]), length);
-            }
-        }
-    }
+    facelist_DrawNormals(faces_.get(), kNormalArrowShare * ent_Services().ViewWidth());
 }
 
 void SolidClass::DrawFinalShape() {

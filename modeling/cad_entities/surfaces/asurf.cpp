@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t kFreeSurface = 225;
 // The planar test's sample grid per direction.
 constexpr int kPlanarSamples = 10;
 
@@ -168,6 +167,8 @@ int ASurfClass::Update() {
         return 1;
     const uint8_t hidden = Flags().hiddenState;
     Flags().hiddenState = 1;
+    const uint8_t wireState = wireState_;
+    wireState_ = ASURF_WIRE_BUILDING;
     const uint8_t kind = static_cast<uint8_t>(IsSubType());
     const tvk::BodyPtr before = body.body;
     int result = 0;
@@ -184,6 +185,7 @@ int ASurfClass::Update() {
         why = "no regeneration is installed for its kind";
     }
     Flags().hiddenState = hidden;
+    wireState_ = wireState;
     if (result != 0) {
         // Only a freshly built body comes without the surface's reversal; one that
         // was kept already has it, and turning it again would flip it every update.
@@ -191,6 +193,7 @@ int ASurfClass::Update() {
             GEI_ReverseEntityBody(this);
         fields.FailureState = 0;
         ClearFacets();
+        ClearWireframe();
         FreeExtents();
         Flags().SetNeedsRegen(0);
         if (LinkHead() != nullptr)
@@ -272,6 +275,8 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
             }
         }
         fields.FacetState = facetState;
+        // The wire curves are made again from the moved body when next drawn.
+        ClearWireframe();
         FreeExtents();
         link_Propagate(0, this);
         return;
@@ -363,7 +368,7 @@ int16_t ASurfClass::Undo(int action, int32_t value) {
             if (IsSubType() == ASURF_INSTANCE)
                 saved = static_cast<int16_t>(saved | undo_SaveLinks(this));
             saved = static_cast<int16_t>(saved | undo_SavePoints(this));
-            if (IsSubType() == kFreeSurface)
+            if (IsSubType() == ASURF_FREE)
                 saved = static_cast<int16_t>(saved | undo_SaveXform(this));
             return saved;
         }
@@ -385,7 +390,7 @@ EntData* ASurfClass::Clone(const Matrix3D& matrix) const {
     FlagData::Duplicate(&copy->Flags(), &Flags());
     copy->SetTransparent(Transparent());
     // A copy is a free surface, whatever its source was made from.
-    copy->SetSubType(kFreeSurface);
+    copy->SetSubType(ASURF_FREE);
     GEI_CopyBodyTo(this, copy.get(), false);
     GEI_TransformEntityBody(copy.get(), matrix);
     for (int32_t i = 0; i < copy->NumDefPts(); ++i) {

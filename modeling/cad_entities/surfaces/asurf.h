@@ -13,8 +13,10 @@
 // the body it has. A rebuilt body of a reversed surface is reversed again; a body
 // that was not rebuilt keeps its side. The facets (a face list per kernel face)
 // are made on demand and moved or turned over with the body by rigid moves,
-// uniform scalings and reversal; mirrors and uneven scalings rebuild. Wireframe,
-// drawing and picking are not kept here yet.
+// uniform scalings and reversal; mirrors and uneven scalings rebuild. The
+// wireframe (edge curves, isolines and silhouettes of the current view) is made
+// on the first draw or extents request after a rebuild (asurf_display.cpp); the
+// drawing is asurf_draw.cpp, the picks asurf_pick.cpp.
 //
 // Construction numbers used by the kinds above: ShortParam1 the construction
 // kind (10: the region covers the chain directly), Param1 the source face's
@@ -33,12 +35,24 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/selection/hittest/wire_curves.h"
+#include "modeling/xform/instances/instance_entity.h"
 
 // The kinds the profile tools make.
 inline constexpr uint8_t ASURF_PLANAR_REGION = 36;
 inline constexpr uint8_t ASURF_FACE_COPY = 57;
 // The failure state of a surface whose last rebuild (or stored body) failed.
 inline constexpr uint8_t ASURF_FAILED = 3;
+// The kind of a free surface (a copy, or a surface edited by its control points).
+inline constexpr uint8_t ASURF_FREE = 225;
+// The wireframe states: none yet, made, being made by a rebuild.
+inline constexpr uint8_t ASURF_WIRE_NONE = 0;
+inline constexpr uint8_t ASURF_WIRE_MADE = 1;
+inline constexpr uint8_t ASURF_WIRE_BUILDING = 2;
+// The display-aid flags of the header: control points, curvature combs, facet normals.
+inline constexpr uint8_t ASURF_SHOW_CONTROL = 1;
+inline constexpr uint8_t ASURF_SHOW_COMBS = 2;
+inline constexpr uint8_t ASURF_SHOW_NORMALS = 4;
 // A free-form face is planar while its normals stay within this cosine of the centre normal.
 inline constexpr double ASURF_PLANAR_COSINE = 0.999;
 
@@ -61,7 +75,13 @@ struct ASurfFields {
     uint8_t unused[4] = {0, 0, 0, 0};
 };
 
-class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurface, public KernelSurface {
+// A surface is also a carrier of linked instances (instance_entity.h): its
+// instances are copies of kind 22 that keep the code they were made with.
+class ASurfClass : public EntData,
+                   public KernelBodyHolder,
+                   public ProfileSurface,
+                   public KernelSurface,
+                   public InstanceCarrier {
   public:
     // An empty surface: type 15, subtype 0 (its creator sets the kind), no body.
     ASurfClass();
@@ -92,6 +112,66 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
     const char* DefaultName(char* buffer, int size, int withId) override;
     EntData* Clone(const Matrix3D& matrix) const override;
     int Assign(const EntData* from) override;
+
+    // ---- wireframe, extents, drawing and picking ----
+    // Rebuilds the wireframe (TessellateWire with the kind).
+    void Tessellate(int kind, double a, double b) override;
+    // Makes the wireframe: unless mode is 1000 with edge curves present, the edge
+    // curves and isolines again; with silhouette setting 1 or 2 the silhouettes
+    // of the current view (in setting 2 not again once a pass took more than 120
+    // ticks), with setting 0 none. Answers the current view's kind, 0 when
+    // regeneration is off.
+    int16_t TessellateWire(int mode);
+    // 1 when the wireframe is there (or regeneration is off), 0 while it is being
+    // built or when the surface has no body even after an update.
+    int16_t EnsureWireframe();
+    void ComputeExtents(int flags) override;
+    // Extends the box by the def points, the facets and the wire curves; with
+    // no wire curves the box becomes the body's.
+    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
+    void Draw(int mode) override;
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    void SetColor(const Color8& color) override;
+    // The wire in the surface's colour: edges, silhouettes, isolines; with
+    // takeSelection the curves take the surface's selected state.
+    void DrawWireframe(int mode, bool takeSelection);
+    // The curves of the edges marked on the surface (point marks of kind 5) take
+    // the selection, every other wire curve loses it.
+    void DrawMarkedEdges();
+    // Silhouettes of a wireframe view made again when the view kind changed
+    // (setting 2) or when the surface has no edge or silhouette curves.
+    void RefreshSilhouettes();
+    void DrawFacetEdges();
+    void DrawFacetNormals();
+    // A comb along every edge curve and isoline: at most 4000 and at least 2
+    // samples per curve (the curvature-comb sample count), teeth along the
+    // surface's curvature vectors times the comb scale.
+    void DrawCurvatureCombs();
+    void DrawCurveComb(CurveClass& curve, int samples);
+    // Free surfaces with a control net: the dotted rows of control points.
+    void DrawControlNet();
+    // The wire curves under the pick box: edge curves (kind 5, the edge id),
+    // with the request's isolines (kind 2, the isoline's id) and silhouettes
+    // (kind 7, the index). Nonzero on a hit.
+    int PickWire(PickRequest* request, PickResult* hit, void* box);
+    // The faces of which every edge curve lies in the window (kind 6, at most
+    // 100), each also marked on the surface. Nonzero when a face was taken.
+    int PickFacesInWindow(PickRequest* request, PickResult* hit, void* box);
+    // Drops the wire curves; the wireframe is made again when next needed.
+    void ClearWireframe();
+
+    const WireCurves& EdgeCurves() const { return edgeCurves_; }
+    const WireCurves& IsoCurves() const { return isoCurves_; }
+    const WireCurves& SilhouetteCurves() const { return silhouetteCurves_; }
+    uint8_t WireState() const { return wireState_; }
+    // The ticks the last silhouette pass took, and the view kind it was made for.
+    int32_t SilhouetteTicks() const { return silhouetteTicks_; }
+    void SetSilhouetteTicks(int32_t ticks) { silhouetteTicks_ = ticks; }
+    uint8_t SilhouetteView() const { return silhouetteView_; }
+    // The control-point counts of a free surface's control net (0 without one).
+    int32_t ControlCountU() const { return controlU_; }
+    int32_t ControlCountV() const { return controlV_; }
+    void SetControlNet(int32_t countU, int32_t countV);
 
     // ---- state ----
     // The construction kind (ShortParam1) and the source face of a face copy (Param1).
@@ -157,7 +237,23 @@ class ASurfClass : public EntData, public KernelBodyHolder, public ProfileSurfac
 
   private:
     int32_t facetRuns_ = 0;
+    WireCurves edgeCurves_, isoCurves_, silhouetteCurves_;
+    std::vector<uint8_t> edgeHits_;
+    uint8_t wireState_ = ASURF_WIRE_NONE;
+    int32_t silhouetteTicks_ = 0;
+    uint8_t silhouetteView_ = 0;
+    int32_t controlU_ = 0, controlV_ = 0;
 };
+
+// The samples a curvature comb takes along each curve for the asked count (the
+// application's setting): truncated, within 2 .. 4000; 2 for a NaN.
+int asurf_CombSamples(double asked);
+
+// The clock the silhouette pass is timed on (1/60 s ticks; win_GetTicks when
+// none is set); answers the previous one.
+using ASurfTickClock = int64_t (*)();
+ASurfTickClock asurf_SetTickClock(ASurfTickClock clock);
+int64_t asurf_Ticks();
 
 // The kind a face copy without a source becomes.
 inline constexpr uint8_t ASURF_FACE_COPY_ORPHAN = 29;

@@ -123,11 +123,6 @@ class CurveToolBodies {
     virtual ~CurveToolBodies() = default;
     // The curve of a surface's edge-curve list whose edge id is `edgeId`; null.
     virtual CurveClass* SurfaceEdgeCurve(EntData* /*surface*/, int32_t /*edgeId*/) { return nullptr; }
-    // The curve offset along the surface by the distance from one of its edge
-    // curves (the caller's, in no list); null when none is made.
-    virtual CurveClass* OffsetAlongSurface(EntData* /*surface*/, CurveClass* /*edge*/, double /*distance*/) {
-        return nullptr;
-    }
     // A copy of a solid's or surface's display curve at an index (a pick of
     // kind 7); null.
     virtual EntData* DisplayCurveCopy(EntData* /*body*/, int32_t /*index*/) { return nullptr; }

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/input/input_event.h"
@@ -233,6 +235,28 @@ Pt3D spline_CurveDirectionAt(const Pt3D& v, const Pt3D& q, CurveClass* curve) {
     return dot < 0.0 ? tangent * -1.0 : tangent;
 }
 
+bool spline_SurfaceDirectionAt(const Pt3D& v, const Pt3D& q, EntData* surface, Pt3D* out) {
+    Pt3D foot, du, dv;
+    if (out == nullptr || GEI_SurfaceDerivsAt(surface, q, &foot, &du, &dv) == 0)
+        return false;
+    EntServices& s = ent_Services();
+    s.draw_Vector3D(foot, du, v.Length());
+    s.draw_Vector3D(foot, dv, v.Length());
+    Pt3D unitV = v, unitU = du, unitW = dv;
+    if (!unitV.Normalize())
+        return false;
+    const double d1 = unitU.Normalize() ? unitU * unitV : 0.0;
+    const double d2 = unitW.Normalize() ? unitW * unitV : 0.0;
+    if (d1 == 0.0 && d2 == 0.0)
+        return false;
+    // The direction keeps the current slope's sense, as a curve's tangent does:
+    // turned against it the slope would fold the spline back on itself.
+    const Pt3D along = std::fabs(d1) > std::fabs(d2) ? du : dv;
+    const double d = std::fabs(d1) > std::fabs(d2) ? d1 : d2;
+    *out = d < 0.0 ? along * -1.0 : along;
+    return true;
+}
+
 void spline_SlopeFree(EntData* curve, const SlopePick& pick) {
     if (BSplClass* s = Spline(curve, BSPL_HANDLES)) {
         s->DrawAs(0);
@@ -412,20 +436,31 @@ void spline_SlopeFromReference(EntData* curve, const SlopePick& pick) {
     request.minimumCount = 1;
     request.shiftHint = 0;
     SelectFilter::Set(request, 1, SELFILTER_ONLY);
+    SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     drawtool_Status(1, SPLINE_TEXT_SLOPE_PICK_REFERENCE);
-    const int32_t before = gSelect != nullptr ? gSelect->Count() : 0;
+    // The pick may take the place of the curve in the selection rather than add
+    // to it: the reference is the last record, unless that is the curve itself.
     if (gSelect == nullptr || !pick_PickEntities(*gSelect, request, false) || gLeaveTool != 0 ||
-        gSelect->Count() <= before)
+        gSelect->Count() <= 0)
         return;
-    CurveClass* reference = curve_Cast(gSelect->Record(gSelect->Count() - 1).entity);
-    if (reference == nullptr)
+    EntData* picked = gSelect->Record(gSelect->Count() - 1).entity;
+    if (picked == curve)
+        return;
+    CurveClass* reference = curve_Cast(picked);
+    const bool surface = picked != nullptr && picked->Type() == ENT_ASURF;
+    if (reference == nullptr && !surface)
         return;
     drawtool_Status(1, SPLINE_TEXT_SLOPE_CLICK_REFERENCE);
     InputEvent record(1, 1);
     record.input_TrackPoints(INPUT_TRACK_MIN);
     if (gLeaveTool != 0 || record.NumPts < 1)
         return;
-    spline_SlopeFromDirection(curve, pick, spline_CurveDirectionAt(current, record.Pts[0], reference));
+    Pt3D direction;
+    if (reference != nullptr)
+        direction = spline_CurveDirectionAt(current, record.Pts[0], reference);
+    else if (!spline_SurfaceDirectionAt(current, record.Pts[0], picked, &direction))
+        return;
+    spline_SlopeFromDirection(curve, pick, direction);
 }
 
 void spline_ApplySlopeMethod(int16_t method, EntData* curve, const SlopePick& pick) {

@@ -62,3 +62,7 @@ int32_t spline_NearestAnchor(const BSplClass* spline, const Pt3D& point);
 double spline_AutoHandleLength(const BSplClass* spline, int32_t anchor);
 // The tangent of a curve where it runs nearest q, turned to point along v.
 Pt3D spline_CurveDirectionAt(const Pt3D& v, const Pt3D& q, CurveClass* curve);
+// The surface's parameter direction (u or v) at its point nearest q that lies
+// nearer to v's line, in v's sense (both directions drawn as arrows); false,
+// with *out untouched, when the surface has no point there.
+bool spline_SurfaceDirectionAt(const Pt3D& v, const Pt3D& q, EntData* surface, Pt3D* out);

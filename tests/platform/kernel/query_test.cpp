@@ -193,6 +193,25 @@ TEST(Measures, AreaPlanarPropertiesAndFailures) {
     MassProperties mp;
     EXPECT_FALSE(massProperties(*empty, mp).ok());
     EXPECT_TRUE(boundingBox(*empty).empty);
+    EXPECT_TRUE(roughBoundingBox(*empty).empty);
+}
+
+// The rough box holds the tight one, and for a block is the same box.
+TEST(Measures, TheRoughBoxHoldsTheTightBox) {
+    const BodyPtr sphere = withFreshIds(makeSphere({1, 2, 3}, 2.0));
+    for (const BodyPtr& b : {block(), sphere}) {
+        const Box3 tight = boundingBox(*b), rough = roughBoundingBox(*b);
+        ASSERT_FALSE(rough.empty);
+        EXPECT_LE(rough.min.x, tight.min.x + 1e-9);
+        EXPECT_LE(rough.min.y, tight.min.y + 1e-9);
+        EXPECT_LE(rough.min.z, tight.min.z + 1e-9);
+        EXPECT_GE(rough.max.x, tight.max.x - 1e-9);
+        EXPECT_GE(rough.max.y, tight.max.y - 1e-9);
+        EXPECT_GE(rough.max.z, tight.max.z - 1e-9);
+    }
+    const Box3 box = roughBoundingBox(*block());
+    EXPECT_NEAR(box.min.x, 0.0, 1e-6);
+    EXPECT_NEAR(box.max.z, 6.0, 1e-6);
 }
 
 TEST(Measures, BoxCountsAndClosedness) {

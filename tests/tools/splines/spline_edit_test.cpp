@@ -10,20 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/selection/selection.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/splines/spline_edit.h"
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "platform/kernel/geom_fit.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -623,6 +627,62 @@ TEST_F(SplineEdit, AKeyGivenToTheBridgeRowRunsTheBridge) {
     EXPECT_LT(Pt3D_Distance(bridge->RefPts(3), Pt3D(5, 10, 0)), 1e-9);
     EXPECT_EQ(UndoNames().size(), commands + 1);
     EXPECT_EQ(spline_Palette()->GetSelection(), SPLINE_ITEM_BRIDGE);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// Set Slope from a reference surface: the slope at the picked end turns along
+// the surface's parameter direction nearer to it at the clicked point, keeping
+// its length and its sense.
+TEST_F(SplineEdit, SetSlopeTakesADirectionOfAReferenceSurface) {
+    const std::vector<Pt3D> clicks = {{-20, 0, 0}, {-12, 6, 0}, {0, -8, 0}, {-8, -2, 0}};
+    DrawingSession s = Session();
+    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_BSPLINE);
+    for (const Pt3D& p : clicks)
+        s.Click(p);
+    s.SecondaryClick({30, 30, 0}).Escape();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Splines().size(), 1u);
+    BSplClass* spline = Splines()[0];
+    const int32_t n = spline->PointCount();
+    const Pt3D p0 = spline->RefPts(0), before = spline->RefPts(n) - p0;
+    // A flat sheet right of the spline: its parameter directions are x and y.
+    auto flat = [](double u, double v, tvk::Point3* p) {
+        *p = tvk::Point3{u, v, 0.0};
+        return true;
+    };
+    const tvk::OpResult made = tvk::geom::fitSurfaceFunction(flat, 10, 30, -10, 10, 1e-4);
+    ASSERT_TRUE(made.ok());
+    auto* sheet = new ASurfClass();
+    sheet->SetSubType(ASURF_FREE);
+    ASSERT_EQ(GEI_ReplaceBody(sheet, KernelObject::OfBody(made.body), true), 1);
+    ASSERT_TRUE(ModelList->Append(sheet));
+    // Its extents as its first draw would make them: the picks find it by them.
+    sheet->ComputeExtents(17);
+
+    SlopeMethod = 2;
+    DrawingSession r = Session();
+    r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_SET_SLOPE)
+        .Click(clicks[0])
+        .Wait(500)
+        .Click({20, 2, 0})  // the reference: the sheet
+        .Wait(500)
+        .Click({20, 3, 0})  // the point on it
+        .Wait(800)
+        .Escape();
+    ASSERT_TRUE(Run(r));
+    SlopeMethod = 1;
+    const Pt3D after = spline->RefPts(n) - p0;
+    EXPECT_NEAR(after.Length(), before.Length(), 1e-6);
+    // Along x or y, whichever lies nearer the slope's line, in its sense.
+    const bool alongX = std::fabs(before.x) > std::fabs(before.y);
+    EXPECT_NEAR(alongX ? after.y : after.x, 0.0, 1e-6);
+    EXPECT_GT((alongX ? after.x * before.x : after.y * before.y), 0.0);
+    EXPECT_EQ(spline->SlopeStatus(0), 1);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The desktop suite's maker of documents that its cases open: a program of its
+// own that writes a native document with the program's writer, under the
+// program's wiring, so that a desktop case finds on disk what no tool of the
+// running program makes yet.
+//
+//   desktop_document_writer sheet PATH   a free B-spline sheet over x and y
+//                                        from -20 to 20, gently curved, in a
+//                                        bright blue
+//
+// Messages the writer would show go to the standard error. Exit status 0 when
+// the document was written, 1 otherwise, 2 for a wrong command line.
+#include <cstdio>
+#include <string>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_list.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/main/program_services.h"
+#include "platform/kernel/geom_fit.h"
+
+namespace {
+
+ASurfClass* Sheet() {
+    auto f = [](double u, double v, tvk::Point3* p) {
+        *p = tvk::Point3{u, v, 0.004 * (u * u - v * v)};
+        return true;
+    };
+    const tvk::OpResult made = tvk::geom::fitSurfaceFunction(f, -20, 20, -20, 20, 1e-4);
+    if (!made.ok())
+        return nullptr;
+    auto* sheet = new ASurfClass();
+    sheet->SetSubType(ASURF_FREE);
+    sheet->Flags().shown = 1;
+    sheet->Pen().SetColor(Color8(0, 90, 255));
+    if (GEI_ReplaceBody(sheet, KernelObject::OfBody(made.body), true) != 1) {
+        delete sheet;
+        return nullptr;
+    }
+    return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::string(argv[1]) != "sheet") {
+        std::fprintf(stderr, "usage: %s sheet PATH\n", argv[0]);
+        return 2;
+    }
+    AppSettingsScope state;
+    if (!state.Ok()) {
+        std::fprintf(stderr, "the application state could not be made\n");
+        return 1;
+    }
+    EntListClass views{EntListOwnership::Owning};
+    ViewList = &views;
+    program_InstallServices();
+    DocServices services = DOC_Services();
+    services.errorBox = [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
+    services.messageBox = [](const std::string& text, const std::string&) {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    };
+    DOC_SetServices(services);
+    int status = 1;
+    {
+        DocModel document;
+        DOC_BindDocument(&document);
+        CPClass plane(CP_SUBTYPE_WORLD);
+        ActivePlane = &plane;
+        ASurfClass* sheet = Sheet();
+        if (sheet != nullptr && document.model->Append(sheet)) {
+            FileSpec file;
+            file.SetPath(argv[2]);
+            status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;
+        } else {
+            delete sheet;
+        }
+        ActivePlane = nullptr;
+        DOC_BindDocument(nullptr);
+    }
+    program_RemoveServices();
+    view_SetViews(nullptr, nullptr);
+    views.Clear(1);
+    ViewList = nullptr;
+    return status;
+}
