@@ -68,7 +68,8 @@ void FormatValues(benchmark::State& state) {
             char text[DIM_VALUE_TEXT_SIZE];
             std::size_t bytes = 0;
             for (const Value& v : values) {
-                bytes += static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.*f", v.precision, v.value));
+                bytes +=
+                    static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.*f", v.precision, v.value));
             }
             benchmark::DoNotOptimize(bytes);
             referenceBytes = bytes;
@@ -78,8 +79,9 @@ void FormatValues(benchmark::State& state) {
     reference();
     // Both wrote text for every value; the shapes differ (zeros suppressed,
     // marks, DMS), so what is compared is that neither side skipped any.
-    if (!bench::Agree(state, oursBytes > values.size() && referenceBytes > values.size(),
-                      "bytes written: " + std::to_string(oursBytes) + " and " + std::to_string(referenceBytes)))
+    if (!bench::Agree(
+            state, oursBytes > values.size() && referenceBytes > values.size(),
+            "bytes written: " + std::to_string(oursBytes) + " and " + std::to_string(referenceBytes)))
         return;
     const bench::Totals t = bench::Interleaved(state, ours, reference);
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());

@@ -49,7 +49,8 @@ void dim_SuppressZeros(int16_t unit, bool keepLeading, bool keepTrailing, char* 
 // below an inch); a length in feet (unit 2) stays decimal feet. A negative
 // value shows its sign before the whole part. Each non-null buffer holds size bytes.
 void dim_FormatFeetInchFraction(double value, int16_t unit, int16_t precision, char* whole, char* numerator,
-                                char* denominator, bool feetInches, std::size_t size = DIM_FRACTION_TEXT_SIZE);
+                                char* denominator, bool feetInches,
+                                std::size_t size = DIM_FRACTION_TEXT_SIZE);
 
 // The unit of the second text of a dual-unit dimension: inches beside a metric
 // unit, millimetres beside any other. unit is a resolved unit code.

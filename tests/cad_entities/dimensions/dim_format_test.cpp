@@ -125,12 +125,26 @@ TEST(DimSuppressZeros, EditsInPlace) {
         {UNIT_INCH, false, false, "", ""},
         {UNIT_INCH, false, true, "0", "0"},
         {UNIT_INCH, false, true, "-0.5", "-.5"},
-        {UNIT_INCH, true, false, "1.500" "\xB0", "1.5" "\xB0"},
-        {UNIT_INCH, true, false, "3.000" "\xB0", "3" "\xB0"},
+        {UNIT_INCH, true, false,
+         "1.500"
+         "\xB0",
+         "1.5"
+         "\xB0"},
+        {UNIT_INCH, true, false,
+         "3.000"
+         "\xB0",
+         "3"
+         "\xB0"},
         {UNIT_INCH, true, false, "1200", "1200"},
         {UNIT_MM, false, false, "0.000", "0"},
         {UNIT_CM, false, false, "0,00", "0"},
-        {UNIT_INCH, true, false, "2'" "\xAD" "6.500", "2'" "\xAD" "6.5"},
+        {UNIT_INCH, true, false,
+         "2'"
+         "\xAD"
+         "6.500",
+         "2'"
+         "\xAD"
+         "6.5"},
     };
     for (const auto& c : cases) {
         char text[16];
@@ -175,7 +189,8 @@ TEST(DimFormatFeetInchFraction, SplitsWholeAndFraction) {
         {-0.01, UNIT_INCH, 2, false, "0", "", ""},
     };
     for (const FractionCase& c : cases) {
-        char whole[DIM_FRACTION_TEXT_SIZE] = "x", num[DIM_FRACTION_TEXT_SIZE] = "x", den[DIM_FRACTION_TEXT_SIZE] = "x";
+        char whole[DIM_FRACTION_TEXT_SIZE] = "x", num[DIM_FRACTION_TEXT_SIZE] = "x",
+             den[DIM_FRACTION_TEXT_SIZE] = "x";
         dim_FormatFeetInchFraction(c.value, c.unit, c.precision, whole, num, den, c.feetInches);
         EXPECT_STREQ(whole, c.whole) << c.value << " unit " << c.unit;
         EXPECT_STREQ(num, c.numerator) << c.value << " unit " << c.unit;
