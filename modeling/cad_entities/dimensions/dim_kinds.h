@@ -7,10 +7,10 @@
 
 inline constexpr int32_t DIM_ENTITY_TYPE = 33;
 
-inline constexpr uint8_t DIM_KIND_LINEAR = 'L';       // along the measured points
+inline constexpr uint8_t DIM_KIND_LINEAR = 'L';  // along the measured points
 inline constexpr uint8_t DIM_KIND_HORIZONTAL = 'M';
 inline constexpr uint8_t DIM_KIND_VERTICAL = 'N';
-inline constexpr uint8_t DIM_KIND_PARALLEL = 'O';     // along the measured points
+inline constexpr uint8_t DIM_KIND_PARALLEL = 'O';  // along the measured points
 inline constexpr uint8_t DIM_KIND_CENTER_MARK = 'R';
 inline constexpr uint8_t DIM_KIND_ANGULAR = 'S';
 inline constexpr uint8_t DIM_KIND_BALLOON_FIRST = 'T';  // 'T' to '[' and 'g'
@@ -31,7 +31,8 @@ inline bool dim_IsLinearKind(uint8_t kind) {
     return kind >= DIM_KIND_LINEAR && kind <= DIM_KIND_PARALLEL;
 }
 inline bool dim_IsBalloonKind(uint8_t kind) {
-    return (kind >= DIM_KIND_BALLOON_FIRST && kind <= DIM_KIND_BALLOON_LAST) || kind == DIM_KIND_BALLOON_LEADER;
+    return (kind >= DIM_KIND_BALLOON_FIRST && kind <= DIM_KIND_BALLOON_LAST) ||
+           kind == DIM_KIND_BALLOON_LEADER;
 }
 inline bool dim_IsRadialKind(uint8_t kind) {
     return kind >= DIM_KIND_RADIAL_FIRST && kind <= DIM_KIND_RADIAL_LAST;

@@ -29,9 +29,9 @@ struct BuiltinName {
     uint32_t nameId;
 };
 constexpr BuiltinName kBuiltinNames[DIM_STD_BUILTIN_LAST] = {
-    {"ANSI", 4117},      {"DIN", 4118},       {"ISO", 4119},
-    {"JIS", 4120},       {"Architecture", 4121}, {"Dual Side", 4122},
-    {"Dual Stacked", 4123}, {"Stacked Fraction", 4124}, {"Fraction", 5101},
+    {"ANSI", 4117},         {"DIN", 4118},       {"ISO", 4119},          {"JIS", 4120},
+    {"Architecture", 4121}, {"Dual Side", 4122}, {"Dual Stacked", 4123}, {"Stacked Fraction", 4124},
+    {"Fraction", 5101},
 };
 
 constexpr const char* kPlacementNames[] = {"<unknown>", "Horizontal", "Break In", "Over", "Under"};
@@ -64,8 +64,8 @@ bool ReadCode(const char* text, unsigned* code) {
 // A standard's name becomes a section name and an "Index" key: it must not
 // be able to end the one or the other early, or start a new line.
 bool FitsSettingsFile(const char* name) {
-    return name != nullptr && *name != '\0' && std::strpbrk(name, "[]=\r\n") == nullptr &&
-           name[0] != ';' && name[0] != ' ';
+    return name != nullptr && *name != '\0' && std::strpbrk(name, "[]=\r\n") == nullptr && name[0] != ';' &&
+           name[0] != ' ';
 }
 
 bool ReadFlag(IniFile& file, const char* section, const char* key, int16_t present) {
@@ -85,8 +85,8 @@ DimStdDefs::DimStdDefs() {
     {
         // The built-in lower tolerance follows the tools' tolerance mode.
         IniFile prefs(SettingsPath(FILEID_PREFS), false);
-        DefaultDimStyle.ToleranceMode = static_cast<int16_t>(
-            prefs.GetUShort("DefaultDim", "DimLinearTextTol", static_cast<uint16_t>(DefaultDimStyle.ToleranceMode)));
+        DefaultDimStyle.ToleranceMode = static_cast<int16_t>(prefs.GetUShort(
+            "DefaultDim", "DimLinearTextTol", static_cast<uint16_t>(DefaultDimStyle.ToleranceMode)));
     }
     {
         // The system file is the installation's: it is read, never written.
@@ -203,7 +203,8 @@ bool DimStdDefs::RemoveByCode(uint16_t code) {
     return FindByCode(code, &index) != nullptr && RemoveAt(index);
 }
 
-bool DimStdDefs::ReadStandard(IniFile& file, const char* section, DimStdEntry* entry, const char* displayName) {
+bool DimStdDefs::ReadStandard(IniFile& file, const char* section, DimStdEntry* entry,
+                              const char* displayName) {
     if (entry == nullptr || section == nullptr) {
         return false;
     }

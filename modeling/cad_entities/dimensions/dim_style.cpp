@@ -41,16 +41,17 @@ struct BuiltinStandard {
 
 constexpr double kA = 1.0 / 24.0;
 constexpr BuiltinStandard kBuiltin[DIM_STD_BUILTIN_LAST + 1] = {
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},    // 0
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},    // 1 ANSI
-    {1, 0.125, 0.25, 0.197, 0.049, 0.0, 1, 1, 0.276, 0.394, DIM_PLACE_OVER, 0.7, 0},         // 2 DIN
-    {1, 0.125, 0.38, 0.375, 0.05, 0.0, 1, 0, 0.375, 0.375, DIM_PLACE_OVER, 1.0, 0},          // 3 ISO
-    {1, 0.125, 0.28, 0.197, 0.049, 0.0, 1, 1, 0.276, 0.394, DIM_PLACE_OVER, 0.7, 0},         // 4 JIS
-    {6, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_OVER, 1.0, 0},          // 5 Architecture
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},    // 6 Dual Side
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},    // 7 Dual Stacked
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 1},    // 8 Stacked Fraction
-    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 9},    // 9 Fraction
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},  // 0
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},  // 1 ANSI
+    {1, 0.125, 0.25, 0.197, 0.049, 0.0, 1, 1, 0.276, 0.394, DIM_PLACE_OVER, 0.7, 0},      // 2 DIN
+    {1, 0.125, 0.38, 0.375, 0.05, 0.0, 1, 0, 0.375, 0.375, DIM_PLACE_OVER, 1.0, 0},       // 3 ISO
+    {1, 0.125, 0.28, 0.197, 0.049, 0.0, 1, 1, 0.276, 0.394, DIM_PLACE_OVER, 0.7, 0},      // 4 JIS
+    {6, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_OVER, 1.0, 0},        // 5 Architecture
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},  // 6 Dual Side
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 0},  // 7 Dual Stacked
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0,
+     1},  // 8 Stacked Fraction
+    {1, kA, 0.125, 0.375, 0.05, 0.05, 0, 0, 0.375, 0.375, DIM_PLACE_HORIZONTAL, 1.0, 9},  // 9 Fraction
 };
 
 }  // namespace

@@ -67,9 +67,8 @@ std::string Crlf(std::string text) {
     return out;
 }
 
-const char* const kBuiltinNames[] = {"ANSI",      "DIN",          "ISO",
-                                     "JIS",       "Architecture", "Dual Side",
-                                     "Dual Stacked", "Stacked Fraction", "Fraction"};
+const char* const kBuiltinNames[] = {
+    "ANSI", "DIN", "ISO", "JIS", "Architecture", "Dual Side", "Dual Stacked", "Stacked Fraction", "Fraction"};
 
 TEST_F(DimStandards, WithoutFilesTheNineBuiltinsWithTheirDefaults) {
     const DimStdDefs list;
@@ -164,7 +163,7 @@ TEST_F(DimStandards, SavingWritesEveryKeyAndRemovingDeletesThem) {
     dim_InitStyleRecord(&e.Record, DIM_STD_ISO);
     e.Editable = 1;
     e.Record.SetName("Shop");
-    e.Record.ArrowType = 10;          // a style without a name
+    e.Record.ArrowType = 10;                    // a style without a name
     e.Record.TextPlacement = DIM_PLACE_SCREEN;  // a placement without a name
     e.Record.FontIndex = 3;
     e.Record.DimFlags = 0x48;
@@ -174,36 +173,36 @@ TEST_F(DimStandards, SavingWritesEveryKeyAndRemovingDeletesThem) {
     IniFile_FlushAll();
     // The settings writer ends lines with CR LF and sets sections apart by an empty line.
     EXPECT_EQ(ReadFileBytes(User()), Crlf("\n"
-              "[Shop]\n"
-              "Editable=TRUE\n"
-              "TextOffset=0.0880000000000000\n"
-              "ExtensionOver=0.0500000000000000\n"
-              "NextOffset=0.3750000000000000\n"
-              "FirstOffset=0.3750000000000000\n"
-              "ArrowLeader=0.3750000000000000\n"
-              "ExtensionGap=0.0000000000000000\n"
-              "DimLeadingZeros=TRUE\n"
-              "DimTrailingZeros=FALSE\n"
-              "TolLeadingZeros=TRUE\n"
-              "TolTrailingZeros=FALSE\n"
-              "DimLineInside=FALSE\n"
-              "TolTextSizePct=1.0000000000000000\n"
-              "ArrowType=10\n"
-              "ArrowHeight=0.1250000000000000\n"
-              "ArrowLength=0.3800000000000000\n"
-              "UpperTolerance=0.0010000000000000\n"
-              "LowerTolerance=-0.0010000000000000\n"
-              "TextPlacement=5\n"
-              "WitnessStart=TRUE\n"
-              "WitnessEnd=TRUE\n"
-              "FontName=Courier New\n"
-              "FontStyle=0\n"
-              "FontHeight=0.2500000000000000\n"
-              "DimFlags=72\n"
-              "LeaderPresent=FALSE\n"
-              "\n"
-              "[Index]\n"
-              "Shop=dbg\n"));
+                                          "[Shop]\n"
+                                          "Editable=TRUE\n"
+                                          "TextOffset=0.0880000000000000\n"
+                                          "ExtensionOver=0.0500000000000000\n"
+                                          "NextOffset=0.3750000000000000\n"
+                                          "FirstOffset=0.3750000000000000\n"
+                                          "ArrowLeader=0.3750000000000000\n"
+                                          "ExtensionGap=0.0000000000000000\n"
+                                          "DimLeadingZeros=TRUE\n"
+                                          "DimTrailingZeros=FALSE\n"
+                                          "TolLeadingZeros=TRUE\n"
+                                          "TolTrailingZeros=FALSE\n"
+                                          "DimLineInside=FALSE\n"
+                                          "TolTextSizePct=1.0000000000000000\n"
+                                          "ArrowType=10\n"
+                                          "ArrowHeight=0.1250000000000000\n"
+                                          "ArrowLength=0.3800000000000000\n"
+                                          "UpperTolerance=0.0010000000000000\n"
+                                          "LowerTolerance=-0.0010000000000000\n"
+                                          "TextPlacement=5\n"
+                                          "WitnessStart=TRUE\n"
+                                          "WitnessEnd=TRUE\n"
+                                          "FontName=Courier New\n"
+                                          "FontStyle=0\n"
+                                          "FontHeight=0.2500000000000000\n"
+                                          "DimFlags=72\n"
+                                          "LeaderPresent=FALSE\n"
+                                          "\n"
+                                          "[Index]\n"
+                                          "Shop=dbg\n"));
     {
         // Read back: the nameless values come back as they were.
         const DimStdDefs again;
