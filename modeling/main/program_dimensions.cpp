@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modeling/cad_entities/dimensions/dim_standards.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/palettes/palette_services.h"
 
 namespace {
@@ -27,4 +28,8 @@ void program_InstallDimensions() {
 void program_RemoveDimensions() {
     palette_SetBuilder(PALETTE_STEP_DIMEN_FLYOUT, PaletteBuilder{});
     FreeStandards();
+}
+
+int16_t program_DimensionFontId() {
+    return DefaultDimStyle.FontIndex;
 }

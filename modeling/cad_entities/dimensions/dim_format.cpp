@@ -9,6 +9,7 @@
 
 #include "modeling/base/txt.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 
 namespace {
 
@@ -187,4 +188,25 @@ void dim_FormatFeetInchFraction(double value, int16_t unit, int16_t precision, c
 
 int16_t dim_AlternateUnit(int16_t unit) {
     return UNIT_IsMetric(Resolve(unit)) ? UNIT_INCH : UNIT_MM;
+}
+
+void dim_AppendAlternateValue(const DimStyleRecord& style, double value, char* text, std::size_t size) {
+    if (text == nullptr || size == 0) {
+        return;
+    }
+    char alternate[DIM_VALUE_TEXT_SIZE];
+    dim_FormatValue(dim_AlternateUnit(style.GetUnits(true)), value, false, style.Precision, alternate,
+                    style.DimLeadingZeros != 0, style.DimTrailingZeros != 0);
+    const std::size_t length = std::strlen(text);
+    const std::size_t added = std::strlen(alternate) + 3;
+    if (length + added > size - 1) {
+        return;
+    }
+    char* end = text + length;
+    *end++ = ' ';
+    *end++ = '[';
+    std::memcpy(end, alternate, added - 3);
+    end += added - 3;
+    *end++ = ']';
+    *end = '\0';
 }

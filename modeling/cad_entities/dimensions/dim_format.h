@@ -52,6 +52,15 @@ void dim_FormatFeetInchFraction(double value, int16_t unit, int16_t precision, c
                                 char* denominator, bool feetInches,
                                 std::size_t size = DIM_FRACTION_TEXT_SIZE);
 
+struct DimStyleRecord;
+
+// Appends the second text of a dual-unit dimension, " [" alternate "]", to
+// text (size bytes; a text that would not fit is left as it was): the value
+// (inches) in the alternate unit of the style's resolved unit, with the
+// style's Precision and value zero flags. Dual-side dimensions append it to
+// their main text, dual-stacked ones to a text of their own.
+void dim_AppendAlternateValue(const DimStyleRecord& style, double value, char* text, std::size_t size);
+
 // The unit of the second text of a dual-unit dimension: inches beside a metric
 // unit, millimetres beside any other. unit is a resolved unit code.
 int16_t dim_AlternateUnit(int16_t unit);

@@ -9,6 +9,7 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 #include "tests/support/comma_locale.h"
 
 namespace {
@@ -205,6 +206,27 @@ TEST(DimFormatValue, DualTextUsesTheOtherUnitSystem) {
     EXPECT_EQ(dim_AlternateUnit(UNIT_FEET_INCH), UNIT_MM);
     const ScopedDisplay display(UNIT_MM);
     EXPECT_EQ(dim_AlternateUnit(UNIT_DOCUMENT), UNIT_INCH);
+
+    // Dual side in a millimetre document, code 2, trailing zeros kept.
+    DimStyleRecord style;
+    style.StandardCode = DIM_STD_DUAL_SIDE;
+    style.Precision = 2;
+    style.DimTrailingZeros = 1;
+    style.DimLeadingZeros = 1;
+    char text[DIM_VALUE_TEXT_SIZE];
+    dim_FormatValue(style.GetUnits(true), 1.0, false, style.Precision, text, true, true);
+    dim_AppendAlternateValue(style, 1.0, text, sizeof text);
+    EXPECT_STREQ(text, "25.40 [1.00]");
+    // Beside inches the second text is in millimetres, zeros as the style says.
+    style.Units = UNIT_INCH;
+    style.DimTrailingZeros = 0;
+    char stacked[DIM_VALUE_TEXT_SIZE] = "";
+    dim_AppendAlternateValue(style, 0.5, stacked, sizeof stacked);
+    EXPECT_STREQ(stacked, " [12.7]");
+    // A text that the second one would overflow stays as it was.
+    char small[8] = "25.40";
+    dim_AppendAlternateValue(style, 1.0, small, sizeof small);
+    EXPECT_STREQ(small, "25.40");
 }
 
 }  // namespace
