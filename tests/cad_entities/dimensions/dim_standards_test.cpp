@@ -8,18 +8,24 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
+#include "tests/base/language_file.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using torvex::test::FolderRoots;
+using torvex::test::NumberedLanguageFile;
 using torvex::test::ReadFileBytes;
 using torvex::test::TempDir;
+using torvex::test::WriteEnglishTexts;
 using torvex::test::WriteFileBytes;
 
 // A font table of two fonts besides the stroke font.
@@ -133,6 +139,25 @@ TEST_F(DimStandards, SystemAndUserStandards) {
     // system file is never written.
     EXPECT_EQ(ReadFileBytes(User()).find("Lost"), std::string::npos);
     EXPECT_NE(ReadFileBytes(System()).find("Gone=dbg"), std::string::npos);
+}
+
+// A built-in standard shows the name the language gives it, but its
+// overrides stay in its fixed section whatever the language.
+TEST_F(DimStandards, BuiltinOverridesComeFromTheFixedSection) {
+    std::vector<std::string> texts(4119);
+    texts[4119 - 1] = "ISO Metric";
+    WriteEnglishTexts((dir_.path() / "share").string(), NumberedLanguageFile(texts));
+    ASSERT_NE(IString_Init(), 0);
+    Write(22, "[ISO]\nArrowLength=0.5\n[ISO Metric]\nArrowLength=9\n");
+    {
+        const DimStdDefs list;
+        const DimStdEntry* iso = list.FindByCode(DIM_STD_ISO, nullptr);
+        EXPECT_STREQ(iso->Record.Name, "ISO Metric");
+        EXPECT_DOUBLE_EQ(iso->Record.ArrowLength, 0.5);
+        // A text the language lacks leaves the fixed name.
+        EXPECT_STREQ(list.FindByCode(DIM_STD_DIN, nullptr)->Record.Name, "DIN");
+    }
+    IString_Term();
 }
 
 // A value that does not read keeps the built-in value of the code; the rest
