@@ -1,6 +1,8 @@
 // Wires the input layer, keys, palettes and pen menus (see program_input.h).
 #include "modeling/main/program_input.h"
 
+#include "modeling/main/program_pictures.h"
+
 #include <QGuiApplication>
 #include <cmath>
 #include <functional>
@@ -91,6 +93,12 @@ using namespace program_wiring;
 class ProgramInputServices : public InputServices {
   public:
     void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+    // A picture's display kind, which editing a selection that holds an iconised
+    // picture turns to its image for one drawing.
+    int16_t PictureState(EntData* picture) override { return program_PictureState(picture); }
+    void SetPictureState(EntData* picture, int16_t state) override {
+        program_SetPictureState(picture, state);
+    }
     // The current shortcut set: the plain test whether a key is free, and its dispatch.
     bool KeyIsFree(uint8_t key) override {
         return KEY_CurrentSet() != nullptr && KEY_CheckKey(key, false, false);

@@ -33,6 +33,7 @@
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
+#include "modeling/main/program_pictures.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_proftools.h"
@@ -120,6 +121,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
+    {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog

@@ -47,7 +47,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::SymbolDisplayLayer",
           "EntMenuServices::CountSymbolDefinitions",
           "EntMenuServices::SetCurrentSymbol",
-          "SelectToolServices::PictureHit",
           "TrimCornerTool"}},
         {"Dimensions",
          {"modeling/dimensions"},
@@ -81,8 +80,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
-         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort", "CurveToolBodies",
-          "SolInfoSurfaces"}},
+         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort::SplitSurface",
+          "TrimBodyPort::PieceAtPick", "SketchGeometryPort::FaceAt", "SketchGeometryPort::ProjectCurveOnFace",
+          "CurveToolBodies", "SolInfoSurfaces"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",

@@ -1,7 +1,7 @@
 // Whatever the program opens, it saves, and what it saves opens to the same
 // model, with every kind the program reads: documents built here (names
 // holding line breaks, a named view whose record is out of range, records kept
-// as generic records, a solid whose kernel data is lost) and deterministic
+// as generic records, a solid whose kernel data is lost, a picture) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
@@ -77,6 +78,13 @@ class DocumentRoundTrip : public ProgramDocFixture {
                 out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
             if (const auto* material = dynamic_cast<const MaterialClass*>(e))
                 out << "material '" << material->Data().name.data() << "'\n";
+            if (const PictClass* picture = pict_Of(e)) {
+                out << "picture " << picture->Width() << 'x' << picture->Height() << " overlay "
+                    << picture->OverlayX() << ' ' << picture->OverlayY() << " pixels";
+                for (uint8_t b : picture->PixelBuffer())
+                    out << ' ' << int(b);
+                out << '\n';
+            }
         }
         for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
             if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity()))
@@ -142,6 +150,18 @@ class DocumentRoundTrip : public ProgramDocFixture {
         auto* material = Add(new MaterialClass());
         material->SetMaterialName("Red\r\nGlass");
         Add(new BlockClass(Pt3D(), 1, 2, 3));
+        // A small placed picture with pixels, planes and an overlay origin.
+        auto* picture = new PictClass();
+        ImgPixels pixels;
+        pixels.width = 3;
+        pixels.height = 2;
+        pixels.rgba = {1, 2, 3, 255, 4,   5,   6,   128, 7, 8, 9, 0,
+                       9, 9, 9, 255, 251, 252, 253, 255, 0, 0, 0, 255};
+        ASSERT_TRUE(picture->SetPixels(pixels));
+        const Pt3D pictureCorners[4] = {{0, 2, 0}, {3, 0, 0}, {0, 0, 0}, {3, 2, 0}};
+        picture->AssignPts(pictureCorners, 4);
+        picture->SetOverlayOrigin(0.5, 0.25);
+        Add(picture);
         // A plain solid sewn from a mesh, and one whose kernel data is lost.
         auto* plain = new SolidClass();
         plain->SetSubType(solidsub::plain);
