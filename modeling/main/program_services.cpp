@@ -13,6 +13,7 @@
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
@@ -119,6 +120,7 @@ constexpr ProgramPart kParts[] = {
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
+    {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
     {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions

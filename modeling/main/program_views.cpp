@@ -68,6 +68,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
 #include "modeling/math/geom_context.h"
@@ -130,6 +131,8 @@ class ProgramEntServices : public ModelEntServices {
     bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
     // Entities draw through OpenGL while a frame is open (not while printing).
     bool OpenGLDraws() const override { return draw_UsesGL(); }
+    // The font of new dimensions, marked used with the fonts of the entities.
+    int16_t DimensionFontId() const override { return program_DimensionFontId(); }
 
     // ---- the drawing layer ----
     void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
