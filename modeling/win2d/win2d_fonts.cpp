@@ -58,7 +58,8 @@ std::set<std::string> TrueTypeFamilies() {
     std::set<std::string> out;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
-    FcFontSet* fonts = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    FcFontSet* fonts =
+        pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
     if (fonts != nullptr) {
         for (int i = 0; i < fonts->nfont; ++i) {
             FcChar8* format = nullptr;
@@ -305,7 +306,8 @@ int16_t font_Find(const char* name) {
     // lines are tried, then "Arial" is the answer.
     if (!s.rescuesRead) {
         s.rescuesRead = true;
-        const std::string user = FILE_GetFolderPathEx(FOLDERID_ENVIRON, kRescueFile);
+        const std::string user =
+            _QueryDataFolderPath(_QueryUserRootFor(FOLDERID_ENVIRON), FOLDERID_ENVIRON) + kRescueFile;
         const std::string shipped = FILE_GetProgramDataFolder() + "Environ/" + kRescueFile;
         for (const std::string& path : {user, shipped == user ? std::string() : shipped}) {
             ReadPairs(path, [&](const std::string& documentName, const std::string& substitute) {

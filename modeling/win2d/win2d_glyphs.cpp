@@ -155,7 +155,8 @@ void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned c
         contour.onCurve.reserve(static_cast<std::size_t>(std::max(n, 0)));
         for (int k = 0; k < n && next < outline.points.size(); ++k, ++next) {
             const GlyphOutline::Point& p = outline.points[next];
-            contour.points.emplace_back(static_cast<float>(p.x) + xOffset, static_cast<float>(p.y) + yOffset, 0.0f);
+            contour.points.emplace_back(static_cast<float>(p.x) + xOffset, static_cast<float>(p.y) + yOffset,
+                                        0.0f);
             contour.onCurve.push_back(outline.onCurve[next]);
         }
         contour.count = static_cast<int>(contour.points.size());

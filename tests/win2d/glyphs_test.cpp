@@ -131,8 +131,8 @@ TEST_F(GlyphsTest, RefillingASlotKeepsItsCapacityAndEmptiesTheRest) {
 // and a clockwise dot to its left gives the dot as outer.
 TEST_F(GlyphsTest, HolesTurnAgainstTheLargestContourWhereverTheyLie) {
     GlyphOutline outline;
-    outline.points = {{-30, 0}, {-30, 10}, {-20, 10}, {-20, 0},  // dot, clockwise, furthest left
-                      {0, 0},   {0, 90},   {90, 90},  {90, 0},   // outer, clockwise
+    outline.points = {{-30, 0}, {-30, 10}, {-20, 10}, {-20, 0},   // dot, clockwise, furthest left
+                      {0, 0},   {0, 90},   {90, 90},  {90, 0},    // outer, clockwise
                       {20, 20}, {70, 20},  {70, 70},  {20, 70}};  // hole, counter-clockwise
     outline.onCurve = std::vector<uint8_t>(12, 1);
     outline.contourSizes = {4, 4, 4};
