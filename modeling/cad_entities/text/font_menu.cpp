@@ -39,8 +39,8 @@ void AddItem(kelMenu* menu, int16_t number, MenuState& state, int position, cons
     if (command >= kFirstDialogCommand)
         return;
     state.positions.push_back(position);
-    menu->AppendItem(new kelMenuItem(text.c_str(), kel_CommandId(number, command), 0, 0, &font_MenuItemHandler,
-                                     number, position));
+    menu->AppendItem(new kelMenuItem(text.c_str(), kel_CommandId(number, command), 0, 0,
+                                     &font_MenuItemHandler, number, position));
 }
 
 void AddDialogItem(kelMenu* menu, int16_t number, int command) {

@@ -23,8 +23,8 @@ inline constexpr int PLOTTER_MAX_STROKES = 40;
 inline constexpr int PLOTTER_MAX_POINTS = 1000;
 
 struct StrokePath {
-    std::vector<DPt3D> points;   // x, y at 120 units to the height; z the glyph's width
-    std::vector<uint8_t> pens;   // 1 drawn to the point, 0 moved
+    std::vector<DPt3D> points;  // x, y at 120 units to the height; z the glyph's width
+    std::vector<uint8_t> pens;  // 1 drawn to the point, 0 moved
 };
 
 struct StrokeGlyph {

@@ -267,8 +267,8 @@ int16_t TextClass::Undo(int action, int32_t value) {
         case UNDO_MISC_DATA: {
             FreeGlyphs();
             const std::vector<unsigned char> snapshot = text_SnapshotBlock(block_);
-            const int16_t saved = undo_SaveMiscData(this, snapshot.data(), static_cast<int32_t>(snapshot.size()),
-                                                    BlockCallbacks());
+            const int16_t saved = undo_SaveMiscData(this, snapshot.data(),
+                                                    static_cast<int32_t>(snapshot.size()), BlockCallbacks());
             const int16_t points = undo_SavePoints(this);
             return static_cast<int16_t>(saved != 0 || points != 0);
         }

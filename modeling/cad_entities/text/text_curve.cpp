@@ -39,8 +39,8 @@ void ContourPieces(const GlyphContour& contour, int kind, std::vector<EntData*>*
         if ((s.end - s.start).Length() <= kJoinTolerance)
             continue;
         // A quadratic segment is exactly a degree-2 B-spline over its three points.
-        auto* spline = new (std::nothrow)
-            BSplClass(2, std::vector<Pt3D>{s.start, s.control, s.end}, nullptr, std::vector<double>{0, 0, 0, 1, 1, 1});
+        auto* spline = new (std::nothrow) BSplClass(2, std::vector<Pt3D>{s.start, s.control, s.end}, nullptr,
+                                                    std::vector<double>{0, 0, 0, 1, 1, 1});
         if (spline == nullptr)
             continue;
         if (spline->Update() == 0) {

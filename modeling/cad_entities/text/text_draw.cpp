@@ -38,7 +38,8 @@ void text_DrawLines(int pitch, int x, int y, const std::string& text) {
     const int d = static_cast<int>(std::trunc(pitch * 1.1));
     const std::vector<std::string> lines = text_SplitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y + static_cast<int>(i) * d), lines[i].c_str());
+        win2d_DrawText(static_cast<int16_t>(x), static_cast<int16_t>(y + static_cast<int>(i) * d),
+                       lines[i].c_str());
 }
 
 void text_FaceView(TextBlock* block) {
@@ -129,7 +130,8 @@ void TextClass::DrawText(int mode) {
         return;
     const int16_t index = Font().GetFontId();
     if (g_eps)
-        g_eps(TextEpsCall{font_Table().GetItem(index).name, pixels, Font().GetStyle(), std::string(), 0, 0, nullptr});
+        g_eps(TextEpsCall{font_Table().GetItem(index).name, pixels, Font().GetStyle(), std::string(), 0, 0,
+                          nullptr});
     win2d_SetFont(index, pixels, Font().GetStyle());
     const Pt3D p = RefPts(0);
     int16_t x = 0, y = 0;

@@ -72,8 +72,8 @@ void glyph_TransformSlots(const Matrix3D& matrix, int count, std::vector<GlyphSl
 void glyph_CopyStrokeGlyphs(const std::string& text, std::vector<GlyphSlot>& cache, int slotMode, int first) {
     double advance = 0.0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int index = slotMode == -1 ? static_cast<int>(i)
-                                         : (slotMode == -2 ? first + static_cast<int>(i) : slotMode);
+        const int index =
+            slotMode == -1 ? static_cast<int>(i) : (slotMode == -2 ? first + static_cast<int>(i) : slotMode);
         const StrokeGlyph* glyph = StrokeGlyphOf(static_cast<unsigned char>(text[i]));
         const double a = text_StrokeAdvance(static_cast<unsigned char>(text[i]));
         if (index < 0 || index >= static_cast<int>(cache.size())) {
@@ -108,8 +108,8 @@ Pt3D glyph_PreviousOnCurve(const GlyphContour& contour, int i) {
 
 int glyph_NextSegment(const GlyphContour& contour, int i, GlyphSegment* segment, int* advance) {
     const int n = contour.count;
-    if (n <= 1 || i < 0 || i >= n || segment == nullptr ||
-        static_cast<int>(contour.points.size()) < n || static_cast<int>(contour.onCurve.size()) < n)
+    if (n <= 1 || i < 0 || i >= n || segment == nullptr || static_cast<int>(contour.points.size()) < n ||
+        static_cast<int>(contour.onCurve.size()) < n)
         return 0;
     const int j = (i + 1) % n;
     const int k = (i + 2) % n;
@@ -180,8 +180,9 @@ std::vector<Pt3D> glyph_WalkContour(const GlyphContour& contour, int kind) {
         }
     }
     // Each segment repeats the end of the one before: the points become one polyline.
-    points.erase(std::unique(points.begin(), points.end(), [](const Pt3D& p, const Pt3D& q) { return Same(p, q); }),
-                 points.end());
+    points.erase(
+        std::unique(points.begin(), points.end(), [](const Pt3D& p, const Pt3D& q) { return Same(p, q); }),
+        points.end());
     return points;
 }
 
@@ -197,8 +198,9 @@ void glyph_DrawContour(const GlyphContour& contour, int kind, int mode, const Li
         std::vector<int16_t> xs(points.size()), ys(points.size());
         for (std::size_t i = 0; i < points.size(); ++i)
             gCurView->WorldToScreen(points[i].x, points[i].y, points[i].z, &xs[i], &ys[i]);
-        win2d_FillPolygon(contour.hole != 0 ? 20 : 1, static_cast<int16_t>(std::min<std::size_t>(points.size(), 32767)),
-                          xs.data(), ys.data(), static_cast<int16_t>(std::abs(mode)));
+        win2d_FillPolygon(contour.hole != 0 ? 20 : 1,
+                          static_cast<int16_t>(std::min<std::size_t>(points.size(), 32767)), xs.data(),
+                          ys.data(), static_cast<int16_t>(std::abs(mode)));
     }
     if (pen != nullptr)
         ent_Services().draw_PolyLine3D(points.data(), static_cast<int>(points.size()), *pen);

@@ -94,7 +94,8 @@ std::string text_LongestLine(const std::string& text) {
     return best;
 }
 
-void text_ExtendBoxForLines(const std::string& text, const Pt3D& upDirection, double height, Pt3D corners[5]) {
+void text_ExtendBoxForLines(const std::string& text, const Pt3D& upDirection, double height,
+                            Pt3D corners[5]) {
     const std::size_t n = text_SplitLines(text).size();
     if (n < 2)
         return;

@@ -71,18 +71,20 @@ class FontMenus : public TextFixture {
 
 TEST_F(FontMenus, NamesFindTheirIdsThroughTheTableAndTheSubstitutions) {
     font_SetFamilySource([] {
-        return std::vector<FontFamilyInfo>{{"Liberation Sans", true}, {"MS Sans Serif", false}, {"<OOutlined", true}};
+        return std::vector<FontFamilyInfo>{
+            {"Liberation Sans", true}, {"MS Sans Serif", false}, {"<OOutlined", true}};
     });
     Write(UserFonts(), "Old Name,Liberation Sans\r\nLost,Nowhere\r\n");
-    Write(FILE_GetProgramDataFolder() + "Environ/fonts", "Shipped Name,MS Sans Serif\r\nOld Name,Nowhere\r\n");
+    Write(FILE_GetProgramDataFolder() + "Environ/fonts",
+          "Shipped Name,MS Sans Serif\r\nOld Name,Nowhere\r\n");
     font_LoadFonts();
     const int16_t sans = font_IndexByName("Liberation Sans");
     const int16_t ms = font_Table().GetItem(0).id;  // the system entry of that name
     ASSERT_NE(ms, 0);
     EXPECT_EQ(font_Find("Plotter"), 32000);
     EXPECT_EQ(font_Find("MS Sans Serif"), font_Table().GetItem(0).id);
-    EXPECT_EQ(font_Find("Old Name"), sans);        // the user's line first
-    EXPECT_EQ(font_Find("Shipped Name"), ms);      // then the shipped file
+    EXPECT_EQ(font_Find("Old Name"), sans);                    // the user's line first
+    EXPECT_EQ(font_Find("Shipped Name"), ms);                  // then the shipped file
     EXPECT_EQ(font_Find("Lost"), font_Table().GetItem(0).id);  // substitute not in the table
     EXPECT_EQ(font_Find("Unknown"), font_IndexByName("Arial"));
     EXPECT_EQ(font_Find("Outlined"), font_IndexByName("<OOutlined"));

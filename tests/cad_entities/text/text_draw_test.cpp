@@ -52,9 +52,10 @@ TEST_F(TextDraw, ATurnedSystemFontTextIsDrawnUpright) {
     text->Draw(1);
     int l, t, r, b;
     ASSERT_TRUE(InkBox(&l, &t, &r, &b));
-    EXPECT_GT(r - l, 3 * (b - t)) << l << " " << t << " " << r << " " << b;  // a level row of letters, not a slanted one
-    EXPECT_NEAR(l, 50, 4);          // from the def point's pixel
-    EXPECT_NEAR(b, 250, 2);         // standing on its baseline
+    EXPECT_GT(r - l, 3 * (b - t)) << l << " " << t << " " << r << " "
+                                  << b;  // a level row of letters, not a slanted one
+    EXPECT_NEAR(l, 50, 4);               // from the def point's pixel
+    EXPECT_NEAR(b, 250, 2);              // standing on its baseline
 }
 
 TEST_F(TextDraw, ATextOffTheViewPlaneWithTheFlagSetIsDrawnFromItsOutlines) {

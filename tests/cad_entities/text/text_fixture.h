@@ -36,8 +36,10 @@ class TextFixture : public Win2dTest {
         NewImage(500, 500);
         acis_RegisterFreeformCurves();
         font_SetFamilySource([] {
-            return std::vector<FontFamilyInfo>{{"Liberation Sans", true}, {"Liberation Serif", true},
-                                               {"Liberation Mono", true}, {"Bitmap Old", false}};
+            return std::vector<FontFamilyInfo>{{"Liberation Sans", true},
+                                               {"Liberation Serif", true},
+                                               {"Liberation Mono", true},
+                                               {"Bitmap Old", false}};
         });
         font_LoadFonts();
         sans_ = font_IndexByName("Liberation Sans");

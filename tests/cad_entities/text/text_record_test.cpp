@@ -37,7 +37,8 @@ TEST_F(TextRecord, VersionsFollowTheSaveGenerationInEveryEncoding) {
             written->Block().xAxis = Pt3D(1.5, 0, 0);
             TextClass read;
             RecordRoundTrip(
-                dir_.file("rec"), mode, [&](FILE* f) { EXPECT_EQ(written->WriteData(f, mode, c.generation), 101); },
+                dir_.file("rec"), mode,
+                [&](FILE* f) { EXPECT_EQ(written->WriteData(f, mode, c.generation), 101); },
                 [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
             SCOPED_TRACE(std::to_string(c.generation) + " " + std::to_string(mode));
             EXPECT_EQ(read.Text(), "Note\\Pline");
@@ -144,7 +145,8 @@ TEST_F(TextRecord, TooLongTextsAreRefusedAndNeverWrittenWrapped) {
 }
 
 TEST_F(TextRecord, AnglesAreKeptWithinZeroTo360) {
-    const std::pair<float, float> cases[] = {{-30, 330}, {720, 360}, {360, 360}, {0, 0}, {370, 10}, {-720, 0}};
+    const std::pair<float, float> cases[] = {{-30, 330}, {720, 360}, {360, 360},
+                                             {0, 0},     {370, 10},  {-720, 0}};
     for (const auto& [in, out] : cases) {
         TextFontSpec f;
         EXPECT_TRUE(f.SetAngle(in));
@@ -169,7 +171,8 @@ TEST_F(TextRecord, UndoSnapshotsRestoreTheWholeBlockWithOwnCopies) {
     // Not a text, no block, a cut block: nothing.
     TextClass other;
     EXPECT_EQ(text_RestoreUndoBlock(text.get(), nullptr, 0), 0);
-    EXPECT_EQ(text_RestoreUndoBlock(text.get(), snapshot.data(), static_cast<int32_t>(snapshot.size()) - 1), 0);
+    EXPECT_EQ(text_RestoreUndoBlock(text.get(), snapshot.data(), static_cast<int32_t>(snapshot.size()) - 1),
+              0);
     EntData notText;
     EXPECT_EQ(text_RestoreUndoBlock(&notText, snapshot.data(), static_cast<int32_t>(snapshot.size())), 0);
 }

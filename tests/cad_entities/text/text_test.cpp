@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -279,7 +280,8 @@ TEST_F(TextEntity, StrokeFontFileCases) {
     EXPECT_EQ(a->strokes[0].points[1].y, 120.0f);
     EXPECT_EQ(a->strokes[0].points[0].z, 0.5f);
     EXPECT_EQ(a->strokes[0].pens, (std::vector<uint8_t>{1, 1}));
-    plotter_LoadGlyphsFrom(WriteFile("b.txt", "66 1\n1\n4 2\n0 0 1 0\n1 1 0 1\n300 1\n1\n1 1\n0 0\n67 1\n0\n"));
+    plotter_LoadGlyphsFrom(
+        WriteFile("b.txt", "66 1\n1\n4 2\n0 0 1 0\n1 1 0 1\n300 1\n1\n1 1\n0 0\n67 1\n0\n"));
     ASSERT_NE(plotter_Glyph(66), nullptr);
     EXPECT_EQ(plotter_Glyph(66)->strokes[0].pens, (std::vector<uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(plotter_Glyph(67), nullptr);  // code 300 ended the reading
@@ -292,6 +294,20 @@ TEST_F(TextEntity, StrokeFontFileCases) {
     EXPECT_EQ(filled, 1);
     ASSERT_NE(plotter_Glyph(32), nullptr);
     EXPECT_TRUE(plotter_Glyph(32)->strokes.empty());
+}
+
+// The shipped stroke font has every printable ASCII character and code 161
+// (the degree sign's glyph), each with strokes but the blank.
+TEST_F(TextEntity, TheShippedStrokeFontCoversPrintableAscii) {
+    plotter_LoadGlyphsFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/plotter.txt");
+    for (int c = 32; c < 127; ++c) {
+        const StrokeGlyph* glyph = plotter_Glyph(static_cast<unsigned char>(c));
+        ASSERT_NE(glyph, nullptr) << c;
+        EXPECT_EQ(glyph->strokes.empty(), c == ' ') << c;
+        EXPECT_GT(glyph->width, 0.2f) << c;
+    }
+    ASSERT_NE(plotter_Glyph(161), nullptr);
+    EXPECT_FALSE(plotter_Glyph(161)->strokes.empty());
 }
 
 }  // namespace
