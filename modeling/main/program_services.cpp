@@ -50,6 +50,7 @@
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
+#include "modeling/main/program_text.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
@@ -118,6 +119,7 @@ constexpr ProgramPart kParts[] = {
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
+    {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog

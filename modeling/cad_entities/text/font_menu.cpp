@@ -39,14 +39,19 @@ void AddItem(kelMenu* menu, int16_t number, MenuState& state, int position, cons
     if (command >= kFirstDialogCommand)
         return;
     state.positions.push_back(position);
-    menu->AppendItem(new kelMenuItem(text.c_str(), kel_CommandId(number, command), 0, 0,
-                                     &font_MenuItemHandler, number, position));
+    auto* item = new kelMenuItem(text.c_str(), kel_CommandId(number, command), 0, 0, &font_MenuItemHandler,
+                                 number, position);
+    // A command that reaches no handler would do nothing: its item is not offered.
+    if (menu->AppendItem(item) && Port().available && !Port().available(number))
+        item->SetUnavailable();
 }
 
 void AddDialogItem(kelMenu* menu, int16_t number, int command) {
     auto* item = new kelMenuItem(IString_Text(kDialogText).c_str(), kel_CommandId(number, command), 0, 0,
                                  &font_MenuItemHandler, number, FONT_MENU_DIALOG_ITEM);
-    menu->AppendItem(item);
+    if (menu->AppendItem(item) &&
+        (!Port().dialogAvailable || (Port().available && !Port().available(number))))
+        item->SetUnavailable();
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ class TextClass : public EntData {
     // `curves`, and with `groups` one group of them per character that made
     // any. The new entities are in no list; the caller owns them.
     void ToCurves(kelList* curves, kelList* groups);
+    // The same curves, one run per character that made any.
+    std::vector<std::vector<EntData*>> CurveRuns();
     // The text's outlines as new entities appended to the list (the
     // conversion that the dimensions use for their texts).
     void CollectOutlines(kelList* list);

@@ -137,12 +137,9 @@ void TextClass::PlaceOnCurve(CurveClass& curve) {
     }
 }
 
-void TextClass::ToCurves(kelList* curves, kelList* groups) {
-    if (curves == nullptr)
-        return;
+std::vector<std::vector<EntData*>> TextClass::CurveRuns() {
     const uint8_t kind = Kind();
     const float angle = Font().GetAngle();
-    const uint8_t pattern = Pen().GetPattern();
     if (kind == TEXT_HORIZONTAL) {
         SetSubType(TEXT_AT_ANGLE);
         Font().SetAngle(0.0f);
@@ -151,16 +148,33 @@ void TextClass::ToCurves(kelList* curves, kelList* groups) {
     Tessellate(0, 0.0, 0.0);
     // Stroke characters are open strokes, as they are drawn; outlines are closed.
     const int walk = IsStrokeFont() ? GLYPH_OUTLINED : GLYPH_WALK;
+    std::vector<std::vector<EntData*>> runs;
     for (const GlyphSlot& slot : glyphs_) {
         std::vector<EntData*> pieces;
         for (const GlyphContour& contour : slot.contours)
             ContourPieces(contour, walk, &pieces);
         MergeRuns(&pieces);
-        if (pieces.empty())
-            continue;
+        for (EntData* e : pieces)
+            e->Pen().SetPattern(0);
+        if (!pieces.empty())
+            runs.push_back(std::move(pieces));
+    }
+    // The text itself is as it was: its kind, its angle and its own cache.
+    if (kind == TEXT_HORIZONTAL) {
+        SetSubType(kind);
+        Font().SetAngle(angle);
+    }
+    FreeGlyphs();
+    Tessellate(0, 0.0, 0.0);
+    return runs;
+}
+
+void TextClass::ToCurves(kelList* curves, kelList* groups) {
+    if (curves == nullptr)
+        return;
+    for (const std::vector<EntData*>& pieces : CurveRuns()) {
         kelList run;
         for (EntData* e : pieces) {
-            e->Pen().SetPattern(0);
             curves->Add(e);
             run.Add(e);
         }
@@ -168,14 +182,6 @@ void TextClass::ToCurves(kelList* curves, kelList* groups) {
             if (EntData* group = group_CreateFromList(&run))
                 groups->Add(group);
     }
-    // The text itself is as it was: kind, angle, pen and its own cache.
-    if (kind == TEXT_HORIZONTAL) {
-        SetSubType(kind);
-        Font().SetAngle(angle);
-    }
-    Pen().SetPattern(pattern);
-    FreeGlyphs();
-    Tessellate(0, 0.0, 0.0);
 }
 
 void TextClass::CollectOutlines(kelList* list) {
