@@ -24,7 +24,8 @@ namespace {
 // until the sketches land.
 class ProgramSolidBuildServices : public SolidBuildServices {
   public:
-    bool TextOutlineCurves(EntData& entity, kelList* curves, std::vector<std::vector<EntData*>>* glyphs) override {
+    bool TextOutlineCurves(EntData& entity, kelList* curves,
+                           std::vector<std::vector<EntData*>>* glyphs) override {
         TextClass* text = text_Of(&entity);
         if (text == nullptr || curves == nullptr)
             return false;

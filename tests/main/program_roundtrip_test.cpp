@@ -1,6 +1,6 @@
 // Whatever the program opens, it saves, and what it saves opens to the same
 // model, with every kind the program reads: documents built here (names
-// holding line breaks, a named view whose record is out of range, records kept
+// holding line breaks, texts of each kind, a named view whose record is out of range, records kept
 // as generic records, a solid whose kernel data is lost) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
@@ -142,6 +143,18 @@ class DocumentRoundTrip : public ProgramDocFixture {
         auto* material = Add(new MaterialClass());
         material->SetMaterialName("Red\r\nGlass");
         Add(new BlockClass(Pt3D(), 1, 2, 3));
+        // Texts: a two-line note, a turned text in the stroke font, a text box with its long text.
+        Add(new TextClass(Pt3D(1, 1, 0)))->SetText("Note\\Psecond line");
+        auto* turned = Add(new TextClass(Pt3D(2, 0, 0)));
+        turned->SetText("turned");
+        turned->Font().SetFontId(TEXT_STROKE_FONT);
+        turned->Font().SetAngle(-30.0f);
+        turned->SetSubType(TEXT_AT_ANGLE);
+        auto* box = Add(new TextClass(Pt3D(0, 9, 0)));
+        box->SetSubType(TEXT_BOX);
+        box->AssignPts(nullptr, 2);
+        box->SetPts(1, 6, 4, 0);
+        box->SetLongText(std::string("A paragraph of words wrapped in its box."));
         // A plain solid sewn from a mesh, and one whose kernel data is lost.
         auto* plain = new SolidClass();
         plain->SetSubType(solidsub::plain);

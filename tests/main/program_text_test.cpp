@@ -49,7 +49,9 @@ class ProgramText : public ProgramDocFixture {
         messages.clear();
         return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
     }
-    short Save(const std::string& path, short type) { return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS); }
+    short Save(const std::string& path, short type) {
+        return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
     TextClass* AddText(const std::string& s, const Pt3D& at) {
         auto* text = new TextClass(at);
         text->SetText(s);
