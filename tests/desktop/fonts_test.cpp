@@ -3,7 +3,6 @@
 // of its own, enabled), the font of new texts first and with a check mark.
 #include <gtest/gtest.h>
 
-
 #include "tests/desktop/desktop_fixture.h"
 
 namespace torvex::desktop {

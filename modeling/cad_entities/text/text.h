@@ -142,7 +142,17 @@ class TextClass : public EntData {
     const std::vector<GlyphSlot>& Glyphs() const { return glyphs_; }
     std::vector<GlyphSlot>& Glyphs() { return glyphs_; }
     bool HasGlyphs() const { return !glyphs_.empty(); }
-    void FreeGlyphs() { std::vector<GlyphSlot>().swap(glyphs_); }
+    void FreeGlyphs() {
+        std::vector<GlyphSlot>().swap(glyphs_);
+        walked_.clear();
+    }
+    // The contours as Tessellate walked them for drawing.
+    struct WalkedContour {
+        std::vector<Pt3D> points;
+        uint8_t hole = 0;
+        int kind = 0;
+    };
+    const std::vector<WalkedContour>& Walked() const { return walked_; }
     // Fills slots from firstSlot on with the outlines of the string, placed in
     // model space from the def point. False when no outline could be had.
     bool BuildOutlines(const char* string, const Pt3D& definitionPoint, int firstSlot);
@@ -178,9 +188,12 @@ class TextClass : public EntData {
   private:
     // The parent curve of an along-curve text, or null.
     CurveClass* ParentCurve() const;
+    // Fills the glyph cache (Tessellate also walks it for drawing).
+    void TessellateOutlines();
 
     TextBlock block_;
     std::vector<GlyphSlot> glyphs_;
+    std::vector<WalkedContour> walked_;
 };
 
 // The entity as a text (type 5), or null.

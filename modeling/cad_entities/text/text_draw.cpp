@@ -118,8 +118,8 @@ void TextClass::DrawText(int mode) {
     if (!systemFont && !HasGlyphs())
         Tessellate(0, 0.0, 0.0);
     if (!systemFont && HasGlyphs()) {
-        const int kind = !IsStrokeFont() && IsTrueTypeFont() ? GLYPH_FILLED : GLYPH_OUTLINED;
-        glyph_DrawSlots(glyphs_, kind, mode == 0 ? 1 : mode, &Pen());
+        for (const WalkedContour& c : walked_)
+            glyph_DrawWalked(c.points, c.hole != 0, c.kind, mode == 0 ? 1 : mode, &Pen());
         return;
     }
     if (IsStrokeFont() || gCurView == nullptr || !HasPoints())

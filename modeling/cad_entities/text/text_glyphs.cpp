@@ -186,26 +186,26 @@ std::vector<Pt3D> glyph_WalkContour(const GlyphContour& contour, int kind) {
     return points;
 }
 
-void glyph_DrawContour(const GlyphContour& contour, int kind, int mode, const LineFont* pen) {
-    if (contour.count <= 0)
-        return;
-    const std::vector<Pt3D> points = glyph_WalkContour(contour, kind);
+void glyph_DrawWalked(const std::vector<Pt3D>& points, bool hole, int kind, int mode, const LineFont* pen) {
     if (points.size() < 2)
         return;
-    if (kind == GLYPH_FILLED) {
-        if (gCurView == nullptr)
-            return;
+    if (kind == GLYPH_FILLED && gCurView != nullptr) {
         std::vector<int16_t> xs(points.size()), ys(points.size());
         for (std::size_t i = 0; i < points.size(); ++i)
             gCurView->WorldToScreen(points[i].x, points[i].y, points[i].z, &xs[i], &ys[i]);
-        win2d_FillPolygon(contour.hole != 0 ? 20 : 1,
-                          static_cast<int16_t>(std::min<std::size_t>(points.size(), 32767)), xs.data(),
-                          ys.data(), static_cast<int16_t>(std::abs(mode)));
+        win2d_FillPolygon(hole ? 20 : 1, static_cast<int16_t>(std::min<std::size_t>(points.size(), 32767)),
+                          xs.data(), ys.data(), static_cast<int16_t>(std::abs(mode)));
     }
     if (pen != nullptr)
         ent_Services().draw_PolyLine3D(points.data(), static_cast<int>(points.size()), *pen);
     else
         draw_PolyLine3D(static_cast<int>(points.size()), points.data(), nullptr, 2);
+}
+
+void glyph_DrawContour(const GlyphContour& contour, int kind, int mode, const LineFont* pen) {
+    if (contour.count <= 0)
+        return;
+    glyph_DrawWalked(glyph_WalkContour(contour, kind), contour.hole != 0, kind, mode, pen);
 }
 
 void glyph_DrawSlots(const std::vector<GlyphSlot>& cache, int kind, int mode, const LineFont* pen) {
@@ -248,6 +248,18 @@ double glyph_Extent(const GlyphSlot& slot, double* ratio, double* left) {
 // ---- the text's cache ---------------------------------------------------------------
 
 void TextClass::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
+    TessellateOutlines();
+    // The walked points of every contour are kept with the outlines, so that
+    // a redraw only hands them on.
+    walked_.clear();
+    const int kind = !IsStrokeFont() && IsTrueTypeFont() ? GLYPH_FILLED : GLYPH_OUTLINED;
+    for (const GlyphSlot& slot : glyphs_)
+        for (const GlyphContour& c : slot.contours)
+            if (c.count > 0)
+                walked_.push_back({glyph_WalkContour(c, kind), c.hole, kind});
+}
+
+void TextClass::TessellateOutlines() {
     if (Kind() == TEXT_HORIZONTAL && IsSystemFontDrawn() && !IsStrokeFont())
         return;
     const std::string text = Text();

@@ -64,6 +64,9 @@ std::vector<Pt3D> glyph_WalkContour(const GlyphContour& contour, int kind);
 // more as one polyline. With a pen the polylines go through the entity
 // services' drawing (OpenGL or the 2D fallback), else straight to the view's.
 void glyph_DrawContour(const GlyphContour& contour, int kind, int mode, const LineFont* pen = nullptr);
+// Draws a contour already walked into its points, as glyph_DrawContour does.
+void glyph_DrawWalked(const std::vector<Pt3D>& points, bool hole, int kind, int mode,
+                      const LineFont* pen = nullptr);
 void glyph_DrawSlots(const std::vector<GlyphSlot>& cache, int kind, int mode, const LineFont* pen = nullptr);
 // The extent of one character's outline: its width (the box corners' distance
 // when that is 0), with its height-to-width ratio and its left offset.
