@@ -25,9 +25,9 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/view/view.h"
 #include "modeling/win2d/win2d_dc.h"
-#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 
 namespace {
 
