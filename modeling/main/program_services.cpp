@@ -52,6 +52,7 @@
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
+#include "modeling/main/program_text.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
@@ -122,6 +123,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
     {program_InstallPictures, program_RemovePictures},      // picture entities
+    {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
