@@ -48,7 +48,8 @@ class ProgramTrimBodies : public TrimBodyPort {
   public:
     bool PieceAtPick(EntData* piece, const Pt3D& pick) override {
         bool found = false;
-        return program_SurfacePieceAtPick(piece, pick, &found) ? found : TrimBodyPort::PieceAtPick(piece, pick);
+        return program_SurfacePieceAtPick(piece, pick, &found) ? found
+                                                               : TrimBodyPort::PieceAtPick(piece, pick);
     }
     int IntersectCurveBody(EntData* curve, EntData* body, Pt3D* out, int capacity) override {
         int16_t count = 0;

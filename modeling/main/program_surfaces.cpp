@@ -126,7 +126,6 @@ SurfaceInfo g_info;
 // The pick aperture round a world point, as a share of the view's width.
 constexpr double kPieceAperture = 0.01;
 
-
 }  // namespace
 
 void program_InstallSurfaces() {
