@@ -3,8 +3,6 @@
 
 #include <memory>
 
-#include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/groups/group_menu.h"
@@ -13,15 +11,6 @@
 
 namespace {
 
-class ProgramEntApiMakers : public EntApiMakers {
-  public:
-    EntData* MakeGroup() override {
-        kelList none;
-        return group_CreateFromList(&none);
-    }
-};
-
-ProgramEntApiMakers g_makers;
 DocEntityKind g_docBefore;
 
 void RunGroupMenu(int16_t, int16_t item) {
@@ -36,12 +25,10 @@ std::unique_ptr<EntData> MakeGroupForDocument(int) {
 
 void program_InstallGroups() {
     g_docBefore = DOC_RegisterEntityKind(ENT_GROUP, {&MakeGroupForDocument, {}});
-    entapi_SetMakers(&g_makers);
     app_SetMenuHandler(GROUP_MENU, RunGroupMenu);
 }
 
 void program_RemoveGroups() {
     app_SetMenuHandler(GROUP_MENU, nullptr);
-    entapi_SetMakers(nullptr);
     DOC_RegisterEntityKind(ENT_GROUP, g_docBefore);
 }

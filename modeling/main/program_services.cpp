@@ -14,9 +14,11 @@
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_documents.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_duplicate.h"
+#include "modeling/main/program_entapi_makers.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
@@ -113,18 +115,20 @@ constexpr ProgramPart kParts[] = {
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
-    {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
-    {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
-    {InstallIcon, KeepIcon},                                // the program's icon
-    {program_InstallSolids, program_RemoveSolids},          // solid entities
-    {program_InstallGroups, program_RemoveGroups},          // group entities
-    {program_InstallXForm, program_RemoveXForm},            // the transform tools
-    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
-    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
-    {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
-    {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
-    {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette
-    {program_InstallEntMenu, program_RemoveEntMenu},        // the context menus of the secondary button
+    {program_InstallWindows, program_RemoveWindows},            // drawing-window table, render settings, beep
+    {program_InstallOutput, program_RemoveOutput},              // printing, help, crash handler, 3D mouse
+    {InstallIcon, KeepIcon},                                    // the program's icon
+    {program_InstallSolids, program_RemoveSolids},              // solid entities
+    {program_InstallGroups, program_RemoveGroups},              // group entities
+    {program_InstallEntApiMakers, program_RemoveEntApiMakers},  // the importers' groups and line patterns
+    {program_InstallDrafting, program_RemoveDrafting},          // dash patterns, pen styles, hatches
+    {program_InstallXForm, program_RemoveXForm},                // the transform tools
+    {program_InstallGestures, program_RemoveGestures},          // the mouse gestures' actions
+    {program_InstallDialogs, program_RemoveDialogs},            // value prompt, work-plane dialog
+    {program_InstallWorkPlane, program_RemoveWorkPlane},        // the Work-plane menu's commands
+    {program_InstallSnap, program_RemoveSnap},                  // the snap point caches of solids and lights
+    {program_InstallSelectTool, program_RemoveSelectTool},      // the Select tool of the "Select:" palette
+    {program_InstallEntMenu, program_RemoveEntMenu},            // the context menus of the secondary button
     {program_InstallClipboard, program_RemoveClipboard},  // delete, cut, copy, paste, the Edit menu's states
     {program_InstallSolInfo, program_RemoveSolInfo},      // the Information menu
     {program_InstallSelCmds, program_RemoveSelCmds},      // the commands on the selection

@@ -18,6 +18,8 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/drafting/patterns/pattern_command.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
@@ -77,8 +79,8 @@ class ProgramSolidPort : public SolidPort {
     }
 };
 
-// The Pen menu paints the faces of solids: their count, and their painted
-// colours recorded before they change (the solid's undo snapshot holds them).
+// The one provider of the pen and fill menus' questions. The Pen menu paints the faces of solids: their
+// count, and their painted colours recorded before they change (the solid's undo snapshot holds them).
 class ProgramPenUiServices : public PenUiServices {
   public:
     int SolidFaceCount(EntData& solid) const override { return solid_FaceCount(solid); }
@@ -86,6 +88,17 @@ class ProgramPenUiServices : public PenUiServices {
     // A group's members are recorded and weighted through the group functions.
     void GroupSaveMembersForUndo(EntData& group) override { group_SaveMemberHeaders(&group); }
     void GroupSetPenWeight(EntData& group, float weight) override { group_SetPenWeight(&group, weight); }
+    // The line patterns of the menus come from the dash-pattern table, and
+    // the Line Pattern item runs its command.
+    bool PatternName(int p, std::string* name, std::string* preview) const override {
+        return pattern_GetName(p, name, preview);
+    }
+    int ChoosePatternForPen() override {
+        int16_t defaultChanged = 0;
+        if (!pattern_LinePatternCommand(&defaultChanged))
+            return 0;
+        return defaultChanged != 0 ? 2 : 1;
+    }
 };
 
 // The edge curves a solid keeps for its display are its edge entities: each

@@ -1,0 +1,61 @@
+// Wires the drafting subsystems (see program_drafting.h).
+#include "modeling/main/program_drafting.h"
+
+#include <cmath>
+#include <string>
+
+#include "modeling/dialogs/InputString.h"
+#include "modeling/display/draw/draw_services.h"
+#include "modeling/drafting/patterns/pattern_command.h"
+#include "modeling/drafting/patterns/pattern_document.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/doc_sections.h"
+
+namespace {
+
+static_assert(DRAW_PATTERN_SIZE == PATTERN_MAX_VALUES + 1, "the drawing layer expands the table's patterns");
+
+class ProgramDrawServices : public DrawServices {
+  public:
+    void pattern_Scale(int index, double scale, double out[DRAW_PATTERN_SIZE]) const override {
+        ::pattern_Scale(index, scale, out);
+    }
+};
+
+ProgramDrawServices g_drawServices;
+DocSectionHandler g_patternsBefore;
+
+// The Line Pattern dialog's stand-in: the pattern number through the value
+// prompt; an answer that is no whole pattern of the table is refused.
+bool PromptPatternNumber(int16_t* index, double* /*scale*/, const char* title) {
+    double value = *index;
+    if (prompt_Value(title, &value) != 1)
+        return false;
+    if (!(value >= 0) || value != std::floor(value) || value >= pattern_GetCount())
+        return false;
+    *index = static_cast<int16_t>(value);
+    return true;
+}
+
+DocSectionHandler PatternSection() {
+    DocSectionHandler h;
+    h.write = [](DocWriteContext& ctx) { return pattern_WriteDocument(ctx.stream, ctx.mode, ctx.written); };
+    h.read = [](DocReadContext& ctx) {
+        return pattern_ReadDocument(ctx.stream, ctx.mode, ctx.newEntities, &ctx.error) != 0;
+    };
+    return h;
+}
+
+}  // namespace
+
+void program_InstallDrafting() {
+    draw_SetServices(&g_drawServices);
+    g_patternsBefore = DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, PatternSection());
+    pattern_SetPrompt(PromptPatternNumber);
+}
+
+void program_RemoveDrafting() {
+    pattern_SetPrompt(nullptr);
+    DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);
+    draw_SetServices(nullptr);
+}
