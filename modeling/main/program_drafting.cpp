@@ -2,13 +2,18 @@
 #include "modeling/main/program_drafting.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_document.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 
 namespace {
@@ -24,6 +29,8 @@ class ProgramDrawServices : public DrawServices {
 
 ProgramDrawServices g_drawServices;
 DocSectionHandler g_patternsBefore;
+DocSectionHandler g_penStylesBefore;
+DocEntityKind g_hatchBefore;
 
 // The Line Pattern dialog's stand-in: the pattern number through the value
 // prompt; an answer that is no whole pattern of the table is refused.
@@ -46,16 +53,38 @@ DocSectionHandler PatternSection() {
     return h;
 }
 
+// The pen-style section is written while the list exists. Its reader's
+// answer does not fail the document: a section it cannot take is stepped
+// over and the pens keep their styles.
+DocSectionHandler PenStyleSection() {
+    DocSectionHandler h;
+    h.present = [] { return penstyle_List() != nullptr; };
+    h.write = [](DocWriteContext& ctx) {
+        return penstyle_List() != nullptr && penstyle_WriteDocument(ctx.stream, ctx.mode, *penstyle_List());
+    };
+    h.read = [](DocReadContext& ctx) {
+        (void)penstyle_ReadDocument(ctx.stream, ctx.mode, ctx.newEntities, penstyle_List());
+        return true;
+    };
+    return h;
+}
+
 }  // namespace
 
 void program_InstallDrafting() {
     draw_SetServices(&g_drawServices);
     g_patternsBefore = DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, PatternSection());
+    g_penStylesBefore = DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, PenStyleSection());
+    // Hatch records read as hatches without a definition of their own; the record fills it.
+    g_hatchBefore = DOC_RegisterEntityKind(
+        ENT_HATCH, {[](int) { return std::unique_ptr<EntData>(new HatchClass()); }, {}});
     pattern_SetPrompt(PromptPatternNumber);
 }
 
 void program_RemoveDrafting() {
     pattern_SetPrompt(nullptr);
+    DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
+    DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
     DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);
     draw_SetServices(nullptr);
 }

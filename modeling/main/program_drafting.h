@@ -4,8 +4,12 @@
 // dialog stands in as the "Input String" value prompt for the pattern number
 // until the general dialogs bring the Line Pattern dialog (the pattern scale
 // is kept as it is). The table is made after the start-up template and freed
-// at exit through the shell's steps (program_shell.cpp). The pen and fill
-// menu's questions on patterns are answered by its one provider
+// at exit through the shell's steps (program_shell.cpp), as is the user
+// pen-style list, whose section documents carry while it exists and whose
+// styles the pens look up (the entity services, program_views.cpp).
+// Documents read hatch records (type 37) as hatches, and the pen and fill
+// menu's hatch item runs the hatch command. The pen and fill
+// menu's questions on patterns and pen styles are answered by its one provider
 // (program_solids.cpp), the importers' by the one EntApiMakers provider
 // (program_entapi_makers.cpp).
 //

@@ -41,6 +41,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_model.h"
@@ -329,6 +330,9 @@ class ProgramShellServices : public ShellServices {
     // ---- the drafting tables: the dash patterns after the start-up template ----
     void DashPatternsInit() override { pattern_InitTable(); }
     void DashPatternsFree() override { pattern_FreeTable(); }
+    // The user pen styles with the global managers; saved back at exit.
+    void PenStylesCreate() override { penstyle_Init(); }
+    void PenStylesDelete() override { penstyle_Exit(); }
     void RunTool(int16_t tool, int16_t subTool) override { app_RunTool(tool, subTool); }
     AppSettings::WindowEventHook WindowEventHook() override { return popup_WindowEventHook; }
     void MainPaletteSelectFirst() override { popup_SelectById(TOOL_MAIN, 0); }

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -20,6 +21,7 @@
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
@@ -93,6 +95,25 @@ class ProgramPenUiServices : public PenUiServices {
     bool PatternName(int p, std::string* name, std::string* preview) const override {
         return pattern_GetName(p, name, preview);
     }
+    // The pen-style list: the built-in styles, then the user's (before the
+    // list is made at start-up it answers as an empty one).
+    int PenStyleCount() const override { return penstyle_List() ? penstyle_List()->BuiltInCount() : 0; }
+    int PenStyleCountAll() const override { return penstyle_List() ? penstyle_List()->TotalCount() : 0; }
+    bool PenStyle(int k, LineFont* out) const override { return penstyle_Lookup(k, out); }
+    std::string PenStyleName(int k) const override {
+        const ::PenStyle* style = penstyle_List() ? penstyle_List()->Get(k) : nullptr;
+        return style != nullptr ? style->name : std::string();
+    }
+    bool PenStyleIsUser(int k) const override {
+        const ::PenStyle* style = penstyle_List() ? penstyle_List()->Get(k) : nullptr;
+        return style != nullptr && style->builtIn == 0;
+    }
+    int PenStyleFindMatch(const Color8& color, float weight, uint8_t pattern, float scale) const override {
+        return penstyle_List() ? penstyle_List()->FindByAttributes(color, weight, pattern, scale) : 0;
+    }
+    bool PenStyleRemoveUser(int n) override { return penstyle_List() && penstyle_List()->DeleteStyle(n); }
+    // The pen and fill menu's hatch item: the hatch command over the selection.
+    void CrosshatchSelection(int /*mode*/) override { (void)hatch_HatchSelection(); }
     int ChoosePatternForPen() override {
         int16_t defaultChanged = 0;
         if (!pattern_LinePatternCommand(&defaultChanged))

@@ -102,9 +102,10 @@ int pattern_ReadDocument(FILE* stream, signed char mode, EntListClass* entities,
         int16_t found = pattern_FindExact(s.entry.name);
         if (found < 0) {
             const int16_t before = pattern_GetCount();
-            found = pattern_Add(s.entry.name, s.entry.preview, static_cast<int>(s.entry.count), s.entry.values)
-                        ? before
-                        : 0;
+            found =
+                pattern_Add(s.entry.name, s.entry.preview, static_cast<int>(s.entry.count), s.entry.values)
+                    ? before
+                    : 0;
         }
         renumber[s.index] = static_cast<uint8_t>(found);
     }

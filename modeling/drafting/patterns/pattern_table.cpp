@@ -127,9 +127,9 @@ void LoadFile(const std::string& path) {
         (void)pattern_Add(name.c_str(), description.c_str(), static_cast<int>(values.size()), values.data());
     }
     if (badCount > 0) {
-        const std::string message = FILE_ShownPath(path) + ": the pattern at line " + std::to_string(firstBad) +
-                                    " does not parse; " + std::to_string(badCount) +
-                                    (badCount == 1 ? " pattern was" : " patterns were") + " skipped";
+        const std::string message =
+            FILE_ShownPath(path) + ": the pattern at line " + std::to_string(firstBad) + " does not parse; " +
+            std::to_string(badCount) + (badCount == 1 ? " pattern was" : " patterns were") + " skipped";
         LOGGER_Error(message.c_str(), __FILE__, __LINE__);
     }
 }

@@ -20,11 +20,11 @@ inline constexpr int PATTERN_MAX_VALUES = 9;
 inline constexpr int PATTERN_NAME_CHARS = 19;
 
 struct PatternEntry {
-    double count = 0;                          // number of values used, 0 to 9
-    double values[PATTERN_MAX_VALUES] = {};    // signed dash values
-    char name[PATTERN_NAME_CHARS + 1] = {};    // zero-terminated
-    char preview[PATTERN_NAME_CHARS + 1] = {}; // the description shown beside the name
-    uint8_t mark = 0;                          // scratch of the document writer
+    double count = 0;                           // number of values used, 0 to 9
+    double values[PATTERN_MAX_VALUES] = {};     // signed dash values
+    char name[PATTERN_NAME_CHARS + 1] = {};     // zero-terminated
+    char preview[PATTERN_NAME_CHARS + 1] = {};  // the description shown beside the name
+    uint8_t mark = 0;                           // scratch of the document writer
 };
 
 // Makes the table: entry 0 (string 4152, a line of underscores), then the

@@ -51,11 +51,13 @@ class PatternDocument : public ::testing::TestWithParam<signed char> {
 };
 
 // Patterns 1 to 5 of the writing program.
-constexpr const char* kWriter = "ONE,1\nA,1,-1\nTWO,2\nA,2,-2\nDASH,3\nA,3,-3\nFOUR,4\nA,4,-4\nFIVE,5\nA,5,-5\n";
+constexpr const char* kWriter =
+    "ONE,1\nA,1,-1\nTWO,2\nA,2,-2\nDASH,3\nA,3,-3\nFOUR,4\nA,4,-4\nFIVE,5\nA,5,-5\n";
 // The reader has the name of pattern 3 at 7 and that of 5 at 5; DASHDOT
 // comes before DASH, which a match by prefix would take.
 constexpr const char* kReader =
-    "DASHDOT,x\nA,9,-9\nPAT-B,x\nA,1,-1\nPAT-C,x\nA,1,-1\nPAT-D,x\nA,1,-1\nFIVE,5\nA,5,-5\nPAT-F,x\nA,1,-1\nDASH,3\nA,3,-3\n";
+    "DASHDOT,x\nA,9,-9\nPAT-B,x\nA,1,-1\nPAT-C,x\nA,1,-1\nPAT-D,x\nA,1,-1\nFIVE,5\nA,5,-5\nPAT-F,x\nA,1,-"
+    "1\nDASH,3\nA,3,-3\n";
 
 TEST_P(PatternDocument, PensOfTheDocumentAreRenumberedToTheReadingTable) {
     Table(kWriter);

@@ -23,11 +23,12 @@ class PatternTable : public ::testing::Test {
 };
 
 TEST_F(PatternTable, AFileEntryIsAHeaderAndADefinitionAfterCommentsAndShortLines) {
-    Load(";; the program's patterns\r\n"
-         " ; second column comment\r\n"
-         "ab\r\n"
-         "DASHED6, __ __ __\r\n"
-         "A,0.5,-0.25,0.5,-0.25 0.125;-0.125\r\n");
+    Load(
+        ";; the program's patterns\r\n"
+        " ; second column comment\r\n"
+        "ab\r\n"
+        "DASHED6, __ __ __\r\n"
+        "A,0.5,-0.25,0.5,-0.25 0.125;-0.125\r\n");
     ASSERT_EQ(pattern_GetCount(), 2);
     const PatternEntry* entry = pattern_Entry(1);
     ASSERT_NE(entry, nullptr);
@@ -40,7 +41,9 @@ TEST_F(PatternTable, AFileEntryIsAHeaderAndADefinitionAfterCommentsAndShortLines
 }
 
 TEST_F(PatternTable, LongDefinitionsKeepNineValuesAndDuplicateNamesAreIgnored) {
-    Load("LONG,twelve\nA,1,2,3,4,5,6,7,8,9,10,11,12\nLONG,again\nA,7,-7\nA-VERY-LONG-PATTERN-NAME,x\nA,1,-1\n");
+    Load(
+        "LONG,twelve\nA,1,2,3,4,5,6,7,8,9,10,11,12\nLONG,again\nA,7,-7\nA-VERY-LONG-PATTERN-NAME,x\nA,1,-"
+        "1\n");
     ASSERT_EQ(pattern_GetCount(), 3);
     EXPECT_EQ(pattern_Entry(1)->count, 9);
     EXPECT_EQ(pattern_Entry(1)->values[8], 9);
