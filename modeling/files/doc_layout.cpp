@@ -498,18 +498,13 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         // table sees the staging ones while the file is read.
         DocGlobalsScope scope(staging.get(), targetLayers);
         ok = DOC_ReadBody(stream, encoding, fileVersion, header, *staging, ctx);
-        // The writer writes live entities only: an entity read in another
-        // delete state (a damaged record) and what the read's repair marks
-        // temporary (an orphaned view member, a group without members) go
-        // now. Kept, they would be opened unseen and dropped by the next
-        // save, which would then hold another model than the one opened.
-        if (ok) {
-            for (EntListElement* e = staging->GetHead(); e != nullptr; e = e->Next())
-                if (EntData* entity = e->GetEntity();
-                    entity != nullptr && entity->Flags().DeleteState() != ENT_LIVE)
-                    entity->Flags().SetDeleteState(ENT_TEMPORARY);
+        // What the read leaves temporary (a record that says so, what the
+        // repair of the links takes out: an orphaned view member, a group
+        // without members) goes now. Kept, it would be opened unseen and
+        // dropped by the next save, which would then hold another model than
+        // the one opened.
+        if (ok)
             entlist_PurgeTemporary(nullptr);
-        }
     }
     const bool closed = FIO_Close(stream, encoding);
     if (ok && !closed)

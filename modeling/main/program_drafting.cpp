@@ -53,14 +53,18 @@ DocSectionHandler PatternSection() {
     return h;
 }
 
-// The pen-style section is written while the list exists. Its reader's
+// The pen-style section: every document of this program carries one (an
+// empty one before the list is made), so that any reader, with or without a
+// list of its own, finds the sections after it where they are. Its reader's
 // answer does not fail the document: a section it cannot take is stepped
 // over and the pens keep their styles.
 DocSectionHandler PenStyleSection() {
     DocSectionHandler h;
-    h.present = [] { return penstyle_List() != nullptr; };
+    h.present = [] { return true; };
     h.write = [](DocWriteContext& ctx) {
-        return penstyle_List() != nullptr && penstyle_WriteDocument(ctx.stream, ctx.mode, *penstyle_List());
+        static const PenStyleList kNone;
+        const PenStyleList* list = penstyle_List();
+        return penstyle_WriteDocument(ctx.stream, ctx.mode, list != nullptr ? *list : kNone);
     };
     h.read = [](DocReadContext& ctx) {
         (void)penstyle_ReadDocument(ctx.stream, ctx.mode, ctx.newEntities, penstyle_List());

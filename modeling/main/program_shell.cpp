@@ -70,6 +70,7 @@
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/selcmds/eyedrop.h"
@@ -411,6 +412,12 @@ class ProgramMenuServices : public MenuServices {
                 viewtool_ChooseDisplayMode(mode);
                 return mode != 0 ? 1 : 0;
             }
+            case MenuDirect::CrossHatch:
+                // Crosshatch Selection: the hatch command over the selection.
+                if (value1 != 1)
+                    return 0;
+                penui_Services().CrosshatchSelection(value1);
+                return 1;
             default:
                 return 0;
         }

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
@@ -112,8 +113,15 @@ class ProgramPenUiServices : public PenUiServices {
         return penstyle_List() ? penstyle_List()->FindByAttributes(color, weight, pattern, scale) : 0;
     }
     bool PenStyleRemoveUser(int n) override { return penstyle_List() && penstyle_List()->DeleteStyle(n); }
-    // The pen and fill menu's hatch item: the hatch command over the selection.
-    void CrosshatchSelection(int /*mode*/) override { (void)hatch_HatchSelection(); }
+    // The pen and fill menu's hatch items: Crosshatch Selection (1) hatches
+    // the selection with the crosshatch's current pattern; the other runs the
+    // hatch command, whose hatches have no pattern until one is applied.
+    void CrosshatchSelection(int mode) override {
+        if (mode == 1)
+            (void)crosshatch_HatchSelection();
+        else
+            (void)hatch_HatchSelection();
+    }
     int ChoosePatternForPen() override {
         int16_t defaultChanged = 0;
         if (!pattern_LinePatternCommand(&defaultChanged))

@@ -11,10 +11,10 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/entutils.h"
+#include "modeling/cad_entities/hatches/hatch_snapshot.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
-#include "modeling/cad_entities/hatches/hatch_snapshot.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/undo/hook/undo.h"
 
@@ -121,8 +121,8 @@ int HatchClass::Explode(std::vector<EntData*>* out) {
 
 int16_t HatchClass::Undo(int action, int32_t value) {
     if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "modeling/cad_entities/hatches",
-                     kUndoCheckLine);
+        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE",
+                     "modeling/cad_entities/hatches", kUndoCheckLine);
         return 0;
     }
     switch (action) {
@@ -142,7 +142,8 @@ int16_t HatchClass::Undo(int action, int32_t value) {
             UndoMiscCallbacks callbacks;
             callbacks.restore = RestoreSnapshot;
             callbacks.capture = CaptureSnapshot;
-            const int16_t done = undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
+            const int16_t done =
+                undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
             return static_cast<int16_t>(undo_SavePoints(this) != 0 || done != 0);
         }
         default:
@@ -202,7 +203,8 @@ EntData* HatchClass::Clone(const Matrix3D& matrix) const {
     bool all = CollectBoundaries(&boundaries);
     for (EntData* b : boundaries) {
         EntData* found = nullptr;
-        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && found == nullptr; e = e->Next())
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && found == nullptr;
+             e = e->Next())
             if (EntData* c = e->GetEntity(); c != nullptr && c != b && c->FileId() == b->GetId())
                 found = c;
         all = all && found != nullptr;

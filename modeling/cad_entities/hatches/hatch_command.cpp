@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -35,8 +36,8 @@ std::vector<EntData*> SelectedBoundaries() {
     std::vector<EntData*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().IsSelected() == 0 || entity->Flags().DeleteState() != ENT_LIVE ||
-            !hatch_IsHatchable(entity))
+        if (entity == nullptr || entity->Flags().IsSelected() == 0 ||
+            entity->Flags().DeleteState() != ENT_LIVE || !hatch_IsHatchable(entity))
             continue;
         if (entity->Type() == ENT_GROUP) {
             for (EntData* m : Members(entity))
@@ -52,7 +53,8 @@ std::vector<EntData*> SelectedBoundaries() {
 // The closed boundaries in chains: curves whose ends meet belong together; a
 // circle, an ellipse, a B-spline or a polygon is a chain of its own. Chains
 // come in the order of their first boundary.
-std::vector<std::vector<EntData*>> Chains(const std::vector<EntData*>& boundaries, const std::vector<char>& closed) {
+std::vector<std::vector<EntData*>> Chains(const std::vector<EntData*>& boundaries,
+                                          const std::vector<char>& closed) {
     std::vector<int> root(boundaries.size());
     for (std::size_t i = 0; i < root.size(); ++i)
         root[i] = static_cast<int>(i);
@@ -112,7 +114,11 @@ bool hatch_IsHatchable(EntData* entity) {
     return false;
 }
 
-std::vector<HatchClass*> hatch_HatchSelection() {
+namespace {
+
+// One hatch per closed chain of the selection, in one undoable command: with
+// no definition (the hatch command) or a copy of one (the crosshatch).
+std::vector<HatchClass*> HatchSelection(const HatchDef* definition) {
     const std::vector<EntData*> boundaries = SelectedBoundaries();
     const std::vector<std::vector<EntData*>> chains = Chains(boundaries, hatch_ClosedBoundaries(boundaries));
     std::vector<HatchClass*> made;
@@ -124,7 +130,7 @@ std::vector<HatchClass*> hatch_HatchSelection() {
     if (history != nullptr)
         history->InitList(IString_Text(kHatchCommand).c_str(), 1);
     for (const std::vector<EntData*>& chain : chains) {
-        auto hatch = std::make_unique<HatchClass>();
+        auto hatch = std::make_unique<HatchClass>(definition);
         hatch->SetSubType(HATCH_CURVES);
         if (!ModelList->Append(hatch.get()))
             continue;
@@ -139,4 +145,14 @@ std::vector<HatchClass*> hatch_HatchSelection() {
     if (history != nullptr)
         history->CloseList();
     return made;
+}
+
+}  // namespace
+
+std::vector<HatchClass*> hatch_HatchSelection() {
+    return HatchSelection(nullptr);
+}
+
+std::vector<HatchClass*> crosshatch_HatchSelection() {
+    return HatchSelection(&crosshatch_CurrentDefinition());
 }

@@ -120,7 +120,8 @@ bool HLayer::DashStart(double a, double* next, int* entry, double s, double P) c
     return true;
 }
 
-bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count, std::vector<Pt3D>* out) const {
+bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count,
+                         std::vector<Pt3D>* out) const {
     if (count < 2)
         return false;
     bool any = false;
@@ -181,6 +182,6 @@ bool HLayer::operator==(const HLayer& o) const {
 }
 
 bool HatchDef::operator==(const HatchDef& o) const {
-    return name == o.name && origin == o.origin && normal == o.normal && xAxis == o.xAxis && yAxis == o.yAxis &&
-           scale == o.scale && rotation == o.rotation && layers == o.layers;
+    return name == o.name && origin == o.origin && normal == o.normal && xAxis == o.xAxis &&
+           yAxis == o.yAxis && scale == o.scale && rotation == o.rotation && layers == o.layers;
 }

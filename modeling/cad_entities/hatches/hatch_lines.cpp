@@ -42,6 +42,10 @@ bool Ends(EntData* e, Pt3D* start, Pt3D* end) {
     return c != nullptr && c->Evaluate(1, 0.0, start, nullptr) != 0 && c->Evaluate(1, 1.0, end, nullptr) != 0;
 }
 
+double Squared(const Pt3D& d) {
+    return d * d;
+}
+
 double Distance(const Pt3D& a, const Pt3D& b) {
     return (a - b).Length();
 }
@@ -69,7 +73,8 @@ bool AcrossSpan(EntData* e, const Pt3D& centre, const Pt3D& v, double* low, doub
     *low = HUGE_VAL;
     *high = -HUGE_VAL;
     for (int k = 0; k < 8; ++k) {
-        const Pt3D corner((k & 1) ? box.worldMax.x : box.worldMin.x, (k & 2) ? box.worldMax.y : box.worldMin.y,
+        const Pt3D corner((k & 1) ? box.worldMax.x : box.worldMin.x,
+                          (k & 2) ? box.worldMax.y : box.worldMin.y,
                           (k & 4) ? box.worldMax.z : box.worldMin.z);
         const double c = (corner - centre) * v;
         *low = std::min(*low, c);
@@ -87,12 +92,13 @@ bool AcrossSpan(EntData* e, const Pt3D& centre, const Pt3D& v, double* low, doub
 bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D* point) {
     if (boundaries.empty())
         return false;
-    std::vector<std::unique_ptr<CurveGeomEntity>> wrapped;
+    std::vector<CurveGeomEntity> wrapped;
+    wrapped.reserve(boundaries.size());
     std::vector<const GeomEntity*> geom;
     for (EntData* e : boundaries)
         if (CurveClass* c = AsCurve(e)) {
-            wrapped.push_back(std::make_unique<CurveGeomEntity>(*c));
-            geom.push_back(wrapped.back().get());
+            wrapped.emplace_back(*c);
+            geom.push_back(&wrapped.back());
         }
     if (geom.empty() || !GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), normal))
         return false;
@@ -261,15 +267,19 @@ void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D
         const ExtentsCache& box = *e->Extents();
         if (ExtentsCache::IsEmpty(box.worldMin) || box.worldMin.x > kSkippedExtents)
             continue;
-        for (int k = 0; k < 8; ++k) {
-            const Pt3D corner((k & 1) ? box.worldMax.x : box.worldMin.x, (k & 2) ? box.worldMax.y : box.worldMin.y,
-                              (k & 4) ? box.worldMax.z : box.worldMin.z);
-            const double c[3] = {AlongAxis(corner, origin, u), AlongAxis(corner, origin, v),
-                                 AlongAxis(corner, origin, normal)};
-            min->x = std::min(min->x, c[0]), max->x = std::max(max->x, c[0]);
-            min->y = std::min(min->y, c[1]), max->y = std::max(max->y, c[1]);
-            min->z = std::min(min->z, c[2]), max->z = std::max(max->z, c[2]);
-        }
+        // The corners' extreme distances along an axis: the middle's distance
+        // plus and minus the half extents weighted by the axis' components.
+        const Pt3D middle = (box.worldMin + box.worldMax) * 0.5;
+        const Pt3D h = (box.worldMax - box.worldMin) * 0.5;
+        auto widen = [&](const Pt3D& axis, double* lo, double* hi) {
+            const double c = AlongAxis(middle, origin, axis);
+            const double r = h.x * std::fabs(axis.x) + h.y * std::fabs(axis.y) + h.z * std::fabs(axis.z);
+            *lo = std::min(*lo, c - r);
+            *hi = std::max(*hi, c + r);
+        };
+        widen(u, &min->x, &max->x);
+        widen(v, &min->y, &max->y);
+        widen(normal, &min->z, &max->z);
     }
 }
 
@@ -370,11 +380,13 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
                                             [&](const Span* sp) { return sp->high < offset - slack; }),
                              active.end());
                 // Crossings are gathered in boundary order, as a walk of every boundary would.
-                std::sort(active.begin(), active.end(),
-                          [](const Span* a, const Span* b) { return a->index < b->index; });
+                auto byIndex = [](const Span* a, const Span* b) { return a->index < b->index; };
+                if (!std::is_sorted(active.begin(), active.end(), byIndex))
+                    std::sort(active.begin(), active.end(), byIndex);
                 for (const Span* sp : active) {
                     int count = 0;
-                    curve_Intersect(&scan, boundaries[sp->index], 0, found.data(), &count, kCrossingsPerBoundary);
+                    curve_Intersect(&scan, boundaries[sp->index], 0, found.data(), &count,
+                                    kCrossingsPerBoundary);
                     for (int c = 0; c < count; ++c)
                         sorted.emplace_back((found[c] - R) * u, found[c]);
                 }
@@ -384,7 +396,7 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
                     sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2));
                 bool coincident = false;
                 for (std::size_t c = 1; c < sorted.size() && !coincident; ++c)
-                    coincident = Distance(sorted[c - 1].second, sorted[c].second) < kCoincident;
+                    coincident = Squared(sorted[c - 1].second - sorted[c].second) < kCoincident * kCoincident;
                 if (coincident) {
                     if (nudges + 1 >= kMostNudges)
                         break;

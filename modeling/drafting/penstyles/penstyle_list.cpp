@@ -125,7 +125,8 @@ uint8_t PenStyleList::FindByName(const char* text) const {
     return 0;
 }
 
-uint8_t PenStyleList::FindByAttributes(const Color8& color, float weight, uint8_t pattern, float scale) const {
+uint8_t PenStyleList::FindByAttributes(const Color8& color, float weight, uint8_t pattern,
+                                       float scale) const {
     for (int i = 0; i < TotalCount() && i < kMostStyles; ++i) {
         const PenStyle& s = *styles_[i];
         if (s.color == color && s.weight == weight && s.pattern == pattern && s.scale == scale)
@@ -134,7 +135,8 @@ uint8_t PenStyleList::FindByAttributes(const Color8& color, float weight, uint8_
     return 0;
 }
 
-bool PenStyleList::AddStyle(const char* name, const Color8& color, float weight, uint8_t pattern, float scale) {
+bool PenStyleList::AddStyle(const char* name, const Color8& color, float weight, uint8_t pattern,
+                            float scale) {
     auto style = std::make_unique<PenStyle>();
     style->name = Cut(name);
     style->color = color;

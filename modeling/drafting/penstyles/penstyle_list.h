@@ -56,7 +56,8 @@ class PenStyleList {
     bool AddStyle(const char* name, const Color8& color, float weight, uint8_t pattern, float scale);
     // User style k (1-based among the user styles): new name, colour, weight,
     // pattern and scale, the arrowheads kept; false when there is none.
-    bool UpdateStyle(int k, const char* name, const Color8& color, float weight, uint8_t pattern, float scale);
+    bool UpdateStyle(int k, const char* name, const Color8& color, float weight, uint8_t pattern,
+                     float scale);
     // Removes user style k; the caller re-points the pens that named it and
     // those above it (the pen menu does). False when there is none.
     bool DeleteStyle(int k);

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hatches/crosshatch.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/hatches/hatch_snapshot.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -103,6 +104,20 @@ TEST(HatchSnapshot, ADefinitionComesBackAndADamagedBlockIsRefused) {
     HatchDef untouched;
     EXPECT_FALSE(hatch_ReadSnapshot(block.data(), static_cast<int32_t>(block.size()) - 1, &untouched));
     EXPECT_TRUE(untouched.layers.empty());
+}
+
+TEST(Crosshatch, TheShippedPatternIsOneFamilyAtFortyFiveDegreesAndABadFamilyIsLeftOut) {
+    const HatchDef shipped = crosshatch_ReadDefinition(TORVEX_SOURCE_DATA_DIR "/Environ/XHatch.ini");
+    ASSERT_EQ(shipped.layers.size(), 1u);
+    EXPECT_DOUBLE_EQ(shipped.layers[0].LayerRotation, 45);
+    EXPECT_TRUE(shipped.layers[0].IsSolid());
+    TempDir dir;
+    WriteFileBytes(dir.file("XHatch.ini"),
+                   "[Pattern]\nLayerCount=2\n[Layer1]\nPatternSpec=wavy\n"
+                   "[Layer2]\nPatternSpec=DASHED\nLayerHeight=0.25\n");
+    const HatchDef read = crosshatch_ReadDefinition(dir.file("XHatch.ini"));
+    ASSERT_EQ(read.layers.size(), 1u);
+    EXPECT_EQ(read.layers[0].DashCount(), 2);
 }
 
 class StatusRecorder : public StatusPort {

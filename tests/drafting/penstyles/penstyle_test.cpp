@@ -199,7 +199,8 @@ TEST_P(PenStyleDocument, ASectionOfAnotherVersionIsSteppedOverAndThePensKeepThei
     EXPECT_EQ(user->Pen().GetPenStyle(), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, PenStyleDocument, ::testing::Values(FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC));
+INSTANTIATE_TEST_SUITE_P(Encodings, PenStyleDocument,
+                         ::testing::Values(FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC));
 
 }  // namespace
 }  // namespace torvex::test
