@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "modeling/base/units.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
@@ -15,6 +17,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/penui/penui_weights.h"
 
 namespace {
 
@@ -83,9 +86,17 @@ void program_InstallDrafting() {
     g_hatchBefore = DOC_RegisterEntityKind(
         ENT_HATCH, {[](int) { return std::unique_ptr<EntData>(new HatchClass()); }, {}});
     pattern_SetPrompt(PromptPatternNumber);
+    // A change of the document unit reloads the weight table and gives the
+    // built-in pen styles, and the pens that name them, the new unit's weights.
+    UNIT_SetChangeHook(UnitChangeStep::ReloadPens, [] {
+        penui_ReloadWeights();
+        if (PenStyleList* list = penstyle_List())
+            list->ResetBuiltInWeights(ModelList);
+    });
 }
 
 void program_RemoveDrafting() {
+    UNIT_SetChangeHook(UnitChangeStep::ReloadPens, penui_ReloadWeights);
     pattern_SetPrompt(nullptr);
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);

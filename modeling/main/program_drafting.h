@@ -6,7 +6,9 @@
 // is kept as it is). The table is made after the start-up template and freed
 // at exit through the shell's steps (program_shell.cpp), as is the user
 // pen-style list, whose section documents carry while it exists and whose
-// styles the pens look up (the entity services, program_views.cpp).
+// styles the pens look up (the entity services, program_views.cpp); a
+// change of the document unit gives the built-in styles the new unit's
+// weights after the pen menus' weight table is reloaded.
 // Documents read hatch records (type 37) as hatches, and the pen and fill
 // menu's hatch item runs the hatch command. The pen and fill
 // menu's questions on patterns and pen styles are answered by its one provider

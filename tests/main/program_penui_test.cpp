@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -16,6 +17,7 @@
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/penui/penui_menus.h"
@@ -139,6 +141,23 @@ TEST_F(ProgramPenUi, TheShippedPatternsReachTheDrawingTheImportersAndTheLinePatt
     ModelList = nullptr;
     shell_Services().DashPatternsFree();
     EXPECT_EQ(pattern_GetCount(), 0);
+}
+
+// A change of the document unit gives the built-in pen styles the weights of
+// the new unit system (style 2: 0.02 in against 0.7 mm).
+TEST_F(ProgramPenUi, TheUnitChangeResetsTheBuiltInPenStyleWeights) {
+    penstyle_InitFrom("");
+    TXT_SetDisplayPrefsProvider([] {
+        TXT_DisplayPrefs p;
+        p.UnitType = UNIT_MM;
+        return p;
+    });
+    UNIT_AfterUnitChange();
+    EXPECT_FLOAT_EQ(penstyle_List()->Get(2)->weight, static_cast<float>(-0.7 / 25.4));
+    TXT_SetDisplayPrefsProvider({});
+    UNIT_AfterUnitChange();
+    EXPECT_FLOAT_EQ(penstyle_List()->Get(2)->weight, -0.02f);
+    penstyle_ExitTo("");
 }
 
 }  // namespace

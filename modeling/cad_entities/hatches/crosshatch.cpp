@@ -51,9 +51,10 @@ HatchDef crosshatch_ReadDefinition(const std::string& path) {
         def.layers.push_back(l);
     }
     if (firstBad != 0)
-        LOGGER_Error((FILE_ShownPath(path) + ": family " + std::to_string(firstBad) + " does not parse; left out")
-                         .c_str(),
-                     __FILE__, __LINE__);
+        LOGGER_Error(
+            (FILE_ShownPath(path) + ": family " + std::to_string(firstBad) + " does not parse; left out")
+                .c_str(),
+            __FILE__, __LINE__);
     return def;
 }
 
