@@ -13,8 +13,9 @@ constexpr uint32_t kFirstStyle = 5800;
 }  // namespace
 
 kelPenStyleDropDownControl::kelPenStyleDropDownControl(kelDialog* dialog, int32_t id, uint32_t flags,
-                                                       const kelRect& rect, int32_t* value, const char* fontFace,
-                                                       int16_t fontSize, int16_t fontStyle)
+                                                       const kelRect& rect, int32_t* value,
+                                                       const char* fontFace, int16_t fontSize,
+                                                       int16_t fontStyle)
     : kelDropDownControl(dialog, id, flags | KEL_OBJ_ITEM_DATA, rect, fontFace, fontSize, fontStyle),
       value_(value) {
     if (value_ != nullptr) {
