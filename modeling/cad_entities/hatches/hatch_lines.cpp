@@ -390,8 +390,11 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
                     for (int c = 0; c < count; ++c)
                         sorted.emplace_back((found[c] - R) * u, found[c]);
                 }
-                std::stable_sort(sorted.begin(), sorted.end(),
-                                 [](const auto& p, const auto& q) { return p.first < q.first; });
+                // An insertion sort: equal parameters keep their gathering
+                // order, and the few crossings of a line need no buffer.
+                for (std::size_t c = 1; c < sorted.size(); ++c)
+                    for (std::size_t d = c; d > 0 && sorted[d].first < sorted[d - 1].first; --d)
+                        std::swap(sorted[d], sorted[d - 1]);
                 if (sorted.size() % 2 == 1)
                     sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2));
                 bool coincident = false;

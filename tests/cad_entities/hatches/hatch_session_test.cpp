@@ -41,7 +41,8 @@ class HatchSession : public DrawingSessionTest {
     static std::vector<HatchClass*> Hatches() {
         std::vector<HatchClass*> out;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (auto* h = dynamic_cast<HatchClass*>(e->GetEntity()); h != nullptr && h->Flags().deleteState == ENT_LIVE)
+            if (auto* h = dynamic_cast<HatchClass*>(e->GetEntity());
+                h != nullptr && h->Flags().deleteState == ENT_LIVE)
                 out.push_back(h);
         return out;
     }
@@ -86,7 +87,11 @@ TEST_F(HatchSession, ALineGivenPatternThreeByLinePatternKeepsItInTheSavedDocumen
         return true;
     });
     DrawingSession s = Session();
-    s.Wait(200).Menu(PENUI_MENU_PATTERN, 13).Wait(200).Do([&] { EXPECT_EQ(line->Pen().GetPattern(), 3); }).SaveAs();
+    s.Wait(200)
+        .Menu(PENUI_MENU_PATTERN, 13)
+        .Wait(200)
+        .Do([&] { EXPECT_EQ(line->Pen().GetPattern(), 3); })
+        .SaveAs();
     ASSERT_TRUE(Run(s));
     std::string name;
     ASSERT_TRUE(pattern_GetName(3, &name, nullptr));
