@@ -3,7 +3,7 @@
 //
 //   SmartEnds/pair        line_SolveBothEnds of one common tangent (up to ten
 //                         passes of a tangent query from each end) against one
-//                         GEI_CurveTangentPoints plus one GEI_CurveClosestPoint on
+//                         GEI_TangentPointsFromPoint plus one GEI_CurveClosestPoint on
 //                         the same two curves: two circles (0), a circle and a
 //                         200-pole cubic B-spline (1), two B-splines (2). The
 //                         B-splines' kernel edges are built once, before timing:
@@ -235,7 +235,7 @@ int gPasses = 0;
 [[gnu::noinline]] int Reference(const Pair& p) {
     Pt3D touch[10];
     int16_t count = 0;
-    GEI_CurveTangentPoints(p.b, p.nearA, Pt3D(0, 0, 1), touch, &count);
+    GEI_TangentPointsFromPoint(p.b, p.nearA, Pt3D(0, 0, 1), touch, &count);
     Pt3D foot;
     double t = 0;
     GEI_CurveClosestPoint(p.a, p.nearB, &foot, nullptr, &t);

@@ -133,28 +133,40 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double accuracy, double length, d
                                Pt3D* derivative);
 // The point and curvature vector at t: GEI_EvalEdgeCurvature (aciscrv_edgeeval.h).
 // The points where lines through `from` in the plane with `normal` touch the curve:
-// at most 10 into out (which has room for them); *count is the number. 0 and count 0
-// without an edge.
-int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
-                               int16_t* count);
+// at most 10 into out (which has room for them), in curve order; *count is the
+// number. 0 and count 0 without an edge, or for a point or normal that is not a
+// number. Lines and ellipses go through their spline form.
+int16_t GEI_TangentPointsFromPoint(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
+                                   int16_t* count);
 // The curve's display points: GEI_TessellateCurve (aciscrv_tessellate.h).
 // B-spline data of the curve's edge (converted when it is another kind); 0 without one.
 int16_t GEI_CurveSplineData(EntData* curve, tvk::geom::BSplineRecord* out);
 
 // ---- new curves and changed edges ---------------------------------------------------
 
-// New curves of the curve split at a point, appended to out (entity pointers,
-// owned by the caller).
-void GEI_SplitCurve(EntData* curve, const Pt3D& at, kelList* out);
+// New curves of the curve split at the foot of a point, in order along it, appended
+// to out (entity pointers, owned by the caller); a closed curve opens there into
+// one. 1 when pieces were made; 0 with the list unchanged when the curve has no
+// edge or the point is at an end, and, reported once, for a point that is not a
+// number or a kernel refusal.
+int16_t GEI_SplitCurveAtPoint(EntData* curve, const Pt3D& at, kelList* out);
 // A new curve offset by a distance in the plane square to the normal; the
 // tolerance is the kernel's own. 1 with *out set, 0 and null otherwise.
 int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double tolerance,
                         CurveClass** out);
-// A new curve of the curve projected onto the plane; null when it fails, reported
-// when `report` is set.
-CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report);
-// Replaces the curve's edge by its image under a general matrix (non-uniform
-// scaling included), ids carried over.
-int16_t GEI_ScaleCurveNonUniform(EntData* curve, const Matrix3D& matrix);
+// A new curve of the curve projected along `direction` onto the whole plane through
+// `point` square to it (so that the curve's size and its distance from the plane
+// never limit it), with the curve's attributes; a curve in space projects too, as
+// the curve utilities' list projection relies on. 1 with *out set; 0 and *out null
+// for a curve without an edge, and when the kernel refuses (a point or direction
+// that is not a number, a curve that projects onto a point), reported when
+// `report` is set.
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& point, const Pt3D& direction, int16_t report,
+                                CurveClass** out);
+// Replaces the curve's edge by the B-spline of its control points under a general
+// matrix, translation included (non-uniform scaling too), ids carried over. 0 with
+// the curve exactly as it was when it has no edge, the matrix holds a value that is
+// not a number, or the edge cannot be rebuilt.
+int16_t GEI_TransformSplineControlPoints(EntData* curve, const Matrix3D& matrix);
 // Replaces the curve's edge by one run the other way.
 int16_t GEI_ReverseCurve(EntData* curve);

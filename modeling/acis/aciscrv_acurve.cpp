@@ -10,6 +10,7 @@
 #include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
@@ -83,26 +84,6 @@ int16_t OwnEdge(const EntData* entity, int16_t makeWire, KernelObject* edge, tvk
     return acis_HandBuilt(tvk::geom::edgeWire(*object.body, index), makeWire, edge, body);
 }
 
-// Clears the Escape interrupt for the life of a scope and restores it.
-class NoInterrupt {
-  public:
-    NoInterrupt() {
-        if (globals != nullptr) {
-            previous_ = globals->KernelInterruptible;
-            globals->KernelInterruptible = 0;
-        }
-    }
-    ~NoInterrupt() {
-        if (globals != nullptr)
-            globals->KernelInterruptible = previous_;
-    }
-    NoInterrupt(const NoInterrupt&) = delete;
-    NoInterrupt& operator=(const NoInterrupt&) = delete;
-
-  private:
-    uint8_t previous_ = 1;
-};
-
 }  // namespace
 
 int16_t GEI_MakeHelixEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
@@ -154,7 +135,7 @@ int16_t GEI_MakeHelixEdge(EntData* entity, int16_t makeWire, KernelObject* edge,
     }
     tvk::OpResult made;
     {
-        NoInterrupt quiet;
+        acis_QuietKernel quiet;
         made = tvk::geom::makeHelix(h);
     }
     // A helix the user stopped is discarded; other refusals give no edge, silently.
@@ -183,35 +164,18 @@ int16_t GEI_MakeNurbACurveEdge(EntData* entity, int16_t makeWire, KernelObject* 
 
 namespace {
 
-// The ends of the curve of one edge of a body.
-bool EndsOf(const tvk::BodyPtr& body, int index, EdgeEnds* out) {
-    const std::shared_ptr<tvk::geom::CurveEdge> curve = tvk::geom::CurveEdge::make(body, index);
-    tvk::Point3 p0, d0, p1, d1;
-    if (!curve || !curve->evaluate(0.0, &p0, &d0) || !curve->evaluate(1.0, &p1, &d1))
-        return false;
-    Pt3D_FromPosition(&out->start, p0);
-    Pt3D_FromPosition(&out->end, p1);
-    Pt3D t0, t1;
-    Pt3D_FromPosition(&t0, d0);
-    Pt3D_FromPosition(&t1, d1);
-    t0.Normalize();
-    t1.Normalize();
-    out->startTangent = t0;
-    out->endTangent = t1;
-    switch (curve->kind()) {
-        case tvk::geom::CurveKind::line:
-            out->kind = 1;
-            break;
-        case tvk::geom::CurveKind::circle:
-        case tvk::geom::CurveKind::ellipse:
-            out->kind = 2;
-            break;
-        default:
-            out->kind = 11;
-            break;
-    }
-    out->length = curve->totalLength();
-    return true;
+// An edge's fingerprint in the form of the kernel-backed curves: unit tangents.
+EdgeEnds EndsOf(const tvk::EdgeEnds& ends) {
+    EdgeEnds out;
+    Pt3D_FromPosition(&out.start, ends.start);
+    Pt3D_FromPosition(&out.end, ends.end);
+    Pt3D_FromPosition(&out.startTangent, ends.startDerivative);
+    Pt3D_FromPosition(&out.endTangent, ends.endDerivative);
+    out.startTangent.Normalize();
+    out.endTangent.Normalize();
+    out.kind = static_cast<int32_t>(ends.kind);
+    out.length = ends.length;
+    return out;
 }
 
 bool Matches(const EdgeEnds& a, const EdgeEnds& b) {
@@ -254,24 +218,17 @@ int32_t GEI_GetEdgeEnds(EntData* entity, int32_t edgeId, EdgeEnds* out) {
         if (object)
             edge = GEI_FindEdgeById(object.body, edgeId, false);
     }
-    if (!edge || out == nullptr || !EndsOf(edge.body, edge.index, out))
+    tvk::EdgeEnds ends;
+    if (!edge || out == nullptr || !tvk::edgeEnds(*edge.body, edge.index, ends))
         return 0;
+    *out = EndsOf(ends);
     return edge.body->edgeCount();
 }
 
 int32_t GEI_FindMatchingEdge(EntData* entity, const EdgeEnds& ends) {
-    const KernelObject object = GEI_GetBody(entity);
-    if (!object)
-        return 0;
-    for (int i = 0; i < object.body->edgeCount(); ++i) {
-        EdgeEnds candidate;
-        if (EndsOf(object.body, i, &candidate) && Matches(candidate, ends)) {
-            const tvk::Id id = GEI_GetId(KernelObject::OfEdge(object.body, i));
-            if (id > 0)
-                return id;
-        }
-    }
-    return 0;
+    const int32_t id = GEI_FindEdgeByFingerprint(
+        entity, [&](const tvk::EdgeEnds& candidate) { return Matches(EndsOf(candidate), ends); });
+    return id > 0 ? id : 0;
 }
 
 CurveClass* GEI_CurveFromEdgeId(EntData* entity, int32_t edgeId) {

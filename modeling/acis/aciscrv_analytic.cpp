@@ -351,25 +351,30 @@ int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count) {
     return *count > 0 ? 1 : 0;
 }
 
-CurveClass* GEI_ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D picks[3]) {
+int16_t GEI_CircleTangentTo3Curves(CurveClass* const curves[3], const Pt3D picks[3], CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
     if (curves == nullptr || picks == nullptr)
-        return nullptr;
+        return 0;
     std::shared_ptr<tvk::geom::CurveEdge> edges[3];
     const tvk::geom::CurveEdge* raw[3] = {};
     tvk::Point3 at[3];
     for (int k = 0; k < 3; ++k) {
         if (curves[k] == nullptr || !(edges[k] = acis_PreparedEdge(curves[k])))
-            return nullptr;
+            return 0;
+        if (!std::isfinite(picks[k].x) || !std::isfinite(picks[k].y) || !std::isfinite(picks[k].z))
+            return 0;
         raw[k] = edges[k].get();
         at[k] = Pt3D_ToPosition(picks[k]);
     }
     tvk::geom::TangentCircle found;
     const tvk::Outcome outcome = tvk::geom::circleTangentToThree(raw, at, found);
     if (!outcome.ok())
-        return nullptr;
+        return 0;
     auto* arc = new (std::nothrow) CircleClass();
     if (arc == nullptr)
-        return nullptr;
+        return 0;
     Pt3D touch[3];
     for (int k = 0; k < 3; ++k)
         Pt3D_FromPosition(&touch[k], found.touch[k]);
@@ -378,7 +383,8 @@ CurveClass* GEI_ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D 
     arc->AssignPts(touch, 3);
     if (arc->Update() == 0) {
         delete arc;
-        return nullptr;
+        return 0;
     }
-    return arc;
+    *out = arc;
+    return 1;
 }

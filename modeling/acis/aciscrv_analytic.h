@@ -89,5 +89,7 @@ void acis_UnregisterAnalyticCurves();
 // the number stored; 1 when there is at least one.
 int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count);
 // A new arc (a three-point arc, subtype 4) touching the three curves near the picks,
-// in the curves' plane, with the first curve's display mode; null when there is none.
-CurveClass* GEI_ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D picks[3]);
+// in the curves' plane, with the first curve's display mode. 1 with *out set; 0
+// with *out null when a curve has no edge, a pick is not a number, the curves do
+// not lie in one plane or no circle touches them. The inputs never change.
+int16_t GEI_CircleTangentTo3Curves(CurveClass* const curves[3], const Pt3D picks[3], CurveClass** out);

@@ -25,10 +25,25 @@ void Put(Pt3D* out, const tvk::Point3& p) {
 }
 
 // The prepared curve of the edge the object names, in model space; null when it
-// has none.
-std::shared_ptr<tvk::geom::CurveEdge> Prepared(const KernelObject& object) {
+// has none. The edge prepared last is kept for the next call (callers walk one
+// edge through many parameters) and answered without a count of its own. Bodies
+// never change, and the kept edge holds its body, so a body at the same address is
+// the same body with the same placement.
+const tvk::geom::CurveEdge* Prepared(const KernelObject& object) {
+    static std::shared_ptr<tvk::geom::CurveEdge> last;
+    if (last && object.body == last->body() &&
+        (object.kind == tvk::TopoKind::edge   ? object.index
+         : object.kind == tvk::TopoKind::body ? 0
+                                              : -1) == last->edgeIndex())
+        return last.get();
     const int index = object.EdgePosition();
-    return index < 0 ? nullptr : tvk::geom::CurveEdge::make(object.body, index);
+    if (index < 0)
+        return nullptr;
+    std::shared_ptr<tvk::geom::CurveEdge> made = tvk::geom::CurveEdge::make(object.body, index);
+    if (!made)
+        return nullptr;
+    last = std::move(made);
+    return last.get();
 }
 
 // Point and first derivative at t of a prepared edge; both outputs zeroed when it
@@ -48,7 +63,7 @@ int16_t Evaluate(const tvk::geom::CurveEdge* edge, double t, Pt3D* point, Pt3D* 
 }  // namespace
 
 int16_t GEI_EvalEdgeAt(const KernelObject& edge, double t, Pt3D* point, Pt3D* derivative) {
-    return Evaluate(Prepared(edge).get(), t, point, derivative);
+    return Evaluate(Prepared(edge), t, point, derivative);
 }
 
 int16_t GEI_EvalEdgeDerivs(EntData* curve, double t, Pt3D* point, Pt3D* d1, Pt3D* d2) {
@@ -82,7 +97,7 @@ int16_t GEI_EvalEdgeCurvature(EntData* curve, double t, Pt3D* point, Pt3D* curva
 int16_t GEI_PointOnEdgeAt(const EntData* entity, int32_t edgeId, double fraction, Pt3D* point) {
     const KernelObject object = GEI_GetBody(entity);
     const KernelObject edge = object ? GEI_FindEdgeById(object.body, edgeId, false) : KernelObject{};
-    return Evaluate(Prepared(edge).get(), fraction, point, nullptr);
+    return Evaluate(Prepared(edge), fraction, point, nullptr);
 }
 
 int16_t GEI_EvalDerivativesAt(EntData* curve, int32_t count, const double* fractions, Pt3D* d1, Pt3D* d2) {
@@ -109,7 +124,7 @@ int16_t GEI_EvalDerivativesAt(EntData* curve, int32_t count, const double* fract
 }
 
 double GEI_EdgeLength(const KernelObject& edge) {
-    const auto prepared = Prepared(edge);
+    const tvk::geom::CurveEdge* prepared = Prepared(edge);
     if (!prepared)
         return 0.0;
     const double length = prepared->totalLength();
@@ -128,8 +143,7 @@ int16_t GEI_GetWireStart(const KernelObject& object, const KernelObject& fallbac
     // Each edge is evaluated in its own body's placement: a wire whose first edge
     // belongs to another body than the fall-back edge must not take the fall-back's.
     const bool listed = object && object.body->edgeCount() > 0;
-    const auto edge = Prepared(listed ? object : fallback);
-    return Evaluate(edge.get(), 0.0, point, derivative);
+    return Evaluate(Prepared(listed ? object : fallback), 0.0, point, derivative);
 }
 
 int16_t GEI_GetSplineDegree(EntData* curve, int16_t* degree) {

@@ -7,10 +7,10 @@
 // The normalised parameter t maps linearly onto the edge's curve range, t = 0 at
 // its low end: for an edge that runs against its curve that is the edge's end
 // vertex. Values outside 0 to 1 extrapolate along the curve. Every result is in
-// model space: the placement of the body that owns the edge is applied on each
-// call (nothing is cached, so a moved body or a reused edge never answers with an
-// old placement). Derivatives are those of the curve, not reversed for a reversed
-// edge and not normalised.
+// model space: the placement of the body that owns the edge is applied. Bodies
+// never change (a moved body is a new one), so GEI_EvalEdgeAt keeps the edge it
+// prepared last, with its body, for the next call on the same edge. Derivatives are those of the curve, not
+// reversed for a reversed edge and not normalised.
 //
 // Failures are results: 0 (or length 0) with every given output set to zero,
 // for an empty object, an edge without a curve, a parameter that is not finite

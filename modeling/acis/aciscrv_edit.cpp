@@ -1,5 +1,6 @@
 // New curves from a curve's kernel edge (split pieces, offsets, projections) and
 // changed edges (non-uniform scaling, reversal).
+#include <cmath>
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
@@ -10,18 +11,33 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 
-void GEI_SplitCurve(EntData* curve, const Pt3D& at, kelList* out) {
+int16_t GEI_SplitCurveAtPoint(EntData* curve, const Pt3D& at, kelList* out) {
+    if (out == nullptr)
+        return 0;
     const auto edge = acis_PreparedEdge(curve);
-    if (!edge || out == nullptr)
-        return;
+    if (!edge)
+        return 0;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {
+        GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::curve,
+                                              "split: the point is not a number"),
+                        curve, nullptr);
+        return 0;
+    }
     std::vector<tvk::BodyPtr> pieces;
-    if (!tvk::geom::splitCurve(*edge, Pt3D_ToPosition(at), pieces).ok())
-        return;
+    const tvk::Outcome split = tvk::geom::splitCurve(*edge, Pt3D_ToPosition(at), pieces);
+    if (!split.ok()) {
+        GEI_ReportError(split, curve, nullptr);
+        return 0;
+    }
+    // A point at an end splits nothing: no pieces, and the list stays as it was.
+    if (pieces.empty())
+        return 0;
     for (const tvk::BodyPtr& piece : pieces) {
         CurveClass* made = GEI_CurveFromEdgeBody(piece, curve);
         if (made != nullptr && !out->Add(made))
             delete made;
     }
+    return 1;
 }
 
 int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, double, CurveClass** out) {
@@ -38,24 +54,33 @@ int16_t GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double distance, dou
     return *out != nullptr ? 1 : 0;
 }
 
-CurveClass* GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& normal, const Pt3D& point, int16_t report) {
-    const auto edge = acis_PreparedEdge(curve);
-    if (!edge)
-        return nullptr;
-    const tvk::OpResult projected =
-        tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
-    if (!projected.ok()) {
-        if (report != 0)
-            GEI_ReportError(projected.outcome, nullptr, nullptr);
-        return nullptr;
-    }
-    return GEI_CurveFromEdgeBody(projected.body, curve);
-}
-
-int16_t GEI_ScaleCurveNonUniform(EntData* curve, const Matrix3D& matrix) {
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& point, const Pt3D& direction, int16_t report,
+                                CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
     const auto edge = acis_PreparedEdge(curve);
     if (!edge)
         return 0;
+    const tvk::OpResult projected =
+        tvk::geom::projectCurveToPlane(*edge, Pt3D_ToPosition(point), Pt3D_ToPosition(direction));
+    if (!projected.ok()) {
+        if (report != 0)
+            GEI_ReportError(projected.outcome, curve, nullptr);
+        return 0;
+    }
+    *out = GEI_CurveFromEdgeBody(projected.body, curve);
+    return *out != nullptr ? 1 : 0;
+}
+
+int16_t GEI_TransformSplineControlPoints(EntData* curve, const Matrix3D& matrix) {
+    const auto edge = acis_PreparedEdge(curve);
+    if (!edge)
+        return 0;
+    for (const auto& row : matrix.m)
+        for (double v : row)
+            if (!std::isfinite(v))
+                return 0;
     const tvk::OpResult scaled = tvk::geom::transformCurve(*edge, Matrix3D_ToKernel(matrix));
     if (!scaled.ok())
         return 0;

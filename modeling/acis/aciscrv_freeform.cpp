@@ -202,18 +202,54 @@ int16_t acis_MakeBSplEdge(EntData* entity, int16_t makeWire, KernelObject* edge,
 
 // ---- control data -------------------------------------------------------------------------------
 
-int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles,
-                                  const std::vector<double>* weights, const std::vector<double>& knots,
-                                  EntData* entity) {
-    tvk::geom::BSplineRecord r;
-    if (entity == nullptr || !MakeRecord(degree, poles, weights, knots, &r))
+int16_t GEI_MakeSplineFromControlPoints(int degree, int16_t rational, int count, int knotCount,
+                                        const double* knots, const Pt3D* points, const double* weights,
+                                        EntData* target) {
+    if (target == nullptr)
         return 0;
+    // Data from files is checked before the kernel sees it; a refusal names the
+    // first thing wrong and leaves the entity's body as it was.
+    auto refuse = [&](const char* why) {
+        GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::curve,
+                                              std::string("B-spline data: ") + why),
+                        target, nullptr);
+        return int16_t{0};
+    };
+    if (count < 2 || knotCount < 2 || points == nullptr || knots == nullptr)
+        return refuse("fewer than two control points or knots");
+    if (degree < 1 || degree >= count)
+        return refuse("the degree does not suit the number of control points");
+    if (rational != 0 && weights == nullptr)
+        return refuse("a rational curve without weights");
+    const std::vector<double> given(knots, knots + knotCount);
+    std::vector<double> full;
+    // The full sequence of poles + degree + 1 knots; the records' own convention,
+    // without the repeated end knots, is taken too.
+    if (!curve_FullKnots(degree, count, given, &full))
+        return refuse("the number of knots is not the number of control points + degree + 1");
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (!std::isfinite(full[i]))
+            return refuse("a knot is not a number");
+        if (i > 0 && full[i] < full[i - 1])
+            return refuse("the knots decrease");
+    }
+    tvk::geom::BSplineRecord r;
+    r.degree = degree;
+    r.rational = rational != 0;
+    r.poles = Positions(points, count);
+    r.knots = std::move(full);
+    if (r.rational) {
+        r.weights.assign(weights, weights + count);
+        for (double w : r.weights)
+            if (!(w > 0.0) || !std::isfinite(w))
+                return refuse("a weight is not above 0");
+    }
     const tvk::OpResult made = tvk::geom::makeBSplineEdge(r);
     if (!made.ok()) {
-        GEI_ReportError(made.outcome, entity, nullptr);
+        GEI_ReportError(made.outcome, target, nullptr);
         return 0;
     }
-    return GEI_ReplaceBody(entity, KernelObject::OfEdge(made.body, 0), false) != 0 ? 1 : 0;
+    return GEI_ReplaceBody(target, KernelObject::OfEdge(made.body, 0), false) != 0 ? 1 : 0;
 }
 
 int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance) {

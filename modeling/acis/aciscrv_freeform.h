@@ -46,12 +46,16 @@ int16_t GEI_MakeFitBSplEdge(EntData* bspline, int16_t makeWire, KernelObject* ed
 // B-spline's own curve (the quintic of its points and handles), any other none.
 int16_t acis_MakeBSplEdge(EntData* bspline, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 
-// A B-spline edge from control data (weights null or empty: not rational), made
-// into a wire and given to the entity (GEI_ReplaceBody); 1 on success, else 0
-// with the kernel's reason reported.
-int16_t GEI_WireFromControlPoints(int degree, const std::vector<Pt3D>& poles,
-                                  const std::vector<double>* weights, const std::vector<double>& knots,
-                                  EntData* entity);
+// The file readers' B-spline: an edge of the degree from `count` control points,
+// their weights (read only when rational) and the knots (the full sequence of count +
+// degree + 1, or the records' convention of count + degree - 1), given to the target
+// (GEI_ReplaceBody, ids carried over). 1 on success. Counts below 2, a degree not
+// between 1 and count - 1, another knot count, knots that decrease or are not
+// numbers, and weights not above 0 answer 0 with one report, as a kernel refusal
+// does; the target keeps the body it had.
+int16_t GEI_MakeSplineFromControlPoints(int degree, int16_t rational, int count, int knotCount,
+                                        const double* knots, const Pt3D* points, const double* weights,
+                                        EntData* target);
 // GEI_TessellateCurve for the free-form kinds: the same budget and facet option, the
 // B-spline edge faceted by flattening its Bezier pieces. 0 without an edge.
 int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance);

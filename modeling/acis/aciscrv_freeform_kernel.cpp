@@ -28,7 +28,9 @@ class AcisFreeformKernel : public FreeformKernel {
     int16_t WireFromControlPoints(CurveClass& curve, int degree, const std::vector<Pt3D>& poles,
                                   const std::vector<double>& weights,
                                   const std::vector<double>& knots) override {
-        return GEI_WireFromControlPoints(degree, poles, &weights, knots, &curve);
+        return GEI_MakeSplineFromControlPoints(
+            degree, weights.empty() ? 0 : 1, static_cast<int>(poles.size()), static_cast<int>(knots.size()),
+            knots.data(), poles.data(), weights.size() == poles.size() ? weights.data() : nullptr, &curve);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {
         return GEI_FacetFreeformCurve(&curve, tolerance);
@@ -46,7 +48,7 @@ class AcisFreeformKernel : public FreeformKernel {
         // Rigid motions, mirrors and uniform scales are exact general transforms of
         // the body; only a non-uniform scale needs a new edge.
         if (IsNonUniformScale(matrix)) {
-            const int16_t made = GEI_ScaleCurveNonUniform(&curve, matrix);
+            const int16_t made = GEI_TransformSplineControlPoints(&curve, matrix);
             if (newEdge != nullptr)
                 *newEdge = made != 0;
             return made;

@@ -39,13 +39,13 @@ class AcisCurveKernel : public CurveKernel {
     }
     int16_t CurveTangentPoints(CurveClass& curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
                                int16_t* count) override {
-        return GEI_CurveTangentPoints(&curve, from, normal, out, count);
+        return GEI_TangentPointsFromPoint(&curve, from, normal, out, count);
     }
     int16_t FacetCurve(CurveClass& curve, double tolerance) override {
         return GEI_TessellateCurve(&curve, tolerance);
     }
     void SplitCurve(CurveClass& curve, const Pt3D& at, kelList* out) override {
-        GEI_SplitCurve(&curve, at, out);
+        GEI_SplitCurveAtPoint(&curve, at, out);
     }
     int16_t OffsetCurve(CurveClass& curve, const Pt3D& normal, double distance, double tolerance,
                         CurveClass** out) override {
@@ -53,14 +53,18 @@ class AcisCurveKernel : public CurveKernel {
     }
     CurveClass* ProjectCurveToPlane(CurveClass& curve, const Pt3D& normal, const Pt3D& point,
                                     int16_t flag) override {
-        return GEI_ProjectCurveToPlane(&curve, normal, point, flag);
+        CurveClass* made = nullptr;
+        GEI_ProjectCurveToPlane(&curve, point, normal, flag, &made);
+        return made;
     }
     int16_t RebuildCurveBody(CurveClass& curve) override { return GEI_UpdateCurveBody(&curve); }
     int16_t IntersectCurves(CurveClass& a, CurveClass& b, Pt3D* out, int16_t* count) override {
         return GEI_IntersectCurves(&a, &b, out, count);
     }
     CurveClass* ArcTangentToThreeCurves(CurveClass* const curves[3], const Pt3D picks[3]) override {
-        return GEI_ArcTangentToThreeCurves(curves, picks);
+        CurveClass* made = nullptr;
+        GEI_CircleTangentTo3Curves(curves, picks, &made);
+        return made;
     }
     void DropBody(CurveClass& curve) override {
         // A curve's edge is only unlinked: it is built again from the curve on demand.

@@ -85,12 +85,12 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t,
     return 1;
 }
 
-int16_t GEI_CurveTangentPoints(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
-                               int16_t* count) {
+int16_t GEI_TangentPointsFromPoint(EntData* curve, const Pt3D& from, const Pt3D& normal, Pt3D* out,
+                                   int16_t* count) {
     if (count != nullptr)
         *count = 0;
     const auto edge = acis_PreparedEdge(curve);
-    if (!edge || out == nullptr || count == nullptr)
+    if (!edge || out == nullptr || count == nullptr || !Finite(from) || !Finite(normal))
         return 0;
     std::vector<tvk::Point3> touch;
     edge->tangentPoints(Pt3D_ToPosition(from), Pt3D_ToPosition(normal), touch);

@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "platform/kernel/wire_offset.h"
 
-int16_t GEI_OffsetPlanarWire(kelList* curves, double distance, int16_t closeMode, kelList* out) {
+int16_t GEI_OffsetCurveChain(kelList* curves, double distance, int16_t closeMode, kelList* out) {
     if (curves == nullptr || out == nullptr || curves->GetCount() == 0)
         return 0;
     std::vector<tvk::BodyPtr> edges;
@@ -17,12 +17,15 @@ int16_t GEI_OffsetPlanarWire(kelList* curves, double distance, int16_t closeMode
     for (int32_t i = 0; i < curves->GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(curves->GetAt(i));
         tvk::BodyPtr wire;
+        // A curve that gives no wire is left out; the others are offset without it.
         if (curve_Cast(curve) == nullptr || GEI_MakeCurveWire(curve, &wire) == 0 || wire == nullptr)
-            return 0;
+            continue;
         if (first == nullptr)
             first = curve;
         edges.push_back(wire);
     }
+    if (edges.empty())
+        return 0;
     const tvk::geom::WireGap gap =
         closeMode == GEI_OFFSET_EXTEND ? tvk::geom::WireGap::natural : tvk::geom::WireGap::arc;
     std::vector<tvk::BodyPtr> pieces;

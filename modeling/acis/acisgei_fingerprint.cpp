@@ -2,12 +2,12 @@
 #include "modeling/acis/acisgei_fingerprint.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "platform/kernel/fingerprint.h"
 
 namespace {
 
@@ -111,23 +111,54 @@ int16_t GEI_FaceEdgeSignature(const EntData* entity, int32_t faceId, int32_t* fi
     return 1;
 }
 
-int32_t GEI_FindMatchingEdge(const EntData* entity, int32_t curveType, const Pt3D& start, const Pt3D& end,
-                             const Pt3D& startDerivative, const Pt3D& endDerivative, double length) {
+namespace {
+
+// The fingerprints of the body searched last; an edge without one has kind none.
+struct Fingerprints {
+    std::weak_ptr<const tvk::Body> body;
+    const tvk::Body* raw = nullptr;
+    std::vector<tvk::EdgeEnds> ends;
+};
+
+const std::vector<tvk::EdgeEnds>& FingerprintsOf(const tvk::BodyPtr& body) {
+    static Fingerprints kept;
+    if (kept.raw != body.get() || kept.body.lock() != body) {
+        kept.body = body;
+        kept.raw = body.get();
+        kept.ends.assign(static_cast<std::size_t>(body->edgeCount()), tvk::EdgeEnds{});
+        for (int e = 0; e < body->edgeCount(); ++e)
+            if (!tvk::edgeEnds(*body, e, kept.ends[static_cast<std::size_t>(e)]))
+                kept.ends[static_cast<std::size_t>(e)] = tvk::EdgeEnds{};
+    }
+    return kept.ends;
+}
+
+}  // namespace
+
+int32_t GEI_FindEdgeByFingerprint(const EntData* entity,
+                                  const std::function<bool(const tvk::EdgeEnds&)>& matches) {
     const tvk::BodyPtr body = BodyOf(entity);
     if (!body)
         return 0;
+    const std::vector<tvk::EdgeEnds>& all = FingerprintsOf(body);
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        if (all[e].kind == tvk::EdgeCurveKind::none || !matches(all[e]))
+            continue;
+        const tvk::Id id = body->edgeId(static_cast<int>(e));
+        return id == tvk::kNoId || id <= 0 ? -1 : static_cast<int32_t>(id);
+    }
+    return 0;
+}
+
+int32_t GEI_FindMatchingEdge(const EntData* entity, int32_t curveType, const Pt3D& start, const Pt3D& end,
+                             const Pt3D& startDerivative, const Pt3D& endDerivative, double length) {
     auto near = [](const tvk::Point3& a, const Pt3D& b) {
         return Pt3D_Distance(ToPt(a), b) < GEI_EDGE_MATCH_TOLERANCE;
     };
-    for (int e = 0; e < body->edgeCount(); ++e) {
-        const tvk::Id id = body->edgeId(e);
-        tvk::EdgeEnds ends;
-        if (!tvk::edgeEnds(*body, e, ends) || static_cast<int32_t>(ends.kind) != curveType)
-            continue;
-        if (std::fabs(ends.length - length) < GEI_EDGE_MATCH_TOLERANCE && near(ends.start, start) &&
-            near(ends.end, end) && near(ends.startDerivative, startDerivative) &&
-            near(ends.endDerivative, endDerivative))
-            return id == tvk::kNoId || id <= 0 ? -1 : static_cast<int32_t>(id);
-    }
-    return 0;
+    return GEI_FindEdgeByFingerprint(entity, [&](const tvk::EdgeEnds& ends) {
+        return static_cast<int32_t>(ends.kind) == curveType &&
+               std::fabs(ends.length - length) < GEI_EDGE_MATCH_TOLERANCE && near(ends.start, start) &&
+               near(ends.end, end) && near(ends.startDerivative, startDerivative) &&
+               near(ends.endDerivative, endDerivative);
+    });
 }

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "modeling/math/pt3d.h"
+#include "platform/kernel/fingerprint.h"
 
 class EntData;
 
@@ -45,3 +47,10 @@ int16_t GEI_FaceEdgeSignature(const EntData* entity, int32_t faceId, int32_t* fi
 inline constexpr double GEI_EDGE_MATCH_TOLERANCE = 0.005;
 int32_t GEI_FindMatchingEdge(const EntData* entity, int32_t curveType, const Pt3D& start, const Pt3D& end,
                              const Pt3D& startDerivative, const Pt3D& endDerivative, double length);
+
+// The id of the first edge of the entity's body (in kernel order) whose fingerprint
+// passes `matches`; -1 when that edge has no id, 0 when none passes or there is no
+// body. A body's fingerprints are worked out once and kept while it is the body last
+// searched, so that repeated searches of one body measure its edges once.
+int32_t GEI_FindEdgeByFingerprint(const EntData* entity,
+                                  const std::function<bool(const tvk::EdgeEnds&)>& matches);

@@ -1,4 +1,4 @@
-// Plane slices, contact and joins of curve entities (see acisgeom_curveops.h).
+// Plane slices and contact of curve entities (see acisgeom_curveops.h).
 #include "modeling/acis/acisgeom_curveops.h"
 
 #include <cstdlib>
@@ -11,13 +11,6 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "platform/kernel/geom_slice.h"
-
-namespace {
-
-// Within this distance the ends of two curves meet for a join.
-constexpr double kJoinTolerance = 1e-4;
-
-}  // namespace
 
 int16_t GEI_SlicePointsByPlane(EntData* curve, const Pt3D& point, const Pt3D& normal, Pt3D* out,
                                int16_t* count) {
@@ -62,20 +55,4 @@ int16_t GEI_CurveTouches(EntData* curve, EntData* other) {
             return 1;
     }
     return 0;
-}
-
-int16_t GEI_JoinCurves(kelList* curves, CurveClass* result, int16_t mode) {
-    if (curves == nullptr || result == nullptr || curves->GetCount() != 2)
-        return 0;
-    const auto a = acis_PreparedEdge(static_cast<EntData*>(curves->GetAt(0)));
-    const auto b = acis_PreparedEdge(static_cast<EntData*>(curves->GetAt(1)));
-    if (!a || !b)
-        return 0;
-    const tvk::OpResult joined = tvk::geom::joinCurves(*a, *b, kJoinTolerance, mode != 0);
-    if (!joined.ok())
-        return 0;
-    if (GEI_ReplaceBody(result, KernelObject::OfBody(joined.body), true) == 0)
-        return 0;
-    result->Update();
-    return 1;
 }

@@ -1,6 +1,6 @@
 // Kernel answers the curve utilities ask of curve entities: where a curve crosses a
-// plane, whether a curve touches another entity, and two curves joined into one
-// kernel curve.
+// plane and whether a curve touches another entity (two curves joined into one
+// kernel curve: GEI_JoinCurvesToSpline, aciscrv_spline.h).
 //
 // Curves get their kernel edges on demand (aciscrv.h); a curve without one answers
 // as a kernel failure (0, no points). Nothing here reports to the user.
@@ -30,8 +30,3 @@ int16_t GEI_SlicePointsByPlane(EntData* curve, const Pt3D& point, const Pt3D& no
 // GEI_CONTACT_TOLERANCE of the second entity's kernel object (a curve's edge is made
 // when it has none); 0 when it does not or when either has no kernel object.
 int16_t GEI_CurveTouches(EntData* curve, EntData* other);
-
-// The kernel edges of exactly two listed curves joined into one B-spline edge, given
-// to `result` (ids numbered afresh) and the result updated; with mode set the joined
-// edge must also pass the kernel's check. 1 on success; 0 with the result untouched.
-int16_t GEI_JoinCurves(kelList* curves, CurveClass* result, int16_t mode);

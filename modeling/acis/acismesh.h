@@ -123,11 +123,14 @@ FacetMeshSource Ent_SetFacetMeshSource(int32_t type, FacetMeshSource source);
 
 // The point and facet counts of an entity, without faceting anything: a solid
 // or surface the sums over its face list's faces (0 and 0 without one), a mesh
-// the counts its source hands out, a group (type 22) the sums over its members
-// (its LINK_GROUP parents) whose delete state is 0, groups inside it counted
-// through their own members; any other entity 0 and 0. Each output given is
-// written.
+// the counts its source hands out, any other kind what the count source
+// registered for its type answers (a group the sums over its live members);
+// otherwise 0 and 0. Each output given is written.
 void Ent_CountFacets(EntData* entity, int32_t* pointCount, int32_t* facetCount);
+// Answers the counts of an entity of the registered type; false counts nothing.
+using FacetCountSource = bool (*)(EntData* entity, int32_t* pointCount, int32_t* facetCount);
+// Registers the count source of an entity type (null removes it); answers the previous one.
+FacetCountSource Ent_SetFacetCountSource(int32_t type, FacetCountSource source);
 
 // ---- the mesh facet stream of an entity (acismesh_stream.cpp) ----
 // The flat arrays of the facet stream (facet_stream.h) for entities of any

@@ -3,16 +3,15 @@
 //
 // Solids and surfaces keep their facets in a face list, which this hands out
 // merged; meshes and other kinds hand out arrays through the source registered
-// for their type (the mesh's own storage). Counting never facets: a solid
-// without facets counts 0, so that reports and size estimates stay cheap.
+// for their type (the mesh's own storage, a group's combined member faces).
+// Counting never facets: a solid without facets counts 0, so that reports and
+// size estimates stay cheap.
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include "modeling/acis/acismesh.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/links/linktypes.h"
 
 namespace {
 
@@ -25,23 +24,16 @@ bool IsSolidOrSurface(const EntData* entity) {
     return entity->Type() == ENT_SOLID || entity->Type() == ENT_ASURF;
 }
 
-// The sums of one count, carried through a group's members.
+std::map<int32_t, FacetCountSource>& CountSources() {
+    static std::map<int32_t, FacetCountSource> sources;
+    return sources;
+}
+
+// The sums of one count.
 struct FacetTotals {
     int64_t points = 0;
     int64_t facets = 0;
-    // The groups being counted, outermost first: a group that holds itself,
-    // directly or through others, is not entered again.
-    std::vector<const EntData*> groups;
 };
-
-void AddCounts(EntData* entity, FacetTotals& totals);
-
-int AddMember(EntData* member, void* argument) {
-    // Temporary and deleted members (kept for undo) have no facets to count.
-    if (member != nullptr && member->Flags().deleteState == 0)
-        AddCounts(member, *static_cast<FacetTotals*>(argument));
-    return 1;
-}
 
 void AddCounts(EntData* entity, FacetTotals& totals) {
     if (IsSolidOrSurface(entity)) {
@@ -63,12 +55,12 @@ void AddCounts(EntData* entity, FacetTotals& totals) {
         totals.facets += view.facetCount;
         return;
     }
-    if (entity->Type() == ENT_GROUP) {
-        if (std::find(totals.groups.begin(), totals.groups.end(), entity) != totals.groups.end())
-            return;
-        totals.groups.push_back(entity);
-        link_ForEachParent(entity, LINK_GROUP, AddMember, &totals);
-        totals.groups.pop_back();
+    const auto it = CountSources().find(entity->Type());
+    int32_t points = 0;
+    int32_t facets = 0;
+    if (it != CountSources().end() && it->second != nullptr && it->second(entity, &points, &facets)) {
+        totals.points += points;
+        totals.facets += facets;
     }
 }
 
@@ -77,6 +69,13 @@ int32_t Clamped(int64_t n) {
 }
 
 }  // namespace
+
+FacetCountSource Ent_SetFacetCountSource(int32_t type, FacetCountSource source) {
+    FacetCountSource& slot = CountSources()[type];
+    const FacetCountSource previous = slot;
+    slot = source;
+    return previous;
+}
 
 FacetMeshSource Ent_SetFacetMeshSource(int32_t type, FacetMeshSource source) {
     FacetMeshSource& slot = Sources()[type];

@@ -14,13 +14,10 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// Sequential reading of a file of known size; every read is clipped to the bytes
-// the file holds.
-class Source {
+// Reads a file's bytes with their count known, so that no read runs past them.
+class BmpSource {
   public:
-    explicit Source(const char* path) : file_(std::fopen(path, "rb")) {
+    explicit BmpSource(const char* path) : file_(std::fopen(path, "rb")) {
         struct stat st {};
         if (file_ != nullptr && fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode)) {
             size_ = static_cast<uint64_t>(st.st_size);
@@ -29,13 +26,15 @@ class Source {
             file_ = nullptr;
         }
     }
-    ~Source() {
+    // A stream over bytes in memory (fmemopen), which the source closes.
+    BmpSource(FILE* stream, uint64_t size) : file_(stream), size_(stream != nullptr ? size : 0) {}
+    ~BmpSource() {
         if (file_ != nullptr) {
             std::fclose(file_);
         }
     }
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
+    BmpSource(const BmpSource&) = delete;
+    BmpSource& operator=(const BmpSource&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
     uint64_t Size() const { return size_; }
@@ -75,6 +74,11 @@ class Source {
     uint64_t pos_ = 0;
 };
 
+namespace {
+
+// Sequential reading of a file of known size; every read is clipped to the bytes
+// the file holds.
+
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -97,7 +101,7 @@ struct Header {
 
 // Reads the file header and the info header. Refuses an info header that is not
 // the 12-byte OS/2 form or a 16- to 64-byte Windows form.
-bool ReadHeader(Source& in, Header& h) {
+bool ReadHeader(BmpSource& in, Header& h) {
     std::array<uint8_t, 14 + 64> head{};
     const std::size_t got = in.Read(head.data(), head.size());
     if (got < 18 || head[0] != 'B' || head[1] != 'M') {
@@ -163,7 +167,7 @@ struct PaletteOut {
 };
 
 // Uncompressed palette rows, bottom row first; one row of the file in memory.
-void DecodePlainIndices(Source& in, const Header& h, std::size_t rowBytes, const PaletteOut& out) {
+void DecodePlainIndices(BmpSource& in, const Header& h, std::size_t rowBytes, const PaletteOut& out) {
     const std::size_t w = static_cast<std::size_t>(h.width);
     const std::size_t perByte = 8 / h.bitsPerPixel;
     std::vector<uint8_t> row(rowBytes);
@@ -179,7 +183,7 @@ void DecodePlainIndices(Source& in, const Header& h, std::size_t rowBytes, const
 
 // Run-length palette rows. Runs and literal runs stop at the row's end, moves are
 // clipped to the image, and the decoding ends at the end of the data.
-void DecodeRunLengthIndices(Source& in, const Header& h, const PaletteOut& out) {
+void DecodeRunLengthIndices(BmpSource& in, const Header& h, const PaletteOut& out) {
     const int64_t w = h.width;
     int64_t x = 0;
     int64_t row = 0;  // counted from the bottom, as the file stores rows
@@ -231,7 +235,7 @@ void DecodeRunLengthIndices(Source& in, const Header& h, const PaletteOut& out) 
 
 // 16, 24 and 32 bits a pixel: whole rows, bottom row first; one row of the file
 // in memory.
-void DecodeTrueColor(Source& in, const Header& h, std::size_t rowBytes, std::size_t outBpp,
+void DecodeTrueColor(BmpSource& in, const Header& h, std::size_t rowBytes, std::size_t outBpp,
                      std::vector<uint8_t>& pixels) {
     const std::size_t w = static_cast<std::size_t>(h.width);
     const std::size_t inBpp = h.bitsPerPixel / 8;
@@ -271,7 +275,20 @@ bool BmpImage::Load(const char* path) {
     if (path == nullptr) {
         return false;
     }
-    Source in(path);
+    BmpSource in(path);
+    return LoadFrom(in);
+}
+
+bool BmpImage::LoadFromMemory(const uint8_t* data, std::size_t size) {
+    if (data == nullptr || size == 0) {
+        return false;
+    }
+    // fmemopen only reads the bytes; the cast does not let it write them.
+    BmpSource in(fmemopen(const_cast<uint8_t*>(data), size, "rb"), size);
+    return LoadFrom(in);
+}
+
+bool BmpImage::LoadFrom(BmpSource& in) {
     Header h;
     if (!in.IsOpen() || !ReadHeader(in, h)) {
         return false;

@@ -15,8 +15,11 @@
 // zero otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class BmpSource;
 
 class BmpImage {
   public:
@@ -27,6 +30,8 @@ class BmpImage {
     // is true; a file that cannot be read or is refused answers false and leaves
     // the image as it was (a picture it held stays valid).
     bool Load(const char* path);
+    // The same from a file image in memory (the bytes are only read).
+    bool LoadFromMemory(const uint8_t* data, std::size_t size);
 
     bool IsValid() const { return !pixels_.empty() && width_ != 0 && height_ != 0 && bytesPerPixel_ != 0; }
     int32_t Width() const { return width_; }
@@ -45,6 +50,8 @@ class BmpImage {
     static constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
 
   private:
+    bool LoadFrom(BmpSource& in);
+
     std::vector<uint8_t> pixels_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -189,6 +189,14 @@ int GenericClass::Read(FILE* stream, signed char mode) {
     if (header != 1)
         return ENT_READ_FAILED;
     rememberedType_ = Flags().typeCode;
+    // The type is written back as the record's type code, which the reader
+    // takes only up to DOC_MAX_ENTITY_TYPE: a header naming another type
+    // would turn into a save that cannot be opened.
+    if (rememberedType_ < 0 || rememberedType_ > DOC_MAX_ENTITY_TYPE) {
+        LOGGER_Error("Generic entity: the record names a type beyond the document's", __FILE__, __LINE__);
+        SetType(ENT_GENERIC);
+        return ENT_READ_FAILED;
+    }
     standsFor_ = rememberedType_ == ENT_GENERIC ? 0 : rememberedType_;
     SetType(ENT_GENERIC);
     bytes_.clear();

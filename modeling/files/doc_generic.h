@@ -40,6 +40,11 @@ class GenericClass : public EntData {
     // negative, or past the end of the file fails the read; nothing is kept.
     int Read(FILE* stream, signed char mode) override;
     int32_t GenericStandsFor() const override { return standsFor_; }
+    // A kept record has no geometry: it is never hit, never drawn, and an
+    // update changes nothing.
+    int Pick(PickRequest* /*request*/, PickResult* /*hit*/, void* /*hitData*/) override { return 0; }
+    void Draw(int /*mode*/) override {}
+    int Update() override { return 1; }
     // A record standing for a curve carries the curve's edge-id record in its
     // header when a curve class wrote it: it is read and written back, so the
     // record's own fields start where the header ends. One of another version

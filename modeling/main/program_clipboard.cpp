@@ -9,6 +9,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
+#include "modeling/main/program_pictures.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/status/status_line.h"
 
@@ -33,6 +34,9 @@ class ProgramClipServices : public ClipServices {
         *point = points[0];
         return true;
     }
+    // A bitmap on the clipboard is pasted as a picture.
+    bool HasBitmap() override { return program_ClipboardHasBitmap(); }
+    EntData* PasteBitmap() override { return program_PasteClipboardBitmap(); }
     // Edit item 19's check mark follows the selection (1) or the default.
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {

@@ -1,6 +1,10 @@
 // Wires the drawing tools (see program_drawtools.h).
 #include "modeling/main/program_drawtools.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "modeling/acis/aciscrv_extend.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/circle_state.h"
@@ -36,6 +40,20 @@ void RunTrimPalette(int16_t) {
     trim_PaletteLoop();
 }
 
+// The trim tools' kernel bodies: where a curve meets a solid or a surface is
+// answered by the kernel; the split of a surface and the pick test of its pieces
+// keep their defaults until the surface tools land.
+class ProgramTrimBodies : public TrimBodyPort {
+  public:
+    int IntersectCurveBody(EntData* curve, EntData* body, Pt3D* out, int capacity) override {
+        int16_t count = 0;
+        const auto room = static_cast<int16_t>(std::clamp(capacity, 0, static_cast<int>(INT16_MAX)));
+        return GEI_CurveSurfacePoints(body, curve, room, out, &count) != 0 ? count : 0;
+    }
+};
+
+ProgramTrimBodies g_trimBodies;
+
 }  // namespace
 
 void program_InstallDrawTools() {
@@ -56,6 +74,7 @@ void program_InstallDrawTools() {
     ellipse_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, RunEllipsePalette);
     trim_ResetState();
+    trim_SetBodyPort(&g_trimBodies);
     trim_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, TRIM_PALETTE_ID, RunTrimPalette);
 }
@@ -63,6 +82,7 @@ void program_InstallDrawTools() {
 void program_RemoveDrawTools() {
     tool_SetEntry(TOOL_MAIN, TRIM_PALETTE_ID, {});
     trim_UnregisterPalette();
+    trim_SetBodyPort(nullptr);
     tool_SetEntry(TOOL_MAIN, ELLIPSE_PALETTE_ID, {});
     ellipse_UnregisterPalette();
     ellipse_ResetState();

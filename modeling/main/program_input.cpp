@@ -1,6 +1,8 @@
 // Wires the input layer, keys, palettes and pen menus (see program_input.h).
 #include "modeling/main/program_input.h"
 
+#include "modeling/main/program_pictures.h"
+
 #include <QGuiApplication>
 #include <cmath>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
@@ -91,6 +94,12 @@ using namespace program_wiring;
 class ProgramInputServices : public InputServices {
   public:
     void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
+    // A picture's display kind, which editing a selection that holds an iconised
+    // picture turns to its image for one drawing.
+    int16_t PictureState(EntData* picture) override { return program_PictureState(picture); }
+    void SetPictureState(EntData* picture, int16_t state) override {
+        program_SetPictureState(picture, state);
+    }
     // The current shortcut set: the plain test whether a key is free, and its dispatch.
     bool KeyIsFree(uint8_t key) override {
         return KEY_CurrentSet() != nullptr && KEY_CheckKey(key, false, false);
@@ -113,6 +122,12 @@ class ProgramInputServices : public InputServices {
     }
     // A press in the current drawing window on a layer button or a hot button
     // (presses in palettes and the strip are theirs, whatever their position).
+    // Sound entities are carried, never played: activating one runs its
+    // play operation, which does nothing.
+    void PlaySound(EntData* sound) override {
+        if (SoundClass* s = sound_Of(sound))
+            s->Play();
+    }
     bool HotButtonHandleClick(int16_t h, int16_t v) override {
         if (globals == nullptr ||
             win_TableIndexOf(win_EventState().LastMessage.hwnd) != globals->CurDrawWindow)

@@ -1,5 +1,6 @@
 // Wires the pick loop to the input layer and the current view (see program_pick.h).
 #include "modeling/main/program_pick.h"
+#include "modeling/cad_entities/hotbuttons/hotbutton.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/view/view.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
@@ -247,6 +249,24 @@ class ProgramPointToolPick : public PointToolServices {
             return false;
         CollectPicked(picked);
         return picked == nullptr || !picked->empty();
+    }
+    bool HotButtonHit(EntData& entity, int16_t x, int16_t y) override {
+        HotButtonClass* button = hotbutton_Of(&entity);
+        return button != nullptr && button->Click(x, y) != 0;
+    }
+    // Typed coordinates place a hot button, or move the bar's own, and show
+    // its point in the bar again.
+    EditBarCallback HotButtonTyping() override {
+        return [](const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) -> int16_t {
+            if (live != 0)
+                return live;
+            HotButtonClass* button =
+                hotbutton_PointEntered(texts[0], texts[1], texts[2], EditBar_GetEntity(true));
+            if (button == nullptr)
+                return 0;
+            point_ShowInEditBar(button->RefPts(0));
+            return 1;
+        };
     }
 };
 

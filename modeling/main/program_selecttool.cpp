@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/main/program_pictures.h"
 #include "modeling/tools/draw/line_bar.h"
 #include "modeling/tools/select/select_passes.h"
 #include "modeling/tools/select/select_tool_services.h"
@@ -37,6 +38,9 @@ class ProgramSelectToolServices : public SelectToolServices {
         group_PropagateSelection(onlySelected ? 1 : 0, value);
     }
     bool GroupChildSelected(EntData& parent) override { return group_InSelectedGroup(parent); }
+    bool PictureHit(EntData& picture, int16_t x, int16_t y) override {
+        return program_PictureHit(picture, x, y);
+    }
 };
 
 ProgramSelectToolServices g_services;

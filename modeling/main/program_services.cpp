@@ -34,6 +34,7 @@
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
+#include "modeling/main/program_pictures.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_proftools.h"
@@ -120,6 +121,7 @@ constexpr ProgramPart kParts[] = {
     {InstallIcon, KeepIcon},                                    // the program's icon
     {program_InstallSolids, program_RemoveSolids},              // solid entities
     {program_InstallGroups, program_RemoveGroups},              // group entities
+    {program_InstallPictures, program_RemovePictures},          // picture entities
     {program_InstallEntApiMakers, program_RemoveEntApiMakers},  // the importers' groups and line patterns
     {program_InstallDrafting, program_RemoveDrafting},          // dash patterns, pen styles, hatches
     {program_InstallXForm, program_RemoveXForm},                // the transform tools

@@ -1,7 +1,14 @@
 // Wires the spline tools (see program_splinetools.h).
 #include "modeling/main/program_splinetools.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "modeling/acis/aciscrv_extend.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/tools/splines/spline_palette.h"
+#include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/tools/splines/spline_state.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -11,10 +18,34 @@ void RunSplinePalette(int16_t) {
     spline_PaletteLoop();
 }
 
+// The on-body sketch's kernel questions. Where a line meets a body is answered
+// by the kernel; the face under a point and the projection onto a face answer
+// as the default until the face queries and the body operations land.
+class ProgramSketchGeometry : public SketchGeometryPort {
+  public:
+    bool CurveBodyIntersect(EntData* entity, const Pt3D& a, const Pt3D& b, int most,
+                            std::vector<Pt3D>* hits) override {
+        if (hits == nullptr)
+            return false;
+        hits->clear();
+        const auto room = static_cast<int16_t>(std::clamp(most, 0, static_cast<int>(INT16_MAX)));
+        LineClass probe(&a, &b);
+        std::vector<Pt3D> met(static_cast<std::size_t>(room));
+        int16_t count = 0;
+        if (GEI_CurveSurfacePoints(entity, &probe, room, met.data(), &count) == 0)
+            return false;
+        hits->assign(met.begin(), met.begin() + count);
+        return true;
+    }
+};
+
+ProgramSketchGeometry g_sketchGeometry;
+
 }  // namespace
 
 void program_InstallSplines() {
     spline_ResetState();
+    sketch_SetGeometryPort(&g_sketchGeometry);
     spline_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, RunSplinePalette);
 }
@@ -22,5 +53,6 @@ void program_InstallSplines() {
 void program_RemoveSplines() {
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, {});
     spline_UnregisterPalette();
+    sketch_SetGeometryPort(nullptr);
     spline_ResetState();
 }

@@ -37,7 +37,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::SetCurrentSymbol"}},
         {"Corner tools", {"modeling/tools/corner"}, {"TrimCornerTool"}},
         {"The print page layout", {"modeling/printing/pagelayout"}, {"DrawServices::DrawingScale"}},
-        {"Pictures", {"modeling/cad_entities/pictures"}, {"SelectToolServices::PictureHit"}},
         {"Dimensions",
          {"modeling/dimensions"},
          {"EntApiMakers::DimensionAnchor", "SnapCacheSources::IsCenterMark",
@@ -70,8 +69,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
-         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort", "CurveToolBodies",
-          "SolInfoSurfaces"}},
+         {"CPPicker::SurfaceStoredNormal", "EntMenuServices::EdgeCurves", "TrimBodyPort::SplitSurface",
+          "TrimBodyPort::PieceAtPick", "SketchGeometryPort::FaceAt", "SketchGeometryPort::ProjectCurveOnFace",
+          "CurveToolBodies", "SolInfoSurfaces"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",

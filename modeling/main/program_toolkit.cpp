@@ -1,6 +1,8 @@
 // Wires the window layer, dialogs and message boxes (see program_toolkit.h).
 #include "modeling/main/program_toolkit.h"
 
+#include "modeling/main/program_pictures.h"
+
 #include "modeling/clipboard/clip_payload.h"
 #include "modeling/win2d/win2d_clipdata.h"
 
@@ -256,11 +258,13 @@ class ProgramDialogServices : public DialogServices {
 
 ProgramDialogServices g_dialogServices;
 
-// Pasting pictures: the current view places them and the model list takes
-// them. Picture entities themselves come with the drafting entities; until
-// then no picture is made.
+// Pasting pictures: the picture entity is made from the bitmap, the current
+// view places it and the model list takes it.
 class ProgramPasteServices : public PasteServices {
   public:
+    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* width, int* height) override {
+        return program_PictureFromBitmap(bitmap, width, height);
+    }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         if (gCurView == nullptr)
             return false;

@@ -14,7 +14,6 @@ constexpr const char* kSourceFile = "modeling/math/pt3d";
 constexpr double kMinLength = 1e-14;
 constexpr double kMinProjection = 1e-9;
 constexpr double kFloatEqualTol = 0.0001;
-constexpr double kSearchStart = 1e12;
 
 }  // namespace
 
@@ -160,19 +159,26 @@ double Pt3D_DistanceSquared(const Pt3D& a, const Pt3D& b, double* out) {
     return *out;
 }
 
-bool Pt3D_NearestOf(const Pt3D& p, const Pt3D* points, int count, Pt3D* out) {
+int Pt3D_NearestIndex(const Pt3D& p, const Pt3D* points, int count) {
     // An empty set has no nearest point: reading points[0] would be past the array.
     if (points == nullptr || count <= 0)
-        return false;
-    double best = kSearchStart;
+        return -1;
     int index = 0;
-    for (int i = 0; i < count; ++i) {
+    double best = Pt3D_Distance(p, points[0]);
+    for (int i = 1; i < count; ++i) {
         const double d = Pt3D_Distance(p, points[i]);
         if (d < best) {  // strictly: the first of equally near points wins
             best = d;
             index = i;
         }
     }
+    return index;
+}
+
+bool Pt3D_NearestOf(const Pt3D& p, const Pt3D* points, int count, Pt3D* out) {
+    const int index = Pt3D_NearestIndex(p, points, count);
+    if (index < 0)
+        return false;
     out->Copy(points[index]);
     return true;
 }

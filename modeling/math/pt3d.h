@@ -185,6 +185,9 @@ double Pt3D_DistanceSquared(const Pt3D& a, const Pt3D& b, double* out);
 // equally near points wins. Answers false and leaves *out untouched when there
 // are no points (count <= 0 or a null array).
 bool Pt3D_NearestOf(const Pt3D& p, const Pt3D* points, int count, Pt3D* out);
+// The index of the point of points[0 .. count-1] nearest to p, the first of
+// equally near points; -1 when there are none (count <= 0 or a null array).
+int Pt3D_NearestIndex(const Pt3D& p, const Pt3D* points, int count);
 
 // Every coordinate of p minus the widened coordinate of f is below 0.0001 in magnitude.
 bool Pt3D_EqualsFloat(const Pt3D& p, const DPt3D& f);

@@ -106,7 +106,6 @@ int positionIn(const std::vector<S>& list, const TopoDS_Shape& shape) {
 // starts it, the reversed one ends it.
 void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
     t.edges.push_back(edge);
-    t.adjacency->edgeFaces.add({});
     t.vertices.reserve(2);
     std::array<int, 2> ends{-1, -1};
     for (TopoDS_Iterator it(edge); it.More(); it.Next()) {
@@ -121,13 +120,28 @@ void listLoneEdge(const TopoDS_Edge& edge, Body::Topology& t) {
         else if (vertex.Orientation() == TopAbs_REVERSED)
             ends[1] = v;
     }
-    t.adjacency->edgeVertices.push_back(ends);
-    const int onEdge[] = {0};
-    for (size_t v = 0; v < t.vertices.size(); ++v) {
-        const bool end = ends[0] == static_cast<int>(v) || ends[1] == static_cast<int>(v);
-        t.adjacency->vertexEdges.add(end ? std::span<const int>(onEdge) : std::span<const int>());
-    }
     t.kind = BodyKind::wire;
+    // Almost every curve's edge runs from one vertex to another, or starts and ends at
+    // one: their adjacency is the same for every such body and is shared.
+    auto lone = [](std::array<int, 2> ends, size_t vertexCount) {
+        auto a = std::make_shared<Body::Topology::Adjacency>();
+        a->edgeFaces.add({});
+        a->edgeVertices.push_back(ends);
+        const int onEdge[] = {0};
+        for (size_t v = 0; v < vertexCount; ++v) {
+            const bool end = ends[0] == static_cast<int>(v) || ends[1] == static_cast<int>(v);
+            a->vertexEdges.add(end ? std::span<const int>(onEdge) : std::span<const int>());
+        }
+        return a;
+    };
+    static const std::shared_ptr<const Body::Topology::Adjacency> open = lone({0, 1}, 2);
+    static const std::shared_ptr<const Body::Topology::Adjacency> closed = lone({0, 0}, 1);
+    if (ends == std::array<int, 2>{0, 1} && t.vertices.size() == 2)
+        t.adjacency = open;
+    else if (ends == std::array<int, 2>{0, 0} && t.vertices.size() == 1)
+        t.adjacency = closed;
+    else
+        t.adjacency = lone(ends, t.vertices.size());
 }
 
 // The most edges a shape may have to be listed by searching its lists instead of
@@ -218,7 +232,7 @@ struct Walk {
 // nothing listed, for a shape of more edges. The walk's lists are kept from one
 // body to the next (per thread), so that listing a body allocates only what the
 // body keeps.
-bool listBySearch(const TopoDS_Shape& shape, Body::Topology& t) {
+bool listBySearch(const TopoDS_Shape& shape, Body::Topology& t, Body::Topology::Adjacency& a) {
     thread_local Walk walk;
     walk.clear();
     walk.visit(shape, -1);
@@ -242,7 +256,7 @@ bool listBySearch(const TopoDS_Shape& shape, Body::Topology& t) {
             continue;
         walk.visibleEdge[i] = 1;
         t.edges.push_back(edge);
-        t.adjacency->edgeFaces.add(around);
+        a.edgeFaces.add(around);
     }
     // Vertices: those of visible edges, and free vertices (on no edge at all).
     walk.onVisibleEdge.assign(walk.vertices.size(), 0);
@@ -264,8 +278,7 @@ bool listBySearch(const TopoDS_Shape& shape, Body::Topology& t) {
 // The adjacency of faces, edges and vertices by position, from the edges' faces
 // already listed. Each face's edges and each vertex's edges come in ascending
 // order as the edges are passed in order.
-void addAdjacency(Body::Topology& t) {
-    Body::Topology::Adjacency& a = *t.adjacency;
+void addAdjacency(const Body::Topology& t, Body::Topology::Adjacency& a) {
     const size_t nf = t.faces.size(), ne = t.edges.size(), nv = t.vertices.size();
     a.edgeVertices.reserve(ne);
     for (size_t e = 0; e < ne; ++e) {
@@ -383,6 +396,8 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
     auto t = std::make_shared<Body::Topology>();
     t->shape = shape;
     if (shape.IsNull()) {
+        static const auto none = std::make_shared<const Body::Topology::Adjacency>();
+        t->adjacency = none;
         t->listsHoldAll_ = true;
         return t;
     }
@@ -391,9 +406,11 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
         t->listsHoldAll_ = true;
         return t;
     }
-    if (listBySearch(shape, *t)) {
+    auto adjacency = std::make_shared<Body::Topology::Adjacency>();
+    t->adjacency = adjacency;
+    if (listBySearch(shape, *t, *adjacency)) {
         t->listsHoldAll_ = true;
-        addAdjacency(*t);
+        addAdjacency(*t, *adjacency);
         t->kind = classify(shape, *t);
         return t;
     }
@@ -427,7 +444,7 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
             continue;
         edgePosition[i - 1] = static_cast<int>(t->edges.size());
         t->edges.push_back(edge);
-        t->adjacency->edgeFaces.add(around);
+        adjacency->edgeFaces.add(around);
     }
 
     // Vertices: those of visible edges, and free vertices (on no edge at all).
@@ -456,7 +473,7 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {
         t->vertices.push_back(TopoDS::Vertex(allVertices(i)));
     }
     t->keepMaps(std::move(maps));
-    addAdjacency(*t);
+    addAdjacency(*t, *adjacency);
     t->kind = classify(shape, *t);
     return t;
 }

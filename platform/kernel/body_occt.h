@@ -44,7 +44,7 @@ struct Body::Topology {
     std::vector<TopoDS_Vertex> vertices;
 
     // Adjacency by position, every list in ascending order; a located copy shares
-    // its base's.
+    // its base's, and bodies of one open or closed edge share one of each.
     struct Adjacency {
         // Lists of positions kept in one array: list i is items[start[i], start[i + 1]),
         // so that a body's adjacency costs a few allocations, not one per list.
@@ -68,7 +68,7 @@ struct Body::Topology {
         std::vector<std::array<int, 2>> edgeVertices;
         Lists vertexEdges;
     };
-    std::shared_ptr<Adjacency> adjacency = std::make_shared<Adjacency>();
+    std::shared_ptr<const Adjacency> adjacency;
 
     // Every face, edge and vertex of the shape in exploration order (seam and degenerate
     // edges included), as OpenCASCADE indexes them (1-based), and for every edge and

@@ -52,6 +52,40 @@ Outcome failed(const char* message) {
 
 }  // namespace
 
+bool curvesPlane(std::span<const CurveEdge* const> curves, std::span<const gp_Pnt> extra, gp_Pln& out,
+                 double* size) {
+    constexpr int kSamples = 9;
+    const int count = static_cast<int>(curves.size()) * kSamples + static_cast<int>(extra.size());
+    if (count < 3)
+        return false;
+    TColgp_Array1OfPnt samples(1, count);
+    double largest = 0.0;
+    int at = 1;
+    auto add = [&](const gp_Pnt& p) {
+        samples.SetValue(at++, p);
+        largest = std::max({largest, std::abs(p.X()), std::abs(p.Y()), std::abs(p.Z())});
+    };
+    for (const CurveEdge* curve : curves) {
+        if (curve == nullptr)
+            return false;
+        for (int i = 0; i < kSamples; ++i) {
+            Point3 p;
+            if (!curve->evaluate(static_cast<double>(i) / (kSamples - 1), &p, nullptr))
+                return false;
+            add(toPnt(p));
+        }
+    }
+    for (const gp_Pnt& p : extra)
+        add(p);
+    const GProp_PEquation plane(samples, 1e-7 * std::max(1.0, largest));
+    if (!plane.IsPlanar())
+        return false;
+    out = plane.Plane();
+    if (size != nullptr)
+        *size = largest;
+    return true;
+}
+
 Outcome intersectCurves(const CurveEdge& a, const CurveEdge& b, double tolerance, std::vector<Point3>& out) {
     out.clear();
     try {
@@ -101,25 +135,14 @@ Outcome intersectCurves(const CurveEdge& a, const CurveEdge& b, double tolerance
 
 Outcome circleTangentToThree(const CurveEdge* const curves[3], const Point3 picks[3], TangentCircle& out) {
     try {
-        // The plane of the curves, from samples along them.
-        constexpr int kSamples = 9;
-        TColgp_Array1OfPnt samples(1, 3 * kSamples);
-        double size = 0.0;
         for (int k = 0; k < 3; ++k) {
             if (curves[k] == nullptr)
                 return failed("tangent circle: a curve is missing");
-            for (int i = 0; i < kSamples; ++i) {
-                Point3 p;
-                if (!curves[k]->evaluate(static_cast<double>(i) / (kSamples - 1), &p, nullptr))
-                    return failed("tangent circle: a curve cannot be evaluated");
-                samples.SetValue(k * kSamples + i + 1, toPnt(p));
-                size = std::max({size, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
-            }
         }
-        const GProp_PEquation plane(samples, 1e-7 * std::max(1.0, size));
-        if (!plane.IsPlanar())
+        gp_Pln pln;
+        double size = 0.0;
+        if (!curvesPlane(std::span<const CurveEdge* const>(curves, 3), {}, pln, &size))
             return failed("tangent circle: the curves do not lie in one plane");
-        const gp_Pln pln = plane.Plane();
 
         Handle(Geom2d_Curve) flat[3];
         Geom2dAdaptor_Curve adaptors[3];

@@ -11,11 +11,13 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
 
+#include <span>
 #include <string>
 
 namespace tvk::geom {
@@ -50,6 +52,12 @@ Handle(Geom_Curve) toBSpline(const Handle(Geom_Curve) & curve, double a, double 
 Handle(Geom_BSplineCurve) toGeomBSpline(const BSplineRecord& record, std::string* why);
 // The kernel B-spline as a record (a periodic one opened at its first knot).
 void toRecord(const Handle(Geom_BSplineCurve) & curve, BSplineRecord& out);
+
+// The plane in which the curves (sampled along their ranges) and the extra points lie,
+// with the size of the largest coordinate met; false when they do not span exactly a
+// plane (curves in space, or all on one line) or a curve cannot be evaluated.
+bool curvesPlane(std::span<const CurveEdge* const> curves, std::span<const gp_Pnt> extra, gp_Pln& out,
+                 double* size);
 
 inline Point3 toPoint3(const gp_Pnt& p) {
     return {p.X(), p.Y(), p.Z()};

@@ -1,7 +1,7 @@
 // The facets of any entity: when Ent_GetFacetMesh facets a solid again (its
 // refresh mode, a failed faceting, the stale code around a run), what
-// Ent_CountFacets counts (never faceting; faces by position; groups through
-// their live members), and the mesh facet stream of an entity written and read
+// Ent_CountFacets counts (never faceting; faces by position; other kinds
+// through their registered count source), and the mesh facet stream of an entity written and read
 // back, hostile arrays refused.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 
 #include "modeling/acis/acismesh.h"
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/links/linktypes.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/array_mesh.h"
 #include "tests/support/log_capture.h"
@@ -155,38 +153,27 @@ TEST_F(FacetAccess, CountingNeverFacetsAndCountsEveryFace) {
     EXPECT_EQ(view.facetCount, facets);
 }
 
-TEST_F(FacetAccess, GroupsCountTheirLiveMembersThroughNestedGroups) {
-    CountingSolid solid, deleted;
-    AddFan(*solid.FacetList(true), 1, 5, 3);
-    AddFan(*deleted.FacetList(true), 1, 100, 98);
-    deleted.Flags().SetDeleteState(ENT_DELETED);
-    ArrayMesh mesh, inner;
-    for (int k = 0; k < 8; ++k)
-        mesh.points.emplace_back(static_cast<float>(k), 0, 0);
-    for (int f = 0; f < 12; ++f)
-        mesh.Triangle(0, 1 + f % 7, 2 + f % 6);
-    inner.points = {DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)};
-    inner.Triangle(0, 1, 2);
-    EntData group, nested;
-    group.SetType(ENT_GROUP);
-    nested.SetType(ENT_GROUP);
-    for (EntData* member : std::initializer_list<EntData*>{&solid, &mesh, &deleted, &nested})
-        link_Add(member, &group, LINK_GROUP, 0, LINK_STATE_NORMAL);
-    link_Add(&inner, &nested, LINK_GROUP, 0, LINK_STATE_NORMAL);
+// Kinds without a face list of their own (groups) are counted by the source
+// registered for their type; removing it counts them 0 again.
+bool CountSeven(EntData*, int32_t* points, int32_t* facets) {
+    *points = 7;
+    *facets = 3;
+    return true;
+}
 
+TEST_F(FacetAccess, ARegisteredCountSourceAnswersForItsType) {
+    EntData group;
+    group.SetType(ENT_GROUP);
+    const FacetCountSource before = Ent_SetFacetCountSource(ENT_GROUP, CountSeven);
     int32_t points = -1, facets = -1;
     Ent_CountFacets(&group, &points, &facets);
-    EXPECT_EQ(points, 5 + 8 + 3);
-    EXPECT_EQ(facets, 3 + 12 + 1);
-    EXPECT_EQ(solid.facetings + deleted.facetings, 0);
-
-    // A group that holds itself through another is not entered again.
-    link_Add(&group, &nested, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    EXPECT_EQ(points, 7);
+    EXPECT_EQ(facets, 3);
+    Ent_SetFacetCountSource(ENT_GROUP, nullptr);
     Ent_CountFacets(&group, &points, &facets);
-    EXPECT_EQ(points, 5 + 8 + 3);
-    EXPECT_EQ(facets, 3 + 12 + 1);
-    for (EntData* e : std::initializer_list<EntData*>{&solid, &mesh, &deleted, &nested, &inner, &group})
-        link_RemoveAll(e, 0, 0);
+    EXPECT_EQ(points, 0);
+    EXPECT_EQ(facets, 0);
+    Ent_SetFacetCountSource(ENT_GROUP, before);
 }
 
 // ---- the mesh facet stream of an entity ----

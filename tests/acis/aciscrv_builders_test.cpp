@@ -783,5 +783,22 @@ TEST_F(Helices, HelixSpiralAndSpringValues) {
     ExpectNearPt(EdgePoint(made, 1), base + Pt3D(10, 0, 50), 1e-6);
 }
 
+// The helix is made with the Escape interrupt and the busy indicator off, and both
+// come back as they were, off or on.
+TEST_F(Helices, TheHelixLeavesTheEscapeAndBusyFlagsAsItFoundThem) {
+    const Pt3D base(0, 0, 0);
+    auto helix = Helix({base, base + Pt3D(0, 0, 7), base + Pt3D(10, 0, 0)}, 5, 20, 0, 50);
+    for (uint8_t state : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        globals->KernelInterruptible = state;
+        globals->BusyIndicator = state;
+        KernelObject edge;
+        tvk::BodyPtr wire;
+        ASSERT_EQ(GEI_MakeHelixEdge(helix.get(), 1, &edge, &wire), 1);
+        EXPECT_EQ(globals->KernelInterruptible, state);
+        EXPECT_EQ(globals->BusyIndicator, state);
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test

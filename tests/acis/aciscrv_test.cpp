@@ -311,7 +311,7 @@ TEST_F(CurveKernelTest, RebuildReplacesTheEdgeOrKeepsTheOld) {
     Matrix3D stretch;
     stretch.Scale(1, 2, 1);
     curve.record.degree = 3;
-    ASSERT_EQ(GEI_ScaleCurveNonUniform(&curve, stretch), 1);
+    ASSERT_EQ(GEI_TransformSplineControlPoints(&curve, stretch), 1);
     ASSERT_EQ(GEI_ReverseCurve(&curve), 1);
     GEI_EvalCurveAt(&curve, 0.0, &end, nullptr);
     ExpectNear(end, Pt3D(6, 0, 0), 1e-12);

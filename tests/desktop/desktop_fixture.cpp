@@ -325,6 +325,23 @@ QImage DesktopTest::Still() {
     return desktop_->Settle(2000);
 }
 
+std::vector<Rect> DesktopTest::ToolsButtons(WindowInfo* palette) {
+    // The palette shows some time after the frame on a busy machine.
+    if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
+        return {};
+    desktop_->Raise(palette->id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Tools", false, palette);
+            cells = PaletteCells(desktop_->Capture(palette->rect));
+            return cells.size() >= 2;
+        },
+        5000);
+    return cells;
+}
+
 bool DesktopTest::ShowSolids(WindowInfo* solids) {
     for (int click = 0; click < 2; ++click) {
         const WindowInfo menu = OpenMenu(kWindowMenu);

@@ -51,6 +51,9 @@ class DesktopTest : public ::testing::Test {
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);
+    // The Tools palette's buttons, in palette coordinates, once it shows
+    // (raised first); empty when it does not show.
+    std::vector<Rect> ToolsButtons(WindowInfo* palette);
     // File > Save As into the path, typed into the box that comes; false when
     // no box came or nothing was saved.
     bool SaveAs(const std::string& path);

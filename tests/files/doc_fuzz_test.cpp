@@ -1,8 +1,9 @@
 // The document reader against arbitrary bytes. The first byte of an input
 // chooses the encoding (odd: text, even: binary), the rest is the file. Every
 // input must be read or refused without a crash, a leak or a read outside its
-// bounds, and a refused input leaves the open document as it was. Lines and
-// solids (their records and kernel blocks) are read as their own kinds.
+// bounds, and a refused input leaves the open document as it was. Lines,
+// solids (their records and kernel blocks), pictures, hot buttons and sound
+// entities (with their pictures) are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
 // tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
@@ -22,8 +23,12 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hotbuttons/hotbutton.h"
+#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -33,9 +38,11 @@
 #ifndef TORVEX_FUZZ
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -73,6 +80,9 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     // Registered on every read: a test's fixture may have reset the kinds.
     DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<TestLine>(); }, {}});
     DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
+    DOC_RegisterEntityKind(ENT_PICT, {[](int) { return std::make_unique<PictClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -239,6 +249,112 @@ TEST_F(SolidSeeds, SolidDocumentsAreReadAndBadRecordsRefused) {
             if (out != nullptr && *out != '\0')
                 SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
         }
+    }
+}
+
+// A document holding a picture (pixels, planes, def points) is read in either
+// encoding, the picture as a picture; a picture block whose pixel size is not
+// its width x height x 4 is kept as the record it was (not as a picture), and
+// saves of the document read again hold the same bytes. With TORVEX_DOC_FUZZ_SEEDS set the documents are
+// written into that folder.
+class PictureSeeds : public SolidSeeds {};
+
+TEST_F(PictureSeeds, PictureDocumentsAreReadAndDamagedBlocksKept) {
+    DOC_RegisterEntityKind(ENT_PICT, {[](int) { return std::make_unique<PictClass>(); }, {}});
+    auto* picture = new PictClass();
+    ImgPixels pixels;
+    pixels.width = 2;
+    pixels.height = 2;
+    pixels.rgba = {0x71, 0x72, 0x73, 255, 0x74, 0x75, 0x76, 255,
+                   0x77, 0x78, 0x79, 255, 0x7a, 0x7b, 0x7c, 255};
+    ASSERT_TRUE(picture->SetPixels(pixels));
+    picture->Flags().layer = document->layers->GetCurrentIndex();
+    document->model->Append(picture);
+    std::vector<DocSeed> seeds{{"seed_picture_binary", Saved(FILETYPE_NATIVE)},
+                               {"seed_picture_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    // The pixel size (16) becomes 12 in the binary save.
+    std::string damaged = seeds[0].bytes;
+    const std::string size16("\x00\x00\x00\x10\x00\x00\x00\x20", 8);  // pixel size, bits per pixel
+    const size_t at = damaged.find(size16);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at + 3] = '\x0c';
+    seeds.push_back({"seed_picture_pixel_size_damaged", damaged});
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+    // Read into the open document: a picture, or the damaged block kept whole;
+    // the damaged document saved and read again saves the same bytes.
+    DOC_BindDocument(document.get());
+    const auto readAndCount = [&](const std::string& bytes, short type, int* pictures, int* kept) {
+        const std::string path = dir.file("again");
+        SpillFile(path, bytes.substr(1));
+        *pictures = *kept = 0;
+        if (DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) != 1)
+            return false;
+        for (EntListElement* e = EntListClass::GetHead(document->model.get()); e != nullptr; e = e->Next()) {
+            if (const PictClass* p = pict_Of(e->GetEntity())) {
+                EXPECT_EQ(p->PixelBuffer(), pixels.rgba);
+                ++*pictures;
+            }
+            if (dynamic_cast<const GenericClass*>(e->GetEntity()) != nullptr)
+                ++*kept;
+        }
+        return true;
+    };
+    int pictures = 0, kept = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(
+            readAndCount(seeds[i].bytes, i == 1 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE, &pictures, &kept));
+        EXPECT_EQ(pictures, 1) << seeds[i].name;
+        EXPECT_EQ(kept, 0) << seeds[i].name;
+    }
+    ASSERT_TRUE(readAndCount(damaged, FILETYPE_NATIVE, &pictures, &kept));
+    EXPECT_EQ(pictures, 0);
+    EXPECT_EQ(kept, 1);
+    const std::string first = Saved(FILETYPE_NATIVE);
+    ASSERT_TRUE(readAndCount(first, FILETYPE_NATIVE, &pictures, &kept));
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(Saved(FILETYPE_NATIVE) == first) << "the kept block changes from one save to the next";
+}
+
+// Documents of a hot button and of sound entities with and without a picture,
+// as the writer saves them in either encoding, are read; with
+// TORVEX_DOC_FUZZ_SEEDS set they are written into that folder for a fuzz run.
+class SmallEntitySeeds : public SolidSeeds {};
+
+TEST_F(SmallEntitySeeds, HotButtonAndSoundDocumentsAreRead) {
+    DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
+    auto* button = new HotButtonClass(Pt3D(1, 2, 0));
+    button->SetLabel("Top");
+    button->SetActionFlags(HOTBUTTON_STANDARD_VIEW | HOTBUTTON_VIEW_FIT);
+    button->SetViewNumber(1);
+    document->model->Append(button);
+    // A 2 × 1 picture of 4 bits a pixel with a two-colour table.
+    std::vector<uint8_t> bmp(14 + 40 + 8 + 4, 0);
+    const uint8_t head[] = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40,
+                            0,   0,   0,  2, 0, 0, 0, 1, 0, 0, 0,  1, 0, 4, 0};
+    std::copy(std::begin(head), std::end(head), bmp.begin());
+    bmp[54] = 0xFF, bmp[55] = 0x80, bmp[62] = 0x10;
+    auto* sound = new SoundClass();
+    sound->SetPtsArray({Pt3D(3, 3, 0), Pt3D(4, 4, 0)});
+    ASSERT_TRUE(sound->SetPicture(bmp));
+    document->model->Append(sound);
+    auto* plain = new SoundClass();
+    plain->SetPtsArray({Pt3D(5, 3, 0), Pt3D(6, 4, 0)});
+    document->model->Append(plain);
+    const std::vector<DocSeed> seeds{{"seed_hotbutton_sound_binary", Saved(FILETYPE_NATIVE)},
+                                     {"seed_hotbutton_sound_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
     }
 }
 

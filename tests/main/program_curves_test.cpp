@@ -112,7 +112,7 @@ TEST(ProgramServices, AnalyticCurvesBuildTheirKernelEdges) {
     CircleClass circle(Pt3D(), 1.0);
     EXPECT_FALSE(link_Services().HasKernelBody(circle));
     kelList pieces;
-    GEI_SplitCurve(&circle, Pt3D(0, 1, 0), &pieces);
+    GEI_SplitCurveAtPoint(&circle, Pt3D(0, 1, 0), &pieces);
     ASSERT_EQ(pieces.GetCount(), 1);
     std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.GetAt(0)));
     EXPECT_NE(dynamic_cast<CircleClass*>(piece.get()), nullptr);

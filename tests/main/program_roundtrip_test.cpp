@@ -1,23 +1,30 @@
 // Whatever the program opens, it saves, and what it saves opens to the same
 // model, with every kind the program reads: documents built here (names
 // holding line breaks, a named view whose record is out of range, records kept
-// as generic records, a solid whose kernel data is lost) and deterministic
+// as generic records, a solid whose kernel data is lost, a picture, hot buttons
+// and sound entities with their pictures) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
@@ -90,6 +97,13 @@ class DocumentRoundTrip : public ProgramDocFixture {
                 out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
             if (const auto* material = dynamic_cast<const MaterialClass*>(e))
                 out << "material '" << material->Data().name.data() << "'\n";
+            if (const PictClass* picture = pict_Of(e)) {
+                out << "picture " << picture->Width() << 'x' << picture->Height() << " overlay "
+                    << picture->OverlayX() << ' ' << picture->OverlayY() << " pixels";
+                for (uint8_t b : picture->PixelBuffer())
+                    out << ' ' << int(b);
+                out << '\n';
+            }
         }
         for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
             if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity()))
@@ -155,6 +169,18 @@ class DocumentRoundTrip : public ProgramDocFixture {
         auto* material = Add(new MaterialClass());
         material->SetMaterialName("Red\r\nGlass");
         Add(new BlockClass(Pt3D(), 1, 2, 3));
+        // A small placed picture with pixels, planes and an overlay origin.
+        auto* picture = new PictClass();
+        ImgPixels pixels;
+        pixels.width = 3;
+        pixels.height = 2;
+        pixels.rgba = {1, 2, 3, 255, 4,   5,   6,   128, 7, 8, 9, 0,
+                       9, 9, 9, 255, 251, 252, 253, 255, 0, 0, 0, 255};
+        ASSERT_TRUE(picture->SetPixels(pixels));
+        const Pt3D pictureCorners[4] = {{0, 2, 0}, {3, 0, 0}, {0, 0, 0}, {3, 2, 0}};
+        picture->AssignPts(pictureCorners, 4);
+        picture->SetOverlayOrigin(0.5, 0.25);
+        Add(picture);
         // A plain solid sewn from a mesh, and one whose kernel data is lost.
         auto* plain = new SolidClass();
         plain->SetSubType(solidsub::plain);
@@ -174,6 +200,24 @@ class DocumentRoundTrip : public ProgramDocFixture {
         auto* bodiless = new SolidClass();
         bodiless->SetSubType(solidsub::plain);
         Add(bodiless);
+        // A hot button, and sound entities with and without a picture (a 1 × 1
+        // picture of 24 bits a pixel).
+        auto* button = Add(new HotButtonClass(Pt3D(3, 4, 0)));
+        button->SetLabel("Next");
+        button->SetActionFlags(HOTBUTTON_NEXT_LAYER | HOTBUTTON_STANDARD_VIEW);
+        button->SetViewNumber(2);
+        std::vector<uint8_t> bmp(58, 0);
+        const uint8_t head[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
+        std::copy(std::begin(head), std::end(head), bmp.begin());
+        bmp[54] = 0x11, bmp[55] = 0x22, bmp[56] = 0x33;
+        auto* sound = Add(new SoundClass());
+        sound->SetPtsArray({Pt3D(1, 1, 0), Pt3D(2, 2, 0)});
+        sound->SetKeptValue(77);
+        EXPECT_TRUE(sound->SetPicture(bmp));
+        Add(new SoundClass())->SetPtsArray({Pt3D(5, 1, 0), Pt3D(6, 2, 0)});
+        AddDeclinedRecord(ENT_HOTBUTTON, 9);
+        AddDeclinedRecord(ENT_SOUND, 9);
         AddDeclinedRecord(ENT_CIRCLE, 9);
         AddDeclinedRecord(ENT_MESH, 9);
         AddDeclinedRecord(ENT_LIGHT, 0);
@@ -185,6 +229,35 @@ class DocumentRoundTrip : public ProgramDocFixture {
         view_SetCurrent(AddView(VIEW_SUBTYPE_NAMED, "Odd", new OddView()));
     }
 };
+
+// A record of type 30 (which no kind reads) and a hot-button record its
+// reader refuses (version 2) come back from a binary save byte for byte,
+// under their own record types; the entities keeping them are never hit or
+// drawn and an update changes nothing.
+TEST_F(DocumentRoundTrip, KeptRecordsComeBackByteForByteUnderTheirTypes) {
+    const std::vector<unsigned char> unknown{0, 1, 0xDE, 0xAD, 0xBE, 0xEF};
+    const std::vector<unsigned char> refused{0, 2, 'H', 'O', 'T', 0, 0, 7};
+    auto* thirty = new GenericClass();
+    thirty->SetStandsFor(30, unknown);
+    Add(thirty);
+    auto* button = new GenericClass();
+    button->SetStandsFor(ENT_HOTBUTTON, refused);
+    Add(button);
+    EXPECT_EQ(thirty->Pick(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(thirty->Update(), 1);
+    const std::string path = dir.file("kept.tvx");
+    ASSERT_EQ(Save(path, FILETYPE_NATIVE), 1);
+    ASSERT_TRUE(Open(path, FILETYPE_NATIVE));
+    std::vector<const GenericClass*> kept;
+    for (EntData* e : Entities(document->model.get()))
+        if (const auto* g = dynamic_cast<const GenericClass*>(e))
+            kept.push_back(g);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->RememberedType(), 30);
+    EXPECT_EQ(kept[0]->Bytes(), unknown);
+    EXPECT_EQ(kept[1]->RememberedType(), ENT_HOTBUTTON);
+    EXPECT_EQ(kept[1]->Bytes(), refused);
+}
 
 // The documents built here, saved in each encoding, are inputs of their own.
 TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {

@@ -74,6 +74,7 @@
 #include "modeling/tools/select/select_palette.h"
 #include "modeling/tools/select/select_tool_services.h"
 #include "modeling/tools/show/visibility.h"
+#include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/tools/splines/spline_state.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/tools/splits/skin_tool.h"
@@ -163,6 +164,7 @@ std::vector<Seam> Seams() {
         {"SketchConstraintPort",
          [] { return typeid(sketch_ConstraintPort()) != typeid(SketchConstraintPort); }},
         {"SketchEntityPort", [] { return typeid(sketch_EntityPort()) != typeid(SketchEntityPort); }},
+        {"SketchGeometryPort", [] { return typeid(sketch_GeometryPort()) != typeid(SketchGeometryPort); }},
         {"SketchMemberPort", [] { return typeid(acis_SketchMemberPort()) != typeid(SketchMemberPort); }},
         {"ShowServices", [] { return typeid(show_Services()) != typeid(ShowServices); }},
         {"SkinServices", [] { return typeid(skin_Services()) != typeid(SkinServices); }},

@@ -53,7 +53,7 @@ class CurveKernel {
                                      Pt3D* /*curvature*/) {
         return 0;
     }
-    // GEI_CurveTangentPoints: at most 10 points where lines through `from`, in the
+    // GEI_TangentPointsFromPoint: at most 10 points where lines through `from`, in the
     // plane with `normal`, touch the curve; out has room for 10.
     virtual int16_t CurveTangentPoints(CurveClass& /*curve*/, const Pt3D& /*from*/, const Pt3D& /*normal*/,
                                        Pt3D* /*out*/, int16_t* count) {
@@ -64,7 +64,7 @@ class CurveKernel {
     // within a chord tolerance, at most its display segment count of them;
     // without an edge nothing changes. 1 when points were made.
     virtual int16_t FacetCurve(CurveClass& /*curve*/, double /*tolerance*/) { return 0; }
-    // GEI_SplitCurve: new curves of the pieces split at a point, appended to out
+    // GEI_SplitCurveAtPoint: new curves of the pieces split at a point, appended to out
     // (entity pointers; the caller owns them).
     virtual void SplitCurve(CurveClass& /*curve*/, const Pt3D& /*at*/, kelList* /*out*/) {}
     // GEI_OffsetCurve: a new curve offset as a planar wire; 1 with *out set.
@@ -89,7 +89,7 @@ class CurveKernel {
         *count = 0;
         return 0;
     }
-    // GEI_ArcTangentToThreeCurves: a new curve (an arc) touching the three
+    // GEI_CircleTangentTo3Curves: a new curve (an arc) touching the three
     // coplanar curves near the picks; null when the kernel finds none.
     virtual CurveClass* ArcTangentToThreeCurves(CurveClass* const /*curves*/[3], const Pt3D /*picks*/[3]) {
         return nullptr;

@@ -33,7 +33,7 @@ class FreeformKernel {
   public:
     virtual ~FreeformKernel() = default;
 
-    // GEI_WireFromControlPoints: a B-spline edge of the degree from the control
+    // GEI_MakeSplineFromControlPoints: a B-spline edge of the degree from the control
     // points, the weights (empty: not rational) and the knots (either knot
     // convention), given to the curve in place of its edge (ids carried over).
     virtual int16_t WireFromControlPoints(CurveClass& /*curve*/, int /*degree*/,
@@ -58,7 +58,7 @@ class FreeformKernel {
     virtual int16_t TransformEntityBody(CurveClass& /*curve*/, const Matrix3D& /*matrix*/) { return 0; }
     // The transform of a kernel-backed curve's object by the matrix's kind:
     // translation, rotation, uniform scaling and mirroring by their own calls,
-    // non-uniform scaling by a new edge (GEI_ScaleCurveNonUniform), any other
+    // non-uniform scaling by a new edge (GEI_TransformSplineControlPoints), any other
     // matrix generally. *newEdge is set when a new edge was made.
     virtual int16_t TransformByKind(CurveClass& /*curve*/, const Matrix3D& /*matrix*/, bool* newEdge) {
         if (newEdge != nullptr)

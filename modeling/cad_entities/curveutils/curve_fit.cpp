@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "modeling/acis/acisgeom_curveops.h"
+#include "modeling/acis/aciscrv_spline.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -365,7 +365,7 @@ bool curve_JoinCurves(CurveClass* a, CurveClass* b, double tolerance, CurveClass
         kelList pair;
         pair.Add(a);
         pair.Add(b);
-        if (GEI_JoinCurves(&pair, joined.get(), mode) != 0) {
+        if (GEI_JoinCurvesToSpline(&pair, joined.get(), mode) != 0) {
             *result = joined.release();
             return true;
         }

@@ -57,6 +57,9 @@ class PrefsPort {
     // options are loaded at start-up and saved at exit (on by default).
     virtual bool SaveLastToolsOption() const { return true; }
 
+    // The Filing group's "NativeOnly": documents are written without the
+    // extra copies older readers need (a picture's colour planes among them).
+    virtual bool NativeOnly() const { return false; }
     // The [Misc] "SelectMode" setting. 1: selected entities are drawn in the
     // select colour; 0: with handles.
     virtual int SelectMode() const { return 1; }

@@ -72,6 +72,12 @@ void GroupClass::AddMember(EntData* member) {
     if (member == nullptr || member == this)
         return;
     link_Add(member, this, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    MarkMember(member);
+}
+
+void GroupClass::MarkMember(EntData* member) const {
+    if (member == nullptr)
+        return;
     member->Flags().ownerSubType = static_cast<int8_t>(IsSubType());
     member->Flags().selected = 0;
     member->Flags().hiddenState = GROUP_HIDE_MEMBER;
@@ -133,11 +139,11 @@ void GroupClass::SetDisplayMode(int mode) {
 void GroupClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
     Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT);
     Pt3D hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
-    for (EntData* member : LiveMembers()) {
+    ForEachLiveMember([&](EntData* member) {
         member->ComputeExtents(flags);
         if (const ExtentsCache* cache = member->Extents())
             Fold(*cache, &lo, &hi);
-    }
+    });
     const std::array<Pt3D, 8> corners = group_BoxCorners(lo, hi);
     AssignPts(corners.data(), static_cast<int32_t>(corners.size()));
     if (min != nullptr)
@@ -219,26 +225,6 @@ int GroupClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
         return 1;
     }
     return 0;
-}
-
-void GroupClass::Draw(int mode) {
-    if (IsSubType() == 0)
-        return;
-    if (mode == 1 && Flags().selected != 0)
-        mode = 10;
-    for (EntData* member : LiveMembers()) {
-        if (memberLayerFlag_ != 0 && !ent_Services().LayerIsVisible(member->GetLayer()))
-            continue;
-        const uint8_t selected = member->Flags().selected;
-        const uint8_t transparent = member->Transparent();
-        member->Flags().selected = Flags().selected;
-        member->SetTransparent(Transparent());
-        member->Draw(mode);
-        member->Flags().selected = selected;
-        member->SetTransparent(transparent);
-        member->Flags().redrawMark = 1;
-        member->Flags().hiddenState = GROUP_HIDE_MEMBER;
-    }
 }
 
 int GroupClass::RelinkDrawingViews(int recordUndo, int resetChildren) {

@@ -14,11 +14,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 
 // The subtype of a live group.
 inline constexpr uint8_t GROUP_SUBTYPE_LIVE = 1;
@@ -59,15 +62,27 @@ class GroupClass : public EntData {
     // box minimum as its point, one id 0). A dissolved group is never hit.
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     int Update() override;
-    // Draws the live members in link order, each with the group's selected
-    // byte and transparency lent while it draws (members on hidden layers
-    // skipped when the member-layer flag is set); a dissolved group draws
-    // nothing.
+    // Mode 2 or -2 (the box display) draws the box: one rectangle in the view
+    // plane when the view looks exactly along an axis, its twelve edges
+    // otherwise. Other modes draw the live members in link order (members on
+    // hidden layers skipped when the member-layer flag is set); through OpenGL
+    // each member draws with the group's selected byte and transparency lent,
+    // in the sweep of its lent kind. A dissolved group draws nothing.
     void Draw(int mode) override;
     // Dissolves a group that is being deleted: the members are released, the
     // links removed, the subtype 0 and the delete state 2. Returns 1.
     int RelinkDrawingViews(int recordUndo, int resetChildren) override;
     void SetColor(const Color8& color) override;
+    // A new face list, owned by the caller, holding copies of the faces of
+    // every live mesh, solid and kernel-surface member in link order, each
+    // renumbered by its position in the combined list. Solids and surfaces
+    // whose facets are stale are faceted again first. Null when the list
+    // cannot be made.
+    void* GetFaceList() override;
+    // The combined faces of GetFaceList, kept by the group so that the facet
+    // access can hand out their merged arrays: made again on every call, valid
+    // until the next one or the group's end. Null when none could be made.
+    FaceListClass* MergedFaces();
 
     // ---- members ----
     // Every member in link order, whatever its delete state.
@@ -77,6 +92,9 @@ class GroupClass : public EntData {
     // Links the entity to the group as its next member and marks it (group
     // mark, hide state 2, deselected). Nothing for null or the group itself.
     void AddMember(EntData* member);
+    // Gives an entity already linked to the group the marks of a member
+    // (group mark, hide state 2, deselected).
+    void MarkMember(EntData* member) const;
     // Clears a member's marks (hide state 0, group mark 0, drawn mark 1) and
     // redisplays it with new extents; the links stay.
     static void ReleaseMember(EntData* member);
@@ -100,6 +118,19 @@ class GroupClass : public EntData {
     const Matrix3D& AccumulatedTransform() const { return transform_; }
 
   private:
+    void DrawBox();
+    // Calls f on each live member in link order, walking the links in place:
+    // for passes that change no link (drawing, extents), without a list.
+    template <typename F>
+    void ForEachLiveMember(F&& f) const {
+        for (const LinkRecord* r = LinkHead(); r != nullptr; r = r->next) {
+            EntData* m = r->other;
+            if (r->type == LINK_GROUP && r->role == LINK_ROLE_CHILD && m != nullptr && m != this &&
+                m->Flags().deleteState == ENT_LIVE)
+                f(m);
+        }
+    }
+
     std::array<Pt3D, 4> points_{};
     std::array<char, GROUP_TEXT_SIZE> text_{};
     std::array<unsigned char, GROUP_RESERVED_SIZE> reserved_{};
@@ -108,6 +139,7 @@ class GroupClass : public EntData {
     std::optional<std::string> catalogue2_;
     int32_t orderNumber_ = 0;
     Matrix3D transform_;
+    std::unique_ptr<FaceListClass> mergedFaces_;
 };
 
 // The entity as a group (type 22), or null.

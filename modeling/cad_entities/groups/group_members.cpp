@@ -33,7 +33,12 @@ std::vector<EntData*> MembersOf(EntData* group) {
 // cycle and is skipped instead of walked for ever.
 void Collect(EntData* group, kelList* list, bool recurse, kelList* owners, std::vector<EntData*>* path) {
     path->push_back(group);
-    for (EntData* member : MembersOf(group)) {
+    // The links are walked in place: collecting changes no link, and the
+    // walk makes no list of its own for each group it enters.
+    for (const LinkRecord* r = group->LinkHead(); r != nullptr; r = r->next) {
+        EntData* member = r->other;
+        if (r->type != LINK_GROUP || r->role != LINK_ROLE_CHILD || member == nullptr || member == group)
+            continue;
         if (recurse && IsGroup(member)) {
             if (std::find(path->begin(), path->end(), member) == path->end())
                 Collect(member, list, recurse, owners, path);

@@ -116,6 +116,10 @@ int GroupClass::ReadData(FILE* stream, signed char mode) {
         if (FIO_Failed(stream))
             return ENT_READ_FAILED;
     }
+    // A later version's fields beyond these are stepped over, so that the
+    // next record is read from its own start.
+    if (head.length > 0 && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
+        return ENT_READ_FAILED;
     points_ = points;
     text_ = text;
     reserved_ = reserved;

@@ -291,6 +291,12 @@ QWidget* gl_CurrentWindow() {
     return State().currentWindow.data();
 }
 
+uint64_t gl_CurrentContextSerial() {
+    QWidget* window = State().currentWindow.data();
+    const GLSurface* surface = window != nullptr ? gl_SurfaceOf(window) : nullptr;
+    return surface != nullptr && surface->HasContext() ? surface->ContextSerial() : 0;
+}
+
 int16_t gl_ReleaseCurrent() {
     if (QOpenGLContext* context = QOpenGLContext::currentContext())
         context->doneCurrent();

@@ -67,6 +67,10 @@ void gl_DeleteContext(QWidget* window);
 // The window whose context the next frame uses.
 void gl_SetCurrentWindow(QWidget* window);
 QWidget* gl_CurrentWindow();
+// The serial of the current window's context (GLSurface::ContextSerial); 0
+// without a current window or context. OpenGL objects kept across frames are
+// keyed by it, since contexts are not shared between windows.
+uint64_t gl_CurrentContextSerial();
 // Releases the current context and forgets the current window; 1.
 int16_t gl_ReleaseCurrent();
 

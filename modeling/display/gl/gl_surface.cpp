@@ -108,6 +108,8 @@ bool GLSurface::Create(QString* error) {
         return false;
     }
     context_ = std::move(context);
+    static uint64_t contexts = 0;
+    serial_ = ++contexts;
     offscreen_ = std::move(offscreen);
     if (!EnsureFrameBuffer(ClientSize())) {
         *error = QStringLiteral("The frame buffer of the window cannot be made.");

@@ -51,6 +51,10 @@ class GLSurface : public QWidget {
     // context is not asked for again at every frame.
     bool CreateFailed() const { return createFailed_; }
     QOpenGLContext* Context() const { return context_.get(); }
+    // A number no other context of the process has had, given at Create (0
+    // before), so that objects made in the context can be told apart from
+    // those of a later one.
+    uint64_t ContextSerial() const { return serial_; }
     // Makes the context current on the offscreen surface and binds the frame
     // buffer (made or resized to the window's client size).
     bool MakeCurrent();
@@ -100,6 +104,7 @@ class GLSurface : public QWidget {
     QImage overlay_;  // null until asked for, or after a resize
     QImage marks_;    // likewise
     bool createFailed_ = false;
+    uint64_t serial_ = 0;
 };
 
 // The surface of a drawing window; null when it has none.

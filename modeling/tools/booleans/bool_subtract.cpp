@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -32,19 +34,24 @@ bool g_keepTools = false;
 // The Control stamp the handler saw last (0: none yet).
 int32_t g_lastStamp = 0;
 
-// The target group's replacement: the results as its members, its render
-// properties passed on, recorded as new. A group that cannot be added is
-// logged and the results stay in the model on their own.
-void GroupResults(DrawCommand& command, EntData* group, EntData* targetGroup,
+// The target group's replacement: the results as its members (marked as
+// members), its render properties passed on, recorded as new in the same
+// command. A group that cannot be added is logged and the results stay in the
+// model on their own.
+void GroupResults(DrawCommand& command, GroupClass* group, EntData* targetGroup,
                   const std::vector<SolidClass*>& results) {
     for (SolidClass* result : results)
-        link_Add(result, group, LINK_GROUP, 0, LINK_STATE_NORMAL);
+        group->AddMember(result);
     CopyRenderProps(targetGroup, group);
     if (!command.Append(group)) {
         LOGGER_Error("group_CreateFromList", __FILE__, __LINE__);
+        for (SolidClass* result : results)
+            GroupClass::ReleaseMember(result);
         link_RemoveAll(group, 0, 0);
         delete group;
+        return;
     }
+    group->Update();
 }
 
 void EndRun() {
@@ -131,8 +138,9 @@ void soltool_RunSubtract() {
     }
 
     // The group that stands for the results is had before anything changes.
-    EntData* group = nullptr;
-    if (IsGroup(target) && (group = entapi_Makers().MakeGroup()) == nullptr) {
+    GroupClass* group = nullptr;
+    kelList none;
+    if (IsGroup(target) && (group = group_Of(group_CreateFromList(&none))) == nullptr) {
         LOGGER_Error("group_CreateFromList", __FILE__, __LINE__);
         DestroyAll(&results);
         EndRun();

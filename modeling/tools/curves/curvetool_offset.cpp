@@ -278,7 +278,7 @@ int16_t crvutil_OffsetChain(const std::vector<EntData*>& curves, double d, const
     curve_SortChain(&work, &ordered, kChainTolerance, 1);
     const int16_t corner = crvutil_State().cornerMode;
     kelList result;
-    int16_t ok = GEI_OffsetPlanarWire(&ordered, d, corner, &result);
+    int16_t ok = GEI_OffsetCurveChain(&ordered, d, corner, &result);
     if (ok != 0) {
         const Pt3D c0 = NearestOf(&ordered, side);
         const Pt3D c1 = NearestOf(&result, c0);
@@ -287,7 +287,7 @@ int16_t crvutil_OffsetChain(const std::vector<EntData*>& curves, double d, const
         towardsSide.Normalize();
         if (towardsResult * towardsSide < 0.0) {
             DestroyAll(&result);
-            ok = GEI_OffsetPlanarWire(&ordered, -d, corner, &result);
+            ok = GEI_OffsetCurveChain(&ordered, -d, corner, &result);
         }
     }
     if (ok != 0) {

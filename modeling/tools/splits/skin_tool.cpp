@@ -10,10 +10,11 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -131,6 +132,15 @@ SolidClass* MakeSkin(uint8_t method, const std::vector<EntData*>& prepared, std:
         }
         // Recorded through the entity model, whatever the group class records itself.
         link_RecordUndo(group, UNDO_REMOVE, 0);
+        // The sections become members, drawn and picked through the group;
+        // their headers are recorded first, so that an undo gives them back.
+        if (GroupClass* g = group_Of(group)) {
+            for (EntData* member : g->Members()) {
+                member->Undo(UNDO_FLAGS, 0);
+                g->MarkMember(member);
+            }
+            g->Update();
+        }
     }
     if (!command.Append(solid)) {
         command.Abort();
@@ -263,7 +273,8 @@ void soltool_PrepareSections(const std::vector<EntData*>& sections, std::vector<
             ordered.RemoveAll();
             ordered.Add(section);
         }
-        EntData* group = entapi_Makers().MakeGroup();
+        kelList none;
+        EntData* group = group_CreateFromList(&none);
         if (group == nullptr) {
             LOGGER_Error("group_CreateFromList", __FILE__, __LINE__);
             taken[i] = true;

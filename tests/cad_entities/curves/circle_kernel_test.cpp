@@ -59,7 +59,7 @@ TEST_F(CircleKernelTest, KernelEdgesRunAsTheCircleDoes) {
 TEST_F(CircleKernelTest, KernelEdgesComeBackAsCirclesAndEllipses) {
     auto full = Arc(CIRCLE_CENTER_POINT, {{0, 0, 0}, {2, 0, 0}});
     kelList pieces;
-    GEI_SplitCurve(full.get(), {0, 2, 0}, &pieces);
+    GEI_SplitCurveAtPoint(full.get(), {0, 2, 0}, &pieces);
     ASSERT_EQ(pieces.GetCount(), 1);  // a closed curve opens at the point
     std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.GetAt(0)));
     auto* arc = dynamic_cast<CircleClass*>(piece.get());
@@ -69,7 +69,7 @@ TEST_F(CircleKernelTest, KernelEdgesComeBackAsCirclesAndEllipses) {
 
     auto quarter = Arc(CIRCLE_ARC_CENTER_ENDS, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
     kelList halves;
-    GEI_SplitCurve(quarter.get(), {std::sqrt(2.0), std::sqrt(2.0), 0}, &halves);
+    GEI_SplitCurveAtPoint(quarter.get(), {std::sqrt(2.0), std::sqrt(2.0), 0}, &halves);
     ASSERT_EQ(halves.GetCount(), 2);
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<EntData> half(static_cast<EntData*>(halves.GetAt(i)));
@@ -182,7 +182,9 @@ TEST_F(CircleKernelTest, SegmentsOffThePlaneAndTheKernelsTangentCircle) {
     LineClass ab(&a, &b), bc(&b, &c), ca(&c, &a);
     CurveClass* const lines[3] = {&ab, &bc, &ca};
     const Pt3D picks[3] = {{1.5, 0, 0}, {2, 1.5, 0}, {0, 1.5, 0}};
-    std::unique_ptr<CurveClass> made(GEI_ArcTangentToThreeCurves(lines, picks));
+    CurveClass* raw = nullptr;
+    ASSERT_EQ(GEI_CircleTangentTo3Curves(lines, picks, &raw), 1);
+    std::unique_ptr<CurveClass> made(raw);
     auto* arc = dynamic_cast<CircleClass*>(made.get());
     ASSERT_NE(arc, nullptr);
     ExpectNearPt(arc->GetCenter(), {1, 1, 0}, 1e-7);
@@ -194,7 +196,8 @@ TEST_F(CircleKernelTest, SegmentsOffThePlaneAndTheKernelsTangentCircle) {
     const Pt3D e(1, 1, 1), f(2, 3, 7);
     LineClass skew(&e, &f);
     CurveClass* const spatial[3] = {&ab, &up, &skew};
-    EXPECT_EQ(GEI_ArcTangentToThreeCurves(spatial, picks), nullptr);
+    EXPECT_EQ(GEI_CircleTangentTo3Curves(spatial, picks, &raw), 0);
+    EXPECT_EQ(raw, nullptr);
 }
 
 }  // namespace

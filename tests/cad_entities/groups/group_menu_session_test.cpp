@@ -5,6 +5,8 @@
 //   - Ungroup of two groups whose members lie on other layers asks again after
 //     a no, and a yes at the first question moves both groups' members;
 //   - a group draws its members and a click on a member picks the group;
+//   - the box display draws one rectangle in a top view and the box's twelve
+//     edges in an isometric view;
 //   - Lock keeps a click from picking the locked line; Unlock's pick admits it
 //     and unlocks it;
 //   - Group, Ungroup and Lock with nothing to act on show text 696 and change
@@ -13,6 +15,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,79 @@ TEST_F(GroupMenuSession, AGroupDrawsItsMembersAndAClickOnOnePicksTheGroup) {
     ASSERT_TRUE(Run(s));
     EXPECT_TRUE(qRed(shown) > 200 && qBlue(shown) < 60) << std::hex << shown;
     EXPECT_EQ(groupPicked, 1);
+}
+
+// The box display of a group over the box (-15, -5, -10) to (15, 5, 10): in
+// a view along an axis one rectangle (four segments) around the box's
+// outline, in any other view the twelve edges, each edge's middle drawn in
+// the group's colour (probed away from the work-plane grid, which is drawn
+// over the picture).
+TEST_F(GroupMenuSession, TheBoxDisplayDrawsARectangleInATopViewAndTwelveEdgesOtherwise) {
+    const Color8 kGreen(0, 255, 0);
+    LineClass* line = AddLine({-15, -5, -10}, {15, 5, 10}, kRed);
+    auto* group = new GroupClass();
+    group->SetSubType(GROUP_SUBTYPE_LIVE);
+    group->AddMember(line);
+    ASSERT_TRUE(ModelList->Append(group));
+    group->Update();
+    group->SetColor(kGreen);
+    line->Pen().SetColor(kRed);
+    const Pt3D lo(-15, -5, -10), hi(15, 5, 10);
+
+    struct Case {
+        const char* name;
+        Pt3D eye, up;
+        int segments;
+        // Points whose pixels show the group's colour.
+        std::vector<Pt3D> drawn;
+    };
+    const Pt3D mid = (lo + hi) * 0.5;
+    std::vector<Pt3D> edges;
+    const std::array<Pt3D, 8> c = group_BoxCorners(lo, hi);
+    const int pairs[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& e : pairs)
+        edges.push_back((c[static_cast<size_t>(e[0])] + c[static_cast<size_t>(e[1])]) * 0.5);
+    const Case cases[] = {
+        {"top", {0, 0, 100}, {0, 1, 0}, 4, {{12, lo.y, 0}, {-12, hi.y, 0}, {lo.x, 2, 0}, {hi.x, -2, 0}}},
+        {"isometric", {100, -100, 100}, {0, 0, 1}, 12, edges},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        int32_t segments = -1;
+        std::vector<std::string> missing;
+        DrawingSession s = Session();
+        s.Wait(200)
+            .Do([&] { session_LookFrom(k.eye, k.up); })
+            .Menu(MENU_VIEW, 1)  // View > Redraw
+            .Wait(300)
+            .Do([&] {
+                globals->SegmentCount = 0;
+                group->DrawAs(2);
+                segments = globals->SegmentCount;
+                const QImage* image = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+                ASSERT_NE(image, nullptr);
+                for (const Pt3D& p : k.drawn) {
+                    int x = 0, y = 0;
+                    DrawingSession::Pixel(p, &x, &y);
+                    bool green = false;
+                    // Within a pixel of the edge, for rounding.
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy)
+                            if (image->valid(x + dx, y + dy)) {
+                                const QRgb px = image->pixel(x + dx, y + dy);
+                                green = green || (qGreen(px) > 200 && qRed(px) < 60 && qBlue(px) < 60);
+                            }
+                    if (!green)
+                        missing.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                                          std::to_string(p.z));
+                }
+            });
+        ASSERT_TRUE(Run(s));
+        EXPECT_EQ(segments, k.segments);
+        for (const std::string& m : missing)
+            ADD_FAILURE() << "not drawn at " << m;
+    }
 }
 
 TEST_F(GroupMenuSession, LockedLinesAreNotPickedUntilUnlocked) {

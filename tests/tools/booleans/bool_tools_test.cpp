@@ -2,8 +2,7 @@
 // the Solids palette's Utils item pressed, the target and the tool bodies
 // clicked in a fixed top view, Control held, questions answered, Undo and
 // Save As; the saved document read back and its solids compared with closed
-// forms. Groups come from a stand-in group entity, since the group entities
-// are not part of the program yet.
+// forms. Group targets are real groups, picked through their members.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +18,8 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -104,27 +103,6 @@ class RenderSpy : public SolidRenderServices {
     std::vector<std::pair<EntData*, EntData*>> copies;
 };
 
-// ---- a stand-in group ----
-
-// A group entity (type 22) whose members are its LINK_GROUP parents. A click
-// inside its footprint (its four corner points) picks it; its members are
-// kept out of the picks (not shown), as the members of a group are picked
-// through it.
-class TestGroup : public EntData {
-  public:
-    TestGroup() {
-        SetType(ENT_GROUP);
-        SetSubType(1);
-        Flags().shown = 1;
-    }
-    int Pick(PickRequest*, PickResult*, void*) override { return NumDefPts() > 0 ? 1 : 0; }
-};
-
-class TestMakers : public EntApiMakers {
-  public:
-    EntData* MakeGroup() override { return new TestGroup(); }
-};
-
 // ---- the scene ----
 
 SolidClass* Cylinder(const Pt3D& baseCentre, double radius, double height) {
@@ -143,15 +121,13 @@ EntData* Decal(SolidClass* solid) {
     return decal;
 }
 
-// A group of the members with a footprint of its own.
-TestGroup* Group(const std::vector<EntData*>& members, const Pt3D& low, const Pt3D& high) {
-    auto* group = new TestGroup();
-    const Pt3D corners[4] = {low, {high.x, low.y, 0}, high, {low.x, high.y, 0}};
-    group->AssignPts(corners, 4);
-    for (EntData* member : members) {
-        member->Flags().shown = 0;
-        link_Add(member, group, LINK_GROUP, 0, LINK_STATE_NORMAL);
-    }
+// A group of the members, as the Group command makes one: the members
+// marked as drawn and picked through it.
+GroupClass* Group(const std::vector<EntData*>& members) {
+    auto* group = new GroupClass();
+    group->SetSubType(GROUP_SUBTYPE_LIVE);
+    for (EntData* member : members)
+        group->AddMember(member);
     return Add(group);
 }
 
@@ -249,9 +225,6 @@ class BoolTools : public DrawingSessionTest {
         g_answerYes = true;
         globals->Quiet = 0;  // messages are shown, to the handler
         app_SetMessageBoxHandler(Answer);
-        entapi_SetMakers(&makers_);
-        previousGroupKind_ = DOC_RegisterEntityKind(
-            ENT_GROUP, {[](int) { return std::unique_ptr<EntData>(new TestGroup()); }, {}});
         // The Utils item runs the tool under test, once per turn of the
         // Solids palette's loop.
         tool_SetEntry(TOOL_SOLIDS, SOLIDS_ITEM_UTILS, [](int16_t) {
@@ -261,8 +234,6 @@ class BoolTools : public DrawingSessionTest {
     }
     void TearDown() override {
         tool_SetEntry(TOOL_SOLIDS, SOLIDS_ITEM_UTILS, {});
-        DOC_RegisterEntityKind(ENT_GROUP, previousGroupKind_);
-        entapi_SetMakers(nullptr);
         app_SetMessageBoxHandler(nullptr);
         g_tool = nullptr;
         DrawingSessionTest::TearDown();
@@ -278,9 +249,6 @@ class BoolTools : public DrawingSessionTest {
     }
     // A click a moment after the last, so that two are never a double click.
     static DrawingSession& Pick(DrawingSession& s, const Pt3D& at) { return s.Wait(500).Click(at); }
-
-    TestMakers makers_;
-    DocEntityKind previousGroupKind_;
 };
 
 // The two blocks every case starts from: A 4 x 4 x 2 about the origin and B
@@ -482,23 +450,23 @@ TEST_F(BoolTools, UnionMovesTheToolBodysDecalsToTheResult) {
     ASSERT_TRUE(Run(s));
 }
 
-// The group's footprint reaches past its members, so that a click on it
-// is well away from the bar that crosses them.
-const Pt3D kOnGroup{0, 1.7, 0}, kOnBar{0, -0.2, 0};
+// A click on the first member (each member 2 by 4 by 2), well away from the
+// bar (1 wide) that crosses the members, picks the group.
+const Pt3D kOnGroup{-3, 1.5, 0}, kOnBar{0, -0.2, 0};
 
 // Subtract with a group as target: one subtraction per member, and the
 // target group replaced by a new group of the results, saved and read back;
 // one Undo gives the group and the tool back.
 TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
     SolidClass *m1 = nullptr, *m2 = nullptr, *bar = nullptr;
-    TestGroup* group = nullptr;
+    GroupClass* group = nullptr;
     DrawingSession s = Start(soltool_RunSubtract);
     s.Do([&] {
         InScene([&] {
-            m1 = Block({-3, 0, 0}, 2, 2, 2);
-            m2 = Block({3, 0, 0}, 2, 2, 2);
+            m1 = Block({-3, 0, 0}, 2, 4, 2);
+            m2 = Block({3, 0, 0}, 2, 4, 2);
             bar = Block({0, 0, -1}, 11, 1, 4);
-            group = Group({m1, m2}, {-4, -2, 0}, {4, 2, 0});
+            group = Group({m1, m2});
         });
     });
     Press(s);
@@ -508,7 +476,14 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
         const std::vector<SolidClass*> results = LiveSolids(BOOL_SUBTYPE_SUBTRACT);
         ASSERT_EQ(results.size(), 2u);
         for (SolidClass* r : results)
-            EXPECT_NEAR(Volume(r), 4.0, 1e-6);
+            EXPECT_NEAR(Volume(r), 12.0, 1e-6);
+        // The results are the members of a new group, in the one command.
+        const std::vector<EntData*> groups = LiveOfType(ENT_GROUP);
+        ASSERT_EQ(groups.size(), 2u);
+        ASSERT_NE(group_Of(groups[1]), nullptr);
+        EXPECT_EQ(group_Of(groups[1])->Members(), std::vector<EntData*>(results.begin(), results.end()));
+        for (SolidClass* r : results)
+            EXPECT_EQ(r->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
         EXPECT_FALSE(Shown(group));
         EXPECT_FALSE(Shown(bar));
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Subtract"}));
@@ -529,7 +504,7 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
     EXPECT_TRUE(rows[2].hidden);
     for (size_t i : {4u, 5u}) {
         EXPECT_EQ(rows[i].subType, BOOL_SUBTYPE_SUBTRACT);
-        EXPECT_NEAR(rows[i].volume, 4.0, 1e-6);
+        EXPECT_NEAR(rows[i].volume, 12.0, 1e-6);
         EXPECT_TRUE(rows[i].valid);
         const std::vector<std::string> expected = {
             LinkText(LINK_SOLID_SUBTRACT, LINK_ROLE_CHILD, LINK_STATE_HISTORY, i - 4),
@@ -546,14 +521,14 @@ TEST_F(BoolTools, SubtractOverAGroupGivesAGroupOfResults) {
 // always taken as related) and to the bar; the group and the bar hidden.
 TEST_F(BoolTools, UnionOfAGroupJoinsItsMembers) {
     SolidClass *m1 = nullptr, *m2 = nullptr, *bar = nullptr;
-    TestGroup* group = nullptr;
+    GroupClass* group = nullptr;
     DrawingSession s = Start(soltool_RunUnion);
     s.Do([&] {
         InScene([&] {
-            m1 = Block({-3, 0, 0}, 2, 2, 2);
-            m2 = Block({3, 0, 0}, 2, 2, 2);
+            m1 = Block({-3, 0, 0}, 2, 4, 2);
+            m2 = Block({3, 0, 0}, 2, 4, 2);
             bar = Block({0, 0, -1}, 11, 1, 4);
-            group = Group({m1, m2}, {-4, -2, 0}, {4, 2, 0});
+            group = Group({m1, m2});
         });
     });
     Press(s);
@@ -562,7 +537,7 @@ TEST_F(BoolTools, UnionOfAGroupJoinsItsMembers) {
     s.Wait(200).Do([&] {
         const std::vector<SolidClass*> results = LiveSolids(BOOL_SUBTYPE_UNION);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_NEAR(Volume(results[0]), 8 + 8 + 44 - 4 - 4, 1e-6);
+        EXPECT_NEAR(Volume(results[0]), 16 + 16 + 44 - 4 - 4, 1e-6);
         EXPECT_EQ(GEI_IsBodyValid(results[0]), 1);
         EXPECT_EQ(Solid_Parents(results[0], LINK_SOLID_UNION), (std::vector<EntData*>{group, bar}));
         const LinkRecord* first = link_FindRecordOfType(group, results[0], LINK_SOLID_UNION);
@@ -588,17 +563,17 @@ TEST_P(BoolAllOrNothing, SubtractOverAGroupIsAllOrNothing) {
     {
         const bool lastFails = GetParam();
         SolidClass *good = nullptr, *bad = nullptr, *bar = nullptr;
-        TestGroup* group = nullptr;
+        GroupClass* group = nullptr;
         size_t entities = 0;
         DrawingSession s = Start(soltool_RunSubtract);
         s.Do([&] {
             InScene([&] {
-                good = Block({-3, 0, 0}, 2, 2, 2);
+                good = Block({-3, 0, 0}, 2, 4, 2);
                 // A member the bar swallows whole: nothing is left of it.
                 bad = Block({3, 0, 0}, 0.6, 0.6, 1);
                 bar = Block({0, 0, -1}, 11, 1, 4);
-                group = Group(lastFails ? std::vector<EntData*>{good, bad} : std::vector<EntData*>{bad, good},
-                              {-4, -2, 0}, {4, 2, 0});
+                group =
+                    Group(lastFails ? std::vector<EntData*>{good, bad} : std::vector<EntData*>{bad, good});
             });
             entities = static_cast<size_t>(ModelList->Count());
         });

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -742,6 +744,79 @@ TEST_F(CurveTools, CurveToSplineAddsSplinesWithinTheTolerance) {
     }
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Curve to Spline"});
     EXPECT_EQ(SavedOf(ENT_SPLINE).size(), 2u);
+}
+
+// A real group of two lines sharing an end, picked by a click on one of its
+// lines, is offset, extruded and revolved as the same two lines picked with a
+// box are: the tools take the group's live curves, each in its one undo step,
+// and the group stays as it was.
+TEST_F(CurveTools, OffsetExtrudeAndRevolveTakeAPickedGroupsLines) {
+    struct Case {
+        const char* name;
+        int16_t item;
+        // The steps after the lines are picked.
+        std::function<void(DrawingSession&)> steps;
+        const char* undo;
+    };
+    const Case cases[] = {
+        {"offset", CRVUTIL_ITEM_OFFSET,
+         [](DrawingSession& s) {
+             s.Click({15, -3, 0});
+         },
+         "Offset Curve"},
+        {"extrude", CRVUTIL_ITEM_EXTRUDE,
+         [](DrawingSession& s) {
+             s.Click({0, 0, 0}).Click({0, 20, 0});
+         },
+         "Extrude Curve"},
+        {"revolve", CRVUTIL_ITEM_REVOLVE,
+         [](DrawingSession& s) {
+             s.Click({0, 0, 0}).Click({0, 10, 0});
+         },
+         "Revolve Curve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The new lines and arcs, for the lines on their own and grouped.
+        std::pair<int, int> made[2];
+        for (const bool grouped : {false, true}) {
+            Fresh();
+            crvutil_State().revolveCount = 8;
+            LineClass* first = AddLine({0, 0, 0}, {10, 0, 0});
+            LineClass* second = AddLine({10, 0, 0}, {10, 10, 0});
+            GroupClass* group = nullptr;
+            if (grouped) {
+                group = new GroupClass();
+                group->SetSubType(GROUP_SUBTYPE_LIVE);
+                group->AddMember(first);
+                group->AddMember(second);
+                Add(group);
+            }
+            DrawingSession s = Session();
+            s.Palette(CRVUTIL_PALETTE_ID, c.item);
+            if (grouped)
+                s.Click({5, 0, 0});
+            else
+                s.Drag({-2, -2, 0}, {12, 12, 0});
+            c.steps(s);
+            ASSERT_TRUE(Run(s));
+            EXPECT_EQ(UndoNames(), std::vector<std::string>{c.undo});
+            auto& [lines, arcs] = made[grouped ? 1 : 0];
+            lines = arcs = 0;
+            for (EntData* e : Live(0)) {
+                if (e == group || e == first || e == second)
+                    continue;
+                lines += e->Type() == ENT_LINE ? 1 : 0;
+                arcs += e->Type() == ENT_CIRCLE ? 1 : 0;
+            }
+            if (grouped) {
+                EXPECT_EQ(group->Members(), (std::vector<EntData*>{first, second}));
+                EXPECT_EQ(group->Flags().DeleteState(), ENT_LIVE);
+            }
+        }
+        EXPECT_GE(made[0].first, 2);
+        EXPECT_EQ(made[1], made[0]);
+    }
 }
 
 // An entity of a kind the tools only see from outside: a group or a text.

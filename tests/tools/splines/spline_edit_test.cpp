@@ -4,6 +4,7 @@
 // view, message boxes answered by a script, Undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
@@ -235,6 +237,7 @@ class FakeBody : public SketchGeometryPort {
 // the body.
 TEST_F(SplineEdit, ASketchOnABodyStaysOnOneFace) {
     FakeBody body;
+    SketchGeometryPort* program = &sketch_GeometryPort();
     sketch_SetGeometryPort(&body);
     const Pt3D ends[2] = {{-50, -50, 0}, {50, 50, 0}};
     LineClass surface(ends, 2);
@@ -272,7 +275,39 @@ TEST_F(SplineEdit, ASketchOnABodyStaysOnOneFace) {
             EXPECT_EQ(Shown(), (std::vector<std::string>{c.message}));
         }
     }
-    sketch_SetGeometryPort(nullptr);
+    sketch_SetGeometryPort(program);
+}
+
+// The program's own port answers where the view's line meets a block from the
+// kernel; a sketch on the block is refused without a message while the face
+// under a point is still the default's none.
+TEST_F(SplineEdit, TheProgramsPortFindsWhereALineMeetsABlock) {
+    BlockClass block(Pt3D(5, 0, -5), 10, 10, 10);  // x 0 .. 10, y -5 .. 5, z -5 .. 5
+    block.Update();
+    std::vector<Pt3D> hits;
+    ASSERT_TRUE(sketch_GeometryPort().CurveBodyIntersect(&block, Pt3D(5, 1, 50), Pt3D(5, 1, -50), 10, &hits));
+    ASSERT_EQ(hits.size(), 2u);
+    std::sort(hits.begin(), hits.end(), [](const Pt3D& a, const Pt3D& b) { return a.z < b.z; });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(hits[static_cast<std::size_t>(i)].x, 5, 1e-9);
+        EXPECT_NEAR(hits[static_cast<std::size_t>(i)].y, 1, 1e-9);
+        EXPECT_NEAR(hits[static_cast<std::size_t>(i)].z, i == 0 ? -5 : 5, 1e-9);
+    }
+    ASSERT_TRUE(
+        sketch_GeometryPort().CurveBodyIntersect(&block, Pt3D(50, 1, 50), Pt3D(50, 1, -50), 10, &hits));
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(sketch_GeometryPort().CurveBodyIntersect(&block, Pt3D(5, 1, 50), Pt3D(5, 1, -50), 1, &hits),
+              true);
+    EXPECT_EQ(hits.size(), 1u);
+
+    std::vector<Pt3D> stroke;
+    for (int i = 0; i <= 20; ++i)
+        stroke.push_back(Pt3D(1 + 0.4 * i, -3 + 0.2 * i, 8));
+    Shown().clear();
+    std::unique_ptr<CurveClass> curve(
+        spline_ProjectStroke(&block, stroke.data(), static_cast<int32_t>(stroke.size()), false));
+    EXPECT_EQ(curve, nullptr);
+    EXPECT_TRUE(Shown().empty());
 }
 
 // A through spline of three clicks gives up one point, then refuses; a

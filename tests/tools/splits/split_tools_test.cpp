@@ -26,8 +26,8 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -81,23 +81,6 @@ bool Said(int kind, uint32_t text) {
 }
 
 // ---- stand-ins ----
-
-// A group entity (type 22) whose members are its LINK_GROUP parents; a click
-// inside its footprint picks it.
-class TestGroup : public EntData {
-  public:
-    TestGroup() {
-        SetType(ENT_GROUP);
-        SetSubType(1);
-        Flags().shown = 1;
-    }
-    int Pick(PickRequest*, PickResult*, void*) override { return NumDefPts() > 0 ? 1 : 0; }
-};
-
-class TestMakers : public EntApiMakers {
-  public:
-    EntData* MakeGroup() override { return new TestGroup(); }
-};
 
 // A plane surface (type 2, subtype 10) through its first three corners; a
 // click inside its footprint picks it.
@@ -301,9 +284,6 @@ class SplitTools : public DrawingSessionTest {
         g_answerYes = true;
         globals->Quiet = 0;  // messages are shown, to the handler
         app_SetMessageBoxHandler(Answer);
-        entapi_SetMakers(&makers_);
-        previousGroupKind_ = DOC_RegisterEntityKind(
-            ENT_GROUP, {[](int) { return std::unique_ptr<EntData>(new TestGroup()); }, {}});
         previousSurfaceKind_ = DOC_RegisterEntityKind(
             ENT_SURF, {[](int) { return std::unique_ptr<EntData>(new TestPlane()); }, {}});
         soltool_SetSkinOptionsDialog(&skinDialog_);
@@ -316,8 +296,6 @@ class SplitTools : public DrawingSessionTest {
         soltool_SetStitchOptionsDialog(nullptr);
         soltool_SetSkinOptionsDialog(nullptr);
         DOC_RegisterEntityKind(ENT_SURF, previousSurfaceKind_);
-        DOC_RegisterEntityKind(ENT_GROUP, previousGroupKind_);
-        entapi_SetMakers(nullptr);
         app_SetMessageBoxHandler(nullptr);
         soltool_ResetSkinOptions();
         DrawingSessionTest::TearDown();
@@ -351,8 +329,6 @@ class SplitTools : public DrawingSessionTest {
         return s.Wait(200).ControlDown().Wait(200).ControlUp();
     }
 
-    TestMakers makers_;
-    DocEntityKind previousGroupKind_;
     DocEntityKind previousSurfaceKind_;
     FakeSkinDialog skinDialog_;
     FakeStitchDialog stitchDialog_;
@@ -789,8 +765,9 @@ TEST_F(SplitTools, TheSecondMethodSkinsAlongAGuideCurve) {
 }
 
 // Four lines forming a rectangle, picked one after the other, and a circle:
-// the lines become one group section (each linked to it by LINK_GROUP), which
-// joins the model with the skin in its one command.
+// the lines become one group section (each linked to it by LINK_GROUP and
+// marked as its member), which joins the model with the skin in its one
+// command; Undo gives the lines back as they were.
 TEST_F(SplitTools, FourLinesBecomeOneGroupSection) {
     std::vector<LineClass*> lines;
     DrawingSession s = Session();
@@ -818,12 +795,21 @@ TEST_F(SplitTools, FourLinesBecomeOneGroupSection) {
             ASSERT_TRUE(link_FindParent(groups[0]->LinkHead(), LINK_GROUP, n, &member));
             EXPECT_NE(std::find(lines.begin(), lines.end(), member), lines.end());
         }
+        // The lines are drawn and picked through the group.
+        for (LineClass* line : lines) {
+            EXPECT_EQ(line->Flags().ownerSubType, GROUP_SUBTYPE_LIVE);
+            EXPECT_EQ(line->Flags().hiddenState, GROUP_HIDE_MEMBER);
+        }
         EXPECT_TRUE(GEI_IsBodyValid(skins[0]) == 1);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, "Skinned Solid"}));
     });
     s.Undo().Do([&] {
         EXPECT_TRUE(LiveSolids(SKIN_SUBTYPE).empty());
         EXPECT_TRUE(LiveOfType(ENT_GROUP).empty()) << "the group goes with the skin's command";
+        for (LineClass* line : lines) {
+            EXPECT_EQ(line->Flags().ownerSubType, 0);
+            EXPECT_EQ(line->Flags().hiddenState, 0);
+        }
     });
     ASSERT_TRUE(Run(s));
 }

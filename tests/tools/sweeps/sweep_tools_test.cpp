@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -736,6 +737,35 @@ TEST_F(SweepTools, PipesPerChainAndTypedDiameters) {
     EXPECT_DOUBLE_EQ(pipes[2]->d1, 6.0);
     EXPECT_DOUBLE_EQ(pipes[2]->d2, 2.0);
     EXPECT_NEAR(pipes[2]->volume, (36.0 - 4.0) * kPi * 10, 1e-6);
+}
+
+// A group of three connected lines, picked by a click on its middle line,
+// makes one pipe along the whole chain (its three lines its parents), in one
+// command, saved and read back.
+TEST_F(SweepTools, APickedGroupOfConnectedLinesMakesOnePipe) {
+    std::vector<EntData*> chain;
+    GroupClass* group = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            chain = {Line({0, 0, 0}, {3, 0, 0}), Line({3, 0, 0}, {6, 0, 0}), Line({6, 0, 0}, {10, 0, 0})};
+            group = new GroupClass();
+            group->SetSubType(GROUP_SUBTYPE_LIVE);
+            for (EntData* line : chain)
+                group->AddMember(line);
+            Add(group);
+        });
+    });
+    Tool(s, SOLPROF_PIPE);
+    s.Wait(300).Click({4.5, 0, 0}).Wait(300).Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntData*> pipes = LiveOf(ENT_SOLID, SWEEPTOOL_PIPE_SUBTYPE);
+    ASSERT_EQ(pipes.size(), 1u);
+    EXPECT_NEAR(Volume(static_cast<SolidClass*>(pipes[0])), 0.25 * kPi * 10, 1e-6);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(PIPE_TEXT_UNDO)}));
+    const auto rows = RowsOf(ReadBack(savedPath_), ENT_SOLID, SWEEPTOOL_PIPE_SUBTYPE);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->parents.at(LINK_SOLID_PIPE).size(), 3u);
 }
 
 // The pipes of one pass go with one Undo.

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/selection/pick_request.h"
@@ -624,6 +625,7 @@ class FakeBodies : public TrimBodyPort {
 // deleted at once, the source is hidden, and undo takes it all back.
 TEST_F(TrimTools, ASurfaceCutByACurveKeepsItsFacesByTheMode) {
     FakeBodies bodies;
+    TrimBodyPort* program = &trim_BodyPort();
     trim_SetBodyPort(&bodies);
     auto* sheet = new FakeSheet();
     ASSERT_TRUE(ModelList->Append(sheet));
@@ -654,7 +656,22 @@ TEST_F(TrimTools, ASurfaceCutByACurveKeepsItsFacesByTheMode) {
         undo_GetCurrent()->Clear();
         bodies.made.clear();
     }
-    trim_SetBodyPort(nullptr);
+    trim_SetBodyPort(program);
+}
+
+// A selected block as the boundary: the line across it is cut where it meets
+// the block's faces, which the kernel answers, and the clicked piece inside goes.
+TEST_F(TrimTools, ALineAcrossASelectedBlockIsCutWhereItMeetsTheBlock) {
+    AddLine({-10, 0, 0}, {20, 0, 0});
+    auto* block = new BlockClass(Pt3D(5, 0, -5), 10, 10, 10);  // x 0 .. 10
+    ASSERT_TRUE(ModelList->Append(block));
+    block->Update();
+    selection_Port().Select(block, false, 1, true);
+    DrawingSession s = Session();
+    s.Palette(TRIM_PALETTE_ID, TRIM_ITEM_SIMPLE).Click({5, 0, 0}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    ExpectSegments(AxisLines(), {{{-10, 0, 0}, {0, 0, 0}}, {{10, 0, 0}, {20, 0, 0}}});
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Trim"});
 }
 
 // A curve whose first dependent is a constraint is trimmed without the

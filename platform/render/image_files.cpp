@@ -1,0 +1,268 @@
+// Image files through FreeImage (see image_files.h). Every FreeImage bitmap is
+// held by an owner that unloads it, so no error path leaks one.
+#include "platform/render/image_files.h"
+
+#include <FreeImage.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
+              int{IMG_PNG} == int{FIF_PNG} && int{IMG_TIFF} == int{FIF_TIFF} &&
+              int{IMG_XPM} == int{FIF_XPM} && int{IMG_GIF} == int{FIF_GIF} && int{IMG_HDR} == int{FIF_HDR} &&
+              int{IMG_SGI} == int{FIF_SGI} && int{IMG_FAXG3} == int{FIF_FAXG3} &&
+              int{IMG_WBMP} == int{FIF_WBMP} && int{IMG_ICO} == int{FIF_ICO});
+
+namespace {
+
+struct Unload {
+    void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+};
+using Dib = std::unique_ptr<FIBITMAP, Unload>;
+
+// The library reports its failures through one callback; the last message of
+// the calling thread is kept so that the caller's message can name it.
+thread_local std::string t_libraryMessage;
+
+void OnLibraryMessage(FREE_IMAGE_FORMAT, const char* text) {
+    t_libraryMessage = text != nullptr ? text : "";
+}
+
+void EnsureHandler() {
+    static const bool installed = [] {
+        FreeImage_SetOutputMessage(&OnLibraryMessage);
+        return true;
+    }();
+    (void)installed;
+}
+
+bool Fail(std::string* message, const std::string& text) {
+    if (message != nullptr) {
+        *message = text;
+        if (!t_libraryMessage.empty())
+            *message += " (" + t_libraryMessage + ")";
+    }
+    return false;
+}
+
+bool ValidFormat(int format) {
+    return format >= 0 && format < FreeImage_GetFIFCount();
+}
+
+bool PixelsMatch(const ImgPixels& p) {
+    return p.width >= 1 && p.height >= 1 && int64_t{p.width} * p.height <= img_kMaxPixels &&
+           p.rgba.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+}
+
+// A tone-mapped copy of an image deeper than 32 bits, else the image itself.
+Dib ToneMapped(Dib dib) {
+    if (dib && FreeImage_GetBPP(dib.get()) > 32)
+        return Dib(FreeImage_ToneMapping(dib.get(), FITMO_DRAGO03, 0, 0));
+    return dib;
+}
+
+Dib To32(Dib dib) {
+    if (!dib)
+        return dib;
+    if (FreeImage_GetImageType(dib.get()) == FIT_BITMAP && FreeImage_GetBPP(dib.get()) == 32)
+        return dib;
+    return Dib(FreeImage_ConvertTo32Bits(dib.get()));
+}
+
+bool FromDib(FIBITMAP* dib, ImgPixels* out) {
+    const int w = static_cast<int>(FreeImage_GetWidth(dib));
+    const int h = static_cast<int>(FreeImage_GetHeight(dib));
+    if (w < 1 || h < 1 || int64_t{w} * h > img_kMaxPixels)
+        return false;
+    ImgPixels p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    bool anyAlpha = false;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(dib, y);
+        uint8_t* to = p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, line += 4, to += 4) {
+            to[0] = line[FI_RGBA_RED];
+            to[1] = line[FI_RGBA_GREEN];
+            to[2] = line[FI_RGBA_BLUE];
+            to[3] = line[FI_RGBA_ALPHA];
+            anyAlpha = anyAlpha || to[3] != 0;
+        }
+    }
+    if (!anyAlpha)
+        for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+            p.rgba[i] = 255;
+    *out = std::move(p);
+    return true;
+}
+
+Dib ToDib(const ImgPixels& p) {
+    Dib dib(
+        FreeImage_Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    if (!dib)
+        return dib;
+    for (int y = 0; y < p.height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+        const uint8_t* from =
+            p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
+        for (int x = 0; x < p.width; ++x, line += 4, from += 4) {
+            line[FI_RGBA_RED] = from[0];
+            line[FI_RGBA_GREEN] = from[1];
+            line[FI_RGBA_BLUE] = from[2];
+            line[FI_RGBA_ALPHA] = from[3];
+        }
+    }
+    return dib;
+}
+
+// The image as the target format takes it (the conversion table of
+// img_Write); null when a conversion fails.
+Dib ConvertForFormat(FIBITMAP* dib, int format) {
+    switch (format) {
+        case FIF_ICO:
+            return Dib(FreeImage_Rescale(dib, 128, 128, FILTER_CATMULLROM));
+        case FIF_JPEG:
+        case FIF_PBM:
+        case FIF_PGM:
+        case FIF_PPM:
+            return Dib(FreeImage_ConvertTo24Bits(dib));
+        case FIF_WBMP:
+            return Dib(FreeImage_Dither(dib, FID_FS));
+        case FIF_GIF: {
+            Dib rgb(FreeImage_ConvertTo24Bits(dib));
+            return rgb ? Dib(FreeImage_ColorQuantize(rgb.get(), FIQ_WUQUANT)) : Dib();
+        }
+        case FIF_HDR:
+            return Dib(FreeImage_ConvertToRGBF(dib));
+        default:
+            break;
+    }
+    const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    // Formats that store no 32-bit pixels (XPM among them) would refuse the
+    // image outright; they take its 24-bit form.
+    if (FreeImage_GetImageType(dib) == FIT_BITMAP &&
+        !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(bpp)) &&
+        FreeImage_FIFSupportsExportBPP(fif, 24))
+        return Dib(FreeImage_ConvertTo24Bits(dib));
+    return Dib(FreeImage_Clone(dib));
+}
+
+// Saves beside the target under a unique name, then renames it over the
+// target, so a failed save never leaves the user's file cut short.
+bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* message) {
+    const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (!FreeImage_FIFSupportsWriting(fif))
+        return Fail(message, "The image format cannot be written");
+    std::string temp = path + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back(0);
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return Fail(message, "The image file cannot be created: " + path);
+    close(fd);
+    temp.assign(name.data());
+    if (!FreeImage_Save(fif, dib, temp.c_str(), 0)) {
+        std::remove(temp.c_str());
+        return Fail(message, "The image could not be written: " + path);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return Fail(message, "The image file cannot be replaced: " + path);
+    }
+    return true;
+}
+
+Dib LoadDib(const std::string& path, int format, std::string* message) {
+    EnsureHandler();
+    t_libraryMessage.clear();
+    if (!ValidFormat(format)) {
+        Fail(message, "The image format is not known: " + path);
+        return Dib();
+    }
+    Dib dib(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), 0));
+    if (!dib)
+        Fail(message, "The image could not be read: " + path);
+    return dib;
+}
+
+}  // namespace
+
+int img_FileFormat(const std::string& path) {
+    EnsureHandler();
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+    return fif == FIF_UNKNOWN ? IMG_UNKNOWN : static_cast<int>(fif);
+}
+
+bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message) {
+    if (out == nullptr)
+        return false;
+    Dib dib = LoadDib(path, format, message);
+    if (!dib)
+        return false;
+    const int64_t pixels = int64_t{FreeImage_GetWidth(dib.get())} * FreeImage_GetHeight(dib.get());
+    if (pixels < 1 || pixels > img_kMaxPixels)
+        return Fail(message, "The image is too large: " + path);
+    dib = To32(ToneMapped(std::move(dib)));
+    if (!dib || !FromDib(dib.get(), out))
+        return Fail(message, "The image could not be converted: " + path);
+    return true;
+}
+
+bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
+    EnsureHandler();
+    t_libraryMessage.clear();
+    if (!ValidFormat(format))
+        return Fail(message, "The image format is not known: " + path);
+    if (!PixelsMatch(pixels))
+        return Fail(message, "The picture holds no pixels to write");
+    Dib dib = ToDib(pixels);
+    if (!dib)
+        return Fail(message, "Not enough memory to write the image");
+    Dib converted = ConvertForFormat(dib.get(), format);
+    if (!converted)
+        return Fail(message, "The image could not be converted: " + path);
+    return SaveDib(converted.get(), format, path, message);
+}
+
+bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out) {
+    if (out == nullptr || width < 1 || height < 1 || !PixelsMatch(pixels))
+        return false;
+    Dib dib = ToDib(pixels);
+    if (!dib)
+        return false;
+    Dib scaled(FreeImage_Rescale(dib.get(), width, height, FILTER_CATMULLROM));
+    scaled = To32(std::move(scaled));
+    if (!scaled)
+        return false;
+    // The resampled alpha is kept as it is: a picture without any alpha was
+    // made opaque when it was read.
+    ImgPixels result;
+    if (!FromDib(scaled.get(), &result))
+        return false;
+    *out = std::move(result);
+    return true;
+}
+
+bool img_Convert(const std::string& source, int sourceFormat, const std::string& target, int targetFormat,
+                 std::string* message) {
+    if (!ValidFormat(targetFormat))
+        return Fail(message, "The image format is not known: " + target);
+    Dib dib = LoadDib(source, sourceFormat, message);
+    if (!dib)
+        return false;
+    if (FreeImage_GetBPP(dib.get()) > 32)
+        dib = To32(ToneMapped(std::move(dib)));
+    else if (FreeImage_GetBPP(dib.get()) < 8)
+        dib = To32(std::move(dib));
+    if (!dib)
+        return Fail(message, "The image could not be converted: " + source);
+    Dib converted = ConvertForFormat(dib.get(), targetFormat);
+    if (!converted)
+        return Fail(message, "The image could not be converted: " + target);
+    return SaveDib(converted.get(), targetFormat, target, message);
+}

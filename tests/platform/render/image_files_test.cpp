@@ -1,0 +1,186 @@
+// The image files: what reading gives (RGBA rows from the bottom, opaque when
+// the file has no alpha), what writing keeps for each format, and that a
+// format this layer does not know is refused without touching the target.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/render/image_files.h"
+#include "platform/render/ren_image.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+// A w x h picture whose pixel (x, y) is (x, y, x + y, 200) (values mod 256).
+ImgPixels Gradient(int w, int h, uint8_t alpha = 200) {
+    ImgPixels p;
+    p.width = w;
+    p.height = h;
+    p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* q = &p.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            q[0] = static_cast<uint8_t>(x * 16);
+            q[1] = static_cast<uint8_t>(y * 16);
+            q[2] = static_cast<uint8_t>(x * 8 + y * 8);
+            q[3] = alpha;
+        }
+    return p;
+}
+
+void PutLE(std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A 24-bit BMP of 3 x 2 pixels, bottom row blue-green-red pure colours.
+std::string Bmp24() {
+    const int w = 3, h = 2, stride = 12;
+    std::string s = "BM";
+    PutLE(s, 54 + stride * h, 4);
+    PutLE(s, 0, 4);
+    PutLE(s, 54, 4);
+    PutLE(s, 40, 4);
+    PutLE(s, w, 4);
+    PutLE(s, h, 4);
+    PutLE(s, 1, 2);
+    PutLE(s, 24, 2);
+    PutLE(s, 0, 4);
+    PutLE(s, stride * h, 4);
+    PutLE(s, 2835, 4);
+    PutLE(s, 2835, 4);
+    PutLE(s, 0, 4);
+    PutLE(s, 0, 4);
+    for (int y = 0; y < h; ++y) {
+        const char row[12] = {(char)255, 0, 0, 0, (char)255, 0, 0, 0, (char)255, 0, 0, 0};
+        s.append(row, 12);
+    }
+    return s;
+}
+
+TEST(ImageFiles, A24BitBmpReadsOpaqueRgbaFromTheBottomRow) {
+    TempDir dir;
+    WriteFileBytes(dir.file("a.bmp"), Bmp24());
+    EXPECT_EQ(img_FileFormat(dir.file("a.bmp")), IMG_BMP);
+    ImgPixels p;
+    std::string message;
+    ASSERT_TRUE(img_Read(dir.file("a.bmp"), IMG_BMP, &p, &message)) << message;
+    ASSERT_EQ(p.width, 3);
+    ASSERT_EQ(p.height, 2);
+    ASSERT_EQ(p.rgba.size(), 24u);
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+        EXPECT_EQ(p.rgba[i], 255) << i;
+    // The file's first pixel is blue (B, G, R = 255, 0, 0): red first in memory.
+    EXPECT_EQ(p.rgba[0], 0);
+    EXPECT_EQ(p.rgba[2], 255);
+    EXPECT_EQ(p.rgba[4 + 1], 255);
+    EXPECT_EQ(p.rgba[8], 255);
+}
+
+// Each lossless format keeps the pixels it can store: PNG and TIFF all four
+// channels, XPM (written from its 24-bit form) the colours, GIF (quantized
+// into a palette) the colours of an image with few of them.
+TEST(ImageFiles, LosslessFormatsRoundTrip) {
+    struct Case {
+        const char* name;
+        int format;
+        bool keepsAlpha;
+    } cases[] = {{"p.png", IMG_PNG, true},
+                 {"p.tif", IMG_TIFF, true},
+                 {"p.xpm", IMG_XPM, false},
+                 {"p.gif", IMG_GIF, false}};
+    TempDir dir;
+    const ImgPixels source = Gradient(8, 5, 255);
+    for (const Case& c : cases) {
+        std::string message;
+        ASSERT_TRUE(img_Write(dir.file(c.name), c.format, source, &message)) << c.name << ": " << message;
+        ImgPixels back;
+        ASSERT_TRUE(img_Read(dir.file(c.name), c.format, &back, &message)) << c.name << ": " << message;
+        ASSERT_EQ(back.width, 8) << c.name;
+        ASSERT_EQ(back.height, 5) << c.name;
+        for (std::size_t i = 0; i < source.rgba.size(); ++i) {
+            if (i % 4 == 3 && !c.keepsAlpha)
+                continue;
+            ASSERT_EQ(back.rgba[i], source.rgba[i]) << c.name << " byte " << i;
+        }
+    }
+    // A translucent picture keeps its alpha through PNG.
+    const ImgPixels translucent = Gradient(4, 4, 77);
+    std::string message;
+    ASSERT_TRUE(img_Write(dir.file("t.png"), IMG_PNG, translucent, &message)) << message;
+    ImgPixels back;
+    ASSERT_TRUE(img_Read(dir.file("t.png"), IMG_PNG, &back, &message));
+    EXPECT_EQ(back.rgba, translucent.rgba);
+}
+
+TEST(ImageFiles, IconsAreWrittenAt128Pixels) {
+    TempDir dir;
+    std::string message;
+    ASSERT_TRUE(img_Write(dir.file("i.ico"), IMG_ICO, Gradient(30, 10), &message)) << message;
+    ImgPixels back;
+    ASSERT_TRUE(img_Read(dir.file("i.ico"), IMG_ICO, &back, &message)) << message;
+    EXPECT_EQ(back.width, 128);
+    EXPECT_EQ(back.height, 128);
+}
+
+// A format the layer does not know is a failure with a message, and the file
+// already there keeps its bytes (a failed save never writes another format).
+TEST(ImageFiles, UnknownFormatsAndBadPixelsAreRefused) {
+    TempDir dir;
+    const std::string target = dir.file("keep.lwi");
+    WriteFileBytes(target, "user data");
+    std::string message;
+    EXPECT_FALSE(img_Write(target, IMG_UNKNOWN, Gradient(4, 4), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(ReadFileBytes(target), "user data");
+    ImgPixels bad = Gradient(4, 4);
+    bad.rgba.pop_back();
+    EXPECT_FALSE(img_Write(dir.file("bad.png"), IMG_PNG, bad, &message));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("bad.png")));
+
+    ImgPixels out;
+    EXPECT_FALSE(img_Read(target, IMG_UNKNOWN, &out, &message));
+    EXPECT_FALSE(img_Read(target, IMG_PNG, &out, &message));
+    EXPECT_FALSE(img_Read(dir.file("missing.png"), IMG_PNG, &out, &message));
+    EXPECT_EQ(out.width, 0);
+    EXPECT_FALSE(img_Convert(target, IMG_PNG, dir.file("c.bmp"), IMG_BMP, &message));
+    EXPECT_EQ(img_FileFormat(target), IMG_UNKNOWN);
+    // Only the writes that succeeded left files: no temporary stays behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(ImageFiles, ConvertAndRescale) {
+    TempDir dir;
+    std::string message;
+    ASSERT_TRUE(img_Write(dir.file("s.png"), IMG_PNG, Gradient(6, 3, 255), &message));
+    ASSERT_TRUE(img_Convert(dir.file("s.png"), IMG_PNG, dir.file("s.jpg"), IMG_JPEG, &message)) << message;
+    EXPECT_EQ(img_FileFormat(dir.file("s.jpg")), IMG_JPEG);
+    ImgPixels scaled;
+    ASSERT_TRUE(img_Rescale(Gradient(40, 10), 20, 5, &scaled));
+    EXPECT_EQ(scaled.width, 20);
+    EXPECT_EQ(scaled.height, 5);
+    EXPECT_EQ(scaled.rgba.size(), 400u);
+    EXPECT_FALSE(img_Rescale(Gradient(4, 4), 0, 5, &scaled));
+}
+
+TEST(RenImageHolder, PixelsInsideOnlyAndSizesChecked) {
+    RenImage image(3, 2);
+    EXPECT_EQ(image.Width(), 3);
+    image.SetPixel(2, 1, 251, 252, 253);
+    uint8_t r = 0, g = 0, b = 0;
+    ASSERT_TRUE(image.GetPixel(2, 1, &r, &g, &b));
+    EXPECT_EQ(r + g + b, 251 + 252 + 253);
+    EXPECT_FALSE(image.GetPixel(3, 0, &r, &g, &b));
+    image.SetPixel(-1, 0, 1, 1, 1);  // ignored
+    EXPECT_FALSE(image.SetSize(0, 5));
+    EXPECT_TRUE(image.Empty());
+    EXPECT_EQ(image.Height(), 0);
+}
+
+}  // namespace
+}  // namespace torvex::test
