@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -61,12 +60,14 @@ TEST_F(FontMenu, TheFontMenuListsTheFamiliesWithTheFontOfNewTextsChecked) {
 }
 
 // A font chosen from Text > Font by a real click becomes the font of new texts:
-// the preferences keep its name, and the reopened menu checks it.
+// the preferences of the fresh account, which named none, now keep its name,
+// and the reopened menu checks it instead of the font checked before.
 TEST_F(FontMenu, AFontChosenByAClickBecomesTheFontOfNewTexts) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo menu;
     std::vector<MenuRow> rows = FontRows(&menu);
     ASSERT_GE(rows.size(), 6u);
+    ASSERT_EQ(CheckedRow(rows), 0);
     const MenuRow chosen = rows[2];
     desktop_->Click(chosen.rect.x + 40, chosen.rect.CentreY());
     Park();
@@ -89,8 +90,8 @@ TEST_F(FontMenu, AFontChosenByAClickBecomesTheFontOfNewTexts) {
     KeepPicture(desktop_->Capture(menu.rect), "font_menu_after_choice");
     const int checked = CheckedRow(again);
     ASSERT_GE(checked, 0) << "one font is checked";
+    EXPECT_NE(checked, 0) << "the font checked before the click is still the font of new texts";
     CloseMenus();
-    std::cerr << "prefs:\n" << prefs << "\n";
 }
 
 }  // namespace
