@@ -29,7 +29,7 @@ void Put(Pt3D* out, const tvk::Point3& p) {
 // edge through many parameters) and answered without a count of its own. Bodies
 // never change, and the kept edge holds its body, so a body at the same address is
 // the same body with the same placement.
-const tvk::geom::CurveEdge* Prepared(const KernelObject& object) {
+inline const tvk::geom::CurveEdge* Prepared(const KernelObject& object) {
     static std::shared_ptr<tvk::geom::CurveEdge> last;
     if (last && object.body == last->body() &&
         (object.kind == tvk::TopoKind::edge   ? object.index
@@ -48,7 +48,7 @@ const tvk::geom::CurveEdge* Prepared(const KernelObject& object) {
 
 // Point and first derivative at t of a prepared edge; both outputs zeroed when it
 // cannot be evaluated, so a caller never reads values from an earlier call.
-int16_t Evaluate(const tvk::geom::CurveEdge* edge, double t, Pt3D* point, Pt3D* derivative) {
+inline int16_t Evaluate(const tvk::geom::CurveEdge* edge, double t, Pt3D* point, Pt3D* derivative) {
     tvk::Point3 p, d;
     if (edge == nullptr || !std::isfinite(t) || !edge->evaluate(t, &p, &d)) {
         Zero(point);

@@ -107,7 +107,25 @@ double CurveEdge::toNormalised(double u) const {
 }
 
 bool CurveEdge::evaluate(double t, Point3* point, Point3* derivative) const {
-    return derivatives(t, point, derivative, nullptr);
+    // The most asked form (a point and its tangent along a path) on its own: no
+    // second derivative to branch over.
+    const Impl& m = *impl_;
+    const double u = m.first + t * (m.last - m.first);
+    try {
+        gp_Pnt p;
+        gp_Vec v;
+        if (u >= m.first && u <= m.last)
+            m.adaptor.D1(u, p, v);
+        else
+            m.curve->D1(u, p, v);
+        if (point != nullptr)
+            *point = toPoint3(p);
+        if (derivative != nullptr)
+            *derivative = toPoint3(v);
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool CurveEdge::derivatives(double t, Point3* point, Point3* d1, Point3* d2) const {
