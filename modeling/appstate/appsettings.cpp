@@ -277,6 +277,21 @@ bool TextFontSpec::SetHeight(float height, float scale) {
     return true;
 }
 
+bool TextFontSpec::SetAngle(float degrees) {
+    if (!std::isfinite(degrees))
+        return false;
+    // Whole turns come off at once (so that a huge angle never loops): a
+    // negative angle goes up to 0..360, one above 360 down to just above 0
+    // through 360 itself, so 720 stays 360 as turn-by-turn subtraction gives.
+    double d = degrees;
+    if (d < 0.0)
+        d -= 360.0 * std::floor(d / 360.0);
+    else if (d > 360.0)
+        d -= 360.0 * std::ceil(d / 360.0 - 1.0);
+    angle_ = static_cast<float>(d);
+    return true;
+}
+
 float TextFontSpec::GetHeight(float* out, float scale) const {
     const float value = height_ * scale;
     if (out != nullptr)

@@ -47,6 +47,17 @@ bool TXT_FormatFixed(double value, int width, int decimals, char* buffer, std::s
 void TXT_FormatFraction(double value, int code, std::string* numerator, std::string* denominator,
                         std::string* fraction);
 
+// The fraction of a value for the fractional dimension standards: the
+// denominator is 2^code (code 0..7), the numerator the fractional part times
+// the denominator, rounded half away from zero and reduced; both as plain
+// digits. whole holds the two joined by the stacking markup of
+// TXT_FormatFraction. Code 0 (or outside 0..7) and a numerator of 0 or less
+// (negative values among them) give three empty texts; a fraction that rounds
+// up to a whole leaves numerator and denominator empty and whole holds the
+// value rounded half away from zero. Each non-null buffer holds size bytes.
+void TXT_SplitFraction(double value, int code, char* numerator, char* denominator, char* whole,
+                       std::size_t size);
+
 // Halves numerator and denominator while the numerator is even and above 1.
 void TXT_ReduceFraction(int* numerator, int* denominator);
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <string>
+#include <utility>
 
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_cnum.h"
@@ -153,27 +155,55 @@ void TXT_ReduceFraction(int* numerator, int* denominator) {
     }
 }
 
+namespace {
+
+// The fractional part of x in steps of 1 / 2^code, rounded half away from
+// zero. 0 means no fraction (code 0, outside 0..7, or a count of 0 or less);
+// a count equal to the denominator means the fraction rounds up to a whole.
+struct FractionSteps {
+    int numerator = 0;
+    int denominator = 1;
+};
+
+FractionSteps CountFractionSteps(double x, int code) {
+    FractionSteps steps;
+    if (code >= 1 && code <= 7 && std::isfinite(x) && std::fabs(x) < 1e15) {
+        steps.denominator = 1 << code;
+        // lround rounds half away from zero.
+        steps.numerator = static_cast<int>(std::lround(steps.denominator * (x - std::trunc(x))));
+        if (steps.numerator <= 0) {
+            steps.numerator = 0;
+        }
+    }
+    return steps;
+}
+
+bool RoundsUpToWhole(const FractionSteps& steps) {
+    return steps.numerator > 0 && steps.numerator == steps.denominator;
+}
+
+// The text entity's stacking markup of a fraction: numerator, "^", a bar
+// whose length follows the precision code, " ^", denominator.
+std::string StackedMarkup(const std::string& numerator, const std::string& denominator, int code) {
+    const char* bar = code <= 2 ? "_ ^" : (code <= 5 ? "__ ^" : "___ ^");
+    return numerator + "^" + bar + denominator;
+}
+
+}  // namespace
+
 void TXT_FormatFraction(double x, int code, std::string* numerator, std::string* denominator,
                         std::string* fraction) {
     std::string num;
     std::string den;
     std::string frac;
-    if (code >= 0 && code <= 7 && std::isfinite(x) && std::fabs(x) < 1e15) {
-        int d = 1 << code;
-        const double f = x - std::trunc(x);
-        // lround rounds half away from zero.
-        int n = static_cast<int>(std::lround(d * f));
-        if (d > 1) {
-            if (n == d && n > 0) {
-                frac = std::to_string(std::llround(x));
-            } else if (n > 0) {
-                TXT_ReduceFraction(&n, &d);
-                num = (n < 10 && d > 10 ? " " : "") + std::to_string(n);
-                den = std::to_string(d);
-                const char* bar = code <= 2 ? "_ ^" : (code <= 5 ? "__ ^" : "___ ^");
-                frac = num + "^" + bar + den;
-            }
-        }
+    FractionSteps steps = CountFractionSteps(x, code);
+    if (RoundsUpToWhole(steps)) {
+        frac = std::to_string(std::llround(x));
+    } else if (steps.numerator > 0) {
+        TXT_ReduceFraction(&steps.numerator, &steps.denominator);
+        num = (steps.numerator < 10 && steps.denominator > 10 ? " " : "") + std::to_string(steps.numerator);
+        den = std::to_string(steps.denominator);
+        frac = StackedMarkup(num, den, code);
     }
     if (numerator != nullptr) {
         *numerator = num;
@@ -183,5 +213,31 @@ void TXT_FormatFraction(double x, int code, std::string* numerator, std::string*
     }
     if (fraction != nullptr) {
         *fraction = frac;
+    }
+}
+
+void TXT_SplitFraction(double x, int code, char* numerator, char* denominator, char* whole,
+                       std::size_t size) {
+    std::string num;
+    std::string den;
+    std::string text;
+    FractionSteps steps = CountFractionSteps(x, code);
+    if (RoundsUpToWhole(steps)) {
+        text = std::to_string(std::llround(x));
+    } else if (steps.numerator > 0) {
+        const int divisor = std::gcd(steps.numerator, steps.denominator);
+        num = std::to_string(steps.numerator / divisor);
+        den = std::to_string(steps.denominator / divisor);
+        text = StackedMarkup(num, den, code);
+    }
+    if (size == 0) {
+        return;
+    }
+    const std::pair<const std::string*, char*> outputs[] = {
+        {&num, numerator}, {&den, denominator}, {&text, whole}};
+    for (const auto& [value, buffer] : outputs) {
+        if (buffer != nullptr) {
+            Store(*value, buffer, size);
+        }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "modeling/acis/aciscrv_extend.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/main/program_surfaces.h"
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/circle_state.h"
 #include "modeling/tools/draw/ellipse_tools.h"
@@ -41,10 +42,15 @@ void RunTrimPalette(int16_t) {
 }
 
 // The trim tools' kernel bodies: where a curve meets a solid or a surface is
-// answered by the kernel; the split of a surface and the pick test of its pieces
-// keep their defaults until the surface tools land.
+// answered by the kernel, a surface piece under a pick by the surface's own pick;
+// the split of a surface keeps its default until the surface tools land.
 class ProgramTrimBodies : public TrimBodyPort {
   public:
+    bool PieceAtPick(EntData* piece, const Pt3D& pick) override {
+        bool found = false;
+        return program_SurfacePieceAtPick(piece, pick, &found) ? found
+                                                               : TrimBodyPort::PieceAtPick(piece, pick);
+    }
     int IntersectCurveBody(EntData* curve, EntData* body, Pt3D* out, int capacity) override {
         int16_t count = 0;
         const auto room = static_cast<int16_t>(std::clamp(capacity, 0, static_cast<int>(INT16_MAX)));

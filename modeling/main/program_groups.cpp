@@ -18,12 +18,30 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/main/program_text.h"
 #include "modeling/shell/app_menu.h"
 
 namespace {
 
 class ProgramEntApiMakers : public EntApiMakers {
   public:
+    // Texts (program_text.cpp).
+    EntData* MakeText(const Pt3D& position) override { return program_text::MakeText(position); }
+    char* TextField(EntData& text) override { return program_text::TextField(text); }
+    bool SetTextJustify(EntData& text, uint8_t code) override { return program_text::SetJustify(text, code); }
+    bool GetTextJustify(const EntData& text, uint8_t* code) override {
+        return program_text::GetJustify(text, code);
+    }
+    bool SetTextHeight(EntData& text, float height) override { return program_text::SetHeight(text, height); }
+    bool GetTextFontScale(const EntData& text, float* scale) override {
+        return program_text::GetHeight(text, scale);
+    }
+    bool SetTextAngle(EntData& text, float degrees) override { return program_text::SetAngle(text, degrees); }
+    bool GetTextAngle(const EntData& text, float* degrees) override {
+        return program_text::GetAngle(text, degrees);
+    }
+
+    // Groups.
     EntData* MakeGroup() override {
         kelList none;
         return group_CreateFromList(&none);

@@ -1,6 +1,7 @@
 // The groups' part of the program's wiring: documents read group records
 // (type 22) as GroupClass entities, and the importer functions make groups
-// through group_CreateFromList; the Group menu (menu 141) runs
+// through group_CreateFromList (and texts through program_text.h, the makers'
+// one provider being here); the Group menu (menu 141) runs
 // group_MenuCommand; the facet access (Ent_GetFacetMesh, Ent_CountFacets)
 // answers groups through the group's combined member faces. The selection
 // model (program_solids.cpp) and the Select tool's services (program_selecttool.cpp) answer their group

@@ -18,6 +18,7 @@
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
+#include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/shell/app_state.h"
@@ -37,6 +38,10 @@ namespace {
 // and analysis computations keep their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
+    int16_t TextFontId(const EntData& text) const override {
+        int16_t id = 0;
+        return program_text::FontIdOf(text, &id) ? id : 0;
+    }
     std::string Text(uint32_t id) const override { return app_Text(id); }
     // The prompt the status line remembers, put back after a message.
     std::string PromptText() const override {

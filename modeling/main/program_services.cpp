@@ -13,6 +13,7 @@
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
@@ -51,6 +52,7 @@
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
+#include "modeling/main/program_text.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
@@ -119,7 +121,9 @@ constexpr ProgramPart kParts[] = {
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
+    {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
     {program_InstallPictures, program_RemovePictures},      // picture entities
+    {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog

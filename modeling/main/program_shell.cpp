@@ -59,6 +59,7 @@
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_selcmds.h"
+#include "modeling/main/program_text.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/moviecapture/movie_capture.h"
@@ -328,6 +329,7 @@ class ProgramShellServices : public ShellServices {
     void RunTool(int16_t tool, int16_t subTool) override { app_RunTool(tool, subTool); }
     AppSettings::WindowEventHook WindowEventHook() override { return popup_WindowEventHook; }
     void MainPaletteSelectFirst() override { popup_SelectById(TOOL_MAIN, 0); }
+    void FontMenusRebuild() override { program_text::RebuildFontMenus(); }
     void SetCurrentTool(int16_t tool, int16_t subTool) override { popup_SetCurrentTool(tool, subTool); }
     void PaletteShow(int16_t paletteId, bool show) override {
         popup_ManageWindows(paletteId, -1, -1, show ? POPUP_OP_SHOW_WINDOW : POPUP_OP_HIDE_WINDOW);

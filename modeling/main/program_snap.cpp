@@ -9,12 +9,17 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
+#include "modeling/main/program_text.h"
 #include "modeling/snap/snap_cache.h"
 
 namespace {
 
 class ProgramSnapCacheSources : public SnapCacheSources {
   public:
+    // A text snaps to the corners and middles of its laid-out box.
+    bool TextOutline(EntData& text, Pt3D outline[5]) override {
+        return program_text::TextOutline(text, outline);
+    }
     // A solid's edges as its display made them: their ends and middles are its
     // snap points, and the cursor snaps onto them as onto curves.
     std::vector<EntData*> ChildList(EntData& entity) override {

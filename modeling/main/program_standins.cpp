@@ -4,12 +4,6 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Text entities",
-         {"modeling/cad_entities/text"},
-         {"EntApiMakers::MakeText", "EntApiMakers::TextField", "EntApiMakers::SetTextJustify",
-          "EntApiMakers::GetTextJustify", "EntApiMakers::SetTextHeight", "EntApiMakers::GetTextFontScale",
-          "EntApiMakers::SetTextAngle", "EntApiMakers::GetTextAngle", "SnapCacheSources::TextOutline",
-          "SolidBuildServices::TextOutlineCurves", "SelCmdServices::CopyTextFont"}},
         {"Text tools", {"modeling/tools/text"}, {"SelectToolServices::EditTextInPlace"}},
         {"Drawing views",
          {"modeling/cad_entities/views", "modeling/hlm"},
@@ -20,10 +14,11 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",
-          "SketchMemberPort", "EntMenuServices::SketchFor", "EntMenuServices::EditSketch",
-          "EntMenuServices::SketchOwning", "SelectToolServices::DragConstrained",
-          "SolidBuildServices::BuildSketch", "SolidBuildServices::SketchProfileCurves",
-          "XFormServices::MirrorSymmetry", "CurveToolBodies::RunSketchExplode"}},
+          "DimConstraintPort", "SketchMemberPort", "EntMenuServices::SketchFor",
+          "EntMenuServices::EditSketch", "EntMenuServices::SketchOwning",
+          "SelectToolServices::DragConstrained", "SolidBuildServices::BuildSketch",
+          "SolidBuildServices::SketchProfileCurves", "XFormServices::MirrorSymmetry",
+          "CurveToolBodies::RunSketchExplode"}},
         {"Pen styles, polygons and hatching",
          {"modeling/drafting"},
          {"PenUiServices::CrosshatchSelection",

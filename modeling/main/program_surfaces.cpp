@@ -14,7 +14,6 @@
 #include "modeling/selection/pick_result.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/info/solinfo_services.h"
-#include "modeling/tools/trim/trim_state.h"
 
 namespace {
 
@@ -127,35 +126,6 @@ SurfaceInfo g_info;
 // The pick aperture round a world point, as a share of the view's width.
 constexpr double kPieceAperture = 0.01;
 
-// The trim tool's test of a surface piece under the pick: the piece's own pick
-// (faces, then wire and facets) in a small box round the point's image.
-class SurfaceTrimBodies : public TrimBodyPort {
-  public:
-    bool PieceAtPick(EntData* piece, const Pt3D& pick) override {
-        if (asurf_Of(piece) == nullptr)
-            return TrimBodyPort::PieceAtPick(piece, pick);
-        EntServices& s = ent_Services();
-        const Pt3D at = s.WorldToView(pick);
-        double half = kPieceAperture * s.ViewWidth();
-        if (!(half > 0.0) || !std::isfinite(half))
-            half = 0.05;
-        double box[4] = {at.x - half, at.y - half, at.x + half, at.y + half};
-        PickRequest request;
-        request.subElements = PICK_SUB_FACES;
-        PickResult hit;
-        hit.pointPick = 1;
-        // The test leaves the piece's marks as they were.
-        const std::vector<PointMark> marks = piece->PointMarks();
-        const bool found = piece->Pick(&request, &hit, box) != 0;
-        piece->SetPointMarks(0, nullptr, 0);
-        for (const PointMark& mark : marks)
-            piece->AddPointMark(mark.index, mark.kind);
-        return found;
-    }
-};
-
-SurfaceTrimBodies g_trimBodies;
-
 }  // namespace
 
 void program_InstallSurfaces() {
@@ -165,7 +135,30 @@ void program_InstallSurfaces() {
     curveutil_SetServices(&g_services);
     crvutil_SetBodies(&g_curveBodies);
     solinfo_SetSurfaces(&g_info);
-    trim_SetBodyPort(&g_trimBodies);
+}
+
+// The trim tool's test of a surface piece under the pick: the piece's own pick
+// (faces, then wire and facets) in a small box round the point's image.
+bool program_SurfacePieceAtPick(EntData* piece, const Pt3D& pick, bool* found) {
+    if (asurf_Of(piece) == nullptr)
+        return false;
+    EntServices& s = ent_Services();
+    const Pt3D at = s.WorldToView(pick);
+    double half = kPieceAperture * s.ViewWidth();
+    if (!(half > 0.0) || !std::isfinite(half))
+        half = 0.05;
+    double box[4] = {at.x - half, at.y - half, at.x + half, at.y + half};
+    PickRequest request;
+    request.subElements = PICK_SUB_FACES;
+    PickResult hit;
+    hit.pointPick = 1;
+    // The test leaves the piece's marks as they were.
+    const std::vector<PointMark> marks = piece->PointMarks();
+    *found = piece->Pick(&request, &hit, box) != 0;
+    piece->SetPointMarks(0, nullptr, 0);
+    for (const PointMark& mark : marks)
+        piece->AddPointMark(mark.index, mark.kind);
+    return true;
 }
 
 void program_SurfaceSetState(EntData* surface, int16_t state) {
@@ -174,7 +167,6 @@ void program_SurfaceSetState(EntData* surface, int16_t state) {
 }
 
 void program_RemoveSurfaces() {
-    trim_SetBodyPort(nullptr);
     solinfo_SetSurfaces(nullptr);
     crvutil_SetBodies(nullptr);
     curveutil_SetServices(g_services.base);

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class EntData;
+struct Pt3D;
 
 void program_InstallSurfaces();
 void program_RemoveSurfaces();
@@ -24,3 +25,8 @@ void program_RemoveSurfaces();
 // Sets the silhouette setting of a kernel surface, its lock kept
 // (ASurfClass::SetState); nothing for any other entity.
 void program_SurfaceSetState(EntData* surface, int16_t state);
+
+// The trim tool's test of a kernel surface's piece under a pick: false for any
+// other entity (the caller's own test applies), else true with *found set when
+// the surface's own pick finds it under the point.
+bool program_SurfacePieceAtPick(EntData* piece, const Pt3D& pick, bool* found);

@@ -68,8 +68,10 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
+#include "modeling/main/program_text.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
@@ -119,6 +121,16 @@ class ProgramEntServices : public ModelEntServices {
     Pt3D ViewNormal() const override { return view_CurrentNormal(); }
     double ViewWidth() const override { return view_CurrentWidth(); }
     EntRect ViewScreenRect() const override { return view_CurrentScreenRect(); }
+    // The font table, the default text font and the texts' fonts (program_text.cpp).
+    int FontTableCount() const override { return program_text::FontTableCount(); }
+    int16_t FontTableId(int index) const override { return program_text::FontTableId(index); }
+    void FontTableSetUsed(int index, bool used) override { program_text::FontTableSetUsed(index, used); }
+    int16_t DefaultTextFontId() const override {
+        return globals != nullptr ? globals->DefaultTextFont.GetFontId() : 0;
+    }
+    bool ent_GetFontId(int32_t type, int, const EntData* e, int16_t* id) const override {
+        return type == ENT_TEXT && e != nullptr && program_text::FontIdOf(*e, id);
+    }
     // The drawing-window table and the render settings.
     bool HasDrawWindow() const override {
         TableWindowRecord* record = nullptr;
@@ -130,6 +142,8 @@ class ProgramEntServices : public ModelEntServices {
     bool RenderThinLines() const override { return gRenderOptions != nullptr && gRenderOptions->thinLines; }
     // Entities draw through OpenGL while a frame is open (not while printing).
     bool OpenGLDraws() const override { return draw_UsesGL(); }
+    // The font of new dimensions, marked used with the fonts of the entities.
+    int16_t DimensionFontId() const override { return program_DimensionFontId(); }
 
     // ---- the drawing layer ----
     void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
@@ -378,6 +392,7 @@ class ProgramUndoServices : public UndoServices {
         return document != nullptr && document->spec.untitled == 0;
     }
     void ActivateCurrentWindow() override { ActivateCurrentDrawWindow(); }
+    void MarkUsedFonts() override { program_text::RebuildFontMenus(); }
     // The model's cached extents after an undo or redo.
     void RefreshExtents(bool forced) override { entlist_RefreshExtents(forced ? 1 : 0); }
     // A mesh's vertices are exchanged with the recorded ones; its shaded

@@ -27,6 +27,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/main/program_text.h"
 #include "modeling/palettes/popup_draw.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/palettes/popup_tip.h"
@@ -80,6 +81,7 @@ constexpr int32_t kWindowPopupBase = 1;
 // kernel's ids.
 class ProgramWindowServices : public WindowServices {
   public:
+    void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
     // Selection updates nest in the pen attributes' counter, whose outermost
     // end refreshes the pen menus and palettes.
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {

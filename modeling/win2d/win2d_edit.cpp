@@ -48,7 +48,7 @@ int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, i
         return 0;
     const HWND parent = win_TableWindow(n);
     win2d_SetCurrentDC(win2d_Services().WindowDC(n));
-    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPixelSize(), font.GetStyle());
 
     const uint32_t align = alignment == 1 ? 1u : alignment == 2 ? 2u : 0u;  // ES_CENTER, ES_RIGHT
     qwin_RegisterStandardControls();
@@ -64,7 +64,7 @@ int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, i
         return 0;
     }
     // The field's font: the text's, at its pixel height and style.
-    edit->setFont(win2d_MakeFont(font.GetFontId(), font.GetPointSize(), font.GetStyle()));
+    edit->setFont(win2d_MakeFont(font.GetFontId(), font.GetPixelSize(), font.GetStyle()));
     LimitText(edit, size - 1);
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft);

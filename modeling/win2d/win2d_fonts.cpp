@@ -2,6 +2,8 @@
 // names, ids and positions, and the selection of a font into the port.
 #include "modeling/win2d/win2d_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filemgr.h"
@@ -32,6 +35,10 @@ struct FontState {
     FontTable table;
     FontFamilySource source;
     std::map<std::string, std::string> standIns;  // Windows name -> installed family
+    // The lines of the substitution files, read once: the user's own first,
+    // then the one the program ships.
+    std::vector<std::pair<std::string, std::string>> rescues;
+    bool rescuesRead = false;
     bool rescueGuard = false;
     // The last selection of win2d_SetFont.
     const Win2dDC* lastPort = nullptr;
@@ -46,14 +53,44 @@ FontState& State() {
     return state;
 }
 
+// The families of which fontconfig knows a TrueType font file.
+std::set<std::string> TrueTypeFamilies() {
+    std::set<std::string> out;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
+    FcFontSet* fonts =
+        pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    if (fonts != nullptr) {
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* format = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
+                continue;
+            FcChar8* family = nullptr;
+            for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+                out.insert(reinterpret_cast<const char*>(family));
+        }
+        FcFontSetDestroy(fonts);
+    }
+    if (objects != nullptr)
+        FcObjectSetDestroy(objects);
+    if (pattern != nullptr)
+        FcPatternDestroy(pattern);
+    return out;
+}
+
+// The window system's families; the TrueType flag is fontconfig's word on the
+// family's files.
 std::vector<FontFamilyInfo> SystemFamilies() {
     std::vector<FontFamilyInfo> out;
     if (QGuiApplication::instance() == nullptr)
         return out;
+    const std::set<std::string> trueType = TrueTypeFamilies();
     for (const QString& family : QFontDatabase::families()) {
-        const QByteArray name = family.toLatin1();
-        out.push_back({std::string(name.constData(), static_cast<std::size_t>(name.size())),
-                       QFontDatabase::isScalable(family)});
+        const QByteArray bytes = family.toLatin1();
+        std::string name(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        const bool isTrueType = trueType.count(family.toStdString()) != 0;
+        out.push_back({std::move(name), isTrueType});
     }
     return out;
 }
@@ -190,6 +227,8 @@ void font_LoadFonts() {
     FontTable& table = s.table;
     table.Clear();
     s.hasLast = false;
+    s.rescuesRead = false;
+    s.rescues.clear();
     table.Add("MS Sans Serif", 0, 0, 0);
     win2d_SetDefaultFontIndex(0);
     table.Add("Plotter", kPlotterId, 0, 0);
@@ -261,18 +300,31 @@ int16_t font_Find(const char* name) {
     if (s.rescueGuard)
         return table.GetItem(0).id;
 
-    // One pass over the user's rescue file. A matching line whose substitute is
-    // not in the table (its lookup gives 0) does not end the search: the
-    // remaining lines are read, then "Arial" is the answer.
+    // The substitution lines, read once per loading of the table: the user's
+    // file first, then the shipped one. A matching line whose substitute is not
+    // in the table (its lookup gives 0) does not end the search: the remaining
+    // lines are tried, then "Arial" is the answer.
+    if (!s.rescuesRead) {
+        s.rescuesRead = true;
+        const std::string user =
+            _QueryDataFolderPath(_QueryUserRootFor(FOLDERID_ENVIRON), FOLDERID_ENVIRON) + kRescueFile;
+        const std::string shipped = FILE_GetProgramDataFolder() + "Environ/" + kRescueFile;
+        for (const std::string& path : {user, shipped == user ? std::string() : shipped}) {
+            ReadPairs(path, [&](const std::string& documentName, const std::string& substitute) {
+                s.rescues.emplace_back(documentName, substitute);
+                return true;
+            });
+        }
+    }
     s.rescueGuard = true;
     int16_t found = 0;
-    ReadPairs(FILE_GetFolderPathEx(FOLDERID_ENVIRON, kRescueFile),
-              [&](const std::string& documentName, const std::string& substitute) {
-                  if (documentName != wanted)
-                      return true;
-                  found = font_Find(substitute.c_str());
-                  return found == 0;
-              });
+    for (const auto& [documentName, substitute] : s.rescues) {
+        if (documentName != wanted)
+            continue;
+        found = font_Find(substitute.c_str());
+        if (found != 0)
+            break;
+    }
     s.rescueGuard = false;
     return found != 0 ? found : font_IndexByName("Arial");
 }

@@ -14,8 +14,13 @@
 // ("Fonts/FontSubstitutes.txt" in the program data folder, lines "Windows
 // name,family"), and a Windows name whose family is installed is listed as a
 // family of its own, drawn with its stand-in. A document font missing on the
-// machine is rescued by the user's substitution file "fonts" in the settings
-// folder (lines "name in documents,name to use"), else it becomes "Arial".
+// machine is rescued by the substitution files "fonts" (lines "name in
+// documents,name to use"): the user's own in the settings folder first, then
+// the one the program ships in "Environ/"; both are read once per loading of
+// the table. A name neither knows becomes "Arial".
+//
+// The TrueType flag of a system family is fontconfig's: set when a font file
+// of the family is in the TrueType format.
 //
 // win2d_SetFont selects entry i of the table into the current port at a pixel
 // height with style bits 1 bold, 2 italic, 4 underline (0x80 forces the
@@ -83,7 +88,7 @@ int16_t font_DefaultIndex();
 // without the outline marker.
 std::string font_GetName(int16_t id);
 // The id of a font name: an exact match (entries 0 and 1 included), else the
-// user's substitution file, else the id of "Arial" (0 when absent).
+// substitution files, else the id of "Arial" (0 when absent).
 int16_t font_Find(const char* name);
 // 32000 for position 1, else the id of the entry at the position.
 int16_t font_IdOfIndex(int position);

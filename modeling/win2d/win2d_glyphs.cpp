@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr int kOutlinePixels = 120;
-constexpr const char* kAllOuter = "!\"#%*:;=?ij";
 
 // The FreeType library and the faces opened so far, by family and style; closed at exit.
 class FaceCache {
@@ -143,31 +144,46 @@ void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned c
             c = GlyphContour();
 
     std::size_t next = 0;
-    double minX = 100000.0;
-    int outer = -1;
+    // Twice the signed area of each contour's polygon (control points taken as
+    // corners): its sign is the contour's turning sense.
+    std::vector<double> area(static_cast<std::size_t>(count), 0.0);
+    int largest = -1;
     for (int i = 0; i < count; ++i) {
         GlyphContour& contour = slot.contours[static_cast<std::size_t>(i)];
         const int n = outline.contourSizes[static_cast<std::size_t>(i)];
-        contour.points.reserve(static_cast<std::size_t>(n));
-        contour.onCurve.reserve(static_cast<std::size_t>(n));
+        contour.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        contour.onCurve.reserve(static_cast<std::size_t>(std::max(n, 0)));
         for (int k = 0; k < n && next < outline.points.size(); ++k, ++next) {
             const GlyphOutline::Point& p = outline.points[next];
-            const float x = static_cast<float>(p.x) + xOffset;
-            contour.points.emplace_back(x, static_cast<float>(p.y) + yOffset, 0.0f);
+            contour.points.emplace_back(static_cast<float>(p.x) + xOffset, static_cast<float>(p.y) + yOffset,
+                                        0.0f);
             contour.onCurve.push_back(outline.onCurve[next]);
-            if (x < minX) {
-                minX = x;
-                outer = i;
-            }
         }
         contour.count = static_cast<int>(contour.points.size());
+        double a = 0.0;
+        for (int k = 0; k < contour.count; ++k) {
+            const DPt3D& p = contour.points[static_cast<std::size_t>(k)];
+            const DPt3D& q = contour.points[static_cast<std::size_t>((k + 1) % contour.count)];
+            a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        area[static_cast<std::size_t>(i)] = a;
+        if (largest < 0 || std::fabs(a) > std::fabs(area[static_cast<std::size_t>(largest)]))
+            largest = i;
     }
 
-    const bool allOuter = code != 0 && std::strchr(kAllOuter, static_cast<char>(code)) != nullptr;
-    for (int i = 0; i < slot.Capacity(); ++i)
-        slot.contours[static_cast<std::size_t>(i)].hole = allOuter || i == outer ? 0 : 1;
-    if (outer > 0)
-        std::swap(slot.contours[0], slot.contours[static_cast<std::size_t>(outer)]);
+    // The largest contour of a character always bounds filled area, so its
+    // sense is the font's sense of an outer boundary (clockwise in TrueType
+    // files, counter-clockwise in PostScript ones); a contour turning the other
+    // way is a hole. Judging by sense rather than by position keeps the dots of
+    // accented capitals, of "i", ":" and "\xF7" filled wherever they stand.
+    const double outerSense = largest >= 0 && area[static_cast<std::size_t>(largest)] < 0.0 ? -1.0 : 1.0;
+    for (int i = 0; i < slot.Capacity(); ++i) {
+        GlyphContour& contour = slot.contours[static_cast<std::size_t>(i)];
+        contour.hole = i < count && area[static_cast<std::size_t>(i)] * outerSense < 0.0 ? 1 : 0;
+    }
+    (void)code;
+    if (largest > 0)
+        std::swap(slot.contours[0], slot.contours[static_cast<std::size_t>(largest)]);
 }
 
 bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable, int slotIndex) {

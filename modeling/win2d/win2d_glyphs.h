@@ -6,9 +6,9 @@
 // the text's style (the font file found through fontconfig, the outline through
 // FreeType, whose on and off-curve tags become the flags one to one), laid out
 // side by side from x = 0 by the characters' advances, and each contour marked
-// as the outer boundary or a hole: the contour with the smallest x is the
-// outer one and comes first, the others are holes, except for the characters
-// ! " # % * : ; = ? i j whose contours are all outer.
+// as an outer boundary or a hole by its turning sense: the largest contour
+// comes first and is outer, and a contour that turns the other way is a hole
+// (so the dots of "i", ":" or an accented capital are outer wherever they lie).
 //
 // A contour lists the points after its first on-curve point, then that point
 // again closing it, so the last point is always on the curve.
@@ -55,6 +55,7 @@ struct GlyphOutline {
 // outline could not be read: slots already filled keep their contours, later
 // ones are untouched.
 bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable, int slotIndex);
-// Fills one slot from a decoded outline, adding the offsets to its points.
+// Fills one slot from a decoded outline, adding the offsets to its points. The
+// code is the character's (kept for callers; the classification is by sense).
 void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned char code, float xOffset,
                         float yOffset);

@@ -160,7 +160,7 @@ int16_t win2d_TextWidth(const char* text, int16_t* height) {
 int16_t win2d_TextWidthStyled(TextFontSpec font, const char* text, int16_t* height) {
     if (win2d_GetCurrentDC() == nullptr)
         return 0;
-    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPixelSize(), font.GetStyle());
     return win2d_TextWidth(text, height);
 }
 
@@ -168,7 +168,7 @@ void win2d_UseGlobalFont() {
     if (app_State() == nullptr)
         return;
     const TextFontSpec& font = app_State()->DefaultTextFont;
-    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPixelSize(), font.GetStyle());
 }
 
 int16_t win2d_DrawTextBox(int16_t n, TextFontSpec font, int16_t alignment, int16_t left, int16_t top,
@@ -178,7 +178,7 @@ int16_t win2d_DrawTextBox(int16_t n, TextFontSpec font, int16_t alignment, int16
         if (Win2dDC* window = services.WindowDC(n))
             win2d_SetCurrentDC(window);
     }
-    win2d_SetFont(font.GetFontId(), font.GetPointSize(), font.GetStyle());
+    win2d_SetFont(font.GetFontId(), font.GetPixelSize(), font.GetStyle());
     Win2dDC* dc = Port();
     if (dc == nullptr || text == nullptr)
         return 1;

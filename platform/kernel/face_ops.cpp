@@ -316,18 +316,40 @@ OpResult coverPlanarEdges(std::span<const BodyPtr> edges, const Point3& normal, 
             Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(loops[i].face));
             // A face builder loaded with a face is done only once a wire is added.
             TopoDS_Face f = loops[i].face;
-            BRepBuilderAPI_MakeFace made(loops[i].face);
-            bool holes = false;
-            for (const Loop& hole : loops) {
-                if (hole.parent == static_cast<int>(i) && hole.depth % 2 != 0) {
-                    made.Add(plane.IsNull() ? hole.wire : asHoleWire(hole.wire, plane));
-                    holes = true;
+            double holesArea = 0.0;
+            // The holes' wires turned as holes of the plane; `flip` turns them all
+            // the other way, for an outer face that lies reversed on its plane (an
+            // outer loop running clockwise, as the outlines of TrueType letters do).
+            const auto withHoles = [&](bool flip) {
+                BRepBuilderAPI_MakeFace made(loops[i].face);
+                for (const Loop& hole : loops) {
+                    if (hole.parent != static_cast<int>(i) || hole.depth % 2 == 0)
+                        continue;
+                    TopoDS_Wire w = plane.IsNull() ? hole.wire : asHoleWire(hole.wire, plane);
+                    made.Add(flip ? TopoDS::Wire(w.Reversed()) : w);
                 }
-            }
+                return made;
+            };
+            bool holes = false;
+            for (const Loop& hole : loops)
+                if (hole.parent == static_cast<int>(i) && hole.depth % 2 != 0) {
+                    holes = true;
+                    holesArea += hole.area;
+                }
             if (holes) {
+                BRepBuilderAPI_MakeFace made = withHoles(false);
                 if (!made.IsDone())
                     return failedOp(Code::failed, "planar cover: the kernel could not make a face");
                 f = made.Face();
+                // A hole that adds to the face instead of taking from it was turned
+                // the wrong way for this face.
+                const double expected = loops[i].area - holesArea;
+                if (std::abs(faceArea(f) - expected) > 1e-6 * loops[i].area) {
+                    BRepBuilderAPI_MakeFace other = withHoles(true);
+                    if (other.IsDone() &&
+                        std::abs(faceArea(other.Face()) - expected) < std::abs(faceArea(f) - expected))
+                        f = other.Face();
+                }
             }
             gp_Pln pln;
             if (turn && facePlane(f, &pln)) {

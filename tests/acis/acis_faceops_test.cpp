@@ -14,6 +14,8 @@
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/heal.h"
 #include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
+#include "platform/kernel/sweeps.h"
 #include "tests/acis/acis_local_fakes.h"
 
 namespace torvex::test {
@@ -308,4 +310,37 @@ TEST_F(Deformations, ABendOntoACurveLaysTheLineAlongIt) {
 }
 
 }  // namespace
+
+// A hole takes from its face whichever way its outer loop runs: a 4 x 4
+// square run clockwise (as TrueType letters run their outlines) around a 2 x 2
+// one run the other way covers 12 and sweeps to 24, as the counter-clockwise
+// pair does.
+TEST(PlanarCover, HolesTakeFromTheFaceWhicheverWayTheOuterLoopRuns) {
+    const auto loop = [](double half, bool clockwise) {
+        std::vector<tvk::Point3> c = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+        if (clockwise)
+            std::reverse(c.begin(), c.end());
+        std::vector<tvk::BodyPtr> sides;
+        for (size_t i = 0; i < c.size(); ++i)
+            sides.push_back(tvk::geom::makeSegment(c[i], c[(i + 1) % c.size()]).body);
+        return sides;
+    };
+    for (bool outerClockwise : {true, false}) {
+        std::vector<tvk::BodyPtr> edges = loop(2, outerClockwise);
+        for (const tvk::BodyPtr& e : loop(1, !outerClockwise))
+            edges.push_back(e);
+        const tvk::OpResult sheet = tvk::coverPlanarEdges(edges, {0, 0, 0}, 1e-6);
+        ASSERT_TRUE(sheet.ok()) << sheet.outcome.message;
+        ASSERT_EQ(sheet.body->faceCount(), 1);
+        double area = 0;
+        ASSERT_TRUE(tvk::area(*sheet.body, area).ok());
+        EXPECT_NEAR(area, 12.0, 1e-6) << outerClockwise;
+        const tvk::OpResult prism = tvk::sweepFaceAlongVector(*sheet.body, 0, {0, 0, 2}, 0.0);
+        ASSERT_TRUE(prism.ok()) << prism.outcome.message;
+        double volume = 0;
+        ASSERT_TRUE(tvk::volume(*prism.body, volume).ok());
+        EXPECT_NEAR(std::abs(volume), 24.0, 1e-6) << outerClockwise;
+    }
+}
+
 }  // namespace torvex::test

@@ -163,6 +163,37 @@ TEST(TxtFormatFraction, Table) {
     EXPECT_EQ(d, 16);
 }
 
+// The fractional standards' split: plain digits, reduced by the greatest
+// common divisor, and the stacked markup as the whole text.
+TEST(TxtFraction, SplitGivesPlainDigits) {
+    const struct {
+        double x;
+        int code;
+        const char* numerator;
+        const char* denominator;
+        const char* whole;
+    } cases[] = {
+        {2.5, 4, "1", "2", "1^__ ^2"},
+        {0.0625, 4, "1", "16", "1^__ ^16"},
+        {0.3, 7, "19", "64", "19^___ ^64"},
+        {2.999, 4, "", "", "3"},
+        {-2.5, 4, "", "", ""},
+        {2.01, 2, "", "", ""},
+        {0.5, 0, "", "", ""},
+        {0.5, 8, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        char n[16] = "x", d[16] = "x", w[16] = "x";
+        TXT_SplitFraction(c.x, c.code, n, d, w, sizeof n);
+        EXPECT_STREQ(n, c.numerator) << c.x << "/" << c.code;
+        EXPECT_STREQ(d, c.denominator) << c.x << "/" << c.code;
+        EXPECT_STREQ(w, c.whole) << c.x << "/" << c.code;
+    }
+    char w[3] = "x";
+    TXT_SplitFraction(0.3, 7, nullptr, nullptr, w, sizeof w);  // null outputs skipped, the rest cut to size
+    EXPECT_STREQ(w, "19");
+}
+
 // Every started second counts as a whole one (to the hundredth of a second),
 // carried into minutes and degrees so 60 never shows.
 TEST(TxtDms, SplitCountsEveryStartedSecond) {

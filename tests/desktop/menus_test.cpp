@@ -8,6 +8,7 @@
 // swept side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -54,6 +55,7 @@ constexpr QuietRow kQuietRows[] = {
     {"5/3/", "Pattern: the current pattern chosen again, or the pattern of what is drawn next"},
     {"5/8/", "Fill Pattern: the current fill chosen again, or the fill of what is drawn next"},
     {"5/9/", "Fill Color: the current fill colour chosen again, or that of what is drawn next"},
+    {"6/0/", "Font: makes the chosen font the font of the texts made next"},
     {"9/23", "Tile Vertically: one drawing window fills the area either way"},
     {"9/24", "Tile Horizontally: one drawing window fills the area either way"},
     // The Render menu's display rows draw the start-up drawing, an empty grid,
@@ -64,6 +66,21 @@ constexpr QuietRow kQuietRows[] = {
     {"10/3", "Smooth Shaded: the empty grid has no faces to shade"},
     {"10/4", "Shaded with Edges: the empty grid has no faces to shade"},
 };
+
+// Sub-menus that list the system's fonts, one row per family: a few of their
+// rows stand for all, as every row does the same with another font.
+struct SampledMenu {
+    const char* place;
+    size_t rows;
+};
+constexpr SampledMenu kSampledMenus[] = {{"6/0", 3}};
+
+size_t RowsToSweep(const std::string& place, size_t rows) {
+    for (const SampledMenu& m : kSampledMenus)
+        if (place == m.place)
+            return std::min(rows, m.rows + 2);  // the font dialog's row and its separator's neighbours
+    return rows;
+}
 
 const char* QuietWhy(const std::string& place) {
     for (const QuietRow& q : kQuietRows) {
@@ -203,7 +220,12 @@ class MenuSweep : public DesktopTest, public ::testing::WithParamInterface<Sweep
         EXPECT_EQ(UnpaintedWhy(picture), "");
         if (path.empty())
             KeepPicture(picture, "menu-" + std::to_string(title) + ".png");
-        for (size_t row = 0; row < rows.size(); ++row) {
+        std::ostringstream place;
+        place << title;
+        for (size_t p : path)
+            place << "/" << p;
+        const size_t swept = RowsToSweep(place.str(), rows.size());
+        for (size_t row = 0; row < swept; ++row) {
             if (!rows[row].enabled || (onlyRow >= 0 && static_cast<int>(row) != onlyRow))
                 continue;
             SweepRow(title, path, row, picture, menuRect, rows[row]);

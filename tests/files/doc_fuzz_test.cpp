@@ -2,8 +2,8 @@
 // chooses the encoding (odd: text, even: binary), the rest is the file. Every
 // input must be read or refused without a crash, a leak or a read outside its
 // bounds, and a refused input leaves the open document as it was. Lines,
-// solids (their records and kernel blocks), pictures, hot buttons and sound
-// entities (with their pictures) are read as their own kinds.
+// solids (their records and kernel blocks), pictures, hot buttons, sound entities
+// (with their pictures) and texts are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
 // tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
@@ -23,10 +23,11 @@
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
+#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/sounds/sound.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
@@ -83,6 +84,7 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     DOC_RegisterEntityKind(ENT_PICT, {[](int) { return std::make_unique<PictClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_TEXT, {[](int) { return std::make_unique<TextClass>(); }, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -353,6 +355,49 @@ TEST_F(SmallEntitySeeds, HotButtonAndSoundDocumentsAreRead) {
     for (const DocSeed& seed : seeds) {
         SCOPED_TRACE(seed.name);
         EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+}
+
+// Texts of each kind, a long text among them, as the writer saves them in
+// either encoding, are read; so is a document whose text record claims a long
+// text longer than its block (the record is kept as it is). With
+// TORVEX_DOC_FUZZ_SEEDS set they are written into that folder.
+TEST_F(SolidSeeds, TextDocumentsAreRead) {
+    const struct {
+        const char* text;
+        uint8_t kind;
+        float angle;
+    } texts[] = {
+        {"Note\\Psecond", TEXT_HORIZONTAL, 0.0f}, {"turned", TEXT_AT_ANGLE, 30.0f}, {"", TEXT_BOX, 0.0f}};
+    for (const auto& t : texts) {
+        auto* text = new TextClass(Pt3D(1, 2, 0));
+        text->SetText(t.text);
+        text->SetSubType(t.kind);
+        text->Font().SetAngle(t.angle);
+        if (t.kind == TEXT_BOX) {
+            text->AssignPts(nullptr, 2);
+            text->SetPts(1, 5, 0, 0);
+            EXPECT_TRUE(text->SetLongText(std::string("A paragraph of words, wrapped in its box.")));
+        }
+        text->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(text);
+    }
+    std::vector<DocSeed> seeds{{"seed_text_binary", Saved(FILETYPE_NATIVE)},
+                               {"seed_text_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    std::string damaged = seeds[0].bytes;
+    const std::string paragraph = "A paragraph";
+    const size_t at = damaged.find(paragraph);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at - 2] = '\x7F';  // the length's high byte: far past the block
+    seeds.push_back({"seed_text_long_text_past_its_block", damaged});
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const ReadResult result =
+            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+        EXPECT_TRUE(result.read);
         if (out != nullptr && *out != '\0')
             SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
     }

@@ -1,8 +1,8 @@
 // Whatever the program opens, it saves, and what it saves opens to the same
 // model, with every kind the program reads: documents built here (names
-// holding line breaks, a named view whose record is out of range, records kept
-// as generic records, a solid whose kernel data is lost, a picture, hot buttons
-// and sound entities with their pictures) and deterministic
+// holding line breaks, texts of each kind, a named view whose record is out of
+// range, records kept as generic records, a solid whose kernel data is lost, a
+// picture, hot buttons and sound entities with their pictures) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
@@ -168,6 +169,18 @@ class DocumentRoundTrip : public ProgramDocFixture {
         picture->AssignPts(pictureCorners, 4);
         picture->SetOverlayOrigin(0.5, 0.25);
         Add(picture);
+        // Texts: a two-line note, a turned text in the stroke font, a text box with its long text.
+        Add(new TextClass(Pt3D(1, 1, 0)))->SetText("Note\\Psecond line");
+        auto* turned = Add(new TextClass(Pt3D(2, 0, 0)));
+        turned->SetText("turned");
+        turned->Font().SetFontId(TEXT_STROKE_FONT);
+        turned->Font().SetAngle(-30.0f);
+        turned->SetSubType(TEXT_AT_ANGLE);
+        auto* box = Add(new TextClass(Pt3D(0, 9, 0)));
+        box->SetSubType(TEXT_BOX);
+        box->AssignPts(nullptr, 2);
+        box->SetPts(1, 6, 4, 0);
+        box->SetLongText(std::string("A paragraph of words wrapped in its box."));
         // A plain solid sewn from a mesh, and one whose kernel data is lost.
         auto* plain = new SolidClass();
         plain->SetSubType(solidsub::plain);

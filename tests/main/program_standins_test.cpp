@@ -18,6 +18,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/entity/entlinks_port.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -117,6 +118,7 @@ std::vector<Seam> Seams() {
         {"CurveServices", [] { return typeid(curve_Services()) != typeid(CurveServices); }},
         {"CurveUtilServices", [] { return typeid(curveutil_Services()) != typeid(CurveUtilServices); }},
         {"DialogServices", [] { return typeid(dlg_Services()) != typeid(DialogServices); }},
+        {"DimConstraintPort", [] { return typeid(dim_ConstraintPort()) != typeid(DimConstraintPort); }},
         {"DuplicateDialogs", [] { return typeid(xform_DuplicateDialogs()) != typeid(DuplicateDialogs); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},

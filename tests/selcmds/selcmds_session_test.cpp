@@ -8,7 +8,8 @@
 //   - Edit > Show Defining Points switches the selected line and the check
 //     mark of the Edit menu's row;
 //   - the "Select:" palette's eye dropper copies a source line's pen onto a
-//     clicked line as one command.
+//     clicked line as one command, and a source text's font onto a clicked
+//     text (Undo gives the old font back).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/selection/selection.h"
@@ -25,6 +27,8 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/select/select_palette.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 
@@ -139,6 +143,40 @@ TEST_F(SelCmdsSession, TheEyeDropperOfTheSelectPaletteCopiesTheSourcesPen) {
     const std::vector<EntityRow> rows = Saved();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].colour, kRed);
+}
+
+TEST_F(SelCmdsSession, TheEyeDropperCopiesATextsFontInOneCommand) {
+    const auto addText = [](const Pt3D& at, int16_t font, double height) {
+        auto* text = new TextClass(at);
+        text->SetText("Copy");
+        text->Font().SetFontId(font);
+        text->SetHeight(height);
+        text->SetSubType(TEXT_AT_ANGLE);
+        text->Update();
+        EXPECT_TRUE(ModelList->Append(text));
+        return text;
+    };
+    TextClass* source = addText({-20, 10, 0}, TEXT_STROKE_FONT, 3.0);
+    const int16_t sans = font_IndexByName("Liberation Sans");
+    TextClass* destination = addText({-20, -10, 0}, sans, 2.0);
+    DrawingSession s = Session();
+    s.Palette(SELECT_PALETTE_ID, SELECT_ITEM_EYEDROP)
+        .Move({-20, 10, 0})
+        .Wait(300)
+        .Click(source->RefPts(0))
+        .Wait(500)
+        .Click(destination->RefPts(0))
+        .Wait(500)
+        .Click({30, 30, 0})
+        .Wait(300)
+        .Escape();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(destination->Font().GetFontId(), TEXT_STROKE_FONT);
+    EXPECT_FLOAT_EQ(destination->Font().GetHeight(), 3.0f);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{app_Text(3102)});
+    undo_Undo(0);
+    EXPECT_EQ(destination->Font().GetFontId(), sans);
+    EXPECT_FLOAT_EQ(destination->Font().GetHeight(), 2.0f);
 }
 
 }  // namespace

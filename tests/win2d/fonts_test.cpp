@@ -115,7 +115,10 @@ TEST_F(FontsTest, RescueFileForMissingDocumentFonts) {
     // the remaining lines are read and the next match is taken.
     EXPECT_EQ(font_Find("Gone"), 3);
     EXPECT_EQ(font_Find("Unknown"), 2);  // Arial
+    // The files are read once per loading of the table.
     Write(RescuePath(), "Gone,Missing\r\n");
+    EXPECT_EQ(font_Find("Gone"), 3);
+    Load({{"Arial", true}, {"Courier", false}});
     EXPECT_EQ(font_Find("Gone"), 2);
     std::remove(RescuePath().c_str());
     Load({{"Courier", false}});

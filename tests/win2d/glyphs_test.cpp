@@ -75,7 +75,7 @@ TEST_F(GlyphsTest, QuadraticRunsKeepTheirControlPointFlags) {
 }
 
 TEST_F(GlyphsTest, DotsAndSignsAreAllOuter) {
-    for (const char* c : {"i", "j", ":", "%"}) {
+    for (const char* c : {"i", "j", ":", ";", "!"}) {
         GlyphSlot slot;
         ASSERT_TRUE(text_GetOutlines(c, font_, &slot, -1)) << c;
         ASSERT_GE(slot.Capacity(), 2) << c;
@@ -126,18 +126,50 @@ TEST_F(GlyphsTest, RefillingASlotKeepsItsCapacityAndEmptiesTheRest) {
     EXPECT_EQ(slot.contours[0].points[0].y, 7.0f);
 }
 
-TEST_F(GlyphsTest, OuterContourIsMovedFirstAndTiesKeepTheEarlierOne) {
+// Holes are told by their turning sense against the largest contour, never by
+// where they lie: a clockwise square with a counter-clockwise square inside it
+// and a clockwise dot to its left gives the dot as outer.
+TEST_F(GlyphsTest, HolesTurnAgainstTheLargestContourWhereverTheyLie) {
     GlyphOutline outline;
-    outline.points = {{50, 0}, {60, 0}, {55, 5}, {10, 0}, {90, 0}, {50, 90}, {10, 50}, {20, 50}, {15, 60}};
-    outline.onCurve = std::vector<uint8_t>(9, 1);
-    outline.contourSizes = {3, 3, 3};
+    outline.points = {{-30, 0}, {-30, 10}, {-20, 10}, {-20, 0},   // dot, clockwise, furthest left
+                      {0, 0},   {0, 90},   {90, 90},  {90, 0},    // outer, clockwise
+                      {20, 20}, {70, 20},  {70, 70},  {20, 70}};  // hole, counter-clockwise
+    outline.onCurve = std::vector<uint8_t>(12, 1);
+    outline.contourSizes = {4, 4, 4};
     GlyphSlot slot;
     text_BuildContours(outline, slot, 'x', 0, 0);
-    EXPECT_EQ(slot.contours[0].points[0].x, 10.0f);  // the contour starting at (10, 0)
-    EXPECT_EQ(slot.contours[0].points[0].y, 0.0f);
+    ASSERT_EQ(slot.Capacity(), 3);
+    EXPECT_EQ(slot.contours[0].points[0].x, 0.0f);  // the largest contour first
     EXPECT_EQ(slot.contours[0].hole, 0);
-    EXPECT_EQ(slot.contours[1].hole, 1);
-    EXPECT_EQ(slot.contours[2].hole, 1);
+    int holes = 0;
+    for (const GlyphContour& c : slot.contours)
+        holes += c.hole;
+    EXPECT_EQ(holes, 1);
+    for (const GlyphContour& c : slot.contours)
+        if (c.points[0].x == 20.0f)
+            EXPECT_EQ(c.hole, 1);
+        else
+            EXPECT_EQ(c.hole, 0);
+}
+
+// The dots of accented capitals and of the division sign are filled, the
+// counter of "O" is a hole (Liberation Sans).
+TEST_F(GlyphsTest, AccentDotsAreOuterAndCountersAreHoles) {
+    struct Case {
+        const char* text;
+        int contours;
+        int holes;
+    };
+    const Case cases[] = {{"O", 2, 1}, {"\xC4", 4, 1}, {"\xF7", 3, 0}, {"\xD6", 4, 1}};
+    for (const Case& c : cases) {
+        GlyphSlot slot;
+        ASSERT_TRUE(text_GetOutlines(c.text, font_, &slot, -1)) << c.text;
+        EXPECT_EQ(UsedContours(slot), c.contours) << c.text;
+        int holes = 0;
+        for (const GlyphContour& contour : slot.contours)
+            holes += contour.hole;
+        EXPECT_EQ(holes, c.holes) << c.text;
+    }
 }
 
 TEST_F(GlyphsTest, LongContoursKeepTheirFullCount) {

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
@@ -182,7 +183,11 @@ int16_t profile_FromSelection(EntData** profile, int32_t* faceId, int16_t presel
         if (!IsLive(e))
             continue;
         if (IsText(e)) {
-            // The text entities keep their fonts; the builders cover a text's outline.
+            // Only a TrueType text has closed outlines a builder can cover.
+            if (profile_CheckTrueTypeText(e) == 0) {
+                ClearSelection();
+                return 0;
+            }
             *profile = e;
             return 1;
         }
@@ -265,6 +270,15 @@ int16_t profile_FaceSheet(EntData* solid, int32_t faceId, EntData** profile) {
     link_Add(solid, copy, LINK_COPY, 0, 1);
     *profile = copy;
     return 1;
+}
+
+int16_t profile_CheckTrueTypeText(EntData* text) {
+    const TextClass* t = text_Of(text);
+    if (t != nullptr && t->IsTrueTypeFont())
+        return 1;
+    app_MessageBox(1, drawtool_Text(PROFILE_TEXT_NOT_TRUETYPE),
+                   drawtool_Text(PROFILE_TEXT_NOT_TRUETYPE_TITLE));
+    return 0;
 }
 
 int16_t profile_ReportOpenChain(kelList* curves) {

@@ -80,6 +80,10 @@ void profiletool_SetTool(int16_t code, ProfileToolEntry entry);
 SolidClass* proftool_EditingSolid();
 void proftool_SetEditingSolid(SolidClass* solid);
 
+// 1 when the text is in a TrueType font (its outlines are closed and can be
+// covered); else message 5023 and 0 (a stroke-font text is no profile).
+int16_t profile_CheckTrueTypeText(EntData* text);
+
 // The first and second steps: 1 with *profile (and *faceId, 0 for none) set;
 // 0 when nothing usable was picked or the user left. `request` receives the
 // pick request used.

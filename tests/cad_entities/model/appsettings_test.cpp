@@ -90,9 +90,9 @@ TEST_F(AppSettingsTest, FreshObjectHasTheStartValues) {
     EXPECT_EQ(G().PasteScreenY, -1);
     EXPECT_DOUBLE_EQ(G().PerspectiveDistance, 0.8);
     EXPECT_DOUBLE_EQ(G().CurvatureSamples, 40.0);
-    EXPECT_EQ(G().DefaultTextFont.GetPointSize(), 12);
+    EXPECT_EQ(G().DefaultTextFont.GetPixelSize(), 12);
     EXPECT_FLOAT_EQ(G().DefaultTextFont.GetHeight(), 5.0f);
-    EXPECT_EQ(G().TextToolFont.GetPointSize(), 10);
+    EXPECT_EQ(G().TextToolFont.GetPixelSize(), 10);
     EXPECT_EQ(G().FillColor, G().DefaultPen.GetColor());
     EXPECT_EQ(G().ModelBoxValid, 0);
     ASSERT_NE(G().ClipboardList, nullptr);

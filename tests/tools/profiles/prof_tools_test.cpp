@@ -34,6 +34,8 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/text/text_glyphs.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar.h"
@@ -54,6 +56,7 @@
 #include "modeling/tools/xform/xform_palette.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
@@ -318,6 +321,80 @@ TEST_F(ProfTools, ProfilesAreCheckedTakenAndSaved) {
         EXPECT_NEAR(e->d1, 2.0, kTight);
     }
 }
+
+// An at-angle text (drawn and outlined from its glyphs) in the font at a point.
+TextClass* MakeText(const char* s, int16_t font, const Pt3D& at, double height) {
+    auto* text = new TextClass(at);
+    text->SetText(s);
+    text->Font().SetFontId(font);
+    text->Font().SetAngle(0.0f);
+    text->Font().SetHeight(static_cast<float>(height), 1.0f);
+    text->Block().xAxis = Pt3D(1, 0, 0);
+    text->Block().yAxis = Pt3D(0, 1, 0);
+    text->Block().normal = Pt3D(0, 0, 1);
+    text->SetSubType(TEXT_AT_ANGLE);
+    return Add(text);
+}
+
+// The area inside a text's outlines: outer contours count, holes take away.
+double OutlineArea(const TextClass& text) {
+    double area = 0;
+    for (const GlyphSlot& slot : text.Glyphs())
+        for (const GlyphContour& c : slot.contours) {
+            const std::vector<Pt3D> p = glyph_WalkContour(c, GLYPH_WALK);
+            double a = 0;
+            for (size_t i = 0; i < p.size(); ++i)
+                a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+            area += (c.hole != 0 ? -1 : 1) * std::fabs(a) / 2;
+        }
+    return area;
+}
+
+// A text profile: a text in a TrueType font (Liberation Sans through
+// fontconfig) is extruded by its outlines, its letter's counter left open; a
+// text in the stroke font is refused with message 5023 and makes nothing.
+struct TextProfileCase {
+    const char* name;
+    bool trueType;
+};
+
+class TextProfiles : public ProfTools, public ::testing::WithParamInterface<TextProfileCase> {};
+
+TEST_P(TextProfiles, TrueTypeTextsAreExtrudedAndStrokeFontTextsRefused) {
+    const bool trueType = GetParam().trueType;
+    TextClass* text = nullptr;
+    double area = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        proftool_Values().length = 2;
+        proftool_Values().vector = Pt3D(0, 0, 2);
+        const int16_t font = trueType ? font_IndexByName("Liberation Sans") : TEXT_STROKE_FONT;
+        ASSERT_NE(font, 0);
+        InScene([&] { text = MakeText(trueType ? "O" : "A", font, {-20, 0, 0}, 10); });
+        ASSERT_EQ(text->IsTrueTypeFont(), trueType);
+        area = OutlineArea(*text);
+        Select(text);
+    });
+    Extrude(s, 1).Wait(100).Escape().Wait(50).SaveAs();
+    ASSERT_TRUE(Run(s));
+
+    EXPECT_EQ(Shown(PROFILE_TEXT_NOT_TRUETYPE), trueType ? 0 : 1);
+    const std::vector<Row> rows = ReadBack(savedPath_);
+    const auto extrusions = RowsOf(rows, ENT_SOLID, PROFTOOL_EXTRUDE_SUBTYPE);
+    ASSERT_EQ(extrusions.size(), trueType ? 1u : 0u);
+    if (!trueType)
+        return;
+    // The letter's counter stays open: the volume is the ring's.
+    EXPECT_GT(area, 10.0);
+    EXPECT_NEAR(extrusions[0]->volume, 2 * area, 0.03 * 2 * area);
+    ASSERT_EQ(extrusions[0]->parents.count(LINK_SOLID_EXTRUDE_VEC), 1u);
+    EXPECT_EQ(rows[extrusions[0]->parents.at(LINK_SOLID_EXTRUDE_VEC)[0]].type, ENT_TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextProfiles,
+                         ::testing::Values(TextProfileCase{"TrueType", true},
+                                           TextProfileCase{"Stroke", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Extrude: method 1 on a circle (vector fields locked); a typed length (one
 // snapshot command); typed right-angle drafts refused and 180 taken; method 2
