@@ -68,7 +68,8 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out) {
     return guarded("face spline data", [&] {
         Handle(Geom_BSplineSurface) spline = SplineOf(faceAt(body, face));
         if (spline.IsNull())
-            return Outcome::failure(Code::failed, "face spline data: the face's surface has no B-spline form");
+            return Outcome::failure(Code::failed,
+                                    "face spline data: the face's surface has no B-spline form");
         if (spline->IsUPeriodic())
             spline->SetUNotPeriodic();
         if (spline->IsVPeriodic())
@@ -106,7 +107,8 @@ OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
                knots.size() == static_cast<size_t>(count) + degree + 1 && Increasing(knots);
     };
     if (!sized(r.countU, r.degreeU, r.knotsU) || !sized(r.countV, r.degreeV, r.knotsV))
-        return failedOp(Code::invalidArgument, "spline sheet: the counts, degrees or knots do not fit together");
+        return failedOp(Code::invalidArgument,
+                        "spline sheet: the counts, degrees or knots do not fit together");
     const size_t n = static_cast<size_t>(r.countU) * r.countV;
     if (r.poles.size() != n || (!r.weights.empty() && r.weights.size() != n))
         return failedOp(Code::invalidArgument, "spline sheet: the poles or weights do not fill the net");
@@ -132,7 +134,8 @@ OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
         SplitKnots(r.knotsU, &ku, &mu);
         SplitKnots(r.knotsV, &kv, &mv);
         TColStd_Array1OfReal knotsU(1, static_cast<int>(ku.size())), knotsV(1, static_cast<int>(kv.size()));
-        TColStd_Array1OfInteger multsU(1, static_cast<int>(mu.size())), multsV(1, static_cast<int>(mv.size()));
+        TColStd_Array1OfInteger multsU(1, static_cast<int>(mu.size())),
+            multsV(1, static_cast<int>(mv.size()));
         for (size_t i = 0; i < ku.size(); ++i) {
             knotsU.SetValue(static_cast<int>(i) + 1, ku[i]);
             multsU.SetValue(static_cast<int>(i) + 1, mu[i]);
@@ -142,7 +145,8 @@ OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
             multsV.SetValue(static_cast<int>(i) + 1, mv[i]);
         }
         Handle(Geom_BSplineSurface) surface =
-            rational ? new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, r.degreeU, r.degreeV)
+            rational ? new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, r.degreeU,
+                                               r.degreeV)
                      : new Geom_BSplineSurface(poles, knotsU, knotsV, multsU, multsV, r.degreeU, r.degreeV);
         BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
         if (!face.IsDone())
