@@ -18,26 +18,11 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/info/solinfo.h"
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/heal.h"
+#include "tests/cad_entities/surfaces/flat_sheet.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
 namespace {
-
-// Two flat faces: x from -20 to 0 and from 0 to 20, y from -10 to 10, z = 0.
-tvk::BodyPtr TwoFaceSheet() {
-    auto flat = [](double u, double v, tvk::Point3* p) {
-        *p = tvk::Point3{u, v, 0.0};
-        return true;
-    };
-    const tvk::BodyPtr parts[2] = {tvk::geom::fitSurfaceFunction(flat, -20, 0, -10, 10, 1e-4).body,
-                                   tvk::geom::fitSurfaceFunction(flat, 0, 20, -10, 10, 1e-4).body};
-    if (!parts[0] || !parts[1])
-        return nullptr;
-    bool closed = false;
-    return tvk::sewBodies(parts, 1e-3, &closed).body;
-}
 
 std::vector<std::string> g_messages;
 bool KeepMessage(int, const std::string& text, const std::string&) {
@@ -70,7 +55,12 @@ TEST_F(SurfaceJournal, TheSheetIsUsedThroughTheProgramsMenus) {
     const Case cases[] = {
         {"its area from the Information menu after a click inside it",
          [](DrawingSession& s) {
-             s.Move({-10, 3, 0}).Wait(200).Click({-10, 3, 0}).Wait(300).Menu(SOLINFO_MENU, SOLINFO_AREA).Wait(300);
+             s.Move({-10, 3, 0})
+                 .Wait(200)
+                 .Click({-10, 3, 0})
+                 .Wait(300)
+                 .Menu(SOLINFO_MENU, SOLINFO_AREA)
+                 .Wait(300);
          },
          [](ASurfClass* sheet) {
              EXPECT_EQ(sheet->Flags().selected, 1);
@@ -80,7 +70,7 @@ TEST_F(SurfaceJournal, TheSheetIsUsedThroughTheProgramsMenus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const tvk::BodyPtr body = TwoFaceSheet();
+        const tvk::BodyPtr body = FlatTwoFaceSheet();
         ASSERT_TRUE(body);
         auto* sheet = new ASurfClass();
         sheet->SetSubType(ASURF_FREE);
