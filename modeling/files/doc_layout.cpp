@@ -497,9 +497,14 @@ bool DOC_ReadDocument(const FileSpec& spec, signed char encoding, DocHeaderRecor
         // Entity and section code that consults the current model or layer
         // table sees the staging ones while the file is read.
         DocGlobalsScope scope(staging.get(), targetLayers);
-        // What the read's repair marks temporary stays in the model until the
-        // clean-up before the next save (entlist_CleanUp).
         ok = DOC_ReadBody(stream, encoding, fileVersion, header, *staging, ctx);
+        // What the read leaves temporary (a record that says so, what the
+        // repair of the links takes out: an orphaned view member, a group
+        // without members) goes now. Kept, it would be opened unseen and
+        // dropped by the next save, which would then hold another model than
+        // the one opened.
+        if (ok)
+            entlist_PurgeTemporary(nullptr);
     }
     const bool closed = FIO_Close(stream, encoding);
     if (ok && !closed)

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "modeling/acis/acismesh.h"
-#include "modeling/base/kellist.h"
-#include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/groups/group_facets.h"
 #include "modeling/cad_entities/groups/group_members.h"
@@ -18,35 +16,9 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/files/doc_factory.h"
-#include "modeling/main/program_text.h"
 #include "modeling/shell/app_menu.h"
 
 namespace {
-
-class ProgramEntApiMakers : public EntApiMakers {
-  public:
-    // Texts (program_text.cpp).
-    EntData* MakeText(const Pt3D& position) override { return program_text::MakeText(position); }
-    char* TextField(EntData& text) override { return program_text::TextField(text); }
-    bool SetTextJustify(EntData& text, uint8_t code) override { return program_text::SetJustify(text, code); }
-    bool GetTextJustify(const EntData& text, uint8_t* code) override {
-        return program_text::GetJustify(text, code);
-    }
-    bool SetTextHeight(EntData& text, float height) override { return program_text::SetHeight(text, height); }
-    bool GetTextFontScale(const EntData& text, float* scale) override {
-        return program_text::GetHeight(text, scale);
-    }
-    bool SetTextAngle(EntData& text, float degrees) override { return program_text::SetAngle(text, degrees); }
-    bool GetTextAngle(const EntData& text, float* degrees) override {
-        return program_text::GetAngle(text, degrees);
-    }
-
-    // Groups.
-    EntData* MakeGroup() override {
-        kelList none;
-        return group_CreateFromList(&none);
-    }
-};
 
 // A hot button's click steps through the document's layers and selects the
 // standard views of the current drawing window.
@@ -74,7 +46,6 @@ class ProgramHotButtonActions : public HotButtonActions {
     }
 };
 
-ProgramEntApiMakers g_makers;
 ProgramHotButtonActions g_hotButtonActions;
 DocEntityKind g_docBefore;
 DocEntityKind g_hotButtonDocBefore;
@@ -105,7 +76,6 @@ void program_InstallGroups() {
     g_hotButtonDocBefore = DOC_RegisterEntityKind(ENT_HOTBUTTON, {&MakeHotButtonForDocument, {}});
     g_soundDocBefore = DOC_RegisterEntityKind(ENT_SOUND, {&MakeSoundForDocument, {}});
     hotbutton_SetActions(&g_hotButtonActions);
-    entapi_SetMakers(&g_makers);
     app_SetMenuHandler(GROUP_MENU, RunGroupMenu);
     g_facetsBefore = Ent_SetFacetMeshSource(ENT_GROUP, group_FacetMesh);
     g_countBefore = Ent_SetFacetCountSource(ENT_GROUP, group_CountFacets);
@@ -115,7 +85,6 @@ void program_RemoveGroups() {
     Ent_SetFacetCountSource(ENT_GROUP, g_countBefore);
     Ent_SetFacetMeshSource(ENT_GROUP, g_facetsBefore);
     app_SetMenuHandler(GROUP_MENU, nullptr);
-    entapi_SetMakers(nullptr);
     hotbutton_SetActions(nullptr);
     DOC_RegisterEntityKind(ENT_SOUND, g_soundDocBefore);
     DOC_RegisterEntityKind(ENT_HOTBUTTON, g_hotButtonDocBefore);

@@ -87,6 +87,9 @@ bool program_MenuDirectAvailable(MenuDirect function, int32_t value1) {
     // in the interactive display mode of their render mode; the render
     // dialogs, the photorender engine (the photorealistic and preview rows),
     // the cross-hatch dialog and the render library window have not landed;
-    // the ambient light command waits for its settings dialog.
+    // the ambient light command waits for its settings dialog. The Pen
+    // menu's Crosshatch Selection row hatches the selection.
+    if (function == MenuDirect::CrossHatch)
+        return value1 == 1;
     return function == MenuDirect::RenderView && viewtool_RenderRowDisplayMode(value1) != 0;
 }

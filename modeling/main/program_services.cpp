@@ -15,9 +15,11 @@
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_documents.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_duplicate.h"
+#include "modeling/main/program_entapi_makers.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
@@ -123,10 +125,13 @@ constexpr ProgramPart kParts[] = {
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
     {program_InstallPictures, program_RemovePictures},      // picture entities
-    {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
-    {program_InstallXForm, program_RemoveXForm},            // the transform tools
-    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
-    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
+    {program_InstallEntApiMakers,
+     program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
+    {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches
+    {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
+    {program_InstallXForm, program_RemoveXForm},        // the transform tools
+    {program_InstallGestures, program_RemoveGestures},  // the mouse gestures' actions
+    {program_InstallDialogs, program_RemoveDialogs},    // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette

@@ -40,6 +40,8 @@
 #include "modeling/display/window/window_status.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_model.h"
@@ -69,6 +71,7 @@
 #include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
+#include "modeling/penui/penui_services.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/selcmds/eyedrop.h"
@@ -326,6 +329,12 @@ class ProgramShellServices : public ShellServices {
         penui_LoadDefaults();
     }
     void PopupDeleteAll() override { popup_DeleteAll(); }
+    // ---- the drafting tables: the dash patterns after the start-up template ----
+    void DashPatternsInit() override { pattern_InitTable(); }
+    void DashPatternsFree() override { pattern_FreeTable(); }
+    // The user pen styles with the global managers; saved back at exit.
+    void PenStylesCreate() override { penstyle_Init(); }
+    void PenStylesDelete() override { penstyle_Exit(); }
     void RunTool(int16_t tool, int16_t subTool) override { app_RunTool(tool, subTool); }
     AppSettings::WindowEventHook WindowEventHook() override { return popup_WindowEventHook; }
     void MainPaletteSelectFirst() override { popup_SelectById(TOOL_MAIN, 0); }
@@ -405,6 +414,12 @@ class ProgramMenuServices : public MenuServices {
                 viewtool_ChooseDisplayMode(mode);
                 return mode != 0 ? 1 : 0;
             }
+            case MenuDirect::CrossHatch:
+                // Crosshatch Selection: the hatch command over the selection.
+                if (value1 != 1)
+                    return 0;
+                penui_Services().CrosshatchSelection(value1);
+                return 1;
             default:
                 return 0;
         }

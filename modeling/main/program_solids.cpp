@@ -12,12 +12,17 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/hatches/crosshatch.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/drafting/patterns/pattern_command.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/penui/penui_services.h"
@@ -77,8 +82,8 @@ class ProgramSolidPort : public SolidPort {
     }
 };
 
-// The Pen menu paints the faces of solids: their count, and their painted
-// colours recorded before they change (the solid's undo snapshot holds them).
+// The one provider of the pen and fill menus' questions. The Pen menu paints the faces of solids: their
+// count, and their painted colours recorded before they change (the solid's undo snapshot holds them).
 class ProgramPenUiServices : public PenUiServices {
   public:
     int SolidFaceCount(EntData& solid) const override { return solid_FaceCount(solid); }
@@ -86,6 +91,43 @@ class ProgramPenUiServices : public PenUiServices {
     // A group's members are recorded and weighted through the group functions.
     void GroupSaveMembersForUndo(EntData& group) override { group_SaveMemberHeaders(&group); }
     void GroupSetPenWeight(EntData& group, float weight) override { group_SetPenWeight(&group, weight); }
+    // The line patterns of the menus come from the dash-pattern table, and
+    // the Line Pattern item runs its command.
+    bool PatternName(int p, std::string* name, std::string* preview) const override {
+        return pattern_GetName(p, name, preview);
+    }
+    // The pen-style list: the built-in styles, then the user's (before the
+    // list is made at start-up it answers as an empty one).
+    int PenStyleCount() const override { return penstyle_List() ? penstyle_List()->BuiltInCount() : 0; }
+    int PenStyleCountAll() const override { return penstyle_List() ? penstyle_List()->TotalCount() : 0; }
+    bool PenStyle(int k, LineFont* out) const override { return penstyle_Lookup(k, out); }
+    std::string PenStyleName(int k) const override {
+        const ::PenStyle* style = penstyle_List() ? penstyle_List()->Get(k) : nullptr;
+        return style != nullptr ? style->name : std::string();
+    }
+    bool PenStyleIsUser(int k) const override {
+        const ::PenStyle* style = penstyle_List() ? penstyle_List()->Get(k) : nullptr;
+        return style != nullptr && style->builtIn == 0;
+    }
+    int PenStyleFindMatch(const Color8& color, float weight, uint8_t pattern, float scale) const override {
+        return penstyle_List() ? penstyle_List()->FindByAttributes(color, weight, pattern, scale) : 0;
+    }
+    bool PenStyleRemoveUser(int n) override { return penstyle_List() && penstyle_List()->DeleteStyle(n); }
+    // The pen and fill menu's hatch items: Crosshatch Selection (1) hatches
+    // the selection with the crosshatch's current pattern; the other runs the
+    // hatch command, whose hatches have no pattern until one is applied.
+    void CrosshatchSelection(int mode) override {
+        if (mode == 1)
+            (void)crosshatch_HatchSelection();
+        else
+            (void)hatch_HatchSelection();
+    }
+    int ChoosePatternForPen() override {
+        int16_t defaultChanged = 0;
+        if (!pattern_LinePatternCommand(&defaultChanged))
+            return 0;
+        return defaultChanged != 0 ? 2 : 1;
+    }
 };
 
 // The edge curves a solid keeps for its display are its edge entities: each

@@ -61,6 +61,7 @@
 #include "modeling/display/window/window_status.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
@@ -271,6 +272,8 @@ class ProgramEntServices : public ModelEntServices {
         *world = gCurView->ViewToWorld(view);
         return true;
     }
+    // The pens' styles come from the user pen-style list.
+    bool GetPenStyle(int index, LineFont* out) const override { return penstyle_Lookup(index, out); }
 };
 
 ProgramEntServices g_entServices;

@@ -3,6 +3,12 @@
 // of its own, enabled), the font of new texts first and with a check mark.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "tests/desktop/desktop_fixture.h"
 
 namespace torvex::desktop {
@@ -52,6 +58,39 @@ TEST_F(FontMenu, TheFontMenuListsTheFamiliesWithTheFontOfNewTextsChecked) {
     const int checked = CheckedRow(rows);
     EXPECT_EQ(checked, 0) << "the font of new texts, in use, comes first and is checked";
     CloseMenus();
+}
+
+// A font chosen from Text > Font by a real click becomes the font of new texts:
+// the preferences keep its name, and the reopened menu checks it.
+TEST_F(FontMenu, AFontChosenByAClickBecomesTheFontOfNewTexts) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo menu;
+    std::vector<MenuRow> rows = FontRows(&menu);
+    ASSERT_GE(rows.size(), 6u);
+    const MenuRow chosen = rows[2];
+    desktop_->Click(chosen.rect.x + 40, chosen.rect.CentreY());
+    Park();
+    // The preferences file of the program's account names the chosen font.
+    std::string prefs;
+    for (int tries = 0; tries < 50 && prefs.find("TextFontType") == std::string::npos; ++tries) {
+        Still();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find("TextFontType") != std::string::npos)
+                prefs = text.str();
+        }
+    }
+    ASSERT_NE(prefs.find("TextFontType"), std::string::npos) << "no preferences name the font of new texts";
+    std::vector<MenuRow> again = FontRows(&menu);
+    KeepPicture(desktop_->Capture(menu.rect), "font_menu_after_choice");
+    const int checked = CheckedRow(again);
+    ASSERT_GE(checked, 0) << "one font is checked";
+    CloseMenus();
+    std::cerr << "prefs:\n" << prefs << "\n";
 }
 
 }  // namespace

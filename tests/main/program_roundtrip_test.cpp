@@ -55,6 +55,19 @@ class OddView : public ViewClass {
     }
 };
 
+// A light whose record says it is temporary, and a line whose record names a
+// drawing view the document does not hold (the read's repair takes it out).
+class TemporaryLight : public LightClass {
+  public:
+    TemporaryLight() : LightClass(LIGHT_SPOT, Pt3D(1, 2, 3), Pt3D(0, 1, 0), 0.4) {}
+    int Write(FILE* s, signed char mode, int generation) override {
+        Flags().deleteState = ENT_TEMPORARY;
+        const int result = LightClass::Write(s, mode, generation);
+        Flags().deleteState = ENT_LIVE;
+        return result;
+    }
+};
+
 class DocumentRoundTrip : public ProgramDocFixture {
   protected:
     // Opens path into a fresh document and a fresh view list, as a new window would.
@@ -266,6 +279,23 @@ TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {
         const std::string path = dir.file(std::string("everything.") + EncodingName(encoding));
         ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
         EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path)) << (messages.empty() ? "" : messages[0]);
+    }
+}
+
+// What a document holds that the next save would leave out (an entity stored
+// in another delete state, one the read's repair drops) is gone once it is
+// open: the model opened is the model the next save holds.
+TEST_F(DocumentRoundTrip, EntitiesASaveWouldDropAreGoneOnceOpen) {
+    const Pt3D ends[2] = {{0, 0, 0}, {10, 5, 0}};
+    Add(new LineClass(&ends[0], &ends[1]));
+    Add(new TemporaryLight());
+    Add(new LineClass(&ends[1], &ends[0]))->Flags().ownerViewId = 4242;
+    for (short encoding : kDocEncodings) {
+        const std::string path = dir.file(std::string("dropped.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1);
+        ASSERT_TRUE(Open(path, encoding));
+        EXPECT_EQ(Entities(document->model.get()).size(), 1u) << Model();
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path));
     }
 }
 

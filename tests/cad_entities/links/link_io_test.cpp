@@ -673,8 +673,10 @@ TEST_P(DocumentLinksTest, OpenWithoutLinksRepairsWhatLostItsLinks) {
 
     ASSERT_EQ(DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN), 1)
         << (messages.empty() ? "" : messages[0]);
+    // The three that go are gone once the document is open (a save would drop
+    // them, so the model opened is the model the next save holds).
     const auto read = torvex::test::Entities(ModelList);
-    ASSERT_EQ(read.size(), 8u);
+    ASSERT_EQ(read.size(), 5u);
     // The reader marks every solid without a kernel body for rebuilding after the
     // repair: the two solids keep that mark.
     const struct {
@@ -682,15 +684,14 @@ TEST_P(DocumentLinksTest, OpenWithoutLinksRepairsWhatLostItsLinks) {
         uint8_t subType;
         uint8_t needsRegen;
     } expected[] = {
-        {ENT_TEMPORARY, 0, 0},      {ENT_TEMPORARY, 0, 0},      {ENT_TEMPORARY, 0, 0},
         {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, SOLID_PLAIN, 1}, {ENT_LIVE, ASURF_PLAIN, 0},
         {ENT_LIVE, 0, 0},           {ENT_LIVE, 0, 0},
     };
     for (std::size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i]->Flags().DeleteState(), expected[i].deleteState) << i + 1;
-        EXPECT_EQ(read[i]->IsSubType(), expected[i].subType) << i + 1;
-        EXPECT_EQ(read[i]->Flags().NeedsRegen(), expected[i].needsRegen) << i + 1;
-        EXPECT_EQ(read[i]->LinkHead(), nullptr) << i + 1;
+        EXPECT_EQ(read[i]->Flags().DeleteState(), expected[i].deleteState) << i + 4;
+        EXPECT_EQ(read[i]->IsSubType(), expected[i].subType) << i + 4;
+        EXPECT_EQ(read[i]->Flags().NeedsRegen(), expected[i].needsRegen) << i + 4;
+        EXPECT_EQ(read[i]->LinkHead(), nullptr) << i + 4;
     }
 }
 

@@ -1,0 +1,187 @@
+// The dash specification and dash phase of hatch line families (see hatch_def.h).
+#include "modeling/cad_entities/hatches/hatch_def.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "modeling/base/calc.h"
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+bool HLayer::AppendDash(double value) {
+    if (!(value > HATCH_MIN_DASH))
+        return false;
+    const int used = DashCount();
+    if (used >= HATCH_DASHES)
+        return false;
+    dashes[used] = value;
+    return true;
+}
+
+bool HLayer::SetDashSpec(const char* text) {
+    std::string spec = text != nullptr ? text : "SOLID";
+    if (spec.size() > 255)
+        spec.resize(255);
+    dashes.fill(0);
+    bool result = false;
+    std::size_t start = 0;
+    bool any = false;
+    while (start <= spec.size()) {
+        std::size_t end = spec.find(',', start);
+        if (end == std::string::npos)
+            end = spec.size();
+        const std::string piece(Trimmed(std::string_view(spec).substr(start, end - start)));
+        start = end + 1;
+        if (piece.empty()) {
+            if (end == spec.size())
+                break;
+            continue;
+        }
+        any = true;
+        double value = 0;
+        if (calc_EvaluateNeutral(piece.c_str(), &value)) {
+            result = AppendDash(value);
+        } else if (strcasecmp(piece.c_str(), "SOLID") == 0) {
+            result = AppendDash(1.0);
+        } else if (strcasecmp(piece.c_str(), "DASHED") == 0) {
+            const bool first = AppendDash(0.5);
+            result = AppendDash(0.5) && first;
+        } else {
+            return false;
+        }
+        if (end == spec.size())
+            break;
+    }
+    return any && result;
+}
+
+int HLayer::DashCount() const {
+    int n = 0;
+    while (n < HATCH_DASHES && dashes[n] > HATCH_MIN_DASH)
+        ++n;
+    return n;
+}
+
+double HLayer::PatternLength() const {
+    double sum = 0;
+    for (double d : dashes)
+        sum += d;
+    return sum;
+}
+
+bool HLayer::IsUsable() const {
+    const double values[] = {OrigXOffset, OrigYOffset, LayerRotation, LayerHeight, LineSpacing};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    for (double d : dashes)
+        if (!std::isfinite(d) || d < 0)
+            return false;
+    if (!(LayerHeight > 0) || LineCnt < 1)
+        return false;
+    return IsSolid() || (DashCount() > 0 && PatternLength() > HATCH_MIN_DASH);
+}
+
+bool HLayer::DashStart(double a, double* next, int* entry, double s, double P) const {
+    *next = a + 1.0;
+    *entry = 0;
+    s = std::fabs(s);
+    if (!(s > 1e-6))
+        s = 1.0;
+    if (P < HATCH_MIN_DASH)
+        P = PatternLength() * s;
+    if (!(P > HATCH_MIN_DASH))
+        return true;
+    const double ph = a >= 0 ? a - std::floor(a / P) * P : P + a + std::floor(-a / P) * P;
+    double sum = 0;
+    int i = 0;
+    for (; i < HATCH_DASHES && dashes[i] > 0; ++i) {
+        sum += s * dashes[i];
+        if (ph < sum) {
+            *next = a + (sum - ph);
+            *entry = i;
+            return i % 2 == 0;
+        }
+    }
+    *entry = i;
+    return true;
+}
+
+bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count,
+                         std::vector<Pt3D>* out) const {
+    if (count < 2)
+        return false;
+    bool any = false;
+    if (IsSolid()) {
+        for (int i = 0; i + 1 < count; i += 2) {
+            out->push_back(x[i]);
+            out->push_back(x[i + 1]);
+            any = true;
+        }
+        return any;
+    }
+    const int n = DashCount();
+    if (n == 0)
+        return false;
+    const double P = PatternLength() * s;
+    Pt3D d = x[count - 1] - x[0];
+    if (!d.Normalize())
+        return false;
+    // The foot of the plane origin on the line, moved by the phase offset.
+    const Pt3D A = x[0] + d * ((origin - x[0]) * d) + d * (OrigXOffset * s);
+    for (int i = 0; i + 1 < count; i += 2) {
+        double a = (x[i] - A) * d;
+        const double b = (x[i + 1] - A) * d;
+        // A pattern far shorter than the stretch would cut it into millions
+        // of dashes: the stretch is drawn solid instead.
+        if (!(P > 0) || (b - a) / P > HATCH_MAX_LINES_PER_FAMILY) {
+            out->push_back(x[i]);
+            out->push_back(x[i + 1]);
+            any = true;
+            continue;
+        }
+        double next = 0;
+        int entry = 0;
+        bool on = DashStart(a, &next, &entry, s, P);
+        // Every step moves by at least the shortest dash, so a stretch takes
+        // a bounded number of steps.
+        while (a < b) {
+            if (on) {
+                out->push_back(A + d * a);
+                out->push_back(A + d * std::min(next, b));
+                any = true;
+            }
+            if (next >= b)
+                break;
+            entry = (entry + 1) % n;
+            on = !on;
+            a = next;
+            next = a + s * dashes[entry];
+        }
+    }
+    return any;
+}
+
+bool HLayer::operator==(const HLayer& o) const {
+    return dashes == o.dashes && OrigXOffset == o.OrigXOffset && OrigYOffset == o.OrigYOffset &&
+           LayerRotation == o.LayerRotation && LayerHeight == o.LayerHeight && LineCnt == o.LineCnt &&
+           LineSpacing == o.LineSpacing;
+}
+
+bool HatchDef::operator==(const HatchDef& o) const {
+    return name == o.name && origin == o.origin && normal == o.normal && xAxis == o.xAxis &&
+           yAxis == o.yAxis && scale == o.scale && rotation == o.rotation && layers == o.layers;
+}

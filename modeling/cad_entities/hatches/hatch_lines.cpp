@@ -1,0 +1,427 @@
+// The scan-line fill of hatches (see hatch_def.h): for every line of every
+// family a long line is laid across the boundaries' box, its crossings with
+// the closed boundaries are sorted along it and the stretches between the
+// first and second, third and fourth, ... are filled, then cut into dashes.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curve_geom_entity.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/hatches/hatch_def.h"
+#include "modeling/math/lines.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/math/outline.h"
+#include "modeling/math/xform_build.h"
+
+namespace {
+
+constexpr double kUnusableBox = 1e8;
+constexpr double kSkippedExtents = 1e7;
+constexpr double kCoincident = 0.0001;
+constexpr double kNudge = 0.001;
+constexpr int kMostNudges = 100;
+constexpr double kEndMatch = 1e-6;
+constexpr double kFlip = -0.9999;
+constexpr double kLayerRotation = 3.6e-5;
+// The most crossings one boundary gives one scan line.
+constexpr int kCrossingsPerBoundary = 1000;
+
+CurveClass* AsCurve(EntData* e) {
+    return e != nullptr && e->Category() == 1 ? dynamic_cast<CurveClass*>(e) : nullptr;
+}
+
+bool Ends(EntData* e, Pt3D* start, Pt3D* end) {
+    CurveClass* c = AsCurve(e);
+    return c != nullptr && c->Evaluate(1, 0.0, start, nullptr) != 0 && c->Evaluate(1, 1.0, end, nullptr) != 0;
+}
+
+double Squared(const Pt3D& d) {
+    return d * d;
+}
+
+double Distance(const Pt3D& a, const Pt3D& b) {
+    return (a - b).Length();
+}
+
+// The signed distance of p's foot on the axis through o.
+double AlongAxis(const Pt3D& p, const Pt3D& o, const Pt3D& axis) {
+    return (p - o) * axis;
+}
+
+// Slack of a boundary's span across the lines, relative to the offset.
+constexpr double kSpanSlack = 1e-9;
+
+// The span of a boundary along v from the centre: a line's by its two ends,
+// any other's by the corners of its box.
+bool AcrossSpan(EntData* e, const Pt3D& centre, const Pt3D& v, double* low, double* high) {
+    if (e->Type() == ENT_LINE && e->NumDefPts() == 2) {
+        const double a = (e->RefPts(0) - centre) * v, b = (e->RefPts(1) - centre) * v;
+        *low = std::min(a, b) - kEndMatch;
+        *high = std::max(a, b) + kEndMatch;
+        return true;
+    }
+    if (!EntData::EnsureExtents(e) || ExtentsCache::IsEmpty(e->Extents()->worldMin))
+        return false;
+    const ExtentsCache& box = *e->Extents();
+    *low = HUGE_VAL;
+    *high = -HUGE_VAL;
+    for (int k = 0; k < 8; ++k) {
+        const Pt3D corner((k & 1) ? box.worldMax.x : box.worldMin.x,
+                          (k & 2) ? box.worldMax.y : box.worldMin.y,
+                          (k & 4) ? box.worldMax.z : box.worldMin.z);
+        const double c = (corner - centre) * v;
+        *low = std::min(*low, c);
+        *high = std::max(*high, c);
+    }
+    // A box of a curve may be its display points' box: a little room around it.
+    const double room = 1e-6 * (1.0 + *high - *low);
+    *low -= room;
+    *high += room;
+    return true;
+}
+
+}  // namespace
+
+bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D* point) {
+    if (boundaries.empty())
+        return false;
+    std::vector<CurveGeomEntity> wrapped;
+    wrapped.reserve(boundaries.size());
+    std::vector<const GeomEntity*> geom;
+    for (EntData* e : boundaries)
+        if (CurveClass* c = AsCurve(e)) {
+            wrapped.emplace_back(*c);
+            geom.push_back(&wrapped.back());
+        }
+    if (geom.empty() || !GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), normal))
+        return false;
+    if (normal->z < kFlip)
+        normal->z = 1.0;
+    else if (normal->x < kFlip)
+        normal->x = 1.0;
+    else if (normal->y < kFlip)
+        normal->y = 1.0;
+    CurveClass* first = AsCurve(boundaries[0]);
+    if (first != nullptr)
+        return first->Evaluate(1, 0.0, point, nullptr) != 0;
+    if (boundaries[0] != nullptr && boundaries[0]->Type() == ENT_POLY && boundaries[0]->HasPoints()) {
+        *point = boundaries[0]->RefPts(0);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The end points of every curve boundary, evaluated once for a search, with
+// an index of the ends by their x so that a step of the search looks only at
+// the ends near the point it continues from.
+struct ChainEnds {
+    std::vector<Pt3D> start, end;
+    std::vector<char> has;
+    std::vector<std::pair<double, int>> byX;  // (x of an end, boundary)
+    explicit ChainEnds(const std::vector<EntData*>& boundaries)
+        : start(boundaries.size()), end(boundaries.size()), has(boundaries.size(), 0) {
+        for (std::size_t j = 0; j < boundaries.size(); ++j) {
+            has[j] = Ends(boundaries[j], &start[j], &end[j]) ? 1 : 0;
+            if (has[j]) {
+                byX.emplace_back(start[j].x, static_cast<int>(j));
+                byX.emplace_back(end[j].x, static_cast<int>(j));
+            }
+        }
+        std::sort(byX.begin(), byX.end());
+    }
+    // The first index entry whose end may lie within the match distance of p.
+    std::vector<std::pair<double, int>>::const_iterator NearFrom(const Pt3D& p) const {
+        return std::lower_bound(byX.begin(), byX.end(), std::make_pair(p.x - kEndMatch, -1));
+    }
+};
+
+bool Meets(const Pt3D& a, const Pt3D& b) {
+    const Pt3D d = a - b;
+    return d * d < kEndMatch * kEndMatch;
+}
+
+// The depth-first search of hatch_IsClosedChain over evaluated ends; on
+// success the boundaries of the path found are marked in *onPath.
+bool ClosedChain(const ChainEnds& ends, int i, const Pt3D& from, const Pt3D& to, std::vector<char>* visiting,
+                 std::vector<char>* onPath) {
+    if (Meets(from, to))
+        return true;
+    // The ends near `from`, by their x: which path is found first may differ
+    // from a walk in list order, whether one is found does not.
+    for (auto it = ends.NearFrom(from); it != ends.byX.end() && it->first <= from.x + kEndMatch; ++it) {
+        const int j = it->second;
+        if (j == i || (*visiting)[j] != 0)
+            continue;
+        const Pt3D* other = nullptr;
+        if (Meets(ends.start[j], from))
+            other = &ends.end[j];
+        else if (Meets(ends.end[j], from))
+            other = &ends.start[j];
+        if (other == nullptr)
+            continue;
+        (*visiting)[j] = 1;
+        const bool closed = Meets(*other, to) || ClosedChain(ends, j, *other, to, visiting, onPath);
+        (*visiting)[j] = 0;
+        if (closed) {
+            if (onPath != nullptr)
+                (*onPath)[j] = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool hatch_IsClosedChain(const std::vector<EntData*>& boundaries, int i, const Pt3D& from, const Pt3D& to,
+                         std::vector<char>* visiting) {
+    return ClosedChain(ChainEnds(boundaries), i, from, to, visiting, nullptr);
+}
+
+std::vector<char> hatch_ClosedBoundaries(const std::vector<EntData*>& boundaries) {
+    std::vector<char> closed(boundaries.size(), 0);
+    std::vector<char> visiting(boundaries.size(), 0);
+    const ChainEnds ends(boundaries);
+    for (std::size_t i = 0; i < boundaries.size(); ++i) {
+        EntData* e = boundaries[i];
+        if (e == nullptr || closed[i])
+            continue;
+        const int type = e->Type();
+        if (type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_BSPL || type == ENT_POLY) {
+            closed[i] = 1;
+            continue;
+        }
+        if (!ends.has[i])
+            continue;
+        // Every boundary on the path that closes this one is closed too, so a
+        // loop of n curves is walked once, not n times.
+        visiting[i] = 1;
+        if (ClosedChain(ends, static_cast<int>(i), ends.start[i], ends.end[i], &visiting, &closed))
+            closed[i] = 1;
+        visiting[i] = 0;
+    }
+    return closed;
+}
+
+bool HatchDef::SetupFrame(const std::vector<EntData*>& boundaries) {
+    Pt3D n, p;
+    if (!hatch_FindPlane(boundaries, &n, &p))
+        return false;
+    normal = n;
+    Pt3D_ProjectOnPlane(&origin, Pt3D(0, 0, 0), normal, p);
+    if (!Pt3D_MakeFrameAxes(normal, &xAxis, &yAxis))
+        return false;
+    if (std::fabs(rotation) > 0) {
+        Matrix3D turn;
+        Matrix3D_RotationAboutAxis(Pt3D(0, 0, 0), normal, rotation, &turn);
+        Pt3D x, y, o;
+        const Pt3D zero(0, 0, 0);
+        Matrix3D_TransformPoint(&o, zero, turn);
+        Matrix3D_TransformPoint(&x, xAxis, turn);
+        Matrix3D_TransformPoint(&y, yAxis, turn);
+        xAxis = x - o;
+        yAxis = y - o;
+        xAxis.Normalize();
+        yAxis.Normalize();
+    }
+    return true;
+}
+
+void HatchDef::GetLayerAxes(const HLayer& layer, Pt3D* u, Pt3D* v) const {
+    *u = xAxis;
+    *v = yAxis;
+    if (std::fabs(layer.LayerRotation) <= kLayerRotation)
+        return;
+    Matrix3D turn;
+    Matrix3D_RotationAboutAxis(origin, normal, layer.LayerRotation, &turn);
+    Pt3D o, x, y;
+    Matrix3D_TransformPoint(&o, origin, turn);
+    Matrix3D_TransformPoint(&x, origin + xAxis, turn);
+    Matrix3D_TransformPoint(&y, origin + yAxis, turn);
+    *u = x - o;
+    *v = y - o;
+    u->Normalize();
+    v->Normalize();
+}
+
+void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D& u, const Pt3D& v, Pt3D* min,
+                             Pt3D* max) const {
+    *min = Pt3D(1e20, 1e20, 1e20);
+    *max = Pt3D(-1e20, -1e20, -1e20);
+    for (EntData* e : boundaries) {
+        if (e == nullptr)
+            continue;
+        if (e->Extents() == nullptr && e->Category() == 1 && e->NumDPoints() == 0)
+            e->Tessellate(1, 0, 0);
+        if (!EntData::EnsureExtents(e))
+            continue;
+        const ExtentsCache& box = *e->Extents();
+        if (ExtentsCache::IsEmpty(box.worldMin) || box.worldMin.x > kSkippedExtents)
+            continue;
+        // The corners' extreme distances along an axis: the middle's distance
+        // plus and minus the half extents weighted by the axis' components.
+        const Pt3D middle = (box.worldMin + box.worldMax) * 0.5;
+        const Pt3D h = (box.worldMax - box.worldMin) * 0.5;
+        auto widen = [&](const Pt3D& axis, double* lo, double* hi) {
+            const double c = AlongAxis(middle, origin, axis);
+            const double r = h.x * std::fabs(axis.x) + h.y * std::fabs(axis.y) + h.z * std::fabs(axis.z);
+            *lo = std::min(*lo, c - r);
+            *hi = std::max(*hi, c + r);
+        };
+        widen(u, &min->x, &max->x);
+        widen(v, &min->y, &max->y);
+        widen(normal, &min->z, &max->z);
+    }
+}
+
+Pt3D HatchDef::ComputeCenter(const HLayer& layer, const Pt3D& u, const Pt3D& v, const Pt3D& min,
+                             const Pt3D& max) const {
+    double cx = (min.x + max.x) / 2;
+    double cy = (min.y + max.y) / 2;
+    auto nearest = [](double c, double step) {
+        if (!(step > 0))
+            return c;
+        const double lower = std::floor(c / step) * step;
+        const double upper = lower + step;
+        return (c - lower) < (upper - c) ? lower : upper;
+    };
+    cx = nearest(cx, layer.PatternLength() * scale);
+    cy = nearest(cy, layer.LayerHeight * scale);
+    return origin + u * cx + v * cy;
+}
+
+bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& boundaries,
+                              const std::vector<char>& closed, std::vector<Pt3D>* out) const {
+    if (!layer.IsUsable())
+        return false;
+    Pt3D u, v;
+    GetLayerAxes(layer, &u, &v);
+    Pt3D min, max;
+    ComputeBounds(boundaries, u, v, &min, &max);
+    if (min.x > kUnusableBox || max.x > kUnusableBox || max.x < min.x)
+        return false;
+    const Pt3D centre = ComputeCenter(layer, u, v, min, max);
+    const double s = scale;
+    // The lattice point may lie up to half a pattern and half a repeat from
+    // the middle of the box: the scan reaches that much further, so that the
+    // lines still cross the whole box.
+    const Pt3D middle = origin + u * ((min.x + max.x) / 2) + v * ((min.y + max.y) / 2);
+    const double shift = std::fabs((centre - middle) * u) + std::fabs((centre - middle) * v);
+    const double half = 0.6 * Distance(min, max) + shift;
+    const double spacing = layer.LineSpacing * s;
+    const double off0 = layer.OrigYOffset * s;
+    const double H = layer.LayerHeight * s;
+    if (!(H > 0) || !std::isfinite(half))
+        return false;
+    const double lastD = std::trunc((half - off0) / H) + 1;
+    const double firstD = std::trunc(-(half + off0) / H) - 1;
+    // A spacing far below the pattern's size would make millions of lines.
+    const double lines = (lastD - firstD) * layer.LineCnt;
+    if (!(lines <= HATCH_MAX_LINES_PER_FAMILY)) {
+        LOGGER_Warning(("Hatch: a family would make " + std::to_string(static_cast<long long>(lines)) +
+                        " lines; it is left out")
+                           .c_str(),
+                       __FILE__, __LINE__);
+        return false;
+    }
+    // Each closed boundary's span across the lines, sorted by its low end: a
+    // scan line is cut only against the boundaries whose span holds it.
+    struct Span {
+        double low, high;
+        std::size_t index;
+    };
+    std::vector<Span> spans;
+    for (std::size_t i = 0; i < boundaries.size(); ++i) {
+        if (!closed[i])
+            continue;
+        double low = 0, high = 0;
+        if (!AcrossSpan(boundaries[i], centre, v, &low, &high))
+            continue;
+        spans.push_back({low, high, i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+    std::size_t nextSpan = 0;
+    std::vector<const Span*> active;
+    double lastOffset = -HUGE_VAL;
+    const int64_t first = static_cast<int64_t>(firstD);
+    const int64_t last = static_cast<int64_t>(lastD);
+    Pt3D a, b;
+    LineClass scan(&a, &b);
+    std::vector<Pt3D> crossings;
+    std::vector<Pt3D> found(kCrossingsPerBoundary);
+    std::vector<std::pair<double, Pt3D>> sorted;
+    bool any = false;
+    for (int64_t k = first; k < last; ++k) {
+        for (int32_t j = 0; j < layer.LineCnt; ++j) {
+            Pt3D R = centre + v * (j * spacing + off0 + k * H);
+            for (int nudges = 0;; ++nudges) {
+                scan.SetPts(0, R.x + u.x * half, R.y + u.y * half, R.z + u.z * half);
+                scan.SetPts(1, R.x - u.x * half, R.y - u.y * half, R.z - u.z * half);
+                sorted.clear();
+                const double offset = (R - centre) * v;
+                if (offset < lastOffset) {
+                    nextSpan = 0;
+                    active.clear();
+                }
+                lastOffset = offset;
+                const double slack = kSpanSlack * (1.0 + std::fabs(offset));
+                while (nextSpan < spans.size() && spans[nextSpan].low <= offset + slack)
+                    active.push_back(&spans[nextSpan++]);
+                active.erase(std::remove_if(active.begin(), active.end(),
+                                            [&](const Span* sp) { return sp->high < offset - slack; }),
+                             active.end());
+                // Crossings are gathered in boundary order, as a walk of every boundary would.
+                auto byIndex = [](const Span* a, const Span* b) { return a->index < b->index; };
+                if (!std::is_sorted(active.begin(), active.end(), byIndex))
+                    std::sort(active.begin(), active.end(), byIndex);
+                for (const Span* sp : active) {
+                    int count = 0;
+                    curve_Intersect(&scan, boundaries[sp->index], 0, found.data(), &count,
+                                    kCrossingsPerBoundary);
+                    for (int c = 0; c < count; ++c)
+                        sorted.emplace_back((found[c] - R) * u, found[c]);
+                }
+                // An insertion sort: equal parameters keep their gathering
+                // order, and the few crossings of a line need no buffer.
+                for (std::size_t c = 1; c < sorted.size(); ++c)
+                    for (std::size_t d = c; d > 0 && sorted[d].first < sorted[d - 1].first; --d)
+                        std::swap(sorted[d], sorted[d - 1]);
+                if (sorted.size() % 2 == 1)
+                    sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2));
+                bool coincident = false;
+                for (std::size_t c = 1; c < sorted.size() && !coincident; ++c)
+                    coincident = Squared(sorted[c - 1].second - sorted[c].second) < kCoincident * kCoincident;
+                if (coincident) {
+                    if (nudges + 1 >= kMostNudges)
+                        break;
+                    R = R + v * kNudge;
+                    continue;
+                }
+                crossings.clear();
+                for (const auto& c : sorted)
+                    crossings.push_back(c.second);
+                if (layer.ApplyDashes(origin, s, crossings.data(), static_cast<int>(crossings.size()), out))
+                    any = true;
+                break;
+            }
+        }
+    }
+    return any;
+}
+
+void HatchDef::GenerateLines(const std::vector<EntData*>& boundaries, std::vector<Pt3D>* out) {
+    if (!SetupFrame(boundaries))
+        return;
+    const std::vector<char> closed = hatch_ClosedBoundaries(boundaries);
+    for (const HLayer& layer : layers)
+        GenerateFamily(layer, boundaries, closed, out);
+}

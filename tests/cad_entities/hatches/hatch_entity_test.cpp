@@ -1,0 +1,272 @@
+// The hatch entity: its record in both encodings (every dash kept, families
+// that cannot be drawn refused), its undo snapshot, copies that keep their
+// boundaries or become fixed, regeneration when a boundary moves, and the
+// hatch command over the selection with its one undo command.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/base/fio.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hatches/crosshatch.h"
+#include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/cad_entities/hatches/hatch_snapshot.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/undolist.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+HatchDef Definition() {
+    HatchDef def;
+    def.name = "ANSI31";
+    def.scale = 1.5;
+    def.rotation = 30;
+    def.origin = Pt3D(1, 2, 3);
+    HLayer a;
+    a.LayerHeight = 0.125;
+    a.LayerRotation = 45;
+    a.dashes = {0.5, 0.25, 0.125, 0.0625, 0.03125, 0.02, 0.01, 0.005};
+    HLayer b;
+    b.LayerHeight = 0.5;
+    b.LineCnt = 2;
+    b.LineSpacing = 0.05;
+    b.OrigXOffset = 0.1;
+    b.OrigYOffset = -0.2;
+    def.layers = {a, b};
+    return def;
+}
+
+class HatchRecord : public ::testing::TestWithParam<signed char> {
+  protected:
+    std::string Path() const { return dir_.file("hatch"); }
+    TempDir dir_;
+};
+
+TEST_P(HatchRecord, EveryFieldComesBackIncludingTheUnusedDashes) {
+    HatchClass hatch;
+    hatch.SetDefinition(Definition());
+    FILE* f = FIO_Open(GetParam(), FIO_OP_WRITE, Path().c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(hatch.WriteData(f, GetParam(), 10), ENT_READ_OK);
+    ASSERT_TRUE(FIO_Close(f, GetParam()));
+    HatchClass back;
+    f = FIO_Open(GetParam(), FIO_OP_READ, Path().c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(back.ReadData(f, GetParam()), ENT_READ_OK);
+    FIO_Close(f, GetParam());
+    EXPECT_TRUE(back.Definition() == hatch.Definition());
+}
+
+TEST_P(HatchRecord, FamiliesThatCannotBeDrawnAreRefused) {
+    struct Case {
+        const char* name;
+        void (*spoil)(HLayer*);
+    } cases[] = {
+        {"zero height", [](HLayer* l) { l->LayerHeight = 0; }},
+        {"no pattern length", [](HLayer* l) { l->dashes.fill(0); }},
+        {"negative line count", [](HLayer* l) { l->LineCnt = -3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HatchClass hatch;
+        HatchDef def = Definition();
+        c.spoil(&def.layers[1]);
+        hatch.SetDefinition(def);
+        FILE* f = FIO_Open(GetParam(), FIO_OP_WRITE, Path().c_str());
+        ASSERT_NE(f, nullptr);
+        hatch.WriteData(f, GetParam(), 10);
+        ASSERT_TRUE(FIO_Close(f, GetParam()));
+        HatchClass back;
+        f = FIO_Open(GetParam(), FIO_OP_READ, Path().c_str());
+        EXPECT_EQ(back.ReadData(f, GetParam()), ENT_READ_FAILED);
+        FIO_Close(f, GetParam());
+        EXPECT_EQ(back.LayerCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, HatchRecord, ::testing::Values(FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC));
+
+TEST(HatchSnapshot, ADefinitionComesBackAndADamagedBlockIsRefused) {
+    const HatchDef def = Definition();
+    const std::vector<unsigned char> block = hatch_WriteSnapshot(def);
+    HatchDef back;
+    ASSERT_TRUE(hatch_ReadSnapshot(block.data(), static_cast<int32_t>(block.size()), &back));
+    EXPECT_TRUE(back == def);
+    HatchDef untouched;
+    EXPECT_FALSE(hatch_ReadSnapshot(block.data(), static_cast<int32_t>(block.size()) - 1, &untouched));
+    EXPECT_TRUE(untouched.layers.empty());
+}
+
+TEST(Crosshatch, TheShippedPatternIsOneFamilyAtFortyFiveDegreesAndABadFamilyIsLeftOut) {
+    const HatchDef shipped = crosshatch_ReadDefinition(TORVEX_SOURCE_DATA_DIR "/Environ/XHatch.ini");
+    ASSERT_EQ(shipped.layers.size(), 1u);
+    EXPECT_DOUBLE_EQ(shipped.layers[0].LayerRotation, 45);
+    EXPECT_TRUE(shipped.layers[0].IsSolid());
+    TempDir dir;
+    WriteFileBytes(dir.file("XHatch.ini"),
+                   "[Pattern]\nLayerCount=2\n[Layer1]\nPatternSpec=wavy\n"
+                   "[Layer2]\nPatternSpec=DASHED\nLayerHeight=0.25\n");
+    const HatchDef read = crosshatch_ReadDefinition(dir.file("XHatch.ini"));
+    ASSERT_EQ(read.layers.size(), 1u);
+    EXPECT_EQ(read.layers[0].DashCount(), 2);
+}
+
+class StatusRecorder : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        shown.push_back(std::to_string(kind) + ":" + (text ? text : ""));
+    }
+    std::vector<std::string> shown;
+};
+
+class HatchModel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ModelList = &model_;
+        undo_SetCurrent(&history_);
+        status_SetPort(&status_);
+    }
+    void TearDown() override {
+        status_SetPort(nullptr);
+        undo_SetCurrent(nullptr);
+        ModelList = nullptr;
+    }
+    LineClass* Line(Pt3D a, Pt3D b, bool selected = true) {
+        auto* line = new LineClass(&a, &b);
+        line->Flags().shown = 1;
+        line->Flags().SetSelected(selected ? 1 : 0);
+        model_.Append(line);
+        return line;
+    }
+    std::vector<LineClass*> Square(double x, double y, double size) {
+        return {Line({x, y, 0}, {x + size, y, 0}), Line({x + size, y, 0}, {x + size, y + size, 0}),
+                Line({x + size, y + size, 0}, {x, y + size, 0}), Line({x, y + size, 0}, {x, y, 0})};
+    }
+    static HatchDef Solid(double height) {
+        HatchDef def;
+        HLayer l;
+        l.LayerHeight = height;
+        def.layers.push_back(l);
+        return def;
+    }
+    int Hatches() const {
+        int n = 0;
+        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+            n += e->GetEntity()->Type() == ENT_HATCH && e->GetEntity()->Flags().DeleteState() == ENT_LIVE;
+        return n;
+    }
+    EntListClass model_{EntListOwnership::Owning};
+    UndoList history_;
+    StatusRecorder status_;
+};
+
+TEST_F(HatchModel, TheCommandMakesOneEmptyHatchPerClosedChainInOneUndoableCommand) {
+    Square(0, 0, 1);
+    Square(5, 0, 2);
+    Line({10, 0, 0}, {11, 1, 0});  // open: no hatch of its own
+    const std::vector<HatchClass*> made = hatch_HatchSelection();
+    ASSERT_EQ(made.size(), 2u);
+    for (HatchClass* h : made) {
+        EXPECT_EQ(h->LayerCount(), 0) << "the command's hatches have an empty definition";
+        std::vector<EntData*> boundaries;
+        EXPECT_TRUE(h->CollectBoundaries(&boundaries));
+        EXPECT_EQ(boundaries.size(), 4u);
+    }
+    EXPECT_EQ(history_.CountUndo(), 1);
+    history_.PerformUndo(0);
+    EXPECT_EQ(Hatches(), 0);
+}
+
+TEST_F(HatchModel, NoClosedBoundarySelectedSaysSoAndMakesNothing) {
+    Line({0, 0, 0}, {1, 0, 0});
+    Line({1, 0, 0}, {1, 1, 0});
+    EXPECT_TRUE(hatch_HatchSelection().empty());
+    EXPECT_EQ(Hatches(), 0);
+    EXPECT_EQ(history_.CountUndo(), 0);
+    ASSERT_EQ(status_.shown.size(), 1u);
+    EXPECT_EQ(status_.shown[0].substr(0, 2), "1:");
+}
+
+TEST_F(HatchModel, MovingABoundaryRegeneratesTheLines) {
+    std::vector<LineClass*> square = Square(0, 0, 1);
+    const HatchDef def = Solid(0.25);
+    auto* hatch = new HatchClass(&def);
+    model_.Append(hatch);
+    for (LineClass* l : square)
+        hatch->AddBoundary(l);
+    ASSERT_EQ(hatch->Update(), 1);
+    const int before = hatch->NumDPoints();
+    ASSERT_GT(before, 0);
+    // The square grows to twice its height: more chords.
+    square[1]->SetPts(1, 1, 2, 0);
+    square[2]->SetPts(0, 1, 2, 0);
+    square[2]->SetPts(1, 0, 2, 0);
+    square[3]->SetPts(0, 0, 2, 0);
+    for (LineClass* l : square)
+        l->Flags().SetNeedsRegen(1);
+    ASSERT_EQ(hatch->Update(), 1);
+    EXPECT_GT(hatch->NumDPoints(), before);
+}
+
+TEST_F(HatchModel, ACopyWithItsBoundariesStaysLiveAndOneWithoutIsFixed) {
+    std::vector<LineClass*> square = Square(0, 0, 1);
+    const HatchDef def = Solid(0.25);
+    auto* hatch = new HatchClass(&def);
+    model_.Append(hatch);
+    for (LineClass* l : square)
+        hatch->AddBoundary(l);
+    hatch->Update();
+    const Matrix3D identity;
+
+    // The copy set: the boundaries' copies carry their source's id.
+    EntListClass copies(EntListOwnership::Owning);
+    ModelList = &copies;
+    for (LineClass* l : square) {
+        EntData* c = l->Clone(identity);
+        c->SetFileId(l->GetId());
+        copies.Append(c);
+    }
+    EntData* live = hatch->Clone(identity);
+    ModelList = &model_;
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->IsSubType(), HATCH_CURVES);
+    std::vector<EntData*> boundaries;
+    EXPECT_TRUE(static_cast<HatchClass*>(live)->CollectBoundaries(&boundaries));
+    EXPECT_EQ(boundaries.size(), 4u);
+    EXPECT_TRUE(static_cast<HatchClass*>(live)->Definition() == hatch->Definition());
+
+    EntListClass empty;
+    ModelList = &empty;
+    std::unique_ptr<EntData> fixed(hatch->Clone(identity));
+    ModelList = &model_;
+    EXPECT_EQ(fixed->IsSubType(), HATCH_FIXED);
+    EXPECT_EQ(fixed->NumDefPts(), hatch->NumDPoints());
+    copies.Append(live);
+}
+
+TEST_F(HatchModel, UndoOfADefinitionChangeRestoresIt) {
+    std::vector<LineClass*> square = Square(0, 0, 1);
+    HatchDef def = Solid(0.25);
+    auto* hatch = new HatchClass(&def);
+    model_.Append(hatch);
+    history_.InitList("change", 1);
+    hatch->Undo(UNDO_MISC_DATA, 0);
+    hatch->SetScale(3.0, true);
+    hatch->AddLayer(HLayer());
+    history_.CloseList();
+    history_.PerformUndo(0);
+    EXPECT_EQ(hatch->LayerCount(), 1);
+    EXPECT_DOUBLE_EQ(hatch->GetScale(true), 1.0);
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,106 @@
+// The hatch command and the Line Pattern command in the running program,
+// chosen from the menu bar through the real getter (under xvfb-run), the
+// document saved and read back:
+//   - two closed chains of lines selected: the hatch item makes two hatches
+//     with an empty definition, each linked to the four lines of its chain;
+//   - a selected line given pattern 3 by Line Pattern (its prompt scripted)
+//     keeps it, and the saved document carries the pattern.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/drafting/patterns/pattern_command.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/penui/penui_menus.h"
+#include "modeling/selection/selection.h"
+#include "tests/support/harness/drawing_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+class HatchSession : public DrawingSessionTest {
+  protected:
+    LineClass* AddLine(const Pt3D& a, const Pt3D& b) {
+        auto* line = new LineClass(&a, &b);
+        EXPECT_TRUE(ModelList->Append(line));
+        gSelect->Select(line, false, 1, true);
+        return line;
+    }
+    void Square(double x, double y, double size) {
+        AddLine({x, y, 0}, {x + size, y, 0});
+        AddLine({x + size, y, 0}, {x + size, y + size, 0});
+        AddLine({x + size, y + size, 0}, {x, y + size, 0});
+        AddLine({x, y + size, 0}, {x, y, 0});
+    }
+    static std::vector<HatchClass*> Hatches() {
+        std::vector<HatchClass*> out;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (auto* h = dynamic_cast<HatchClass*>(e->GetEntity());
+                h != nullptr && h->Flags().deleteState == ENT_LIVE)
+                out.push_back(h);
+        return out;
+    }
+};
+
+TEST_F(HatchSession, TwoClosedChainsSelectedGiveTwoEmptyHatchesLinkedToTheirBoundaries) {
+    Square(-30, -10, 20);
+    Square(10, -10, 20);
+    DrawingSession s = Session();
+    s.Wait(200)
+        .Menu(PENUI_MENU_ATTRIBUTES, 13)
+        .Wait(200)
+        .Do([&] {
+            const std::vector<HatchClass*> hatches = Hatches();
+            ASSERT_EQ(hatches.size(), 2u);
+            for (HatchClass* h : hatches) {
+                EXPECT_EQ(h->LayerCount(), 0);
+                std::vector<EntData*> boundaries;
+                EXPECT_TRUE(h->CollectBoundaries(&boundaries));
+                EXPECT_EQ(boundaries.size(), 4u);
+            }
+        })
+        .SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Saved();
+    int hatches = 0;
+    for (const EntityRow& row : rows) {
+        if (row.type != ENT_HATCH)
+            continue;
+        ++hatches;
+        EXPECT_EQ(row.links.size(), 4u);
+    }
+    EXPECT_EQ(hatches, 2);
+}
+
+TEST_F(HatchSession, ALineGivenPatternThreeByLinePatternKeepsItInTheSavedDocument) {
+    pattern_InitTableFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/voda.lin");
+    ASSERT_GE(pattern_GetCount(), 4);
+    LineClass* line = AddLine({-20, 0, 0}, {20, 0, 0});
+    pattern_SetPrompt([](int16_t* index, double*, const char*) {
+        *index = 3;
+        return true;
+    });
+    DrawingSession s = Session();
+    s.Wait(200)
+        .Menu(PENUI_MENU_PATTERN, 13)
+        .Wait(200)
+        .Do([&] { EXPECT_EQ(line->Pen().GetPattern(), 3); })
+        .SaveAs();
+    ASSERT_TRUE(Run(s));
+    std::string name;
+    ASSERT_TRUE(pattern_GetName(3, &name, nullptr));
+    const std::string saved = ReadFileBytes(savedPath_);
+    EXPECT_NE(saved.find(name), std::string::npos) << "the saved document carries no pattern " << name;
+    EXPECT_EQ(Saved().size(), 1u);
+    pattern_SetPrompt(nullptr);
+    pattern_FreeTable();
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,193 @@
+// Dash patterns and hatches on the desktop, as a user meets them: a line
+// drawn with the Tools palette's Line button is given pattern 3 by Pen >
+// Line Pattern (the pattern number typed into the prompt) and shows its
+// dashes; a closed rectangle of four lines, box-selected, is hatched by Pen
+// > Crosshatch Selection and shows the hatch lines inside.
+#include <gtest/gtest.h>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kPenMenu = 5;
+constexpr size_t kPatternRow = 3;
+
+class DesktopPatterns : public DesktopTest {
+  protected:
+    // The Tools palette's buttons on the screen (raised first).
+    std::vector<Rect> ToolsButtons(WindowInfo* palette) {
+        if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow("Tools", false, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells.size() >= 2;
+            },
+            5000);
+        return cells;
+    }
+    void ClickCell(const WindowInfo& palette, const Rect& cell) {
+        desktop_->Click(palette.rect.x + cell.CentreX(), palette.rect.y + cell.CentreY());
+        desktop_->Settle(1000);
+    }
+    // Pixels of the row that differ from the same row of the empty picture.
+    static std::vector<bool> Ink(const QImage& empty, const QImage& picture, int x0, int x1, int y) {
+        std::vector<bool> ink;
+        for (int x = x0; x <= x1; ++x) {
+            bool differs = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                differs = differs || empty.pixel(x, y + dy) != picture.pixel(x, y + dy);
+            ink.push_back(differs);
+        }
+        return ink;
+    }
+    // The row near y where the line lies (the clicks snap to the grid): the
+    // row that differs most from the empty picture.
+    static int LineRow(const QImage& empty, const QImage& picture, int x0, int x1, int y) {
+        int best = y, most = -1;
+        for (int row = y - 15; row <= y + 15; ++row) {
+            int n = 0;
+            for (int x = x0; x <= x1; ++x)
+                n += empty.pixel(x, row) != picture.pixel(x, row) ? 1 : 0;
+            if (n > most) {
+                most = n;
+                best = row;
+            }
+        }
+        return best;
+    }
+    static int LongestGap(const std::vector<bool>& ink) {
+        int longest = 0, run = 0;
+        for (bool on : ink) {
+            run = on ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
+};
+
+TEST_F(DesktopPatterns, ALineGivenPatternThreeByTheLinePatternItemShowsItsDashes) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150;
+    const int cy = frame.rect.CentreY();
+    const QImage empty = Still();
+
+    ClickCell(tools, cells[1]);
+    desktop_->Click(cx - 150, cy);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 150, cy);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    ClickCell(tools, cells[0]);
+    desktop_->Click(cx, cy + 200);
+    const QImage solid = Still();
+    const int row = LineRow(empty, solid, cx - 120, cx + 120, cy);
+    const std::vector<bool> solidInk = Ink(empty, solid, cx - 120, cx + 120, row);
+    ASSERT_EQ(LongestGap(solidInk), 0) << "the drawn line is not whole";
+
+    // The line selected again, then Pen > Line Pattern > Line Pattern...: the
+    // prompt takes the pattern number.
+    desktop_->Drag(cx - 200, cy - 60, cx + 200, cy + 60);
+    desktop_->Settle(1000);
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo patterns = OpenMenu(kPenMenu, {kPatternRow});
+    ASSERT_NE(patterns.id, XCB_WINDOW_NONE) << "the Line Pattern menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(patterns);
+    ASSERT_GE(rows.size(), 12u);
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    WindowInfo prompt;
+    const bool prompted = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!before.count(w.id) && IsDialog(w) && w.name == "Input String") {
+                    prompt = w;
+                    return true;
+                }
+            return false;
+        },
+        15000);
+    ASSERT_TRUE(prompted) << "no prompt for the pattern";
+    desktop_->Settle(1500);
+    // The prompt's one field, under its caption: a click there, then the number.
+    desktop_->Click(prompt.rect.x + prompt.rect.w / 2, prompt.rect.y + prompt.rect.h * 2 / 5);
+    desktop_->Settle(500);
+    desktop_->Key("End");
+    for (int i = 0; i < 12; ++i)
+        desktop_->Key("BackSpace");
+    desktop_->Type("3");
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Input String", false, &prompt); }, 10000))
+        << "the prompt stayed";
+    desktop_->Settle(1500);
+    desktop_->Click(cx, cy + 200);
+    const QImage dashed = Still();
+    KeepPicture(dashed, "patterns-dashed.png");
+    const std::vector<bool> dashedInk = Ink(empty, dashed, cx - 120, cx + 120, row);
+    int inked = 0;
+    for (bool on : dashedInk)
+        inked += on ? 1 : 0;
+    EXPECT_GE(LongestGap(dashedInk), 3) << "the line shows no gaps";
+    EXPECT_GT(inked, static_cast<int>(dashedInk.size()) / 2) << "the dashes are missing";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopPatterns, ARectangleHatchedFromThePenMenuShowsTheHatchLinesInside) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150;
+    const int cy = frame.rect.CentreY();
+    const int x0 = cx - 120, x1 = cx + 120, y0 = cy - 80, y1 = cy + 80;
+
+    // Four lines, each from the end of the one before, closing the rectangle.
+    ClickCell(tools, cells[1]);
+    const int corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    for (int i = 0; i < 4; ++i) {
+        desktop_->Click(corners[i][0], corners[i][1]);
+        desktop_->Settle(600);
+        desktop_->Click(corners[i + 1][0], corners[i + 1][1]);
+        desktop_->Settle(600);
+    }
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    ClickCell(tools, cells[0]);
+    desktop_->Click(cx, cy + 250);
+    const QImage drawn = Still();
+
+    desktop_->Drag(x0 - 40, y0 - 40, x1 + 40, y1 + 40);
+    desktop_->Settle(1000);
+    const WindowInfo pen = OpenMenu(kPenMenu);
+    ASSERT_NE(pen.id, XCB_WINDOW_NONE) << "the Pen menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(pen);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_TRUE(rows.back().enabled) << "Crosshatch Selection is greyed";
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx, cy + 250);
+    const QImage hatched = Still();
+    KeepPicture(hatched, "patterns-hatched.png");
+    // Inside the rectangle, away from its sides, the hatch lines show.
+    const Rect inside{x0 + 10, y0 + 10, x1 - x0 - 20, y1 - y0 - 20};
+    EXPECT_GT(DifferingPixels(drawn, hatched, inside), 200) << "no hatch lines inside the rectangle";
+    // Outside it nothing changed.
+    const Rect outside{x1 + 20, y0, 60, y1 - y0};
+    EXPECT_EQ(DifferingPixels(drawn, hatched, outside), 0) << "hatch lines outside the rectangle";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
