@@ -69,6 +69,13 @@ int16_t Give(EntData* target, const tvk::BodyPtr& body) {
 
 }  // namespace
 
+int16_t GEI_GetFaceSplineData(const EntData* entity, tvk::geom::SurfaceSplineRecord* out) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (out == nullptr || !object.IsBody() || object.body->faceCount() == 0)
+        return 0;
+    return tvk::geom::faceSplineData(*object.body, 0, *out).ok() ? 1 : 0;
+}
+
 int16_t GEI_EvalFaceAt(const EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, bool fractions) {
     const tvk::BodyPtr body = BodyOf(entity);
     if (!body || body->faceCount() == 0)

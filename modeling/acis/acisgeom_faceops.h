@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "modeling/math/pt3d.h"
+#include "platform/kernel/geom_surface.h"
 
 class EntData;
 class kelList;
@@ -24,6 +25,11 @@ inline constexpr double GEI_COVER_TOLERANCE = 0.001;
 // The point and normal of the first face of the entity's body at (u, v), read as
 // fractions of the face's parameter box when `fractions` is set. 0 without a face.
 int16_t GEI_EvalFaceAt(const EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, bool fractions);
+
+// The B-spline control data of the first face of the entity's body (a face of
+// another kind converted over the face), in model space; the body is not
+// changed. 1 when the record was filled, 0 (the record as it was) otherwise.
+int16_t GEI_GetFaceSplineData(const EntData* entity, tvk::geom::SurfaceSplineRecord* out);
 
 // The point of the entity's faces nearest to `point` and the first derivatives of
 // that face's surface in u and v there; 0 when there is no body or no face point.

@@ -10,6 +10,8 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
 #include "modeling/main/program_text.h"
+#include "modeling/selection/hittest/handles.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/snap/snap_cache.h"
 
 namespace {
@@ -63,12 +65,31 @@ class ProgramSnapCacheSources : public SnapCacheSources {
 
 ProgramSnapCacheSources g_sources;
 
+// The selection handles of solids and kernel surfaces are the key points of
+// their snap caches (a surface's control points while they are shown); the
+// other questions go to the sources installed before.
+class SnapHandleSources : public HandleSources {
+  public:
+    HandleSources* base = nullptr;
+
+    void KeyPoints(EntData& entity, std::vector<Pt3D>* points) override {
+        if (points != nullptr)
+            *points = SCData::CachePoints(&entity, {SNAP_KEY_POINT});
+    }
+    int PictureCornerFlag(const EntData& entity) override { return base->PictureCornerFlag(entity); }
+};
+
+SnapHandleSources g_handles;
+
 }  // namespace
 
 void program_InstallSnap() {
     snap_SetCacheSources(&g_sources);
+    g_handles.base = &hittest_HandleSources();
+    hittest_SetHandleSources(&g_handles);
 }
 
 void program_RemoveSnap() {
+    hittest_SetHandleSources(g_handles.base);
     snap_SetCacheSources(nullptr);
 }

@@ -1,6 +1,8 @@
 // The snapping's part of the program's wiring: what the snap point caches
 // read of the entity kinds built above the snap layer (whether a solid is a
-// primitive, the first face of an area light). The cursor tracking itself is
+// primitive, the first face of an area light), and the selection handles of
+// solids and kernel surfaces, which are their caches' key points (the
+// pictures' corner question stays with the pictures' wiring). The cursor tracking itself is
 // reached through the input layer's services (program_input.cpp), which hand
 // every cursor move of a point input to SCData::Track.
 //

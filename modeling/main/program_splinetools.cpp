@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_extend.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/tools/splines/spline_state.h"
@@ -18,9 +22,9 @@ void RunSplinePalette(int16_t) {
     spline_PaletteLoop();
 }
 
-// The on-body sketch's kernel questions. Where a line meets a body is answered
-// by the kernel; the face under a point and the projection onto a face answer
-// as the default until the face queries and the body operations land.
+// The on-body sketch's kernel questions. Where a line meets a body and the face
+// under a point are answered by the kernel; the projection onto a face answers
+// as the default until the surface tools land.
 class ProgramSketchGeometry : public SketchGeometryPort {
   public:
     bool CurveBodyIntersect(EntData* entity, const Pt3D& a, const Pt3D& b, int most,
@@ -35,6 +39,21 @@ class ProgramSketchGeometry : public SketchGeometryPort {
         if (GEI_CurveSurfacePoints(entity, &probe, room, met.data(), &count) == 0)
             return false;
         hits->assign(met.begin(), met.begin() + count);
+        return true;
+    }
+
+    // The face of a solid or kernel surface nearest to the point: the point
+    // comes from where the view's line met the body, so it lies on that face.
+    bool FaceAt(EntData* entity, const Pt3D& point, int32_t* face) override {
+        if (face == nullptr || (solid_Of(entity) == nullptr && asurf_Of(entity) == nullptr))
+            return false;
+        const KernelObject object = GEI_GetBody(entity);
+        if (!object.IsBody())
+            return false;
+        int32_t found = -1;
+        if (GEI_ClosestPointOnBody(object.body, point, nullptr, nullptr, nullptr, &found) == 0)
+            return false;
+        *face = found;
         return true;
     }
 };

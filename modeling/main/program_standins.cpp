@@ -65,8 +65,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
          {"CPPicker::SurfaceStoredNormal", "TrimBodyPort::SplitSurface", "CurveToolBodies::SurfacePlane",
-          "SolInfoSurfaces::IsPlane", "SolInfoSurfaces::Plane", "SketchGeometryPort::FaceAt",
-          "SketchGeometryPort::ProjectCurveOnFace"}},
+          "SolInfoSurfaces::IsPlane", "SolInfoSurfaces::Plane", "SketchGeometryPort::ProjectCurveOnFace"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",

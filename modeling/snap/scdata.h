@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -207,6 +208,10 @@ class SCData {
     static void FreeSnapCache(EntData* entity);
     // RebuildSnapCache for every live, free-standing entity of the model list.
     static void RebuildAllSnapCaches();
+    // The points of every group of the kinds in the entity's cache (built on
+    // demand), in the cache's order; none without a cache. A damaged group
+    // header ends the walk.
+    static std::vector<Pt3D> CachePoints(EntData* entity, std::initializer_list<SnapKind> kinds);
     // Adds every end point and key point of the entity's cache (built on
     // demand) to the recent points.
     void AddEntityPointsToRecent(EntData* entity);

@@ -595,13 +595,12 @@ void SCData::RebuildAllSnapCaches() {
     }
 }
 
-void SCData::AddEntityPointsToRecent(EntData* entity) {
+std::vector<Pt3D> SCData::CachePoints(EntData* entity, std::initializer_list<SnapKind> kinds) {
+    std::vector<Pt3D> points;
     const SnapCacheBlock* cache = GetSnapCache(entity, 0);
     if (cache == nullptr)
-        return;
-    // Copied first: adding a point never touches the cache, but the walk stays
-    // independent of it all the same.
-    const std::vector<Pt3D> block = cache->entries;
+        return points;
+    const std::vector<Pt3D>& block = cache->entries;
     size_t i = 0;
     while (i < block.size()) {
         const double header = block[i].x;
@@ -609,11 +608,19 @@ void SCData::AddEntityPointsToRecent(EntData* entity) {
             break;
         const auto n = static_cast<size_t>(header);
         const auto kind = static_cast<SnapKind>(block[i].y);
-        if (kind == SNAP_ENDPOINT || kind == SNAP_KEY_POINT)
-            for (size_t k = 0; k < n; ++k)
-                AddRecentPoint(block[i + 1 + k]);
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            points.insert(points.end(), block.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                          block.begin() + static_cast<std::ptrdiff_t>(i + 1 + n));
         i += n + 1;
     }
+    return points;
+}
+
+void SCData::AddEntityPointsToRecent(EntData* entity) {
+    // Copied out first: adding a point never touches the cache, but the walk
+    // stays independent of it all the same.
+    for (const Pt3D& p : CachePoints(entity, {SNAP_ENDPOINT, SNAP_KEY_POINT}))
+        AddRecentPoint(p);
 }
 
 void SCData::AddRecentPoint(const Pt3D& point) {

@@ -5,7 +5,6 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -15,7 +14,6 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -294,13 +292,7 @@ OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, doub
                 BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
                 if (!face.IsDone())
                     return failedOp(Code::failed, "fitted surface: the kernel could not make the face");
-                BRep_Builder builder;
-                TopoDS_Shell shell;
-                builder.MakeShell(shell);
-                builder.Add(shell, face.Face());
-                OpResult r;
-                r.body = makeBody(shell);
-                return r;
+                return sheetOfFace(face.Face());
             }
             n = 2 * n - 1;
         }

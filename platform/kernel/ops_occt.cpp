@@ -3,8 +3,10 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include <cmath>
 
@@ -63,6 +65,16 @@ OpResult failedOp(Code code, std::string message) {
 OpResult failedOp(Code code, Fault fault, std::string message) {
     OpResult r;
     r.outcome = Outcome::failure(code, fault, std::move(message));
+    return r;
+}
+
+OpResult sheetOfFace(const TopoDS_Face& face) {
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    builder.Add(shell, face);
+    OpResult r;
+    r.body = makeBody(shell);
     return r;
 }
 

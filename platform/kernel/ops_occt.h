@@ -3,6 +3,7 @@
 #pragma once
 
 #include <BRepBuilderAPI_ModifyShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -35,6 +36,9 @@ OpResult guardedOp(std::string_view what, Fault operation, const std::function<O
 OpResult failedOp(Code code, std::string message);
 // A failed result whose reason has an error number of its own.
 OpResult failedOp(Code code, Fault fault, std::string message);
+
+// A sheet body of one shell holding the face, without ids.
+OpResult sheetOfFace(const TopoDS_Face& face);
 
 // Checks a new shape (not null, valid, a solid with positive volume when `solid`),
 // reversing a solid that came out inside-out, and wraps it into a body without ids.

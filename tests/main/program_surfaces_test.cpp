@@ -1,5 +1,5 @@
 // The kernel surfaces behind the program's wiring: a surface's edge curves in
-// its context menu and in the snap cache, the curve tools' edge curve, copy of
+// its context menu and in the snap cache, its selection handles, the curve tools' edge curve, copy of
 // a silhouette and clone of an isoline, its facet triangles for the
 // Information menu, and the trim tool's test of a piece under the pick; a
 // surface whose rebuild failed hands out none of the curves it kept.
@@ -10,6 +10,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/selection/hittest/handles.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/info/solinfo_services.h"
@@ -69,6 +70,23 @@ TEST_F(ProgramSurfaces, TheEdgeCurvesOfASurfaceReachTheMenuTheSnapCacheAndTheCur
     EXPECT_NE(clone.get(), &iso);
     EXPECT_EQ(clone->Type(), iso.Type());
     EXPECT_EQ(crvutil_Bodies().DisplayCurveCopy(s, 1000), nullptr);
+}
+
+// A surface's selection handles are its snap cache's key points: none while its
+// control points are hidden, its control points once they are shown.
+TEST_F(ProgramSurfaces, ASurfacesHandlesAreItsShownControlPoints) {
+    ASurfClass* s = AddSheet();
+    ASSERT_EQ(s->EnsureWireframe(), 1);
+    EXPECT_TRUE(hittest_HandlePoints(*s).empty());
+    s->Flags().displayOptions = ASURF_SHOW_CONTROL;
+    ASSERT_EQ(s->UpdateControlNet(), 1);
+    ASSERT_NE(s->SplineData(), nullptr);
+    const std::vector<Pt3D> handles = hittest_HandlePoints(*s);
+    ASSERT_EQ(handles.size(), s->SplineData()->poles.size());
+    for (size_t k = 0; k < handles.size(); ++k) {
+        const tvk::Point3& pole = s->SplineData()->poles[k];
+        EXPECT_LT(Pt3D_Distance(handles[k], Pt3D(pole.x, pole.y, pole.z)), 1e-12) << k;
+    }
 }
 
 TEST_F(ProgramSurfaces, AFailedSurfaceHandsOutNoCurve) {

@@ -195,6 +195,9 @@ int ASurfClass::Update() {
         ClearFacets();
         ClearWireframe();
         FreeExtents();
+        // A free surface's control points follow the face it now has.
+        if (kind == ASURF_FREE)
+            RefreshControlNet();
         Flags().SetNeedsRegen(0);
         if (LinkHead() != nullptr)
             link_Propagate(0, this);
@@ -241,6 +244,8 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
                 SetPts(mark.index, p.x + offset.x, p.y + offset.y, p.z + offset.z);
             }
         }
+        // Moved control points make the face again.
+        ApplyControlPoints();
         Update();
         link_Propagate(0, this);
         return;
@@ -275,6 +280,12 @@ void ASurfClass::Transform(int kind, Matrix3D matrix) {
             }
         }
         fields.FacetState = facetState;
+        // The control points moved with the def points, as the body's poles did.
+        if (spline_ != nullptr && static_cast<size_t>(NumDefPts()) >= spline_->poles.size())
+            for (size_t k = 0; k < spline_->poles.size(); ++k) {
+                const Pt3D p = RefPts(static_cast<int32_t>(k));
+                spline_->poles[k] = tvk::Point3{p.x, p.y, p.z};
+            }
         // The wire curves are made again from the moved body when next drawn.
         ClearWireframe();
         FreeExtents();

@@ -16,7 +16,8 @@
 // uniform scalings and reversal; mirrors and uneven scalings rebuild. The
 // wireframe (edge curves, isolines and silhouettes of the current view) is made
 // on the first draw or extents request after a rebuild (asurf_display.cpp); the
-// drawing is asurf_draw.cpp, the picks asurf_pick.cpp.
+// drawing is asurf_draw.cpp, the picks asurf_pick.cpp, the control net of a free
+// surface (its face's B-spline poles as its def points) asurf_controlnet.cpp.
 //
 // Construction numbers used by the kinds above: ShortParam1 the construction
 // kind (10: the region covers the chain directly), Param1 the source face's
@@ -37,6 +38,7 @@
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/selection/hittest/wire_curves.h"
 #include "modeling/xform/instances/instance_entity.h"
+#include "platform/kernel/geom_surface.h"
 
 // The kinds the profile tools make.
 inline constexpr uint8_t ASURF_PLANAR_REGION = 36;
@@ -148,7 +150,8 @@ class ASurfClass : public EntData,
     // surface's curvature vectors times the comb scale.
     void DrawCurvatureCombs();
     void DrawCurveComb(CurveClass& curve, int samples);
-    // Free surfaces with a control net: the dotted rows of control points.
+    // Free surfaces: the control net read first when missing (UpdateControlNet),
+    // each segment between neighbouring control points of a row or a column dotted.
     void DrawControlNet();
     // The wire curves under the pick box: edge curves (kind 5, the edge id),
     // with the request's isolines (kind 2, the isoline's id) and silhouettes
@@ -172,6 +175,23 @@ class ASurfClass : public EntData,
     int32_t ControlCountU() const { return controlU_; }
     int32_t ControlCountV() const { return controlV_; }
     void SetControlNet(int32_t countU, int32_t countV);
+
+    // ---- the control net of a free surface (kind 225) ----
+    // The B-spline data of the face, kept while the surface is edited by its
+    // control points; none for other kinds and until first asked.
+    const tvk::geom::SurfaceSplineRecord* SplineData() const { return spline_.get(); }
+    // For a free surface without spline data: reads its face's data and makes
+    // the control points its def points (countU x countV, u-major). 1 when
+    // done; 0 for another kind, data already kept, or a face without data.
+    int16_t UpdateControlNet();
+    // After a rebuild: the spline data read again (when kept, or when a display
+    // aid is on) and the def points made the control points again.
+    void RefreshControlNet();
+    // For a free surface with spline data: the def points become the control
+    // points and the face is made again from them (the old ids kept). 1 when
+    // the face was made again; 0 for other surfaces or a net the kernel refuses
+    // (the body then stays as it was).
+    int16_t ApplyControlPoints();
 
     // ---- state ----
     // The construction kind (ShortParam1) and the source face of a face copy (Param1).
@@ -243,6 +263,9 @@ class ASurfClass : public EntData,
     int32_t silhouetteTicks_ = 0;
     uint8_t silhouetteView_ = 0;
     int32_t controlU_ = 0, controlV_ = 0;
+    std::unique_ptr<tvk::geom::SurfaceSplineRecord> spline_;
+    // Reads the face's data; on success it becomes the spline data and the def points.
+    bool ReadControlNet();
 };
 
 // The samples a curvature comb takes along each curve for the asked count (the

@@ -243,23 +243,31 @@ void ASurfClass::SetControlNet(int32_t countU, int32_t countV) {
 }
 
 void ASurfClass::DrawControlNet() {
-    if (IsSubType() != ASURF_FREE || controlU_ <= 0 || controlV_ <= 0 ||
-        static_cast<int64_t>(controlU_) * controlV_ > NumDefPts())
+    if (IsSubType() != ASURF_FREE)
+        return;
+    UpdateControlNet();
+    if (controlU_ <= 0 || controlV_ <= 0 || static_cast<int64_t>(controlU_) * controlV_ > NumDefPts())
         return;
     EntServices& s = ent_Services();
     const bool gl = s.OpenGLDraws();
-    for (int32_t i = 0; i < controlU_; ++i) {
-        for (int32_t j = 0; j + 1 < controlV_; ++j) {
-            const Pt3D segment[2] = {RefPts(i * controlV_ + j), RefPts(i * controlV_ + j + 1)};
-            if (gl) {
-                s.gl_LineStipple(true);
-                s.draw_PolyLine3D(segment, 2, Pen());
-                s.gl_LineStipple(false);
-            } else {
-                s.draw_DashedLine3D(segment[0], segment[1]);
-            }
+    auto segment = [&](int32_t a, int32_t b) {
+        const Pt3D ends[2] = {RefPts(a), RefPts(b)};
+        if (gl) {
+            s.gl_LineStipple(true);
+            s.draw_PolyLine3D(ends, 2, Pen());
+            s.gl_LineStipple(false);
+        } else {
+            s.draw_DashedLine3D(ends[0], ends[1]);
         }
-    }
+    };
+    // The rows of constant u, then the columns of constant v: the whole net,
+    // so that a pole's neighbours in both directions are seen.
+    for (int32_t i = 0; i < controlU_; ++i)
+        for (int32_t j = 0; j + 1 < controlV_; ++j)
+            segment(i * controlV_ + j, i * controlV_ + j + 1);
+    for (int32_t j = 0; j < controlV_; ++j)
+        for (int32_t i = 0; i + 1 < controlU_; ++i)
+            segment(i * controlV_ + j, (i + 1) * controlV_ + j);
 }
 
 void ASurfClass::DrawCurvatureCombs() {

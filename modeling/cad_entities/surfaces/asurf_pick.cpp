@@ -102,8 +102,11 @@ int ASurfClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     const uint32_t kinds = s.PickRequestKinds(request);
     bool found = false;
     if (s.PickWantsDefPoints(request) && IsSubType() == ASURF_FREE &&
-        (Flags().displayOptions & ASURF_SHOW_CONTROL) != 0)
+        (Flags().displayOptions & ASURF_SHOW_CONTROL) != 0) {
+        // The control points are the def points once the net is read.
+        UpdateControlNet();
         found = s.Selection_HitTestEntity(*this, request, hit, hitData) != 0;
+    }
     if (!found && hit->pointPick == 0) {
         if ((kinds & kFaces) != 0)
             found = PickFacesInWindow(request, hit, hitData) != 0;

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_track.h"
@@ -193,6 +194,8 @@ void soltool_ShowTrimArrows(EntData* cuttingObject, const Pt3D& direction) {
     if (cuttingObject == nullptr)
         return;
     if (cuttingObject->Type() == ENT_ASURF) {
+        // The side shows by the surface's normals, drawn with its side-display bit.
+        cuttingObject->Flags().displayOptions |= ASURF_SHOW_NORMALS;
         TurnSurface(cuttingObject);
         soltool_SetTrimSide(0);
         return;
@@ -207,12 +210,18 @@ void soltool_ShowTrimArrows(EntData* cuttingObject, const Pt3D& direction) {
     }
 }
 
-void soltool_RemoveTrimArrows(EntData* cuttingObject, bool /*savedSideFlag*/) {
+void soltool_RemoveTrimArrows(EntData* cuttingObject, bool savedSideFlag) {
     if (cuttingObject == nullptr)
         return;
     if (cuttingObject->Type() == ENT_ASURF) {
+        cuttingObject->DrawAs(0);
+        uint8_t& flags = cuttingObject->Flags().displayOptions;
+        flags =
+            static_cast<uint8_t>(savedSideFlag ? flags | ASURF_SHOW_NORMALS : flags & ~ASURF_SHOW_NORMALS);
         if (g_surfaceTurned)
             TurnSurface(cuttingObject);
+        else
+            cuttingObject->DrawAs(1);
         return;
     }
     const std::vector<CurveClass*> curves = ArrowCurves(cuttingObject);
@@ -280,6 +289,8 @@ void soltool_RunTrim() {
         EntData* cutter = first[0];
         g_cutter = cutter;
         g_surfaceTurned = false;
+        const bool sideShown =
+            cutter->Type() == ENT_ASURF && (cutter->Flags().displayOptions & ASURF_SHOW_NORMALS) != 0;
         EditBar_AttachSelected(cutter);
         soltool_ShowTrimArrows(cutter, g_direction);
 
@@ -296,7 +307,7 @@ void soltool_RunTrim() {
             if (SolidClass* trim = MakeTrim(items[1], cutter, g_direction, click))
                 g_lastTrim = trim;
         }
-        soltool_RemoveTrimArrows(cutter, false);
+        soltool_RemoveTrimArrows(cutter, sideShown);
         g_cutter = nullptr;
         g_surfaceTurned = false;
         ClearSelection();

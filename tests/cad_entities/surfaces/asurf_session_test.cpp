@@ -18,9 +18,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/trim/trim_state.h"
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/heal.h"
 #include "platform/win/winpaint.h"
+#include "tests/cad_entities/surfaces/flat_sheet.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -28,24 +27,10 @@ namespace {
 
 const Color8 kSheetColour(0, 160, 255);
 
-// Two flat B-spline faces side by side in the XY plane: x from -20 to 0 and from 0 to 20, y from -10 to 10.
-tvk::BodyPtr TwoFaceSheet() {
-    auto flat = [](double u, double v, tvk::Point3* p) {
-        *p = tvk::Point3{u, v, 0.0};
-        return true;
-    };
-    const tvk::BodyPtr parts[2] = {tvk::geom::fitSurfaceFunction(flat, -20, 0, -10, 10, 1e-4).body,
-                                   tvk::geom::fitSurfaceFunction(flat, 0, 20, -10, 10, 1e-4).body};
-    if (!parts[0] || !parts[1])
-        return nullptr;
-    bool closed = false;
-    return tvk::sewBodies(parts, 1e-3, &closed).body;
-}
-
 class SurfaceSession : public DrawingSessionTest {};
 
 TEST_F(SurfaceSession, ASheetDrawsItsWireAndIsPickedByFaceAndByEdge) {
-    const tvk::BodyPtr body = TwoFaceSheet();
+    const tvk::BodyPtr body = FlatTwoFaceSheet();
     ASSERT_TRUE(body);
     ASSERT_EQ(body->faceCount(), 2);
     auto* sheet = new ASurfClass();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -283,8 +284,8 @@ TEST_F(SplineEdit, ASketchOnABodyStaysOnOneFace) {
 }
 
 // The program's own port answers where the view's line meets a block from the
-// kernel; a sketch on the block is refused without a message while the face
-// under a point is still the default's none.
+// kernel, and the face under a point; a stroke over the block's top face is
+// projected onto it.
 TEST_F(SplineEdit, TheProgramsPortFindsWhereALineMeetsABlock) {
     BlockClass block(Pt3D(5, 0, -5), 10, 10, 10);  // x 0 .. 10, y -5 .. 5, z -5 .. 5
     block.Update();
@@ -310,8 +311,68 @@ TEST_F(SplineEdit, TheProgramsPortFindsWhereALineMeetsABlock) {
     Shown().clear();
     std::unique_ptr<CurveClass> curve(
         spline_ProjectStroke(&block, stroke.data(), static_cast<int32_t>(stroke.size()), false));
-    EXPECT_EQ(curve, nullptr);
+    ASSERT_NE(curve, nullptr);
+    for (const Pt3D& p : stroke)
+        EXPECT_LT(Distance(curve.get(), Pt3D(p.x, p.y, 5)), 1e-6) << "on the top face, below the sample";
     EXPECT_TRUE(Shown().empty());
+}
+
+// The installed port names the face under a point of a block (each side its
+// own face, the same face for two points of one side) and of a kernel sheet,
+// and answers none for an entity without a body or one that is no solid or
+// kernel surface.
+TEST_F(SplineEdit, TheProgramsPortNamesTheFaceUnderAPoint) {
+    BlockClass block(Pt3D(5, 0, -5), 10, 10, 10);  // x 0 .. 10, y -5 .. 5, z -5 .. 5
+    block.Update();
+    SketchGeometryPort& port = sketch_GeometryPort();
+    struct Case {
+        const char* name;
+        Pt3D point, other;  // two points of the same side
+    };
+    const Case sides[] = {{"top", {5, 1, 5}, {2, -3, 5}},    {"bottom", {5, 1, -5}, {8, 4, -5}},
+                          {"left", {0, 1, 0}, {0, -2, 3}},   {"right", {10, 1, 0}, {10, 4, -4}},
+                          {"front", {5, -5, 0}, {1, -5, 2}}, {"back", {5, 5, 0}, {9, 5, -1}}};
+    std::vector<int32_t> faces;
+    for (const Case& c : sides) {
+        SCOPED_TRACE(c.name);
+        int32_t face = -1;
+        ASSERT_TRUE(port.FaceAt(&block, c.point, &face));
+        Pt3D on;
+        int32_t same = face;
+        ASSERT_EQ(GEI_ClosestPoint(&block, c.point, &on, nullptr, nullptr, &same), 1);
+        EXPECT_LT(Pt3D_Distance(on, c.point), 1e-9) << "the named face holds the point";
+        faces.push_back(face);
+        int32_t again = -1;
+        ASSERT_TRUE(port.FaceAt(&block, c.other, &again));
+        EXPECT_EQ(again, face);
+    }
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(std::unique(faces.begin(), faces.end()), faces.end()) << "six sides, six faces";
+
+    auto flat = [](double u, double v, tvk::Point3* p) {
+        *p = tvk::Point3{u, v, 0.0};
+        return true;
+    };
+    const tvk::OpResult made = tvk::geom::fitSurfaceFunction(flat, 0, 10, 0, 10, 1e-4);
+    ASSERT_TRUE(made.ok());
+    ASurfClass sheet;
+    sheet.SetSubType(ASURF_FREE);
+    ASSERT_EQ(GEI_ReplaceBody(&sheet, KernelObject::OfBody(made.body), true), 1);
+    int32_t face = -1;
+    ASSERT_TRUE(port.FaceAt(&sheet, Pt3D(4, 6, 0), &face));
+    ASSERT_TRUE(sheet.body.IsBody());
+    ASSERT_EQ(sheet.body.body->faceCount(), 1);
+    EXPECT_EQ(face, sheet.body.body->faceId(0)) << "the id the sheet gave its face";
+
+    ASurfClass empty;
+    const Pt3D ends[2] = {{0, 0, 0}, {1, 0, 0}};
+    LineClass line(ends, 2);
+    for (EntData* none : {static_cast<EntData*>(&empty), static_cast<EntData*>(&line)}) {
+        int32_t unchanged = 77;
+        EXPECT_FALSE(port.FaceAt(none, Pt3D(0, 0, 0), &unchanged));
+        EXPECT_EQ(unchanged, 77);
+    }
+    EXPECT_FALSE(port.FaceAt(&block, Pt3D(5, 1, 5), nullptr));
 }
 
 // A through spline of three clicks gives up one point, then refuses; a

@@ -36,6 +36,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
@@ -583,6 +584,35 @@ TEST_F(SplitTools, AKernelSurfaceIsTurnedBackWhenTheArrowsGo) {
     soltool_ShowTrimArrows(&sheet, {0, 0, 1});
     soltool_RemoveTrimArrows(&sheet, false);
     EXPECT_FALSE(sheet.turned);
+}
+
+// While a kernel surface is the cutting object its side-display bit is set, so
+// that it draws its normals; taking the arrows down gives the bit back as it
+// was saved, and leaves its other display aids alone.
+TEST_F(SplitTools, TheSideDisplayBitOfACuttingSurfaceIsGivenBackAsSaved) {
+    const struct {
+        const char* name;
+        uint8_t before;
+        bool saved;
+        uint8_t after;
+    } cases[] = {
+        {"off, saved off", 0, false, 0},
+        {"on, saved on", ASURF_SHOW_NORMALS, true, ASURF_SHOW_NORMALS},
+        {"control points kept", ASURF_SHOW_CONTROL, false, ASURF_SHOW_CONTROL},
+        {"on with combs, saved on", ASURF_SHOW_NORMALS | ASURF_SHOW_COMBS, true,
+         ASURF_SHOW_NORMALS | ASURF_SHOW_COMBS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSheet sheet;
+        sheet.Flags().displayOptions = c.before;
+        soltool_ShowTrimArrows(&sheet, {0, 0, 1});
+        EXPECT_NE(sheet.Flags().displayOptions & ASURF_SHOW_NORMALS, 0);
+        EXPECT_EQ(sheet.Flags().displayOptions & ~ASURF_SHOW_NORMALS, c.before & ~ASURF_SHOW_NORMALS);
+        soltool_RemoveTrimArrows(&sheet, c.saved);
+        EXPECT_EQ(sheet.Flags().displayOptions, c.after);
+        EXPECT_FALSE(sheet.turned);
+    }
 }
 
 // ---- Stitch ----

@@ -1,0 +1,158 @@
+// The control data of a face's surface and sheets made from it (see geom_surface.h).
+#include "platform/kernel/geom_surface.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+
+#include <cmath>
+
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/ops_occt.h"
+
+namespace tvk::geom {
+namespace {
+
+constexpr int kMaxDegree = 25;
+
+// The surface of the face as a B-spline: its own whole surface when it is one
+// (also under a trimming wrapper), else the surface over the face's box converted.
+Handle(Geom_BSplineSurface) SplineOf(const TopoDS_Face& face) {
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull())
+        return nullptr;
+    Handle(Geom_Surface) basis = surface;
+    if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface); !trimmed.IsNull())
+        basis = trimmed->BasisSurface();
+    if (auto spline = Handle(Geom_BSplineSurface)::DownCast(basis); !spline.IsNull())
+        return Handle(Geom_BSplineSurface)::DownCast(spline->Copy());
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    if (!(u1 > u0) || !(v1 > v0))
+        return nullptr;
+    return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
+}
+
+// Whole knot vector -> distinct knots and their multiplicities.
+void SplitKnots(const std::vector<double>& whole, std::vector<double>* knots, std::vector<int>* mults) {
+    for (double k : whole) {
+        if (!knots->empty() && std::fabs(k - knots->back()) <= Precision::PConfusion())
+            ++mults->back();
+        else {
+            knots->push_back(k);
+            mults->push_back(1);
+        }
+    }
+}
+
+bool Increasing(const std::vector<double>& knots) {
+    for (size_t i = 0; i < knots.size(); ++i)
+        if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out) {
+    if (face < 0 || face >= body.faceCount())
+        return Outcome::failure(Code::invalidArgument, "face spline data: no face at that position");
+    return guarded("face spline data", [&] {
+        Handle(Geom_BSplineSurface) spline = SplineOf(faceAt(body, face));
+        if (spline.IsNull())
+            return Outcome::failure(Code::failed,
+                                    "face spline data: the face's surface has no B-spline form");
+        if (spline->IsUPeriodic())
+            spline->SetUNotPeriodic();
+        if (spline->IsVPeriodic())
+            spline->SetVNotPeriodic();
+        SurfaceSplineRecord r;
+        r.degreeU = spline->UDegree();
+        r.degreeV = spline->VDegree();
+        r.rationalU = spline->IsURational();
+        r.rationalV = spline->IsVRational();
+        r.countU = spline->NbUPoles();
+        r.countV = spline->NbVPoles();
+        const bool rational = r.rationalU || r.rationalV;
+        r.poles.reserve(static_cast<size_t>(r.countU) * r.countV);
+        r.weights.reserve(r.poles.capacity());
+        for (int i = 1; i <= r.countU; ++i) {
+            for (int j = 1; j <= r.countV; ++j) {
+                const gp_Pnt p = spline->Pole(i, j);
+                r.poles.push_back({p.X(), p.Y(), p.Z()});
+                r.weights.push_back(rational ? spline->Weight(i, j) : 1.0);
+            }
+        }
+        TColStd_Array1OfReal ku(1, r.countU + r.degreeU + 1), kv(1, r.countV + r.degreeV + 1);
+        spline->UKnotSequence(ku);
+        spline->VKnotSequence(kv);
+        r.knotsU.assign(ku.begin(), ku.end());
+        r.knotsV.assign(kv.begin(), kv.end());
+        out = std::move(r);
+        return Outcome::success();
+    });
+}
+
+OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
+    const auto sized = [](int count, int degree, const std::vector<double>& knots) {
+        return degree >= 1 && degree <= kMaxDegree && count >= degree + 1 &&
+               knots.size() == static_cast<size_t>(count) + degree + 1 && Increasing(knots);
+    };
+    if (!sized(r.countU, r.degreeU, r.knotsU) || !sized(r.countV, r.degreeV, r.knotsV))
+        return failedOp(Code::invalidArgument,
+                        "spline sheet: the counts, degrees or knots do not fit together");
+    const size_t n = static_cast<size_t>(r.countU) * r.countV;
+    if (r.poles.size() != n || (!r.weights.empty() && r.weights.size() != n))
+        return failedOp(Code::invalidArgument, "spline sheet: the poles or weights do not fill the net");
+    for (double w : r.weights)
+        if (!(w > 0.0) || !std::isfinite(w))
+            return failedOp(Code::invalidArgument, "spline sheet: a weight is not positive");
+    return guardedOp("spline sheet", [&] {
+        TColgp_Array2OfPnt poles(1, r.countU, 1, r.countV);
+        TColStd_Array2OfReal weights(1, r.countU, 1, r.countV);
+        bool rational = false;
+        for (int i = 0; i < r.countU; ++i) {
+            for (int j = 0; j < r.countV; ++j) {
+                const size_t k = static_cast<size_t>(i) * r.countV + j;
+                const Point3& p = r.poles[k];
+                poles.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
+                const double w = r.weights.empty() ? 1.0 : r.weights[k];
+                weights.SetValue(i + 1, j + 1, w);
+                rational = rational || std::fabs(w - 1.0) > 1e-12;
+            }
+        }
+        std::vector<double> ku, kv;
+        std::vector<int> mu, mv;
+        SplitKnots(r.knotsU, &ku, &mu);
+        SplitKnots(r.knotsV, &kv, &mv);
+        TColStd_Array1OfReal knotsU(1, static_cast<int>(ku.size())), knotsV(1, static_cast<int>(kv.size()));
+        TColStd_Array1OfInteger multsU(1, static_cast<int>(mu.size())),
+            multsV(1, static_cast<int>(mv.size()));
+        for (size_t i = 0; i < ku.size(); ++i) {
+            knotsU.SetValue(static_cast<int>(i) + 1, ku[i]);
+            multsU.SetValue(static_cast<int>(i) + 1, mu[i]);
+        }
+        for (size_t i = 0; i < kv.size(); ++i) {
+            knotsV.SetValue(static_cast<int>(i) + 1, kv[i]);
+            multsV.SetValue(static_cast<int>(i) + 1, mv[i]);
+        }
+        Handle(Geom_BSplineSurface) surface =
+            rational ? new Geom_BSplineSurface(poles, weights, knotsU, knotsV, multsU, multsV, r.degreeU,
+                                               r.degreeV)
+                     : new Geom_BSplineSurface(poles, knotsU, knotsV, multsU, multsV, r.degreeU, r.degreeV);
+        BRepBuilderAPI_MakeFace face(surface, Precision::Confusion());
+        if (!face.IsDone())
+            return failedOp(Code::failed, "spline sheet: the kernel could not make the face");
+        return sheetOfFace(face.Face());
+    });
+}
+
+}  // namespace tvk::geom
