@@ -152,6 +152,7 @@ TEST_F(SplineEdgeTest, FileDataIsCheckedBeforeTheKernelAndARefusalKeepsTheBody) 
 
     const double decreasing[8] = {2, 2, 2, 2, 5, 4, 5, 5};
     const double notANumber[8] = {2, 2, 2, 2, kNaN, 5, 5, 5};
+    const double nine[9] = {2, 2, 2, 2, 3, 5, 5, 5, 5};
     const double zeroWeight[4] = {1, 0, 1, 1};
     const double negativeWeight[4] = {1, 1, -2, 1};
     struct Row {
@@ -164,7 +165,7 @@ TEST_F(SplineEdgeTest, FileDataIsCheckedBeforeTheKernelAndARefusalKeepsTheBody) 
     };
     const Row rows[] = {
         {"seven knots", 3, 0, 4, 7, full, nullptr},
-        {"nine knots", 3, 0, 4, 9, full, nullptr},
+        {"nine knots", 3, 0, 4, 9, nine, nullptr},
         {"decreasing knots", 3, 0, 4, 8, decreasing, nullptr},
         {"a knot not a number", 3, 0, 4, 8, notANumber, nullptr},
         {"a weight of 0", 3, 1, 4, 8, full, zeroWeight},
