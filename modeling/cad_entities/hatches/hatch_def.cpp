@@ -28,10 +28,9 @@ constexpr double kExpectedPatterns = 4096;
 // the room runs out it is doubled; Finish cuts the vector to what was written.
 class DashWriter {
   public:
-    DashWriter(std::vector<Pt3D>* out, std::size_t room) : out_(out) {
-        const std::size_t used = out_->size();
-        out_->resize(used + std::max<std::size_t>(room, 2));
-        Reset(used);
+    DashWriter(std::vector<Pt3D>* out, std::size_t room) : out_(out), start_(out->size()) {
+        out_->resize(start_ + std::max<std::size_t>(room, 2));
+        Reset(start_);
     }
     void Pair(const Pt3D& p, const Pt3D& q) {
         if (end_ - next_ < 2)
@@ -47,9 +46,12 @@ class DashWriter {
     }
 
   private:
+    // As much room again as this call has written (the vector itself grows
+    // geometrically), not as much as the vector holds: that would clear half
+    // the vector on every line whose first room fell short.
     void Grow() {
         const std::size_t used = static_cast<std::size_t>(next_ - out_->data());
-        out_->resize(out_->size() + std::max<std::size_t>(out_->size() / 2, 64));
+        out_->resize(out_->size() + std::max<std::size_t>(used - start_, 64));
         Reset(used);
     }
     void Reset(std::size_t used) {
@@ -57,6 +59,7 @@ class DashWriter {
         end_ = out_->data() + out_->size();
     }
     std::vector<Pt3D>* out_;
+    std::size_t start_;
     Pt3D* next_ = nullptr;
     Pt3D* end_ = nullptr;
 };

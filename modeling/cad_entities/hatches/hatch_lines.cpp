@@ -505,7 +505,9 @@ bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<Ent
             continue;
         spans.push_back({low, high, i});
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+    auto byLow = [](const Span& p, const Span& q) { return p.low < q.low; };
+    if (!std::is_sorted(spans.begin(), spans.end(), byLow))
+        std::sort(spans.begin(), spans.end(), byLow);
     std::size_t nextSpan = 0;
     std::vector<const Span*> active;
     double lastOffset = -HUGE_VAL;
@@ -521,8 +523,6 @@ bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<Ent
         for (int32_t j = 0; j < layer.LineCnt; ++j) {
             Pt3D R = centre + v * (j * spacing + off0 + k * H);
             for (int nudges = 0;; ++nudges) {
-                scan.SetPts(0, R.x + u.x * half, R.y + u.y * half, R.z + u.z * half);
-                scan.SetPts(1, R.x - u.x * half, R.y - u.y * half, R.z - u.z * half);
                 sorted.clear();
                 const double offset = (R - centre) * v;
                 if (offset < lastOffset) {
@@ -536,6 +536,11 @@ bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<Ent
                 active.erase(std::remove_if(active.begin(), active.end(),
                                             [&](const Span* sp) { return sp->high < offset - slack; }),
                              active.end());
+                // A line that no span holds crosses nothing: it is not laid.
+                if (active.empty())
+                    break;
+                scan.SetPts(0, R.x + u.x * half, R.y + u.y * half, R.z + u.z * half);
+                scan.SetPts(1, R.x - u.x * half, R.y - u.y * half, R.z - u.z * half);
                 // Crossings are gathered in boundary order, as a walk of every boundary would.
                 auto byIndex = [](const Span* p, const Span* q) { return p->index < q->index; };
                 if (!std::is_sorted(active.begin(), active.end(), byIndex))
