@@ -181,9 +181,12 @@ bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D
 
 namespace {
 
-// The width of the cells the ends are filed in by their x: at least the
-// match distance, so that ends that meet lie in the same or adjacent cells.
-constexpr double kEndCell = 2 * kEndMatch;
+// The width of the cells the ends are filed in by their x, far wider than
+// the match distance so that a point's near ends mostly lie in its own cell,
+// and how far along x from a point its near ends are sought (the match
+// distance with room for rounding).
+constexpr double kEndCell = 1e-4;
+constexpr double kEndReach = 2 * kEndMatch;
 
 // The end points of every curve boundary, evaluated once for a search, filed
 // by their x in a hash table of cells so that a step of the search looks only
@@ -219,23 +222,29 @@ class ChainEnds {
             }
     }
 
-    // Calls f(j) for each boundary j with an end in p's cell or the cells
-    // beside it, until f answers true; answers whether one did. A boundary
+    // Calls f(j) for each boundary j with an end in the cells within reach
+    // of p along x, until f answers true; answers whether one did. A boundary
     // may be offered once for each of its ends there.
     template <class F>
     bool AnyNear(const Pt3D& p, F f) const {
-        const double cell = Cell(p.x);
-        if (!std::isfinite(cell))
+        const double lo = Cell(p.x - kEndReach), hi = Cell(p.x + kEndReach);
+        if (!std::isfinite(lo) || !std::isfinite(hi))
             return false;
-        for (double c : {cell - 1, cell, cell + 1}) {
-            // Far from the origin the neighbouring cells may be the same one.
-            if (c != cell && (c == cell - 1 ? cell - 1 == cell : cell + 1 == cell))
-                continue;
-            for (int e = slotHead_[Slot(c)]; e >= 0; e = next_[static_cast<std::size_t>(e)])
+        auto visit = [&](double cell) {
+            for (int e = slotHead_[Slot(cell)]; e >= 0; e = next_[static_cast<std::size_t>(e)])
                 if (f(owner_[static_cast<std::size_t>(e)]))
                     return true;
+            return false;
+        };
+        for (double c = lo;; c += 1) {
+            if (visit(c))
+                return true;
+            if (!(c < hi))
+                return false;
+            // Far out whole cells no longer count one by one: the last one is all that is left.
+            if (c + 1 == c)
+                return visit(hi);
         }
-        return false;
     }
 
   private:

@@ -200,7 +200,7 @@ TEST_F(HatchLines, ATinySpacingIsCappedAndLogged) {
 TEST_F(HatchLines, EndsWithinTheMatchDistanceCloseAChainWhereverTheJointLies) {
     // A triangle with corners at (x, 0) and (x +- 5, 3), each split by a gap
     // along x: closed while the gap is under 1e-6, whether the two ends of a
-    // joint fall on either side of a multiple of 2e-6, far out or at negative x.
+    // joint fall on either side of a whole number, far out or at negative x.
     struct Case {
         double x, gap;
         bool closed;
