@@ -1,10 +1,13 @@
 // The OpenGL layer under Mesa: frames read back and probed pixel by pixel.
 // Pixels must land where the view's world-to-screen puts them, in parallel
 // and in perspective; backgrounds, clip planes, sub-rectangles, lit facets,
-// marker bitmaps, stipple and the overlay composite behave as specified.
+// marker bitmaps, stipple and the overlay composite behave as specified, and
+// patterned pens show their dashes at the pattern's scaled lengths.
 #include <GL/gl.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QPainter>
@@ -12,6 +15,7 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_geometry.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "tests/display/fixed_view.h"
 #include "tests/display/gl_fixture.h"
 #include "tests/display/sphere_mesh.h"
@@ -633,6 +637,83 @@ TEST_F(GLFrameTest, PatternedPensDashOnOpenGL) {
             EXPECT_FALSE(Lit(frame, view, {start + 3.5, 16.1, 0})) << k;
             EXPECT_TRUE(Lit(frame, view, {start + 4.0, 16.1, 0})) << k << " dot";
         }
+    }
+}
+
+// The shipped pattern table answers the pens' patterns, as in the program.
+struct TablePatterns : DrawServices {
+    void pattern_Scale(int index, double scale, double out[DRAW_PATTERN_SIZE]) const override {
+        ::pattern_Scale(index, scale, out);
+    }
+};
+
+// The lit and dark runs of pixels along row y from column x0 to x1, both included.
+std::vector<std::pair<bool, int>> RunsAlongRow(const QImage& frame, int y, int x0, int x1) {
+    std::vector<std::pair<bool, int>> runs;
+    for (int x = x0; x <= x1; ++x) {
+        const bool lit = (frame.pixel(x, y) & 0xffffff) != 0;
+        if (runs.empty() || runs.back().first != lit)
+            runs.emplace_back(lit, 0);
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+// A frame wide enough for several periods of a pattern at a measurable size.
+class GLWideFrameTest : public GLFixture {
+  protected:
+    GLWideFrameTest() : GLFixture(512, 128) {}
+};
+
+TEST_F(GLWideFrameTest, PatternFourShowsItsDashesAtTheScaledLengths) {
+    // Pattern 4 of the shipped table at pattern scale 4, drawn at 8 pixels a
+    // unit along two whole periods and one more first dash: the runs of lit
+    // and dark pixels along the line are the scaled dashes and gaps, each
+    // within two pixels.
+    pattern_InitTableFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/voda.lin");
+    // The table is process-wide: freed however the test ends.
+    struct TableLoaded {
+        ~TableLoaded() { pattern_FreeTable(); }
+    } loaded;
+    ASSERT_TRUE(pattern_HasTable());
+    constexpr double kScale = 4;
+    constexpr double kPixelsPerUnit = 8;
+    double values[DRAW_PATTERN_SIZE] = {};
+    ::pattern_Scale(4, kScale, values);
+    const int count = static_cast<int>(values[0]);
+    ASSERT_GE(count, 2);
+    double period = 0;
+    for (int i = 1; i <= count; ++i) {
+        ASSERT_NE(values[i], 0) << "a dot cannot be measured as a run";
+        period += std::fabs(values[i]);
+    }
+    ASSERT_GT(values[1], 0);
+
+    FixedView view = FixedView::Plan(0, 0, 64, 16, 512, 128);
+    TablePatterns patterns;
+    DrawServicesScope services(&patterns);
+    LineFont pen;
+    pen.SetPattern(4);
+    pen.SetPatScale(static_cast<float>(kScale));
+    pen.SetArrowEndShow(false);
+    pen.SetArrowStartShow(false);
+    const Pt3D line[2] = {{2, 8.05, 0}, {2 + 2 * period + values[1], 8.05, 0}};
+    ASSERT_LT(line[1].x, 62);
+    const QImage frame = Frame(view, 1, [&] {
+        gl_SetColor(Color8(255, 255, 255));
+        draw_PolyLine3D(2, line, &pen, 2);
+    });
+    int16_t h0 = 0, v0 = 0, h1 = 0, v1 = 0;
+    view.WorldToScreen(line[0], &h0, &v0);
+    view.WorldToScreen(line[1], &h1, &v1);
+    ASSERT_EQ(v0, v1);
+    // The end point's own pixel is left out, as OpenGL leaves a line's last pixel undrawn.
+    const std::vector<std::pair<bool, int>> runs = RunsAlongRow(frame, v0, h0, h1 - 1);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(2 * count + 1));
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const double value = values[1 + r % static_cast<std::size_t>(count)];
+        EXPECT_EQ(runs[r].first, value > 0) << r;
+        EXPECT_NEAR(runs[r].second, std::fabs(value) * kPixelsPerUnit, 2) << r;
     }
 }
 

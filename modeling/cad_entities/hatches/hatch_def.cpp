@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -18,6 +19,50 @@ std::string_view Trimmed(std::string_view s) {
         s.remove_suffix(1);
     return s;
 }
+
+// The most patterns per stretch that the first room of a line's dashes is made for.
+constexpr double kExpectedPatterns = 4096;
+
+// Appends end points through a pointer into room made beforehand: a vector
+// growing by push_back per dash costs more than working out the dash. When
+// the room runs out it is doubled; Finish cuts the vector to what was written.
+class DashWriter {
+  public:
+    DashWriter(std::vector<Pt3D>* out, std::size_t room) : out_(out), start_(out->size()) {
+        out_->resize(start_ + std::max<std::size_t>(room, 2));
+        Reset(start_);
+    }
+    void Pair(const Pt3D& p, const Pt3D& q) {
+        if (end_ - next_ < 2)
+            Grow();
+        next_[0] = p;
+        next_[1] = q;
+        next_ += 2;
+    }
+    // The vector's size once cut to the points written.
+    std::size_t Finish() {
+        out_->resize(static_cast<std::size_t>(next_ - out_->data()));
+        return out_->size();
+    }
+
+  private:
+    // As much room again as this call has written (the vector itself grows
+    // geometrically), not as much as the vector holds: that would clear half
+    // the vector on every line whose first room fell short.
+    void Grow() {
+        const std::size_t used = static_cast<std::size_t>(next_ - out_->data());
+        out_->resize(out_->size() + std::max<std::size_t>(used - start_, 64));
+        Reset(used);
+    }
+    void Reset(std::size_t used) {
+        next_ = out_->data() + used;
+        end_ = out_->data() + out_->size();
+    }
+    std::vector<Pt3D>* out_;
+    std::size_t start_;
+    Pt3D* next_ = nullptr;
+    Pt3D* end_ = nullptr;
+};
 
 }  // namespace
 
@@ -124,14 +169,10 @@ bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count,
                          std::vector<Pt3D>* out) const {
     if (count < 2)
         return false;
-    bool any = false;
+    const std::size_t start = out->size();
     if (IsSolid()) {
-        for (int i = 0; i + 1 < count; i += 2) {
-            out->push_back(x[i]);
-            out->push_back(x[i + 1]);
-            any = true;
-        }
-        return any;
+        out->insert(out->end(), x, x + (count / 2) * 2);
+        return out->size() > start;
     }
     const int n = DashCount();
     if (n == 0)
@@ -142,15 +183,24 @@ bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count,
         return false;
     // The foot of the plane origin on the line, moved by the phase offset.
     const Pt3D A = x[0] + d * ((origin - x[0]) * d) + d * (OrigXOffset * s);
+    // A stretch of length L covers at most L / P + 2 patterns of at most
+    // (n + 1) / 2 dashes each, which is the room made at first.
+    std::size_t expected = 0;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const double patterns = P > 0 ? ((x[i + 1] - x[i]) * d) / P : 0;
+        expected +=
+            2 * (patterns > 0 && patterns < kExpectedPatterns
+                     ? (static_cast<std::size_t>(patterns) + 2) * static_cast<std::size_t>((n + 1) / 2)
+                     : 1);
+    }
+    DashWriter w(out, expected);
     for (int i = 0; i + 1 < count; i += 2) {
         double a = (x[i] - A) * d;
         const double b = (x[i + 1] - A) * d;
         // A pattern far shorter than the stretch would cut it into millions
         // of dashes: the stretch is drawn solid instead.
         if (!(P > 0) || (b - a) / P > HATCH_MAX_LINES_PER_FAMILY) {
-            out->push_back(x[i]);
-            out->push_back(x[i + 1]);
-            any = true;
+            w.Pair(x[i], x[i + 1]);
             continue;
         }
         double next = 0;
@@ -159,20 +209,18 @@ bool HLayer::ApplyDashes(const Pt3D& origin, double s, const Pt3D* x, int count,
         // Every step moves by at least the shortest dash, so a stretch takes
         // a bounded number of steps.
         while (a < b) {
-            if (on) {
-                out->push_back(A + d * a);
-                out->push_back(A + d * std::min(next, b));
-                any = true;
-            }
+            if (on)
+                w.Pair(A + d * a, A + d * std::min(next, b));
             if (next >= b)
                 break;
-            entry = (entry + 1) % n;
+            // The phase may start past the used entries; the wrap then is the remainder.
+            entry = entry + 1 < n ? entry + 1 : (entry + 1) % n;
             on = !on;
             a = next;
             next = a + s * dashes[entry];
         }
     }
-    return any;
+    return w.Finish() > start;
 }
 
 bool HLayer::operator==(const HLayer& o) const {

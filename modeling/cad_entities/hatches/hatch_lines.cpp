@@ -3,7 +3,9 @@
 // the closed boundaries are sorted along it and the stretches between the
 // first and second, third and fourth, ... are filled, then cut into dashes.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/hatches/hatch_def.h"
+#include "modeling/math/geom_entity.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/outline.h"
@@ -87,11 +90,12 @@ bool AcrossSpan(EntData* e, const Pt3D& centre, const Pt3D& v, double* low, doub
     return true;
 }
 
-}  // namespace
+// A normal this close to +z or -z is signed by the samples' winding in
+// GEOM_CurvesPlaneNormal.
+constexpr double kAlongZ = 0.999999;
 
-bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D* point) {
-    if (boundaries.empty())
-        return false;
+// GEOM_CurvesPlaneNormal over every curve boundary.
+bool AllCurvesNormal(const std::vector<EntData*>& boundaries, Pt3D* normal) {
     std::vector<CurveGeomEntity> wrapped;
     wrapped.reserve(boundaries.size());
     std::vector<const GeomEntity*> geom;
@@ -100,7 +104,64 @@ bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D
             wrapped.emplace_back(*c);
             geom.push_back(&wrapped.back());
         }
-    if (geom.empty() || !GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), normal))
+    return !geom.empty() && GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), normal);
+}
+
+// GEOM_CurvesPlaneNormal's answer as hatch_FindPlane turns it, without the
+// cost that turn makes moot. That routine samples every curve five times and,
+// for a normal along z, signs it by the winding of all the samples; but its
+// normal is that of the first two non-parallel sample edges, and the hatch
+// turns every normal along -z to +z anyway. So the samples are taken only
+// until a normal is found, and the winding is asked for (through the full
+// routine) only when it could change the answer: a normal just short of +z.
+bool PlaneNormal(const std::vector<EntData*>& boundaries, Pt3D* normal) {
+    // A text takes its stored normal there, whatever its place in the list.
+    for (EntData* e : boundaries)
+        if (e != nullptr && e->Category() == GEOM_CATEGORY_CURVE && e->Type() == GEOM_ENT_TEXT)
+            return AllCurvesNormal(boundaries, normal);
+    std::vector<Pt3D> samples;
+    Pt3D n;
+    bool found = false;
+    std::size_t sampled = 0, tried = 0;
+    // The samples are gathered as that routine gathers them (a point equal to
+    // the one before is left out) and the normal is sought in ever longer
+    // prefixes: the first edges that give one give it in the whole list too.
+    for (std::size_t batch = 8; sampled < boundaries.size() && !found; batch *= 2) {
+        const std::size_t end = std::min(boundaries.size(), sampled + batch);
+        for (; sampled < end; ++sampled) {
+            CurveClass* c = AsCurve(boundaries[sampled]);
+            if (c == nullptr)
+                continue;
+            const CurveGeomEntity curve(*c);
+            for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                Pt3D s;
+                if (curve.Evaluate(t, &s) && (samples.empty() || samples.back() != s))
+                    samples.push_back(s);
+            }
+        }
+        if (samples.size() > tried) {
+            found = GEOM_PolylineNormal(samples.data(), static_cast<int>(samples.size()), &n);
+            tried = samples.size();
+        }
+    }
+    if (!found)
+        return false;
+    if (n.z > kAlongZ && n.z != 1.0)
+        return AllCurvesNormal(boundaries, normal);
+    // Along -z the winding gives +z or -z (or leaves it), each of which the
+    // hatch turns to +z; exactly +z it keeps whatever the winding says.
+    if (n.z < -kAlongZ)
+        n.z = 1.0;
+    *normal = n;
+    return true;
+}
+
+}  // namespace
+
+bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D* point) {
+    if (boundaries.empty())
+        return false;
+    if (!PlaneNormal(boundaries, normal))
         return false;
     if (normal->z < kFlip)
         normal->z = 1.0;
@@ -120,28 +181,103 @@ bool hatch_FindPlane(const std::vector<EntData*>& boundaries, Pt3D* normal, Pt3D
 
 namespace {
 
-// The end points of every curve boundary, evaluated once for a search, with
-// an index of the ends by their x so that a step of the search looks only at
-// the ends near the point it continues from.
-struct ChainEnds {
+// The width of the cells the ends are filed in by their x, far wider than
+// the match distance so that a point's near ends mostly lie in its own cell,
+// and how far along x from a point its near ends are sought (the match
+// distance with room for rounding).
+constexpr double kEndCell = 1e-4;
+constexpr double kEndReach = 2 * kEndMatch;
+
+// The end points of every curve boundary, evaluated once for a search, filed
+// by their x in a hash table of cells so that a step of the search looks only
+// at the ends near the point it continues from. Filing is linear in the ends:
+// sorting them cost more than the whole search on a loop of many segments.
+class ChainEnds {
+  public:
     std::vector<Pt3D> start, end;
     std::vector<char> has;
-    std::vector<std::pair<double, int>> byX;  // (x of an end, boundary)
+
     explicit ChainEnds(const std::vector<EntData*>& boundaries)
         : start(boundaries.size()), end(boundaries.size()), has(boundaries.size(), 0) {
+        std::size_t ends = 0;
         for (std::size_t j = 0; j < boundaries.size(); ++j) {
             has[j] = Ends(boundaries[j], &start[j], &end[j]) ? 1 : 0;
-            if (has[j]) {
-                byX.emplace_back(start[j].x, static_cast<int>(j));
-                byX.emplace_back(end[j].x, static_cast<int>(j));
-            }
+            ends += has[j] ? 2 : 0;
         }
-        std::sort(byX.begin(), byX.end());
+        std::size_t slots = 16;
+        shift_ = 60;
+        while (slots < 2 * ends) {
+            slots *= 2;
+            --shift_;
+        }
+        mask_ = slots - 1;
+        slotCell_.assign(slots, 0.0);
+        slotHead_.assign(slots, -1);
+        next_.reserve(ends);
+        owner_.reserve(ends);
+        for (std::size_t j = 0; j < boundaries.size(); ++j)
+            if (has[j]) {
+                File(start[j].x, static_cast<int>(j));
+                File(end[j].x, static_cast<int>(j));
+            }
     }
-    // The first index entry whose end may lie within the match distance of p.
-    std::vector<std::pair<double, int>>::const_iterator NearFrom(const Pt3D& p) const {
-        return std::lower_bound(byX.begin(), byX.end(), std::make_pair(p.x - kEndMatch, -1));
+
+    // Calls f(j) for each boundary j with an end in the cells within reach
+    // of p along x, until f answers true; answers whether one did. A boundary
+    // may be offered once for each of its ends there.
+    template <class F>
+    bool AnyNear(const Pt3D& p, F f) const {
+        const double lo = Cell(p.x - kEndReach), hi = Cell(p.x + kEndReach);
+        if (!std::isfinite(lo) || !std::isfinite(hi))
+            return false;
+        auto visit = [&](double cell) {
+            for (int e = slotHead_[Slot(cell)]; e >= 0; e = next_[static_cast<std::size_t>(e)])
+                if (f(owner_[static_cast<std::size_t>(e)]))
+                    return true;
+            return false;
+        };
+        for (double c = lo;; c += 1) {
+            if (visit(c))
+                return true;
+            if (!(c < hi))
+                return false;
+            // Far out whole cells no longer count one by one: the last one is all that is left.
+            if (c + 1 == c)
+                return visit(hi);
+        }
     }
+
+  private:
+    static double Cell(double x) { return std::floor(x / kEndCell) + 0.0; }
+    // The slot of a cell: the one holding it, or the empty one where it would go.
+    std::size_t Slot(double cell) const {
+        // The product's top bits: cells are whole numbers, whose low bits are all zero.
+        std::size_t h =
+            static_cast<std::size_t>(std::bit_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull >> shift_);
+        for (;; ++h) {
+            const std::size_t slot = h & mask_;
+            if (slotHead_[slot] < 0 || slotCell_[slot] == cell)
+                return slot;
+        }
+    }
+    void File(double x, int boundary) {
+        const double cell = Cell(x);
+        // An end that is not finite meets nothing.
+        if (!std::isfinite(cell))
+            return;
+        const std::size_t slot = Slot(cell);
+        slotCell_[slot] = cell;
+        next_.push_back(slotHead_[slot]);
+        owner_.push_back(boundary);
+        slotHead_[slot] = static_cast<int>(owner_.size() - 1);
+    }
+
+    std::size_t mask_ = 0;
+    int shift_ = 60;  // 64 less the bits of a slot number
+    std::vector<double> slotCell_;
+    std::vector<int> slotHead_;  // the cell's last filed end, or -1 for an empty slot
+    std::vector<int> next_;      // per filed end: the one filed before it in its cell
+    std::vector<int> owner_;     // per filed end: its boundary
 };
 
 bool Meets(const Pt3D& a, const Pt3D& b) {
@@ -157,27 +293,23 @@ bool ClosedChain(const ChainEnds& ends, int i, const Pt3D& from, const Pt3D& to,
         return true;
     // The ends near `from`, by their x: which path is found first may differ
     // from a walk in list order, whether one is found does not.
-    for (auto it = ends.NearFrom(from); it != ends.byX.end() && it->first <= from.x + kEndMatch; ++it) {
-        const int j = it->second;
+    return ends.AnyNear(from, [&](int j) {
         if (j == i || (*visiting)[j] != 0)
-            continue;
+            return false;
         const Pt3D* other = nullptr;
         if (Meets(ends.start[j], from))
             other = &ends.end[j];
         else if (Meets(ends.end[j], from))
             other = &ends.start[j];
         if (other == nullptr)
-            continue;
+            return false;
         (*visiting)[j] = 1;
         const bool closed = Meets(*other, to) || ClosedChain(ends, j, *other, to, visiting, onPath);
         (*visiting)[j] = 0;
-        if (closed) {
-            if (onPath != nullptr)
-                (*onPath)[j] = 1;
-            return true;
-        }
-    }
-    return false;
+        if (closed && onPath != nullptr)
+            (*onPath)[j] = 1;
+        return closed;
+    });
 }
 
 }  // namespace
@@ -253,10 +385,18 @@ void HatchDef::GetLayerAxes(const HLayer& layer, Pt3D* u, Pt3D* v) const {
     v->Normalize();
 }
 
-void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D& u, const Pt3D& v, Pt3D* min,
-                             Pt3D* max) const {
-    *min = Pt3D(1e20, 1e20, 1e20);
-    *max = Pt3D(-1e20, -1e20, -1e20);
+namespace {
+
+// A boundary's box as its middle and half extents.
+struct BoundaryBox {
+    Pt3D middle, half;
+};
+
+// The boxes of the boundaries that have one (tessellating a curve not yet
+// drawn); boxes far out, as of a curve not yet placed, are left out.
+std::vector<BoundaryBox> BoundaryBoxes(const std::vector<EntData*>& boundaries) {
+    std::vector<BoundaryBox> boxes;
+    boxes.reserve(boundaries.size());
     for (EntData* e : boundaries) {
         if (e == nullptr)
             continue;
@@ -267,12 +407,22 @@ void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D
         const ExtentsCache& box = *e->Extents();
         if (ExtentsCache::IsEmpty(box.worldMin) || box.worldMin.x > kSkippedExtents)
             continue;
+        boxes.push_back({(box.worldMin + box.worldMax) * 0.5, (box.worldMax - box.worldMin) * 0.5});
+    }
+    return boxes;
+}
+
+// HatchDef::ComputeBounds over boxes found beforehand.
+void BoundsOfBoxes(const std::vector<BoundaryBox>& boxes, const Pt3D& origin, const Pt3D& normal,
+                   const Pt3D& u, const Pt3D& v, Pt3D* min, Pt3D* max) {
+    *min = Pt3D(1e20, 1e20, 1e20);
+    *max = Pt3D(-1e20, -1e20, -1e20);
+    for (const BoundaryBox& box : boxes) {
         // The corners' extreme distances along an axis: the middle's distance
         // plus and minus the half extents weighted by the axis' components.
-        const Pt3D middle = (box.worldMin + box.worldMax) * 0.5;
-        const Pt3D h = (box.worldMax - box.worldMin) * 0.5;
+        const Pt3D& h = box.half;
         auto widen = [&](const Pt3D& axis, double* lo, double* hi) {
-            const double c = AlongAxis(middle, origin, axis);
+            const double c = AlongAxis(box.middle, origin, axis);
             const double r = h.x * std::fabs(axis.x) + h.y * std::fabs(axis.y) + h.z * std::fabs(axis.z);
             *lo = std::min(*lo, c - r);
             *hi = std::max(*hi, c + r);
@@ -281,6 +431,17 @@ void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D
         widen(v, &min->y, &max->y);
         widen(normal, &min->z, &max->z);
     }
+}
+
+bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<EntData*>& boundaries,
+                 const std::vector<char>& closed, const std::vector<BoundaryBox>& boxes,
+                 std::vector<Pt3D>* out);
+
+}  // namespace
+
+void HatchDef::ComputeBounds(const std::vector<EntData*>& boundaries, const Pt3D& u, const Pt3D& v, Pt3D* min,
+                             Pt3D* max) const {
+    BoundsOfBoxes(BoundaryBoxes(boundaries), origin, normal, u, v, min, max);
 }
 
 Pt3D HatchDef::ComputeCenter(const HLayer& layer, const Pt3D& u, const Pt3D& v, const Pt3D& min,
@@ -299,22 +460,27 @@ Pt3D HatchDef::ComputeCenter(const HLayer& layer, const Pt3D& u, const Pt3D& v, 
     return origin + u * cx + v * cy;
 }
 
-bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& boundaries,
-                              const std::vector<char>& closed, std::vector<Pt3D>* out) const {
+namespace {
+
+// One family over the boundaries marked closed, whose boxes are given: the
+// boxes serve every family of a hatch.
+bool FamilyLines(const HatchDef& def, const HLayer& layer, const std::vector<EntData*>& boundaries,
+                 const std::vector<char>& closed, const std::vector<BoundaryBox>& boxes,
+                 std::vector<Pt3D>* out) {
     if (!layer.IsUsable())
         return false;
     Pt3D u, v;
-    GetLayerAxes(layer, &u, &v);
+    def.GetLayerAxes(layer, &u, &v);
     Pt3D min, max;
-    ComputeBounds(boundaries, u, v, &min, &max);
+    BoundsOfBoxes(boxes, def.origin, def.normal, u, v, &min, &max);
     if (min.x > kUnusableBox || max.x > kUnusableBox || max.x < min.x)
         return false;
-    const Pt3D centre = ComputeCenter(layer, u, v, min, max);
-    const double s = scale;
+    const Pt3D centre = def.ComputeCenter(layer, u, v, min, max);
+    const double s = def.scale;
     // The lattice point may lie up to half a pattern and half a repeat from
     // the middle of the box: the scan reaches that much further, so that the
     // lines still cross the whole box.
-    const Pt3D middle = origin + u * ((min.x + max.x) / 2) + v * ((min.y + max.y) / 2);
+    const Pt3D middle = def.origin + u * ((min.x + max.x) / 2) + v * ((min.y + max.y) / 2);
     const double shift = std::fabs((centre - middle) * u) + std::fabs((centre - middle) * v);
     const double half = 0.6 * Distance(min, max) + shift;
     const double spacing = layer.LineSpacing * s;
@@ -348,7 +514,9 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
             continue;
         spans.push_back({low, high, i});
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+    auto byLow = [](const Span& p, const Span& q) { return p.low < q.low; };
+    if (!std::is_sorted(spans.begin(), spans.end(), byLow))
+        std::sort(spans.begin(), spans.end(), byLow);
     std::size_t nextSpan = 0;
     std::vector<const Span*> active;
     double lastOffset = -HUGE_VAL;
@@ -364,8 +532,6 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
         for (int32_t j = 0; j < layer.LineCnt; ++j) {
             Pt3D R = centre + v * (j * spacing + off0 + k * H);
             for (int nudges = 0;; ++nudges) {
-                scan.SetPts(0, R.x + u.x * half, R.y + u.y * half, R.z + u.z * half);
-                scan.SetPts(1, R.x - u.x * half, R.y - u.y * half, R.z - u.z * half);
                 sorted.clear();
                 const double offset = (R - centre) * v;
                 if (offset < lastOffset) {
@@ -379,8 +545,13 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
                 active.erase(std::remove_if(active.begin(), active.end(),
                                             [&](const Span* sp) { return sp->high < offset - slack; }),
                              active.end());
+                // A line that no span holds crosses nothing: it is not laid.
+                if (active.empty())
+                    break;
+                scan.SetPts(0, R.x + u.x * half, R.y + u.y * half, R.z + u.z * half);
+                scan.SetPts(1, R.x - u.x * half, R.y - u.y * half, R.z - u.z * half);
                 // Crossings are gathered in boundary order, as a walk of every boundary would.
-                auto byIndex = [](const Span* a, const Span* b) { return a->index < b->index; };
+                auto byIndex = [](const Span* p, const Span* q) { return p->index < q->index; };
                 if (!std::is_sorted(active.begin(), active.end(), byIndex))
                     std::sort(active.begin(), active.end(), byIndex);
                 for (const Span* sp : active) {
@@ -409,7 +580,8 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
                 crossings.clear();
                 for (const auto& c : sorted)
                     crossings.push_back(c.second);
-                if (layer.ApplyDashes(origin, s, crossings.data(), static_cast<int>(crossings.size()), out))
+                if (layer.ApplyDashes(def.origin, s, crossings.data(), static_cast<int>(crossings.size()),
+                                      out))
                     any = true;
                 break;
             }
@@ -418,10 +590,18 @@ bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& 
     return any;
 }
 
+}  // namespace
+
+bool HatchDef::GenerateFamily(const HLayer& layer, const std::vector<EntData*>& boundaries,
+                              const std::vector<char>& closed, std::vector<Pt3D>* out) const {
+    return FamilyLines(*this, layer, boundaries, closed, BoundaryBoxes(boundaries), out);
+}
+
 void HatchDef::GenerateLines(const std::vector<EntData*>& boundaries, std::vector<Pt3D>* out) {
     if (!SetupFrame(boundaries))
         return;
     const std::vector<char> closed = hatch_ClosedBoundaries(boundaries);
+    const std::vector<BoundaryBox> boxes = BoundaryBoxes(boundaries);
     for (const HLayer& layer : layers)
-        GenerateFamily(layer, boundaries, closed, out);
+        FamilyLines(*this, layer, boundaries, closed, boxes, out);
 }

@@ -1,7 +1,9 @@
 // The hatch's dash specifications and its scan-line fill: chords of a
 // circle, a hole left empty, a chain of lines filled only while it is
 // closed, line pairs, dash phases, the nudge past a vertex, a boundary seen
-// from below, and the cap on the lines of one family.
+// from below, and the cap on the lines of one family; chains joined within
+// the match distance wherever the joint lies, the plane of boundaries in
+// any position, and a stretch cut into many thousands of dashes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/hatches/hatch_def.h"
+#include "modeling/math/outline.h"
 #include "tests/support/log_capture.h"
 
 namespace torvex::test {
@@ -191,6 +195,99 @@ TEST_F(HatchLines, ATinySpacingIsCappedAndLogged) {
     LogCapture log;
     EXPECT_TRUE(Generate(def).empty());
     EXPECT_TRUE(log.Contains("lines; it is left out")) << log.Text();
+}
+
+TEST_F(HatchLines, EndsWithinTheMatchDistanceCloseAChainWhereverTheJointLies) {
+    // A triangle with corners at (x, 0) and (x +- 5, 3), each split by a gap
+    // along x: closed while the gap is under 1e-6, whether the two ends of a
+    // joint fall on either side of a whole number, far out or at negative x.
+    struct Case {
+        double x, gap;
+        bool closed;
+    } cases[] = {
+        {1.0, 6e-7, true}, {1.0 + 1e-6, 6e-7, true}, {-3.0, 9e-7, true},    {-7.3, 0.0, true},
+        {1e9, 0.0, true},  {1.0, 1.5e-6, false},     {-3.0, 1.2e-6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " gap " << c.gap);
+        owned_.clear();
+        boundaries_.clear();
+        // Every corner is split, so that every search steps across joints.
+        const double h = c.gap / 2;
+        Line({c.x + h, 0, 0}, {c.x + 5 - h, 3, 0});
+        Line({c.x + 5 + h, 3, 0}, {c.x - 5 + h, 3, 0});
+        Line({c.x - 5 - h, 3, 0}, {c.x - h, 0, 0});
+        const std::vector<char> closed = hatch_ClosedBoundaries(boundaries_);
+        for (char k : closed)
+            EXPECT_EQ(k != 0, c.closed);
+    }
+}
+
+TEST_F(HatchLines, ThePlaneIsTheBoundariesNormalTurnedAwayFromMinusAxes) {
+    // The plane found is that of every curve's samples (as the general
+    // routine finds it), turned to +x, +y or +z when it points against one;
+    // squares in many positions, either way round.
+    struct Case {
+        Pt3D origin, side1, side2;
+    } cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},     {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {{2, 1, 5}, {0, 1, 0}, {0, 0, 1}},     {{2, 1, 5}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 3, 0}, {1, 0, 0}, {0, 0, 1}},     {{0, 3, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{1, 1, 1}, {1, 0, 0}, {0, 0.6, 0.8}}, {{1, 1, 1}, {0, 0.6, 0.8}, {1, 0, 0}},
+        {{0, 0, 0}, {1, 0, 1e-4}, {0, 1, 0}},  {{0, 0, 0}, {0, 1, 0}, {1, 0, 1e-4}},
+        {{0, 0, 0}, {1, 0, -1e-4}, {0, 1, 0}}, {{-4, 2, 0}, {0.8, 0.6, 0}, {-0.6, 0.8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side1.x << "," << c.side1.y << "," << c.side1.z << " / "
+                                        << c.side2.x << "," << c.side2.y << "," << c.side2.z);
+        owned_.clear();
+        boundaries_.clear();
+        const Pt3D p0 = c.origin, p1 = c.origin + c.side1 * 3, p2 = p1 + c.side2 * 2,
+                   p3 = c.origin + c.side2 * 2;
+        Line(p0, p1);
+        Line(p1, p2);
+        Line(p2, p3);
+        Line(p3, p0);
+        std::vector<CurveGeomEntity> wrapped;
+        std::vector<const GeomEntity*> geom;
+        for (EntData* e : boundaries_)
+            wrapped.emplace_back(*static_cast<LineClass*>(e));
+        for (const CurveGeomEntity& w : wrapped)
+            geom.push_back(&w);
+        Pt3D expected;
+        ASSERT_TRUE(GEOM_CurvesPlaneNormal(geom.data(), static_cast<int>(geom.size()), &expected));
+        if (expected.z < -0.9999)
+            expected.z = 1.0;
+        else if (expected.x < -0.9999)
+            expected.x = 1.0;
+        else if (expected.y < -0.9999)
+            expected.y = 1.0;
+        Pt3D normal, point;
+        ASSERT_TRUE(hatch_FindPlane(boundaries_, &normal, &point));
+        EXPECT_EQ(normal.x, expected.x);
+        EXPECT_EQ(normal.y, expected.y);
+        EXPECT_EQ(normal.z, expected.z);
+        EXPECT_EQ(point, p0);
+    }
+}
+
+TEST(HatchDashes, AStretchOfSixThousandPatternsIsCutWhole) {
+    // Dashes of 0.005 every 0.01 along 60 units, appended after what the
+    // output already holds.
+    HLayer layer;
+    ASSERT_TRUE(layer.SetDashSpec("0.005,0.005"));
+    const Pt3D crossings[2] = {{0, 0, 0}, {60, 0, 0}};
+    std::vector<Pt3D> out{Pt3D(7, 7, 7)};
+    ASSERT_TRUE(layer.ApplyDashes(Pt3D(0, 0, 0), 1.0, crossings, 2, &out));
+    EXPECT_EQ(out[0], Pt3D(7, 7, 7));
+    ASSERT_EQ(out.size() % 2, 1u);
+    const std::size_t dashes = out.size() / 2;
+    EXPECT_NEAR(static_cast<double>(dashes), 6000, 1);
+    for (std::size_t i = 0; i < dashes; ++i) {
+        const Pt3D a = out[1 + 2 * i], b = out[2 + 2 * i];
+        ASSERT_NEAR(a.x, 0.01 * static_cast<double>(i), 1e-6) << i;
+        ASSERT_NEAR(b.x - a.x, 0.005, 1e-6) << i;
+    }
 }
 
 }  // namespace
