@@ -1,4 +1,4 @@
-// The dash specification and dash phase of hatch line families (see hatch_def.h).
+// The dash lists and dash phase of hatch line families (see hatch_def.h).
 #include "modeling/cad_entities/hatches/hatch_def.h"
 
 #include <strings.h>

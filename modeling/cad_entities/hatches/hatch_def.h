@@ -31,7 +31,7 @@ struct HLayer {
     int32_t LineCnt = 1;
     double LineSpacing = 0;
 
-    // Sets the dashes from a comma-separated specification: numbers (typed
+    // Sets the dashes from a comma-separated list of words: numbers (typed
     // values), "SOLID" (one dash 1.0) and "DASHED" (0.5 and 0.5), any case;
     // null means "SOLID". The answer is that of the last piece: false for a
     // word that is neither (which ends the parse), a value that is not stored

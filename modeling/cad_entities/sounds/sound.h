@@ -1,5 +1,5 @@
-// SoundClass: the sound entity (type 29) that documents carry: the file
-// specification of a sound file, a kept byte, a kept value and a picture (a
+// SoundClass: the sound entity (type 29) that documents carry: where its
+// sound file lies (name, folder and volume), a kept byte, a kept value and a picture (a
 // Windows BMP file image, kept byte for byte and shared by the entity's copies
 // and undo records). It shows as a 20-pixel icon at its anchor, its first def
 // point (bitmap 150, or 152 for subtypes 1 and 3); playing it does nothing. No command creates one.
@@ -18,7 +18,7 @@ inline constexpr std::size_t SOUND_NAME_SIZE = 255;
 inline constexpr int SOUND_ICON = 150;
 inline constexpr int SOUND_ICON_ALT = 152;
 
-// The file specification of the sound file.
+// Where the sound file lies: its name, folder, volume and directory numbers.
 struct SoundFileSpec {
     std::array<char, SOUND_NAME_SIZE> name{};
     std::array<char, SOUND_NAME_SIZE> folder{};

@@ -1,6 +1,6 @@
 // The sound entity's record in documents (see sound.h): version 1 holds the
 // file name and folder (255 bytes each), the volume and directory numbers,
-// the specification's two values, the kept byte and value, then the picture
+// the file's two location values, the kept byte and value, then the picture
 // as a raw BMP file image when there is one, and a 32-bit 0.
 #include <sys/stat.h>
 

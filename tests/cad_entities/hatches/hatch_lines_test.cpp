@@ -1,4 +1,4 @@
-// The hatch's dash specifications and its scan-line fill: chords of a
+// The hatch's dash lists and its scan-line fill: chords of a
 // circle, a hole left empty, a chain of lines filled only while it is
 // closed, line pairs, dash phases, the nudge past a vertex, a boundary seen
 // from below, and the cap on the lines of one family; chains joined within
