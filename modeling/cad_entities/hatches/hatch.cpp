@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -19,8 +18,6 @@
 #include "modeling/undo/hook/undo.h"
 
 namespace {
-
-constexpr int kUndoCheckLine = 150;
 
 std::vector<Pt3D> LinePoints(const EntData& hatch) {
     std::vector<Pt3D> points;
@@ -120,35 +117,16 @@ int HatchClass::Explode(std::vector<EntData*>* out) {
 }
 
 int16_t HatchClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE",
-                     "modeling/cad_entities/hatches", kUndoCheckLine);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        case UNDO_MISC_DATA: {
-            // An owned copy of the definition, the plane normal left to the next generation.
-            HatchDef snapshot = def_;
-            snapshot.normal = Pt3D(0, 0, 0);
-            const std::vector<unsigned char> block = hatch_WriteSnapshot(snapshot);
-            UndoMiscCallbacks callbacks;
-            callbacks.restore = RestoreSnapshot;
-            callbacks.capture = CaptureSnapshot;
-            const int16_t done =
-                undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
-            return static_cast<int16_t>(undo_SavePoints(this) != 0 || done != 0);
-        }
-        default:
-            return 0;
-    }
+    return undo_SaveEntityAction(this, action, value, "modeling/cad_entities/hatches", [&] {
+        // An owned copy of the definition, the plane normal left to the next generation.
+        HatchDef snapshot = def_;
+        snapshot.normal = Pt3D(0, 0, 0);
+        const std::vector<unsigned char> block = hatch_WriteSnapshot(snapshot);
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = RestoreSnapshot;
+        callbacks.capture = CaptureSnapshot;
+        return undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
+    });
 }
 
 void HatchClass::Tessellate(int /*kind*/, double, double) {

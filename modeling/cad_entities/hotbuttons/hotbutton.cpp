@@ -8,7 +8,6 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appsettings_textfont.h"
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr int kUndoCheckLine = 99;
 constexpr int32_t kHalfHeight = 10;
 constexpr int16_t kFontSize = 10;
 // Standard-view codes of view numbers 1 to 4.
@@ -180,29 +178,12 @@ void HotButtonClass::Draw(int mode) {
 }
 
 int16_t HotButtonClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "hotbtn", kUndoCheckLine);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        case UNDO_MISC_DATA: {
-            UndoMiscCallbacks callbacks;
-            callbacks.restore = RestoreFields;
-            callbacks.capture = CaptureFields;
-            const int16_t saved = undo_SaveMiscData(this, &fields_, sizeof fields_, callbacks);
-            return static_cast<int16_t>(undo_SavePoints(this) != 0 || saved != 0);
-        }
-        default:
-            return 0;
-    }
+    return undo_SaveEntityAction(this, action, value, "hotbtn", [&] {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = RestoreFields;
+        callbacks.capture = CaptureFields;
+        return undo_SaveMiscData(this, &fields_, sizeof fields_, callbacks);
+    });
 }
 
 EntData* HotButtonClass::Clone(const Matrix3D& matrix) const {

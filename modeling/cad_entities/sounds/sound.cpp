@@ -7,7 +7,6 @@
 #include <new>
 
 #include "modeling/base/bmpread.h"
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr int kUndoCheckLine = 109;
 constexpr int32_t kIconSize = 20;
 
 uint32_t LittleLong(const uint8_t* p) {
@@ -26,7 +24,7 @@ uint32_t LittleLong(const uint8_t* p) {
 }
 
 // The undo history's copy of the fields: the block holds a pointer-free copy
-// of the specification and kept values; the picture stays shared.
+// of the file's location and the kept values; the picture stays shared.
 struct SavedFields {
     SoundFileSpec spec;
     uint8_t keptByte = 0;
@@ -96,33 +94,16 @@ int SoundClass::IconResource() const {
 }
 
 int16_t SoundClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "sound", kUndoCheckLine);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        case UNDO_MISC_DATA: {
-            SavedFields f;
-            f.spec = spec_;
-            f.keptByte = keptByte_;
-            f.keptValue = keptValue_;
-            UndoMiscCallbacks callbacks;
-            callbacks.restore = RestoreFields;
-            callbacks.capture = CaptureFields;
-            const int16_t saved = undo_SaveMiscData(this, &f, sizeof f, callbacks);
-            return static_cast<int16_t>(undo_SavePoints(this) != 0 || saved != 0);
-        }
-        default:
-            return 0;
-    }
+    return undo_SaveEntityAction(this, action, value, "sound", [&] {
+        SavedFields f;
+        f.spec = spec_;
+        f.keptByte = keptByte_;
+        f.keptValue = keptValue_;
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = RestoreFields;
+        callbacks.capture = CaptureFields;
+        return undo_SaveMiscData(this, &f, sizeof f, callbacks);
+    });
 }
 
 void SoundClass::Transform(int kind, Matrix3D matrix) {

@@ -11,7 +11,6 @@
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/istring.h"
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-constexpr int kUndoCheckLine = 437;
 constexpr uint32_t kTextTooLong = 6120;
 constexpr uint32_t kLongTextTooLong = 6121;
 
@@ -251,30 +249,12 @@ UndoMiscCallbacks BlockCallbacks() {
 }  // namespace
 
 int16_t TextClass::Undo(int action, int32_t value) {
-    if (!undo_IsValidActionType(action)) {
-        LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "text", kUndoCheckLine);
-        return 0;
-    }
-    switch (action) {
-        case UNDO_PTS:
-            return undo_SavePoints(this);
-        case UNDO_FLAGS:
-            return undo_SaveHeader(this);
-        case UNDO_REMOVE:
-            return undo_SaveRemove(this, value);
-        case UNDO_FLAG:
-            return undo_SaveFlag(this, value);
-        case UNDO_MISC_DATA: {
-            FreeGlyphs();
-            const std::vector<unsigned char> snapshot = text_SnapshotBlock(block_);
-            const int16_t saved = undo_SaveMiscData(this, snapshot.data(),
-                                                    static_cast<int32_t>(snapshot.size()), BlockCallbacks());
-            const int16_t points = undo_SavePoints(this);
-            return static_cast<int16_t>(saved != 0 || points != 0);
-        }
-        default:
-            return 0;
-    }
+    return undo_SaveEntityAction(this, action, value, "text", [&] {
+        FreeGlyphs();
+        const std::vector<unsigned char> snapshot = text_SnapshotBlock(block_);
+        return undo_SaveMiscData(this, snapshot.data(), static_cast<int32_t>(snapshot.size()),
+                                 BlockCallbacks());
+    });
 }
 
 // ---- transforms and copies ----------------------------------------------------------

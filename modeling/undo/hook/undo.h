@@ -103,6 +103,40 @@ int16_t undo_SaveFlag(EntData* entity, int32_t code);
 int16_t undo_SaveMiscData(EntData* entity, const void* block, int32_t size,
                           const UndoMiscCallbacks& callbacks);
 int16_t undo_SaveLinks(EntData* entity);
+
+// Logs an undo action outside the known types under the entity kind `owner`.
+void undo_LogBadAction(const char* owner);
+
+// The Undo of an entity kind that records every action alike but its own data:
+// an action outside the known types is logged under `owner` and refused; the
+// points, the header, a removal and one flag go to the calls above; the kind's
+// own data (UNDO_MISC_DATA) is saved by `saveOwnData` (answering as
+// undo_SaveMiscData does), its points after it. 1 when anything was saved.
+template <class SaveOwnData>
+int16_t undo_SaveEntityAction(EntData* entity, int action, int32_t value, const char* owner,
+                              SaveOwnData&& saveOwnData) {
+    if (!undo_IsValidActionType(action)) {
+        undo_LogBadAction(owner);
+        return 0;
+    }
+    switch (action) {
+        case UNDO_PTS:
+            return undo_SavePoints(entity);
+        case UNDO_FLAGS:
+            return undo_SaveHeader(entity);
+        case UNDO_REMOVE:
+            return undo_SaveRemove(entity, value);
+        case UNDO_FLAG:
+            return undo_SaveFlag(entity, value);
+        case UNDO_MISC_DATA: {
+            const int16_t own = saveOwnData();
+            const int16_t points = undo_SavePoints(entity);
+            return static_cast<int16_t>(own != 0 || points != 0);
+        }
+        default:
+            return 0;
+    }
+}
 int16_t undo_SaveUngroup(EntData* group, EntData* member);
 int16_t undo_SaveReplace(EntData* oldEntity, EntData* newEntity);
 int16_t undo_SaveView();

@@ -176,3 +176,7 @@ int16_t undo_RecordPointsEntity(EntData* entity, int32_t type, int32_t value, co
             return 0;
     }
 }
+
+void undo_LogBadAction(const char* owner) {
+    LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", owner, __LINE__);
+}
