@@ -25,22 +25,6 @@ constexpr int kSavedGroup = 22;
 
 class Groups : public DesktopTest {
   protected:
-    // The Tools palette's buttons on the screen (raised first).
-    std::vector<Rect> ToolsButtons(WindowInfo* palette) {
-        if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Tools", false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= 2;
-            },
-            5000);
-        return cells;
-    }
     // A band of the screen around a row of the drawing.
     static Rect Band(int x0, int x1, int y) { return {x0, y - 6, x1 - x0, 13}; }
     // The live groups and lines of the document saved now.

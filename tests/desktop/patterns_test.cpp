@@ -15,22 +15,6 @@ constexpr size_t kPatternRow = 3;
 
 class DesktopPatterns : public DesktopTest {
   protected:
-    // The Tools palette's buttons on the screen (raised first).
-    std::vector<Rect> ToolsButtons(WindowInfo* palette) {
-        if (!WaitUntil([&] { return desktop_->FindWindow("Tools", false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Tools", false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= 2;
-            },
-            5000);
-        return cells;
-    }
     void ClickCell(const WindowInfo& palette, const Rect& cell) {
         desktop_->Click(palette.rect.x + cell.CentreX(), palette.rect.y + cell.CentreY());
         desktop_->Settle(1000);
