@@ -612,8 +612,8 @@ int16_t SurfClass::Undo(int action, int32_t value) {
                 plane_ResetDrag();
             fields.currentHandle = PointMarks().empty() ? -1 : fields.currentHandle;
             const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
-            int16_t saved =
-                undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(PlaneFields)), SnapshotCallbacks());
+            int16_t saved = undo_SaveMiscData(this, bytes, static_cast<int32_t>(sizeof(PlaneFields)),
+                                              SnapshotCallbacks());
             return static_cast<int16_t>(saved | undo_SavePoints(this));
         }
         default:

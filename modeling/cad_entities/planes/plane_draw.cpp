@@ -459,7 +459,8 @@ void SurfClass::DrawCapQuad(double halfSize) {
         const Color8 pen = Pen().GetColor();
         glColor3f(pen.red / 255.0f, pen.green / 255.0f, pen.blue / 255.0f);
     } else if (fields.capMode >= PLANE_CAPS_CAP_COLOR) {
-        glColor3f(fields.capColor.red / 255.0f, fields.capColor.green / 255.0f, fields.capColor.blue / 255.0f);
+        glColor3f(fields.capColor.red / 255.0f, fields.capColor.green / 255.0f,
+                  fields.capColor.blue / 255.0f);
     }
     const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
     const Pt3D n = Unit(fields.normal);
