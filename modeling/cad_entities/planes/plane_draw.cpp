@@ -36,6 +36,7 @@ namespace {
 
 constexpr int32_t kSquarePixels = 10;
 constexpr int kClipSlots = 6;
+constexpr int32_t kHandlePickPixels = 6;
 // The selected byte while the entity list drags a plane by a handle.
 constexpr uint8_t kSelectedDragging = 2;
 
@@ -499,6 +500,9 @@ int SurfClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
         ent_Services().ViewToScreen(Pt3D(box[0], box[1], 0.0), &px, &py);
         found = PointInTriangle(px, py, corners[0], corners[1], corners[2]) ||
                 PointInTriangle(px, py, corners[0], corners[2], corners[3]);
+        // A handle is taken a few pixels round its point, outside the square too,
+        // so that a press on a corner or an edge midpoint always finds the plane.
+        found = found || HandleAtScreen(px, py, kHandlePickPixels) >= 0;
     }
     if (!found) {
         Pt3D sq[5];

@@ -47,8 +47,8 @@ TEST_F(PlaneTest, StylesSetTheirFactorsAndStyleOneFallsBackTo30OnAnEmptyModel) {
         int style;
         double factor;
     };
-    for (const Case& c : {Case{1, -1.0}, Case{0, 1.0}, Case{2, 1.0}, Case{3, 15.0}, Case{4, 30.0},
-                          Case{5, 50.0}})
+    for (const Case& c :
+         {Case{1, -1.0}, Case{0, 1.0}, Case{2, 1.0}, Case{3, 15.0}, Case{4, 30.0}, Case{5, 50.0}})
         EXPECT_EQ(SurfClass::StyleFactor(c.style), c.factor) << c.style;
     std::unique_ptr<SurfClass> plane(plane_New(Pt3D(), Pt3D(0, 0, 1), 1));
     int32_t cx = 0, cy = 0, x = 0, y = 0;
@@ -104,8 +104,8 @@ TEST_F(PlaneTest, TiltEventsTurnByTheirStepSizes) {
         double dx, dy, degrees;
     };
     // The first event of a drag has no previous pointer: 1.5 degrees.
-    for (const Step& s : {Step{3, 4, 1.5}, Step{10, 0, 1.5 * (100.0 / 300 + 10.0 / 14 + 0.5)}, Step{25, 15, 3.0},
-                          Step{-4, -6, 1.5 * (100.0 / 300 + 10.0 / 14 + 0.5)}}) {
+    for (const Step& s : {Step{3, 4, 1.5}, Step{10, 0, 1.5 * (100.0 / 300 + 10.0 / 14 + 0.5)},
+                          Step{25, 15, 3.0}, Step{-4, -6, 1.5 * (100.0 / 300 + 10.0 / 14 + 0.5)}}) {
         const Pt3D before = plane->fields.normal;
         DragEvent(*plane, 5, s.dx, s.dy);
         EXPECT_NEAR(AngleBetween(before, plane->fields.normal), s.degrees, 1e-9) << s.dx;
@@ -214,8 +214,7 @@ TEST_F(PlaneTest, OneUndoAfterEachDragGivesTheExactPreviousState) {
         for (int i = 0; i < 4; ++i)
             DragEvent(*plane, handle, 7, 3);
         history.CloseList();
-        ASSERT_GT(AngleBetween(before.normal, plane->fields.normal) +
-                      (plane->RefPts(0) - points[0]).Length(),
+        ASSERT_GT(AngleBetween(before.normal, plane->fields.normal) + (plane->RefPts(0) - points[0]).Length(),
                   0.5);
         history.PerformUndo(0);
         EXPECT_EQ(plane->fields.firstAngle, before.firstAngle);
@@ -279,8 +278,8 @@ TEST_F(PlaneTest, HandlesUnderThePointerGiveTheMoveAndTurnCursors) {
         int32_t selected;
         int16_t cursor;
     };
-    for (const Case& c : {Case{-1, 1, 0}, Case{0, 1, 20}, Case{3, 1, 20}, Case{6, 1, 125}, Case{8, 1, 125},
-                          Case{6, 2, 20}}) {
+    for (const Case& c :
+         {Case{-1, 1, 0}, Case{0, 1, 20}, Case{3, 1, 20}, Case{6, 1, 125}, Case{8, 1, 125}, Case{6, 2, 20}}) {
         plane->fields.currentHandle = c.handle;
         spy.selected = c.selected;
         EXPECT_EQ(plane->HoverCursor(), c.cursor) << c.handle;
