@@ -206,8 +206,8 @@ TEST_F(PlaneSession, APlaneFarOutOnALargeModelIsCappedAcrossTheWholeSection) {
             LookAt(centre, kFromFront, 12000);
         },
         [&](const QImage* image) {
-            for (const Pt3D& at : {Pt3D(0, 4500, 4500), Pt3D(0, -4500, -4000), Pt3D(0, 4000, -4500),
-                                   Pt3D(0, 300, 200)})
+            for (const Pt3D& at :
+                 {Pt3D(0, 4500, 4500), Pt3D(0, -4500, -4000), Pt3D(0, 4000, -4500), Pt3D(0, 300, 200)})
                 probes.push_back(At(image, centre + at));
         });
     for (QRgb p : probes)
