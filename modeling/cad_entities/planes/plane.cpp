@@ -705,3 +705,7 @@ void plane_ResetClipSlots() {
         if (SurfClass* plane = plane_Of(e->GetEntity()))
             plane->fields.clipSlot = -1;
 }
+
+bool SurfClass::SurfacePlane(Pt3D* point, Pt3D* normal) const {
+    return plane_PointAndNormal(*this, point, normal);
+}

@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "modeling/acis/acisshave.h"
 #include "modeling/cad_entities/entity/entdata.h"
 
 class SolidClass;
@@ -69,7 +70,8 @@ struct PlaneFields {
 };
 static_assert(std::is_trivially_copyable_v<PlaneFields>, "snapshots are copied as bytes");
 
-class SurfClass : public EntData {
+// A plane is also the kernel interface's plane surface: the cutter of splits and shaves.
+class SurfClass : public EntData, public KernelPlaneSurface {
   public:
     // Type 2, subtype 10, the defaults of the fields, the pen's arrowheads off,
     // transparent byte 1; the size tolerance 0.001 in the document's unit.
@@ -100,6 +102,11 @@ class SurfClass : public EntData {
     // HoverCursor.
     int PickPriority() const override { return HoverCursor(); }
     bool ModelValuesInRange() const override;
+
+    // ---- KernelPlaneSurface ----
+    uint8_t SurfaceSubtype() const override { return IsSubType(); }
+    // The centre and the unit normal (subtypes 10 and 73).
+    bool SurfacePlane(Pt3D* point, Pt3D* normal) const override;
 
     // ---- orientation and size ----
     // Resets to the reference frame, re-places the handles, stores both angles
