@@ -231,11 +231,29 @@ void SurfClass::PlaceHandles(double factor) {
     }
     Pt3D sq[5];
     ComputeSquare(sq, factor);
+    const EntServices& s = ent_Services();
+    placedLength_ = (s.ScreenToWorld(0, kSquarePixels) - s.ScreenToWorld(0, 0)).Length();
     const Pt3D corners[4] = {sq[1], sq[2], sq[3], sq[0]};
     Pt3D points[PLANE_HANDLE_COUNT] = {c, corners[0], corners[1], corners[2], corners[3]};
     for (int k = 0; k < 4; ++k)
         points[5 + k] = Mid(corners[k], corners[(k + 1) % 4]);
     AssignPts(points, PLANE_HANDLE_COUNT);
+}
+
+void SurfClass::KeepPixelSize() {
+    if (IsSubType() != PLANE_SUBTYPE || fields.sizeStyle == 0 || !HasPoints())
+        return;
+    const EntServices& s = ent_Services();
+    const double r = (s.ScreenToWorld(0, kSquarePixels) - s.ScreenToWorld(0, 0)).Length();
+    if (!(r > 0.0) || !std::isfinite(r))
+        return;
+    if (NumDefPts() == PLANE_HANDLE_COUNT && std::fabs(r - placedLength_) <= 1e-9 * r)
+        return;
+    // A square that fits the model keeps its size in the model, not in pixels.
+    if (fields.sizeStyle == 1 && NumDefPts() == PLANE_HANDLE_COUNT && placedLength_ != 0.0)
+        return;
+    PlaceHandles(StyleFactor(fields.sizeStyle));
+    RefreshDerived();
 }
 
 // ---- angles -----------------------------------------------------------------------------

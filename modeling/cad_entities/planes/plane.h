@@ -168,8 +168,15 @@ class SurfClass : public EntData, public KernelPlaneSurface {
     // marked, the transient word cleared and the owned block freed.
     void RestoreFields(const PlaneFields& snapshot);
 
+    // Styled planes keep their size in pixels: the handles are placed again
+    // when the view's length of 10 pixels changed since they were placed
+    // (another zoom, or a plane read from a document).
+    void KeepPixelSize();
+
   private:
     uint32_t reservedHandle_ = 0;
+    // The view length of 10 pixels the handles were placed with; 0 when unknown.
+    double placedLength_ = 0.0;
     uint16_t transient_ = 0;
     std::unique_ptr<std::vector<uint8_t>> ownedBlock_;
     // Rotates the def points and the frame about an axis through a point.

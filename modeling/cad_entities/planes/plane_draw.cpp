@@ -168,6 +168,7 @@ class CapQuad : public SolidCapSource {
 
 void SurfClass::Draw(int mode) {
     const uint8_t subtype = IsSubType();
+    KeepPixelSize();
     const bool clips = subtype == PLANE_SUBTYPE && fields.clipping != 0;
     std::array<bool, kClipSlots> clipOn{};
     if (clips && GLDraws()) {
@@ -279,6 +280,13 @@ void SurfClass::DrawPlane(int mode) {
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
         glDepthFunc(GL_LEQUAL);
         const uint8_t culled = gl_DisableCap(GL_CULL_FACE);
+        // The square is see-through at the plane alpha: blended, and leaving
+        // the depth buffer to what lies behind it, so that it hides nothing.
+        const uint8_t blending = gl_EnableCap(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLboolean depthMask = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glDepthMask(GL_FALSE);
         glBegin(GL_QUADS);
         glNormal3d(fields.normal.x, fields.normal.y, fields.normal.z);
         for (int i = 1; i <= 4; ++i) {
@@ -286,6 +294,9 @@ void SurfClass::DrawPlane(int mode) {
             glVertex3d(p.x, p.y, p.z);
         }
         glEnd();
+        glDepthMask(depthMask);
+        if (blending == 0)
+            glDisable(GL_BLEND);
         if (culled != 0)
             glEnable(GL_CULL_FACE);
         glDepthFunc(static_cast<GLenum>(depthFunc));
