@@ -381,6 +381,32 @@ void SurfClass::DrawCap(SolidClass& solid, int /*mode*/) {
     glGetIntegerv(GL_CULL_FACE_MODE, &cullSide);
     const bool culled = glIsEnabled(GL_CULL_FACE) != GL_FALSE;
 
+    // The stencil is cleared and the quad filled only over the solid's image
+    // (its box's corners on the screen, a few pixels wider): a cap costs in
+    // proportion to the solid's size on the screen, not the window's.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+    if (!scissored && !ExtentsCache::IsEmpty(lo)) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (int k = 0; k < 8; ++k) {
+            double p[2];
+            ToScreen(Pt3D((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z), p);
+            x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]),
+            y1 = std::max(y1, p[1]);
+        }
+        constexpr double kMargin = 4.0;
+        const double left = std::clamp(x0 - kMargin, 0.0, static_cast<double>(viewport[2]));
+        const double right = std::clamp(x1 + kMargin, 0.0, static_cast<double>(viewport[2]));
+        const double top = std::clamp(y0 - kMargin, 0.0, static_cast<double>(viewport[3]));
+        const double bottom = std::clamp(y1 + kMargin, 0.0, static_cast<double>(viewport[3]));
+        if (right <= left || bottom <= top)
+            return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0] + static_cast<GLint>(left),
+                  viewport[1] + viewport[3] - static_cast<GLint>(bottom),
+                  static_cast<GLsizei>(right - left) + 1, static_cast<GLsizei>(bottom - top) + 1);
+    }
     glDisable(GL_LIGHTING);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -424,6 +450,8 @@ void SurfClass::DrawCap(SolidClass& solid, int /*mode*/) {
     if (on[static_cast<size_t>(slot)])
         glEnable(GL_CLIP_PLANE0 + slot);
     glDisable(GL_STENCIL_TEST);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
     glDepthFunc(static_cast<GLenum>(depthFunc));
     glDepthMask(depthMask);
     glCullFace(static_cast<GLenum>(cullSide));
