@@ -47,7 +47,8 @@ void MakeWindow() {
     // Ten rows of ten cylinders along x; row k at y = 6 k - 27.
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
-            auto* solid = new CylinderClass(Pt3D(-27.0 + 6.0 * column, -27.0 + 6.0 * row, -2.0), 2.0, 2.0, 4.0);
+            auto* solid =
+                new CylinderClass(Pt3D(-27.0 + 6.0 * column, -27.0 + 6.0 * row, -2.0), 2.0, 2.0, 4.0);
             solid->Flags().shown = 1;
             solid->Update();
             ModelList->Append(solid);
@@ -102,7 +103,14 @@ void CappedRedraw(benchmark::State& state) {
         state.counters["extra_per_plane_in_passes"] = (seconds - bare) / planes / rowPass;
     }
 }
-BENCHMARK(CappedRedraw)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(CappedRedraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 // The tilt of one drag event: the angle step, the rotation of the def points
 // and the frame, the angles from the normal, the extents.
