@@ -172,9 +172,8 @@ void SurfClass::Draw(int mode) {
     const bool clips = subtype == PLANE_SUBTYPE && fields.clipping != 0;
     std::array<bool, kClipSlots> clipOn{};
     if (clips && GLDraws()) {
+        // Each cap clears the stencil over its own solid's image before it counts.
         if (fields.capMode != PLANE_CAPS_NONE && fields.clipSlot >= 0 && fields.clipSlot < kClipSlots) {
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
             const int stateMode = StateMode();
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
                 auto* solid = dynamic_cast<SolidClass*>(e->GetEntity());
