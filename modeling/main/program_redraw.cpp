@@ -1,5 +1,6 @@
 // Wires the redraw pipeline to the subsystems that exist (see program_redraw.h).
 #include "modeling/main/program_redraw.h"
+#include "modeling/cad_entities/planes/plane.h"
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/appstate/appsettings.h"
@@ -43,6 +44,11 @@ class ProgramRedrawServices : public RedrawServices {
         return program_text::FontIdOf(text, &id) ? id : 0;
     }
     std::string Text(uint32_t id) const override { return app_Text(id); }
+    // The clipping plane surfaces and the clip planes a redraw gives them.
+    bool ClipPlaneSurface(const EntData& surface, Pt3D* point, Pt3D* direction) const override {
+        return plane_ClipPlaneSurface(surface, point, direction);
+    }
+    void SetClipPlaneIndex(EntData& surface, int plane) override { plane_SetClipSlot(surface, plane); }
     // The prompt the status line remembers, put back after a message.
     std::string PromptText() const override {
         return gDataEntryBar != nullptr ? gDataEntryBar->statusText : "";

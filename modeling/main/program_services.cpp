@@ -36,6 +36,7 @@
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_pictures.h"
+#include "modeling/main/program_planes.h"
 #include "modeling/main/program_points.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_proftools.h"
@@ -87,6 +88,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
     {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
     {program_InstallSurfaces, program_RemoveSurfaces},      // kernel surfaces: documents, regions
+    {program_InstallPlanes, program_RemovePlanes},          // plane surfaces: documents, work planes
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer

@@ -19,7 +19,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::EditSketch", "EntMenuServices::SketchOwning",
           "SelectToolServices::DragConstrained", "SolidBuildServices::BuildSketch",
           "SolidBuildServices::SketchProfileCurves", "XFormServices::MirrorSymmetry",
-          "CurveToolBodies::RunSketchExplode"}},
+          "CurveToolBodies::RunSketchExplode", "PlaneServices::sketch_FollowPlane",
+          "PlaneServices::sketch_IsActive"}},
         {"Polygons",
          {"modeling/cad_entities/polygons"},
          {"PenUiServices::PolygonFill", "EntApiMakers::MakePolygon"}},
@@ -64,8 +65,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
         {"Surface tools and the surface kinds beyond planar regions and face copies",
          {"modeling/cad_entities/surftools"},
-         {"CPPicker::SurfaceStoredNormal", "TrimBodyPort::SplitSurface", "CurveToolBodies::SurfacePlane",
-          "SolInfoSurfaces::IsPlane", "SolInfoSurfaces::Plane", "SketchGeometryPort::ProjectCurveOnFace"}},
+         {"TrimBodyPort::SplitSurface", "SketchGeometryPort::ProjectCurveOnFace"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",
@@ -98,7 +98,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
 
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
-        "CPPicker",           // the work-plane commands' pick loop over the selection set; surfaces above
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
         "ASurfDrawServices",  // the kernel surfaces' drawing, likewise
     };

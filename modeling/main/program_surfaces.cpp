@@ -7,6 +7,7 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/redraw/shaded.h"
@@ -82,6 +83,10 @@ class SurfaceCurveToolBodies : public CurveToolBodies {
             return nullptr;
         return CopyOf(*(*list)[static_cast<size_t>(index)]);
     }
+    // Projection choice 5: the plane of a plane surface.
+    bool SurfacePlane(EntData* surface, Pt3D* point, Pt3D* normal) override {
+        return surface != nullptr && plane_PointAndNormal(*surface, point, normal);
+    }
     EntData* EdgeCurveClone(EntData* body, int32_t entityId) override {
         if (const WireCurves* list = Isolines(body))
             for (const auto& c : *list)
@@ -97,6 +102,13 @@ SurfaceCurveToolBodies g_curveBodies;
 // does not come from the kernel.
 class SurfaceInfo : public SolInfoSurfaces {
   public:
+    // A plane surface is a plane in its own kind; its point and normal are its centre and normal.
+    bool IsPlane(const EntData& surface) override { return surface.IsSubType() == PLANE_SUBTYPE; }
+    bool Plane(const EntData& surface, Pt3D* point, Pt3D* normal) override {
+        if (plane_Of(&surface) == nullptr)
+            return SolInfoSurfaces::Plane(surface, point, normal);
+        return plane_PointAndNormal(surface, point, normal);
+    }
     bool FacetTriangles(EntData& entity, std::vector<Pt3D>* triangles) override {
         ASurfClass* surface = asurf_Of(&entity);
         if (surface == nullptr || triangles == nullptr)

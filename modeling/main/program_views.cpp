@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/cad_entities/model/appsettings_entservices.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_services.h"
 #include "modeling/cad_entities/solids/solid_undo.h"
@@ -177,6 +178,8 @@ class ProgramEntServices : public ModelEntServices {
         if (gl_IsOn())
             ::gl_DisableClipPlane(plane);
     }
+    // The clip plane the redraw gave a plane surface with clipping on.
+    int SurfaceClipPlane(const EntData& surface) const override { return plane_ClipSlot(surface); }
 
     // ---- what curves and points draw with ----
     Pt3D WorldToView(const Pt3D& p) const override {
@@ -437,6 +440,11 @@ class ProgramUndoServices : public UndoServices {
     void* CloneSolidRecord(const void* record) override { return solid_CloneSnapshotRecord(record); }
     void* CaptureSolidRecord(EntData& solid) override { return solid_CaptureSnapshotRecord(solid); }
     void DestroySolidRecord(void* record) override { solid_DestroySnapshotRecord(record); }
+    // A plane surface's switch is its clipping.
+    bool GetSurfaceBoolean(const EntData& surface, int32_t* value) const override {
+        return plane_GetClipping(surface, value);
+    }
+    void SetSurfaceBoolean(EntData& surface, int32_t value) override { plane_SetClipping(surface, value); }
 };
 
 ProgramUndoServices g_undoServices;

@@ -6,6 +6,11 @@
 //   desktop_document_writer sheet PATH   a free B-spline sheet over x and y
 //                                        from -20 to 20, gently curved, in a
 //                                        bright blue
+//   desktop_document_writer capped PATH  a green block 10 x 10 x 2 about the
+//                                        origin and a plane surface through
+//                                        the origin facing up, sized to the
+//                                        model, in blue, clipping the views
+//                                        and capping in red
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -17,6 +22,8 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -48,11 +55,35 @@ ASurfClass* Sheet() {
     return sheet;
 }
 
+// The capped scene's entities, appended to the model; false when one could not be made.
+bool AppendCapped(EntListClass& model) {
+    auto* block = new BlockClass(Pt3D(0, 0, -1), 10, 10, 2);
+    block->Flags().shown = 1;
+    block->Pen().SetColor(Color8(0, 190, 0));
+    if (block->Update() != 1 || !model.Append(block)) {
+        delete block;
+        return false;
+    }
+    SurfClass* plane = plane_New(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1);
+    if (plane == nullptr)
+        return false;
+    plane->Flags().shown = 1;
+    plane->Pen().SetColor(Color8(0, 0, 200));
+    plane->fields.clipping = 1;
+    plane->SetCapColor(PLANE_CAPS_CAP_COLOR, Color8(255, 0, 0));
+    if (!model.Append(plane)) {
+        delete plane;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "sheet") {
-        std::fprintf(stderr, "usage: %s sheet PATH\n", argv[0]);
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "sheet" && kind != "capped") {
+        std::fprintf(stderr, "usage: %s sheet|capped PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -75,8 +106,9 @@ int main(int argc, char** argv) {
         DOC_BindDocument(&document);
         CPClass plane(CP_SUBTYPE_WORLD);
         ActivePlane = &plane;
-        ASurfClass* sheet = Sheet();
-        if (sheet != nullptr && document.model->Append(sheet)) {
+        ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
+        if (kind == "capped" ? AppendCapped(*document.model)
+                             : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
@@ -112,6 +113,7 @@ std::vector<Seam> Seams() {
         {"BeepPort", [] { return beep_PortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
         {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
+        {"PlaneServices", [] { return typeid(plane_Services()) != typeid(PlaneServices); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ContextMenuPort", [] { return input_ContextMenuPortInstalled(); }},
         {"ControlServices", [] { return typeid(ctl_Services()) != typeid(ControlServices); }},

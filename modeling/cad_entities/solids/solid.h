@@ -139,6 +139,7 @@ inline constexpr uint8_t shell = 230, taper = 231, moveFace = 234, offsetFace = 
 inline constexpr uint8_t sketch = 237;
 }  // namespace solidsub
 
+class SolidCapSource;
 class SolidClass : public EntData,
                    public KernelBodyHolder,
                    public FeatureSolid,
@@ -325,6 +326,13 @@ class SolidClass : public EntData,
     void DrawFacetEdges();
     void RefreshSilhouettes();
     void DrawFinalShape();
+    // A cutting plane's section cap: the shaded faces alone (no curves, no
+    // marks), which the plane counts in the stencil buffer, in a shaded mode
+    // whatever the view's mode; and the fill, which in the hidden-line modes
+    // draws nothing and otherwise takes the solid's own pen for the mode (10
+    // while selected) before the source draws its quad.
+    void DrawCapFaces();
+    void DrawCapFill(int mode, SolidCapSource& source);
 
     // ---- transforms and copies ----
     // Moves the facets (and, with curves, the display curves) by the matrix in

@@ -218,6 +218,21 @@ void SolidClass::Draw(int mode) {
         DrawPointMarks(this, mode);
 }
 
+void SolidClass::DrawCapFaces() {
+    const SolidDrawState state = CurrentState();
+    if (SuppressState() != SOLID_FAILED && !PrepareDisplay())
+        return;
+    solid_DrawServices().DrawShadedFacets(*this, IsShadedState(state.mode) ? state.mode : 3);
+}
+
+void SolidClass::DrawCapFill(int mode, SolidCapSource& source) {
+    const SolidDrawState state = CurrentState();
+    if (state.mode == SOLID_STATE_HIDDEN || state.mode == SOLID_STATE_HIDDEN_DIMMED)
+        return;
+    SetupPen(this, Flags().selected != 0 ? 10 : mode, nullptr);
+    source.DrawCapQuad();
+}
+
 void SolidClass::RefreshSilhouettes() {
     if (CurrentState().mode != SOLID_STATE_WIREFRAME)
         return;

@@ -30,6 +30,13 @@ inline constexpr int SOLID_STATE_RENDER = 16;
 // The draw mode of shaded faces alone.
 inline constexpr int SOLID_DRAW_FACES_ONLY = 33;
 
+// What fills a section cap once the solid has chosen its pen: the cutting plane.
+class SolidCapSource {
+  public:
+    virtual ~SolidCapSource() = default;
+    virtual void DrawCapQuad() = 0;
+};
+
 class SolidDrawServices {
   public:
     virtual ~SolidDrawServices() = default;

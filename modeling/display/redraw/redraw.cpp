@@ -193,6 +193,7 @@ void view_RedrawGL(ViewClass* view, int16_t mode, int16_t activate, EntData* ext
         ActivateCurrentWindow();
     if (ActivePlane != nullptr)
         ActivePlane->UpdateDisplayAxes();
+    view_ResetClipSlots();
     if (gRenderOptions != nullptr && gRenderOptions->useClipPlanes)
         globals->BackFaceCulling = view_ApplyClipPlanes() == 0 ? 1 : 0;
     ViewDrawView drawView(view);
@@ -306,6 +307,15 @@ void view_DrawSelectionHandles(const ViewClass& view) {
             !view_EntityShown(*e))
             continue;
         s.DrawSelectionHandles(view, *e);
+    }
+}
+
+void view_ResetClipSlots() {
+    RedrawServices& s = redraw_Services();
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e != nullptr && e->Type() == ENT_SURF)
+            s.SetClipPlaneIndex(*e, -1);
     }
 }
 

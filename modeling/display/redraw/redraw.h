@@ -42,6 +42,9 @@ void view_DrawOverlayEntities();
 // The handles of every shown selected entity, drawn while an OpenGL frame is
 // open so that they land on the window's overlay, which the frame emptied.
 void view_DrawSelectionHandles(const ViewClass& view);
+// Every plane surface loses the clip plane an earlier redraw gave it (the
+// OpenGL route does this first, so that a plane beyond the sixth has none).
+void view_ResetClipSlots();
 // The clip-plane surfaces of the model become OpenGL clip planes, at most
 // six in model-list order; answers how many were set.
 int16_t view_ApplyClipPlanes();

@@ -16,6 +16,9 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_event.h"
@@ -83,7 +86,22 @@ void Projectable(EntData* entity, std::vector<EntData*>* out, int depth) {
         out->push_back(entity);
 }
 
-int ProjectOne(EntData* source, const Pt3D& point, const Pt3D& normal) {
+// The sketch of a sketch's axis marker: its first LINK_SKETCH child, else its
+// first LINK_SKETCH parent, when that is a sketch solid; null otherwise.
+EntData* TargetSketch(EntData* target) {
+    constexpr uint8_t kAxisMarker = 73;
+    constexpr uint8_t kSketchSolid = 237;
+    if (target == nullptr || target->Type() != ENT_SURF || target->IsSubType() != kAxisMarker)
+        return nullptr;
+    EntData* sketch = nullptr;
+    if (!link_FindChild(target->LinkHead(), LINK_SKETCH, 1, &sketch))
+        link_FindParent(target->LinkHead(), LINK_SKETCH, 1, &sketch);
+    if (sketch == nullptr || sketch->Type() != ENT_SOLID || sketch->IsSubType() != kSketchSolid)
+        return nullptr;
+    return sketch;
+}
+
+int ProjectOne(EntData* source, const Pt3D& point, const Pt3D& normal, EntData* sketch) {
     kelList in, out;
     if (!in.Add(source))
         return 0;
@@ -107,13 +125,18 @@ int ProjectOne(EntData* source, const Pt3D& point, const Pt3D& normal) {
             result->SetGroupDraw(source->GroupDraw());
             RemoveRecorded(source);
         }
+        if (sketch != nullptr) {
+            link_Add(result, sketch, LINK_SKETCH, 0, LINK_STATE_REFERENCE);
+            sketch->Flags().SetNeedsRegen(1);
+            link_Propagate(0, sketch);
+        }
         ++made;
     }
     return made;
 }
 
 // The plane of the pass: the picked entities, the plane point and normal.
-bool ProjectInput(std::vector<EntData*>* entities, Pt3D* point, Pt3D* normal) {
+bool ProjectInput(std::vector<EntData*>* entities, Pt3D* point, Pt3D* normal, EntData** target) {
     PickRequest request = gSelect != nullptr ? gSelect->SelectionMask : PickRequest();
     SelectFilter::Set(request, kFilterCurves, SELFILTER_ONLY);
     SelectFilter::Set(request, ENT_SOLID, SELFILTER_SET);
@@ -141,7 +164,8 @@ bool ProjectInput(std::vector<EntData*>* entities, Pt3D* point, Pt3D* normal) {
         selection_Port().DeselectAll(true);
         if (!pick_PickEntities(*gSelect, surfaces, false) || gLeaveTool != 0 || gSelect->Count() == 0)
             return false;
-        return crvutil_Bodies().SurfacePlane(gSelect->Record(0).entity, point, normal);
+        *target = gSelect->Record(0).entity;
+        return crvutil_Bodies().SurfacePlane(*target, point, normal);
     }
     drawtool_Status(1, CRVUTIL_TEXT_PROJECT_POINT);
     InputEvent record(1, 1);
@@ -165,7 +189,8 @@ Pt3D crvutil_ProjectNormal(double option) {
     return ActivePlane != nullptr ? ActivePlane->GetNormal() : Pt3D(0, 0, 1);
 }
 
-int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, const Pt3D& normal) {
+int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, const Pt3D& normal,
+                    EntData* target) {
     if (entities.empty())
         return 0;
     int made = 0;
@@ -176,7 +201,7 @@ int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, co
         std::vector<EntData*> members;
         Projectable(e, &members, 0);
         for (EntData* m : members)
-            made += ProjectOne(m, point, normal);
+            made += ProjectOne(m, point, normal, TargetSketch(target));
         if (e->Type() == ENT_GROUP)
             e->Update();
     }
@@ -219,8 +244,9 @@ void crvutil_ProjectTool() {
             bar->GetField(0, &projectOption, nullptr);
         std::vector<EntData*> entities;
         Pt3D point, normal;
-        if (ProjectInput(&entities, &point, &normal))
-            crvutil_Project(entities, point, normal);
+        EntData* target = nullptr;
+        if (ProjectInput(&entities, &point, &normal, &target))
+            crvutil_Project(entities, point, normal, target);
         selection_Port().DeselectAll(true);
         input_CheckCancel();
     }

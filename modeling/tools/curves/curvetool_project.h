@@ -33,8 +33,11 @@ int16_t crvutil_ProjectCtrlHook(int16_t down);
 Pt3D crvutil_ProjectNormal(double option);
 // The projection of the entities (curves, points, groups' curves and points)
 // onto the plane in one undo command (string 232); with the keep-source flag
-// clear each projection replaces its source. The number of projections made.
-int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, const Pt3D& normal);
+// clear each projection replaces its source. Onto a sketch's axis marker
+// (a plane surface of subtype 73) each projection joins the marker's sketch.
+// The number of projections made.
+int crvutil_Project(const std::vector<EntData*>& entities, const Pt3D& point, const Pt3D& normal,
+                    EntData* target = nullptr);
 // The curves of the picked edges and display curves, one undo command (string
 // 3245); the new curves, selected.
 std::vector<EntData*> crvutil_Explode(const std::vector<PickResult>& records);

@@ -28,6 +28,8 @@
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
@@ -887,6 +889,44 @@ TEST_F(CurveTools, ProjectTakesGroupMembersAndHandsTheLinksOn) {
     EXPECT_EQ(arc->Flags().DeleteState(), ENT_LIVE);
     ASSERT_TRUE(link_FindParent(dependent->LinkHead(), LINK_ALL, 1, &parent));
     EXPECT_EQ(parent, arc);
+}
+
+// Projected onto a sketch's axis marker (a plane surface of subtype 73), a
+// curve joins the marker's sketch; onto a plain plane surface it joins nothing.
+TEST_F(CurveTools, AProjectionOntoASketchAxisMarkerJoinsItsSketch) {
+    SurfClass* marker = plane_New(Pt3D(0, 0, 5), Pt3D(0, 0, 1), 0);
+    marker->SetSubType(PLANE_AXIS_MARKER);
+    const Pt3D axes[3] = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}};
+    marker->AssignPts(axes, 3);
+    Add(marker);
+    SurfClass* plain = plane_New(Pt3D(0, 0, 7), Pt3D(0, 0, 1), 0);
+    Add(plain);
+    auto* sketch = new SolidClass();
+    sketch->SetSubType(solidsub::sketch);
+    ASSERT_TRUE(ModelList->Append(sketch));
+    link_Add(marker, sketch, LINK_SKETCH, 0, LINK_STATE_REFERENCE);
+    LineClass* first = AddLine({0, 0, 0}, {3, 1, 0});
+    LineClass* second = AddLine({0, 2, 0}, {3, 3, 0});
+    Pt3D point, normal;
+    ASSERT_TRUE(plane_PointAndNormal(*marker, &point, &normal));
+    int made = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        made = crvutil_Project({first}, point, normal, marker);
+        made += crvutil_Project({second}, Pt3D(0, 0, 7), normal, plain);
+    });
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(made, 2);
+    std::vector<EntData*> members;
+    for (int n = 1;; ++n) {
+        EntData* member = nullptr;
+        if (!link_FindParent(sketch->LinkHead(), LINK_SKETCH, n, &member))
+            break;
+        if (member != marker)
+            members.push_back(member);
+    }
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_NEAR(members[0]->RefPts(0).z, 5.0, 1e-9);
 }
 
 }  // namespace

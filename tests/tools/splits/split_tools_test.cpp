@@ -32,6 +32,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
@@ -83,26 +84,6 @@ bool Said(int kind, uint32_t text) {
 
 // ---- stand-ins ----
 
-// A plane surface (type 2, subtype 10) through its first three corners; a
-// click inside its footprint picks it.
-class TestPlane : public EntData, public KernelPlaneSurface {
-  public:
-    TestPlane() {
-        SetType(ENT_SURF);
-        SetSubType(GEI_PLANE_SURFACE);
-        Flags().shown = 1;
-    }
-    int Pick(PickRequest*, PickResult*, void*) override { return NumDefPts() > 0 ? 1 : 0; }
-    uint8_t SurfaceSubtype() const override { return GEI_PLANE_SURFACE; }
-    bool SurfacePlane(Pt3D* point, Pt3D* normal) const override {
-        if (NumDefPts() < 3)
-            return false;
-        *point = RefPts(0);
-        *normal = (RefPts(1) - RefPts(0)) ^ (RefPts(2) - RefPts(0));
-        return true;
-    }
-};
-
 // A kernel surface that only knows whether it is turned over.
 class TestSheet : public EntData {
   public:
@@ -152,11 +133,11 @@ CircleClass* Circle(const Pt3D& centre, double radius) {
     return Add(new CircleClass(centre, radius));
 }
 
-TestPlane* Plane(const Pt3D& low, const Pt3D& high, double z) {
-    auto* plane = new TestPlane();
-    const Pt3D corners[4] = {{low.x, low.y, z}, {high.x, low.y, z}, {high.x, high.y, z}, {low.x, high.y, z}};
-    plane->AssignPts(corners, 4);
-    return Add(plane);
+// A plane surface of the smallest size (a square of 20 pixels) at its centre,
+// normal up: a click within one side of the centre picks it.
+SurfClass* Plane(const Pt3D& centre) {
+    SurfClass* plane = plane_New(centre, Pt3D(0, 0, 1), 0);
+    return plane != nullptr ? Add(plane) : nullptr;
 }
 
 MeshClass* Quad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d) {
@@ -285,8 +266,6 @@ class SplitTools : public DrawingSessionTest {
         g_answerYes = true;
         globals->Quiet = 0;  // messages are shown, to the handler
         app_SetMessageBoxHandler(Answer);
-        previousSurfaceKind_ = DOC_RegisterEntityKind(
-            ENT_SURF, {[](int) { return std::unique_ptr<EntData>(new TestPlane()); }, {}});
         soltool_SetSkinOptionsDialog(&skinDialog_);
         soltool_SetStitchOptionsDialog(&stitchDialog_);
         soltool_ResetSkinOptions();
@@ -296,7 +275,6 @@ class SplitTools : public DrawingSessionTest {
     void TearDown() override {
         soltool_SetStitchOptionsDialog(nullptr);
         soltool_SetSkinOptionsDialog(nullptr);
-        DOC_RegisterEntityKind(ENT_SURF, previousSurfaceKind_);
         app_SetMessageBoxHandler(nullptr);
         soltool_ResetSkinOptions();
         DrawingSessionTest::TearDown();
@@ -330,7 +308,6 @@ class SplitTools : public DrawingSessionTest {
         return s.Wait(200).ControlDown().Wait(200).ControlUp();
     }
 
-    DocEntityKind previousSurfaceKind_;
     FakeSkinDialog skinDialog_;
     FakeStitchDialog stitchDialog_;
 };
@@ -338,17 +315,17 @@ class SplitTools : public DrawingSessionTest {
 // ---- Split ----
 
 // A block 4 x 4 x 2 on the XY plane and a plane surface across its middle
-// whose footprint reaches well past it, so a click beside the block picks it.
+// whose centre lies beside it, so a click beside the block picks it.
 struct SplitScene {
     SolidClass* block = nullptr;
-    TestPlane* plane = nullptr;
+    SurfClass* plane = nullptr;
 };
 
 SplitScene MakeSplitScene() {
     SplitScene s;
     InScene([&] {
         s.block = Block({0, 0, 0}, 4, 4, 2);
-        s.plane = Plane({3, 3, 0}, {6, 6, 0}, 1);
+        s.plane = Plane({4.5, 4.5, 1});
     });
     return s;
 }
