@@ -404,10 +404,12 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
     for (int i = 0; i < count; ++i) {
         const uint32_t present = FIO_ReadHex(stream, mode);
-        if (FIO_Failed(stream) || pastEnd())
+        if (FIO_Failed(stream))
             return decline("its pieces run past its block");
         if (present == 0)
             continue;
+        if (pastEnd())
+            return decline("its pieces run past its block");
         std::unique_ptr<TextClass> piece(new (std::nothrow) TextClass());
         if (!piece)
             return decline("a piece cannot be made");
