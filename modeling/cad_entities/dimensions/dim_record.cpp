@@ -175,26 +175,12 @@ uint16_t StandardCodeOf(const char* name) {
     return DIM_STD_UNLISTED;
 }
 
-void WritePoint(FILE* f, signed char mode, const Pt3D& p) {
-    FIO_WriteDouble(f, mode, p.x);
-    FIO_WriteDouble(f, mode, p.y);
-    FIO_WriteDouble(f, mode, p.z);
-}
-
-Pt3D ReadPoint(FILE* f, signed char mode) {
-    Pt3D p;
-    p.x = FIO_ReadDouble(f, mode);
-    p.y = FIO_ReadDouble(f, mode);
-    p.z = FIO_ReadDouble(f, mode);
-    return p;
-}
-
 void WriteEdgeRef(FILE* f, signed char mode, const EdgeRef& e) {
     FIO_WriteShort(f, mode, 1);
-    WritePoint(f, mode, e.StartPoint);
-    WritePoint(f, mode, e.EndPoint);
-    WritePoint(f, mode, e.StartTangent);
-    WritePoint(f, mode, e.EndTangent);
+    e.StartPoint.Write(f, mode);
+    e.EndPoint.Write(f, mode);
+    e.StartTangent.Write(f, mode);
+    e.EndTangent.Write(f, mode);
     FIO_WriteLong(f, mode, e.FaceId1);
     FIO_WriteLong(f, mode, e.FaceId2);
     FIO_WriteDouble(f, mode, e.Length);
@@ -207,10 +193,10 @@ void ReadEdgeRef(FILE* f, signed char mode, EdgeRef* e) {
     // A reference without its leading 1 holds nothing more.
     if (FIO_ReadShort(f, mode) <= 0)
         return;
-    e->StartPoint = ReadPoint(f, mode);
-    e->EndPoint = ReadPoint(f, mode);
-    e->StartTangent = ReadPoint(f, mode);
-    e->EndTangent = ReadPoint(f, mode);
+    e->StartPoint.Read(f, mode);
+    e->EndPoint.Read(f, mode);
+    e->StartTangent.Read(f, mode);
+    e->EndTangent.Read(f, mode);
     e->FaceId1 = FIO_ReadLong(f, mode);
     e->FaceId2 = FIO_ReadLong(f, mode);
     e->Length = FIO_ReadDouble(f, mode);
@@ -276,9 +262,9 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.DimLineInside));
     FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.WitnessStart));
     FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.WitnessEnd));
-    WritePoint(stream, mode, r.PlaneX);
-    WritePoint(stream, mode, r.PlaneY);
-    WritePoint(stream, mode, r.PlaneNormal);
+    r.PlaneX.Write(stream, mode);
+    r.PlaneY.Write(stream, mode);
+    r.PlaneNormal.Write(stream, mode);
     FIO_WriteShort(stream, mode, r.FontIndex);
     FIO_WriteChar(stream, mode, r.FontStyle);
     FIO_WriteDouble(stream, mode, r.FontHeight);
@@ -301,7 +287,7 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     // (A frame's own block follows here once frames have their record.)
     if (v >= 6) {
         for (int g : {0, 4, 1, 5, 2, 6, 3, 7})
-            WritePoint(stream, mode, LayoutPts[static_cast<std::size_t>(g)]);
+            LayoutPts[static_cast<std::size_t>(g)].Write(stream, mode);
         for (int32_t value : {EdgeIds[0], EdgeIds[1], CurveIndex[0], CurveIndex[1]}) {
             if (v == 6)
                 FIO_WriteShort(stream, mode, static_cast<int16_t>(value));
@@ -358,6 +344,8 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
 
     DimStyleRecord r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
+    // The applied scale is not saved: a dimension read has none applied.
+    r.AppliedScale = 1.0;
     r.ExtensionOver = FIO_ReadDouble(stream, mode);
     r.ExtensionGap = FIO_ReadDouble(stream, mode);
     r.TextOffset = FIO_ReadDouble(stream, mode);
@@ -384,13 +372,13 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     r.DimLineInside = FIO_ReadChar(stream, mode);
     r.WitnessStart = FIO_ReadChar(stream, mode);
     r.WitnessEnd = FIO_ReadChar(stream, mode);
-    r.PlaneX = ReadPoint(stream, mode);
-    r.PlaneY = ReadPoint(stream, mode);
-    r.PlaneNormal = ReadPoint(stream, mode);
+    r.PlaneX.Read(stream, mode);
+    r.PlaneY.Read(stream, mode);
+    r.PlaneNormal.Read(stream, mode);
     r.FontIndex = FIO_ReadShort(stream, mode);
     r.FontStyle = FIO_ReadChar(stream, mode);
     r.FontHeight = FIO_ReadDouble(stream, mode);
-    if (FIO_Failed(stream) || pastEnd())
+    if (FIO_Failed(stream))
         return decline("its style runs past its block");
     // Old records kept no zero flags of their own.
     if (v <= 5)
@@ -408,15 +396,17 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
             return decline("its pieces run past its block");
         if (present == 0)
             continue;
-        if (pastEnd())
-            return decline("its pieces run past its block");
         std::unique_ptr<TextClass> piece(new (std::nothrow) TextClass());
         if (!piece)
             return decline("a piece cannot be made");
-        if (piece->Read(stream, mode) != ENT_READ_OK || FIO_Failed(stream) || pastEnd())
+        if (piece->Read(stream, mode) != ENT_READ_OK || FIO_Failed(stream))
             return decline(("piece " + std::to_string(i) + " does not read").c_str());
         pieces[static_cast<std::size_t>(i)] = std::move(piece);
     }
+    // Pieces that ran into what follows the block are found here, once: the
+    // record is then stepped over from its start.
+    if (pastEnd())
+        return decline("its pieces run past its block");
     if (v >= 4) {
         char name[DIM_STD_NAME_LENGTH + 1] = {};
         FIO_ReadString(stream, mode, name, sizeof name);
@@ -439,7 +429,7 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     std::array<double, 2> curveParam{};
     if (v >= 6) {
         for (int g : {0, 4, 1, 5, 2, 6, 3, 7})
-            layout[static_cast<std::size_t>(g)] = ReadPoint(stream, mode);
+            layout[static_cast<std::size_t>(g)].Read(stream, mode);
         for (int32_t* value : {&edgeIds[0], &edgeIds[1], &curveIndex[0], &curveIndex[1]})
             *value = v == 6 ? FIO_ReadShort(stream, mode) : FIO_ReadLong(stream, mode);
         curveParam[0] = FIO_ReadDouble(stream, mode);
@@ -447,16 +437,12 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     }
     std::array<std::unique_ptr<EdgeRef>, 2> edges;
     if (v >= 8) {
-        const bool first = FIO_ReadHex(stream, mode) != 0;
-        const bool second = FIO_ReadHex(stream, mode) != 0;
-        if (first) {
-            edges[0] = std::make_unique<EdgeRef>();
-            ReadEdgeRef(stream, mode, edges[0].get());
-        }
-        if (second) {
-            edges[1] = std::make_unique<EdgeRef>();
-            ReadEdgeRef(stream, mode, edges[1].get());
-        }
+        const bool present[2] = {FIO_ReadHex(stream, mode) != 0, FIO_ReadHex(stream, mode) != 0};
+        for (std::size_t e = 0; e < 2; ++e)
+            if (present[e]) {
+                edges[e] = std::make_unique<EdgeRef>();
+                ReadEdgeRef(stream, mode, edges[e].get());
+            }
     }
     if (RecordHasMarkerStyle(v, FILE_GetReadVersion()))
         r.MarkerStyle = FIO_ReadShort(stream, mode);
@@ -464,11 +450,11 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
         r.MarkerStyle = v < 9 ? 1 : 0;
     if (v >= 12)
         r.LeaderPresent = FIO_ReadBool(stream, mode) ? 1 : 0;
-    if (FIO_Failed(stream) || pastEnd())
+    const long here = FIO_Failed(stream) ? -1 : std::ftell(stream);
+    if (here < 0 || (end >= 0 && here > end))
         return decline("its fields run past its block");
     // Whatever a later version adds behind these fields is stepped over.
-    if (HasBlocks(mode) && end >= 0 && std::ftell(stream) < end &&
-        !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
+    if (HasBlocks(mode) && end >= 0 && here < end && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
         return ENT_READ_FAILED;
 
     Style = r;

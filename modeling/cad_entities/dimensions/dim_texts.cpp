@@ -54,9 +54,36 @@ void SetSinglePoint(TextClass* piece, const Pt3D& at) {
         piece->AssignPts(&at, 1);
 }
 
+// A value split into the whole part and the fraction after the style's
+// unit and precision, feet and inches for the units in feet.
+struct Fraction {
+    std::string whole;
+    std::string numerator;
+    std::string denominator;
+};
+
+Fraction SplitFraction(const DimStyleRecord& style, double value) {
+    const int16_t unit = style.GetUnits(true);
+    char whole[DIM_FRACTION_TEXT_SIZE];
+    char numerator[DIM_FRACTION_TEXT_SIZE];
+    char denominator[DIM_FRACTION_TEXT_SIZE];
+    dim_FormatFeetInchFraction(value, unit, style.Precision, whole, numerator, denominator,
+                               unit == UNIT_FOOT || unit == UNIT_FEET_INCH);
+    return {whole, numerator, denominator};
+}
+
+// Under Horizontal placement, unless DimFlags 0x02 keeps them in the plane,
+// a fraction's pieces face the screen, upright.
+void FaceScreenUnderHorizontal(const DimStyleRecord& style, TextClass* piece) {
+    if (style.TextPlacement == DIM_PLACE_HORIZONTAL && (style.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0) {
+        piece->SetSubType(TEXT_HORIZONTAL);
+        piece->Font().SetAngle(0.0f);
+    }
+}
+
 struct KindName {
     uint8_t kind;
-    uint32_t id;
+    uint32_t kindNameId;
     const char* fallback;
 };
 constexpr KindName kKindNames[] = {
@@ -193,25 +220,15 @@ void DimenClass::BuildStackedFraction(double value) {
             pieces[i] = SetPiece(slots[i], "");
     if (pieces[0] == nullptr || pieces[1] == nullptr || pieces[2] == nullptr)
         return;
-    const int16_t unit = Style.GetUnits(true);
-    char whole[DIM_FRACTION_TEXT_SIZE];
-    char numerator[DIM_FRACTION_TEXT_SIZE];
-    char denominator[DIM_FRACTION_TEXT_SIZE];
-    dim_FormatFeetInchFraction(value, unit, Style.Precision, whole, numerator, denominator,
-                               unit == UNIT_FOOT || unit == UNIT_FEET_INCH);
-    SetPieceText(pieces[0], whole);
-    SetPieceText(pieces[1], numerator);
-    SetPieceText(pieces[2], denominator);
+    const Fraction f = SplitFraction(Style, value);
+    SetPieceText(pieces[0], f.whole);
+    SetPieceText(pieces[1], f.numerator);
+    SetPieceText(pieces[2], f.denominator);
     pieces[1]->SetHeight(Style.FontHeight * kFractionHeight);
     pieces[2]->SetHeight(Style.FontHeight * kFractionHeight);
-    const bool screen =
-        Style.TextPlacement == DIM_PLACE_HORIZONTAL && (Style.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0;
     for (TextClass* piece : pieces) {
         SetSinglePoint(piece, Pt3D(0, 0, 0));
-        if (screen) {
-            piece->SetSubType(TEXT_HORIZONTAL);
-            piece->Font().SetAngle(0.0f);
-        }
+        FaceScreenUnderHorizontal(Style, piece);
         piece->Update();
     }
 }
@@ -222,27 +239,15 @@ void DimenClass::BuildInlineFraction(double value) {
         piece = SetPiece(DIM_PIECE_VALUE, "");
     if (piece == nullptr)
         return;
-    const int16_t unit = Style.GetUnits(true);
-    char whole[DIM_FRACTION_TEXT_SIZE];
-    char numerator[DIM_FRACTION_TEXT_SIZE];
-    char denominator[DIM_FRACTION_TEXT_SIZE];
-    dim_FormatFeetInchFraction(value, unit, Style.Precision, whole, numerator, denominator,
-                               unit == UNIT_FOOT || unit == UNIT_FEET_INCH);
-    std::string text = whole;
-    if (whole[0] != '\0' && numerator[0] != '\0')
+    const Fraction f = SplitFraction(Style, value);
+    std::string text = f.whole;
+    if (!f.whole.empty() && !f.numerator.empty())
         text += ' ';
-    if (numerator[0] != '\0') {
-        text += numerator;
-        text += '/';
-        text += denominator;
-        text += ' ';
-    }
+    if (!f.numerator.empty())
+        text += f.numerator + "/" + f.denominator + " ";
     SetPieceText(piece, text);
     SetSinglePoint(piece, Pt3D(0, 0, 0));
-    if (Style.TextPlacement == DIM_PLACE_HORIZONTAL && (Style.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0) {
-        piece->SetSubType(TEXT_HORIZONTAL);
-        piece->Font().SetAngle(0.0f);
-    }
+    FaceScreenUnderHorizontal(Style, piece);
     piece->Update();
 }
 
@@ -396,7 +401,7 @@ void DimenClass::SetText(const char* text) {
 std::string dim_GetKindName(uint8_t kind) {
     for (const KindName& k : kKindNames)
         if (k.kind == kind)
-            return IString_Text(k.id, k.fallback);
+            return IString_Text(k.kindNameId, k.fallback);
     return kNoKindName;
 }
 

@@ -228,17 +228,24 @@ uint8_t DimenClass::SubtypeForPieces() const {
     return screen && (Style.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0 ? TEXT_HORIZONTAL : TEXT_AT_ANGLE;
 }
 
+namespace {
+
+// The angle and orientation of one piece; TrueType pieces are then drawn
+// from their outlines.
+void OrientPiece(TextClass& piece, float angle, uint8_t subtype) {
+    piece.Font().SetAngle(angle);
+    piece.SetSubType(subtype);
+    if (piece.IsTrueTypeFont())
+        piece.Flags().SetBits(TEXT_FLAG_OUTLINES);
+}
+
+}  // namespace
+
 void DimenClass::SetPieceAngle(double angle) {
     const uint8_t subtype = SubtypeForPieces();
-    for (std::unique_ptr<TextClass>& piece : pieces_) {
-        if (!piece)
-            continue;
-        piece->Font().SetAngle(angle);
-        piece->SetSubType(subtype);
-        // TrueType pieces in the plane are drawn from their outlines.
-        if (piece->IsTrueTypeFont())
-            piece->Flags().SetBits(TEXT_FLAG_OUTLINES);
-    }
+    for (std::unique_ptr<TextClass>& piece : pieces_)
+        if (piece)
+            OrientPiece(*piece, static_cast<float>(angle), subtype);
 }
 
 void DimenClass::SyncPieces() {
@@ -255,10 +262,7 @@ void DimenClass::SyncPieces() {
     for (std::unique_ptr<TextClass>& piece : pieces_) {
         if (!piece)
             continue;
-        piece->Font().SetAngle(angle);
-        piece->SetSubType(subtype);
-        if (piece->IsTrueTypeFont())
-            piece->Flags().SetBits(TEXT_FLAG_OUTLINES);
+        OrientPiece(*piece, angle, subtype);
         piece->Font().SetFontId(Style.FontIndex);
         piece->Font().SetStyle(Style.FontStyle);
         piece->SetHeight(Style.FontHeight);

@@ -10,29 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/display/view/view.h"
 #include "modeling/win2d/win2d_fonts.h"
+#include "tests/cad_entities/dimensions/dim_test_support.h"
 
 namespace torvex::test {
-
-// Display preferences (document unit, decimal comma) for one scope.
-class DimDisplayScope {
-  public:
-    explicit DimDisplayScope(int16_t unit, int16_t comma = 0) {
-        TXT_DisplayPrefs prefs;
-        prefs.UnitType = unit;
-        prefs.CommaAsDecimal = comma;
-        TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
-    }
-    ~DimDisplayScope() { TXT_SetDisplayPrefsProvider({}); }
-    DimDisplayScope(const DimDisplayScope&) = delete;
-    DimDisplayScope& operator=(const DimDisplayScope&) = delete;
-};
 
 // A dimension that measures what the test says.
 class MeasuredDim : public DimenClass {

@@ -158,46 +158,7 @@ class DimRecord : public DimFixture {
 // Every field, piece, layout point G0-G7 and edge reference of a dimension
 // read back equals the one written; G8 and G9 are not saved.
 void ExpectSameDimension(const DimenClass& a, const DimenClass& b) {
-    const DimStyleRecord& x = a.Style;
-    const DimStyleRecord& y = b.Style;
-#define SAME(f) EXPECT_EQ(x.f, y.f) << #f
-    SAME(StandardCode);
-    EXPECT_STREQ(x.Name, y.Name);
-    SAME(ExtensionOver);
-    SAME(ExtensionGap);
-    SAME(TextOffset);
-    SAME(NextOffset);
-    SAME(FirstOffset);
-    SAME(ToleranceMode);
-    SAME(Precision);
-    SAME(TolPrecision);
-    SAME(TextPlacement);
-    SAME(DimLeadingZeros);
-    SAME(DimTrailingZeros);
-    SAME(TolLeadingZeros);
-    SAME(TolTrailingZeros);
-    SAME(Units);
-    SAME(ArrowType);
-    SAME(ArrowLeader);
-    SAME(ArrowHeight);
-    SAME(ArrowLength);
-    SAME(TolTextSizePct);
-    SAME(UpperTolerance);
-    SAME(LowerTolerance);
-    SAME(DimLineInside);
-    SAME(WitnessStart);
-    SAME(WitnessEnd);
-    SAME(PlaneX);
-    SAME(PlaneY);
-    SAME(PlaneNormal);
-    SAME(FontIndex);
-    SAME(FontStyle);
-    SAME(FontHeight);
-    SAME(AutoText);
-    SAME(DimFlags);
-    SAME(MarkerStyle);
-    SAME(LeaderPresent);
-#undef SAME
+    ExpectSameStyle(a.Style, b.Style);
     for (int i = 0; i < DIM_PIECE_COUNT; ++i) {
         const TextClass* p = a.GetPiece(i);
         const TextClass* q = b.GetPiece(i);
