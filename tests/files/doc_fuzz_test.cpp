@@ -207,6 +207,19 @@ struct DocSeed {
     std::string bytes;
 };
 
+// Every seed is read; with TORVEX_DOC_FUZZ_SEEDS set each is written into that folder.
+void ExpectSeedsRead(const std::vector<DocSeed>& seeds) {
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const ReadResult result =
+            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+        EXPECT_TRUE(result.read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+}
+
 // A block and a pentagonal pyramid with their kernel blocks, as the writer saves
 // them in either encoding, are read; a solid record the reader refuses (an
 // integer parameter beyond 32 bits, a pyramid of more than 1000 sides, a point
@@ -394,15 +407,7 @@ TEST_F(SolidSeeds, TextDocumentsAreRead) {
     ASSERT_NE(at, std::string::npos);
     damaged[at - 2] = '\x7F';  // the length's high byte: far past the block
     seeds.push_back({"seed_text_long_text_past_its_block", damaged});
-    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
-    for (const DocSeed& seed : seeds) {
-        SCOPED_TRACE(seed.name);
-        const ReadResult result =
-            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
-        EXPECT_TRUE(result.read);
-        if (out != nullptr && *out != '\0')
-            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
-    }
+    ExpectSeedsRead(seeds);
 }
 
 // Dimensions of several kinds with their pieces, as the writer saves them in
@@ -431,15 +436,7 @@ TEST_F(SolidSeeds, DimensionDocumentsAreRead) {
     ASSERT_EQ(damaged.substr(at + 8, 2), std::string("\x00\x37", 2));
     damaged[at + 9] = '\x38';
     seeds.push_back({"seed_dimension_piece_count_past_55", damaged});
-    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
-    for (const DocSeed& seed : seeds) {
-        SCOPED_TRACE(seed.name);
-        const ReadResult result =
-            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
-        EXPECT_TRUE(result.read);
-        if (out != nullptr && *out != '\0')
-            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
-    }
+    ExpectSeedsRead(seeds);
 }
 
 }  // namespace
