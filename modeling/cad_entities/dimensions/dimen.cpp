@@ -64,6 +64,12 @@ bool DimenClass::ModelValuesInRange() const {
     for (const std::unique_ptr<TextClass>& piece : pieces_)
         if (piece && !piece->ModelValuesInRange())
             return false;
+    // The edge references are matched against the kernel's edges.
+    for (const std::unique_ptr<EdgeRef>& e : EdgeRefs)
+        if (e && !(ent_InModelRange(e->StartPoint) && ent_InModelRange(e->EndPoint) &&
+                   ent_InModelRange(e->StartTangent) && ent_InModelRange(e->EndTangent) &&
+                   ent_InModelRange(e->Length)))
+            return false;
     return true;
 }
 

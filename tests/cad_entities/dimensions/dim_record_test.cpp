@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -433,6 +435,26 @@ TEST_F(DimRecord, DamagedRecordsAreRefusedAndSteppedOver) {
     }
     DimenClass plain;
     EXPECT_EQ(plain.ReadData(nullptr, FIO_MODE_PLAIN), ENT_READ_DECLINED);
+}
+
+// What the document reader refuses: a layout point, a piece's anchor or an
+// edge reference beyond the model's range.
+TEST_F(DimRecord, ValuesBeyondTheModelRangeAreFound) {
+    EXPECT_TRUE(Everything('M')->ModelValuesInRange());
+    const struct {
+        const char* what;
+        std::function<void(DimenClass&)> spoil;
+    } cases[] = {
+        {"layout point", [](DimenClass& d) { d.LayoutPts[9] = Pt3D(1e16, 0, 0); }},
+        {"piece anchor", [](DimenClass& d) { d.GetPiece(0)->SetPts(0, 0, -1e300, 0); }},
+        {"edge end", [](DimenClass& d) { d.EdgeRefs[0]->EndPoint.z = std::nan(""); }},
+        {"edge length", [](DimenClass& d) { d.EdgeRefs[0]->Length = 1e20; }},
+    };
+    for (const auto& c : cases) {
+        auto d = Everything('M');
+        c.spoil(*d);
+        EXPECT_FALSE(d->ModelValuesInRange()) << c.what;
+    }
 }
 
 // A frame is not saved below generation 4, not even its header; from 4 its
