@@ -160,7 +160,8 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
     int32_t count = 0;
     for (EntListElement* e = model->GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
-        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
+        if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE ||
+            !entity->SavedInGeneration(ctx.generation))
             continue;
         saveList.push_back(entity);
         if (!selectedOnly || entity->Flags().IsSelected())

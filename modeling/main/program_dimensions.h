@@ -1,16 +1,29 @@
-// The dimensions' part of the program's wiring: the list of dimension
+// The dimensions' part of the program's wiring: the document reader makes
+// every entity of type 33 as a plain dimension; the list of dimension
 // standards is built in the start-up step of the "Dimen:" palette (after the
 // string table and the font table, whose names it needs) and freed in that
 // step's release at shut-down, so it stands for the whole session: documents
 // name standards through it, whatever palettes the user has opened. The
 // entity services (program_views.cpp) answer the dimension font with the
-// font of the tools' default style.
+// font of the tools' default style, the redraw (program_redraw.cpp) asks
+// whether a dimension is lettered in the stroke font, and the importers'
+// makers (program_entapi_makers.cpp) where a dimension's text stands.
 #pragma once
 
 #include <cstdint>
+
+#include "modeling/math/pt3d.h"
+
+class EntData;
 
 void program_InstallDimensions();
 void program_RemoveDimensions();
 
 // EntServices::DimensionFontId: the font id of new dimensions.
 int16_t program_DimensionFontId();
+
+// RedrawServices::DimensionUsesModelFont: a dimension whose main text is in the stroke font.
+bool program_DimensionUsesModelFont(const EntData& entity);
+// EntApiMakers::DimensionAnchor: the anchor of the dimension's first piece;
+// false for another entity or a dimension without pieces.
+bool program_DimensionAnchor(const EntData& entity, Pt3D* position);

@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_text.h"
 
 namespace {
@@ -25,6 +26,11 @@ class ProgramEntApiMakers : public EntApiMakers {
     bool SetTextAngle(EntData& text, float degrees) override { return program_text::SetAngle(text, degrees); }
     bool GetTextAngle(const EntData& text, float* degrees) override {
         return program_text::GetAngle(text, degrees);
+    }
+
+    // Dimensions (program_dimensions.cpp).
+    bool DimensionAnchor(const EntData& dimension, Pt3D* position) override {
+        return program_DimensionAnchor(dimension, position);
     }
 
     // Groups and line patterns.

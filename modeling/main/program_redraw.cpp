@@ -19,6 +19,7 @@
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
@@ -35,13 +36,18 @@ namespace {
 
 // What the redraw asks of the subsystems above it: the language texts, the
 // prompt line and the leave-current-tool flag of the shell, the cursor
-// state's reset; the text members of groups. The preferences, sun settings, drawing views, photorender
+// state's reset; the text members of groups; whether a dimension is lettered
+// in the stroke font. The preferences, sun settings, drawing views, photorender
 // and analysis computations keep their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
     int16_t TextFontId(const EntData& text) const override {
         int16_t id = 0;
         return program_text::FontIdOf(text, &id) ? id : 0;
+    }
+    // Dimensions lettered in the stroke font are drawn with the model.
+    bool DimensionUsesModelFont(const EntData& dimension) const override {
+        return program_DimensionUsesModelFont(dimension);
     }
     std::string Text(uint32_t id) const override { return app_Text(id); }
     // The clipping plane surfaces and the clip planes a redraw gives them.

@@ -3,7 +3,7 @@
 // input must be read or refused without a crash, a leak or a read outside its
 // bounds, and a refused input leaves the open document as it was. Lines,
 // solids (their records and kernel blocks), pictures, hot buttons, sound entities
-// (with their pictures) and texts are read as their own kinds.
+// (with their pictures), texts and dimensions are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
 // tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
@@ -21,6 +21,7 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
@@ -85,6 +86,7 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     DOC_RegisterEntityKind(ENT_HOTBUTTON, {[](int) { return std::make_unique<HotButtonClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_TEXT, {[](int) { return std::make_unique<TextClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_DIMENSION, {[](int) { return std::make_unique<DimenClass>(); }, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -204,6 +206,19 @@ struct DocSeed {
     std::string name;
     std::string bytes;
 };
+
+// Every seed is read; with TORVEX_DOC_FUZZ_SEEDS set each is written into that folder.
+void ExpectSeedsRead(const std::vector<DocSeed>& seeds) {
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const ReadResult result =
+            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+        EXPECT_TRUE(result.read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+}
 
 // A block and a pentagonal pyramid with their kernel blocks, as the writer saves
 // them in either encoding, are read; a solid record the reader refuses (an
@@ -392,15 +407,36 @@ TEST_F(SolidSeeds, TextDocumentsAreRead) {
     ASSERT_NE(at, std::string::npos);
     damaged[at - 2] = '\x7F';  // the length's high byte: far past the block
     seeds.push_back({"seed_text_long_text_past_its_block", damaged});
-    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
-    for (const DocSeed& seed : seeds) {
-        SCOPED_TRACE(seed.name);
-        const ReadResult result =
-            ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
-        EXPECT_TRUE(result.read);
-        if (out != nullptr && *out != '\0')
-            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    ExpectSeedsRead(seeds);
+}
+
+// Dimensions of several kinds with their pieces, as the writer saves them in
+// either encoding, are read; so is a document whose dimension record claims
+// 56 pieces (the record is kept as it is, the rest of the document reads).
+// With TORVEX_DOC_FUZZ_SEEDS set they are written into that folder.
+TEST_F(SolidSeeds, DimensionDocumentsAreRead) {
+    const double marker = 0.171717;  // the text height, just before the piece count
+    for (uint8_t kind : {uint8_t('M'), uint8_t('Z'), uint8_t('^'), uint8_t('S')}) {
+        auto* d = new DimenClass(DefaultDimStyle, kind);
+        d->Style.FontHeight = marker;
+        d->Style.ToleranceMode = 3;
+        d->SetText(kind == 'Z' ? "A|B" : "R#");
+        d->SetPiece(DIM_PIECE_UPPER, "+.01")->SetPts(0, 1, 0.2, 0);
+        d->LayoutPts[4] = Pt3D(1, 2, 0);
+        d->EdgeRefs[1] = std::make_unique<EdgeRef>();
+        d->EdgeRefs[1]->EdgeId = 9;
+        d->Flags().layer = document->layers->GetCurrentIndex();
+        document->model->Append(d);
     }
+    std::vector<DocSeed> seeds{{"seed_dimension_binary", Saved(FILETYPE_NATIVE)},
+                               {"seed_dimension_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    std::string damaged = seeds[0].bytes;
+    const size_t at = damaged.find(DoubleBytes(marker));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(damaged.substr(at + 8, 2), std::string("\x00\x37", 2));
+    damaged[at + 9] = '\x38';
+    seeds.push_back({"seed_dimension_piece_count_past_55", damaged});
+    ExpectSeedsRead(seeds);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // model, with every kind the program reads: documents built here (names
 // holding line breaks, texts of each kind, a named view whose record is out of
 // range, records kept as generic records, a solid whose kernel data is lost, a
-// picture, hot buttons and sound entities with their pictures) and deterministic
+// picture, hot buttons and sound entities with their pictures, dimensions of
+// several kinds with their pieces and edge references) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
@@ -98,6 +100,25 @@ class DocumentRoundTrip : public ProgramDocFixture {
                 out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
             if (const auto* material = dynamic_cast<const MaterialClass*>(e))
                 out << "material '" << material->Data().name.data() << "'\n";
+            if (const DimenClass* d = dim_Of(e)) {
+                const DimStyleRecord& r = d->Style;
+                out << "dimension '" << char(d->Kind()) << "' code " << r.StandardCode << " '" << r.Name
+                    << "' mode " << r.ToleranceMode << " units " << r.Units << " height " << r.FontHeight
+                    << " upper " << r.UpperTolerance << " lower " << r.LowerTolerance << " flags "
+                    << r.DimFlags << " marker " << r.MarkerStyle << " leader " << r.LeaderPresent;
+                for (int g = 0; g < 8; ++g)
+                    out << " G" << g << ' ' << d->LayoutPts[static_cast<std::size_t>(g)].x << ','
+                        << d->LayoutPts[static_cast<std::size_t>(g)].y;
+                out << " ids " << d->EdgeIds[0] << ' ' << d->EdgeIds[1] << " at " << d->CurveIndex[0] << ' '
+                    << d->CurveIndex[1] << ' ' << d->CurveParam[0] << ' ' << d->CurveParam[1];
+                for (const auto& edge : d->EdgeRefs)
+                    if (edge)
+                        out << " edge " << edge->EdgeId << ' ' << edge->FaceId1 << ' ' << edge->Length;
+                for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+                    if (const TextClass* piece = d->GetPiece(i))
+                        out << " piece " << i << " '" << piece->Text() << "' " << piece->GetId();
+                out << '\n';
+            }
             if (const PictClass* picture = pict_Of(e)) {
                 out << "picture " << picture->Width() << 'x' << picture->Height() << " overlay "
                     << picture->OverlayX() << ' ' << picture->OverlayY() << " pixels";
@@ -229,6 +250,29 @@ class DocumentRoundTrip : public ProgramDocFixture {
         sound->SetKeptValue(77);
         EXPECT_TRUE(sound->SetPicture(bmp));
         Add(new SoundClass())->SetPtsArray({Pt3D(5, 1, 0), Pt3D(6, 2, 0)});
+        // Dimensions: a horizontal one with its tolerances and an edge
+        // reference, a split balloon, a diameter with a text pattern; and a
+        // dimension record of a version no reader knows, kept as it was.
+        auto* horizontal = Add(new HVPDim(DefaultDimStyle, 'M'));
+        horizontal->Style.ToleranceMode = 3;
+        horizontal->Style.UpperTolerance = 0.01;
+        horizontal->Style.LowerTolerance = -0.005;
+        horizontal->SetPiece(DIM_PIECE_VALUE, "12.50")->SetPts(0, 2, 3, 0);
+        horizontal->SetPiece(DIM_PIECE_UPPER, "+.010");
+        horizontal->SetPiece(DIM_PIECE_LOWER, "-.005");
+        for (int g = 0; g < 8; ++g)
+            horizontal->LayoutPts[static_cast<std::size_t>(g)] = Pt3D(g, 2 * g, 0);
+        horizontal->EdgeIds = {12, 0};
+        horizontal->CurveIndex = {-1, -3};
+        horizontal->EdgeRefs[0] = std::make_unique<EdgeRef>();
+        horizontal->EdgeRefs[0]->EdgeId = 12;
+        horizontal->EdgeRefs[0]->FaceId1 = 3;
+        horizontal->EdgeRefs[0]->Length = 12.5;
+        auto* balloon = Add(new BalloonDim(DefaultDimStyle, 'Z'));
+        balloon->SetText("A|B");
+        auto* diameter = Add(new RadialDimen(DefaultDimStyle, '^'));
+        diameter->SetText("\xD8# THRU");
+        AddDeclinedRecord(ENT_DIMENSION, 14);
         AddDeclinedRecord(ENT_HOTBUTTON, 9);
         AddDeclinedRecord(ENT_SOUND, 9);
         AddDeclinedRecord(ENT_CIRCLE, 9);

@@ -251,7 +251,8 @@ double DimScaledStyle::Stored(double value, int16_t raw) const {
 double DimScaledStyle::SetFontHeight(double value, int16_t raw, uint8_t kind, bool spacingFollowsText) {
     const double old = record_.FontHeight;
     record_.FontHeight = Stored(value, raw);
-    const double ratio = old != 0.0 ? record_.FontHeight / old : 1.0;
+    // An old height of (nearly) nothing gives no ratio: the spacing stays.
+    const double ratio = std::fabs(old) >= 1e-12 ? record_.FontHeight / old : 1.0;
     if (spacingFollowsText) {
         dim_ScaleSpacingWithText(&record_, kind, ratio);
     }

@@ -155,6 +155,9 @@ class EntData {
     // never reaches the kernel. The base checks the definition points; a class
     // that keeps other such values checks them too.
     virtual bool ModelValuesInRange() const;
+    // Whether a document of the save generation holds the entity at all: the
+    // writer leaves one that it does not hold out whole, type code included.
+    virtual bool SavedInGeneration(int /*generation*/) const { return true; }
 
     // ---- header accessors ----
     FlagData& Flags() { return flags_; }

@@ -10,6 +10,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
+#include "tests/cad_entities/dimensions/dim_test_support.h"
 #include "tests/support/comma_locale.h"
 
 namespace {
@@ -17,17 +18,7 @@ namespace {
 const std::string kDeg = "\xB0";
 const std::string kFeetInch = "\xAD";
 
-// Display preferences (document unit, decimal comma) for one test.
-class ScopedDisplay {
-  public:
-    explicit ScopedDisplay(int16_t unit, int16_t comma = 0) {
-        TXT_DisplayPrefs prefs;
-        prefs.UnitType = unit;
-        prefs.CommaAsDecimal = comma;
-        TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
-    }
-    ~ScopedDisplay() { TXT_SetDisplayPrefsProvider({}); }
-};
+using ScopedDisplay = torvex::test::DimDisplayScope;
 
 std::string Format(int16_t unit, double value, bool angular, int16_t precision, bool leading, bool trailing) {
     char text[DIM_VALUE_TEXT_SIZE] = "untouched";

@@ -12,51 +12,11 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
+#include "tests/cad_entities/dimensions/dim_test_support.h"
 
 namespace {
 
-// Every field of two records, named when they differ.
-void ExpectSameStyle(const DimStyleRecord& a, const DimStyleRecord& b) {
-#define SAME(field) EXPECT_EQ(a.field, b.field) << #field
-    SAME(StandardCode);
-    EXPECT_STREQ(a.Name, b.Name);
-    SAME(ExtensionOver);
-    SAME(ExtensionGap);
-    SAME(TextOffset);
-    SAME(NextOffset);
-    SAME(FirstOffset);
-    SAME(ToleranceMode);
-    SAME(Precision);
-    SAME(TolPrecision);
-    SAME(TextPlacement);
-    SAME(DimLeadingZeros);
-    SAME(DimTrailingZeros);
-    SAME(TolLeadingZeros);
-    SAME(TolTrailingZeros);
-    SAME(Units);
-    SAME(ArrowType);
-    SAME(ArrowLeader);
-    SAME(ArrowHeight);
-    SAME(ArrowLength);
-    SAME(TolTextSizePct);
-    SAME(UpperTolerance);
-    SAME(LowerTolerance);
-    SAME(DimLineInside);
-    SAME(WitnessStart);
-    SAME(WitnessEnd);
-    SAME(PlaneX.x);
-    SAME(PlaneY.y);
-    SAME(PlaneNormal.z);
-    SAME(FontIndex);
-    SAME(FontStyle);
-    SAME(FontHeight);
-    SAME(AppliedScale);
-    SAME(AutoText);
-    SAME(DimFlags);
-    SAME(MarkerStyle);
-    SAME(LeaderPresent);
-#undef SAME
-}
+using torvex::test::ExpectSameStyle;
 
 // The program's list for one test; none afterwards.
 class ScopedList {

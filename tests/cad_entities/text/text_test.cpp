@@ -296,8 +296,10 @@ TEST_F(TextEntity, StrokeFontFileCases) {
     EXPECT_TRUE(plotter_Glyph(32)->strokes.empty());
 }
 
-// The shipped stroke font has every printable ASCII character and code 161
-// (the degree sign's glyph), each with strokes but the blank.
+// The shipped stroke font has every printable ASCII character, code 161 (the
+// degree sign's glyph) and the dimensions' marks: 173 between feet and
+// inches, 176 the degree sign, 177 plus-minus and 216 the diameter sign, each
+// with strokes but the blank.
 TEST_F(TextEntity, TheShippedStrokeFontCoversPrintableAscii) {
     plotter_LoadGlyphsFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/plotter.txt");
     for (int c = 32; c < 127; ++c) {
@@ -306,8 +308,13 @@ TEST_F(TextEntity, TheShippedStrokeFontCoversPrintableAscii) {
         EXPECT_EQ(glyph->strokes.empty(), c == ' ') << c;
         EXPECT_GT(glyph->width, 0.2f) << c;
     }
-    ASSERT_NE(plotter_Glyph(161), nullptr);
-    EXPECT_FALSE(plotter_Glyph(161)->strokes.empty());
+    for (int c : {161, 173, 176, 177, 216}) {
+        ASSERT_NE(plotter_Glyph(static_cast<unsigned char>(c)), nullptr) << c;
+        EXPECT_FALSE(plotter_Glyph(static_cast<unsigned char>(c))->strokes.empty()) << c;
+        EXPECT_GT(plotter_Glyph(static_cast<unsigned char>(c))->width, 0.2f) << c;
+    }
+    // The plus-minus sign is three strokes: the plus and the bar under it.
+    EXPECT_EQ(plotter_Glyph(177)->strokes.size(), 3u);
 }
 
 }  // namespace
