@@ -2,6 +2,7 @@
 #include "platform/kernel/body.h"
 
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -11,6 +12,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
@@ -522,6 +524,32 @@ std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body
         t->base_ = std::move(base);
     }
     return t;
+}
+
+BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge) {
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    if (edge.IsNull())
+        return makeBody(wire);
+    builder.Add(wire, edge);
+    if (BRep_Tool::Degenerated(edge)) {
+        // Listed as any other shape (a degenerate edge is no edge to the program).
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(edge, first, last);
+        wire.Closed(!first.IsNull() && first.IsSame(last));
+        return makeBody(wire);
+    }
+    // The wire's one edge, listed as makeTopology lists a lone edge, without
+    // looking for it in the wire first; the edge's listed ends tell whether it
+    // starts and ends at one vertex.
+    auto t = std::make_shared<Body::Topology>();
+    listLoneEdge(edge, *t);
+    t->listsHoldAll_ = true;
+    const std::array<int, 2> ends = t->adjacency->edgeVertices.front();
+    wire.Closed(ends[0] >= 0 && ends[0] == ends[1]);
+    t->shape = wire;
+    return std::make_shared<const Body>(std::move(t), std::vector<Id>{}, std::vector<Id>{}, kNoId, Attributes{});
 }
 
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyId,

@@ -93,6 +93,7 @@ struct Body::Topology {
 
   private:
     friend std::shared_ptr<const Topology> makeTopology(const TopoDS_Shape& shape);
+    friend BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge);
     friend std::shared_ptr<const Topology> locatedTopology(std::shared_ptr<const Topology> base,
                                                            const TopLoc_Location& location);
 
@@ -131,6 +132,11 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape);
 // adjacency is the base's, and the maps are made from the base's when first asked.
 std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
                                                       const TopLoc_Location& location);
+
+// The body of a wire of the one edge, closed when the edge starts and ends at one
+// vertex, without ids: the body makeBody makes of that wire, listed straight
+// from the edge (an empty wire for a null edge).
+BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge);
 
 // A new body on a shape, with ids and attributes (empty ones: none set).
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds = {}, std::vector<Id> edgeIds = {},

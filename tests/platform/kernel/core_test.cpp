@@ -253,6 +253,69 @@ TEST(BodyTopology, OneEdgeBodiesListAsTheGeneralIndexingDoes) {
     }
 }
 
+// The body of a one-edge wire listed straight from the edge is the body the
+// general indexing makes of the same wire: kind, lists, ends, maps, and the
+// wire closed exactly when the edge starts and ends at one vertex; a null edge
+// gives an empty wire and a degenerate one the general listing.
+TEST(BodyTopology, OneEdgeWireBodiesListAsTheWireDoes) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const TopoDS_Edge full = BRepBuilderAPI_MakeEdge(circle).Edge();
+    TopoDS_Edge degenerate = TopoDS::Edge(arc.EmptyCopied());
+    BRep_Builder().Degenerated(degenerate, true);
+    auto wireOf = [](const TopoDS_Edge& edge, bool closed) {
+        BRep_Builder builder;
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        builder.Add(wire, edge);
+        wire.Closed(closed);
+        return wire;
+    };
+    const struct {
+        const char* name;
+        TopoDS_Edge edge;
+        bool closed;
+    } cases[] = {
+        {"open edge", arc, false},
+        {"closed edge", full, true},
+        {"reversed edge", TopoDS::Edge(arc.Reversed()), false},
+        {"reversed closed edge", TopoDS::Edge(full.Reversed()), true},
+        {"degenerate edge", degenerate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr direct = makeOneEdgeWireBody(c.edge);
+        const BodyPtr general = makeBody(wireOf(c.edge, c.closed));
+        ASSERT_NE(direct, nullptr);
+        const TopoDS_Shape& shape = shapeOf(*direct);
+        ASSERT_EQ(shape.ShapeType(), TopAbs_WIRE);
+        EXPECT_EQ(shape.Closed(), c.closed);
+        EXPECT_EQ(direct->kind(), general->kind());
+        ASSERT_EQ(direct->edgeCount(), general->edgeCount());
+        ASSERT_EQ(direct->vertexCount(), general->vertexCount());
+        EXPECT_EQ(direct->faceCount(), 0);
+        EXPECT_EQ(direct->edgeIds(), general->edgeIds());
+        for (int e = 0; e < direct->edgeCount(); ++e) {
+            EXPECT_TRUE(edgeAt(*direct, e).IsEqual(edgeAt(*general, e)));
+            EXPECT_EQ(direct->edgeVertices(e), general->edgeVertices(e));
+        }
+        for (int v = 0; v < direct->vertexCount(); ++v) {
+            EXPECT_TRUE(vertexAt(*direct, v).IsEqual(vertexAt(*general, v))) << v;
+            EXPECT_EQ(direct->vertexEdges(v), general->vertexEdges(v)) << v;
+        }
+        const Body::Topology& d = direct->topology();
+        const Body::Topology& g = general->topology();
+        EXPECT_EQ(d.allEdges().Extent(), g.allEdges().Extent());
+        EXPECT_EQ(d.allVertices().Extent(), g.allVertices().Extent());
+        EXPECT_EQ(d.edgePosition(), g.edgePosition());
+        EXPECT_EQ(d.vertexPosition(), g.vertexPosition());
+    }
+    const BodyPtr none = makeOneEdgeWireBody(TopoDS_Edge());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->edgeCount(), 0);
+    EXPECT_EQ(shapeOf(*none).ShapeType(), TopAbs_WIRE);
+}
+
 // Ids that are unique already leave the body as it is; repeated ones make a new body.
 TEST(BodyTopology, UniqueIdsKeepTheBody) {
     const BodyPtr block = makeBlock(Frame{}, 1, 1, 1).body;
