@@ -133,7 +133,7 @@ class WinServices {
     // The default printer's reading at start-up, which may wait until the printer
     // is needed; by default it is read at once.
     virtual void DeferDefaultPrinter() { DefaultPrinter(true); }
-    virtual void FreeLabels() {}          // win2d_FreeLabels
+    virtual void FreeLabels() {}  // win2d_FreeLabels
     // The cursor of a program cursor resource; false when there is none (the arrow is used).
     virtual bool CursorResource(int /*resourceId*/, QCursor* /*out*/) { return false; }
 };

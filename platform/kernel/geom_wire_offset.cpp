@@ -99,7 +99,6 @@ Outcome appendPiece(const Handle(Geom_Curve) & piece, std::vector<BodyPtr>& piec
     return Outcome::success();
 }
 
-
 // The edges joined into one wire straight away when they already run end to end
 // in order: every edge forward, unplaced, with two vertices of its own, each one
 // starting where the one before ends (within both vertices' tolerances), and no
@@ -114,7 +113,8 @@ bool joinInOrder(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire, std::
     std::vector<TopoDS_Vertex> starts(n), ends(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TopoDS_Edge& edge = edges[i];
-        if (edge.Orientation() != TopAbs_FORWARD || !edge.Location().IsIdentity() || BRep_Tool::Degenerated(edge))
+        if (edge.Orientation() != TopAbs_FORWARD || !edge.Location().IsIdentity() ||
+            BRep_Tool::Degenerated(edge))
             return false;
         TopExp::Vertices(edge, starts[i], ends[i]);
         if (starts[i].IsNull() || ends[i].IsNull() || starts[i].IsSame(ends[i]))
@@ -148,7 +148,8 @@ bool joinInOrder(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire, std::
     }
     std::vector<std::size_t> order(joints.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return at[a].X() < at[b].X(); });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return at[a].X() < at[b].X(); });
     for (std::size_t k = 0; k < order.size(); ++k) {
         for (std::size_t m = k + 1; m < order.size() && at[order[m]].X() - at[order[k]].X() <= reach; ++m) {
             const TopoDS_Vertex& a = joints[order[k]];

@@ -38,10 +38,10 @@ void PageSetup::AskPrinter() const {
 bool PageSetup::operator==(const PageSetup& other) const {
     TakePrinterSize();
     other.TakePrinterSize();
-    return origin == other.origin && layoutNumber == other.layoutNumber && layoutFactor == other.layoutFactor &&
-           layoutFlags == other.layoutFlags && margin == other.margin && printFlags == other.printFlags &&
-           landscape_ == other.landscape_ && width_ == other.width_ && height_ == other.height_ &&
-           scale_ == other.scale_;
+    return origin == other.origin && layoutNumber == other.layoutNumber &&
+           layoutFactor == other.layoutFactor && layoutFlags == other.layoutFlags && margin == other.margin &&
+           printFlags == other.printFlags && landscape_ == other.landscape_ && width_ == other.width_ &&
+           height_ == other.height_ && scale_ == other.scale_;
 }
 
 double PageSetup::GetSheetSize(double* height, double* width, double scale) const {

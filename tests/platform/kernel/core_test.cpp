@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/kernel/attr.h"
 #include "platform/kernel/body_attrs.h"
@@ -314,6 +316,35 @@ TEST(BodyTopology, OneEdgeWireBodiesListAsTheWireDoes) {
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->edgeCount(), 0);
     EXPECT_EQ(shapeOf(*none).ShapeType(), TopAbs_WIRE);
+}
+
+// A one-edge wire body makes its wire and lists when first asked: its kind and
+// counts answer before, threads that ask at once all see one topology, and the
+// bodies made from it with ids or attributes share that topology.
+TEST(BodyTopology, AOneEdgeWireIsMadeWhenFirstAskedAndOnce) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const BodyPtr body = makeOneEdgeWireBody(arc);
+    EXPECT_EQ(body->kind(), BodyKind::wire);
+    EXPECT_EQ(body->edgeCount(), 1);
+    EXPECT_EQ(body->faceCount(), 0);
+    EXPECT_EQ(body->edgeIds(), std::vector<Id>{kNoId});
+    EXPECT_EQ(body->edgeId(0), kNoId);
+    std::vector<const Body::Topology*> seen(8, nullptr);
+    std::vector<std::thread> askers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        askers.emplace_back([&, i] { seen[i] = &body->topology(); });
+    for (std::thread& t : askers)
+        t.join();
+    for (const Body::Topology* t : seen)
+        EXPECT_EQ(t, seen.front());
+    EXPECT_EQ(body->vertexCount(), 2);
+    EXPECT_TRUE(edgeAt(*body, 0).IsEqual(arc));
+    const BodyPtr other = makeOneEdgeWireBody(arc);
+    const BodyPtr withId = other->withIds({}, {7});
+    EXPECT_EQ(&withId->topology(), &other->topology());
+    EXPECT_FALSE(other->topologyRef().expired());
+    EXPECT_EQ(withId->edgeCount(), 1);
 }
 
 // Ids that are unique already leave the body as it is; repeated ones make a new body.

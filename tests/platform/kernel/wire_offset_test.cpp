@@ -214,7 +214,8 @@ TEST(WireOffset, ChainsInOrderAndOtherwiseGiveTheSameOffset) {
         for (WireGap gap : {WireGap::arc, WireGap::natural}) {
             for (double d : {0.5, -0.5}) {
                 SCOPED_TRACE(std::string(points == &open ? "open" : "closed") +
-                             (gap == WireGap::arc ? ", arcs" : ", extended") + (d > 0 ? ", one side" : ", other"));
+                             (gap == WireGap::arc ? ", arcs" : ", extended") +
+                             (d > 0 ? ", one side" : ", other"));
                 std::vector<BodyPtr> inOrder, withTurned;
                 ASSERT_TRUE(offsetPlanarWire(Segments(*points), d, gap, inOrder).ok());
                 ASSERT_TRUE(offsetPlanarWire(turned(*points, 2), d, gap, withTurned).ok());
