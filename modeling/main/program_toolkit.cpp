@@ -164,8 +164,10 @@ class ProgramWinServices : public WinServices {
     void LoadPatterns() override {}
     void FreePatterns() override {}
     void LoadFonts() override { font_LoadFonts(); }
-    // The default printer is read at start-up and forgotten at the end.
+    // The default printer is read when first needed after start-up (a print, a
+    // preview, a dialog) and forgotten at the end.
     void DefaultPrinter(bool on) override { print_InitDefaultPrinter(on); }
+    void DeferDefaultPrinter() override { print_DeferDefaultPrinter(); }
     // The 3D mouse sees every message first and follows the drawing windows.
     bool SpaceMouseHandleMessage(const MSG& msg) override {
         return spacemouse_Manager() != nullptr && spacemouse_Manager()->HandleMessage(msg);

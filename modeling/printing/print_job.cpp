@@ -47,6 +47,7 @@ std::string print_ProductName() {
 }
 
 std::unique_ptr<PrintDevice> print_CreatePrinterDC() {
+    print_NeedDefaultPrinter();
     if (!gPrinterKnown)
         print_InitDefaultPrinter(true);
     if (!gPrintSetup.devNames || !gPrintSetup.devMode)

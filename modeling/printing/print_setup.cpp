@@ -15,7 +15,23 @@
 PrintSetup gPrintSetup;
 bool gPrinterKnown = false;
 
+namespace {
+
+bool gPrinterDeferred = false;
+
+}  // namespace
+
+void print_DeferDefaultPrinter() {
+    gPrinterDeferred = true;
+}
+
+void print_NeedDefaultPrinter() {
+    if (gPrinterDeferred)
+        print_InitDefaultPrinter(true);
+}
+
 void print_InitDefaultPrinter(bool on) {
+    gPrinterDeferred = false;
     if (!on) {
         gPrintSetup.devMode.reset();
         gPrintSetup.devNames.reset();
@@ -36,15 +52,18 @@ void print_InitDefaultPrinter(bool on) {
 }
 
 void print_SetLandscape(bool on) {
+    print_NeedDefaultPrinter();
     if (gPrinterKnown && gPrintSetup.devMode)
         gPrintSetup.devMode->orientation = on ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
 }
 
 bool print_IsLandscape() {
+    print_NeedDefaultPrinter();
     return gPrinterKnown && gPrintSetup.devMode && gPrintSetup.devMode->orientation == DMORIENT_LANDSCAPE;
 }
 
 bool print_RunDialog(bool setup, HWND owner) {
+    print_NeedDefaultPrinter();
     if (globals == nullptr || globals->CurrentPageSetup == nullptr)
         return false;
     gPrintSetup.owner = owner != nullptr ? owner : win_FrameWindow();

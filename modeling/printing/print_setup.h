@@ -65,6 +65,12 @@ extern bool gPrinterKnown;
 // and sets the defaults (flags 0x240004, pages 1, 5, 1, 999); without a
 // printer the record is cleared to its size. Off: forgets the printer.
 void print_InitDefaultPrinter(bool on);
+// The same reading of the default printer, left until something needs the
+// printer (a print, a preview, a dialog, the orientation): start-up then loads
+// no print system. print_NeedDefaultPrinter reads it then, once; forgetting the
+// printer drops a reading still to be made.
+void print_DeferDefaultPrinter();
+void print_NeedDefaultPrinter();
 // Sets the device mode's orientation (2 landscape, 1 portrait) when a printer
 // is known and the record has a device mode.
 void print_SetLandscape(bool on);

@@ -73,7 +73,7 @@ void win_StartBaseSystem() {
     s.LoadPatterns();
     win_ClearWindowTable();
     s.LoadFonts();
-    s.DefaultPrinter(true);
+    s.DeferDefaultPrinter();
     win_ApplyCursor(-1);
 }
 

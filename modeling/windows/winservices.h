@@ -130,7 +130,10 @@ class WinServices {
     virtual void FreePatterns() {}        // win2d_FreePatterns
     virtual void LoadFonts() {}           // font_LoadFonts
     virtual void DefaultPrinter(bool) {}  // win_DefaultPrinter(on/off)
-    virtual void FreeLabels() {}          // win2d_FreeLabels
+    // The default printer's reading at start-up, which may wait until the printer
+    // is needed; by default it is read at once.
+    virtual void DeferDefaultPrinter() { DefaultPrinter(true); }
+    virtual void FreeLabels() {}  // win2d_FreeLabels
     // The cursor of a program cursor resource; false when there is none (the arrow is used).
     virtual bool CursorResource(int /*resourceId*/, QCursor* /*out*/) { return false; }
 };

@@ -2,6 +2,7 @@
 #include "platform/kernel/body.h"
 
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -11,6 +12,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
@@ -524,6 +526,39 @@ std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body
     return t;
 }
 
+std::shared_ptr<const Body::Topology> oneEdgeWireTopology(const TopoDS_Edge& edge) {
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    builder.Add(wire, edge);
+    // The wire's one edge, listed as makeTopology lists a lone edge, without
+    // looking for it in the wire first; the edge's listed ends tell whether it
+    // starts and ends at one vertex.
+    auto t = std::make_shared<Body::Topology>();
+    listLoneEdge(edge, *t);
+    t->listsHoldAll_ = true;
+    const std::array<int, 2> ends = t->adjacency->edgeVertices.front();
+    wire.Closed(ends[0] >= 0 && ends[0] == ends[1]);
+    t->shape = wire;
+    return t;
+}
+
+BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge) {
+    if (!edge.IsNull() && !BRep_Tool::Degenerated(edge))
+        return std::make_shared<const Body>(std::make_unique<Body::PendingEdge>(Body::PendingEdge{edge}));
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    if (!edge.IsNull()) {
+        // Listed as any other shape (a degenerate edge is no edge to the program).
+        builder.Add(wire, edge);
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(edge, first, last);
+        wire.Closed(!first.IsNull() && first.IsSame(last));
+    }
+    return makeBody(wire);
+}
+
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyId,
                  Attributes attributes) {
     return std::make_shared<const Body>(makeTopology(shape), std::move(faceIds), std::move(edgeIds), bodyId,
@@ -546,19 +581,40 @@ Body::Body(std::shared_ptr<const Topology> topology, std::vector<Id> faceIds, st
     // Only a body without faces and edges carries an id of its own.
     if (nf != 0 || ne != 0)
         bodyId_ = kNoId;
+    ready_.store(topology_.get(), std::memory_order_release);
 }
 
+Body::Body(std::unique_ptr<PendingEdge> edge) : pending_(std::move(edge)), edgeIds_(1, kNoId) {}
+
+Body::~Body() = default;
+
+const Body::Topology& Body::makePendingTopology() const {
+    std::call_once(pendingMade_, [this] {
+        topology_ = oneEdgeWireTopology(pending_->edge);
+        ready_.store(topology_.get(), std::memory_order_release);
+    });
+    return *ready_.load(std::memory_order_acquire);
+}
+
+// A pending edge's body is a wire of that one edge: its kind and its face and
+// edge counts need no topology.
 BodyKind Body::kind() const {
+    if (pending_ != nullptr)
+        return BodyKind::wire;
     return topology_->kind;
 }
 int Body::faceCount() const {
+    if (pending_ != nullptr)
+        return 0;
     return static_cast<int>(topology_->faces.size());
 }
 int Body::edgeCount() const {
+    if (pending_ != nullptr)
+        return 1;
     return static_cast<int>(topology_->edges.size());
 }
 int Body::vertexCount() const {
-    return static_cast<int>(topology_->vertices.size());
+    return static_cast<int>(topology().vertices.size());
 }
 
 Id Body::faceId(int face) const {
@@ -598,38 +654,38 @@ std::vector<int> listOf(std::span<const int> list) {
 }  // namespace
 
 std::vector<int> Body::edgeFaces(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? listOf(topology_->adjacency->edgeFaces[edge])
+    return edge >= 0 && edge < edgeCount() ? listOf(topology().adjacency->edgeFaces[edge])
                                            : std::vector<int>{};
 }
 
 std::vector<int> Body::faceEdges(int face) const {
-    return face >= 0 && face < faceCount() ? listOf(topology_->adjacency->faceEdges[face])
+    return face >= 0 && face < faceCount() ? listOf(topology().adjacency->faceEdges[face])
                                            : std::vector<int>{};
 }
 
 std::array<int, 2> Body::edgeVertices(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? topology_->adjacency->edgeVertices[edge]
+    return edge >= 0 && edge < edgeCount() ? topology().adjacency->edgeVertices[edge]
                                            : std::array<int, 2>{-1, -1};
 }
 
 std::vector<int> Body::vertexEdges(int vertex) const {
-    return vertex >= 0 && vertex < vertexCount() ? listOf(topology_->adjacency->vertexEdges[vertex])
+    return vertex >= 0 && vertex < vertexCount() ? listOf(topology().adjacency->vertexEdges[vertex])
                                                  : std::vector<int>{};
 }
 
 Point3 Body::vertexPoint(int vertex) const {
     if (vertex < 0 || vertex >= vertexCount())
         return {};
-    return toPoint3(BRep_Tool::Pnt(topology_->vertices[vertex]).XYZ());
+    return toPoint3(BRep_Tool::Pnt(topology().vertices[vertex]).XYZ());
 }
 
 BodyPtr Body::withIds(std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyId) const {
-    return std::make_shared<const Body>(topology_, std::move(faceIds), std::move(edgeIds), bodyId,
+    return std::make_shared<const Body>(sharedTopology(), std::move(faceIds), std::move(edgeIds), bodyId,
                                         attributes_);
 }
 
 BodyPtr Body::withAttributes(Attributes attributes) const {
-    return std::make_shared<const Body>(topology_, faceIds_, edgeIds_, bodyId_, std::move(attributes));
+    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds_, bodyId_, std::move(attributes));
 }
 
 }  // namespace tvk

@@ -18,7 +18,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/kernel/attr.h"
@@ -39,11 +41,22 @@ class Body : public std::enable_shared_from_this<Body> {
   public:
     // The shape and its indexed topology; defined in body_occt.h.
     struct Topology;
+    // The one edge of a wire body whose wire and lists are made when first asked;
+    // defined in body_occt.h.
+    struct PendingEdge;
 
     // Kernel code makes bodies (see body_occt.h). Ids and attributes shorter than the
     // lists are padded with "none"; longer ones are cut.
     Body(std::shared_ptr<const Topology> topology, std::vector<Id> faceIds, std::vector<Id> edgeIds,
          Id bodyId, Attributes attributes);
+    // A wire body of one edge that is no degenerate one, without ids or attributes:
+    // the wire and its topology are made when something first asks for them (a new
+    // curve's edge is often made and let go unasked). Its kind and counts are known
+    // without them.
+    explicit Body(std::unique_ptr<PendingEdge> edge);
+    ~Body();
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
 
     BodyKind kind() const;
     int faceCount() const;
@@ -79,14 +92,34 @@ class Body : public std::enable_shared_from_this<Body> {
                                         Id bodyId = kNoId) const;
     std::shared_ptr<const Body> withAttributes(Attributes attributes) const;
 
-    const Topology& topology() const { return *topology_; }
+    const Topology& topology() const {
+        if (const Topology* made = ready_.load(std::memory_order_acquire))
+            return *made;
+        return makePendingTopology();
+    }
     // A weak reference to the shape and its topology, which the bodies made from this one
     // with other ids or attributes share: caches of data derived from the shape key on it
     // and see when the shape is gone.
-    std::weak_ptr<const Topology> topologyRef() const { return topology_; }
+    std::weak_ptr<const Topology> topologyRef() const {
+        (void)topology();
+        return topology_;
+    }
 
   private:
-    std::shared_ptr<const Topology> topology_;
+    // Makes the topology of a body of a pending edge, once, whichever thread asks first.
+    const Topology& makePendingTopology() const;
+    const std::shared_ptr<const Topology>& sharedTopology() const {
+        (void)topology();
+        return topology_;
+    }
+
+    mutable std::shared_ptr<const Topology> topology_;
+    // The topology once made (at once, or when first asked for a pending edge).
+    mutable std::atomic<const Topology*> ready_{nullptr};
+    // The edge of a body whose topology is made when first asked; kept, unchanged,
+    // for the body's life.
+    std::unique_ptr<PendingEdge> pending_;
+    mutable std::once_flag pendingMade_;
     std::vector<Id> faceIds_;
     std::vector<Id> edgeIds_;
     Id bodyId_ = kNoId;

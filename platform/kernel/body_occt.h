@@ -93,6 +93,7 @@ struct Body::Topology {
 
   private:
     friend std::shared_ptr<const Topology> makeTopology(const TopoDS_Shape& shape);
+    friend std::shared_ptr<const Topology> oneEdgeWireTopology(const TopoDS_Edge& edge);
     friend std::shared_ptr<const Topology> locatedTopology(std::shared_ptr<const Topology> base,
                                                            const TopLoc_Location& location);
 
@@ -131,6 +132,21 @@ std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape);
 // adjacency is the base's, and the maps are made from the base's when first asked.
 std::shared_ptr<const Body::Topology> locatedTopology(std::shared_ptr<const Body::Topology> base,
                                                       const TopLoc_Location& location);
+
+struct Body::PendingEdge {
+    TopoDS_Edge edge;
+};
+
+// The topology of a wire of the one edge (not a degenerate one), closed when the
+// edge starts and ends at one vertex: what makeTopology makes of that wire,
+// listed straight from the edge.
+std::shared_ptr<const Body::Topology> oneEdgeWireTopology(const TopoDS_Edge& edge);
+
+// The body of a wire of the one edge, closed when the edge starts and ends at one
+// vertex, without ids: the body makeBody makes of that wire (an empty wire for a
+// null edge). The wire and its lists are made when first asked (a degenerate
+// edge's at once, by the general listing).
+BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge);
 
 // A new body on a shape, with ids and attributes (empty ones: none set).
 BodyPtr makeBody(const TopoDS_Shape& shape, std::vector<Id> faceIds = {}, std::vector<Id> edgeIds = {},

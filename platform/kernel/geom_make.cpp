@@ -47,15 +47,8 @@ double distance(const Point3& a, const Point3& b) {
 OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
     if (edge.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the edge makes no wire");
-    BRep_Builder builder;
-    TopoDS_Wire wire;
-    builder.MakeWire(wire);
-    builder.Add(wire, edge);
-    TopoDS_Vertex first, last;
-    TopExp::Vertices(edge, first, last);
-    wire.Closed(!first.IsNull() && first.IsSame(last));
     OpResult r;
-    r.body = makeBody(wire);
+    r.body = makeOneEdgeWireBody(edge);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAbs_JoinType.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
@@ -11,11 +12,14 @@
 #include <Geom_BoundedCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,87 @@ Outcome appendPiece(const Handle(Geom_Curve) & piece, std::vector<BodyPtr>& piec
     return Outcome::success();
 }
 
+// The edges joined into one wire straight away when they already run end to end
+// in order: every edge forward, unplaced, with two vertices of its own, each one
+// starting where the one before ends (within both vertices' tolerances), and no
+// other two of the chain's vertices coincident. The vertices are then merged as
+// the general wire maker merges them: an edge that starts on a vertex of the wire
+// takes that vertex, and a last edge that ends on the first one's start closes
+// the wire. The joined edges come out in wire order. False, with nothing made,
+// for any other chain, which the general maker then joins (it orders, turns and
+// connects edges wherever they meet, at the price of a vertex search per edge).
+bool joinInOrder(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire, std::vector<TopoDS_Edge>& joined) {
+    const std::size_t n = edges.size();
+    std::vector<TopoDS_Vertex> starts(n), ends(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TopoDS_Edge& edge = edges[i];
+        if (edge.Orientation() != TopAbs_FORWARD || !edge.Location().IsIdentity() ||
+            BRep_Tool::Degenerated(edge))
+            return false;
+        TopExp::Vertices(edge, starts[i], ends[i]);
+        if (starts[i].IsNull() || ends[i].IsNull() || starts[i].IsSame(ends[i]))
+            return false;
+    }
+    auto meet = [](const TopoDS_Vertex& a, const TopoDS_Vertex& b) {
+        if (a.IsSame(b))
+            return true;
+        const double tolerance = std::min(BRep_Tool::Tolerance(a), BRep_Tool::Tolerance(b));
+        return BRep_Tool::Pnt(a).Distance(BRep_Tool::Pnt(b)) <= tolerance;
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!meet(ends[i - 1], starts[i]))
+            return false;
+    }
+    const bool closed = n > 1 && meet(ends[n - 1], starts[0]);
+    // The wire's vertices: the first edge's start and every edge's end (the last
+    // one's left out when it closes the wire). Two of them that coincide would be
+    // merged by the general maker: sorted along x, each is compared with those
+    // within the largest tolerance of it.
+    std::vector<TopoDS_Vertex> joints;
+    joints.reserve(n + 1);
+    joints.push_back(starts[0]);
+    for (std::size_t i = 0; i + (closed ? 1 : 0) < n; ++i)
+        joints.push_back(ends[i]);
+    std::vector<gp_Pnt> at(joints.size());
+    double reach = 0.0;
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        at[i] = BRep_Tool::Pnt(joints[i]);
+        reach = std::max(reach, BRep_Tool::Tolerance(joints[i]));
+    }
+    std::vector<std::size_t> order(joints.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return at[a].X() < at[b].X(); });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        for (std::size_t m = k + 1; m < order.size() && at[order[m]].X() - at[order[k]].X() <= reach; ++m) {
+            const TopoDS_Vertex& a = joints[order[k]];
+            const TopoDS_Vertex& b = joints[order[m]];
+            if (a.IsSame(b) || at[order[k]].Distance(at[order[m]]) <=
+                                   std::max(BRep_Tool::Tolerance(a), BRep_Tool::Tolerance(b)))
+                return false;
+        }
+    }
+    BRep_Builder builder;
+    builder.MakeWire(wire);
+    joined.clear();
+    joined.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TopoDS_Vertex& start = i == 0 ? starts[0] : ends[i - 1];
+        const TopoDS_Vertex& end = closed && i + 1 == n ? starts[0] : ends[i];
+        TopoDS_Edge edge = edges[i];
+        if (!start.IsSame(starts[i]) || !end.IsSame(ends[i])) {
+            // The same curves and range between the wire's vertices.
+            edge = TopoDS::Edge(edges[i].EmptyCopied());
+            builder.Add(edge, start.Oriented(TopAbs_FORWARD));
+            builder.Add(edge, end.Oriented(TopAbs_REVERSED));
+        }
+        builder.Add(wire, edge);
+        joined.push_back(edge);
+    }
+    wire.Closed(closed);
+    return true;
+}
+
 }  // namespace
 
 Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, WireGap gap,
@@ -105,20 +190,31 @@ Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, Wir
             return failedOp(Code::invalidArgument, "wire offset: no edges");
         if (!std::isfinite(distance) || distance == 0.0)
             return failedOp(Code::invalidArgument, Fault::distanceZero, "wire offset: the distance is zero");
-        BRepBuilderAPI_MakeWire joined;
+        std::vector<TopoDS_Edge> chain;
         for (const BodyPtr& body : edges) {
             if (body == nullptr)
                 return failedOp(Code::invalidArgument, "wire offset: an edge is missing");
-            for (int i = 0; i < body->edgeCount(); ++i) {
-                joined.Add(edgeAt(*body, i));
+            for (int i = 0; i < body->edgeCount(); ++i)
+                chain.push_back(edgeAt(*body, i));
+        }
+        TopoDS_Wire wire;
+        // The wire's edges in order, the same edges the offset reports as its sources.
+        std::vector<TopoDS_Edge> inOrder;
+        if (chain.empty() || !joinInOrder(chain, wire, inOrder)) {
+            BRepBuilderAPI_MakeWire joined;
+            for (const TopoDS_Edge& edge : chain) {
+                joined.Add(edge);
                 if (joined.Error() != BRepBuilderAPI_WireDone)
                     return failedOp(Code::failed, Fault::pathNotJoined,
                                     "wire offset: the edges do not join end to end");
             }
+            if (!joined.IsDone())
+                return failedOp(Code::failed, "wire offset: the edges do not make a wire");
+            wire = joined.Wire();
+            inOrder.clear();
+            for (BRepTools_WireExplorer in(wire); in.More(); in.Next())
+                inOrder.push_back(in.Current());
         }
-        if (!joined.IsDone())
-            return failedOp(Code::failed, "wire offset: the edges do not make a wire");
-        const TopoDS_Wire wire = joined.Wire();
         const bool open = !wire.Closed();
         BRepOffsetAPI_MakeOffset offset(wire, joinOf(gap), open ? Standard_True : Standard_False);
         offset.Perform(distance);
@@ -128,11 +224,10 @@ Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, Wir
         // open wire the kernel splits it, and an edge cut by the split comes back
         // as two edges one after the other: those are joined again, so that each
         // edge of the chain gives one piece (the corner arcs come from no edge).
-        TopTools_DataMapOfShapeInteger source;
-        int index = 0;
-        for (BRepTools_WireExplorer in(wire); in.More(); in.Next(), ++index) {
-            for (const TopoDS_Shape& made : offset.Generated(in.Current()))
-                source.Bind(made, index);
+        TopTools_DataMapOfShapeInteger source(static_cast<int>(2 * inOrder.size() + 1));
+        for (std::size_t index = 0; index < inOrder.size(); ++index) {
+            for (const TopoDS_Shape& made : offset.Generated(inOrder[index]))
+                source.Bind(made, static_cast<int>(index));
         }
         std::vector<Handle(Geom_Curve)> run;
         int runSource = -1;

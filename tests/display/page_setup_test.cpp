@@ -34,6 +34,46 @@ TEST(PageSetup, TheSheetFollowsThePrinterUntilItIsSet) {
     EXPECT_EQ(page_PrinterLandscape(), 0);
 }
 
+// A new window's sheet follows the printer, asked when the sheet is first read
+// and for the orientation the printer had when the window was made: the same
+// page setup, and the same record, as asking at once.
+TEST(PageSetup, AFollowingSheetAsksThePrinterWhenFirstRead) {
+    for (int16_t landscape : {0, 1}) {
+        page_SetPrinterLandscape(landscape);
+        double width = 0, height = 0;
+        page_PrintableSizeFor(landscape, &width, &height);
+        PageSetup asked;
+        asked.SetWidth(-width);
+        asked.SetHeight(-height);
+        PageSetup followed;
+        followed.FollowPrinter();
+        page_SetPrinterLandscape(1 - landscape);  // turned after the window was made
+        EXPECT_TRUE(followed.IsWidthAutomatic());
+        EXPECT_TRUE(followed.IsHeightAutomatic());
+        EXPECT_EQ(followed, asked);
+        EXPECT_EQ(followed.GetWidth(false), -width);
+        EXPECT_EQ(followed.GetHeight(true), height);
+        for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
+            PageSetup pending;
+            pending.FollowPrinter();
+            PageSetup read;
+            read.SetWidth(3);
+            FioRoundTrip(
+                mode, [&](FILE* f) { EXPECT_EQ(pending.Write(f, mode, 10), PAGE_RECORD_READ); },
+                [&](FILE* f) { EXPECT_EQ(read.Read(f, mode), PAGE_RECORD_READ); });
+            EXPECT_EQ(read, asked) << static_cast<int>(mode);
+        }
+        // Setting one side keeps the other one following the printer.
+        PageSetup half;
+        half.FollowPrinter();
+        half.SetWidth(11);
+        EXPECT_FALSE(half.IsWidthAutomatic());
+        EXPECT_TRUE(half.IsHeightAutomatic());
+        EXPECT_EQ(half.GetHeight(false), -height);
+    }
+    page_SetPrinterLandscape(0);
+}
+
 TEST(PageSetup, RecordsRoundTripInBothEncodings) {
     for (signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         PageSetup written;

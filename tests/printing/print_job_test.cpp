@@ -33,6 +33,40 @@ TEST_F(PrintJobTest, DefaultPrinterSetsTheDialogDefaultsAndNoPrinterClearsTheRec
     EXPECT_FALSE(print_IsLandscape());
 }
 
+// Start-up leaves the default printer to be read when something needs it: the
+// record stays empty until then, and the first need reads it as at once.
+TEST_F(PrintJobTest, ADeferredDefaultPrinterIsReadWhenFirstNeeded) {
+    print_InitDefaultPrinter(false);
+    gPrinterKnown = false;
+    print_DeferDefaultPrinter();
+    EXPECT_FALSE(gPrinterKnown);
+    EXPECT_FALSE(gPrintSetup.devNames.has_value());
+    EXPECT_FALSE(print_IsLandscape()) << "a portrait default printer";
+    EXPECT_TRUE(gPrinterKnown);
+    EXPECT_EQ(gPrintSetup.flags, 0x240004u);
+    EXPECT_EQ(gPrintSetup.toPage, 5);
+    ASSERT_TRUE(gPrintSetup.devNames.has_value());
+    EXPECT_EQ(gPrintSetup.devNames->device, "Recorder");
+    // Read once: a later need keeps what was set since.
+    gPrintSetup.toPage = 3;
+    print_NeedDefaultPrinter();
+    EXPECT_EQ(gPrintSetup.toPage, 3);
+
+    // Forgotten before it was needed: nothing is read later.
+    print_DeferDefaultPrinter();
+    print_InitDefaultPrinter(false);
+    gPrinterKnown = false;
+    print_NeedDefaultPrinter();
+    EXPECT_FALSE(gPrinterKnown);
+
+    // A print reads a deferred printer before it opens the device.
+    print_DeferDefaultPrinter();
+    PrintJob* job = print_CreateContext("@");
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(gPrinterKnown);
+    print_EndDocument(job, false);
+}
+
 TEST_F(PrintJobTest, MeasuringJobAnswersTheRectanglesButStartsNoPage) {
     PrintJob* job = print_CreateContext("@");
     ASSERT_NE(job, nullptr);

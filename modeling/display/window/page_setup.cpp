@@ -19,6 +19,31 @@ int16_t ReadFlag(FILE* stream, signed char mode) {
 
 }  // namespace
 
+void PageSetup::FollowPrinter() {
+    width_ = -PAGE_DEFAULT_WIDTH;
+    height_ = -PAGE_DEFAULT_HEIGHT;
+    pendingPrinter_ = true;
+    pendingLandscape_ = page_PrinterLandscape();
+}
+
+void PageSetup::AskPrinter() const {
+    pendingPrinter_ = false;
+    double width = PAGE_DEFAULT_WIDTH;
+    double height = PAGE_DEFAULT_HEIGHT;
+    page_PrintableSizeFor(pendingLandscape_, &width, &height);
+    width_ = -width;
+    height_ = -height;
+}
+
+bool PageSetup::operator==(const PageSetup& other) const {
+    TakePrinterSize();
+    other.TakePrinterSize();
+    return origin == other.origin && layoutNumber == other.layoutNumber &&
+           layoutFactor == other.layoutFactor && layoutFlags == other.layoutFlags && margin == other.margin &&
+           printFlags == other.printFlags && landscape_ == other.landscape_ && width_ == other.width_ &&
+           height_ == other.height_ && scale_ == other.scale_;
+}
+
 double PageSetup::GetSheetSize(double* height, double* width, double scale) const {
     const double used = scale <= 0.0 ? scale_ : scale;
     if (used == 0.0)
@@ -38,6 +63,7 @@ void PageSetup::SetLandscape(int16_t value) {
 int16_t PageSetup::Write(FILE* stream, signed char mode, int16_t saveVersion) const {
     if (saveVersion == 0 || saveVersion == 1)
         return PAGE_RECORD_READ;
+    TakePrinterSize();
     FIO_WriteShort(stream, mode, 1);
     origin.WriteRecord(stream, mode, "Origin");
     FIO_WriteLong(stream, mode, layoutNumber);
@@ -70,6 +96,7 @@ int16_t PageSetup::Read(FILE* stream, signed char mode) {
     read.landscape_ = ReadFlag(stream, mode);
     read.width_ = FIO_ReadDouble(stream, mode);
     read.height_ = FIO_ReadDouble(stream, mode);
+    read.pendingPrinter_ = false;
     read.scale_ = FIO_ReadDouble(stream, mode);
     if (FIO_ReadShort(stream, mode) != 1 || FIO_Failed(stream))
         return PAGE_RECORD_SKIPPED;
@@ -82,6 +109,10 @@ int16_t PageSetup::Read(FILE* stream, signed char mode) {
 }
 
 bool page_PrintableSize(double* width, double* height) {
+    return page_PrintableSizeFor(g_printerLandscape, width, height);
+}
+
+bool page_PrintableSizeFor(int16_t landscape, double* width, double* height) {
     double w = PAGE_DEFAULT_WIDTH;
     double h = PAGE_DEFAULT_HEIGHT;
     bool found = false;
@@ -89,7 +120,7 @@ bool page_PrintableSize(double* width, double* height) {
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
         if (!printer.isNull()) {
             const QPageLayout layout(printer.defaultPageSize(),
-                                     g_printerLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     landscape != 0 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
             const QRectF page = layout.paintRect(QPageLayout::Inch);
             if (page.width() > 0 && page.height() > 0) {

@@ -30,12 +30,9 @@ TableWindowRecord::TableWindowRecord() {
     } else {
         analysis_Init(&analysis);
     }
-    // A new document follows the printer until the user sets a sheet size.
-    double width = PAGE_DEFAULT_WIDTH;
-    double height = PAGE_DEFAULT_HEIGHT;
-    page_PrintableSize(&width, &height);
-    pageSetup.SetWidth(-width);
-    pageSetup.SetHeight(-height);
+    // A new document follows the printer until the user sets a sheet size (the
+    // printer is asked when the sheet is first read).
+    pageSetup.FollowPrinter();
 }
 
 TableWindowRecord::~TableWindowRecord() {

@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/kernel/attr.h"
 #include "platform/kernel/body_attrs.h"
@@ -251,6 +253,98 @@ TEST(BodyTopology, OneEdgeBodiesListAsTheGeneralIndexingDoes) {
         EXPECT_EQ(l.edgePosition(), g.edgePosition());
         EXPECT_EQ(l.vertexPosition(), g.vertexPosition());
     }
+}
+
+// The body of a one-edge wire listed straight from the edge is the body the
+// general indexing makes of the same wire: kind, lists, ends, maps, and the
+// wire closed exactly when the edge starts and ends at one vertex; a null edge
+// gives an empty wire and a degenerate one the general listing.
+TEST(BodyTopology, OneEdgeWireBodiesListAsTheWireDoes) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const TopoDS_Edge full = BRepBuilderAPI_MakeEdge(circle).Edge();
+    TopoDS_Edge degenerate = TopoDS::Edge(arc.EmptyCopied());
+    BRep_Builder().Degenerated(degenerate, true);
+    auto wireOf = [](const TopoDS_Edge& edge, bool closed) {
+        BRep_Builder builder;
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        builder.Add(wire, edge);
+        wire.Closed(closed);
+        return wire;
+    };
+    const struct {
+        const char* name;
+        TopoDS_Edge edge;
+        bool closed;
+    } cases[] = {
+        {"open edge", arc, false},
+        {"closed edge", full, true},
+        {"reversed edge", TopoDS::Edge(arc.Reversed()), false},
+        {"reversed closed edge", TopoDS::Edge(full.Reversed()), true},
+        {"degenerate edge", degenerate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr direct = makeOneEdgeWireBody(c.edge);
+        const BodyPtr general = makeBody(wireOf(c.edge, c.closed));
+        ASSERT_NE(direct, nullptr);
+        const TopoDS_Shape& shape = shapeOf(*direct);
+        ASSERT_EQ(shape.ShapeType(), TopAbs_WIRE);
+        EXPECT_EQ(shape.Closed(), c.closed);
+        EXPECT_EQ(direct->kind(), general->kind());
+        ASSERT_EQ(direct->edgeCount(), general->edgeCount());
+        ASSERT_EQ(direct->vertexCount(), general->vertexCount());
+        EXPECT_EQ(direct->faceCount(), 0);
+        EXPECT_EQ(direct->edgeIds(), general->edgeIds());
+        for (int e = 0; e < direct->edgeCount(); ++e) {
+            EXPECT_TRUE(edgeAt(*direct, e).IsEqual(edgeAt(*general, e)));
+            EXPECT_EQ(direct->edgeVertices(e), general->edgeVertices(e));
+        }
+        for (int v = 0; v < direct->vertexCount(); ++v) {
+            EXPECT_TRUE(vertexAt(*direct, v).IsEqual(vertexAt(*general, v))) << v;
+            EXPECT_EQ(direct->vertexEdges(v), general->vertexEdges(v)) << v;
+        }
+        const Body::Topology& d = direct->topology();
+        const Body::Topology& g = general->topology();
+        EXPECT_EQ(d.allEdges().Extent(), g.allEdges().Extent());
+        EXPECT_EQ(d.allVertices().Extent(), g.allVertices().Extent());
+        EXPECT_EQ(d.edgePosition(), g.edgePosition());
+        EXPECT_EQ(d.vertexPosition(), g.vertexPosition());
+    }
+    const BodyPtr none = makeOneEdgeWireBody(TopoDS_Edge());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->edgeCount(), 0);
+    EXPECT_EQ(shapeOf(*none).ShapeType(), TopAbs_WIRE);
+}
+
+// A one-edge wire body makes its wire and lists when first asked: its kind and
+// counts answer before, threads that ask at once all see one topology, and the
+// bodies made from it with ids or attributes share that topology.
+TEST(BodyTopology, AOneEdgeWireIsMadeWhenFirstAskedAndOnce) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), 2.0);
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.3, 2.0).Edge();
+    const BodyPtr body = makeOneEdgeWireBody(arc);
+    EXPECT_EQ(body->kind(), BodyKind::wire);
+    EXPECT_EQ(body->edgeCount(), 1);
+    EXPECT_EQ(body->faceCount(), 0);
+    EXPECT_EQ(body->edgeIds(), std::vector<Id>{kNoId});
+    EXPECT_EQ(body->edgeId(0), kNoId);
+    std::vector<const Body::Topology*> seen(8, nullptr);
+    std::vector<std::thread> askers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        askers.emplace_back([&, i] { seen[i] = &body->topology(); });
+    for (std::thread& t : askers)
+        t.join();
+    for (const Body::Topology* t : seen)
+        EXPECT_EQ(t, seen.front());
+    EXPECT_EQ(body->vertexCount(), 2);
+    EXPECT_TRUE(edgeAt(*body, 0).IsEqual(arc));
+    const BodyPtr other = makeOneEdgeWireBody(arc);
+    const BodyPtr withId = other->withIds({}, {7});
+    EXPECT_EQ(&withId->topology(), &other->topology());
+    EXPECT_FALSE(other->topologyRef().expired());
+    EXPECT_EQ(withId->edgeCount(), 1);
 }
 
 // Ids that are unique already leave the body as it is; repeated ones make a new body.

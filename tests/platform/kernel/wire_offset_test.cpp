@@ -160,6 +160,103 @@ TEST(WireOffset, EachEdgeOfAnOpenChainGivesOnePiece) {
     }
 }
 
+// The pieces of an offset as their ends and lengths, in order.
+struct Piece {
+    Point3 start, end;
+    double length = 0.0;
+};
+std::vector<Piece> PiecesOf(const std::vector<BodyPtr>& pieces) {
+    std::vector<Piece> out;
+    for (const BodyPtr& body : pieces) {
+        const std::shared_ptr<CurveEdge> edge = CurveEdge::make(body);
+        EXPECT_NE(edge, nullptr);
+        if (edge == nullptr)
+            continue;
+        Piece p;
+        edge->evaluate(0.0, &p.start, nullptr);
+        edge->evaluate(1.0, &p.end, nullptr);
+        p.length = edge->length(0.0, 1.0);
+        out.push_back(p);
+    }
+    return out;
+}
+
+void ExpectSamePieces(const std::vector<Piece>& a, const std::vector<Piece>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        EXPECT_NEAR(a[i].length, b[i].length, 1e-9);
+        for (const auto& [p, q] : {std::pair{a[i].start, b[i].start}, std::pair{a[i].end, b[i].end}}) {
+            EXPECT_NEAR(p.x, q.x, 1e-9);
+            EXPECT_NEAR(p.y, q.y, 1e-9);
+            EXPECT_NEAR(p.z, q.z, 1e-9);
+        }
+    }
+}
+
+// A chain whose edges already run end to end in order is joined straight away;
+// any other chain goes through the general joining. Both give the same offset:
+// an open chain and a closed one with an edge turned the other way (which the
+// straight join leaves to the general one) are offset as the same wire, pieces
+// for pieces; a closed chain stays closed (no open end to split), and a chain
+// that touches itself, or whose edges are out of order or apart, is joined (or
+// refused) as the general joining does.
+TEST(WireOffset, ChainsInOrderAndOtherwiseGiveTheSameOffset) {
+    ASSERT_TRUE(startSession());
+    auto turned = [](const std::vector<Point3>& points, std::size_t k) {
+        std::vector<BodyPtr> chain = Segments(points);
+        chain[k] = Segments({points[k + 1], points[k]})[0];
+        return chain;
+    };
+    const std::vector<Point3> open = {{0, 0, 0}, {10, 0, 0}, {12, 6, 0}, {4, 9, 0}, {0, 7, 0}};
+    const std::vector<Point3> closed = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    for (const auto* points : {&open, &closed}) {
+        for (WireGap gap : {WireGap::arc, WireGap::natural}) {
+            for (double d : {0.5, -0.5}) {
+                SCOPED_TRACE(std::string(points == &open ? "open" : "closed") +
+                             (gap == WireGap::arc ? ", arcs" : ", extended") +
+                             (d > 0 ? ", one side" : ", other"));
+                std::vector<BodyPtr> inOrder, withTurned;
+                ASSERT_TRUE(offsetPlanarWire(Segments(*points), d, gap, inOrder).ok());
+                ASSERT_TRUE(offsetPlanarWire(turned(*points, 2), d, gap, withTurned).ok());
+                ExpectSamePieces(PiecesOf(inOrder), PiecesOf(withTurned));
+                if (points == &closed) {
+                    // Closed: the offset square's pieces close up, four sides and (outside,
+                    // with arcs) four corner arcs.
+                    const std::vector<Piece> pieces = PiecesOf(inOrder);
+                    ASSERT_FALSE(pieces.empty());
+                    EXPECT_NEAR(std::hypot(pieces.back().end.x - pieces.front().start.x,
+                                           pieces.back().end.y - pieces.front().start.y),
+                                0.0, 1e-7);
+                    EXPECT_TRUE(pieces.size() == 4u || pieces.size() == 8u) << pieces.size();
+                }
+            }
+        }
+    }
+    // Out of order: the second edge does not start where the first ends.
+    std::vector<BodyPtr> shuffled = Segments(open);
+    std::swap(shuffled[1], shuffled[2]);
+    std::vector<BodyPtr> pieces;
+    EXPECT_FALSE(offsetPlanarWire(shuffled, 0.5, WireGap::arc, pieces).ok());
+    EXPECT_TRUE(pieces.empty());
+    // Ends a hair apart, within the vertices' tolerance, join; 1e-4 apart, not.
+    const BodyPtr first = Segments({{0, 0, 0}, {10, 0, 0}})[0];
+    const BodyPtr near = Segments({{10, 1e-9, 0}, {10, 10, 0}})[0];
+    const BodyPtr gapped = Segments({{10, 1e-4, 0}, {10, 10, 0}})[0];
+    EXPECT_TRUE(offsetPlanarWire({first, near}, 0.5, WireGap::arc, pieces).ok());
+    EXPECT_FALSE(offsetPlanarWire({first, gapped}, 0.5, WireGap::arc, pieces).ok());
+    // A chain that comes back through one of its own vertices (a figure of eight
+    // made of lines through the middle point) is joined by the general joining as
+    // before: whatever it answers, the straight join answers the same.
+    const std::vector<Point3> bow = {{0, 0, 0}, {5, 5, 0}, {10, 10, 0}, {10, 0, 0}, {5, 5, 0}, {0, 10, 0}};
+    std::vector<BodyPtr> straight, general;
+    const bool a = offsetPlanarWire(Segments(bow), 0.5, WireGap::arc, straight).ok();
+    const bool b = offsetPlanarWire(turned(bow, 1), 0.5, WireGap::arc, general).ok();
+    EXPECT_EQ(a, b);
+    if (a && b)
+        ExpectSamePieces(PiecesOf(straight), PiecesOf(general));
+}
+
 TEST(WireOffset, RefusesWhatCannotBeOffsetAsOneWire) {
     ASSERT_TRUE(startSession());
     std::vector<BodyPtr> pieces;
