@@ -55,6 +55,7 @@
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_text.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
@@ -129,6 +130,7 @@ constexpr ProgramPart kParts[] = {
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
     {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches
     {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
+    {program_InstallTextTools, program_RemoveTextTools},  // the "Text:" palette and the text menus
     {program_InstallXForm, program_RemoveXForm},        // the transform tools
     {program_InstallGestures, program_RemoveGestures},  // the mouse gestures' actions
     {program_InstallDialogs, program_RemoveDialogs},    // value prompt, work-plane dialog
