@@ -10,6 +10,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -32,14 +33,21 @@ int16_t NoteRedraw(int16_t) {
     return 1;
 }
 
-// The key the getter reported, told apart from "no key": the getter's
-// no-key code is also the code of "~", so a character message of that code
-// is a typed "~".
+// Whether the event the getter just reported was a typed character. Only
+// character messages count (a key press of F15 or an arrow reports a code
+// of its own), and the getter's no-key code is also the code of "~": a
+// character message of that code, new since the last event, is a typed "~"
+// (an event without a message of its own leaves the last message as it was).
+MSG g_lastSeen{};
+
 bool TypedCharacter(uint8_t key) {
-    if (key != WIN_KEY_NONE)
-        return true;
     const MSG& last = win_EventState().LastMessage;
-    return last.message == WM_CHAR && (last.wParam & 0xFF) == WIN_KEY_NONE;
+    const bool fresh = last.message != g_lastSeen.message || last.wParam != g_lastSeen.wParam ||
+                       last.time != g_lastSeen.time || last.hwnd != g_lastSeen.hwnd;
+    g_lastSeen = last;
+    if (last.message != WM_CHAR)
+        return false;
+    return key != WIN_KEY_NONE || fresh;
 }
 
 bool EndKey(uint8_t key, int16_t endKeys) {
@@ -125,7 +133,7 @@ class Entry {
         if (key < 32)
             return;
         if (text_.size() >= TEXT_ENTRY_MAX) {
-            win_Beep();
+            beep_Port().win_Beep();
             return;
         }
         SelectFont();
@@ -208,6 +216,7 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
     globals->SetRedrawDoneHook(NoteRedraw);
     g_redrawn = false;
     entry.ShowCaret();
+    g_lastSeen = win_EventState().LastMessage;
 
     uint8_t key = 0;
     bool done = false;

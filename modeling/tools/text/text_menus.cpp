@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
@@ -72,10 +73,10 @@ int32_t CountUndo() {
 
 // One command over the selected texts: each recorded, erased, changed,
 // updated and drawn. Whether the command was kept (something changed).
-bool RunOnSelection(uint32_t name, const std::function<void(TextClass&)>& change, bool eraseFirst = false) {
+bool RunOnSelection(const std::string& name, const std::function<void(TextClass&)>& change, bool eraseFirst = false) {
     const int32_t before = CountUndo();
     {
-        UndoCommandScope command(drawtool_Text(name).c_str());
+        UndoCommandScope command(name.c_str());
         ForEachSelectedText([&](TextClass& text) {
             if (eraseFirst)
                 text.DrawAs(0);
@@ -250,7 +251,7 @@ void text_ChangeCase(int16_t item, char* text) {
 bool text_ApplyFont(int16_t item) {
     const int16_t id = font_IdOfIndex(item);
     const int32_t before = CountUndo();
-    const bool changed = RunOnSelection(TEXT_TEXT_FONT, [id](TextClass& text) {
+    const bool changed = RunOnSelection(drawtool_Text(TEXT_TEXT_FONT), [id](TextClass& text) {
         text.FreeGlyphs();
         text.SetFontId(id);
         if (text.Kind() != TEXT_ALONG_CURVE && text.Kind() != TEXT_BOX) {
@@ -271,7 +272,7 @@ bool text_ApplyFont(int16_t item) {
 }
 
 bool text_ApplyStyle(int16_t item) {
-    return RunOnSelection(TEXT_TEXT_STYLE, [item](TextClass& text) {
+    return RunOnSelection(drawtool_Text(TEXT_TEXT_STYLE), [item](TextClass& text) {
         text.FreeGlyphs();
         text.SetStyle(text_ToggleStyle(item, text.GetStyle()));
     });
@@ -284,7 +285,7 @@ bool text_ApplySize(int16_t item) {
     double height = first->GetFontScale(false);
     if (!textsize_HeightOfItem(item, nullptr, &height))
         return false;
-    return RunOnSelection(TEXT_TEXT_SIZE, [height](TextClass& text) { text.SetHeight(height, false); });
+    return RunOnSelection(drawtool_Text(TEXT_TEXT_SIZE), [height](TextClass& text) { text.SetHeight(height, false); });
 }
 
 bool text_ApplyTextCommand(int16_t item) {
@@ -292,7 +293,7 @@ bool text_ApplyTextCommand(int16_t item) {
         item != TEXT_ITEM_CENTRE && item != TEXT_ITEM_RIGHT)
         return false;
     return RunOnSelection(
-        TEXT_TEXT_CHANGE,
+        drawtool_Text(TEXT_TEXT_CHANGE),
         [item](TextClass& text) {
             if (item >= TEXT_ITEM_LEFT) {
                 text.SetJustification(static_cast<uint8_t>(item - TEXT_ITEM_LEFT));

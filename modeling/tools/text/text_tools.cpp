@@ -24,6 +24,7 @@
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_track.h"
 #include "modeling/palettes/popup.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/pick/pick_loop.h"
@@ -402,7 +403,7 @@ void text_AtAngleTool() {
 int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     double value = 0.0;
     if (!entrybar_ReadNumber(texts[0], &value) || !std::isfinite(value) || std::fabs(value) > kAngleLimit) {
-        win_Beep();
+        beep_Port().win_Beep();
         ShowAngle();
         return 0;
     }
@@ -410,7 +411,9 @@ int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t*, int16_t, in
     if (live != 0)
         return 0;
     TextClass* text = text_Of(EditBar_GetEntity(true));
-    if (text != nullptr) {
+    TextFontSpec probe;
+    const bool changes = probe.SetAngle(g_angle) && text != nullptr && probe.GetAngle() != text->GetAngle();
+    if (changes) {
         text->DrawAs(4);
         {
             UndoCommandScope command(drawtool_Text(TEXT_TEXT_CHANGE_ANGLE).c_str());
@@ -420,10 +423,8 @@ int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t*, int16_t, in
         text->Update();
         text->DrawAs(1);
         g_angle = text->GetAngle();
-    } else {
-        TextFontSpec probe;
-        if (probe.SetAngle(g_angle))
-            g_angle = probe.GetAngle();
+    } else if (probe.SetAngle(g_angle)) {
+        g_angle = probe.GetAngle();
     }
     ShowAngle();
     return 0;
@@ -484,7 +485,7 @@ void text_BoxTool() {
         // A box is typed in a system font: the stroke font gives way to
         // "Arial" for good.
         if (DefaultFont().GetFontId() == TEXT_STROKE_FONT)
-            globals->SetDefaultTextFontId(font_IdOfIndex(font_DefaultIndex()));
+            globals->SetDefaultTextFontId(font_Find("Arial"));
         std::vector<char> buffer(TEXT_BOX_MAX + 1, '\0');
         input_SetCursorMode(INPUT_CURSOR_APPLY, TEXT_CURSOR, -1);
         const int16_t ran = win2d_EditTextInPlace(DrawWindow(), DefaultFont(), 0, box.left, box.top, box.right,
