@@ -56,7 +56,8 @@ bool EndKey(uint8_t key, int16_t endKeys) {
 
 class Entry {
   public:
-    Entry(int16_t window, int16_t x, int16_t y, int16_t pixels) : window_(window), x_(x), y_(y), pixels_(pixels) {
+    Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
+        : window_(window), x_(x), y_(y), pixels_(pixels) {
         anchor_ = gCurView->ScreenToWorld(x, y);
     }
 
@@ -194,8 +195,8 @@ void text_DrawCaret(int16_t x, int16_t y, const std::string& text) {
     const int16_t w = win2d_TextWidth(text.empty() ? "|" : text.c_str(), &h);
     win2d_SetPaletteColor(0);
     win2d_SetPenStyle(2, 1, 1);
-    win2d_DrawLine(static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - 1), static_cast<int16_t>(x + w + 1),
-                   static_cast<int16_t>(y - h + 1));
+    win2d_DrawLine(static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - 1),
+                   static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - h + 1));
     win2d_SetPenStyle(1, 1, 1);
 }
 

@@ -73,7 +73,8 @@ int32_t CountUndo() {
 
 // One command over the selected texts: each recorded, erased, changed,
 // updated and drawn. Whether the command was kept (something changed).
-bool RunOnSelection(const std::string& name, const std::function<void(TextClass&)>& change, bool eraseFirst = false) {
+bool RunOnSelection(const std::string& name, const std::function<void(TextClass&)>& change,
+                    bool eraseFirst = false) {
     const int32_t before = CountUndo();
     {
         UndoCommandScope command(name.c_str());
@@ -96,7 +97,8 @@ void CheckFontItem(int16_t fontId) {
         return;
     const int position = font_IndexOfId(fontId);
     const std::vector<int>& positions = font_MenuPositions(TEXT_FONT_MENU);
-    for (int command = 1; command < static_cast<int>(positions.size()) && command <= kLastFontCommand; ++command)
+    for (int command = 1; command < static_cast<int>(positions.size()) && command <= kLastFontCommand;
+         ++command)
         if (positions[static_cast<std::size_t>(command)] == position && position != FONT_MENU_DIALOG_ITEM)
             gMainMenuBar->CheckItem(TEXT_FONT_MENU, command, true);
 }
@@ -104,8 +106,8 @@ void CheckFontItem(int16_t fontId) {
 void EnableSelectionItems(bool on) {
     if (gMainMenuBar == nullptr)
         return;
-    for (int16_t item : {TEXT_ITEM_LOWER, TEXT_ITEM_UPPER, TEXT_ITEM_CAPITALIZE, TEXT_ITEM_LEFT, TEXT_ITEM_CENTRE,
-                         TEXT_ITEM_RIGHT})
+    for (int16_t item : {TEXT_ITEM_LOWER, TEXT_ITEM_UPPER, TEXT_ITEM_CAPITALIZE, TEXT_ITEM_LEFT,
+                         TEXT_ITEM_CENTRE, TEXT_ITEM_RIGHT})
         gMainMenuBar->EnableItem(TEXT_MENU, item, on);
 }
 
@@ -214,7 +216,8 @@ void text_RefreshMenus() {
 
 TextClass* text_FirstSelectedText() {
     TextClass* first = nullptr;
-    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && first == nullptr; e = e->Next()) {
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr && first == nullptr;
+         e = e->Next()) {
         TextClass* text = text_Of(e->GetEntity());
         if (text != nullptr && text->Flags().DeleteState() == ENT_LIVE && text->IsVisible() &&
             text->Flags().IsSelected() != 0)
@@ -285,12 +288,13 @@ bool text_ApplySize(int16_t item) {
     double height = first->GetFontScale(false);
     if (!textsize_HeightOfItem(item, nullptr, &height))
         return false;
-    return RunOnSelection(drawtool_Text(TEXT_TEXT_SIZE), [height](TextClass& text) { text.SetHeight(height, false); });
+    return RunOnSelection(drawtool_Text(TEXT_TEXT_SIZE),
+                          [height](TextClass& text) { text.SetHeight(height, false); });
 }
 
 bool text_ApplyTextCommand(int16_t item) {
-    if (item != TEXT_ITEM_LOWER && item != TEXT_ITEM_UPPER && item != TEXT_ITEM_CAPITALIZE && item != TEXT_ITEM_LEFT &&
-        item != TEXT_ITEM_CENTRE && item != TEXT_ITEM_RIGHT)
+    if (item != TEXT_ITEM_LOWER && item != TEXT_ITEM_UPPER && item != TEXT_ITEM_CAPITALIZE &&
+        item != TEXT_ITEM_LEFT && item != TEXT_ITEM_CENTRE && item != TEXT_ITEM_RIGHT)
         return false;
     return RunOnSelection(
         drawtool_Text(TEXT_TEXT_CHANGE),

@@ -24,8 +24,8 @@
 #include "modeling/input/input_event.h"
 #include "modeling/input/input_track.h"
 #include "modeling/palettes/popup.h"
-#include "modeling/ports/beep_port.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
@@ -444,8 +444,8 @@ int16_t text_BoxRubberBand(InputEvent* record, Pt3D point, int16_t phase) {
     if (record->ClientData == 2)
         win2d_FillRect(9, static_cast<int16_t>(ax - 1), static_cast<int16_t>(ay - 1),
                        static_cast<int16_t>(g_bandX + 1), static_cast<int16_t>(g_bandY + 1), 0);
-    win2d_FillRect(9, static_cast<int16_t>(ax - 1), static_cast<int16_t>(ay - 1), static_cast<int16_t>(cx + 1),
-                   static_cast<int16_t>(cy + 1), 0);
+    win2d_FillRect(9, static_cast<int16_t>(ax - 1), static_cast<int16_t>(ay - 1),
+                   static_cast<int16_t>(cx + 1), static_cast<int16_t>(cy + 1), 0);
     record->ClientData = 2;
     g_bandX = cx;
     g_bandY = cy;
@@ -488,8 +488,9 @@ void text_BoxTool() {
             globals->SetDefaultTextFontId(font_Find("Arial"));
         std::vector<char> buffer(TEXT_BOX_MAX + 1, '\0');
         input_SetCursorMode(INPUT_CURSOR_APPLY, TEXT_CURSOR, -1);
-        const int16_t ran = win2d_EditTextInPlace(DrawWindow(), DefaultFont(), 0, box.left, box.top, box.right,
-                                                  box.bottom, buffer.data(), static_cast<int16_t>(buffer.size()), 0);
+        const int16_t ran =
+            win2d_EditTextInPlace(DrawWindow(), DefaultFont(), 0, box.left, box.top, box.right, box.bottom,
+                                  buffer.data(), static_cast<int16_t>(buffer.size()), 0);
         input_SetCursorMode(INPUT_CURSOR_TOOL_AGAIN, 0, -1);
         DefaultFont().SetHeight(h0, 1.0);
         FrameBox(box, true);
@@ -520,9 +521,9 @@ bool text_EditBox(TextClass& text) {
     const ScreenBox box = BoxOf(text.RefPts(0), text.RefPts(1), &topLeft, &bottomRight);
     FrameBox(box, false);
     const std::string before(buffer.data());
-    const int16_t ran = win2d_EditTextInPlace(DrawWindow(), text.Font(), text.GetJustification(), box.left, box.top,
-                                              box.right, box.bottom, buffer.data(),
-                                              static_cast<int16_t>(buffer.size()), 0);
+    const int16_t ran =
+        win2d_EditTextInPlace(DrawWindow(), text.Font(), text.GetJustification(), box.left, box.top,
+                              box.right, box.bottom, buffer.data(), static_cast<int16_t>(buffer.size()), 0);
     const std::string after(buffer.data());
     if (ran != 0 && after != before) {
         text.DrawAs(4);

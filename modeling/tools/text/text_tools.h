@@ -38,7 +38,8 @@ inline constexpr uint32_t TEXT_TEXT_ANGLE_POINT = 3113;
 inline constexpr uint32_t TEXT_TEXT_ANGLE_TYPE = 3114;
 inline constexpr uint32_t TEXT_TEXT_CURVE_TYPE = 3115;
 inline constexpr uint32_t TEXT_TEXT_CURVE_DRAG = 4454;
-inline constexpr const char* TEXT_BOX_PROMPT = "Text Box: Press and drag opposite corners of text bounding box";
+inline constexpr const char* TEXT_BOX_PROMPT =
+    "Text Box: Press and drag opposite corners of text bounding box";
 // The most characters a text box takes (its long text).
 inline constexpr std::size_t TEXT_BOX_MAX = 2047;
 // The undo flags of the horizontal and box texts.
@@ -75,7 +76,8 @@ int16_t text_BoxRubberBand(InputEvent* record, Pt3D point, int16_t phase);
 // The angle field's handler: a number becomes the remembered angle (words
 // or a value out of range beep and keep the old value); on Enter the bar's
 // text, when still shown, takes it as one undo command.
-int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField, int16_t live);
+int16_t text_AngleEntered(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField,
+                          int16_t live);
 // The remembered angle (degrees, 0 at start).
 double text_RememberedAngle();
 void text_SetRememberedAngle(double degrees);

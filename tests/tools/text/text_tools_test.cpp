@@ -183,7 +183,8 @@ TEST_F(TextTools, ATextAlongACurveIsLinkedToItWithThreeDefPoints) {
     s.Enter().Escape().SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> saved = Saved();
-    const auto text = std::find_if(saved.begin(), saved.end(), [](const EntityRow& r) { return r.type == ENT_TEXT; });
+    const auto text =
+        std::find_if(saved.begin(), saved.end(), [](const EntityRow& r) { return r.type == ENT_TEXT; });
     ASSERT_NE(text, saved.end());
     EXPECT_EQ(text->subType, TEXT_ALONG_CURVE);
     ASSERT_EQ(text->points.size(), 3u);
