@@ -47,6 +47,7 @@
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/display/redraw/view_drawview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/selection/pick/picker.h"
 #include "modeling/selection/selection.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -57,11 +58,20 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
 constexpr int kTexts = 5000;
 
-// The entity services' polyline as the program installs it: the drawing
-// layer's draw_PolyLine3D with the entity's pen.
+// The entity services' polyline as the program installs it (the drawing
+// layer's draw_PolyLine3D with the entity's pen), and the current view's
+// mapping that the extents caches of the picks are made with.
 struct DrawingServices : EntServices {
     void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
         ::draw_PolyLine3D(count, points, &pen, 2);
+    }
+    Pt3D WorldToView(const Pt3D& p) const override {
+        Pt3D v = p;
+        view_CurrentWorldToView(&v, 1);
+        return v;
+    }
+    void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override {
+        view_CurrentViewToScreen(p, x, y);
     }
 };
 
@@ -162,27 +172,35 @@ BENCHMARK(BM_RedrawVsRawPolylines)->Unit(benchmark::kMillisecond)->Iterations(20
 
 void BM_ClickOnOneOf5000(benchmark::State& state) {
     Scene& s = TheScene();
+    // Zoomed in so that a text is 12 pixels high and its rows 15 apart: a
+    // click's 8-pixel square then lies on one text.
+    static ViewClass near;
+    near.SetScreenExtents(0, 0, kWidth, kHeight);
+    near.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    near.SetViewWindow(0, 0, -1000, 100, 80, 1000);
+    ViewClass* const before = gCurView;
+    gCurView = &near;
     static bench::PickServices* services = new bench::PickServices();
-    services->hitTests.SetView(&s.view);
+    services->hitTests.SetView(&near);
     for (TextClass* t : s.texts)
         t->ComputeExtents(17);
     ent_NoteExtentsChanged();
     Selection selection;
     Picker picker(selection);
     PickRequest request;
-    // The middle of the first character of every 97th text.
+    // The middle of the first character of texts in the zoomed view.
     std::vector<std::pair<TextClass*, std::pair<int16_t, int16_t>>> clicks;
-    for (int i = 0; i < kTexts; i += 97) {
+    for (int i = 0; i < 500; i += 10) {
         TextClass* t = s.texts[static_cast<std::size_t>(i)];
         const Pt3D at = t->RefPts(0) + Pt3D(0.3, 0.5, 0);
         int16_t x = 0, y = 0;
-        s.view.PointToScreen(at, &x, &y);
+        near.PointToScreen(at, &x, &y);
         clicks.push_back({t, {x, y}});
     }
     const auto click = [&](int16_t x, int16_t y) {
         double l = 0, t = 0, r = 0, b = 0, z = 0;
-        s.view.ScreenToView(static_cast<int16_t>(x - 4), static_cast<int16_t>(y - 4), &l, &t, &z);
-        s.view.ScreenToView(static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4), &r, &b, &z);
+        near.ScreenToView(static_cast<int16_t>(x - 4), static_cast<int16_t>(y - 4), &l, &t, &z);
+        near.ScreenToView(static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4), &r, &b, &z);
         const PickBoxRect square{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
         picker.ClickPick(x, y, square, request, 1, false, "");
     };
@@ -190,8 +208,10 @@ void BM_ClickOnOneOf5000(benchmark::State& state) {
         selection.DeselectAll(false);
         click(at.first, at.second);
         const bool one = selection.Count() == 1 && selection.Record(0).entity == text;
-        if (!bench::Agree(state, one, "a click did not select the text under it"))
+        if (!bench::Agree(state, one, "a click did not select the text under it")) {
+            gCurView = before;
             return;
+        }
     }
     std::size_t next = 0;
     double seconds = 0.0;
@@ -202,6 +222,7 @@ void BM_ClickOnOneOf5000(benchmark::State& state) {
     }
     state.counters["click_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
     selection.DeselectAll(false);
+    gCurView = before;
 }
 BENCHMARK(BM_ClickOnOneOf5000)->Unit(benchmark::kMillisecond);
 

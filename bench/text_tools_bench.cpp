@@ -2,9 +2,9 @@
 // 640 x 480) and the text menus' check marks.
 //
 // What it shows:
-//   EntryVsNullPlayback  a journal of 2,000 keystrokes (letters, with a
-//                   Backspace after every second one so that the text stays
-//                   short, a pointer move after every tenth and a wheel zoom
+//   EntryVsNullPlayback  a journal of 2,000 keystrokes (ten letters, then ten
+//                   Backspaces, and so on, so that the text stays short; the
+//                   last ten letters stay), a pointer move after every tenth and a wheel zoom
 //                   after every 250th, which the echo follows) ended by
 //                   Escape, replayed into text_EditAtPoint (the echo, the
 //                   caret, the following of the zoom) against the same
@@ -104,8 +104,8 @@ std::vector<JournalEvent> EntryJournal(std::string* made) {
     torvex::test::JournalBuilder journal(gProgram->window);
     journal.At(1000);
     made->clear();
-    for (int i = 0; i < kKeys; ++i) {
-        if (i % 3 == 2) {
+    for (int i = 0; i < kKeys + 10; ++i) {
+        if (i % 20 >= 10) {
             journal.Key('\b');
             made->pop_back();
         } else {
@@ -188,8 +188,8 @@ void BM_CheckMarksWith10000Selected(benchmark::State& state) {
         texts.push_back(text);
     }
     text_UpdateMenusFromSelection(1);
-    kelMenuItem* upper = gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindItem(kel_CommandId(TEXT_MENU, 6))
-                                                 : nullptr;
+    kelMenuItem* upper =
+        gMainMenuBar != nullptr ? gMainMenuBar->GetMenu()->FindItem(kel_CommandId(TEXT_MENU, 6)) : nullptr;
     const bool enabled = upper != nullptr && upper->IsEnabled();
     double seconds = 0.0;
     if (bench::Agree(state, enabled, "the selection items are not enabled with texts selected")) {

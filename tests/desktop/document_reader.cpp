@@ -36,6 +36,14 @@
 
 namespace {
 
+// The font name a text's record carried (the reader loads no font table, so
+// the name is not looked up again), else the name of its font id.
+std::string FontNameOf(const TextClass& text) {
+    if (!text.Block().storedFontName.empty())
+        return text.Block().storedFontName;
+    return font_GetName(text.Font().GetFontId());
+}
+
 void PrintEntity(EntData* entity) {
     int16_t kind = 0;
     double volume = -1;
@@ -81,9 +89,8 @@ void PrintEntity(EntData* entity) {
             }
             return out;
         };
-        std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(),
-                    hex(font_GetName(text->Font().GetFontId())).c_str(), static_cast<int>(text->GetStyle()),
-                    text->Height(), text->GetAngle());
+        std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
+                    static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
     }
     std::printf("\n");
 }

@@ -44,8 +44,8 @@ class DesktopText : public DesktopTest {
         return WaitUntil(
             [&] {
                 for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && w.name.empty() && w.type.find("TOOLTIP") == std::string::npos &&
-                        w.rect.w >= 60 && w.rect.h >= 16) {
+                    if (!before.count(w.id) && w.name.empty() &&
+                        w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 60 && w.rect.h >= 16) {
                         *flyout = w;
                         return true;
                     }
@@ -66,7 +66,8 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
-    const int bx = tools.rect.x + cells[kTextButton].CentreX(), by = tools.rect.y + cells[kTextButton].CentreY();
+    const int bx = tools.rect.x + cells[kTextButton].CentreX(),
+              by = tools.rect.y + cells[kTextButton].CentreY();
 
     // The held press opens the text palette; letting go over its first
     // button chooses Horizontal.

@@ -256,6 +256,33 @@ TEST_F(TextTools, AKeyOnASelectedBoxEditsItAsOneUndoCommand) {
     EXPECT_EQ(box->Text(), "old");
 }
 
+// A click of the Select tool on a text's letters, away from its origin,
+// selects the text (its outlines are tested against the click's box).
+TEST_F(TextTools, AClickOnATextsLettersSelectsIt) {
+    auto* text = new TextClass(Pt3D(-30, 0, 0));
+    text->SetText("WWWWWW");
+    text->SetHeight(5.0);
+    text->SetSystemFontDrawn(false);
+    ASSERT_TRUE(ModelList->Append(text));
+    text->Update();
+    ASSERT_TRUE(text->HasGlyphs());
+    ASSERT_GT(text->GetTextWidth(), 10.0);
+    // A point on the third letter's outline, far from the origin.
+    Pt3D onLetter;
+    double best = 1e9;
+    for (const TextClass::WalkedContour& c : text->Walked())
+        for (const Pt3D& p : c.points)
+            if (std::fabs(p.x - (-30 + 0.4 * text->GetTextWidth())) < best) {
+                best = std::fabs(p.x - (-30 + 0.4 * text->GetTextWidth()));
+                onLetter = p;
+            }
+    ASSERT_GT(Pt3D_Distance(onLetter, text->RefPts(0)), 5.0);
+    DrawingSession s = Session();
+    s.Palette(TOOL_MAIN, 0).Click(onLetter);
+    ASSERT_TRUE(Run(s));
+    EXPECT_NE(text->Flags().IsSelected(), 0) << "the click on the letters did not select the text";
+}
+
 // Under the X server: while "AB" is typed its echo stands at the click in
 // the drawing window with the caret right of it, the echo follows a zoom
 // about another point, and after the entry no caret is left.
