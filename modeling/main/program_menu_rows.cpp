@@ -19,8 +19,9 @@ struct PendingRow {
 };
 
 // Rows of the shell's own menus (File 129, Edit 130, Layout 131, View 132,
-// Window 138, Order 183), of the Pen menus and of the Text menu whose command reaches a service the program does not
-// provide yet. Take a row out when its subsystem lands.
+// Window 138, Order 183), of the Pen menus and of the Text menu whose command
+// reaches a service the program does not provide yet. Take a row out when its
+// subsystem lands.
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 9, "the import and export dialog"},
     {MENU_FILE, 10, "the import and export dialog"},
