@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/pick_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/facelist.h"
@@ -342,56 +343,8 @@ void BM_Build(benchmark::State& state) {
 
 // ---- the picks through the selection set, on real entities ----
 
-// The Select preferences the picks read: no ambiguity popup, an 8-pixel pick box.
-struct BenchPrefs : PrefsPort {
-    bool AmbPopup() const override { return false; }
-    int PickBoxSize() const override { return 8; }
-};
-// Redrawing the picked entity is the program's; the bench draws nothing.
-struct QuietSelectionHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-// The hit tests read the pick request as the program wires them.
-struct BenchRequests : PickRequestReader {
-    bool KeepAndCollect(const PickRequest* r) const override {
-        return r != nullptr && r->keepAndCollect != 0;
-    }
-    bool PickVertices(const PickRequest* r) const override { return r != nullptr && r->pickVertices != 0; }
-    bool PickOutline(const PickRequest* r) const override { return r == nullptr || r->pickOutline != 0; }
-    uint32_t SubElementFlags(const PickRequest* r) const override {
-        return r != nullptr ? r->subElements : 32;
-    }
-};
-// The picks' host with the model's index, as the program's host keeps it
-// (rebuilt when the entity layer's pick generation moved on), or without.
-struct BenchPickHost : PickHost {
-    bool useIndex = true;
-    EntityPickIndex index;
-    const EntityPickIndex* Index() override {
-        if (!useIndex || ModelList == nullptr)
-            return nullptr;
-        const uint64_t generation = ent_ExtentsEpoch();
-        if (!index.IsCurrent(ModelList, 1, generation) && !index.Rebuild(ModelList, 1, generation))
-            return nullptr;
-        return &index;
-    }
-};
+using bench::PickServices;
 
-// The services a pick asks for, installed while the picks run in a view.
-struct PickServices {
-    BenchPrefs prefs;
-    QuietSelectionHost host;
-    BenchRequests requests;
-    HitTestProvider hitTests;
-    BenchPickHost pickHost;
-    PickServices() {
-        prefs_SetPort(&prefs);
-        selection_SetHost(&host);
-        hitTests.SetRequestReader(&requests);
-        hittest_SetPort(&hitTests);
-        pick_SetHost(&pickHost);
-    }
-};
 PickServices& Services(const ViewClass& view) {
     static PickServices* services = new PickServices();
     gCurView = const_cast<ViewClass*>(&view);

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar_controls.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/wintable.h"
@@ -657,8 +658,16 @@ void EditBar::Commit(int16_t live) {
             i += 3;
             continue;
         }
-        if (!GetFieldText(static_cast<int16_t>(i), &texts[static_cast<std::size_t>(i)]))
+        if (!GetFieldText(static_cast<int16_t>(i), &texts[static_cast<std::size_t>(i)])) {
+            // A value typed as words or out of range: the bar beeps and the
+            // field shows its old value again; the tool is not called.
             failed = true;
+            if (live == 0) {
+                beep_Port().win_Beep();
+                SetFieldValue(static_cast<int16_t>(i), values_[i]);
+            }
+            break;
+        }
         ++i;
     }
     if (!failed && callback_) {

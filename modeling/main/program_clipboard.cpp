@@ -10,6 +10,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
 #include "modeling/main/program_pictures.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/status/status_line.h"
 
@@ -38,6 +39,7 @@ class ProgramClipServices : public ClipServices {
     bool HasBitmap() override { return program_ClipboardHasBitmap(); }
     EntData* PasteBitmap() override { return program_PasteClipboardBitmap(); }
     // Edit item 19's check mark follows the selection (1) or the default.
+    void TextMenus(int16_t mode) override { program_texttools::RefreshTextMenus(mode); }
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
         if (gCurView == nullptr)

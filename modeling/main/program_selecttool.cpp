@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/main/program_pictures.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/tools/draw/line_bar.h"
 #include "modeling/tools/select/select_passes.h"
 #include "modeling/tools/select/select_tool_services.h"
@@ -32,6 +33,7 @@ class ProgramSelectToolServices : public SelectToolServices {
             soltool_EditSelectedSolid(dynamic_cast<SolidClass*>(&entity));
     }
     void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
+    bool EditTextInPlace(EntData& text) override { return program_texttools::EditTextInPlace(text); }
     // Selected groups pass their selection to their members, and an entity
     // inside a selected group follows it.
     void PassToMembers(bool onlySelected, int16_t value) override {

@@ -56,6 +56,7 @@
 #include "modeling/main/program_surfaces.h"
 #include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_text.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
 #include "modeling/main/program_viewmanip.h"
@@ -131,9 +132,10 @@ constexpr ProgramPart kParts[] = {
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
     {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches
     {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
-    {program_InstallXForm, program_RemoveXForm},        // the transform tools
-    {program_InstallGestures, program_RemoveGestures},  // the mouse gestures' actions
-    {program_InstallDialogs, program_RemoveDialogs},    // value prompt, work-plane dialog
+    {program_InstallTextTools, program_RemoveTextTools},    // the "Text:" palette and the text menus
+    {program_InstallXForm, program_RemoveXForm},            // the transform tools
+    {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions
+    {program_InstallDialogs, program_RemoveDialogs},        // value prompt, work-plane dialog
     {program_InstallWorkPlane, program_RemoveWorkPlane},    // the Work-plane menu's commands
     {program_InstallSnap, program_RemoveSnap},              // the snap point caches of solids and lights
     {program_InstallSelectTool, program_RemoveSelectTool},  // the Select tool of the "Select:" palette

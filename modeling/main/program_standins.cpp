@@ -4,7 +4,6 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Text tools", {"modeling/tools/text"}, {"SelectToolServices::EditTextInPlace"}},
         {"Drawing views",
          {"modeling/cad_entities/views", "modeling/hlm"},
          {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter",

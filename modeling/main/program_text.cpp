@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/tools/text/text_menus.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/win2d/win2d_fonts.h"
 
@@ -46,16 +47,6 @@ DocEntityKind g_docBefore;
 
 std::unique_ptr<EntData> MakeTextForDocument(int) {
     return std::make_unique<TextClass>();
-}
-
-// Menu 144: a font item makes that font the default of new texts. The font
-// dialog of item 255 is not built yet (its items are unavailable).
-void RunTextFontMenu(int16_t, int16_t item) {
-    if (item == FONT_MENU_DIALOG_ITEM || item <= 0 || item >= font_Table().GetCount())
-        return;
-    if (globals != nullptr)
-        globals->SetDefaultTextFontId(font_IdOfIndex(item));
-    program_text::RebuildFontMenus();
 }
 
 }  // namespace
@@ -179,18 +170,20 @@ void program_InstallText() {
     FontMenuPort port;
     port.dispatch = [](int16_t menu, int16_t item) { app_DoMenuCommand(menu, item); };
     port.currentFont = [](int16_t menu) -> int16_t {
-        if (menu == FONT_MENU_TEXT)
+        // The text menu's current font: the first selected text's, else the default.
+        if (menu == FONT_MENU_TEXT) {
+            if (const TextClass* text = text_FirstSelectedText())
+                return text->Font().GetFontId();
             return app_State() != nullptr ? app_State()->DefaultTextFont.GetFontId() : 0;
+        }
         return ent_Services().DimensionFontId();
     };
     port.available = [](int16_t menu) { return app_HasMenuHandler(menu); };
-    port.dialogAvailable = false;
+    port.dialogAvailable = text_MenuDialogs().HasFontDialog();
     font_SetMenuPort(std::move(port));
-    app_SetMenuHandler(FONT_MENU_TEXT, RunTextFontMenu);
 }
 
 void program_RemoveText() {
-    app_SetMenuHandler(FONT_MENU_TEXT, nullptr);
     font_SetMenuPort({});
     plotter_FreeGlyphs();
     solid_SetBuildServices(nullptr);

@@ -2,10 +2,10 @@
 // (type 5) as TextClass entities; the solid builders take a text's outline
 // curves from TextClass::ToCurves; the stroke font is read at start-up; the
 // font menus (144 and 178) hand their commands to the menu-command
-// dispatcher, and menu 144's font items make the chosen font the default of
-// new texts. The font items of a menu without a handler (178 until the
-// dimensions land) and the font dialog's items (until the text dialogs land)
-// are shown unavailable.
+// dispatcher (menu 144's handler is the text menus', program_texttools.cpp)
+// and check the first selected text's font, or the default. The font items
+// of a menu without a handler (178 until the dimensions land) and the font
+// dialog's items (until the text dialogs land) are shown unavailable.
 //
 // The interfaces with one provider each answer their text questions through
 // the functions below: the importers' makers (program_groups.cpp), the entity

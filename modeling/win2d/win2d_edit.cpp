@@ -84,6 +84,12 @@ int16_t win2d_EditTextInPlace(int16_t n, TextFontSpec font, int16_t alignment, i
             break;
         if (stopOnReturn != 0 && msg.message == WM_CHAR && msg.wParam == 13)
             break;
+        // Escape gives up the edit: the buffer keeps what it held.
+        if (msg.message == WM_CHAR && msg.wParam == 27) {
+            if (IsWindow(field))
+                DestroyWindow(field);
+            return 0;
+        }
     }
 
     if (edit.isNull())

@@ -6,12 +6,13 @@
 //   entity <type> <subtype> <hidden> <assembly kind> <volume> <box min x y z>
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
+//          [text <text> <font name> <style> <height> <angle>]
 //
-// (one line). Solids saved without their bodies are rebuilt first; an
-// entity without a body prints a volume of -1, an empty box, a centroid at
-// the origin and no faces.
-// Messages the reader would show go to the standard error. Exit status 0
-// when the document was read, 1 otherwise.
+// (one line; the text part for a text, its text and font name in hex
+// digits of their bytes, so that blanks and line breaks survive). Solids saved without their bodies are
+// rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
+// no faces. Messages the reader would show go to the standard error. Exit status 0 when the document was
+// read, 1 otherwise.
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -28,10 +30,19 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/query.h"
 
 namespace {
+
+// The font name a text's record carried (the reader loads no font table, so
+// the name is not looked up again), else the name of its font id.
+std::string FontNameOf(const TextClass& text) {
+    if (!text.Block().storedFontName.empty())
+        return text.Block().storedFontName;
+    return font_GetName(text.Font().GetFontId());
+}
 
 void PrintEntity(EntData* entity) {
     int16_t kind = 0;
@@ -67,6 +78,19 @@ void PrintEntity(EntData* entity) {
     for (int32_t i = 0; i < entity->AllocatedPts(); ++i) {
         const Pt3D& p = entity->RefPts(i);
         std::printf(" %.9g %.9g %.9g", p.x, p.y, p.z);
+    }
+    if (const TextClass* text = text_Of(entity)) {
+        const auto hex = [](const std::string& bytes) {
+            std::string out = "-";  // never empty, so the fields stay apart
+            char pair[3];
+            for (unsigned char c : bytes) {
+                std::snprintf(pair, sizeof pair, "%02x", c);
+                out += pair;
+            }
+            return out;
+        };
+        std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
+                    static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
     }
     std::printf("\n");
 }

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
 
 constexpr size_t kTextMenu = 6;
 constexpr size_t kFontRow = 0;
+constexpr size_t kTextButton = 7;
 
 class FontMenu : public DesktopTest {
   protected:
@@ -28,6 +30,35 @@ class FontMenu : public DesktopTest {
             if (row.enabled)
                 enabled.push_back(row);
         return enabled;
+    }
+    // The text of new texts' font as the account's preferences name it
+    // ("TextFontType"); empty until they do.
+    std::string PreferredFont() {
+        std::string prefs;
+        for (int tries = 0; tries < 50 && prefs.find("TextFontType") == std::string::npos; ++tries) {
+            Still();
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
+                if (!entry.is_regular_file())
+                    continue;
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                if (text.str().find("TextFontType") != std::string::npos)
+                    prefs = text.str();
+            }
+        }
+        const size_t key = prefs.find("TextFontType");
+        if (key == std::string::npos)
+            return "";
+        size_t start = prefs.find('=', key);
+        if (start == std::string::npos)
+            return "";
+        start = prefs.find_first_not_of(" \t\"", start + 1);
+        size_t end = prefs.find_first_of("\r\n", start);
+        std::string value = prefs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '"'))
+            value.pop_back();
+        return value;
     }
     // The row whose left margin (where a check mark stands) holds dark pixels.
     int CheckedRow(const std::vector<MenuRow>& rows) {
@@ -72,26 +103,61 @@ TEST_F(FontMenu, AFontChosenByAClickBecomesTheFontOfNewTexts) {
     desktop_->Click(chosen.rect.x + 40, chosen.rect.CentreY());
     Park();
     // The preferences file of the program's account names the chosen font.
-    std::string prefs;
-    for (int tries = 0; tries < 50 && prefs.find("TextFontType") == std::string::npos; ++tries) {
-        Still();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            if (text.str().find("TextFontType") != std::string::npos)
-                prefs = text.str();
-        }
-    }
-    ASSERT_NE(prefs.find("TextFontType"), std::string::npos) << "no preferences name the font of new texts";
+    ASSERT_FALSE(PreferredFont().empty()) << "no preferences name the font of new texts";
     std::vector<MenuRow> again = FontRows(&menu);
     KeepPicture(desktop_->Capture(menu.rect), "font_menu_after_choice");
     const int checked = CheckedRow(again);
     ASSERT_GE(checked, 0) << "one font is checked";
     EXPECT_NE(checked, 0) << "the font checked before the click is still the font of new texts";
     CloseMenus();
+}
+
+}  // namespace
+}  // namespace torvex::desktop
+
+namespace torvex::desktop {
+namespace {
+
+// A font chosen from Text > Font is the font of the next text the Text tool
+// places: typed into the drawing with real keys, saved by File > Save As and
+// read back from the saved document, the text names that font.
+TEST_F(FontMenu, AFontChosenFromTheMenuIsTheFontOfTheNextTextReadBackFromTheDocument) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo menu;
+    std::vector<MenuRow> rows = FontRows(&menu);
+    ASSERT_GE(rows.size(), 6u);
+    desktop_->Click(rows[2].rect.x + 40, rows[2].rect.CentreY());
+    Park();
+    const std::string chosen = PreferredFont();
+    ASSERT_FALSE(chosen.empty()) << "no preferences name the font of new texts";
+
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    desktop_->Click(tools.rect.x + cells[kTextButton].CentreX(), tools.rect.y + cells[kTextButton].CentreY());
+    desktop_->Settle(1000);
+    const WindowInfo frame = Frame();
+    desktop_->Click(frame.rect.CentreX() + 100, frame.rect.CentreY());
+    desktop_->Settle(800);
+    desktop_->Type("Font");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    const std::string path = Scratch() + "/font.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> saved;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    std::vector<SavedEntity> texts;
+    for (const SavedEntity& e : saved)
+        if (e.type == kSavedText)
+            texts.push_back(e);
+    ASSERT_EQ(texts.size(), 1u) << Describe(saved);
+    EXPECT_EQ(texts[0].text, "Font");
+    EXPECT_EQ(texts[0].fontName, chosen) << "the saved text does not name the chosen font";
 }
 
 }  // namespace

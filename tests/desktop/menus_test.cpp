@@ -56,6 +56,7 @@ constexpr QuietRow kQuietRows[] = {
     {"5/8/", "Fill Pattern: the current fill chosen again, or the fill of what is drawn next"},
     {"5/9/", "Fill Color: the current fill colour chosen again, or that of what is drawn next"},
     {"6/0/", "Font: makes the chosen font the font of the texts made next"},
+    {"6/2/0", "Style > Plain: the texts made next are plain already, and Plain stays checked"},
     {"9/23", "Tile Vertically: one drawing window fills the area either way"},
     {"9/24", "Tile Horizontally: one drawing window fills the area either way"},
     // The Render menu's display rows draw the start-up drawing, an empty grid,

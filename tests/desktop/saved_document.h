@@ -1,8 +1,9 @@
 // What a document the user saved holds, read back by the suite's own reader
 // program (document_reader.cpp) with the program's reader under the program's
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
-// points, and for a solid its volume, box, centroid, face count and its first
-// four size fields.
+// points, for a solid its volume, box, centroid, face count and its first
+// four size fields, and for a text its text, font name, style, height and
+// angle.
 #pragma once
 
 #include <string>
@@ -25,6 +26,12 @@ struct SavedEntity {
     int faces = 0;
     double d[4] = {0, 0, 0, 0};
     std::vector<SavedPoint> points;  // the entity's defining points, in order
+    // A text's.
+    std::string text;
+    std::string fontName;
+    int textStyle = 0;
+    double textHeight = 0;
+    double textAngle = 0;
 
     double Size(int axis) const { return max[axis] - min[axis]; }
     bool HasBody() const { return volume >= 0; }
@@ -34,6 +41,7 @@ struct SavedEntity {
 inline constexpr int kSavedSolid = 4;
 inline constexpr int kSavedLine = 9;
 inline constexpr int kSavedCircle = 10;
+inline constexpr int kSavedText = 5;
 
 // Reads the document at the path in a child process whose HOME is the folder;
 // false (with the reader's output in *why) when it could not be read.

@@ -226,6 +226,23 @@ TEST_F(TrackTest, InPlaceEntryEndsOnReturn) {
     EXPECT_FALSE(IsWindow(field));  // the field is gone
 }
 
+// Escape gives the edit up: the field goes and the buffer keeps its text.
+TEST_F(TrackTest, InPlaceEntryGivenUpByEscapeKeepsTheBuffer) {
+    char buffer[32] = "before";
+    HWND field = nullptr;
+    Later(10, [&] {
+        field = GetDlgItem(window_, WIN2D_EDIT_FIELD_ID);
+        ASSERT_NE(field, nullptr);
+        QWidget* edit = qwin_Widget(field);
+        QTest::keyClicks(edit, "abc");
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    const TextFontSpec font(14, 0, 0, 1.0f);
+    EXPECT_EQ(win2d_EditTextInPlace(3, font, 0, 10, 10, 100, 30, buffer, sizeof buffer, 0), 0);
+    EXPECT_STREQ(buffer, "before");
+    EXPECT_FALSE(IsWindow(field));
+}
+
 TEST_F(TrackTest, InPlaceEntryEndsOnAClickOutsideWhichIsDelivered) {
     char buffer[8] = "hi";
     Later(10, [&] {

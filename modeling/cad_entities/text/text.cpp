@@ -366,8 +366,19 @@ int TextClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
         if (port.Selection_HitTestPoints(*this, &origin, 1, request, hit, hitData) != 0)
             return 1;
     }
+    // The pick rectangle: the request's, else the box the pick hands every
+    // hit test (left, bottom, right, top in view coordinates). Without the
+    // box a text could only be picked at its origin.
     double rect[4] = {0, 0, 0, 0};
-    const bool hasRect = port.PickRectangle(request, rect);
+    bool hasRect = port.PickRectangle(request, rect);
+    if (!hasRect && hitData != nullptr) {
+        const auto* box = static_cast<const double*>(hitData);
+        rect[0] = std::min(box[0], box[2]);
+        rect[1] = std::min(box[1], box[3]);
+        rect[2] = std::max(box[0], box[2]);
+        rect[3] = std::max(box[1], box[3]);
+        hasRect = true;
+    }
     if (HasGlyphs() && gCurView != nullptr && hasRect) {
         for (const GlyphSlot& slot : glyphs_)
             for (const GlyphContour& c : slot.contours)

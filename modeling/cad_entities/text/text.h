@@ -124,6 +124,41 @@ class TextClass : public EntData {
     void SetHeight(double height);
     void UpdateSize();
 
+    // ---- properties (text_props.cpp) ----
+    // The text's drawing-view scale: 1 unless it lies in a scaled drawing view.
+    double ViewScale() const;
+    // Height = |h| / (raw ? 1 : view scale); the pixel size follows. False
+    // (nothing changed) for a height that is not a finite number.
+    bool SetHeight(double height, bool raw);
+    // The height on the sheet (raw: the stored height).
+    double GetFontScale(bool raw) const;
+    // The same in points of 1/72 inch.
+    bool SetPointSize(double points, bool raw);
+    double GetPointSize(bool raw) const;
+    // The height on the sheet split at the baseline: in the stroke font all of
+    // it above; otherwise in the proportion of the font's ascent and descent.
+    double GetAscentDescent(double* ascent, double* descent, bool raw) const;
+    double GetAngle() const { return block_.font.GetAngle(); }
+    // Stores the angle (normalised into 0..360) and keeps the kind in step:
+    // an along-curve text keeps its kind; a horizontal text turns into an
+    // at-angle one when turned or in the stroke font; an at-angle text at 0
+    // outside the stroke font becomes horizontal; a text box stays a box.
+    // False (nothing changed) for an angle that is not a finite number.
+    bool SetAngle(double degrees);
+    // The font id only; the kind and the cache stay.
+    void SetFontId(int16_t id) { block_.font.SetFontId(id); }
+    uint8_t GetStyle() const { return block_.font.GetStyle(); }
+    void SetStyle(uint8_t style) { block_.font.SetStyle(style); }
+    uint8_t GetJustification() const { return block_.justification; }
+    // Values above 2 are ignored.
+    void SetJustification(uint8_t justification) {
+        if (justification <= 2)
+            block_.justification = justification;
+    }
+    // Copies at most size - 1 characters of the long text and a terminator;
+    // false (nothing written) without a buffer, a size or a long text.
+    bool CopyLongText(char* buffer, std::size_t size) const;
+
     // ---- outline flag and font kind ----
     bool IsSystemFontDrawn() const { return !Flags().TestBits(TEXT_FLAG_OUTLINES, 0); }
     void SetSystemFontDrawn(bool systemFont);

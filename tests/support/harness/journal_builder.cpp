@@ -46,6 +46,8 @@ int VirtualKeyOf(char c) {
             return VK_OEM_MINUS;
         case '+':
             return VK_OEM_PLUS;
+        case '~':
+            return VK_OEM_3;
         default:
             return u;
     }

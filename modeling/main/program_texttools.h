@@ -1,0 +1,32 @@
+// The text tools' part of the program's wiring: the Tools palette's item 7
+// ("Text") runs the text palette's loop, whose palette is built at start-up;
+// the Text menu (135) and its Font (144), Style (146) and Size (156)
+// sub-menus reach the text menus; the text palette's picture item places a
+// picture from a file (pict_PlacePicture).
+//
+// The interfaces with one provider each answer their text questions through
+// the functions below: the Select tool's in-place editing of a text box
+// (program_selecttool.cpp) and the Edit commands' refresh of the text menus
+// (program_clipboard.cpp).
+//
+// Defaults kept: the text font dialog and the text-size dialog come with the
+// general dialogs (TextMenuDialogs: the font dialog's items stay
+// unavailable, the size dialog's item leaves the height as it is).
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+
+void program_InstallTextTools();
+void program_RemoveTextTools();
+
+namespace program_texttools {
+
+// The in-place editing of a selected text box; whether it ran.
+bool EditTextInPlace(EntData& text);
+// The text menus' check marks and enabled items from the selection (mode 1)
+// or the default text font.
+void RefreshTextMenus(int16_t mode);
+
+}  // namespace program_texttools

@@ -1,0 +1,261 @@
+// The one-line text entry (see text_entry.h).
+#include "modeling/tools/text/text_entry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/text/text_layout.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/input/input_services.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winevents.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winconst.h"
+
+namespace {
+
+TextEntryCounts g_counts;
+// Raised by the redraw-done hook while an entry runs: the view was drawn
+// again over the echo.
+bool g_redrawn = false;
+
+int16_t NoteRedraw(int16_t) {
+    g_redrawn = true;
+    return 1;
+}
+
+// Whether the event the getter just reported was a typed character. Only
+// character messages count (a key press of F15 or an arrow reports a code
+// of its own), and the getter's no-key code is also the code of "~": a
+// character message of that code, new since the last event, is a typed "~"
+// (an event without a message of its own leaves the last message as it was).
+MSG g_lastSeen{};
+
+bool TypedCharacter(uint8_t key) {
+    const MSG& last = win_EventState().LastMessage;
+    const bool fresh = last.message != g_lastSeen.message || last.wParam != g_lastSeen.wParam ||
+                       last.time != g_lastSeen.time || last.hwnd != g_lastSeen.hwnd;
+    g_lastSeen = last;
+    if (last.message != WM_CHAR)
+        return false;
+    return key != WIN_KEY_NONE || fresh;
+}
+
+bool EndKey(uint8_t key, int16_t endKeys) {
+    return key == TEXT_KEY_ESCAPE || (endKeys == 1 && (key == 13 || key == 3 || key == 7 || key == 5));
+}
+
+class Entry {
+  public:
+    Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
+        : window_(window), x_(x), y_(y), pixels_(pixels) {
+        anchor_ = gCurView->ScreenToWorld(x, y);
+    }
+
+    void SelectFont() const {
+        Port();
+        const TextFontSpec& font = globals->DefaultTextFont;
+        win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
+    }
+    // The echo in the pen colour (or the background colour, to erase it).
+    void Echo(bool erase) {
+        if (text_.empty())
+            return;
+        Port();
+        win2d_SetColor(erase ? prefs_Port().GetBackgroundColor() : globals->GetPenColor());
+        win2d_DrawText(x_, y_, text_.c_str());
+        ++g_counts.echoes;
+    }
+    void ShowCaret() {
+        if (caretShown_)
+            return;
+        Port();
+        caretText_ = text_;
+        caretX_ = x_;
+        caretY_ = y_;
+        text_DrawCaret(caretX_, caretY_, caretText_);
+        caretShown_ = true;
+        ++g_counts.carets;
+    }
+    void HideCaret() {
+        if (!caretShown_)
+            return;
+        Port();
+        text_DrawCaret(caretX_, caretY_, caretText_);
+        caretShown_ = false;
+    }
+    // The view moved or was drawn again: the echo follows its anchor at the
+    // pixel size of the default height now.
+    void Follow() {
+        int16_t x = x_, y = y_;
+        gCurView->PointToScreen(anchor_, &x, &y);
+        const int16_t pixels = text_HeightToPixels(globals->DefaultTextFont.GetHeight());
+        if (!g_redrawn && x == x_ && y == y_ && pixels == pixels_)
+            return;
+        const bool redrawn = g_redrawn;
+        g_redrawn = false;
+        if (!redrawn) {
+            // Still on screen where it was: take it away first.
+            HideCaret();
+            SelectFont();
+            Echo(true);
+        } else {
+            caretShown_ = false;  // the redraw took the caret with the echo
+        }
+        x_ = x;
+        y_ = y;
+        pixels_ = pixels;
+        SelectFont();
+        Echo(false);
+        ShowCaret();
+    }
+    void Type(uint8_t key) {
+        if (key == TEXT_KEY_BACKSPACE) {
+            if (text_.empty())
+                return;
+            HideCaret();
+            SelectFont();
+            Echo(true);
+            text_.pop_back();
+            Echo(false);
+            ShowCaret();
+            return;
+        }
+        // Control codes are not text; the field holds 255 characters.
+        if (key < 32)
+            return;
+        if (text_.size() >= TEXT_ENTRY_MAX) {
+            beep_Port().win_Beep();
+            return;
+        }
+        SelectFont();
+        HideCaret();
+        text_.push_back(static_cast<char>(key));
+        Echo(false);
+        ShowCaret();
+    }
+    // The erase of mode 4: the typed text's area at the anchor, background
+    // filled and handed to the window to draw again.
+    void EraseArea() {
+        if (text_.empty())
+            return;
+        SelectFont();
+        int16_t h = 0;
+        const int16_t w = win2d_TextWidth(text_.c_str(), &h);
+        if (w <= 0)
+            return;
+        const int left = std::max(1, x_ - 3);
+        const int top = std::max(1, y_ - h + 3);
+        const int right = x_ + static_cast<int>(1.1 * w);
+        const int bottom = y_ + 3;
+        Port();
+        win2d_FillRect(1, static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                       static_cast<int16_t>(bottom), 0);
+        win_InvalidateRect(window_, static_cast<int16_t>(left), static_cast<int16_t>(top),
+                           static_cast<int16_t>(right), static_cast<int16_t>(bottom));
+    }
+
+    const std::string& Text() const { return text_; }
+
+  private:
+    void Port() const {
+        if (Win2dDC* dc = win2d_Services().WindowDC(window_))
+            win2d_SetCurrentDC(dc);
+    }
+
+    int16_t window_;
+    int16_t x_;
+    int16_t y_;
+    int16_t pixels_;
+    Pt3D anchor_;
+    std::string text_;
+    bool caretShown_ = false;
+    std::string caretText_;
+    int16_t caretX_ = 0;
+    int16_t caretY_ = 0;
+};
+
+}  // namespace
+
+const TextEntryCounts& text_LastEntryCounts() {
+    return g_counts;
+}
+
+void text_DrawCaret(int16_t x, int16_t y, const std::string& text) {
+    int16_t h = 0;
+    const int16_t w = win2d_TextWidth(text.empty() ? "|" : text.c_str(), &h);
+    win2d_SetPaletteColor(0);
+    win2d_SetPenStyle(2, 1, 1);
+    win2d_DrawLine(static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - 1),
+                   static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - h + 1));
+    win2d_SetPenStyle(1, 1, 1);
+}
+
+uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys) {
+    if (gCurView == nullptr || globals == nullptr || out == nullptr)
+        return 0;
+    g_counts = TextEntryCounts();
+    const int16_t window = app_State()->CurDrawWindow;
+    const int16_t pixels = mode == TEXT_ENTRY_DEFAULT_FONT || mode == TEXT_ENTRY_ERASE
+                               ? text_HeightToPixels(globals->DefaultTextFont.GetHeight())
+                               : mode;
+    Entry entry(window, x, y, pixels);
+    entry.SelectFont();
+    // The click that placed the anchor ends before the first key counts.
+    while (win_PollMouseButton() != 0) {
+    }
+    const AppState::KeyHook redrawHook = globals->GetRedrawDoneHook();
+    globals->SetRedrawDoneHook(NoteRedraw);
+    g_redrawn = false;
+    entry.ShowCaret();
+    g_lastSeen = win_EventState().LastMessage;
+
+    uint8_t key = 0;
+    bool done = false;
+    bool elsewhere = false;
+    while (!done && gLeaveTool == 0) {
+        int16_t h = 0, v = 0, button = 0, from = -1;
+        key = WIN_KEY_NONE;
+        win_GetNextEvent(&h, &v, &key, &button, &from, WIN_WAIT);
+        const bool typed = TypedCharacter(key);
+        if (button == 1 && from >= 0 && from != window) {
+            input_Services().PaletteHandleClick(from, h, v);
+            while (win_PollMouseButton() != 0) {
+            }
+            elsewhere = true;
+            done = true;
+        } else if ((button == 1 && from == window) || (typed && EndKey(key, endKeys))) {
+            if (button == 1)
+                key = TEXT_END_CLICK;
+            done = true;
+        } else if (!typed) {
+            entry.Follow();
+        } else if (button == 0 && gLeaveTool == 0 && key != TEXT_KEY_TAB) {
+            entry.Follow();
+            entry.Type(key);
+        }
+        if (button != 0) {
+            while (win_PollMouseButton() != 0) {
+            }
+        }
+        if (elsewhere)
+            key = TEXT_END_CLICK_ELSEWHERE;
+    }
+    entry.HideCaret();
+    globals->SetRedrawDoneHook(redrawHook);
+    if (window >= 0)
+        win_ActivateWindow(window, 0);
+    *out = entry.Text();
+    if (mode == TEXT_ENTRY_ERASE)
+        entry.EraseArea();
+    return key;
+}

@@ -1,0 +1,142 @@
+// Texts on the desktop, as a user meets them: a press held on the Tools
+// palette's Text button opens the text palette with its four pictures; the
+// pointer let go over Horizontal chooses it; a click in the drawing and "AB"
+// typed with real keys show their echo where the click was, Return places the
+// text; the saved document holds it. The Select tool picks it, Text > Style >
+// Bold by real clicks makes it bold, Edit > Undo makes it plain again.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kEditMenu = 1;
+constexpr size_t kTextMenu = 6;
+// The Text menu's Style row (after Font and Size) and the Style menu's Bold row.
+constexpr size_t kStyleRow = 2;
+constexpr size_t kBoldRow = 1;
+constexpr size_t kTextButton = 7;
+constexpr int kBold = 1;
+
+class DesktopText : public DesktopTest {
+  protected:
+    // The live texts of the document saved now.
+    std::vector<SavedEntity> SavedTexts(const std::string& name) {
+        const std::string path = Scratch() + "/" + name;
+        std::vector<SavedEntity> texts;
+        EXPECT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+        std::string error;
+        std::vector<SavedEntity> saved;
+        EXPECT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+        for (const SavedEntity& e : saved)
+            if (e.type == kSavedText)
+                texts.push_back(e);
+        return texts;
+    }
+    // The flyout that a held press opened: an untitled window new since the press.
+    bool OpenedFlyout(const std::set<xcb_window_t>& before, WindowInfo* flyout) {
+        return WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && w.name.empty() &&
+                        w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 60 && w.rect.h >= 16) {
+                        *flyout = w;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+    }
+    void ChooseRow(const WindowInfo& menu, size_t row) {
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), row);
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        desktop_->Settle(1000);
+    }
+};
+
+TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    const int bx = tools.rect.x + cells[kTextButton].CentreX(),
+              by = tools.rect.y + cells[kTextButton].CentreY();
+
+    // The held press opens the text palette; letting go over its first
+    // button chooses Horizontal.
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Move(bx, by);
+    desktop_->Press(bx, by);
+    WindowInfo flyout;
+    const bool opened = OpenedFlyout(before, &flyout);
+    if (!opened)
+        desktop_->Release(bx, by);
+    ASSERT_TRUE(opened) << "the held Text button opened no palette";
+    desktop_->Settle(800);
+    const QImage face = desktop_->Capture(flyout.rect);
+    KeepPicture(face, "text-flyout.png");
+    const std::vector<Rect> items = PaletteCells(face);
+    EXPECT_GE(items.size(), 4u) << "Horizontal, Along Curve, At Angle, Box";
+    for (size_t i = 0; i < items.size() && i < 4; ++i)
+        EXPECT_TRUE(CellHasPicture(face, items[i])) << "button " << i << " shows no picture";
+    ASSERT_FALSE(items.empty());
+    const int hx = flyout.rect.x + items[0].CentreX(), hy = flyout.rect.y + items[0].CentreY();
+    desktop_->Move(hx, hy);
+    desktop_->Settle(300);
+    desktop_->Release(hx, hy);
+    desktop_->Settle(1000);
+
+    // A click in the drawing, "AB" typed: the echo stands at the click.
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(800);
+    const QImage blank = desktop_->Capture();
+    desktop_->Type("AB");
+    const QImage typed = desktop_->Settle(800);
+    KeepPicture(typed, "text-typing.png");
+    const Rect echo{cx - 4, cy - 40, 120, 46};
+    EXPECT_GT(DifferingPixels(blank, typed, echo), 20) << "no echo of the typed text at the click";
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("typed.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "AB");
+    EXPECT_EQ(texts[0].textStyle, 0);
+
+    // The Select tool picks the text; Text > Style > Bold makes it bold.
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(cx + 8, cy - 6);
+    desktop_->Settle(700);
+    const WindowInfo style = OpenMenu(kTextMenu, {kStyleRow});
+    ASSERT_NE(style.id, XCB_WINDOW_NONE) << "the Style menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(style, kBoldRow));
+    texts = SavedTexts("bold.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].textStyle, kBold) << "Bold did not reach the text";
+
+    // Edit > Undo, the menu's first row, makes it plain again.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(edit, 0));
+    texts = SavedTexts("undone.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].textStyle, 0) << "Undo did not take Bold back";
+    EXPECT_EQ(texts[0].text, "AB");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop

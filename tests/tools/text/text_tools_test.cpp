@@ -1,0 +1,349 @@
+// The text palette's tools and the text entry in the running program (under
+// xvfb-run), driven as a user drives them: the palette's items pressed,
+// clicks and drags at world points of a fixed view, keys typed into the
+// drawing window; the saved documents read back (kind, text, font, height,
+// angle, def points, links, long text) and the echo read back from the
+// drawing window's picture while the user types.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
+#include "modeling/editbar/editbar.h"
+#include "modeling/tools/text/text_entry.h"
+#include "modeling/tools/text/text_tools.h"
+#include "modeling/tools/tool_dispatch.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_edit.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_services.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winwindow.h"
+#include "tests/tools/text/text_support.h"
+
+namespace torvex::test {
+namespace {
+
+class TextTools : public TextToolsTest {
+  protected:
+    DrawingSession Typed(DrawingSession s, const std::string& keys) {
+        for (char c : keys)
+            s.Key(c);
+        return s;
+    }
+    double DefaultHeight() const { return globals->DefaultTextFont.GetHeight(); }
+    std::string DefaultFontName() const { return font_GetName(globals->DefaultTextFont.GetFontId()); }
+};
+
+// Return ends a text and starts the next one directly below, one pixel size
+// of the default font lower, without a new click; Escape ends the second.
+// Both are kind 1 in a TrueType default font and kind 2 in the stroke font,
+// each its own "Create Text" command, with the default height; the default
+// height is as it was afterwards.
+TEST_F(TextTools, ReturnStartsTheNextHorizontalTextOneLineLower) {
+    struct Case {
+        const char* font;
+        int kind;
+    };
+    for (const Case& c : {Case{nullptr, TEXT_HORIZONTAL}, Case{"Plotter", TEXT_AT_ANGLE}}) {
+        SCOPED_TRACE(c.font != nullptr ? c.font : "the default font");
+        if (c.font != nullptr)
+            globals->SetDefaultTextFontId(font_Find(c.font));
+        const double height = DefaultHeight();
+        const std::string font = DefaultFontName();
+        const int undoBefore = UndoCount();
+        const Pt3D at(-20, 10, 0);
+        int16_t x = 0, y = 0;
+        PixelOf(at, &x, &y);
+        DrawingSession s = Session();
+        s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(at);
+        s = Typed(s, "AB");
+        s.Enter();
+        s = Typed(s, "CD");
+        s.Escape().Escape().SaveAs();
+        int16_t pixels = 0;
+        s.Do([&] { pixels = globals->DefaultTextFont.GetPixelSize(); });
+        ASSERT_TRUE(Run(s));
+        const std::vector<TextRow> rows = ReadTexts(savedPath_);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].text, "AB");
+        EXPECT_EQ(rows[1].text, "CD");
+        const Pt3D below = gCurView->ScreenToWorld(x, y + pixels);
+        for (const TextRow& row : rows) {
+            EXPECT_EQ(row.kind, c.kind);
+            EXPECT_EQ(row.font, font);
+            EXPECT_NEAR(row.height, height, 1e-6);
+            ASSERT_EQ(row.points.size(), 1u);
+        }
+        EXPECT_LT(Pt3D_Distance(rows[0].points[0], at), 1e-9);
+        EXPECT_LT(Pt3D_Distance(rows[1].points[0], below), 1e-9);
+        EXPECT_LT(rows[1].points[0].y, at.y) << "the second line stands below the first";
+        EXPECT_EQ(UndoCount(), undoBefore + 2);
+        EXPECT_EQ(UndoNames().back(), "Create Text");
+        EXPECT_NEAR(DefaultHeight(), height, 1e-9);
+        for (TextClass* text : LiveTexts())
+            text->Flags().SetDeleteState(ENT_DELETED);
+    }
+}
+
+// The entry's keys: Backspace on an empty text and a tab change nothing,
+// "~" is typed like any character, Backspace drops the last one.
+TEST_F(TextTools, TheEntryTypesTildeAndIgnoresTabAndAnEarlyBackspace) {
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click({0, 0, 0});
+    s = Typed(s, "\b\tA~B\b");
+    s.Escape().Escape();
+    ASSERT_TRUE(Run(s));
+    const std::vector<TextClass*> texts = LiveTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text(), "A~");
+}
+
+// Escape before any key leaves no text and no undo record; a click on a
+// palette during the entry places the text typed so far.
+TEST_F(TextTools, EscapeBeforeAnyKeyPlacesNothingAndAPaletteClickPlacesWhatWasTyped) {
+    const int undoBefore = UndoCount();
+    DrawingSession none = Session();
+    none.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click({0, 0, 0}).Escape().Escape();
+    ASSERT_TRUE(Run(none));
+    EXPECT_TRUE(LiveTexts().empty());
+    EXPECT_EQ(UndoCount(), undoBefore);
+
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click({5, 5, 0});
+    s = Typed(s, "AB");
+    s.Palette(TOOL_MAIN, 0);
+    ASSERT_TRUE(Run(s));
+    const std::vector<TextClass*> texts = LiveTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text(), "AB");
+    EXPECT_EQ(UndoCount(), undoBefore + 1);
+    EXPECT_EQ(globals->CurrentSubTool, 0) << "the click reached the Tools palette";
+}
+
+// Keys past the 255 characters of a text beep and are refused.
+TEST_F(TextTools, KeysPastTheFieldBeepAndAreRefused) {
+    BeepCounter beeps;
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click({-40, 0, 0});
+    s = Typed(s, std::string(258, 'x'));
+    s.Escape().Escape();
+    ASSERT_TRUE(Run(s));
+    const std::vector<TextClass*> texts = LiveTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text(), std::string(255, 'x'));
+    EXPECT_EQ(beeps.beeps, 3);
+}
+
+// The at-angle tool: 400 typed into the angle field turns the last text to
+// 40 and shows 40; words or a value out of range beep and keep 40.
+TEST_F(TextTools, AnAngleTypedIntoTheBarTurnsTheLastTextAndBadValuesAreRefused) {
+    BeepCounter beeps;
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_AT_ANGLE).Click({0, 0, 0});
+    s = Typed(s, "AB");
+    s.Enter().Type(0, "400");
+    double shown = -1;
+    s.Do([&] { shown = EditBar_GetFieldValue(0); });
+    s.Type(0, "north").Type(0, "1e9");
+    double kept = -1;
+    s.Do([&] { kept = EditBar_GetFieldValue(0); });
+    s.Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_NEAR(shown, 40, 1e-9);
+    EXPECT_NEAR(kept, 40, 1e-9);
+    EXPECT_EQ(beeps.beeps, 2);
+    const std::vector<TextRow> rows = ReadTexts(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].kind, TEXT_AT_ANGLE);
+    EXPECT_NEAR(rows[0].angle, 40, 1e-6);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Create Text", "Change Text Angle"}));
+    EXPECT_NEAR(text_RememberedAngle(), 40, 1e-9);
+}
+
+// Along a curve: the text keeps a link of type 9 to its curve and three def
+// points, the curve's start and the two points of the drag.
+TEST_F(TextTools, ATextAlongACurveIsLinkedToItWithThreeDefPoints) {
+    const Pt3D a(-30, -10, 0), b(30, -10, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList->Append(line));
+    line->Update();
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_ALONG_CURVE).Click({0, -10, 0});
+    s.Drag({0, -10, 0}, {0, 0, 0});
+    s = Typed(s, "AB");
+    s.Enter().Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> saved = Saved();
+    const auto text =
+        std::find_if(saved.begin(), saved.end(), [](const EntityRow& r) { return r.type == ENT_TEXT; });
+    ASSERT_NE(text, saved.end());
+    EXPECT_EQ(text->subType, TEXT_ALONG_CURVE);
+    ASSERT_EQ(text->points.size(), 3u);
+    EXPECT_LT(Pt3D_Distance(text->points[0], a), 1e-9);
+    ASSERT_EQ(text->links.size(), 1u);
+    EXPECT_EQ(text->links[0].substr(0, 2), std::to_string(LINK_TEXT_CURVE) + " ");
+    const std::vector<TextRow> rows = ReadTexts(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "AB");
+}
+
+// A box: a dragged rectangle and two typed lines make a text of kind 4 whose
+// long text holds both lines, its short text the same; the stroke-font
+// default gives way to "Arial" for good.
+TEST_F(TextTools, ABoxKeepsItsTypedLinesAndTurnsAStrokeDefaultIntoArial) {
+    globals->SetDefaultTextFontId(TEXT_STROKE_FONT);
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_BOX).Drag({-20, 20, 0}, {20, 0, 0});
+    s.Move({0, 10, 0}).Do([] {
+        const HWND field = GetDlgItem(win_TableWindow(globals->CurDrawWindow), WIN2D_EDIT_FIELD_ID);
+        ASSERT_NE(field, nullptr) << "no box editor";
+        SetWindowText(field, "first line\r\nsecond line");
+    });
+    s.Click({40, -30, 0}).Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<TextRow> rows = ReadTexts(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].kind, TEXT_BOX);
+    ASSERT_TRUE(rows[0].longText.has_value());
+    EXPECT_EQ(*rows[0].longText, "first line\r\nsecond line");
+    EXPECT_EQ(rows[0].text, "first line\r\nsecond line");
+    ASSERT_EQ(rows[0].points.size(), 2u);
+    EXPECT_LT(Pt3D_Distance(rows[0].points[0], Pt3D(-20, 20, 0)), 1e-9) << "top-left first";
+    // "Arial" as the font table has it (its substitute).
+    const std::string arial = font_GetName(font_Find("Arial"));
+    EXPECT_NE(arial, "Plotter");
+    EXPECT_EQ(rows[0].font, arial);
+    EXPECT_EQ(font_GetName(globals->DefaultTextFont.GetFontId()), arial);
+}
+
+// A key pressed while a text box is the only selected entity opens it for
+// editing in place; the accepted edit is one undo command that keeps the
+// short text in step with the long one, and Undo brings both back.
+TEST_F(TextTools, AKeyOnASelectedBoxEditsItAsOneUndoCommand) {
+    auto* box = new TextClass();
+    const Pt3D corners[2] = {Pt3D(-20, 20, 0), Pt3D(20, 0, 0)};
+    box->SetSubType(TEXT_BOX);
+    box->AssignPts(corners, 2);
+    box->SetLongText(std::string("old"));
+    box->SetText("old");
+    ASSERT_TRUE(ModelList->Append(box));
+    box->Update();
+    selection_Port().Select(box, true, 125, true);
+    const int undoBefore = UndoCount();
+    DrawingSession s = Session();
+    s.Palette(TOOL_MAIN, 0).Key('x').Move({0, 10, 0}).Do([] {
+        const HWND field = GetDlgItem(win_TableWindow(globals->CurDrawWindow), WIN2D_EDIT_FIELD_ID);
+        ASSERT_NE(field, nullptr) << "no box editor";
+        SetWindowText(field, "new text");
+    });
+    s.Click({40, -30, 0});
+    ASSERT_TRUE(Run(s));
+    ASSERT_TRUE(box->LongText().has_value());
+    EXPECT_EQ(*box->LongText(), "new text");
+    EXPECT_EQ(box->Text(), "new text");
+    EXPECT_EQ(UndoCount(), undoBefore + 1);
+    undo_GetCurrent()->PerformUndo(0);
+    EXPECT_EQ(*box->LongText(), "old");
+    EXPECT_EQ(box->Text(), "old");
+}
+
+// A click of the Select tool on a text's letters, away from its origin,
+// selects the text (its outlines are tested against the click's box).
+TEST_F(TextTools, AClickOnATextsLettersSelectsIt) {
+    auto* text = new TextClass(Pt3D(-30, 0, 0));
+    text->SetText("WWWWWW");
+    text->SetHeight(5.0);
+    text->SetSystemFontDrawn(false);
+    ASSERT_TRUE(ModelList->Append(text));
+    text->Update();
+    ASSERT_TRUE(text->HasGlyphs());
+    ASSERT_GT(text->GetTextWidth(), 10.0);
+    // A point on the third letter's outline, far from the origin.
+    Pt3D onLetter;
+    double best = 1e9;
+    for (const TextClass::WalkedContour& c : text->Walked())
+        for (const Pt3D& p : c.points)
+            if (std::fabs(p.x - (-30 + 0.4 * text->GetTextWidth())) < best) {
+                best = std::fabs(p.x - (-30 + 0.4 * text->GetTextWidth()));
+                onLetter = p;
+            }
+    ASSERT_GT(Pt3D_Distance(onLetter, text->RefPts(0)), 5.0);
+    DrawingSession s = Session();
+    s.Palette(TOOL_MAIN, 0).Click(onLetter);
+    ASSERT_TRUE(Run(s));
+    EXPECT_NE(text->Flags().IsSelected(), 0) << "the click on the letters did not select the text";
+}
+
+// Under the X server: while "AB" is typed its echo stands at the click in
+// the drawing window with the caret right of it, the echo follows a zoom
+// about another point, and after the entry no caret is left.
+TEST_F(TextTools, TheEchoAndCaretShowWhileTypingAndFollowAZoom) {
+    const Pt3D at(-30, 0, 0);
+    int16_t x = 0, y = 0;
+    PixelOf(at, &x, &y);
+    const auto picture = [] {
+        Win2dDC* dc = win2d_Services().WindowDC(globals->CurDrawWindow);
+        return dc != nullptr && dc->CanDraw() ? win2d_DCImage(*dc)->copy() : QImage();
+    };
+    const auto inkIn = [](const QImage& image, int left, int top, int right, int bottom) {
+        const QRgb background = image.pixel(std::max(0, left - 40), std::max(0, top - 40));
+        int ink = 0;
+        for (int j = std::max(0, top); j <= bottom && j < image.height(); ++j)
+            for (int i = std::max(0, left); i <= right && i < image.width(); ++i)
+                ink += image.pixel(i, j) != background ? 1 : 0;
+        return ink;
+    };
+    int pixels = 0, width = 0;
+    QImage typing, zoomed, after;
+    Pt3D zoomAnchor;
+    DrawingSession s = Session();
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(at);
+    s = Typed(s, "AB");
+    s.Move({0, 30, 0}).Do([&] {
+        pixels = globals->DefaultTextFont.GetPixelSize();
+        int16_t h = 0;
+        width = win2d_TextWidth("AB", &h);
+        typing = picture();
+        // The view zoomed to twice its scale about the origin and drawn again.
+        gCurView->SetViewWindow(-25, -25, -100, 25, 25, 100);
+        win_RedrawAllWindows(1);
+    });
+    int zoomedPixels = 0, zoomedWidth = 0;
+    s.Move({0, 31, 0}).Do([&] {
+        zoomed = picture();
+        PixelOf(at, &x, &y);
+        zoomedPixels = globals->DefaultTextFont.GetPixelSize();
+        int16_t h = 0;
+        zoomedWidth = win2d_TextWidth("AB", &h);
+    });
+    s.Escape().Escape().Move({0, 32, 0}).Do([&] { after = picture(); });
+    int16_t x0 = 0, y0 = 0;
+    PixelOf(at, &x0, &y0);
+    ASSERT_TRUE(Run(s));
+    ASSERT_FALSE(typing.isNull());
+    EXPECT_GT(pixels, 4);
+    EXPECT_GT(width, 4);
+    EXPECT_GT(inkIn(typing, x0, y0 - pixels, x0 + width, y0), 10) << "no echo at the click";
+    EXPECT_GT(inkIn(typing, x0 + width + 1, y0 - pixels / 2, x0 + width + 1, y0 - 2), 2) << "no caret";
+    EXPECT_NE(text_LastEntryCounts().echoes, 0);
+    // After the zoom the anchor moved; the echo stands there now.
+    EXPECT_NE(x, x0);
+    EXPECT_GT(inkIn(zoomed, x, y - pixels, x + 2 * width, y), 10) << "the echo did not follow the zoom";
+    // The caret's column: a line while typing, gone after the entry.
+    const int column = x + zoomedWidth + 1;
+    const int caretInk = inkIn(zoomed, column, y - zoomedPixels + 2, column, y - 2);
+    EXPECT_GT(caretInk, zoomedPixels / 2) << "no caret after the zoom";
+    EXPECT_LT(inkIn(after, column, y - zoomedPixels + 2, column, y - 2), caretInk / 3) << "a caret is left";
+}
+
+}  // namespace
+}  // namespace torvex::test
