@@ -501,7 +501,9 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
         if (drafted && std::abs(options.draftRadians) >= std::numbers::pi / 2.0 - 1e-9)
             return failedOp(Code::invalidArgument, Fault::draftAngleOutOfRange,
                             "sweep with options: the draft angle must lie between -90 and 90 degrees");
-        if (twisted && options.rigid)
+        // Along a straight path the section never turns: rigid changes nothing there.
+        const bool rigid = options.rigid && !isStraight;
+        if (twisted && rigid)
             return failedOp(Code::invalidArgument, Fault::sweepOptionUnbuilt,
                             "sweep with options: a rigid section cannot twist");
         const Handle(Geom_Circle) circle = circleOf(section);
@@ -547,7 +549,7 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
             auto sweepOne = [&](const TopoDS_Wire& w, bool withLaw) -> TopoDS_Shape {
                 BRepOffsetAPI_MakePipeShell shell(path);
                 shell.SetTransitionMode(BRepBuilderAPI_RightCorner);
-                if (options.rigid) {
+                if (rigid) {
                     gp_Dir x = std::abs(startTangent.Z()) < 0.9 ? gp_Dir(startTangent.Crossed(gp_Vec(0, 0, 1)))
                                                                  : gp_Dir(startTangent.Crossed(gp_Vec(1, 0, 0)));
                     shell.SetMode(gp_Ax2(start, gp_Dir(startTangent), x));
@@ -609,17 +611,15 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
             const TopoDS_Shape kept = piecesTouching(splitter.Shape(), section, solid, 1e-6);
             if (kept.IsNull())
                 return failedOp(Code::failed, "sweep with options: nothing of the sweep lies at the profile");
-            // Not cut at all: the sweep never reached the body.
             int pieces = 0;
             for (TopExp_Explorer ex(splitter.Shape(), solid ? TopAbs_SOLID : TopAbs_FACE); ex.More(); ex.Next())
                 ++pieces;
             int before = 0;
             for (TopExp_Explorer ex(made, solid ? TopAbs_SOLID : TopAbs_FACE); ex.More(); ex.Next())
                 ++before;
-            if (pieces == before)
-                return failedOp(Code::failed, Fault::sweepMissesFace,
-                                "sweep with options: the sweep does not reach the body");
-            made = kept;
+            // A body the sweep never reaches leaves the whole sweep.
+            if (pieces != before)
+                made = kept;
         }
         return finishSweep(made, solid, "sweep with options");
     });

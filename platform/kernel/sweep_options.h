@@ -8,12 +8,14 @@
 // connected edges. The faces the sweep makes are new: the result carries no ids until
 // it is given to an entity.
 //
-// How each option is made: the section keeps a fixed frame when rigid; a twist turns
+// How each option is made: the section keeps a fixed frame when rigid (along a
+// straight path the section never turns, so rigid changes nothing there); a twist turns
 // the section through an auxiliary spine that winds about the path by the angle; a
 // draft along a straight path is the drafted prism, along a curved path the scaling of
 // a circular section (the drafted shape of a circle), and is refused for other
 // sections on curved paths; a stop at a body splits the sweep by the body and keeps
-// the pieces that touch the profile; a portion trims the path between the points
+// the pieces that touch the profile (a body it never reaches leaves the whole
+// sweep); a portion trims the path between the points
 // nearest to the two given ones and carries the profile along to the first of them.
 #pragma once
 
@@ -39,8 +41,7 @@ struct SweepOptions {
 
 // The profile swept along the path with the options. Fails for a path without edges,
 // a profile without edges, a profile whose boundary crosses itself, a draft or twist
-// this kernel has no form for (Fault::sweepOptionUnbuilt), a stop at a body the sweep
-// does not reach, or a result that does not check valid.
+// this kernel has no form for (Fault::sweepOptionUnbuilt), or a result that does not check valid.
 OpResult sweepWithOptions(const Body& profile, const Body& path, const SweepOptions& options);
 
 // One wire of copies of the body's edges in list order, at most `maxEdges` of them

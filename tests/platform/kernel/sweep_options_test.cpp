@@ -200,7 +200,9 @@ TEST(SweepWithOptions, UpToABlockStopsAtItsFaceAndAPortionHasThePointsLength) {
     f.origin = {0, 30, 0};
     const BodyPtr away = makeBlock(f, 2, 2, 2).body;
     o.upTo = away.get();
-    EXPECT_FALSE(sweepWithOptions(*circle, *path, o).ok());
+    const OpResult whole = sweepWithOptions(*circle, *path, o);
+    ASSERT_TRUE(whole.ok()) << whole.outcome.message;
+    EXPECT_NEAR(test::volumeOf(*whole.body), kPi * 20, 1e-5) << "a body out of the way stops nothing";
 
     SweepOptions part;
     part.portion = true;
@@ -230,8 +232,10 @@ TEST(SweepWithOptions, BadInputFails) {
     SweepOptions rigidTwist;
     rigidTwist.rigid = true;
     rigidTwist.twistRadians = 1.0;
-    EXPECT_EQ(sweepWithOptions(*circle, *Line({0, 0, 0}, {5, 0, 0}), rigidTwist).outcome.fault,
-              Fault::sweepOptionUnbuilt);
+    const BodyPtr arc = makeArcThroughPoints({0, 0, 0}, {3, 1, 0}, {6, 0, 0}).body;
+    EXPECT_EQ(sweepWithOptions(*circle, *arc, rigidTwist).outcome.fault, Fault::sweepOptionUnbuilt);
+    // Along a line a rigid section is the plain one, and twists.
+    EXPECT_TRUE(sweepWithOptions(*circle, *Line({0, 0, 0}, {5, 0, 0}), rigidTwist).ok());
 }
 
 TEST(SweepWires, WiresOfTheFirstEdgesAndOfTheFirstEdge) {
