@@ -1,6 +1,7 @@
 // Sheets made by moving curves or faces (see surface_build.h).
 #include "platform/kernel/surface_build.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -23,6 +24,8 @@
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
+#include <Bnd_Box.hxx>
 
 #include <cmath>
 #include <numbers>
@@ -58,7 +61,8 @@ TopoDS_Wire wireOf(const Body& body) {
 OpResult finishSheet(const TopoDS_Shape& made, const char* what) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (!BRepCheck_Analyzer(made).IsValid())
+    // The check runs over the sub-shapes in parallel: it decides nothing about order.
+    if (!BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid())
         return failedOp(Code::invalidResult, Fault::resultNotValid, std::string(what) + ": the sheet is not valid");
     OpResult r;
     r.body = makeBody(made);
@@ -83,7 +87,11 @@ OpResult offsetSheet(const Body& body, double distance) {
     return guardedOp("offset surface", [&]() -> OpResult {
         if (body.faceCount() == 0)
             return failedOp(Code::invalidArgument, Fault::bodyEmpty, "offset surface: the body has no faces");
-        // The faces alone: a solid's shell would be offset as a solid.
+        // A sheet is offset as it is; a solid's faces are gathered first, since its
+        // shell would be offset as a solid.
+        const TopoDS_Shape& shape = shapeOf(body);
+        if (body.kind() == BodyKind::sheet)
+            return offsetShape(shape, distance, "offset surface");
         BRepBuilderAPI_Sewing sew(1e-7);
         for (int f = 0; f < body.faceCount(); ++f)
             sew.Add(faceAt(body, f));
@@ -159,6 +167,12 @@ bool profileCrossesAxis(const Body& body, const Point3& a, const Point3& b) {
         u *= 2.0;
         BRepBuilderAPI_MakeEdge line(toPnt(a).Translated(-u), toPnt(b).Translated(u));
         if (!line.IsDone())
+            return false;
+        // A profile whose box keeps clear of the axis line cannot meet it.
+        Bnd_Box box;
+        BRepBndLib::Add(wire, box);
+        box.Enlarge(1e-6);
+        if (box.IsOut(gp_Lin(toPnt(a), gp_Dir(u))))
             return false;
         BRepExtrema_DistShapeShape distance(wire, line.Edge());
         if (!distance.IsDone() || distance.Value() > 1e-7)

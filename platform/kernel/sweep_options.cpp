@@ -335,7 +335,8 @@ TopoDS_Shape piecesTouching(const TopoDS_Shape& split, const TopoDS_Shape& profi
 OpResult finishSweep(const TopoDS_Shape& made, bool solid, const char* what) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (!BRepCheck_Analyzer(made).IsValid())
+    // The check runs over the sub-shapes in parallel: it decides nothing about order.
+    if (!BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid())
         return failedOp(Code::invalidResult, std::string(what) + ": the swept body is not valid");
     TopoDS_Shape shape = made;
     if (solid) {
