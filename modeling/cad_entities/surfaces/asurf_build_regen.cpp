@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/surfaces/asurf_build_regen.h"
 
 #include "modeling/acis/acissrf_build.h"
+#include "modeling/acis/acissrf_skin.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -64,6 +65,31 @@ int Extruded(ASurfClass& surface) {
     return GEI_ExtrudeCurves(&curves, &surface, FieldsOf(surface));
 }
 
+kelList ParentsOf(ASurfClass& surface, uint8_t link) {
+    kelList list;
+    for (int n = 1; EntData* p = Parent(surface, link, n); ++n)
+        list.Add(p);
+    return list;
+}
+
+int Skinned(ASurfClass& surface) {
+    kelList sections = ParentsOf(surface, LINK_SURFACE_SKIN);
+    kelList guides = ParentsOf(surface, LINK_SURFACE_GUIDECURVE);
+    if (sections.GetCount() < 2)
+        return 0;
+    // Closure kind 1 closes the row by the first section again.
+    if (surface.fields.ShortParam2 == 1)
+        sections.Add(sections.GetAt(0));
+    return GEI_SkinSections(&sections, guides.GetCount() > 0 ? &guides : nullptr, &surface, FieldsOf(surface), 1);
+}
+
+int Ruled(ASurfClass& surface) {
+    kelList curves = ParentsOf(surface, LINK_RULED_SURF);
+    if (curves.GetCount() < 2)
+        return 0;
+    return GEI_SkinRuled(&curves, &surface, FieldsOf(surface));
+}
+
 int Offset(ASurfClass& surface) {
     return GEI_OffsetSurface(Parent(surface, LINK_SURFACE_OFFSET, 1), &surface, FieldsOf(surface));
 }
@@ -82,6 +108,10 @@ ASurfRegenerator asurf_BuildRegenerator(uint8_t kind) {
             return Extruded;
         case ASURF_OFFSET:
             return Offset;
+        case ASURF_SKINNED:
+            return Skinned;
+        case ASURF_RULED:
+            return Ruled;
         default:
             return nullptr;
     }

@@ -13,8 +13,12 @@
 
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissrf_skin.h"
 #include "modeling/acis/acisstitch.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -164,6 +168,98 @@ TEST_F(BuiltSurfaces, BadInputKeepsTheOldBody) {
     lonely.fields.Param[0] = 1;
     EXPECT_EQ(lonely.Update(), 0);
     EXPECT_EQ(boxes.shown.size(), 1u) << "missing parents and sizes are silent";
+}
+
+// A whole circle about the centre in the plane square to the normal.
+std::unique_ptr<CircleClass> Circle(const Pt3D& centre, const Pt3D& normal, double radius) {
+    const Pt3D x = std::fabs(normal.z) < 0.9 ? Pt3D(0, 0, 1) : Pt3D(1, 0, 0);
+    const Pt3D side = x - normal * (x * normal);
+    const Pt3D start = centre + side * (radius / std::sqrt(side * side));
+    const Pt3D points[2] = {centre, start};
+    return std::unique_ptr<CircleClass>(circle_ArcFromCenterAndStart(points, normal, side, 360.0, 2));
+}
+
+// Skins through circles: a cylinder sheet, a ring closed into a solid, a skin along a
+// guide that passes through it; the ruled skin; refusals of what this kernel has no
+// form for, reported once with the old body kept.
+TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
+    Boxes boxes;
+    auto low = Circle({0, 0, 0}, {0, 0, 1}, 2);
+    auto high = Circle({0, 0, 5}, {0, 0, 1}, 2);
+    ASSERT_TRUE(low && high);
+    ASurfClass& skin = Surface(ASURF_SKINNED);
+    link_Add(low.get(), &skin, LINK_SURFACE_SKIN, 0, 1);
+    link_Add(high.get(), &skin, LINK_SURFACE_SKIN, 0, 2);
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-4);
+    EXPECT_TRUE(SingleSidedSheet(skin));
+    const std::vector<tvk::Id> ids = skin.body.body->faceIds();
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_EQ(skin.body.body->faceIds(), ids);
+
+    // Along a straight guide from the first circle to the second.
+    auto guide = Polyline({{2, 0, 0}, {2, 0, 5}});
+    ASurfClass& guided = Surface(ASURF_SKINNED);
+    link_Add(low.get(), &guided, LINK_SURFACE_SKIN, 0, 1);
+    link_Add(high.get(), &guided, LINK_SURFACE_SKIN, 0, 2);
+    link_Add(guide.get(), &guided, LINK_SURFACE_GUIDECURVE, 0, 1);
+    ASSERT_EQ(guided.Update(), 1);
+    EXPECT_NEAR(AreaOf(guided), 2 * kPi * 2 * 5, 1e-3);
+
+    // A ring of four circles about the z axis, closed (4) into a solid.
+    std::vector<std::unique_ptr<CircleClass>> ring;
+    for (int i = 0; i < 4; ++i) {
+        const double a = kPi / 2 * i;
+        ring.push_back(Circle({10 * std::cos(a), 10 * std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, 1));
+    }
+    ASurfClass& closed = Surface(ASURF_SKINNED);
+    closed.fields.ShortParam2 = 4;
+    for (int i = 0; i < 4; ++i)
+        link_Add(ring[i].get(), &closed, LINK_SURFACE_SKIN, 0, i + 1);
+    ASSERT_EQ(closed.Update(), 1);
+    EXPECT_EQ(closed.body.body->kind(), tvk::BodyKind::solid);
+    EXPECT_EQ(GEI_IsEntityValid(closed.body), 1);
+
+    // End drafts of 370 and 350 (10 and -10 degrees): the skin bulges out between the
+    // circles; 370 and 20 ask for none (the cylinder again).
+    skin.fields.Param[4] = 370;
+    skin.fields.Param[5] = 20;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-4);
+    skin.fields.Param[5] = 350;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_GT(AreaOf(skin), 2 * kPi * 2 * 5 + 0.1);
+    EXPECT_TRUE(SingleSidedSheet(skin));
+    // The normal constraint: square to both circles, the cylinder.
+    skin.fields.Param[4] = skin.fields.Param[5] = 0;
+    skin.fields.IntParam1 = 1;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-3);
+    skin.fields.IntParam1 = 0;
+    EXPECT_TRUE(boxes.shown.empty());
+    // A closed ring with drafts is refused with their message, its body kept.
+    closed.fields.Param[4] = 370;
+    closed.fields.Param[5] = 350;
+    const tvk::BodyPtr before = closed.body.body;
+    EXPECT_EQ(closed.Update(), 0);
+    EXPECT_EQ(closed.body.body, before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("take-off"), std::string::npos) << boxes.shown[0];
+
+    // Ruled: two lines make a plane strip; one line is error number 1, reported.
+    auto a = Polyline({{0, 0, 0}, {4, 0, 0}});
+    auto b = Polyline({{0, 3, 0}, {4, 3, 0}});
+    ASurfClass& ruled = Surface(ASURF_RULED);
+    link_Add(a.get(), &ruled, LINK_RULED_SURF, 0, 1);
+    link_Add(b.get(), &ruled, LINK_RULED_SURF, 0, 2);
+    ASSERT_EQ(ruled.Update(), 1);
+    EXPECT_NEAR(AreaOf(ruled), 12.0, 1e-9);
+    EXPECT_TRUE(SingleSidedSheet(ruled));
+    kelList one;
+    one.Add(a.get());
+    boxes.shown.clear();
+    EXPECT_EQ(GEI_SkinRuled(&one, &ruled, GEI_SurfaceBuild{}), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 }  // namespace
