@@ -21,19 +21,19 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -72,8 +72,8 @@ bool Same(benchmark::State& state, const TopoDS_Shape& ours, const TopoDS_Shape&
     const int a = Faces(ours), b = Faces(reference);
     const double x = Area(ours), y = Area(reference);
     return bench::Agree(state, a == b && std::abs(x - y) <= 1e-6 * std::max(1.0, y),
-                        std::to_string(a) + " faces of area " + std::to_string(x) + " against " + std::to_string(b) +
-                            " of " + std::to_string(y));
+                        std::to_string(a) + " faces of area " + std::to_string(x) + " against " +
+                            std::to_string(b) + " of " + std::to_string(y));
 }
 
 // A closed polygon of n edges about the origin in the plane z = 0.
@@ -207,14 +207,16 @@ void RevolveVsMakeRevol(benchmark::State& state) {
     for (int i = 0; i < 20; ++i)
         pts.SetValue(i + 1, gp_Pnt(2 + std::sin(i * 0.4), 0, i * 0.5));
     GeomAPI_PointsToBSpline fit(pts);
-    const BodyPtr profile = makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire());
+    const BodyPtr profile =
+        makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire());
     auto ours = [&] {
         if (profileCrossesAxis(*profile, {0, 0, 0}, {0, 0, 1}))
             return OpResult{};
         return revolveWire(*profile, {0, 0, 0}, {0, 0, 1}, 2 * kPi);
     };
     auto reference = [&] {
-        BRepPrimAPI_MakeRevol revol(shapeOf(*profile), gp_Ax1(gp::Origin(), gp::DZ()), 2 * kPi, Standard_False);
+        BRepPrimAPI_MakeRevol revol(shapeOf(*profile), gp_Ax1(gp::Origin(), gp::DZ()), 2 * kPi,
+                                    Standard_False);
         return revol.Shape();
     };
     const OpResult made = ours();
@@ -224,9 +226,9 @@ void RevolveVsMakeRevol(benchmark::State& state) {
     }
     if (!Same(state, shapeOf(*made.body), reference()))
         return;
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(ours()); }); },
-                           [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(ours()); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
     bench::ReportRatio(state, t.ours, t.reference);
 }
 
@@ -238,7 +240,8 @@ void TubeVsMakePipe(benchmark::State& state) {
         gp_Vec t;
         first.D1(first.FirstParameter(), p, t);
         const TopoDS_Wire circle =
-            BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(p, gp_Dir(t)), 0.5)).Edge()).Wire();
+            BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(p, gp_Dir(t)), 0.5)).Edge())
+                .Wire();
         BRepOffsetAPI_MakePipe pipe(WireOf(*path), circle);
         pipe.Build();
         return pipe.Shape();

@@ -247,7 +247,8 @@ int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double v
         *p = {w[0], w[1], w[2]};
         return true;
     };
-    const tvk::OpResult sheet = tvk::geom::fitSurfaceFunction(f, uStart, uEnd, vStart, vEnd, kLawSurfaceTolerance);
+    const tvk::OpResult sheet =
+        tvk::geom::fitSurfaceFunction(f, uStart, uEnd, vStart, vEnd, kLawSurfaceTolerance);
     if (!sheet.ok()) {
         GEI_ReportError(sheet.outcome, nullptr, nullptr);
         return 0;

@@ -108,8 +108,8 @@ int16_t GEI_TubeAlongPath(EntData* path, EntData* surface, const GEI_SurfaceBuil
     return Finish(surface, tvk::tubeAlongPath(*wire, fields.Param[0]));
 }
 
-int16_t GEI_SweepProfileSurface(EntData* profile, EntData* path, EntData* surface, const GEI_SurfaceBuild& fields,
-                                const Pt3D* reference, EntData* rail) {
+int16_t GEI_SweepProfileSurface(EntData* profile, EntData* path, EntData* surface,
+                                const GEI_SurfaceBuild& fields, const Pt3D* reference, EntData* rail) {
     const tvk::BodyPtr pathWire = WireOf(path);
     if (!pathWire || profile == nullptr)
         return 0;
@@ -166,10 +166,11 @@ int16_t GEI_CheckRevolveAxis(EntData* profile, const Pt3D& p0, const Pt3D& p1) {
     if (!tvk::profileCrossesAxis(*wire, K(p0), K(p1)))
         return 1;
     if (profile->Category() == 1)
-        message_Port().MessageBox(1,
-                                  acis_Text(GEI_TEXT_REVOLVE_CROSSES,
-                                            "The profile crosses the axis of revolution: move the axis or the "
-                                            "profile so that they meet at most at the profile's ends."),
-                                  acis_Text(GEI_TEXT_REVOLVE_CROSSES_TITLE, "Surface of Revolution"));
+        message_Port().MessageBox(
+            1,
+            acis_Text(GEI_TEXT_REVOLVE_CROSSES,
+                      "The profile crosses the axis of revolution: move the axis or the "
+                      "profile so that they meet at most at the profile's ends."),
+            acis_Text(GEI_TEXT_REVOLVE_CROSSES_TITLE, "Surface of Revolution"));
     return 0;
 }

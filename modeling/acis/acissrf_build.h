@@ -64,8 +64,8 @@ int16_t GEI_TubeAlongPath(EntData* path, EntData* surface, const GEI_SurfaceBuil
 // along the path: with ShortParam1 or ShortParam2 set through the options-driven sweep
 // (Param[0] twist, Param[1] draft; ShortParam2 GEI_SWEEP_RAIL_PARENT sweeps up to
 // `rail`), otherwise plainly.
-int16_t GEI_SweepProfileSurface(EntData* profile, EntData* path, EntData* surface, const GEI_SurfaceBuild& fields,
-                                const Pt3D* reference, EntData* rail);
+int16_t GEI_SweepProfileSurface(EntData* profile, EntData* path, EntData* surface,
+                                const GEI_SurfaceBuild& fields, const Pt3D* reference, EntData* rail);
 
 // The profile revolved by Param[0] degrees about the axis from definition point 0 to
 // definition point 1, once GEI_CheckRevolveAxis passes.

@@ -97,8 +97,8 @@ int16_t GEI_CoverCurvesToBody(kelList* curves, tvk::BodyPtr* body) {
                     e->Flags().SetSelected(1);
             const std::string text =
                 acis_Text(GEI_TEXT_COVER_NO_AREA, "The curves cannot be covered: they enclose no area.");
-            GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, "planar cover: the cover has no area"), nullptr,
-                            text.c_str());
+            GEI_ReportError(tvk::Outcome::failure(tvk::Code::failed, "planar cover: the cover has no area"),
+                            nullptr, text.c_str());
             return 0;
         }
     }

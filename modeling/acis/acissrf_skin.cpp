@@ -69,8 +69,8 @@ int16_t GEI_SkinSections(kelList* sections, kelList* guides, EntData* surface, c
         wires.resize(std::min(wires.size(), GEI_SKIN_MAX_DRAFT_SECTIONS));
         auto magnitude = [](double m) { return std::fabs(m) < 0.0001 ? 1.0 : m; };
         made = tvk::skinWithEndDrafts(wires, (fields.Param[4] - 360.0) * GEI_DEG_TO_RAD,
-                                      (fields.Param[5] - 360.0) * GEI_DEG_TO_RAD, magnitude(fields.FirstAxis.x),
-                                      magnitude(fields.FirstAxis.y), options);
+                                      (fields.Param[5] - 360.0) * GEI_DEG_TO_RAD,
+                                      magnitude(fields.FirstAxis.x), magnitude(fields.FirstAxis.y), options);
     } else if (normal) {
         // Square to both end sections: drafts of 0. Tried twice, as the kernel's form is.
         wires.resize(std::min(wires.size(), GEI_SKIN_MAX_DRAFT_SECTIONS));

@@ -139,8 +139,9 @@ tvk::Outcome GEI_SweepSolid(const tvk::BodyPtr& profileBody, const tvk::BodyPtr&
     else
         GEI_MakeFacesSingleSided(&body);
     if (!GEI_HandOver(solid, body))
-        return GEI_TextRefusal(tvk::Code::failed, 6091,
-                               "The result is not a valid solid and was not kept: undo and try other values.");
+        return GEI_TextRefusal(
+            tvk::Code::failed, 6091,
+            "The result is not a valid solid and was not kept: undo and try other values.");
     return tvk::Outcome::success();
 }
 
@@ -171,7 +172,8 @@ tvk::Outcome GEI_SweepSurface(const tvk::BodyPtr& profileBody, const tvk::BodyPt
     return tvk::Outcome::success();
 }
 
-tvk::Outcome GEI_SweepAlongPath(const tvk::BodyPtr& profileBody, const tvk::BodyPtr& pathBody, tvk::BodyPtr* out) {
+tvk::Outcome GEI_SweepAlongPath(const tvk::BodyPtr& profileBody, const tvk::BodyPtr& pathBody,
+                                tvk::BodyPtr* out) {
     const tvk::BodyPtr profile = ProfileOf(profileBody, false);
     if (!profile)
         return NoWire("the profile makes no wire to sweep");

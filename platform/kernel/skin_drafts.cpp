@@ -88,9 +88,11 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
                            double startMagnitude, double endMagnitude, const SkinOptions& options) {
     return guardedOp("drafted skin", Fault::skin, [&]() -> OpResult {
         if (sections.size() < 2)
-            return failedOp(Code::invalidArgument, Fault::tooFewSections, "drafted skin: a skin needs two sections");
+            return failedOp(Code::invalidArgument, Fault::tooFewSections,
+                            "drafted skin: a skin needs two sections");
         if (!finite({startAngle, endAngle, startMagnitude, endMagnitude}))
-            return failedOp(Code::invalidArgument, Fault::beyondModelRange, "drafted skin: a value is not a number");
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "drafted skin: a value is not a number");
         const size_t n = sections.size();
         GeomFill_Profiler profiler;
         std::vector<gp_Pnt> centres;
@@ -131,7 +133,8 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
             if (!plane.Found())
                 return false;
             gp_Vec nrm(plane.Plane()->Axis().Direction());
-            const gp_Vec way = forward ? gp_Vec(centres[towards], centres[k]) : gp_Vec(centres[k], centres[towards]);
+            const gp_Vec way =
+                forward ? gp_Vec(centres[towards], centres[k]) : gp_Vec(centres[k], centres[towards]);
             if (nrm.Dot(way) < 0.0)
                 nrm.Reverse();
             *out = gp_Dir(nrm);
@@ -157,9 +160,9 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
             for (size_t k = 0; k < n; ++k)
                 pts->SetValue(static_cast<int>(k) + 1, sectionPoles[k](j));
             GeomAPI_Interpolate interpolate(pts, params, Standard_False, 1e-12);
-            interpolate.Load(tangent(sectionPoles.front()(j), centres.front(), n0, startAngle, startMagnitude),
-                             tangent(sectionPoles.back()(j), centres.back(), n1, endAngle, endMagnitude),
-                             Standard_False);
+            interpolate.Load(
+                tangent(sectionPoles.front()(j), centres.front(), n0, startAngle, startMagnitude),
+                tangent(sectionPoles.back()(j), centres.back(), n1, endAngle, endMagnitude), Standard_False);
             interpolate.Perform();
             if (!interpolate.IsDone())
                 return failedOp(Code::failed, "drafted skin: the sections could not be interpolated");
@@ -167,7 +170,7 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
         }
         const Handle(Geom_BSplineCurve)& c0 = columns.front();
         const int nv = c0->NbPoles();
-        for (const Handle(Geom_BSplineCurve)& c : columns)
+        for (const Handle(Geom_BSplineCurve) & c : columns)
             if (c->NbPoles() != nv || c->Degree() != c0->Degree())
                 return failedOp(Code::failed, "drafted skin: the pole columns do not agree");
         TColgp_Array2OfPnt net(1, poles, 1, nv);
@@ -191,8 +194,9 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
             BRepBuilderAPI_Sewing sew(1e-6);
             sew.Add(made);
             for (const BodyPtr& end : {sections.front(), sections.back()}) {
-                BRepBuilderAPI_MakeFace cap(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(sectionCurve(*end)).Edge()).Wire(),
-                                            Standard_True);
+                BRepBuilderAPI_MakeFace cap(
+                    BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(sectionCurve(*end)).Edge()).Wire(),
+                    Standard_True);
                 if (!cap.IsDone())
                     return failedOp(Code::failed, "drafted skin: an end section could not be capped");
                 sew.Add(cap.Face());

@@ -15,6 +15,7 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GC_MakeCircle.hxx>
 #include <Geom_Circle.hxx>
 #include <TopExp.hxx>
@@ -25,7 +26,6 @@
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
-#include <Bnd_Box.hxx>
 
 #include <cmath>
 #include <numbers>
@@ -63,7 +63,8 @@ OpResult finishSheet(const TopoDS_Shape& made, const char* what) {
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
     // The check runs over the sub-shapes in parallel: it decides nothing about order.
     if (!BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid())
-        return failedOp(Code::invalidResult, Fault::resultNotValid, std::string(what) + ": the sheet is not valid");
+        return failedOp(Code::invalidResult, Fault::resultNotValid,
+                        std::string(what) + ": the sheet is not valid");
     OpResult r;
     r.body = makeBody(made);
     return r;
@@ -71,13 +72,15 @@ OpResult finishSheet(const TopoDS_Shape& made, const char* what) {
 
 OpResult offsetShape(const TopoDS_Shape& faces, double distance, const char* what) {
     if (!std::isfinite(distance))
-        return failedOp(Code::invalidArgument, Fault::beyondModelRange, std::string(what) + ": the distance is not a number");
+        return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                        std::string(what) + ": the distance is not a number");
     if (distance == 0.0)
         return finishSheet(BRepBuilderAPI_Copy(faces).Shape(), what);
     BRepOffsetAPI_MakeOffsetShape offset;
     offset.PerformByJoin(faces, distance, 1e-7, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Arc);
     if (!offset.IsDone())
-        return failedOp(Code::failed, Fault::offsetCannotJoin, std::string(what) + ": the faces could not be offset");
+        return failedOp(Code::failed, Fault::offsetCannotJoin,
+                        std::string(what) + ": the faces could not be offset");
     return finishSheet(offset.Shape(), what);
 }
 
@@ -122,13 +125,15 @@ OpResult extrudeWire(const Body& body, const Point3& vector) {
                             "extruded surface: the vector is not a number within the model's range");
         const gp_Vec along = toVec(vector);
         if (along.Magnitude() < kTiny)
-            return failedOp(Code::invalidArgument, Fault::sweepVectorZero, "extruded surface: the vector is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero,
+                            "extruded surface: the vector is zero");
         const TopoDS_Wire wire = wireOf(body);
         if (wire.IsNull())
             return failedOp(Code::invalidArgument, "extruded surface: the curves make no wire");
         BRepPrimAPI_MakePrism prism(wire, along, Standard_False);
         if (!prism.IsDone())
-            return failedOp(Code::failed, Fault::sheetMaking, "extruded surface: the curves could not be swept");
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "extruded surface: the curves could not be swept");
         return finishSheet(prism.Shape(), "extruded surface");
     });
 }
@@ -140,9 +145,11 @@ OpResult revolveWire(const Body& body, const Point3& axisPoint, const Point3& ax
                             "revolved surface: the axis or angle is not a number within the model's range");
         const gp_Vec dir = toVec(axisDir);
         if (dir.Magnitude() < kTiny)
-            return failedOp(Code::invalidArgument, Fault::revolveAxisZero, "revolved surface: the axis has no length");
+            return failedOp(Code::invalidArgument, Fault::revolveAxisZero,
+                            "revolved surface: the axis has no length");
         if (std::abs(angle) < kTiny)
-            return failedOp(Code::invalidArgument, Fault::revolveAngleZero, "revolved surface: the angle is 0");
+            return failedOp(Code::invalidArgument, Fault::revolveAngleZero,
+                            "revolved surface: the angle is 0");
         const TopoDS_Wire wire = wireOf(body);
         if (wire.IsNull())
             return failedOp(Code::invalidArgument, "revolved surface: the profile makes no wire");
@@ -152,7 +159,8 @@ OpResult revolveWire(const Body& body, const Point3& axisPoint, const Point3& ax
             axis.Reverse();
         BRepPrimAPI_MakeRevol revol(wire, axis, turn, Standard_False);
         if (!revol.IsDone())
-            return failedOp(Code::failed, Fault::sheetMaking, "revolved surface: the profile could not be revolved");
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "revolved surface: the profile could not be revolved");
         return finishSheet(revol.Shape(), "revolved surface");
     });
 }
@@ -224,7 +232,8 @@ OpResult tubeAlongPath(const Body& body, double radius) {
         BRepOffsetAPI_MakePipe pipe(path, section);
         pipe.Build();
         if (!pipe.IsDone())
-            return failedOp(Code::failed, Fault::sheetMaking, "tube: the circle could not be swept along the path");
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "tube: the circle could not be swept along the path");
         return finishSheet(pipe.Shape(), "tube");
     });
 }

@@ -276,8 +276,8 @@ Handle(Geom_Circle) circleOf(const TopoDS_Wire& section) {
             continue;
         ++edges;
         BRepAdaptor_Curve c(e);
-        if (c.GetType() != GeomAbs_Circle || std::abs(c.LastParameter() - c.FirstParameter()) <
-                                                 2.0 * std::numbers::pi - 1e-9)
+        if (c.GetType() != GeomAbs_Circle ||
+            std::abs(c.LastParameter() - c.FirstParameter()) < 2.0 * std::numbers::pi - 1e-9)
             return {};
         found = new Geom_Circle(c.Circle());
     }
@@ -434,7 +434,8 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
                             "sweep with options: an angle is not a number");
         TopoDS_Wire path = pathBody.edgeCount() > 0 ? wireOfBody(pathBody) : TopoDS_Wire();
         if (path.IsNull())
-            return failedOp(Code::invalidArgument, "sweep with options: the path has no edges to sweep along");
+            return failedOp(Code::invalidArgument,
+                            "sweep with options: the path has no edges to sweep along");
         // The section: the profile face's outer boundary (its holes swept apart and cut
         // out), or the profile wire.
         TopoDS_Wire section;
@@ -459,7 +460,8 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
                             "sweep with options: the profile crosses itself");
         const bool solid = options.solid && closed;
         if (options.solid && !closed && haveFace)
-            return failedOp(Code::invalidArgument, "sweep with options: the profile face has no closed boundary");
+            return failedOp(Code::invalidArgument,
+                            "sweep with options: the profile face has no closed boundary");
 
         // Only the portion between the two points: the path trimmed, the profile carried
         // from the path's start to the portion's start.
@@ -467,9 +469,11 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
         if (options.portion) {
             gp_Vec t0;
             const gp_Pnt p0 = pathStart(path, &t0);
-            const TopoDS_Wire part = trimmedPath(path, toPnt(options.portionStart), toPnt(options.portionEnd));
+            const TopoDS_Wire part =
+                trimmedPath(path, toPnt(options.portionStart), toPnt(options.portionEnd));
             if (part.IsNull())
-                return failedOp(Code::failed, "sweep with options: the portion of the path could not be made");
+                return failedOp(Code::failed,
+                                "sweep with options: the portion of the path could not be made");
             gp_Vec t1;
             const gp_Pnt p1 = pathStart(part, &t1);
             gp_Trsf move;
@@ -478,8 +482,9 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
             path = part;
         }
         auto placed = [&](const TopoDS_Wire& w) {
-            return carry.Form() == gp_Identity ? w
-                                               : TopoDS::Wire(BRepBuilderAPI_Transform(w, carry, Standard_True).Shape());
+            return carry.Form() == gp_Identity
+                       ? w
+                       : TopoDS::Wire(BRepBuilderAPI_Transform(w, carry, Standard_True).Shape());
         };
         section = placed(section);
         for (TopoDS_Wire& h : holes)
@@ -516,7 +521,8 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
             for (const TopoDS_Wire& h : holes)
                 cover.Add(TopoDS::Wire(h.Reversed()));
             if (!cover.IsDone())
-                return failedOp(Code::invalidArgument, "sweep with options: the drafted profile is not planar");
+                return failedOp(Code::invalidArgument,
+                                "sweep with options: the drafted profile is not planar");
             OpResult prism = sweepFaceAlongVector(*makeBody(cover.Face()), 0, straight, options.draftRadians);
             if (!prism.ok())
                 return prism;
@@ -539,20 +545,23 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
                 return failedOp(Code::invalidArgument, Fault::sweepOptionUnbuilt,
                                 "sweep with options: a draft along a curved path needs a circular profile");
             if (drafted && !holes.empty())
-                return failedOp(Code::invalidArgument, Fault::sweepOptionUnbuilt,
-                                "sweep with options: a drafted profile along a curved path cannot have holes");
+                return failedOp(
+                    Code::invalidArgument, Fault::sweepOptionUnbuilt,
+                    "sweep with options: a drafted profile along a curved path cannot have holes");
             TopoDS_Wire spine;
             if (twisted) {
                 spine = twistSpine(path, options.twistRadians, size);
                 if (spine.IsNull())
-                    return failedOp(Code::failed, "sweep with options: the twist could not be laid along the path");
+                    return failedOp(Code::failed,
+                                    "sweep with options: the twist could not be laid along the path");
             }
             auto sweepOne = [&](const TopoDS_Wire& w, bool withLaw) -> TopoDS_Shape {
                 BRepOffsetAPI_MakePipeShell shell(path);
                 shell.SetTransitionMode(BRepBuilderAPI_RightCorner);
                 if (rigid) {
-                    gp_Dir x = std::abs(startTangent.Z()) < 0.9 ? gp_Dir(startTangent.Crossed(gp_Vec(0, 0, 1)))
-                                                                 : gp_Dir(startTangent.Crossed(gp_Vec(1, 0, 0)));
+                    gp_Dir x = std::abs(startTangent.Z()) < 0.9
+                                   ? gp_Dir(startTangent.Crossed(gp_Vec(0, 0, 1)))
+                                   : gp_Dir(startTangent.Crossed(gp_Vec(1, 0, 0)));
                     shell.SetMode(gp_Ax2(start, gp_Dir(startTangent), x));
                 } else if (twisted) {
                     shell.SetMode(spine, Standard_True, BRepFill_NoContact);
@@ -585,10 +594,12 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
                 for (const TopoDS_Wire& h : holes) {
                     const TopoDS_Shape tunnel = sweepOne(TopoDS::Wire(h.Reversed()), false);
                     if (tunnel.IsNull())
-                        return failedOp(Code::failed, "sweep with options: a hole of the profile could not be swept");
+                        return failedOp(Code::failed,
+                                        "sweep with options: a hole of the profile could not be swept");
                     BRepAlgoAPI_Cut cut(made, tunnel);
                     if (!cut.IsDone())
-                        return failedOp(Code::failed, "sweep with options: a hole of the profile could not be cut");
+                        return failedOp(Code::failed,
+                                        "sweep with options: a hole of the profile could not be cut");
                     made = cut.Shape();
                 }
             }
@@ -613,7 +624,8 @@ OpResult sweepWithOptions(const Body& profileBody, const Body& pathBody, const S
             if (kept.IsNull())
                 return failedOp(Code::failed, "sweep with options: nothing of the sweep lies at the profile");
             int pieces = 0;
-            for (TopExp_Explorer ex(splitter.Shape(), solid ? TopAbs_SOLID : TopAbs_FACE); ex.More(); ex.Next())
+            for (TopExp_Explorer ex(splitter.Shape(), solid ? TopAbs_SOLID : TopAbs_FACE); ex.More();
+                 ex.Next())
                 ++pieces;
             int before = 0;
             for (TopExp_Explorer ex(made, solid ? TopAbs_SOLID : TopAbs_FACE); ex.More(); ex.Next())

@@ -116,11 +116,8 @@ TEST_F(Covers, TheRelationOfTwoRegionsLeavesBothBodies) {
         double x, y, s;
         int16_t code;
     } cases[] = {
-        {"apart", 20, 0, 2, 0},
-        {"inside", 2, 2, 2, 3},
-        {"crossing", 8, 8, 4, 1},
-        {"touching", 10, 0, 2, 1},
-        {"around", -1, -1, 12, 2},
+        {"apart", 20, 0, 2, 0},    {"inside", 2, 2, 2, 3},    {"crossing", 8, 8, 4, 1},
+        {"touching", 10, 0, 2, 1}, {"around", -1, -1, 12, 2},
     };
     for (const Case& c : cases) {
         const auto other = region(c.x, c.y, c.s);

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisstitch.h"
 #include "platform/kernel/faceting.h"
 #include "platform/kernel/query.h"

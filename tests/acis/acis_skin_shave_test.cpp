@@ -1,9 +1,9 @@
 // Skinned solids, face lofts and shaves on real bodies: capped skins through circles and
 // polylines, the no-twist retry kept in the feature, take-off angles decoded and built
-// (refused with their message on a closed skin), open end sections refused silently, a face loft from a curved face
-// refused in the program's words; shaves by curves (the side the sheet faces, or the
-// other), by a plane far wider than the old fixed disk, by a kernel surface, and by a
-// cutting solid keeping the nearest piece.
+// (refused with their message on a closed skin), open end sections refused silently, a face loft from a
+// curved face refused in the program's words; shaves by curves (the side the sheet faces, or the other), by a
+// plane far wider than the old fixed disk, by a kernel surface, and by a cutting solid keeping the nearest
+// piece.
 #include <cmath>
 #include <numbers>
 

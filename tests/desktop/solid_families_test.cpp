@@ -601,17 +601,17 @@ class SweptSolids : public SolidFamilies {
         const QImage withCircle = Still();
         int column = -1, most = 0;
         for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
-                int changed = 0;
-                for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
-                        changed += emptyTop.pixel(x, y) != withCircle.pixel(x, y) ? 1 : 0;
-                if (changed > most)
-                        most = changed, column = x;
+            int changed = 0;
+            for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+                changed += emptyTop.pixel(x, y) != withCircle.pixel(x, y) ? 1 : 0;
+            if (changed > most)
+                most = changed, column = x;
         }
         ASSERT_GT(most, grid_.Cell()) << "the circle does not show in the top view";
         int top = drawing.y + drawing.h, bottom = drawing.y;
         for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
-                if (emptyTop.pixel(column, y) != withCircle.pixel(column, y))
-                        top = std::min(top, y), bottom = std::max(bottom, y);
+            if (emptyTop.pixel(column, y) != withCircle.pixel(column, y))
+                top = std::min(top, y), bottom = std::max(bottom, y);
         const int ci = static_cast<int>(Nearest(grid_.xs, column)) - static_cast<int>(grid_.column);
         const int cj = static_cast<int>(grid_.row) - static_cast<int>(Nearest(grid_.ys, (top + bottom) / 2));
         EXPECT_NEAR(bottom - top, 2 * grid_.Cell(), 4) << "the circle seen edge on is 2 inches across";
@@ -630,7 +630,6 @@ class SweptSolids : public SolidFamilies {
         // The circle away from the line's start, then the line.
         ClickAtGrid(ci, cj, 0, grid_.Cell() / 2);
         ClickAtGrid(ci + 2, cj);
-
     }
     // The white edit boxes of the bar near the frame's bottom, left to right: the
     // lowest row holding at least `fewest` boxes 50 to 120 pixels wide.

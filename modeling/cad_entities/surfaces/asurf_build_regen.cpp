@@ -48,7 +48,8 @@ int SweptProfile(ASurfClass& surface) {
         return 0;
     Pt3D reference;
     const Pt3D* origin = nullptr;
-    if (EntData* marker = Parent(surface, LINK_ORIGIN_MARKER, 1); marker != nullptr && marker->NumDefPts() > 0) {
+    if (EntData* marker = Parent(surface, LINK_ORIGIN_MARKER, 1);
+        marker != nullptr && marker->NumDefPts() > 0) {
         reference = marker->RefPts(0);
         origin = &reference;
     }
@@ -80,7 +81,8 @@ int Skinned(ASurfClass& surface) {
     // Closure kind 1 closes the row by the first section again.
     if (surface.fields.ShortParam2 == 1)
         sections.Add(sections.GetAt(0));
-    return GEI_SkinSections(&sections, guides.GetCount() > 0 ? &guides : nullptr, &surface, FieldsOf(surface), 1);
+    return GEI_SkinSections(&sections, guides.GetCount() > 0 ? &guides : nullptr, &surface, FieldsOf(surface),
+                            1);
 }
 
 int Ruled(ASurfClass& surface) {

@@ -44,7 +44,8 @@ BodyPtr Line(const Point3& a, const Point3& b) {
 
 // A rectangle of w by h about the origin in the plane x = 0 (a profile for paths along x).
 BodyPtr Rectangle(double w, double h) {
-    const std::vector<Point3> pts{{0, -w / 2, -h / 2}, {0, w / 2, -h / 2}, {0, w / 2, h / 2}, {0, -w / 2, h / 2}, {0, -w / 2, -h / 2}};
+    const std::vector<Point3> pts{
+        {0, -w / 2, -h / 2}, {0, w / 2, -h / 2}, {0, w / 2, h / 2}, {0, -w / 2, h / 2}, {0, -w / 2, -h / 2}};
     return makePolylineWire(pts, true).body;
 }
 
@@ -64,7 +65,8 @@ TopoDS_Face CapAt(const Body& body, double at) {
         const gp_Pln pl = s.Plane();
         if (pl.Axis().Direction().IsParallel(gp::DX(), 1e-6) && std::abs(pl.Location().X() - at) < 1e-6)
             return f;
-        if (pl.Axis().Direction().IsParallel(gp::DX(), 1e-6) && std::abs(pl.Distance(gp_Pnt(at, 0, 0))) < 1e-6)
+        if (pl.Axis().Direction().IsParallel(gp::DX(), 1e-6) &&
+            std::abs(pl.Distance(gp_Pnt(at, 0, 0))) < 1e-6)
             return f;
     }
     return {};
@@ -114,9 +116,10 @@ TEST(SweepWithOptions, ATwistTurnsTheEndSection) {
 TEST(SweepWithOptions, ARigidSweepAlongAnArcKeepsTheSectionsNormal) {
     // A square in the plane x = 0 along an arc in the xy plane that turns by 60 degrees.
     const BodyPtr profile = Rectangle(1, 1);
-    const BodyPtr arc = makeArcThroughPoints({0, 0, 0}, {10 * std::sin(kPi / 6), 10 - 10 * std::cos(kPi / 6), 0},
-                                             {10 * std::sin(kPi / 3), 10 - 10 * std::cos(kPi / 3), 0})
-                            .body;
+    const BodyPtr arc =
+        makeArcThroughPoints({0, 0, 0}, {10 * std::sin(kPi / 6), 10 - 10 * std::cos(kPi / 6), 0},
+                             {10 * std::sin(kPi / 3), 10 - 10 * std::cos(kPi / 3), 0})
+            .body;
     ASSERT_TRUE(arc);
     SweepOptions o;
     o.rigid = true;
@@ -157,7 +160,8 @@ TEST(SweepWithOptions, ADraftAlongALineIsAFrustumAndAlongAnArcGrowsTheCircle) {
     // Along a quarter arc of radius 20 the circle grows by its length times tan d.
     const double R = 20.0;
     const BodyPtr arc =
-        makeArcThroughPoints({0, 0, 0}, {R * std::sin(kPi / 4), R - R * std::cos(kPi / 4), 0}, {R, R, 0}).body;
+        makeArcThroughPoints({0, 0, 0}, {R * std::sin(kPi / 4), R - R * std::cos(kPi / 4), 0}, {R, R, 0})
+            .body;
     const OpResult curved = sweepWithOptions(*circle, *arc, o);
     ASSERT_TRUE(curved.ok()) << curved.outcome.message;
     EXPECT_TRUE(test::isValid(*curved.body));
@@ -194,7 +198,8 @@ TEST(SweepWithOptions, UpToABlockStopsAtItsFaceAndAPortionHasThePointsLength) {
     BRepBndLib::AddOptimal(shapeOf(*block), box, Standard_False);
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
-    EXPECT_NEAR(test::volumeOf(*stopped.body), kPi * x0, 1e-5) << "the cylinder ends at the block's near face";
+    EXPECT_NEAR(test::volumeOf(*stopped.body), kPi * x0, 1e-5)
+        << "the cylinder ends at the block's near face";
 
     // A body the sweep never reaches.
     f.origin = {0, 30, 0};
@@ -226,7 +231,8 @@ TEST(SweepWithOptions, BadInputFails) {
     EXPECT_EQ(noPath.body, nullptr);
     // A bow tie crosses itself.
     const std::vector<Point3> bow{{0, -1, -1}, {0, 1, 1}, {0, 1, -1}, {0, -1, 1}, {0, -1, -1}};
-    const OpResult crossing = sweepWithOptions(*makePolylineWire(bow, true).body, *Line({0, 0, 0}, {5, 0, 0}), {});
+    const OpResult crossing =
+        sweepWithOptions(*makePolylineWire(bow, true).body, *Line({0, 0, 0}, {5, 0, 0}), {});
     EXPECT_FALSE(crossing.ok());
     EXPECT_EQ(crossing.outcome.fault, Fault::outlineDegenerate);
     SweepOptions rigidTwist;
