@@ -9,6 +9,8 @@
 //                            BRepOffset_MakeOffset on the same shell (target: 1.2)
 //   RevolveVsMakeRevol       tvk::revolveWire after the axis test, against
 //                            BRepPrimAPI_MakeRevol of the same wire (target: 1.1)
+//   SkinVsThruSections       tvk::skinWires (the plain skin of GEI_SkinSections) through 50
+//                            B-spline sections, against BRepOffsetAPI_ThruSections (1.2)
 //   TubeVsMakePipe           tvk::tubeAlongPath along 50 curves, against
 //                            BRepOffsetAPI_MakePipe of the same circle (target: 1.2)
 //
@@ -24,6 +26,7 @@
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
@@ -48,6 +51,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/skins.h"
 #include "platform/kernel/surface_build.h"
 
 namespace {
@@ -259,8 +263,47 @@ void TubeVsMakePipe(benchmark::State& state) {
     bench::ReportRatio(state, t.ours, t.reference);
 }
 
+void SkinVsThruSections(benchmark::State& state) {
+    // 50 closed B-spline sections up the z axis, each a wobbling ring through 12 points.
+    std::vector<BodyPtr> sections;
+    for (int k = 0; k < 50; ++k) {
+        TColgp_Array1OfPnt pts(1, 13);
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * kPi * i / 12;
+            const double r = 2 + 0.3 * std::sin(3 * a + 0.2 * k);
+            pts.SetValue(i + 1, gp_Pnt(r * std::cos(a), r * std::sin(a), k));
+        }
+        pts.SetValue(13, pts(1));
+        GeomAPI_PointsToBSpline fit(pts, 3, 3, GeomAbs_C2, 1e-6);
+        sections.push_back(
+            makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire()));
+    }
+    SkinOptions options;
+    options.solid = false;
+    auto reference = [&] {
+        BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
+        skin.CheckCompatibility(Standard_False);
+        for (const BodyPtr& s : sections)
+            skin.AddWire(WireOf(*s));
+        skin.Build();
+        return skin.Shape();
+    };
+    const OpResult made = skinWires(sections, options);
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.c_str());
+        return;
+    }
+    if (!Same(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(skinWires(sections, options)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
 }  // namespace
 
+BENCHMARK(SkinVsThruSections)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(SweepSurfaceVsPipeShell)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(OffsetVsMakeOffset)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(RevolveVsMakeRevol)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -13,6 +13,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisstitch.h"
 #include "modeling/base/calc.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "platform/kernel/geom_fit.h"
 

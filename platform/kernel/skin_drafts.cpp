@@ -39,22 +39,25 @@
 namespace tvk {
 namespace {
 
-// The section's edges joined into one B-spline curve in the wire's direction; null when
-// they cannot be.
-Handle(Geom_BSplineCurve) sectionCurve(const Body& body) {
-    TopoDS_Wire wire;
+// The section's wire (a lone edge made one); null when it has none.
+TopoDS_Wire sectionWire(const Body& body) {
     const TopoDS_Shape& shape = shapeOf(body);
     if (shape.IsNull())
         return {};
-    if (shape.ShapeType() == TopAbs_WIRE) {
-        wire = TopoDS::Wire(shape);
-    } else {
-        TopExp_Explorer wires(shape, TopAbs_WIRE);
-        if (wires.More())
-            wire = TopoDS::Wire(wires.Current());
-    }
-    if (wire.IsNull() && body.edgeCount() == 1)
-        wire = BRepBuilderAPI_MakeWire(edgeAt(body, 0)).Wire();
+    if (shape.ShapeType() == TopAbs_WIRE)
+        return TopoDS::Wire(shape);
+    TopExp_Explorer wires(shape, TopAbs_WIRE);
+    if (wires.More())
+        return TopoDS::Wire(wires.Current());
+    if (body.edgeCount() == 1)
+        return BRepBuilderAPI_MakeWire(edgeAt(body, 0)).Wire();
+    return {};
+}
+
+// The section's edges joined into one B-spline curve in the wire's direction; null when
+// they cannot be.
+Handle(Geom_BSplineCurve) sectionCurve(const Body& body) {
+    const TopoDS_Wire wire = sectionWire(body);
     if (wire.IsNull())
         return {};
     GeomConvert_CompCurveToBSplineCurve join;
@@ -143,13 +146,32 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
         gp_Dir n0, n1;
         if (!normalAt(0, 1, false, &n0) || !normalAt(n - 1, n - 2, true, &n1))
             return failedOp(Code::invalidArgument, "drafted skin: an end section is not planar");
-        auto tangent = [&](const gp_Pnt& pole, const gp_Pnt& centre, const gp_Dir& normal, double angle,
-                           double magnitude) {
+        // A pole's end tangent: along the normal, and outward in proportion to the
+        // pole's distance from the centre over the section's mean radius. Being linear
+        // in the poles, the surface's own tangent across the end then leans by the angle
+        // wherever the section lies at its mean radius (everywhere on a circle, whatever
+        // its weights).
+        auto meanRadius = [&](size_t k, const gp_Dir& normal) {
+            BRepAdaptor_CompCurve curve(sectionWire(*sections[k]));
+            double sum = 0.0;
+            constexpr int kSamples = 64;
+            for (int i = 0; i < kSamples; ++i) {
+                const double t =
+                    curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / kSamples;
+                gp_Vec radial(centres[k], curve.Value(t));
+                radial -= gp_Vec(normal) * radial.Dot(gp_Vec(normal));
+                sum += radial.Magnitude();
+            }
+            return sum / kSamples;
+        };
+        const double r0 = meanRadius(0, n0), r1 = meanRadius(n - 1, n1);
+        auto tangent = [&](const gp_Pnt& pole, const gp_Pnt& centre, const gp_Dir& normal, double radius,
+                           double angle, double magnitude) {
             gp_Vec radial(centre, pole);
             radial -= gp_Vec(normal) * radial.Dot(gp_Vec(normal));
             gp_Vec t = gp_Vec(normal) * std::cos(angle);
-            if (radial.Magnitude() > 1e-12)
-                t += radial.Normalized() * std::sin(angle);
+            if (radius > 1e-12)
+                t += radial * (std::sin(angle) / radius);
             return t * (magnitude * length);
         };
 
@@ -161,8 +183,9 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
                 pts->SetValue(static_cast<int>(k) + 1, sectionPoles[k](j));
             GeomAPI_Interpolate interpolate(pts, params, Standard_False, 1e-12);
             interpolate.Load(
-                tangent(sectionPoles.front()(j), centres.front(), n0, startAngle, startMagnitude),
-                tangent(sectionPoles.back()(j), centres.back(), n1, endAngle, endMagnitude), Standard_False);
+                tangent(sectionPoles.front()(j), centres.front(), n0, r0, startAngle, startMagnitude),
+                tangent(sectionPoles.back()(j), centres.back(), n1, r1, endAngle, endMagnitude),
+                Standard_False);
             interpolate.Perform();
             if (!interpolate.IsDone())
                 return failedOp(Code::failed, "drafted skin: the sections could not be interpolated");

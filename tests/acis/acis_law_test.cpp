@@ -10,7 +10,9 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisstitch.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "platform/kernel/faceting.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 #include "tests/acis/acis_feature_fakes.h"
 
@@ -40,12 +42,25 @@ TEST_F(LawShapes, ACircleLawIsTheUnitCircle) {
     EntData* curve = nullptr;
     ASSERT_EQ(GEI_LawCurve("vec(cos(t),sin(t),0)", 0, 2 * kPi, &curve), 1);
     ASSERT_NE(curve, nullptr);
-    tvk::BodyPtr wire;
-    ASSERT_EQ(GEI_MakeCurveWire(curve, &wire), 1);
+    // A B-spline of the fitted edge's own data: rebuilt from its poles and knots here.
+    auto* spline = dynamic_cast<BSplClass*>(curve);
+    ASSERT_NE(spline, nullptr);
+    tvk::geom::BSplineRecord record;
+    record.degree = spline->Record().degree;
+    record.knots = spline->Record().knots;
+    for (int32_t i = 0; i < spline->NumDefPts(); ++i) {
+        const Pt3D p = spline->RefPts(i);
+        record.poles.push_back({p.x, p.y, p.z});
+    }
+    // The record keeps n + degree - 1 knots; the kernel's form repeats the end ones.
+    if (record.knots.size() + 2 == record.poles.size() + record.degree + 1) {
+        record.knots.insert(record.knots.begin(), record.knots.front());
+        record.knots.push_back(record.knots.back());
+    }
+    const tvk::OpResult edge = tvk::geom::makeBSplineEdge(record);
+    ASSERT_TRUE(edge.ok()) << edge.outcome.message;
     std::vector<tvk::Point3> points;
-    for (int e = 0; e < wire->edgeCount(); ++e)
-        tvk::sampleEdge(*wire, e, 200, points);
-    ASSERT_FALSE(points.empty());
+    ASSERT_TRUE(tvk::sampleEdge(*edge.body, 0, 200, points));
     for (const tvk::Point3& p : points) {
         EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-6);
         EXPECT_NEAR(p.z, 0.0, 1e-9);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissrf_skin.h"
 #include "modeling/acis/acisstitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -69,7 +69,9 @@ bool SingleSidedSheet(const ASurfClass& s) {
 
 class BuiltSurfaces : public ::testing::Test {
   protected:
+    void SetUp() override { acis_RegisterAnalyticCurves(); }
     void TearDown() override {
+        acis_UnregisterAnalyticCurves();
         for (auto& s : surfaces_)
             link_RemoveAll(s.get(), 0, 0);
     }
@@ -172,11 +174,7 @@ TEST_F(BuiltSurfaces, BadInputKeepsTheOldBody) {
 
 // A whole circle about the centre in the plane square to the normal.
 std::unique_ptr<CircleClass> Circle(const Pt3D& centre, const Pt3D& normal, double radius) {
-    const Pt3D x = std::fabs(normal.z) < 0.9 ? Pt3D(0, 0, 1) : Pt3D(1, 0, 0);
-    const Pt3D side = x - normal * (x * normal);
-    const Pt3D start = centre + side * (radius / std::sqrt(side * side));
-    const Pt3D points[2] = {centre, start};
-    return std::unique_ptr<CircleClass>(circle_ArcFromCenterAndStart(points, normal, side, 360.0, 2));
+    return std::make_unique<CircleClass>(centre, radius, normal);
 }
 
 // Skins through circles: a cylinder sheet, a ring closed into a solid, a skin along a

@@ -335,7 +335,7 @@ int g_rebuilds = 0;
 // A rigid move or a uniform scaling keeps the facets and rebuilds nothing; a
 // mirror rebuilds (counted through the kind's slot) and leaves the facets stale.
 TEST(ASurfTransform, RigidMovesKeepTheFacetsAndMirrorsRebuild) {
-    const ASurfRegenerator old = asurf_SetRegenerator(14, [](ASurfClass&) {
+    const ASurfRegenerator old = asurf_SetRegenerator(11, [](ASurfClass&) {
         ++g_rebuilds;
         return 1;
     });
