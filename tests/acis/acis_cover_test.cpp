@@ -81,9 +81,13 @@ TEST_F(Covers, TheUnitedWiresAndTheRetryWithTheFirstCurveLast) {
 }
 
 TEST_F(Covers, TwoCoversWithoutAreaLeaveTheCurvesSelectedWithTheMessage) {
-    const auto tiny = Sides(0, 0, 5e-7);
+    // A triangle 1e-12 high over a base of 1 covers less than 1e-12 of area, whichever
+    // side comes first.
+    auto a = Polyline({{0, 0, 0}, {1, 0, 0}});
+    auto b = Polyline({{1, 0, 0}, {0.5, 1e-12, 0}});
+    auto c = Polyline({{0.5, 1e-12, 0}, {0, 0, 0}});
     kelList chain;
-    FillList(&chain, tiny);
+    Fill(&chain, {a.get(), b.get(), c.get()});
     FakeSurfaceEntity target;
     GiveBody(&target, tvk::makeBlock(tvk::Frame{}, 1, 1, 1).body);
     const tvk::BodyPtr before = BodyOf(&target);
@@ -91,8 +95,8 @@ TEST_F(Covers, TwoCoversWithoutAreaLeaveTheCurvesSelectedWithTheMessage) {
     EXPECT_EQ(BodyOf(&target), before);
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_NE(services_.boxes[0].text.find("enclose no area"), std::string::npos) << services_.boxes[0].text;
-    for (const auto& c : tiny)
-        EXPECT_EQ(c->Flags().IsSelected(), 1);
+    for (LineClass* side : {a.get(), b.get(), c.get()})
+        EXPECT_EQ(side->Flags().IsSelected(), 1);
 
     // Curves that make no wire at all: nothing, and no message.
     services_.boxes.clear();
