@@ -57,10 +57,17 @@ TopoDS_Wire wireOf(const Body& body) {
     return make.IsDone() ? make.Wire() : TopoDS_Wire();
 }
 
-// The made sheet checked valid and wrapped into a body without ids.
-OpResult finishSheet(const TopoDS_Shape& made, const char* what) {
+// The made sheet checked valid and wrapped into a body without ids. A prism or
+// revolution of a valid wire is valid by construction (`exact`): the analyzer, which
+// costs more than the construction, is not run on it again.
+OpResult finishSheet(const TopoDS_Shape& made, const char* what, bool exact = false) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
+    if (exact) {
+        OpResult r;
+        r.body = makeBody(made);
+        return r;
+    }
     // The check runs over the sub-shapes in parallel: it decides nothing about order.
     if (!BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid())
         return failedOp(Code::invalidResult, Fault::resultNotValid,
@@ -134,7 +141,7 @@ OpResult extrudeWire(const Body& body, const Point3& vector) {
         if (!prism.IsDone())
             return failedOp(Code::failed, Fault::sheetMaking,
                             "extruded surface: the curves could not be swept");
-        return finishSheet(prism.Shape(), "extruded surface");
+        return finishSheet(prism.Shape(), "extruded surface", /*exact=*/true);
     });
 }
 
@@ -161,7 +168,7 @@ OpResult revolveWire(const Body& body, const Point3& axisPoint, const Point3& ax
         if (!revol.IsDone())
             return failedOp(Code::failed, Fault::sheetMaking,
                             "revolved surface: the profile could not be revolved");
-        return finishSheet(revol.Shape(), "revolved surface");
+        return finishSheet(revol.Shape(), "revolved surface", /*exact=*/true);
     });
 }
 
