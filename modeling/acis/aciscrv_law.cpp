@@ -11,13 +11,20 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
+#include "modeling/acis/acisstitch.h"
 #include "modeling/base/calc.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {
 
 // The deviation within which law curves and surfaces are followed.
-constexpr double kLawTolerance = 0.001;
+// How closely the fitted curve follows its law: well inside the program's point
+// tolerance, so that a circle's law makes a circle. Surfaces are fitted within
+// kLawSurfaceTolerance.
+constexpr double kLawTolerance = 1e-7;
+constexpr double kLawSurfaceTolerance = 0.001;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -241,16 +248,21 @@ int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double v
         *p = {w[0], w[1], w[2]};
         return true;
     };
-    const tvk::OpResult sheet = tvk::geom::fitSurfaceFunction(f, uStart, uEnd, vStart, vEnd, kLawTolerance);
+    const tvk::OpResult sheet =
+        tvk::geom::fitSurfaceFunction(f, uStart, uEnd, vStart, vEnd, kLawSurfaceTolerance);
     if (!sheet.ok()) {
         GEI_ReportError(sheet.outcome, nullptr, nullptr);
         return 0;
     }
-    // A sheet has faces and is open: only the surface maker is asked.
+    // A sheet has faces and is open: only the surface maker is asked. The sheet is
+    // single-sided as every built surface is; the entity is a free surface.
+    tvk::BodyPtr body = sheet.body;
+    GEI_MakeFacesSingleSided(&body);
     EntData *solid = nullptr, *curve = nullptr;
-    if (GEI_EntityFromBody(KernelObject::OfBody(sheet.body), &solid, out, &curve) == 0) {
+    if (GEI_EntityFromBody(KernelObject::OfBody(body), &solid, out, &curve) == 0) {
         ReportUnreadable("law surface: no surface entity can hold the sheet", formula);
         return 0;
     }
+    (*out)->SetSubType(ASURF_PLAIN);
     return 1;
 }

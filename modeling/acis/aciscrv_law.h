@@ -1,6 +1,6 @@
 // Law curves and law surfaces: a formula vec(fx, fy, fz) of one parameter (a
 // curve) or of two (a surface), evaluated with the program's expression
-// evaluator, sampled and fitted within 0.001 into an edge or a sheet.
+// evaluator, sampled and fitted into an edge (within 1e-7) or a sheet (within 0.001).
 //
 // The formula is kernel law text: its trigonometric functions take radians, a
 // number may stand right before a name or a bracket ("2x", "3sin(t)"), and the
@@ -33,7 +33,7 @@ bool acis_EvaluateLaw(const LawFormula& law, const double* parameters, int count
 // *out set. A formula that cannot be read or followed makes nothing, is reported
 // and answers 0.
 int16_t GEI_LawCurve(const char* formula, double start, double end, EntData** out);
-// A new surface entity (subtype 225) holding a sheet of the law over the box;
-// 1 with *out set, else 0 (reported).
+// A new surface entity (subtype 225, a free surface) holding a single-sided sheet of
+// one face of the law over the box; 1 with *out set, else 0 (reported once).
 int16_t GEI_LawSurface(const char* formula, double uStart, double uEnd, double vStart, double vEnd,
                        EntData** out);

@@ -11,6 +11,7 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/acissweep_options.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -18,6 +19,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/math/outline.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/sweeps.h"
 
@@ -320,25 +322,18 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
 }
 
 tvk::Outcome GEI_OptionSweeps::SweepPathWithOptions(const tvk::BodyPtr& profile, int face,
-                                                    const tvk::BodyPtr& path, EntData* solid,
-                                                    EntData* /*rail*/, int16_t solidFlag) {
-    KernelFeatureSolid* feature = GEI_FeatureOf(solid);
-    if (feature == nullptr || !profile || !path)
+                                                    const tvk::BodyPtr& path, EntData* solid, EntData* rail,
+                                                    int16_t solidFlag) {
+    if (GEI_FeatureOf(solid) == nullptr || !profile || !path)
         return GEI_TextRefusal(tvk::Code::invalidArgument, 6098, "There is no profile or path to sweep");
-    FeatureFields f = feature->FeatureFieldRefs();
-    if (f.D1 != 0.0 || f.D2 != 0.0 || f.S2 == 2 || f.S2 == 3)
-        return GEI_Refusal(
-            tvk::Code::invalidArgument,
-            acis_Text(GEI_TEXT_OPTION_SWEEP,
-                      "A sweep with a twist, a draft along its path or a rail cannot be built"));
-    tvk::OpResult swept = tvk::sweepFaceAlongPath(*profile, face, *path);
-    if (!swept.ok())
-        return swept.outcome;
-    if (solidFlag != 0 && !Finish(solid, swept.body))
-        return GEI_TextRefusal(
-            tvk::Code::failed, 6091,
-            "The result is not a valid solid and was not kept: undo and try other values.");
-    return tvk::Outcome::success();
+    tvk::BodyPtr section = profile;
+    if (face != 0) {
+        const tvk::OpResult sheet = tvk::sheetFromFace(*profile, face);
+        if (!sheet.ok())
+            return sheet.outcome;
+        section = sheet.body;
+    }
+    return GEI_SweepSolid(section, path, solid, rail, solidFlag);
 }
 
 namespace {

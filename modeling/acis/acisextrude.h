@@ -12,9 +12,10 @@
 // volume comes out below GEI_ZERO_VOLUME is turned inside out (the zero-volume test), so
 // every result is a positive solid. Failures follow acissol.h.
 //
-// The option-driven sweeps (twist, a draft along a path, rails, sweeping up to a body)
-// reach this library through GEI_OptionSweeps; until they are installed the default
-// builds the straight cases and refuses the others with a message.
+// The option-driven extrusion (up to a body) reaches this library through
+// GEI_OptionSweeps; until it is installed the default builds the straight cases and
+// refuses the others with a message. Its sweep along a path is the options-driven sweep
+// of acissweep_options.h.
 #pragma once
 
 #include <cstdint>
@@ -106,8 +107,8 @@ class GEI_OptionSweeps {
     // method 3 without one along the direction.
     virtual int16_t ExtrudeByOptions(EntData* solid, EntData* body);
     // Sweeps the profile's face along the path wire with the solid's options (D1 twist,
-    // D2 draft, S1 2 rigid, S2 2 up to the rail, 3 between the definition points). The
-    // default sweeps without twist and draft along the path and refuses the others.
+    // D2 draft, S1 2 rigid, S2 2 up to the rail, 3 between the definition points): the
+    // default is GEI_SweepSolid (acissweep_options.h).
     virtual tvk::Outcome SweepPathWithOptions(const tvk::BodyPtr& profile, int face, const tvk::BodyPtr& path,
                                               EntData* solid, EntData* rail, int16_t solidFlag);
 };

@@ -167,6 +167,9 @@ constexpr FaultText kFaultTexts[] = {
     {tvk::Fault::tooManySides, 6118, "A prism or pyramid can have at most 1000 sides."},
     {tvk::Fault::beyondModelRange, 6119,
      "A point or size lies beyond the model's range: use values within 1e15 of the origin."},
+    {tvk::Fault::sweepOptionUnbuilt, 5623,
+     "This sweep cannot be built: a draft along a curved path needs a circular profile, and a rigid sweep "
+     "cannot twist"},
 };
 // Every error number but none and the user's own words.
 static_assert(std::size(kFaultTexts) == static_cast<std::size_t>(tvk::Fault::count) - 2,

@@ -1,6 +1,8 @@
 // Face questions and planar regions of entities (see acisgeom_faceops.h).
 #include "modeling/acis/acisgeom_faceops.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
@@ -177,7 +179,10 @@ int16_t GEI_CoverCurves(kelList* chain, EntData* surface) {
     const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
     if (!sheet.ok() || sheet.body->faceCount() != 1)
         return 0;
-    return Give(surface, sheet.body);
+    const int edges = sheet.body->edgeCount();
+    if (!Give(surface, sheet.body))
+        return 0;
+    return static_cast<int16_t>(std::clamp(edges, 1, 32767));
 }
 
 bool GEI_CoverPlanarEdges(kelList* curves, EntData* target) {
@@ -188,7 +193,7 @@ bool GEI_CoverPlanarEdges(kelList* curves, EntData* target) {
     return sheet.ok() && Give(target, sheet.body) != 0;
 }
 
-int16_t GEI_FaceRelation(const EntData* a, const EntData* b, int16_t* code) {
+int16_t GEI_RegionRelation(const EntData* a, const EntData* b, int16_t* code) {
     const tvk::BodyPtr ba = BodyOf(a);
     const tvk::BodyPtr bb = BodyOf(b);
     if (!ba || !bb || code == nullptr)

@@ -54,17 +54,26 @@ int16_t acis_FaceIsoCurves(const EntData* entity, int face, int direction, doubl
 // entity has no body.
 int16_t acis_PointBodyRelation(const EntData* entity, const Pt3D& point);
 // A planar face bounded by the closed chain of curves (polygons and other members
-// with a wire too), given to the surface entity. 1 on success.
+// with a wire too), given to the surface entity. The number of the face's edges on
+// success (4 for a chain of four lines); 0, silently, for a chain that covers no
+// single face (the region builder tries chains it cannot know are closed).
 int16_t GEI_CoverCurves(kelList* chain, EntData* surface);
 
 // The curves' edges, in any order, covered as planar faces (each loop inside another
 // becoming its hole) and given to the target. True on success.
 bool GEI_CoverPlanarEdges(kelList* curves, EntData* target);
 
-// How the face of b lies to the face of a (planar surface entities): 3 b inside a,
-// 2 a inside b, 1 their boundaries touch or cross, 0 apart, -1 not in one plane.
-// 1 when the relation was found, with the code in *code.
-int16_t GEI_FaceRelation(const EntData* a, const EntData* b, int16_t* code);
+// How the planar region of b lies to the planar region of a, from how a's boundary
+// edges lie to b's face and the other way round (each edge's containment against a
+// face: 0 inside, 1 on its boundary, 2 outside, or crossing it):
+//   3  b inside a (b's edges inside or on a's face, a's not all inside b's);
+//   2  a inside b;
+//   1  their boundaries touch or cross;
+//   0  apart;
+//  -1  not planar, or in different planes.
+// 1 when the relation was found, with the code in *code; 0 when either entity has no
+// body. Both bodies are read as they are: neither is changed or converted.
+int16_t GEI_RegionRelation(const EntData* a, const EntData* b, int16_t* code);
 
 // a := a unite b (operation 0), a − b (1) or a ∩ b (2); the result is left in a (ids
 // carried over). 1 on success.

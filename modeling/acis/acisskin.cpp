@@ -148,6 +148,10 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
         made = tvk::skinWires(wires, options);
         if (!made.ok() && !GEI_WasStopped(made.outcome))
             made = tvk::skinWires(wires, options);
+    } else if (takeOff.requested && !options.closed) {
+        made = tvk::skinWithEndDrafts(wires, takeOff.startDegrees * GEI_DEG_TO_RAD,
+                                      takeOff.endDegrees * GEI_DEG_TO_RAD, takeOff.startMagnitude,
+                                      takeOff.endMagnitude, options);
     } else if (takeOff.requested) {
         made.outcome =
             Refusal(GEI_TEXT_SKIN_TAKEOFF, "A skin with take-off angles at its ends cannot be built", &text);

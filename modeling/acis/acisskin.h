@@ -11,8 +11,9 @@
 // magnitudes D1 and D2.
 //
 // A face loft with take-off magnitudes leaves each face along its outward normal
-// (tvk::loftFaces). The kernel has no form for take-off angles or for several guides
-// at once: such skins fail with their own message.
+// (tvk::loftFaces). An open skin with take-off angles leaves and reaches its end
+// sections at them (tvk::skinWithEndDrafts); a closed one with take-off angles and a
+// skin along several guides at once have no form here and fail with their own message.
 #pragma once
 
 #include <cstdint>

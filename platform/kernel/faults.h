@@ -120,6 +120,7 @@ enum class Fault : int32_t {
     loftFaceNotPlanar,   // a loft end that is a curved face
     tooManySides,        // a prism or pyramid of more sides than the kernel builds
     beyondModelRange,    // a point or size beyond the model's range, or not a number
+    sweepOptionUnbuilt,  // a sweep option this kernel has no form for (a draft or twist of that profile)
     count                // the number of error numbers; not a fault
 };
 

@@ -189,8 +189,8 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
         if (!sectionWires(sections, wires, problem))
             return failedOp(Code::invalidArgument, Fault::sectionNotChained, problem);
         const double tolerance = options.tolerance > 0.0 ? options.tolerance : 1e-6;
-        BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False, Standard_False,
-                                        tolerance);
+        BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False,
+                                        options.ruled ? Standard_True : Standard_False, tolerance);
         // Without the compatibility step the sections are joined as they start and run;
         // with it the kernel matches their starts and directions first.
         skin.CheckCompatibility(options.noTwist ? Standard_True : Standard_False);

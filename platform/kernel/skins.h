@@ -26,6 +26,8 @@ struct SkinOptions {
     bool closed = false;
     // The point tolerance of the build; 0 uses the session's.
     double tolerance = 0.0;
+    // Join neighbouring sections by straight rulings instead of one smooth surface.
+    bool ruled = false;
 };
 
 // A seam for tests: when set, every skin first asks it and fails (Code::failed) when it
@@ -40,6 +42,18 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
 // The skin through the sections, swept along the guide (a wire body) with each section
 // placed where it lies along it. Fails for fewer than one section or an empty guide.
 OpResult skinAlongGuide(std::span<const BodyPtr> sections, const Body& guide, const SkinOptions& options);
+
+// The skin through the sections leaving the first section at `startAngle` and arriving
+// at the last at `endAngle` (radians, measured from each end section's plane normal,
+// which points along the skin; positive leans outward, away from the section's centre),
+// with the end tangents' lengths `startMagnitude` and `endMagnitude` times the length
+// of the sections' centre chain. The sections are made compatible B-splines and each
+// column of their poles is interpolated with those end derivatives: our own skin, the
+// kernel has no draft conditions for its skins. A solid (options.solid) is capped with
+// planar faces on the two end sections. Fails for fewer than two sections, a section
+// that is not planar at an end, or sections whose rational weights differ.
+OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle, double endAngle,
+                           double startMagnitude, double endMagnitude, const SkinOptions& options);
 
 // The solid between face `firstFace` of `first` and face `secondFace` of `second`,
 // through their outer boundaries. Fails, before the kernel joins them, when either

@@ -305,12 +305,22 @@ TEST_F(ProfileSolids, SweepsAlongAPath) {
     kept.S1 = 1;
     ASSERT_EQ(GEI_BuildSweep(profile.get(), &list, &kept, nullptr, nullptr), 1);
     EXPECT_NEAR(tvk::boundingBox(*BodyOf(&kept)).min.x, 10.0, 1e-6);
-    // A twist goes to the option sweeps, which refuse it with a message.
+    // A twist goes to the options-driven sweep: the square turns, its volume stays.
     FakeFeatureSolid twisted;
     twisted.D1 = 30;
-    EXPECT_EQ(GEI_BuildSweep(profile.get(), &list, &twisted, nullptr, nullptr), 0);
+    ASSERT_EQ(GEI_BuildSweep(profile.get(), &list, &twisted, nullptr, nullptr), 1);
+    EXPECT_NEAR(VolumeOf(&twisted), 4.0, 1e-3);
+    EXPECT_TRUE(ValidBody(&twisted));
+    EXPECT_TRUE(services_.boxes.empty());
+    // A draft along a bent path has no form for a square: refused with a message.
+    auto bent = Polyline({{0, 0, 0}, {0, 0, 4}, {4, 0, 4}});
+    kelList bentList;
+    Fill(&bentList, {bent.get()});
+    FakeFeatureSolid drafted;
+    drafted.D2 = 5;
+    EXPECT_EQ(GEI_BuildSweep(profile.get(), &bentList, &drafted, nullptr, nullptr), 0);
     EXPECT_EQ(services_.boxes.size(), 1u);
-    EXPECT_FALSE(BodyOf(&twisted));
+    EXPECT_FALSE(BodyOf(&drafted));
 }
 
 TEST_F(ProfileSolids, CutoutsAndAddOnsRewriteTheirMode) {

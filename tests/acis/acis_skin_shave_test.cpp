@@ -1,9 +1,9 @@
 // Skinned solids, face lofts and shaves on real bodies: capped skins through circles and
-// polylines, the no-twist retry kept in the feature, take-off angles decoded and refused
-// with their message, open end sections refused silently, a face loft from a curved face
-// refused in the program's words; shaves by curves (the side the sheet faces, or the
-// other), by a plane far wider than the old fixed disk, by a kernel surface, and by a
-// cutting solid keeping the nearest piece.
+// polylines, the no-twist retry kept in the feature, take-off angles decoded and built
+// (refused with their message on a closed skin), open end sections refused silently, a face loft from a
+// curved face refused in the program's words; shaves by curves (the side the sheet faces, or the other), by a
+// plane far wider than the old fixed disk, by a kernel surface, and by a cutting solid keeping the nearest
+// piece.
 #include <cmath>
 #include <numbers>
 
@@ -96,7 +96,7 @@ TEST_F(Skins, AFailedFirstBuildIsRetriedWithNoTwistKeptInTheFeature) {
     EXPECT_EQ(BodyOf(&skin_), before);
 }
 
-TEST_F(Skins, TakeOffAnglesAreDecodedAndRefusedWithTheirMessage) {
+TEST_F(Skins, TakeOffAnglesAreDecodedAndBuiltOpenAndRefusedClosed) {
     struct Case {
         double d5, d6;
         bool requested;
@@ -120,10 +120,18 @@ TEST_F(Skins, TakeOffAnglesAreDecodedAndRefusedWithTheirMessage) {
     skin_.D5 = 370;
     skin_.D6 = 350;
     skin_.D2 = 1;
+    ASSERT_EQ(GEI_BuildSkin({a.get(), b.get()}, nullptr, &skin_), 1);
+    EXPECT_TRUE(services_.boxes.empty());
+    EXPECT_TRUE(ValidBody(&skin_));
+    EXPECT_GT(VolumeOf(&skin_), 0.0);
+    const tvk::BodyPtr drafted = BodyOf(&skin_);
+    // A closed skin has no ends to take off from: refused with the message, the body kept.
+    skin_.S2 = 2;
     EXPECT_EQ(GEI_BuildSkin({a.get(), b.get()}, nullptr, &skin_), 0);
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_NE(services_.boxes[0].text.find("take-off"), std::string::npos);
-    EXPECT_FALSE(BodyOf(&skin_));
+    EXPECT_EQ(BodyOf(&skin_), drafted);
+    skin_.S2 = 0;
     // 170 and 370 take the plain route.
     skin_.D5 = 170;
     EXPECT_EQ(GEI_BuildSkin({a.get(), b.get()}, nullptr, &skin_), 1);

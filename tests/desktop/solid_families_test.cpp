@@ -570,69 +570,126 @@ TEST_F(SolidFamilies, ACylinderSubtractedFromABlockLeavesAGroove) {
     ExpectHealthy();
 }
 
-// A sweep along a path: View > Right and Work Plane > Align with View, a
-// circle drawn there with the Tools palette; View > Top and Work Plane >
-// World Plane, a line of 4 inches from the circle's centre; the Sweep button
-// of the torn-off Profiles flyout, the circle (seen edge on) clicked as the
-// profile and the line as the path: a cylinder 4 inches long.
-TEST_F(SolidFamilies, ACircleSweptAlongALineIsACylinder) {
-    ASSERT_NO_FATAL_FAILURE(Begin());
-    const WindowInfo frame = Frame();
-    const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
-    const QImage emptyTop = Still();
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kAlignWithViewRow));
-    ASSERT_NO_FATAL_FAILURE(FindTheGrid());
-    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
-    ClickAtGrid(0, 0);
-    desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
-    desktop_->Settle(700);
-    ClickAtGrid(1, 0);
-    desktop_->Key("Escape");
-    KeepPicture(Still(), "families-sweep-profile.png");
+// The sweep cases' scene on the desktop: View > Right and Work Plane > Align with
+// View, a circle drawn there with the Tools palette; View > Top and Work Plane >
+// World Plane, a line of 4 inches from the circle's centre; the Sweep button of the
+// torn-off Profiles flyout, the circle (seen edge on) clicked as the profile and the
+// line as the path.
+class SweptSolids : public SolidFamilies {
+  protected:
+    void SweepCircleAlongLine() {
+        ASSERT_NO_FATAL_FAILURE(Begin());
+        const WindowInfo frame = Frame();
+        const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
+        const QImage emptyTop = Still();
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kAlignWithViewRow));
+        ASSERT_NO_FATAL_FAILURE(FindTheGrid());
+        ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+        ClickAtGrid(0, 0);
+        desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
+        desktop_->Settle(700);
+        ClickAtGrid(1, 0);
+        desktop_->Key("Escape");
+        KeepPicture(Still(), "families-sweep-profile.png");
 
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kTopViewRow));
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kWorldPlaneRow));
-    ASSERT_NO_FATAL_FAILURE(FindTheGrid());
-    // The circle seen edge on from above: the column of the drawing that
-    // changed most, its middle the circle's centre.
-    const QImage withCircle = Still();
-    int column = -1, most = 0;
-    for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
-        int changed = 0;
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kTopViewRow));
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kWorkPlaneMenu, kWorldPlaneRow));
+        ASSERT_NO_FATAL_FAILURE(FindTheGrid());
+        // The circle seen edge on from above: the column of the drawing that
+        // changed most, its middle the circle's centre.
+        const QImage withCircle = Still();
+        int column = -1, most = 0;
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+            int changed = 0;
+            for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+                changed += emptyTop.pixel(x, y) != withCircle.pixel(x, y) ? 1 : 0;
+            if (changed > most)
+                most = changed, column = x;
+        }
+        ASSERT_GT(most, grid_.Cell()) << "the circle does not show in the top view";
+        int top = drawing.y + drawing.h, bottom = drawing.y;
         for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
-            changed += emptyTop.pixel(x, y) != withCircle.pixel(x, y) ? 1 : 0;
-        if (changed > most)
-            most = changed, column = x;
+            if (emptyTop.pixel(column, y) != withCircle.pixel(column, y))
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        const int ci = static_cast<int>(Nearest(grid_.xs, column)) - static_cast<int>(grid_.column);
+        const int cj = static_cast<int>(grid_.row) - static_cast<int>(Nearest(grid_.ys, (top + bottom) / 2));
+        EXPECT_NEAR(bottom - top, 2 * grid_.Cell(), 4) << "the circle seen edge on is 2 inches across";
+
+        ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+        ClickAtGrid(ci, cj);
+        desktop_->Move(grid_.X(ci + 2), grid_.Y(cj));
+        desktop_->Settle(700);
+        ClickAtGrid(ci + 4, cj);
+        desktop_->Key("Escape");
+
+        ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+        const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+        ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
+        ASSERT_NO_FATAL_FAILURE(Press(profiles, kSweepButton, 8));
+        // The circle away from the line's start, then the line.
+        ClickAtGrid(ci, cj, 0, grid_.Cell() / 2);
+        ClickAtGrid(ci + 2, cj);
     }
-    ASSERT_GT(most, grid_.Cell()) << "the circle does not show in the top view";
-    int top = drawing.y + drawing.h, bottom = drawing.y;
-    for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
-        if (emptyTop.pixel(column, y) != withCircle.pixel(column, y))
-            top = std::min(top, y), bottom = std::max(bottom, y);
-    const int ci = static_cast<int>(Nearest(grid_.xs, column)) - static_cast<int>(grid_.column);
-    const int cj = static_cast<int>(grid_.row) - static_cast<int>(Nearest(grid_.ys, (top + bottom) / 2));
-    EXPECT_NEAR(bottom - top, 2 * grid_.Cell(), 4) << "the circle seen edge on is 2 inches across";
+    // The white edit boxes of the bar near the frame's bottom, left to right: the
+    // lowest row holding at least `fewest` boxes 50 to 120 pixels wide.
+    std::vector<Rect> BarBoxes(const QImage& screen, size_t fewest) {
+        const WindowInfo frame = Frame();
+        const int bottom = frame.rect.y + frame.rect.h;
+        for (int y = bottom - 15; y > bottom - 90 && y > 0; --y) {
+            std::vector<Rect> boxes;
+            int start = -1;
+            for (int x = 0; x <= screen.width(); ++x) {
+                const bool white = x < screen.width() && screen.pixel(x, y) == qRgb(255, 255, 255);
+                if (white && start < 0)
+                    start = x;
+                if (!white && start >= 0) {
+                    if (x - start >= 50 && x - start <= 120)
+                        boxes.push_back({start, y - 4, x - start, 9});
+                    start = -1;
+                }
+            }
+            if (boxes.size() >= fewest)
+                return boxes;
+        }
+        return {};
+    }
+};
 
-    ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
-    ClickAtGrid(ci, cj);
-    desktop_->Move(grid_.X(ci + 2), grid_.Y(cj));
-    desktop_->Settle(700);
-    ClickAtGrid(ci + 4, cj);
-    desktop_->Key("Escape");
-
-    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
-    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
-    ASSERT_NO_FATAL_FAILURE(Press(profiles, kSweepButton, 8));
-    // The circle away from the line's start, then the line.
-    ClickAtGrid(ci, cj, 0, grid_.Cell() / 2);
-    ClickAtGrid(ci + 2, cj);
-
+// The circle swept along the line: a cylinder 4 inches long.
+TEST_F(SweptSolids, ACircleSweptAlongALineIsACylinder) {
+    ASSERT_NO_FATAL_FAILURE(SweepCircleAlongLine());
     const std::vector<SavedEntity> saved = SaveAndReadBack("sweep");
     SavedEntity sweep;
     ASSERT_TRUE(TheOne(saved, kSweep, &sweep)) << Describe(saved);
     EXPECT_NEAR(sweep.volume, kPi * 1 * 1 * 4, 1e-6) << Describe(sweep);
+    ExpectSize(sweep, 4, 2, 2);
+    ExpectHealthy();
+}
+
+// The same sweep, then a twist of 90 degrees typed into the edit bar's first field
+// (the twist) and Return: the sweep is rebuilt twisted and stays shown, the circle
+// turning about the line keeps the cylinder's volume.
+TEST_F(SweptSolids, ATypedTwistRebuildsTheSweep) {
+    ASSERT_NO_FATAL_FAILURE(SweepCircleAlongLine());
+    const QImage swept = Still();
+    const std::vector<Rect> boxes = BarBoxes(swept, 2);
+    ASSERT_GE(boxes.size(), 2u) << "the bar shows no twist and draft fields";
+    const Rect& twist = boxes[0];
+    desktop_->MultiClick(twist.x + twist.w / 2, twist.CentreY(), 3);
+    desktop_->Settle(700);
+    desktop_->Type("90");
+    desktop_->Key("Return");
+    const QImage twisted = Still();
+    KeepPicture(twisted, "families-sweep-twisted.png");
+    desktop_->Key("Escape");
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("twist");
+    SavedEntity sweep;
+    ASSERT_TRUE(TheOne(saved, kSweep, &sweep)) << Describe(saved);
+    EXPECT_NEAR(sweep.d[0], 90, 1e-9) << "the typed twist reached the sweep: " << Describe(sweep);
+    EXPECT_FALSE(sweep.hidden);
+    EXPECT_NEAR(sweep.volume, kPi * 1 * 1 * 4, 1e-3) << Describe(sweep);
     ExpectSize(sweep, 4, 2, 2);
     ExpectHealthy();
 }

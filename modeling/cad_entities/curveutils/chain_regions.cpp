@@ -132,7 +132,7 @@ bool CombineFaces(const std::vector<ProfileSurface*>& faces, ProfileSurface* tar
                 }
             }
             int16_t code = 0;
-            if (GEI_FaceRelation(&faces[i]->Entity(), &faces[j]->Entity(), &code) != 0 && code == kInside) {
+            if (GEI_RegionRelation(&faces[i]->Entity(), &faces[j]->Entity(), &code) != 0 && code == kInside) {
                 holes.push_back(faces[j]);
                 holeIndex.push_back(j);
                 alive[j] = 0;
@@ -152,7 +152,7 @@ bool CombineFaces(const std::vector<ProfileSurface*>& faces, ProfileSurface* tar
                     continue;
                 int16_t code = 0;
                 if (pass == 2 && (Apart(boxes[i], boxes[j]) ||
-                                  GEI_FaceRelation(&faces[i]->Entity(), &faces[j]->Entity(), &code) == 0 ||
+                                  GEI_RegionRelation(&faces[i]->Entity(), &faces[j]->Entity(), &code) == 0 ||
                                   code != kOverlap))
                     continue;
                 if (GEI_BooleanBodies(&faces[i]->Entity(), &faces[j]->Entity(), 0) != 0) {

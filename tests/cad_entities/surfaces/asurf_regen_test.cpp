@@ -85,7 +85,7 @@ TEST_F(SurfaceRegen, FailedRebuildsKeepTheBodyWithStateThreeAndOneLogLine) {
         bool sourceHasBody;
         uint8_t kindAfter;
     } cases[] = {
-        {"empty slot", 11, false, true, 11},
+        {"empty slot", 14, false, true, 14},
         {"missing parent", ASURF_FACE_COPY, false, true, ASURF_FACE_COPY_ORPHAN},
         {"kernel refusal", ASURF_FACE_COPY, true, false, ASURF_FACE_COPY},
     };
@@ -113,7 +113,7 @@ TEST_F(SurfaceRegen, AFilledSlotRebuildsAndKindsWithoutASlotKeepTheirBody) {
     EXPECT_TRUE(asurf_HasRegenerationSlot(ASURF_FACE_COPY));
     EXPECT_NE(asurf_Regenerator(ASURF_PLANAR_REGION), nullptr);
     EXPECT_NE(asurf_Regenerator(ASURF_FACE_COPY), nullptr);
-    EXPECT_EQ(asurf_Regenerator(11), nullptr);
+    EXPECT_EQ(asurf_Regenerator(14), nullptr);
     for (uint8_t kind : {uint8_t{10}, uint8_t{29}, uint8_t{225}, uint8_t{227}, uint8_t{250}})
         EXPECT_FALSE(asurf_HasRegenerationSlot(kind)) << int(kind);
     EXPECT_EQ(asurf_SetRegenerator(225, [](ASurfClass&) { return 1; }), nullptr);
@@ -121,16 +121,16 @@ TEST_F(SurfaceRegen, AFilledSlotRebuildsAndKindsWithoutASlotKeepTheirBody) {
 
     static int calls = 0;
     calls = 0;
-    const ASurfRegenerator old = asurf_SetRegenerator(11, [](ASurfClass&) {
+    const ASurfRegenerator old = asurf_SetRegenerator(14, [](ASurfClass&) {
         ++calls;
         return 1;
     });
     EXPECT_EQ(old, nullptr);
-    ASurfClass ruled;
-    ruled.SetSubType(11);
-    EXPECT_EQ(ruled.Update(), 1);
+    ASurfClass coons;
+    coons.SetSubType(14);
+    EXPECT_EQ(coons.Update(), 1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(asurf_SetRegenerator(11, old) != nullptr, true);
+    EXPECT_EQ(asurf_SetRegenerator(14, old) != nullptr, true);
 
     ASurfClass free;
     free.SetSubType(225);

@@ -80,31 +80,6 @@ int Shown(uint32_t id) {
 
 // ---- the kernel operations still to come, as fakes ----
 
-// The option sweeps: the profile swept along the path whatever the options,
-// each call's options kept.
-struct SweepCall {
-    int s1, s2;
-    double d1, d2;
-    bool target;
-};
-std::vector<SweepCall> g_sweepCalls;
-
-class FakeOptionSweeps : public GEI_OptionSweeps {
-  public:
-    tvk::Outcome SweepPathWithOptions(const tvk::BodyPtr& profile, int face, const tvk::BodyPtr& path,
-                                      EntData* solid, EntData* rail, int16_t solidFlag) override {
-        if (const SolidClass* s = solid_Of(solid))
-            g_sweepCalls.push_back({s->data.S1, s->data.S2, s->data.D1, s->data.D2, rail != nullptr});
-        const tvk::OpResult swept = tvk::sweepFaceAlongPath(*profile, face, *path);
-        if (!swept.ok())
-            return swept.outcome;
-        if (solidFlag != 0 && GEI_HandOver(solid, swept.body) == 0)
-            return tvk::Outcome::failure(tvk::Code::failed, "not kept");
-        return tvk::Outcome::success();
-    }
-};
-FakeOptionSweeps g_fakeSweeps;
-
 // The two-rail body: a copy of a prepared solid's body.
 struct RailCall {
     EntData *rail1, *rail2;
@@ -234,7 +209,6 @@ class SweepTools : public DrawingSessionTest {
         ASSERT_NE(gDataEntryBar, nullptr);
         ASSERT_NE(soltool_GroupPalette(SOLIDS_ITEM_PROFILES), nullptr);
         g_messages.clear();
-        g_sweepCalls.clear();
         g_railCalls.clear();
         g_preparedBody = nullptr;
         globals->Quiet = 0;
@@ -380,7 +354,6 @@ TEST_F(SweepTools, StyleTwoKeepsAHiddenOriginMarkerThatGoesWithUndo) {
 // range is the default; a negative first angle is stored positive, the
 // second keeps its sign, one command each.
 TEST_F(SweepTools, EndConditionsTargetsPathParametersAndTypedAngles) {
-    acis_SetOptionSweeps(&g_fakeSweeps);
     SweepScene scene;
     std::vector<SolidClass*> made;
     uint8_t styleAtStart = 0, endAfterFallBack = 0;
@@ -415,10 +388,14 @@ TEST_F(SweepTools, EndConditionsTargetsPathParametersAndTypedAngles) {
     EXPECT_EQ(made[4]->data.S2, 1);
     EXPECT_DOUBLE_EQ(made[4]->data.D1, 30.0);
     EXPECT_DOUBLE_EQ(made[4]->data.D2, -5.0);
-    ASSERT_FALSE(g_sweepCalls.empty());
-    EXPECT_TRUE(std::any_of(g_sweepCalls.begin(), g_sweepCalls.end(), [](const SweepCall& c) {
-        return c.s2 == 2 && c.target;
-    })) << "the target reaches the option sweep";
+    // The kernel builds every end condition: a target out of the path's way stops
+    // nothing, a portion runs between its points on the line from 0 to 10.
+    EXPECT_NEAR(Volume(made[0]), 10 * kPi, 1e-6);
+    EXPECT_NEAR(Volume(made[1]), 10 * kPi, 1e-6);
+    EXPECT_NEAR(Volume(made[3]), 6 * kPi, 1e-6);
+    // The typed twist of 30 and draft of -5 degrees: the circle narrows along the line.
+    const double end = 1 - 10 * std::tan(5 * kPi / 180);
+    EXPECT_NEAR(Volume(made[4]), kPi * 10 / 3 * (1 + end + end * end), 1e-3);
     EXPECT_EQ(UndoNames(),
               (std::vector<std::string>{kSceneUndo, app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
                                         app_Text(SWEEP_TEXT_UNDO), app_Text(SWEEP_TEXT_UNDO),
@@ -438,20 +415,21 @@ TEST_F(SweepTools, EndConditionsTargetsPathParametersAndTypedAngles) {
     EXPECT_DOUBLE_EQ(sweeps[4]->d2, -5.0);
 }
 
-// Without the option sweeps, a sweep they must build (up to a target) fails
-// with their message and leaves nothing behind: no solid, no region, no command.
-TEST_F(SweepTools, ASweepTheKernelCannotBuildLeavesNothing) {
+// A sweep up to a target that lies out of the path's way is built along the
+// whole path: one solid, one command.
+TEST_F(SweepTools, ASweepUpToATargetOutOfTheWayRunsTheWholePath) {
     SweepScene scene;
     DrawingSession s = Session();
     s.Do([&] { scene = MakeSweepScene(); });
     Sweep(s, 1, 2);
     PickProfile(s).Wait(100).Click({6, 0, 0}).Wait(100).Click({20, -20, 0}).Wait(100).Escape().SaveAs();
     ASSERT_TRUE(Run(s));
-    EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(SWEEP_TEXT_UNDO)}));
     const std::vector<Row> rows = ReadBack(savedPath_);
-    EXPECT_TRUE(RowsOf(rows, ENT_SOLID, SWEEPTOOL_SWEEP_SUBTYPE).empty());
-    EXPECT_TRUE(RowsOf(rows, ENT_ASURF).empty());
-    EXPECT_TRUE(RowsOf(rows, ENT_POINT).empty());
+    const auto sweeps = RowsOf(rows, ENT_SOLID, SWEEPTOOL_SWEEP_SUBTYPE);
+    ASSERT_EQ(sweeps.size(), 1u);
+    EXPECT_EQ(sweeps[0]->s2, 2);
+    EXPECT_NEAR(sweeps[0]->volume, 10 * kPi, 1e-6);
 }
 
 // Remembered choices outside 1..3 become 1; the style items' values.

@@ -1,0 +1,312 @@
+// Kernel surfaces made by moving curves and faces, against OpenCASCADE's own
+// builders on the same inputs, each pair in one loop (which goes first alternates):
+//
+//   SweepSurfaceVsPipeShell  GEI_SweepSurface (wire copies, the options-driven sweep,
+//                            its validity check, the single-sided hand-over to a
+//                            surface) of a 200-edge profile along a 50-edge path,
+//                            against BRepOffsetAPI_MakePipeShell (target: 1.2)
+//   OffsetVsMakeOffset       tvk::offsetSheet of a 500-face sheet, against
+//                            BRepOffset_MakeOffset on the same shell (target: 1.2)
+//   RevolveVsMakeRevol       tvk::revolveWire after the axis test, against
+//                            BRepPrimAPI_MakeRevol of the same wire (target: 1.1)
+//   SkinVsThruSections       tvk::skinWires (the plain skin of GEI_SkinSections) through 50
+//                            B-spline sections, against BRepOffsetAPI_ThruSections (1.2)
+//   TubeVsMakePipe           tvk::tubeAlongPath along 50 curves, against
+//                            BRepOffsetAPI_MakePipe of the same circle (target: 1.2)
+//
+// "ratio" is ours over the reference. Before timing, both sides must make shapes
+// of the same face count (and area within 1e-6 relatively), else the benchmark is
+// skipped with the difference named.
+#include <benchmark/benchmark.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "bench/ours_vs_reference.h"
+#include "modeling/acis/acissweep_options.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/skins.h"
+#include "platform/kernel/surface_build.h"
+
+namespace {
+
+using namespace tvk;
+constexpr double kPi = std::numbers::pi;
+
+int Faces(const TopoDS_Shape& s) {
+    int n = 0;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
+        ++n;
+    return n;
+}
+
+double Area(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(s, p);
+    return p.Mass();
+}
+
+bool Same(benchmark::State& state, const TopoDS_Shape& ours, const TopoDS_Shape& reference) {
+    const int a = Faces(ours), b = Faces(reference);
+    const double x = Area(ours), y = Area(reference);
+    return bench::Agree(state, a == b && std::abs(x - y) <= 1e-6 * std::max(1.0, y),
+                        std::to_string(a) + " faces of area " + std::to_string(x) + " against " +
+                            std::to_string(b) + " of " + std::to_string(y));
+}
+
+// A closed polygon of n edges about the origin in the plane z = 0.
+BodyPtr Polygon(int n, double radius) {
+    std::vector<Point3> pts;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * kPi * (i % n) / n;
+        pts.push_back({radius * std::cos(a), radius * std::sin(a), 0});
+    }
+    return geom::makePolylineWire(pts, true).body;
+}
+
+// A gently bending polyline of n edges starting up the z axis.
+BodyPtr BentPath(int n) {
+    std::vector<Point3> pts;
+    double x = 0, z = 0, heading = 0;
+    pts.push_back({0, 0, 0});
+    for (int i = 0; i < n; ++i) {
+        heading += (i % 2 == 0 ? 1 : -1) * 0.02;
+        x += 2 * std::sin(heading);
+        z += 2 * std::cos(heading);
+        pts.push_back({x, 0, z});
+    }
+    return geom::makePolylineWire(pts, false).body;
+}
+
+// A path of n smooth B-spline pieces end to end, up the z axis and winding a little.
+BodyPtr SplinePath(int n) {
+    std::vector<BodyPtr> pieces;
+    for (int i = 0; i < n; ++i) {
+        TColgp_Array1OfPnt pts(1, 5);
+        for (int k = 0; k < 5; ++k) {
+            const double t = i + k / 4.0;
+            pts.SetValue(k + 1, gp_Pnt(0.3 * std::sin(t), 0.3 * std::cos(t) - 0.3, 4 * t));
+        }
+        GeomAPI_PointsToBSpline fit(pts);
+        TopoDS_Shape edge = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+        pieces.push_back(makeBody(edge));
+    }
+    TopTools_ListOfShape edges;
+    for (const BodyPtr& b : pieces)
+        edges.Append(shapeOf(*b));
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(edges);
+    return makeBody(wire.Wire());
+}
+
+const TopoDS_Wire& WireOf(const Body& b) {
+    static TopoDS_Wire none;
+    const TopoDS_Shape& s = shapeOf(b);
+    return s.ShapeType() == TopAbs_WIRE ? TopoDS::Wire(s) : none;
+}
+
+void SweepSurfaceVsPipeShell(benchmark::State& state) {
+    const BodyPtr profile = Polygon(200, 1.0);
+    const BodyPtr path = BentPath(50);
+    ASurfClass surface;
+    auto reference = [&] {
+        BRepOffsetAPI_MakePipeShell shell(WireOf(*path));
+        shell.SetTransitionMode(BRepBuilderAPI_RightCorner);
+        shell.SetMode(Standard_False);
+        shell.Add(WireOf(*profile), Standard_False, Standard_False);
+        shell.Build();
+        return shell.Shape();
+    };
+    if (!GEI_SweepSurface(profile, path, &surface, {}, nullptr).ok()) {
+        state.SkipWithError("ours failed");
+        return;
+    }
+    if (!Same(state, shapeOf(*surface.body.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { GEI_SweepSurface(profile, path, &surface, {}, nullptr); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+void OffsetVsMakeOffset(benchmark::State& state) {
+    // A 25 x 20 grid of faces on a gently curved sheet: the prism of a 25-edge wavy
+    // polyline cut into 20 bands.
+    std::vector<Point3> pts;
+    for (int i = 0; i <= 25; ++i)
+        pts.push_back({static_cast<double>(i), 0.2 * std::sin(i * 0.5), 0});
+    const BodyPtr wavy = geom::makePolylineWire(pts, false).body;
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    {
+        std::vector<TopoDS_Shape> bands;
+        for (int j = 0; j < 20; ++j) {
+            const OpResult band = extrudeWire(*wavy, {0, 0, 1});
+            gp_Trsf up;
+            up.SetTranslation(gp_Vec(0, 0, j));
+            bands.push_back(shapeOf(*band.body).Moved(TopLoc_Location(up)));
+        }
+        BRepBuilderAPI_Sewing sew(1e-7);
+        for (const TopoDS_Shape& b : bands)
+            sew.Add(b);
+        sew.Perform();
+        for (TopExp_Explorer ex(sew.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) {
+            shell = TopoDS::Shell(ex.Current());
+            break;
+        }
+    }
+    const BodyPtr sheet = makeBody(shell);
+    if (sheet->faceCount() != 500) {
+        state.SkipWithError(("the sheet has " + std::to_string(sheet->faceCount()) + " faces").c_str());
+        return;
+    }
+    auto reference = [&] {
+        BRepOffset_MakeOffset offset(shell, 0.1, 1e-7, BRepOffset_Skin, Standard_False, Standard_False,
+                                     GeomAbs_Arc);
+        return offset.Shape();
+    };
+    const OpResult ours = offsetSheet(*sheet, 0.1);
+    if (!ours.ok()) {
+        state.SkipWithError(ours.outcome.message.c_str());
+        return;
+    }
+    if (!Same(state, shapeOf(*ours.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(offsetSheet(*sheet, 0.1)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+void RevolveVsMakeRevol(benchmark::State& state) {
+    // A B-spline profile through 20 points beside the z axis.
+    TColgp_Array1OfPnt pts(1, 20);
+    for (int i = 0; i < 20; ++i)
+        pts.SetValue(i + 1, gp_Pnt(2 + std::sin(i * 0.4), 0, i * 0.5));
+    GeomAPI_PointsToBSpline fit(pts);
+    const BodyPtr profile =
+        makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire());
+    auto ours = [&] {
+        if (profileCrossesAxis(*profile, {0, 0, 0}, {0, 0, 1}))
+            return OpResult{};
+        return revolveWire(*profile, {0, 0, 0}, {0, 0, 1}, 2 * kPi);
+    };
+    auto reference = [&] {
+        BRepPrimAPI_MakeRevol revol(shapeOf(*profile), gp_Ax1(gp::Origin(), gp::DZ()), 2 * kPi,
+                                    Standard_False);
+        return revol.Shape();
+    };
+    const OpResult made = ours();
+    if (!made.ok()) {
+        state.SkipWithError("ours failed");
+        return;
+    }
+    if (!Same(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(ours()); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+void TubeVsMakePipe(benchmark::State& state) {
+    const BodyPtr path = SplinePath(50);
+    auto reference = [&] {
+        BRepAdaptor_Curve first(TopoDS::Edge(TopExp_Explorer(shapeOf(*path), TopAbs_EDGE).Current()));
+        gp_Pnt p;
+        gp_Vec t;
+        first.D1(first.FirstParameter(), p, t);
+        const TopoDS_Wire circle =
+            BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(p, gp_Dir(t)), 0.5)).Edge())
+                .Wire();
+        BRepOffsetAPI_MakePipe pipe(WireOf(*path), circle);
+        pipe.Build();
+        return pipe.Shape();
+    };
+    const OpResult made = tubeAlongPath(*path, 0.5);
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.c_str());
+        return;
+    }
+    if (!Same(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(tubeAlongPath(*path, 0.5)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+void SkinVsThruSections(benchmark::State& state) {
+    // 50 closed B-spline sections up the z axis, each a wobbling ring through 12 points.
+    std::vector<BodyPtr> sections;
+    for (int k = 0; k < 50; ++k) {
+        TColgp_Array1OfPnt pts(1, 13);
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * kPi * i / 12;
+            const double r = 2 + 0.3 * std::sin(3 * a + 0.2 * k);
+            pts.SetValue(i + 1, gp_Pnt(r * std::cos(a), r * std::sin(a), k));
+        }
+        pts.SetValue(13, pts(1));
+        GeomAPI_PointsToBSpline fit(pts, 3, 3, GeomAbs_C2, 1e-6);
+        sections.push_back(
+            makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire()));
+    }
+    SkinOptions options;
+    options.solid = false;
+    auto reference = [&] {
+        BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
+        skin.CheckCompatibility(Standard_False);
+        for (const BodyPtr& s : sections)
+            skin.AddWire(WireOf(*s));
+        skin.Build();
+        return skin.Shape();
+    };
+    const OpResult made = skinWires(sections, options);
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.c_str());
+        return;
+    }
+    if (!Same(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(skinWires(sections, options)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+}  // namespace
+
+BENCHMARK(SkinVsThruSections)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(SweepSurfaceVsPipeShell)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(OffsetVsMakeOffset)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(RevolveVsMakeRevol)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(TubeVsMakePipe)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+// Skinned and ruled kernel surfaces (see acissrf_skin.h).
+#include "modeling/acis/acissrf_skin.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "modeling/acis/acis_internal.h"
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_faults.h"
+#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisskin.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/base/kellist.h"
+#include "platform/kernel/skins.h"
+
+namespace {
+
+// The wires of every entity of the list; false when one makes none.
+bool WiresOf(kelList* list, int32_t most, std::vector<tvk::BodyPtr>* out) {
+    if (list == nullptr)
+        return true;
+    const int32_t n = std::min(list->GetCount(), most);
+    for (int32_t i = 0; i < n; ++i) {
+        tvk::BodyPtr wire;
+        if (!GEI_MakeCurveWire(static_cast<EntData*>(list->GetAt(i)), &wire) || !wire)
+            return false;
+        out->push_back(wire);
+    }
+    return true;
+}
+
+int16_t Report(const tvk::Outcome& outcome, int16_t report, const char* text = nullptr) {
+    if (report != 0)
+        GEI_ReportError(outcome, nullptr, text);
+    return 0;
+}
+
+tvk::Outcome TooFew() {
+    return tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::tooFewSections,
+                                 "skin: a skin needs two sections or more");
+}
+
+}  // namespace
+
+int16_t GEI_SkinSections(kelList* sections, kelList* guides, EntData* surface, const GEI_SurfaceBuild& fields,
+                         int16_t report) {
+    std::vector<tvk::BodyPtr> wires, guideWires;
+    if (sections == nullptr || !WiresOf(sections, sections->GetCount(), &wires))
+        return 0;
+    if (!WiresOf(guides, GEI_SKIN_MAX_GUIDES, &guideWires))
+        return 0;
+    if (wires.size() < 2)
+        return Report(TooFew(), report);
+    tvk::SkinOptions options;
+    options.noTwist = static_cast<int>(fields.Param[1]) != 0;
+    options.closed = fields.ShortParam2 == 2 || fields.ShortParam2 == 4;
+    options.solid = fields.ShortParam2 == 4;
+    const bool drafted = std::fabs(fields.Param[4]) > 180.0 && std::fabs(fields.Param[5]) > 180.0;
+    const bool normal = static_cast<int16_t>(fields.IntParam1 & 0xFFFF) != 0 && !options.closed;
+    tvk::OpResult made;
+    if ((drafted || normal) && options.closed) {
+        const std::string text =
+            acis_Text(GEI_TEXT_SKIN_TAKEOFF, "A skin with take-off angles at its ends cannot be built");
+        return Report(GEI_Refusal(tvk::Code::invalidArgument, text), report, text.c_str());
+    }
+    if (drafted) {
+        // The first GEI_SKIN_MAX_DRAFT_SECTIONS sections, left and reached at the angles.
+        wires.resize(std::min(wires.size(), GEI_SKIN_MAX_DRAFT_SECTIONS));
+        auto magnitude = [](double m) { return std::fabs(m) < 0.0001 ? 1.0 : m; };
+        made = tvk::skinWithEndDrafts(wires, (fields.Param[4] - 360.0) * GEI_DEG_TO_RAD,
+                                      (fields.Param[5] - 360.0) * GEI_DEG_TO_RAD,
+                                      magnitude(fields.FirstAxis.x), magnitude(fields.FirstAxis.y), options);
+    } else if (normal) {
+        // Square to both end sections: drafts of 0. Tried twice, as the kernel's form is.
+        wires.resize(std::min(wires.size(), GEI_SKIN_MAX_DRAFT_SECTIONS));
+        made = tvk::skinWithEndDrafts(wires, 0.0, 0.0, 1.0, 1.0, options);
+        if (!made.ok() && !GEI_WasStopped(made.outcome))
+            made = tvk::skinWithEndDrafts(wires, 0.0, 0.0, 1.0, 1.0, options);
+    } else if (guideWires.empty()) {
+        made = tvk::skinWires(wires, options);
+    } else if (guideWires.size() == 1) {
+        options.tolerance = 0.001;
+        made = tvk::skinAlongGuide(wires, *guideWires.front(), options);
+    } else {
+        const std::string text =
+            acis_Text(GEI_TEXT_SKIN_GUIDES, "A skin along more than one guide curve cannot be built");
+        return Report(GEI_Refusal(tvk::Code::invalidArgument, text), report, text.c_str());
+    }
+    if (!made.ok())
+        return Report(made.outcome, report);
+    return GEI_FinishSurface(surface, made.body);
+}
+
+int16_t GEI_SkinRuled(kelList* curves, EntData* surface, const GEI_SurfaceBuild& fields) {
+    std::vector<tvk::BodyPtr> wires;
+    if (curves == nullptr || !WiresOf(curves, 100, &wires))
+        return 0;
+    if (wires.size() < 2)
+        return Report(TooFew(), 1);
+    tvk::SkinOptions options;
+    options.ruled = true;
+    options.solid = false;
+    options.noTwist = static_cast<int>(fields.Param[1]) != 0;
+    options.closed = fields.ShortParam2 == 2;
+    const tvk::OpResult made = tvk::skinWires(wires, options);
+    if (!made.ok())
+        return Report(made.outcome, 1);
+    return GEI_FinishSurface(surface, made.body);
+}

@@ -1,0 +1,264 @@
+// Kernel surfaces made by moving curves or faces, rebuilt through their kinds' slots as
+// the surface's regeneration gathers their parents: revolved, tube, swept profile,
+// extruded and offset surfaces against closed forms; every body a valid single-sided
+// sheet whose ids stay over a rebuild; a profile crossing its axis refused with one
+// message and the old body kept.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissrf_skin.h"
+#include "modeling/acis/acisstitch.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/asurf_build_regen.h"
+#include "modeling/ports/message_port.h"
+#include "platform/kernel/query.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Boxes : MessagePort {
+    Boxes() : previous(&message_Port()) { message_SetPort(this); }
+    ~Boxes() override { message_SetPort(previous); }
+    int MessageBox(int, const std::string& text, const std::string& title) override {
+        shown.push_back(title + ": " + text);
+        return 1;
+    }
+    MessagePort* previous;
+    std::vector<std::string> shown;
+};
+
+std::unique_ptr<LineClass> Polyline(std::vector<Pt3D> points) {
+    auto line = std::make_unique<LineClass>();
+    line->AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    return line;
+}
+
+double AreaOf(const ASurfClass& s) {
+    double a = 0;
+    if (!s.body.body || !tvk::area(*s.body.body, a))
+        return -1;
+    return a;
+}
+
+bool SingleSidedSheet(const ASurfClass& s) {
+    const tvk::BodyPtr& b = s.body.body;
+    if (!b || b->kind() != tvk::BodyKind::sheet || GEI_IsEntityValid(s.body) != 1)
+        return false;
+    if (b->attributes().faces.size() != static_cast<size_t>(b->faceCount()))
+        return false;
+    for (const auto& a : b->attributes().faces)
+        if ((a.flags & GEI_FACE_SINGLE_SIDED) == 0)
+            return false;
+    return true;
+}
+
+class BuiltSurfaces : public ::testing::Test {
+  protected:
+    void SetUp() override { acis_RegisterAnalyticCurves(); }
+    void TearDown() override {
+        acis_UnregisterAnalyticCurves();
+        for (auto& s : surfaces_)
+            link_RemoveAll(s.get(), 0, 0);
+    }
+    ASurfClass& Surface(uint8_t kind) {
+        surfaces_.push_back(std::make_unique<ASurfClass>());
+        surfaces_.back()->SetSubType(kind);
+        return *surfaces_.back();
+    }
+    std::vector<std::unique_ptr<ASurfClass>> surfaces_;
+};
+
+TEST_F(BuiltSurfaces, EachKindRebuildsFromItsParents) {
+    // A line from (1, 0, 0) to (2, 0, 2), a path along z of length 8, a square profile.
+    auto slant = Polyline({{1, 0, 0}, {2, 0, 2}});
+    auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
+    auto square = Polyline({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}});
+
+    ASurfClass& revolved = Surface(ASURF_REVOLVED);
+    const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 1}};
+    revolved.AssignPts(axis, 2);
+    revolved.fields.Param[0] = 360;
+    link_Add(slant.get(), &revolved, LINK_SOR_SURF, 0, 1);
+
+    ASurfClass& tube = Surface(ASURF_TUBE);
+    tube.fields.Param[0] = 1.5;
+    link_Add(path.get(), &tube, LINK_TUBE_SURF, 0, 1);
+
+    ASurfClass& extruded = Surface(ASURF_EXTRUDED);
+    extruded.fields.FirstAxis = {0, 0, 2};
+    extruded.fields.Param[0] = 4;
+    link_Add(slant.get(), &extruded, LINK_SWEEP_SURF, 0, 1);
+
+    ASurfClass& swept = Surface(ASURF_SWEPT_PROFILE);
+    link_Add(square.get(), &swept, LINK_SWEEP_SURF, 0, 1);
+    link_Add(path.get(), &swept, LINK_SWEEP_SURF, 0, 2);
+
+    struct Case {
+        const char* name;
+        ASurfClass* surface;
+        double area;
+    } cases[] = {
+        {"revolved", &revolved, kPi * (1 + 2) * std::sqrt(5.0)},
+        {"tube", &tube, 2 * kPi * 1.5 * 8},
+        {"extruded", &extruded, 1.0 * 4},  // the wall is 1 wide across the sweep
+        {"swept profile", &swept, 8 * 8},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.surface->Update(), 1) << c.name;
+        EXPECT_NEAR(AreaOf(*c.surface), c.area, 1e-6 * c.area) << c.name;
+        EXPECT_TRUE(SingleSidedSheet(*c.surface)) << c.name;
+        // Rebuilt, the faces keep their ids.
+        const std::vector<tvk::Id> ids = c.surface->body.body->faceIds();
+        ASSERT_EQ(c.surface->Update(), 1) << c.name;
+        EXPECT_EQ(c.surface->body.body->faceIds(), ids) << c.name;
+    }
+
+    // The offset of the tube: its radius 1.5 moved by 0.5 one way or the other.
+    ASurfClass& offset = Surface(ASURF_OFFSET);
+    offset.fields.Param[0] = 0.5;
+    link_Add(&tube, &offset, LINK_SURFACE_OFFSET, 0, 1);
+    ASSERT_EQ(offset.Update(), 1);
+    const double a = AreaOf(offset);
+    EXPECT_TRUE(std::abs(a - 2 * kPi * 2 * 8) < 1e-5 || std::abs(a - 2 * kPi * 1 * 8) < 1e-5) << a;
+    EXPECT_TRUE(SingleSidedSheet(offset));
+    offset.fields.Param[0] = 0;
+    ASSERT_EQ(offset.Update(), 1);
+    EXPECT_NEAR(AreaOf(offset), 2 * kPi * 1.5 * 8, 1e-6) << "an offset of 0 copies";
+}
+
+TEST_F(BuiltSurfaces, BadInputKeepsTheOldBody) {
+    Boxes boxes;
+    // A line crossing the z axis in its middle.
+    auto crossing = Polyline({{-1, 0, 0}, {1, 0, 2}});
+    auto apart = Polyline({{1, 0, 0}, {2, 0, 2}});
+    ASurfClass& revolved = Surface(ASURF_REVOLVED);
+    const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 1}};
+    revolved.AssignPts(axis, 2);
+    revolved.fields.Param[0] = 360;
+    link_Add(apart.get(), &revolved, LINK_SOR_SURF, 0, 1);
+    ASSERT_EQ(revolved.Update(), 1);
+    const tvk::BodyPtr before = revolved.body.body;
+    link_RemoveAll(&revolved, 0, 0);
+    link_Add(crossing.get(), &revolved, LINK_SOR_SURF, 0, 1);
+    EXPECT_EQ(revolved.Update(), 0);
+    EXPECT_EQ(revolved.body.body, before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("crosses the axis"), std::string::npos) << boxes.shown[0];
+
+    // A tube of radius 0, and a tube without a path.
+    auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
+    ASurfClass& tube = Surface(ASURF_TUBE);
+    link_Add(path.get(), &tube, LINK_TUBE_SURF, 0, 1);
+    EXPECT_EQ(tube.Update(), 0);
+    EXPECT_FALSE(tube.body.body);
+    ASurfClass& lonely = Surface(ASURF_TUBE);
+    lonely.fields.Param[0] = 1;
+    EXPECT_EQ(lonely.Update(), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "missing parents and sizes are silent";
+}
+
+// A whole circle about the centre in the plane square to the normal.
+std::unique_ptr<CircleClass> Circle(const Pt3D& centre, const Pt3D& normal, double radius) {
+    return std::make_unique<CircleClass>(centre, radius, normal);
+}
+
+// Skins through circles: a cylinder sheet, a ring closed into a solid, a skin along a
+// guide that passes through it; the ruled skin; refusals of what this kernel has no
+// form for, reported once with the old body kept.
+TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
+    Boxes boxes;
+    auto low = Circle({0, 0, 0}, {0, 0, 1}, 2);
+    auto high = Circle({0, 0, 5}, {0, 0, 1}, 2);
+    ASSERT_TRUE(low && high);
+    ASurfClass& skin = Surface(ASURF_SKINNED);
+    link_Add(low.get(), &skin, LINK_SURFACE_SKIN, 0, 1);
+    link_Add(high.get(), &skin, LINK_SURFACE_SKIN, 0, 2);
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-4);
+    EXPECT_TRUE(SingleSidedSheet(skin));
+    const std::vector<tvk::Id> ids = skin.body.body->faceIds();
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_EQ(skin.body.body->faceIds(), ids);
+
+    // Along a straight guide from the first circle to the second.
+    auto guide = Polyline({{2, 0, 0}, {2, 0, 5}});
+    ASurfClass& guided = Surface(ASURF_SKINNED);
+    link_Add(low.get(), &guided, LINK_SURFACE_SKIN, 0, 1);
+    link_Add(high.get(), &guided, LINK_SURFACE_SKIN, 0, 2);
+    link_Add(guide.get(), &guided, LINK_SURFACE_GUIDECURVE, 0, 1);
+    ASSERT_EQ(guided.Update(), 1);
+    EXPECT_NEAR(AreaOf(guided), 2 * kPi * 2 * 5, 1e-3);
+
+    // A ring of four circles about the z axis, closed (4) into a solid.
+    std::vector<std::unique_ptr<CircleClass>> ring;
+    for (int i = 0; i < 4; ++i) {
+        const double a = kPi / 2 * i;
+        ring.push_back(Circle({10 * std::cos(a), 10 * std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, 1));
+    }
+    ASurfClass& closed = Surface(ASURF_SKINNED);
+    closed.fields.ShortParam2 = 4;
+    for (int i = 0; i < 4; ++i)
+        link_Add(ring[i].get(), &closed, LINK_SURFACE_SKIN, 0, i + 1);
+    ASSERT_EQ(closed.Update(), 1);
+    EXPECT_EQ(closed.body.body->kind(), tvk::BodyKind::solid);
+    EXPECT_EQ(GEI_IsEntityValid(closed.body), 1);
+
+    // End drafts of 370 and 350 (10 and -10 degrees): the skin bulges out between the
+    // circles; 370 and 20 ask for none (the cylinder again).
+    skin.fields.Param[4] = 370;
+    skin.fields.Param[5] = 20;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-4);
+    skin.fields.Param[5] = 350;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_GT(AreaOf(skin), 2 * kPi * 2 * 5 + 0.1);
+    EXPECT_TRUE(SingleSidedSheet(skin));
+    // The normal constraint: square to both circles, the cylinder.
+    skin.fields.Param[4] = skin.fields.Param[5] = 0;
+    skin.fields.IntParam1 = 1;
+    ASSERT_EQ(skin.Update(), 1);
+    EXPECT_NEAR(AreaOf(skin), 2 * kPi * 2 * 5, 1e-3);
+    skin.fields.IntParam1 = 0;
+    EXPECT_TRUE(boxes.shown.empty());
+    // A closed ring with drafts is refused with their message, its body kept.
+    closed.fields.Param[4] = 370;
+    closed.fields.Param[5] = 350;
+    const tvk::BodyPtr before = closed.body.body;
+    EXPECT_EQ(closed.Update(), 0);
+    EXPECT_EQ(closed.body.body, before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("take-off"), std::string::npos) << boxes.shown[0];
+
+    // Ruled: two lines make a plane strip; one line is error number 1, reported.
+    auto a = Polyline({{0, 0, 0}, {4, 0, 0}});
+    auto b = Polyline({{0, 3, 0}, {4, 3, 0}});
+    ASurfClass& ruled = Surface(ASURF_RULED);
+    link_Add(a.get(), &ruled, LINK_RULED_SURF, 0, 1);
+    link_Add(b.get(), &ruled, LINK_RULED_SURF, 0, 2);
+    ASSERT_EQ(ruled.Update(), 1);
+    EXPECT_NEAR(AreaOf(ruled), 12.0, 1e-9);
+    EXPECT_TRUE(SingleSidedSheet(ruled));
+    kelList one;
+    one.Add(a.get());
+    boxes.shown.clear();
+    EXPECT_EQ(GEI_SkinRuled(&one, &ruled, GEI_SurfaceBuild{}), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace torvex::test
