@@ -20,6 +20,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -256,6 +257,11 @@ class ProgramCurveUtilServices : public CurveUtilServices {
     void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     bool group_CollectSortedMembers(EntData* group, kelList* out) override {
         return group_ChainCurves(group, out);
+    }
+    // A polygon's outline points.
+    bool poly_GetPoints(const EntData* polygon, std::vector<Pt3D>* out) override {
+        const PolyClass* p = poly_Of(polygon);
+        return p != nullptr && out != nullptr && p->PolygonPoints(out);
     }
 };
 

@@ -27,6 +27,7 @@
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/windows/wintable.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/workplanecmds/cp_commands.h"
 #include "platform/win/winwindow.h"
 
@@ -61,6 +62,14 @@ class ProgramRedrawServices : public RedrawServices {
     bool TriadShown() const override { return cp_TriadShown(); }
     // The annotation pass draws a group's text members.
     void DrawGroupMembers(EntData& group) override { group_DrawTextMembers(1, &group); }
+    // A polygon's outline flag and fill pattern: an outlined polygon without a
+    // fill is drawn with the model in OpenGL, a filled one in the pass after,
+    // through the 2D port's pattern brushes.
+    void PolygonDisplayBytes(const EntData& polygon, uint8_t* first, uint8_t* second) const override {
+        const PolyClass* p = poly_Of(&polygon);
+        *first = p != nullptr ? p->Block().outline : 0;
+        *second = p != nullptr ? p->Block().fillPattern : 0;
+    }
 };
 
 ProgramRedrawServices g_redrawServices;
