@@ -205,6 +205,7 @@ int PolyClass::Update() {
     if (IsSubType() == POLY_CURVES && !UpdateFromCurves(this))
         return 0;
     DeriveSizes();
+    PlaceStarInner(this);
     // The outline first: the snap points of a polygon are its display vertices.
     Tessellate(0, 0, 0);
     ComputeExtents(17);

@@ -85,6 +85,10 @@ class PolyClass : public EntData, public KernelPolygonProfile {
     // last point repeats the first. False for a subtype outside 1..13 or a
     // construction that cannot run (out then empty).
     static bool BuildVertices(PolyClass* polygon, std::vector<Pt3D>* out);
+    // A star's def point 2 moved to its first inner vertex (halfway between
+    // the outer vertices in star mode 0); Update does it, so that the points
+    // say what the outline shows.
+    static void PlaceStarInner(PolyClass* polygon);
     // The rectangle of subtypes 1-4: C0..C3 and C4 = C0.
     static void RectCorners(const PolyClass* polygon, Pt3D out[5]);
     // The outline points projected into the polygon's plane (normal given or its own).

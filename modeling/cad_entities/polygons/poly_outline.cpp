@@ -131,27 +131,38 @@ void Regular(PolyClass* polygon, std::vector<Pt3D>* out) {
     out->push_back(out->front());
 }
 
+// The first inner vertex of a star: def point 2 itself with a nonzero star
+// mode, else at its radius half a step before the outer vertex.
+Pt3D StarInner(const PolyClass* polygon, int n) {
+    const Pt3D p0 = polygon->RefPts(0);
+    const Pt3D p1 = polygon->RefPts(1);
+    if (polygon->Block().starMode != 0)
+        return polygon->RefPts(2);
+    const double inner = Pt3D_Distance(polygon->RefPts(2), p0);
+    const double outer = Pt3D_Distance(p1, p0);
+    const double ratio = outer <= 1e-4 ? 0.0 : inner / outer;
+    return p0 + circle_Rotate((p1 - p0) * ratio, PlaneNormal(polygon), -180.0 / n);
+}
+
+bool StarCount(const PolyClass* polygon, int* n) {
+    *n = Count(polygon);
+    return *n >= POLY_MIN_SIDES && *n <= POLY_MAX_STAR_POINTS && polygon->NumDefPts() >= 3;
+}
+
 void Star(PolyClass* polygon, std::vector<Pt3D>* out) {
-    const int n = Count(polygon);
-    if (n < POLY_MIN_SIDES || n > POLY_MAX_STAR_POINTS || polygon->NumDefPts() < 3)
+    int n = 0;
+    if (!StarCount(polygon, &n))
         return;
     const Pt3D p0 = polygon->RefPts(0);
     const Pt3D p1 = polygon->RefPts(1);
     const Pt3D axis = PlaneNormal(polygon);
     const double step = 360.0 / n;
-    const double inner = Pt3D_Distance(polygon->RefPts(2), p0);
-    const double outer = Pt3D_Distance(p1, p0);
-    Pt3D q = polygon->RefPts(2);
-    if (polygon->Block().starMode == 0) {
-        const double ratio = outer <= 1e-4 ? 0.0 : inner / outer;
-        q = p0 + circle_Rotate((p1 - p0) * ratio, axis, -step / 2);
-    }
+    const Pt3D q = StarInner(polygon, n);
     for (int j = 0; j < n; ++j) {
         out->push_back(j == 0 ? p1 : p0 + circle_Rotate(p1 - p0, axis, step * j));
         out->push_back(j == n - 1 ? q : p0 + circle_Rotate(q - p0, axis, step * (j + 1)));
     }
     out->push_back(out->front());
-    polygon->SetPts(2, q.x, q.y, q.z);
 }
 
 void DefPoints(const PolyClass* polygon, std::vector<Pt3D>* out) {
@@ -196,6 +207,14 @@ void PolyClass::RectCorners(const PolyClass* polygon, Pt3D out[5]) {
     out[1] = Foot(out[0], out[2], second);
     out[3] = Foot(out[0], out[2], first);
     out[4] = out[0];
+}
+
+void PolyClass::PlaceStarInner(PolyClass* polygon) {
+    int n = 0;
+    if (polygon == nullptr || polygon->IsSubType() != POLY_STAR || !StarCount(polygon, &n))
+        return;
+    const Pt3D q = StarInner(polygon, n);
+    polygon->SetPts(2, q.x, q.y, q.z);
 }
 
 bool PolyClass::BuildVertices(PolyClass* polygon, std::vector<Pt3D>* out) {

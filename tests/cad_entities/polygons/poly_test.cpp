@@ -128,6 +128,7 @@ TEST(PolygonOutline, RegularPolygonsWithinThreeToAHundredSides) {
 TEST(PolygonOutline, AStarInModeZeroPutsItsInnerPointHalfAStepBeforeTheOuter) {
     auto p = Polygon(POLY_STAR, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}});
     p->Block().countOrShape = 5;
+    p->Update();
     const std::vector<Pt3D> out = Outline(p.get());
     ASSERT_EQ(out.size(), 11u);
     EXPECT_NEAR(p->RefPts(2).Length(), 1.0, 1e-9);
@@ -138,7 +139,7 @@ TEST(PolygonOutline, AStarInModeZeroPutsItsInnerPointHalfAStepBeforeTheOuter) {
     auto kept = Polygon(POLY_STAR, {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}});
     kept->Block().countOrShape = 5;
     kept->Block().starMode = 1;
-    Outline(kept.get());
+    kept->Update();
     ExpectNear(kept->RefPts(2), {0, 1, 0});
     // Fifty-one points or two make no star.
     for (double n : {2.0, 51.0}) {
