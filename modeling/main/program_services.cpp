@@ -127,7 +127,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
-    {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches
+    {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches, polygons
     {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
     {program_InstallXForm, program_RemoveXForm},        // the transform tools
     {program_InstallGestures, program_RemoveGestures},  // the mouse gestures' actions

@@ -91,9 +91,11 @@ void polytool_ReadSmartField(uint8_t field) {
         gPolySmartType = POLYTOOL_SMART_LINES;
         return;
     }
+    // Without the bar's field the remembered choice stays.
+    if (gDataEntryBar == nullptr || field >= ENTRYBAR_FIELDS || gDataEntryBar->fieldInUse[field] == 0)
+        return;
     double value = 1.0;
-    if (gDataEntryBar != nullptr && gDataEntryBar->IsPlaced(field))
-        gDataEntryBar->GetField(field, &value, nullptr);
+    gDataEntryBar->GetField(field, &value, nullptr);
     gPolySmartType = static_cast<int16_t>(value) == POLYTOOL_ONE_POLYGON ? POLYTOOL_ONE_POLYGON
                                                                           : POLYTOOL_SMART_LINES;
 }
@@ -133,9 +135,9 @@ int16_t polytool_Commit(PolyClass* polygon) {
             if (line != nullptr && line->Flags().IsSelected() != 0)
                 selection_Port().SetEntitySelected(*line, false);
         state.lines.clear();
+        EditBar_ReleaseEntity(false);
         AddLines(command, lines, true);
         command.Keep();
-        EditBar_ReleaseEntity(false);
         if (state.smartTemplate.get() != polygon) {
             state.smartTemplate.reset(polygon);
         }
@@ -146,8 +148,8 @@ int16_t polytool_Commit(PolyClass* polygon) {
         return 0;
     polygon->DrawAs(1);
     EditBar_ReleaseEntity(false);
+    // Attached to the edit bar, the polygon is the only selected entity.
     EditBar_SetEntity(polygon);
-    selection_Port().Select(polygon, true, 1, true);
     command.Keep();
     state.current = polygon;
     return 1;
