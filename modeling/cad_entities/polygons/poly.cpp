@@ -204,6 +204,10 @@ void PolyClass::Tessellate(int, double, double) {
 int PolyClass::Update() {
     if (IsSubType() == POLY_CURVES && !UpdateFromCurves(this))
         return 0;
+    return UpdateGathered();
+}
+
+int PolyClass::UpdateGathered() {
     DeriveSizes();
     PlaceStarInner(this);
     // The outline first: the snap points of a polygon are its display vertices.

@@ -135,6 +135,9 @@ class PolyClass : public EntData, public KernelPolygonProfile {
     bool PolygonSideCurves(std::vector<std::unique_ptr<EntData>>* out) const override;
 
   private:
+    // Update for def points already gathered: sizes, the outline, extents,
+    // snap points and dependents.
+    int UpdateGathered();
     // The sizes of subtypes 9-12 from their def points.
     void DeriveSizes();
     // Moves the dependent def points of subtypes 9-12 to the sizes.

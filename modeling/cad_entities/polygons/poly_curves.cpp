@@ -8,6 +8,7 @@
 // chain of thousands of curves is gathered in about n log n.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 
 #include "modeling/cad_entities/curves/circle.h"
@@ -74,8 +75,13 @@ class EndGrid {
             }
         origin_ = lo;
         const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-9});
-        // About one end per cell along a line of curves in a plane.
-        cell_ = extent / std::max(1.0, std::sqrt(static_cast<double>(runs.size())));
+        // Cells about as wide as a curve is long: the ends that meet share a
+        // cell with few others, however many curves the chain has.
+        double chords = 0;
+        for (const auto& r : runs)
+            chords += Pt3D_Distance(r.front(), r.back());
+        const double mean = runs.empty() ? extent : chords / static_cast<double>(runs.size());
+        cell_ = std::max({mean, extent * 1e-6, 1e-9});
         for (std::size_t i = 0; i < runs.size(); ++i) {
             cells_[Key(runs[i].front())].push_back(i);
             cells_[Key(runs[i].back())].push_back(i);
@@ -141,12 +147,21 @@ class EndGrid {
     long maxRing_ = 1;
 };
 
-void AppendRun(std::vector<Pt3D>* outline, const std::vector<Pt3D>& run, bool reversed) {
+// Adds the run at the outline's end (or, atFront, before its start), in
+// the direction that joins it, skipping a point that repeats the one it joins.
+void AddRun(std::deque<Pt3D>* outline, const std::vector<Pt3D>& run, bool atFront) {
     const std::size_t n = run.size();
+    const Pt3D& join = atFront ? outline->front() : outline->back();
+    const bool reversed = Pt3D_Distance(run.back(), join) < Pt3D_Distance(run.front(), join);
     for (std::size_t k = 0; k < n; ++k) {
+        // Walking away from the joining end.
         const Pt3D& p = run[reversed ? n - 1 - k : k];
-        if (outline->empty() || !Same(outline->back(), p))
+        if (atFront) {
+            if (!Same(outline->front(), p))
+                outline->push_front(p);
+        } else if (!Same(outline->back(), p)) {
             outline->push_back(p);
+        }
     }
 }
 
@@ -162,12 +177,11 @@ std::vector<Pt3D> Chain(const std::vector<EntData*>& curves, int segments, doubl
             break;  // a curve that cannot be sampled ends the chain
         runs.push_back(std::move(run));
     }
-    std::vector<Pt3D> outline;
     if (runs.empty())
-        return outline;
+        return {};
     EndGrid grid(runs);
     grid.Use(0);
-    AppendRun(&outline, runs[0], false);
+    std::deque<Pt3D> outline(runs[0].begin(), runs[0].end());
     std::size_t used = 1;
     while (used < runs.size()) {
         std::size_t atStart = 0, atEnd = 0;
@@ -178,23 +192,13 @@ std::vector<Pt3D> Chain(const std::vector<EntData*>& curves, int segments, doubl
             break;
         const bool toEnd = e && (!s || dEnd <= dStart);
         const std::size_t i = toEnd ? atEnd : atStart;
-        const std::vector<Pt3D>& run = runs[i];
-        if (toEnd) {
-            const bool reversed = Pt3D_Distance(run.back(), outline.back()) < Pt3D_Distance(run.front(), outline.back());
-            AppendRun(&outline, run, reversed);
-        } else {
-            // Prepending: the outline turned round, then the run continues it.
-            std::reverse(outline.begin(), outline.end());
-            const bool reversed =
-                Pt3D_Distance(run.back(), outline.back()) < Pt3D_Distance(run.front(), outline.back());
-            AppendRun(&outline, run, reversed);
-        }
+        AddRun(&outline, runs[i], !toEnd);
         *gap = std::max(*gap, toEnd ? dEnd : dStart);
         grid.Use(i);
         ++used;
     }
     *all = used == curves.size();
-    return outline;
+    return std::vector<Pt3D>(outline.begin(), outline.end());
 }
 
 int CollectParent(EntData* other, void* argument) {
@@ -236,9 +240,9 @@ PolyClass* PolyClass::FromCurves(const std::vector<EntData*>& curves) {
     if (!all || gap > kClosed || outline.size() < 3 || Pt3D_Distance(outline.front(), outline.back()) > kClosed)
         return nullptr;
     polygon->SetSubType(POLY_CURVES);
-    for (EntData* c : curves)
-        link_Add(c, polygon.get(), LINK_POLYGON, 0, 1);
-    polygon->Update();
+    link_AddParents(curves.data(), static_cast<int>(curves.size()), polygon.get(), LINK_POLYGON, 1);
+    polygon->AssignPts(outline.data(), static_cast<int32_t>(outline.size()));
+    polygon->UpdateGathered();
     return polygon.release();
 }
 

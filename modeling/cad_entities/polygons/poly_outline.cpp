@@ -248,7 +248,9 @@ bool PolyClass::BuildVertices(PolyClass* polygon, std::vector<Pt3D>* out) {
             DefPoints(polygon, out);
             break;
         case POLY_CURVES:
-            UpdateFromCurves(polygon);
+            // Update gathers the outline from the curves; without it the curves give it now.
+            if (!polygon->HasPoints())
+                UpdateFromCurves(polygon);
             DefPoints(polygon, out);
             break;
         case POLY_INSCRIBED:
