@@ -6,6 +6,9 @@
 //   desktop_document_writer sheet PATH   a free B-spline sheet over x and y
 //                                        from -20 to 20, gently curved, in a
 //                                        bright blue
+//   desktop_document_writer polygon PATH a rectangle from (-20, -10) to
+//                                        (20, 10) filled with pattern 3 in
+//                                        blue, outlined in red
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -17,6 +20,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -48,11 +52,25 @@ ASurfClass* Sheet() {
     return sheet;
 }
 
+EntData* FilledRectangle() {
+    auto* polygon = new PolyClass();
+    polygon->SetSubType(POLY_RECT_CORNERS);
+    polygon->SetPtsArray({Pt3D(-20, -10, 0), Pt3D(20, 10, 0)});
+    polygon->Block().fillPattern = 3;
+    polygon->Block().fillColor = Color8(0, 0, 255);
+    polygon->Block().outline = 1;
+    polygon->Pen().SetColor(Color8(255, 0, 0));
+    polygon->Flags().shown = 1;
+    polygon->Update();
+    return polygon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "sheet") {
-        std::fprintf(stderr, "usage: %s sheet PATH\n", argv[0]);
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "sheet" && kind != "polygon") {
+        std::fprintf(stderr, "usage: %s sheet|polygon PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -75,7 +93,7 @@ int main(int argc, char** argv) {
         DOC_BindDocument(&document);
         CPClass plane(CP_SUBTYPE_WORLD);
         ActivePlane = &plane;
-        ASurfClass* sheet = Sheet();
+        EntData* sheet = kind == "sheet" ? static_cast<EntData*>(Sheet()) : FilledRectangle();
         if (sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
