@@ -89,8 +89,8 @@ void program_InstallDrafting() {
     // Hatch records read as hatches without a definition of their own; the record fills it.
     g_hatchBefore = DOC_RegisterEntityKind(
         ENT_HATCH, {[](int) { return std::unique_ptr<EntData>(new HatchClass()); }, {}});
-    g_polygonBefore = DOC_RegisterEntityKind(
-        ENT_POLY, {[](int) { return std::unique_ptr<EntData>(new PolyClass()); }, {}});
+    g_polygonBefore =
+        DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::unique_ptr<EntData>(new PolyClass()); }, {}});
     polytool_ResetState();
     polytool_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });

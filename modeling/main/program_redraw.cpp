@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -27,7 +28,6 @@
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/windows/wintable.h"
-#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/workplanecmds/cp_commands.h"
 #include "platform/win/winwindow.h"
 

@@ -117,8 +117,8 @@ class DesktopPolygons : public DesktopTest {
     }
     // The pixels of a band that changed between two pictures.
     static int Changed(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
-        return DifferingPixels(a, b, Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1,
-                                          std::abs(y1 - y0) + 1});
+        return DifferingPixels(
+            a, b, Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1});
     }
 };
 
@@ -154,10 +154,14 @@ TEST_F(DesktopPolygons, ARectangleAndAHexagonByRealClicksAndUndoTakesTheHexagon)
     const int dx0 = drawn.x, dy0 = drawn.y, dx1 = drawn.x + drawn.w - 1, dy1 = drawn.y + drawn.h - 1;
     // Each side shows along its length (the bands take in the small marks
     // at the corners); the middle stays empty.
-    EXPECT_GT(Changed(empty, rectangle, dx0 + 10, dy0, dx1 - 10, dy0 + 5), (drawn.w - 20) / 2) << "no top side";
-    EXPECT_GT(Changed(empty, rectangle, dx0 + 10, dy1 - 5, dx1 - 10, dy1), (drawn.w - 20) / 2) << "no bottom side";
-    EXPECT_GT(Changed(empty, rectangle, dx0, dy0 + 10, dx0 + 5, dy1 - 10), (drawn.h - 20) / 2) << "no left side";
-    EXPECT_GT(Changed(empty, rectangle, dx1 - 5, dy0 + 10, dx1, dy1 - 10), (drawn.h - 20) / 2) << "no right side";
+    EXPECT_GT(Changed(empty, rectangle, dx0 + 10, dy0, dx1 - 10, dy0 + 5), (drawn.w - 20) / 2)
+        << "no top side";
+    EXPECT_GT(Changed(empty, rectangle, dx0 + 10, dy1 - 5, dx1 - 10, dy1), (drawn.w - 20) / 2)
+        << "no bottom side";
+    EXPECT_GT(Changed(empty, rectangle, dx0, dy0 + 10, dx0 + 5, dy1 - 10), (drawn.h - 20) / 2)
+        << "no left side";
+    EXPECT_GT(Changed(empty, rectangle, dx1 - 5, dy0 + 10, dx1, dy1 - 10), (drawn.h - 20) / 2)
+        << "no right side";
     EXPECT_EQ(Changed(empty, rectangle, dx0 + 8, dy0 + 8, dx1 - 8, dy1 - 8), 0) << "ink inside";
 
     // The hexagon: the Inscribed button, its centre, then a corner.
@@ -176,8 +180,10 @@ TEST_F(DesktopPolygons, ARectangleAndAHexagonByRealClicksAndUndoTakesTheHexagon)
     EXPECT_NEAR(hex.h, 0.866 * hex.w, 12) << "not a hexagon with a corner at the click";
     const int hcx = hex.x + hex.w / 2, htop = hex.y, hbottom = hex.y + hex.h - 1;
     EXPECT_GT(Changed(rectangle, hexagon, hcx - 15, htop, hcx + 15, htop + 5), 15) << "no flat top edge";
-    EXPECT_GT(Changed(rectangle, hexagon, hcx - 15, hbottom - 5, hcx + 15, hbottom), 15) << "no flat bottom edge";
-    EXPECT_EQ(Changed(rectangle, hexagon, hcx - 15, hex.y + hex.h / 2 - 15, hcx + 15, hex.y + hex.h / 2 + 15), 0)
+    EXPECT_GT(Changed(rectangle, hexagon, hcx - 15, hbottom - 5, hcx + 15, hbottom), 15)
+        << "no flat bottom edge";
+    EXPECT_EQ(Changed(rectangle, hexagon, hcx - 15, hex.y + hex.h / 2 - 15, hcx + 15, hex.y + hex.h / 2 + 15),
+              0)
         << "ink at the centre";
 
     const std::string both = Scratch() + "/polygons.tx";
@@ -207,7 +213,8 @@ TEST_F(DesktopPolygons, ARectangleAndAHexagonByRealClicksAndUndoTakesTheHexagon)
     EXPECT_GT(DifferingPixels(rectangle, hexagon, edges), 100);
     EXPECT_LT(DifferingPixels(empty, undone, edges), DifferingPixels(rectangle, hexagon, edges) / 10)
         << "the hexagon is still shown";
-    EXPECT_GT(Changed(empty, undone, dx0 + 10, dy0, dx1 - 10, dy0 + 5), (drawn.w - 20) / 2) << "the rectangle went too";
+    EXPECT_GT(Changed(empty, undone, dx0 + 10, dy0, dx1 - 10, dy0 + 5), (drawn.w - 20) / 2)
+        << "the rectangle went too";
     const std::string after = Scratch() + "/undone.tx";
     ASSERT_TRUE(SaveAs(after));
     ASSERT_TRUE(ReadSavedDocument(after, Scratch() + "/reader", &saved, &error)) << error;

@@ -401,7 +401,8 @@ TEST_F(SolidSeeds, PolygonDocumentsAreReadAndDamagedRecordsKept) {
     for (size_t i = 0; i < seeds.size(); ++i) {
         const std::string path = dir.file("again");
         SpillFile(path, seeds[i].bytes.substr(1));
-        ASSERT_EQ(DOC_ImportNative(SpecOf(path), i == 1 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        ASSERT_EQ(
+            DOC_ImportNative(SpecOf(path), i == 1 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE, DOC_READ_OPEN), 1)
             << seeds[i].name;
         int polygons = 0, kept = 0;
         for (EntListElement* e = EntListClass::GetHead(document->model.get()); e != nullptr; e = e->Next()) {

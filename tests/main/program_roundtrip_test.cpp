@@ -111,9 +111,9 @@ class DocumentRoundTrip : public ProgramDocFixture {
                 const PolyBlock& b = polygon->Block();
                 out << "polygon " << int(polygon->IsSubType()) << " outline " << int(b.outline) << " fill "
                     << int(b.fillPattern) << " reversed " << int(b.normalReversed) << " star " << b.starMode
-                    << " count " << b.countOrShape << " radius " << b.cornerRadius << " size " << b.width << ' '
-                    << b.height << " colour " << int(b.fillColor.red) << ' ' << int(b.fillColor.green) << ' '
-                    << int(b.fillColor.blue) << '\n';
+                    << " count " << b.countOrShape << " radius " << b.cornerRadius << " size " << b.width
+                    << ' ' << b.height << " colour " << int(b.fillColor.red) << ' ' << int(b.fillColor.green)
+                    << ' ' << int(b.fillColor.blue) << '\n';
             }
         }
         for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
@@ -364,8 +364,9 @@ TEST_F(DocumentRoundTrip, PolygonDocumentsAndTheirDamagedSavesRoundTrip) {
         for (int i = 0; i < 60; ++i) {
             const std::string path = dir.file("mutated");
             SpillFile(path, MutatedDocument(original, encoding == FILETYPE_NATIVE_TEXT, i, state));
-            read += RoundTrips(Hooks(), path, encoding,
-                               std::string(EncodingName(encoding)) + " polygon mutation " + std::to_string(i));
+            read +=
+                RoundTrips(Hooks(), path, encoding,
+                           std::string(EncodingName(encoding)) + " polygon mutation " + std::to_string(i));
         }
     }
     EXPECT_GT(read, 0);

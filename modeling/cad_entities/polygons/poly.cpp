@@ -320,7 +320,7 @@ bool PolyClass::ModelValuesInRange() const {
     if (!EntData::ModelValuesInRange())
         return false;
     const double limit = 1e12;
-    const double values[] = {block_.cornerRadius, block_.countOrShape, block_.width, block_.height,
+    const double values[] = {block_.cornerRadius, block_.countOrShape, block_.width,   block_.height,
                              block_.xAxis.x,      block_.xAxis.y,      block_.xAxis.z, block_.yAxis.x,
                              block_.yAxis.y,      block_.yAxis.z};
     for (double v : values)

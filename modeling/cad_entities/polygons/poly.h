@@ -24,19 +24,19 @@ class kelList;
 
 // Subtypes: how the outline is built.
 enum PolySubtype : uint8_t {
-    POLY_RECT = 1,             // rectangle from 1, 2 or 3 def points (RectCorners)
-    POLY_RECT_ROUNDED = 2,     // with rounded corners of the corner radius
-    POLY_RECT_CIRCLE = 3,      // the circle inscribed in the rectangle
-    POLY_RECT_CONIC = 4,       // with conic corners of rho = count or shape
-    POLY_FREE = 5,             // the def points themselves
-    POLY_CURVES = 6,           // gathered from the LINK_POLYGON parents
-    POLY_INSCRIBED = 7,        // regular: centre, a vertex
-    POLY_CIRCUMSCRIBED = 8,    // regular: centre, the middle of an edge
-    POLY_RECT_CENTRE = 9,      // centre, corner, on the plane axes
-    POLY_RECT_CORNERS = 10,    // two opposite corners, on the plane axes
-    POLY_RECT_ROT_CENTRE = 11, // centre, middle of a side, a corner
-    POLY_RECT_ROT_CORNER = 12, // corner, end of the first side, a point on the opposite side
-    POLY_STAR = 13,            // centre, outer vertex, inner vertex
+    POLY_RECT = 1,              // rectangle from 1, 2 or 3 def points (RectCorners)
+    POLY_RECT_ROUNDED = 2,      // with rounded corners of the corner radius
+    POLY_RECT_CIRCLE = 3,       // the circle inscribed in the rectangle
+    POLY_RECT_CONIC = 4,        // with conic corners of rho = count or shape
+    POLY_FREE = 5,              // the def points themselves
+    POLY_CURVES = 6,            // gathered from the LINK_POLYGON parents
+    POLY_INSCRIBED = 7,         // regular: centre, a vertex
+    POLY_CIRCUMSCRIBED = 8,     // regular: centre, the middle of an edge
+    POLY_RECT_CENTRE = 9,       // centre, corner, on the plane axes
+    POLY_RECT_CORNERS = 10,     // two opposite corners, on the plane axes
+    POLY_RECT_ROT_CENTRE = 11,  // centre, middle of a side, a corner
+    POLY_RECT_ROT_CORNER = 12,  // corner, end of the first side, a point on the opposite side
+    POLY_STAR = 13,             // centre, outer vertex, inner vertex
 };
 
 // Limits of the regular polygon and the star.
@@ -46,18 +46,18 @@ inline constexpr int POLY_MAX_STAR_POINTS = 50;
 
 // The polygon block: what undo saves and restores and a copy takes whole.
 struct PolyBlock {
-    int32_t starMode = 0;      // star only: 0 inner vertices halfway, else at def point 2's angle
-    uint8_t outline = 1;       // the outline is drawn
-    uint8_t fillPattern = 0;   // 0 not filled
+    int32_t starMode = 0;     // star only: 0 inner vertices halfway, else at def point 2's angle
+    uint8_t outline = 1;      // the outline is drawn
+    uint8_t fillPattern = 0;  // 0 not filled
     uint8_t normalReversed = 0;
-    double cornerRadius = 0;   // subtype 2; subtype 3 stores its circle's radius here
-    double countOrShape = 0;   // sides, star points, the two-point construction, or rho
+    double cornerRadius = 0;  // subtype 2; subtype 3 stores its circle's radius here
+    double countOrShape = 0;  // sides, star points, the two-point construction, or rho
     Pt3D xAxis{1, 0, 0};
     Pt3D yAxis{0, 1, 0};
     Color8 fillColor{5, 5, 5};
     Color8 secondColor{255, 255, 255};
     Color8 thirdColor{255, 255, 255};
-    double width = 0;          // subtypes 9-12, signed
+    double width = 0;  // subtypes 9-12, signed
     double height = 0;
 };
 static_assert(std::is_trivially_copyable_v<PolyBlock>, "the undo snapshot copies the block as bytes");

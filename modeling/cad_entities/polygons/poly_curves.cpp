@@ -58,7 +58,8 @@ std::vector<Pt3D> Sample(EntData* entity, int segments) {
         }
     }
     int kept = 0;
-    if (!points.empty() && GEOM_ThinPointRun(kThinTolerance, points.data(), static_cast<int>(points.size()), &kept))
+    if (!points.empty() &&
+        GEOM_ThinPointRun(kThinTolerance, points.data(), static_cast<int>(points.size()), &kept))
         points.resize(static_cast<std::size_t>(kept));
     return points;
 }
@@ -237,7 +238,8 @@ PolyClass* PolyClass::FromCurves(const std::vector<EntData*>& curves) {
     const std::vector<Pt3D> outline = Chain(curves, polygon->DisplaySegments(), &gap, &all);
     // Only curves that close one outline make a polygon: every curve used,
     // every join closed and the last point back on the first.
-    if (!all || gap > kClosed || outline.size() < 3 || Pt3D_Distance(outline.front(), outline.back()) > kClosed)
+    if (!all || gap > kClosed || outline.size() < 3 ||
+        Pt3D_Distance(outline.front(), outline.back()) > kClosed)
         return nullptr;
     polygon->SetSubType(POLY_CURVES);
     link_AddParents(curves.data(), static_cast<int>(curves.size()), polygon.get(), LINK_POLYGON, 1);
@@ -298,7 +300,8 @@ std::vector<std::unique_ptr<EntData>> PolyClass::MakeCurves(const PolyClass* pol
             break;
         }
         case POLY_RECT_CONIC: {
-            const Pt3D e[4] = {(c[0] + c[1]) * 0.5, (c[1] + c[2]) * 0.5, (c[2] + c[3]) * 0.5, (c[3] + c[0]) * 0.5};
+            const Pt3D e[4] = {(c[0] + c[1]) * 0.5, (c[1] + c[2]) * 0.5, (c[2] + c[3]) * 0.5,
+                               (c[3] + c[0]) * 0.5};
             for (int k = 0; k < 4; ++k) {
                 auto conic = std::make_unique<ConicClass>();
                 const Pt3D points[3] = {e[k == 0 ? 3 : k - 1], e[k], c[k]};

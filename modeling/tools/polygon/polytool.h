@@ -122,7 +122,8 @@ bool polytool_SketchActive();
 void polytool_Rectangle();
 void polytool_SetupRectangleBar(uint8_t method);
 void polytool_ShowRectangle(PolyClass* polygon);
-int16_t polytool_OnRectangleTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
+int16_t polytool_OnRectangleTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
+                                  int16_t live);
 PolyClass* polytool_NewRectangle(const Pt3D& at, double width, double height);
 
 // ---- regular polygons and stars ----

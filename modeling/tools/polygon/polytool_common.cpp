@@ -96,8 +96,8 @@ void polytool_ReadSmartField(uint8_t field) {
         return;
     double value = 1.0;
     gDataEntryBar->GetField(field, &value, nullptr);
-    gPolySmartType = static_cast<int16_t>(value) == POLYTOOL_ONE_POLYGON ? POLYTOOL_ONE_POLYGON
-                                                                          : POLYTOOL_SMART_LINES;
+    gPolySmartType =
+        static_cast<int16_t>(value) == POLYTOOL_ONE_POLYGON ? POLYTOOL_ONE_POLYGON : POLYTOOL_SMART_LINES;
 }
 
 void polytool_SmartBar(uint8_t field, uint32_t help) {
@@ -235,7 +235,8 @@ bool polytool_ReadNumber(const std::string& text, double* value) {
 }
 
 void polytool_TellNone() {
-    message_Port().MessageBox(1, drawtool_Text(POLYTOOL_TEXT_NONE), drawtool_Text(POLYTOOL_TEXT_NONE_CAPTION));
+    message_Port().MessageBox(1, drawtool_Text(POLYTOOL_TEXT_NONE),
+                              drawtool_Text(POLYTOOL_TEXT_NONE_CAPTION));
 }
 
 int16_t polytool_OnControlKey(int16_t) {

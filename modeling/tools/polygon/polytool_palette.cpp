@@ -16,9 +16,8 @@
 namespace {
 
 constexpr DrawPaletteItem kItems[POLYGON_ITEM_COUNT] = {
-    {9000, 677, 678, "Rectangle"},        {9001, 679, 680, "Inscribed"},   {9002, 681, 682, "Circumscibed"},
-    {910, 5763, 5764, "Star"},            {9003, 683, 684, "Arbitrary Points"},
-    {9004, 685, 686, "From Curves"},
+    {9000, 677, 678, "Rectangle"}, {9001, 679, 680, "Inscribed"},        {9002, 681, 682, "Circumscibed"},
+    {910, 5763, 5764, "Star"},     {9003, 683, 684, "Arbitrary Points"}, {9004, 685, 686, "From Curves"},
 };
 
 PopUpClass* Palette() {
@@ -40,8 +39,8 @@ bool polytool_BuildPalette() {
 
 void polytool_InitDefaults() {
     PolyToolState& state = polytool_State();
-    for (double* size : {&state.rectWidth, &state.rectHeight, &state.regularRadius, &state.starOuter,
-                         &state.starInner})
+    for (double* size :
+         {&state.rectWidth, &state.rectHeight, &state.regularRadius, &state.starOuter, &state.starInner})
         *size = drawtool_MetricStart(*size);
 }
 

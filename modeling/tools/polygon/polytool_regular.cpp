@@ -233,10 +233,10 @@ void polytool_ShowRegular(PolyClass* polygon) {
     const PolyToolState& state = polytool_State();
     const bool has = polygon != nullptr && polygon->NumDefPts() >= 2;
     const Pt3D at = has ? polygon->RefPts(0) : Origin();
-    const double values[5] = {at.x, at.y, at.z,
-                              has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(1))
-                                  : 2 * state.regularRadius,
-                              has ? std::trunc(polygon->Block().countOrShape) : state.sides};
+    const double values[5] = {
+        at.x, at.y, at.z,
+        has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(1)) : 2 * state.regularRadius,
+        has ? std::trunc(polygon->Block().countOrShape) : state.sides};
     static const uint8_t kKinds[5] = {5, 6, 7, 11, 2};
     EditBar_SetValues(5,
                       {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136), drawtool_Text(kLabelSize),
@@ -249,12 +249,13 @@ void polytool_ShowStar(PolyClass* polygon) {
     const PolyToolState& state = polytool_State();
     const bool has = polygon != nullptr && polygon->NumDefPts() >= 3;
     const Pt3D at = has ? polygon->RefPts(0) : Origin();
-    const double values[6] = {at.x,
-                              at.y,
-                              at.z,
-                              has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(1)) : 2 * state.starOuter,
-                              has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(2)) : 2 * state.starInner,
-                              has ? std::trunc(polygon->Block().countOrShape) : state.sides};
+    const double values[6] = {
+        at.x,
+        at.y,
+        at.z,
+        has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(1)) : 2 * state.starOuter,
+        has ? 2 * Pt3D_Distance(polygon->RefPts(0), polygon->RefPts(2)) : 2 * state.starInner,
+        has ? std::trunc(polygon->Block().countOrShape) : state.sides};
     static const uint8_t kKinds[6] = {5, 6, 7, 11, 11, 2};
     EditBar_SetValues(6,
                       {drawtool_Text(134), drawtool_Text(135), drawtool_Text(136), drawtool_Text(kLabelOuter),

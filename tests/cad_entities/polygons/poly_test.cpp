@@ -41,7 +41,8 @@ std::vector<Pt3D> Outline(PolyClass* p) {
 
 void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
     EXPECT_NEAR(Pt3D_Distance(a, b), 0.0, tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 
 double Angle(const Pt3D& v) {

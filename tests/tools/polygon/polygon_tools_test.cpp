@@ -8,10 +8,10 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
-#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/ports/beep_port.h"
@@ -101,7 +101,8 @@ class PolygonTools : public DrawingSessionTest {
 
 void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9) {
     EXPECT_NEAR(Pt3D_Distance(a, b), 0.0, tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 
 // Method 1 by two clicks: a rectangle by its corners, the bar showing its
