@@ -251,7 +251,7 @@ ProgramCurveServices g_curveServices;
 
 // The curve utilities' services: the busy indicator is the shell's, the selected
 // entities those of the model list, a group's curves its members chained end to
-// end; polygons and surfaces keep the defaults until their entity classes land.
+// end, a polygon's points its outline; surfaces answer through program_surfaces.cpp.
 class ProgramCurveUtilServices : public CurveUtilServices {
   public:
     void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }

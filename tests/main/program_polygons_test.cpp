@@ -2,7 +2,7 @@
 // answered by the polygon itself (fill colour, fill pattern, the default
 // pattern of new polygons), the redraw's display bytes, the snap points of
 // the outline as drawn (a polygon of 74 vertices snaps, one of 75 does not),
-// the curve utilities' outline points and the importers' free polygon.
+// the curve utilities' outline points and the importers' free polygons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
+#include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -117,6 +118,14 @@ TEST_F(ProgramPolygons, TheCurveUtilitiesAndTheImportersReachPolygons) {
     ASSERT_NE(poly_Of(made.get()), nullptr);
     EXPECT_EQ(made->IsSubType(), POLY_FREE);
     EXPECT_EQ(poly_Of(made.get())->Block().outline, 1);
+    // The importers' polygon of points: a free polygon through them, its outline built.
+    const Pt3D corners[4] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 0, 0}};
+    EntData* out = nullptr;
+    ASSERT_EQ(entapi_CreatePolygon(nullptr, corners, 4, &out), 0);
+    std::unique_ptr<EntData> imported(out);
+    ASSERT_NE(poly_Of(imported.get()), nullptr);
+    EXPECT_EQ(imported->NumDefPts(), 4);
+    EXPECT_EQ(imported->NumDPoints(), 4);
 }
 
 }  // namespace

@@ -309,6 +309,19 @@ TEST_F(PolygonTools, EscapeDuringTheRubberBandLeavesNothing) {
     }
 }
 
+// A remembered method no rectangle tool knows runs the corner method, and
+// the tool waits for its clicks instead of looping.
+TEST_F(PolygonTools, AnUnknownRememberedMethodRunsTheCornerMethod) {
+    LastPolygonSelect = 7;
+    DrawingSession s = Session();
+    s.Palette(POLYGON_PALETTE_ID, POLYGON_ITEM_RECTANGLE).Click({1, 1, 0}).Click({3, 2, 0}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Rows(Saved(), ENT_POLY);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].subType, POLY_RECT_CORNERS);
+    EXPECT_EQ(LastPolygonSelect, 1);
+}
+
 // In a millimetre document the size defaults are 10 mm; in inches they stay.
 TEST_F(PolygonTools, AMillimetreDocumentStartsTheSizesAtTenMillimetres) {
     TXT_DisplayPrefs prefs;
