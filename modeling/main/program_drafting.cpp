@@ -8,6 +8,7 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/drafting/patterns/pattern_command.h"
@@ -18,6 +19,8 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/penui/penui_weights.h"
+#include "modeling/tools/polygon/polytool.h"
+#include "modeling/tools/tool_dispatch.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ ProgramDrawServices g_drawServices;
 DocSectionHandler g_patternsBefore;
 DocSectionHandler g_penStylesBefore;
 DocEntityKind g_hatchBefore;
+DocEntityKind g_polygonBefore;
 
 // The Line Pattern dialog's stand-in: the pattern number through the value
 // prompt; an answer that is no whole pattern of the table is refused.
@@ -85,6 +89,11 @@ void program_InstallDrafting() {
     // Hatch records read as hatches without a definition of their own; the record fills it.
     g_hatchBefore = DOC_RegisterEntityKind(
         ENT_HATCH, {[](int) { return std::unique_ptr<EntData>(new HatchClass()); }, {}});
+    g_polygonBefore =
+        DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::unique_ptr<EntData>(new PolyClass()); }, {}});
+    polytool_ResetState();
+    polytool_RegisterPalette();
+    tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });
     pattern_SetPrompt(PromptPatternNumber);
     // A change of the document unit reloads the weight table and gives the
     // built-in pen styles, and the pens that name them, the new unit's weights.
@@ -98,6 +107,10 @@ void program_InstallDrafting() {
 void program_RemoveDrafting() {
     UNIT_SetChangeHook(UnitChangeStep::ReloadPens, penui_ReloadWeights);
     pattern_SetPrompt(nullptr);
+    tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, {});
+    polytool_UnregisterPalette();
+    polytool_ResetState();
+    DOC_RegisterEntityKind(ENT_POLY, g_polygonBefore);
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
     DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);

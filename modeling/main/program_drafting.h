@@ -10,7 +10,13 @@
 // change of the document unit gives the built-in styles the new unit's
 // weights after the pen menus' weight table is reloaded.
 // Documents read hatch records (type 37) as hatches, and the pen and fill
-// menu's hatch item runs the hatch command. The pen and fill
+// menu's hatch item runs the hatch command. Documents read polygon records
+// (type 7) as polygons; the Tools palette's Polygon item runs the "Polygon:"
+// palette, built at start-up under it. The polygons' fill (the pen and fill
+// menus), display bytes (the redraw), snap vertices, outline points (the
+// curve utilities) and the importers' free polygon are answered by those
+// interfaces' single providers (program_solids.cpp, program_redraw.cpp,
+// program_snap.cpp, program_kernel.cpp, program_entapi_makers.cpp). The pen and fill
 // menu's questions on patterns and pen styles are answered by its one provider
 // (program_solids.cpp), the importers' by the one EntApiMakers provider
 // (program_entapi_makers.cpp).

@@ -4,6 +4,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_text.h"
@@ -37,6 +38,14 @@ class ProgramEntApiMakers : public EntApiMakers {
     EntData* MakeGroup() override {
         kelList none;
         return group_CreateFromList(&none);
+    }
+    // Polygons: a free polygon, outlined and not filled.
+    EntData* MakePolygon() override {
+        auto* polygon = new PolyClass();
+        polygon->SetSubType(POLY_FREE);
+        polygon->Block().fillPattern = 0;
+        polygon->Block().outline = 1;
+        return polygon;
     }
     int16_t PatternIndex(const char* name) override { return pattern_FindByName(name); }
     bool PatternName(int16_t index, std::string* name) override {

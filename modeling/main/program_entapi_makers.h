@@ -1,8 +1,8 @@
 // The one provider of the importers' makers (EntApiMakers): texts through
 // the text entity (program_text.h), groups through group_CreateFromList, and
-// the line patterns by name and index from the dash-pattern table. Symbols,
-// polygons and dimension anchors keep their "not built" answers until their
-// kinds land.
+// the line patterns by name and index from the dash-pattern table, free
+// polygons through the polygon entity. Symbols and dimension anchors keep
+// their "not built" answers until their kinds land.
 #pragma once
 
 void program_InstallEntApiMakers();

@@ -39,6 +39,7 @@
 #include "modeling/cad_entities/mesh/mesh_doc.h"
 #include "modeling/cad_entities/mesh/mesh_services.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_xform.h"
@@ -250,12 +251,17 @@ ProgramCurveServices g_curveServices;
 
 // The curve utilities' services: the busy indicator is the shell's, the selected
 // entities those of the model list, a group's curves its members chained end to
-// end; polygons and surfaces keep the defaults until their entity classes land.
+// end, a polygon's points its outline; surfaces answer through program_surfaces.cpp.
 class ProgramCurveUtilServices : public CurveUtilServices {
   public:
     void SpinBusy() override { ui_SpinBusy(3, nullptr, 0, 0, 0); }
     bool group_CollectSortedMembers(EntData* group, kelList* out) override {
         return group_ChainCurves(group, out);
+    }
+    // A polygon's outline points.
+    bool poly_GetPoints(const EntData* polygon, std::vector<Pt3D>* out) override {
+        const PolyClass* p = poly_Of(polygon);
+        return p != nullptr && out != nullptr && p->PolygonPoints(out);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/drawpass.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/display/cpushade/scanline.h"
 #include "modeling/display/cpushade/zebra_command.h"
 #include "modeling/display/draw/draw_prims.h"
@@ -73,6 +74,14 @@ class ProgramRedrawServices : public RedrawServices {
     bool TriadShown() const override { return cp_TriadShown(); }
     // The annotation pass draws a group's text members.
     void DrawGroupMembers(EntData& group) override { group_DrawTextMembers(1, &group); }
+    // A polygon's outline flag and fill pattern: an outlined polygon without a
+    // fill is drawn with the model in OpenGL, a filled one in the pass after,
+    // through the 2D port's pattern brushes.
+    void PolygonDisplayBytes(const EntData& polygon, uint8_t* first, uint8_t* second) const override {
+        const PolyClass* p = poly_Of(&polygon);
+        *first = p != nullptr ? p->Block().outline : 0;
+        *second = p != nullptr ? p->Block().fillPattern : 0;
+    }
 };
 
 ProgramRedrawServices g_redrawServices;

@@ -130,7 +130,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
-    {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches
+    {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches, polygons
     {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
     {program_InstallTextTools, program_RemoveTextTools},    // the "Text:" palette and the text menus
     {program_InstallXForm, program_RemoveXForm},            // the transform tools

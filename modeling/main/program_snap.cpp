@@ -6,6 +6,7 @@
 
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
@@ -18,6 +19,24 @@ namespace {
 
 class ProgramSnapCacheSources : public SnapCacheSources {
   public:
+    // A polygon snaps to the vertices of its outline as drawn (a rectangle's
+    // four corners, a star's points), not to the points it was made from.
+    std::vector<Pt3D> PolygonVertices(EntData& entity) override {
+        std::vector<Pt3D> vertices;
+        PolyClass* polygon = poly_Of(&entity);
+        if (polygon == nullptr)
+            return SnapCacheSources::PolygonVertices(entity);
+        if (polygon->NumDPoints() == 0)
+            polygon->Tessellate(2, 0, 0);
+        const DPt3D* d = polygon->DPoints();
+        int32_t n = polygon->NumDPoints();
+        // The closing point repeats the first.
+        if (n >= 2 && d[0].x == d[n - 1].x && d[0].y == d[n - 1].y && d[0].z == d[n - 1].z)
+            --n;
+        for (int32_t i = 0; d != nullptr && i < n; ++i)
+            vertices.emplace_back(d[i].x, d[i].y, d[i].z);
+        return vertices;
+    }
     // A text snaps to the corners and middles of its laid-out box.
     bool TextOutline(EntData& text, Pt3D outline[5]) override {
         return program_text::TextOutline(text, outline);

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_io.h"
@@ -122,6 +123,28 @@ class ProgramPenUiServices : public PenUiServices {
         else
             (void)hatch_HatchSelection();
     }
+    // A polygon's fill: its colour and pattern, changed through the Pen and
+    // Fill menus; the default pattern of new polygons is the polygons' own.
+    bool PolygonFill(const EntData& polygon, Color8* color, uint8_t* pattern) const override {
+        const PolyClass* p = poly_Of(&polygon);
+        if (p == nullptr)
+            return false;
+        if (color != nullptr)
+            *color = p->Block().fillColor;
+        if (pattern != nullptr)
+            *pattern = p->Block().fillPattern;
+        return true;
+    }
+    void SetPolygonFillColor(EntData& polygon, const Color8& color) override {
+        if (PolyClass* p = poly_Of(&polygon))
+            p->Block().fillColor = color;
+    }
+    void SetPolygonFillPattern(EntData& polygon, uint8_t pattern) override {
+        if (PolyClass* p = poly_Of(&polygon))
+            p->Block().fillPattern = pattern;
+    }
+    uint8_t DefaultFillPattern() const override { return poly_DefaultFillPattern(); }
+    void SetDefaultFillPattern(uint8_t code) override { poly_SetDefaultFillPattern(code); }
     int ChoosePatternForPen() override {
         int16_t defaultChanged = 0;
         if (!pattern_LinePatternCommand(&defaultChanged))

@@ -269,3 +269,43 @@ bool GEOM_NearestOnPolyline(const DPt3D* points, int count, Pt3D p, Pt3D* foot, 
     *direction = d;
     return true;
 }
+
+namespace {
+
+bool WithinEach(const Pt3D& a, const Pt3D& b, double tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+// Whether p lies within the tolerance of the segment from a to b.
+bool OnSegment(const Pt3D& p, const Pt3D& a, const Pt3D& b, double tolerance) {
+    const Pt3D ab = b - a;
+    const double length2 = ab * ab;
+    if (length2 <= 0)
+        return Pt3D_Distance(p, a) <= tolerance;
+    const double t = ((p - a) * ab) / length2;
+    if (t < 0 || t > 1)
+        return false;
+    return Pt3D_Distance(a + ab * t, p) <= tolerance;
+}
+
+}  // namespace
+
+bool GEOM_ThinPointRun(double tolerance, Pt3D* points, int count, int* newCount) {
+    if (points == nullptr || newCount == nullptr || count < 1)
+        return false;
+    int kept = 1;
+    for (int i = 1; i < count; ++i) {
+        if (WithinEach(points[i], points[kept - 1], tolerance))
+            continue;
+        // A kept interior point on the way from the one before it to this one goes.
+        if (kept >= 2 && OnSegment(points[kept - 1], points[kept - 2], points[i], tolerance))
+            --kept;
+        points[kept++] = points[i];
+    }
+    // The last input point stays the last point.
+    if (count > 1 && !WithinEach(points[kept - 1], points[count - 1], 0))
+        points[kept - 1] = points[count - 1];
+    *newCount = kept;
+    return true;
+}

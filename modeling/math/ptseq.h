@@ -41,3 +41,9 @@ bool GEOM_ChainSegments(const Pt3D* segments, int count, Pt3D** out, int* outCou
 // False only for no points or a null output.
 bool GEOM_NearestOnPolyline(const DPt3D* points, int count, Pt3D p, Pt3D* foot, Pt3D* direction,
                             double* parameter);
+// Thins a sampled run of points in place: drops each point within `tolerance`
+// (in every coordinate) of the last point that stayed, and each interior point
+// that lies within `tolerance` of the segment joining its kept neighbour and
+// the point after it. The ends stay. *newCount is the kept count; false (the
+// array untouched) for a null argument or a count below 1.
+bool GEOM_ThinPointRun(double tolerance, Pt3D* points, int count, int* newCount);

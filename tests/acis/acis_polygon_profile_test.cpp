@@ -13,6 +13,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_feature_fakes.h"
 #include "tests/support/folder_roots.h"
@@ -92,6 +93,52 @@ TEST_F(PolygonProfiles, SquarePolygonsExtrudeAlongTheirWinding) {
     ASSERT_EQ(GEI_BuildExtrude(&polygon, nullptr, &reversed), 1);
     EXPECT_NEAR(tvk::boundingBox(*BodyOf(&reversed)).min.z, -3.0, 1e-9);
     EXPECT_EQ(BodyOf(&reversed)->faceCount(), 6);
+    EXPECT_TRUE(services_.boxes.empty());
+}
+
+// The polygon entity itself as the profile: a 2 x 2 rectangle by its corners
+// and a free square of either winding extrude to valid blocks of volume 12;
+// a rectangle turned about an axis beside it gives its ring.
+TEST_F(PolygonProfiles, PolygonEntitiesExtrudeAndTurnAsTheirOutlines) {
+    struct Case {
+        const char* name;
+        uint8_t subType;
+        std::vector<Pt3D> points;
+        double top;
+    } cases[] = {
+        {"rectangle by corners", POLY_RECT_CORNERS, {{0, 0, 0}, {2, 2, 0}}, 3.0},
+        {"free, counter-clockwise", POLY_FREE, SquareCorners(2), 3.0},
+        {"free, clockwise", POLY_FREE, SquareCorners(2, true), -3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PolyClass polygon;
+        polygon.SetSubType(c.subType);
+        std::vector<Pt3D> points = c.points;
+        if (c.subType == POLY_FREE)
+            points.push_back(points.front());
+        polygon.AssignPts(points.data(), static_cast<int32_t>(points.size()));
+        polygon.Update();
+        FakeFeatureSolid solid;
+        solid.D1 = 3.0;
+        ASSERT_EQ(GEI_BuildExtrude(&polygon, nullptr, &solid), 1);
+        EXPECT_NEAR(VolumeOf(&solid), 12.0, 1e-9);
+        EXPECT_TRUE(ValidBody(&solid));
+        const tvk::Box3 box = tvk::boundingBox(*BodyOf(&solid));
+        EXPECT_NEAR(c.top > 0 ? box.max.z : box.min.z, c.top, 1e-9);
+    }
+    PolyClass ring;
+    ring.SetSubType(POLY_RECT_ROT_CORNER);
+    const Pt3D xz[2] = {{1, 0, 0}, {0, 0, 1}};
+    ring.SetAxes(xz);
+    const Pt3D corners[3] = {{1, 0, 0}, {3, 0, 0}, {3, 0, 2}};
+    ring.AssignPts(corners, 3);
+    ring.Update();
+    FakeFeatureSolid turned;
+    turned.D1 = 360;
+    ASSERT_EQ(GEI_BuildLathe(&ring, Pt3D(0, 0, 1), Pt3D(0, 0, 0), &turned), 1);
+    EXPECT_NEAR(VolumeOf(&turned), kPi * (9.0 - 1.0) * 2.0, 1e-6);
+    EXPECT_TRUE(ValidBody(&turned));
     EXPECT_TRUE(services_.boxes.empty());
 }
 

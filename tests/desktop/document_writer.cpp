@@ -11,6 +11,9 @@
 //                                        the origin facing up, sized to the
 //                                        model, in blue, clipping the views
 //                                        and capping in red
+//   desktop_document_writer polygon PATH a rectangle from (-20, -10) to
+//                                        (20, 10) filled with pattern 3 in
+//                                        blue, outlined in red
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -23,6 +26,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -78,12 +82,25 @@ bool AppendCapped(EntListClass& model) {
     return true;
 }
 
+EntData* FilledRectangle() {
+    auto* polygon = new PolyClass();
+    polygon->SetSubType(POLY_RECT_CORNERS);
+    polygon->SetPtsArray({Pt3D(-20, -10, 0), Pt3D(20, 10, 0)});
+    polygon->Block().fillPattern = 3;
+    polygon->Block().fillColor = Color8(0, 0, 255);
+    polygon->Block().outline = 1;
+    polygon->Pen().SetColor(Color8(255, 0, 0));
+    polygon->Flags().shown = 1;
+    polygon->Update();
+    return polygon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "sheet" && kind != "capped") {
-        std::fprintf(stderr, "usage: %s sheet|capped PATH\n", argv[0]);
+    if (kind != "sheet" && kind != "capped" && kind != "polygon") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -107,8 +124,10 @@ int main(int argc, char** argv) {
         CPClass plane(CP_SUBTYPE_WORLD);
         ActivePlane = &plane;
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
-        if (kind == "capped" ? AppendCapped(*document.model)
-                             : sheet != nullptr && document.model->Append(sheet)) {
+        EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
+        if (kind == "capped"    ? AppendCapped(*document.model)
+            : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)
+                                : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

@@ -100,7 +100,7 @@ class Palettes : public DesktopTest {
     }
 
     // The drawing palettes hang under the Tools palette's buttons (Line,
-    // Arc, Circle, Ellipse, Spline, Text, Trim): a drag from the button out into the drawing
+    // Arc, Circle, Ellipse, Polygon, Spline, Text, Trim): a drag from the button out into the drawing
     // tears it off as a palette of its own, which lands where the button
     // goes up. The Tools button of a torn-off palette, 0 for none.
     static size_t ToolsButtonOf(const std::string& name) {
@@ -120,6 +120,8 @@ class Palettes : public DesktopTest {
             return 6;
         if (name == "Text")
             return 7;
+        if (name == "Polygon")
+            return 5;
         return 0;
     }
     // A machine too busy to show the flyout while the press is held lets
@@ -419,6 +421,8 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
         KeepPicture(first, "text-palette.png");
     }
+    if (name == "Polygon")
+        EXPECT_EQ(count, 6u) << "Rectangle, Inscribed, Circumscribed, Star, Arbitrary Points, From Curves";
     if (name == "Ellipse")
         EXPECT_EQ(count, 7u) << "Center, Diag, 3-Pts, Major, Conic-2:Pts, Conic-3:Pts, Conic-4:Pts";
     if (name == "Utils")
@@ -619,7 +623,8 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text"),
+                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text",
+                                           "Polygon"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

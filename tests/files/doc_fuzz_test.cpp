@@ -3,7 +3,7 @@
 // input must be read or refused without a crash, a leak or a read outside its
 // bounds, and a refused input leaves the open document as it was. Lines,
 // solids (their records and kernel blocks), pictures, hot buttons, sound entities
-// (with their pictures), texts and dimensions are read as their own kinds.
+// (with their pictures), texts, dimensions and polygons are read as their own kinds.
 //
 // Built normally, this is a test that replays the small corpus kept in
 // tests/fixtures/doc_fuzz and the solid seeds it makes (documents of solids
@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/text/text.h"
@@ -87,6 +88,7 @@ ReadResult ReadOne(const uint8_t* data, size_t size) {
     DOC_RegisterEntityKind(ENT_SOUND, {[](int) { return std::make_unique<SoundClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_TEXT, {[](int) { return std::make_unique<TextClass>(); }, {}});
     DOC_RegisterEntityKind(ENT_DIMENSION, {[](int) { return std::make_unique<DimenClass>(); }, {}});
+    DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::make_unique<PolyClass>(); }, {}});
     if (size == 0)
         return {};
     const std::string path =
@@ -372,6 +374,58 @@ TEST_F(SmallEntitySeeds, HotButtonAndSoundDocumentsAreRead) {
         EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
         if (out != nullptr && *out != '\0')
             SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+}
+
+// Polygons (a rectangle, a filled star, a free polygon) as the writer saves
+// them in either encoding are read; a polygon record holding a value no
+// polygon can hold (a side count that is not a number) is kept as a generic
+// record and the document opens. With TORVEX_DOC_FUZZ_SEEDS set they are
+// written into that folder.
+TEST_F(SolidSeeds, PolygonDocumentsAreReadAndDamagedRecordsKept) {
+    DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::make_unique<PolyClass>(); }, {}});
+    auto add = [&](uint8_t subType, std::vector<Pt3D> points, double count, uint8_t fill) {
+        auto* polygon = new PolyClass();
+        polygon->SetSubType(subType);
+        polygon->SetPtsArray(std::move(points));
+        polygon->Block().countOrShape = count;
+        polygon->Block().fillPattern = fill;
+        polygon->Flags().layer = document->layers->GetCurrentIndex();
+        polygon->Update();
+        document->model->Append(polygon);
+    };
+    add(POLY_RECT_CORNERS, {Pt3D(0, 0, 0), Pt3D(4, 2, 0)}, 0, 0);
+    add(POLY_STAR, {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(10, 1, 0)}, 1717, 3);
+    add(POLY_FREE, {Pt3D(0, 5, 0), Pt3D(3, 5, 0), Pt3D(1, 8, 0), Pt3D(0, 5, 0)}, 0, 0);
+    std::vector<DocSeed> seeds{{"seed_polygons_binary", Saved(FILETYPE_NATIVE)},
+                               {"seed_polygons_text", Saved(FILETYPE_NATIVE_TEXT)}};
+    std::string damaged = seeds[0].bytes;
+    const size_t at = damaged.find(DoubleBytes(1717));
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 8, DoubleBytes(std::numeric_limits<double>::quiet_NaN()));
+    seeds.push_back({"seed_polygons_count_not_a_number", damaged});
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const DocSeed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size()).read);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / seed.name).string(), seed.bytes);
+    }
+    // Read into the open document: three polygons, or two and the damaged record kept.
+    DOC_BindDocument(document.get());
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string path = dir.file("again");
+        SpillFile(path, seeds[i].bytes.substr(1));
+        ASSERT_EQ(
+            DOC_ImportNative(SpecOf(path), i == 1 ? FILETYPE_NATIVE_TEXT : FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << seeds[i].name;
+        int polygons = 0, kept = 0;
+        for (EntListElement* e = EntListClass::GetHead(document->model.get()); e != nullptr; e = e->Next()) {
+            polygons += poly_Of(e->GetEntity()) != nullptr;
+            kept += e->GetEntity()->GenericStandsFor() == ENT_POLY;
+        }
+        EXPECT_EQ(polygons, i == 2 ? 2 : 3) << seeds[i].name;
+        EXPECT_EQ(kept, i == 2 ? 1 : 0) << seeds[i].name;
     }
 }
 

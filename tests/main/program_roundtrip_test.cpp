@@ -3,7 +3,8 @@
 // holding line breaks, texts of each kind, a named view whose record is out of
 // range, records kept as generic records, a solid whose kernel data is lost, a
 // picture, hot buttons and sound entities with their pictures, dimensions of
-// several kinds with their pieces and edge references) and deterministic
+// several kinds with their pieces and edge references; polygons in a document
+// of their own) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/text/text.h"
@@ -126,6 +128,14 @@ class DocumentRoundTrip : public ProgramDocFixture {
                     out << ' ' << int(b);
                 out << '\n';
             }
+            if (const PolyClass* polygon = poly_Of(e)) {
+                const PolyBlock& b = polygon->Block();
+                out << "polygon " << int(polygon->IsSubType()) << " outline " << int(b.outline) << " fill "
+                    << int(b.fillPattern) << " reversed " << int(b.normalReversed) << " star " << b.starMode
+                    << " count " << b.countOrShape << " radius " << b.cornerRadius << " size " << b.width
+                    << ' ' << b.height << " colour " << int(b.fillColor.red) << ' ' << int(b.fillColor.green)
+                    << ' ' << int(b.fillColor.blue) << '\n';
+            }
         }
         for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
             if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity()))
@@ -176,6 +186,45 @@ class DocumentRoundTrip : public ProgramDocFixture {
         v->SetViewWindow(0, 0, 0, 100, 100, 0);
         EXPECT_TRUE(views_.Append(v));
         return v;
+    }
+
+    // Polygons of several constructions, a filled one among them, and polygon
+    // records their reader declines, in a document of their own.
+    void BuildPolygons() {
+        AddView(VIEW_SUBTYPE_NAMED, "North");
+        // Polygons: a rectangle by its corners, a filled star whose inner
+        // vertices keep their angle, a free triangle and a rounded rectangle.
+        auto* rectangle = new PolyClass();
+        rectangle->SetSubType(POLY_RECT_CORNERS);
+        rectangle->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 2, 0)});
+        rectangle->Update();
+        Add(rectangle);
+        auto* star = new PolyClass();
+        star->SetSubType(POLY_STAR);
+        star->SetPtsArray({Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(10, 1, 0)});
+        star->Block().countOrShape = 5;
+        star->Block().starMode = 1;
+        star->Block().fillPattern = 3;
+        star->Block().fillColor = Color8(200, 10, 20);
+        star->Update();
+        Add(star);
+        auto* free = new PolyClass();
+        free->SetSubType(POLY_FREE);
+        free->SetPtsArray({Pt3D(0, 5, 0), Pt3D(3, 5, 0), Pt3D(1, 8, 0), Pt3D(0, 5, 0)});
+        free->Reverse();
+        free->Update();
+        Add(free);
+        auto* rounded = new PolyClass();
+        rounded->SetSubType(POLY_RECT_ROUNDED);
+        rounded->SetPtsArray({Pt3D(20, 0, 0)});
+        rounded->Block().width = 10;
+        rounded->Block().height = 4;
+        rounded->Block().cornerRadius = 1;
+        rounded->Block().outline = 0;
+        rounded->Update();
+        Add(rounded);
+        AddDeclinedRecord(ENT_POLY, 9);
+        AddDeclinedRecord(ENT_POLY, 0);
     }
 
     // A document with something of every kind the wiring reads, names holding
@@ -341,6 +390,38 @@ TEST_F(DocumentRoundTrip, EntitiesASaveWouldDropAreGoneOnceOpen) {
         EXPECT_EQ(Entities(document->model.get()).size(), 1u) << Model();
         EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path));
     }
+}
+
+// Polygons of every construction the tools make and the documents bring, one
+// filled, open, save and open to the same polygons; so do damaged saves of
+// them, or they are refused; a record whose version the reader does not know
+// is kept as a generic record and the document opens.
+TEST_F(DocumentRoundTrip, PolygonDocumentsAndTheirDamagedSavesRoundTrip) {
+    BuildPolygons();
+    uint64_t state = 0xD1B54A32D192ED03ull;
+    int read = 0;
+    for (short encoding : kDocEncodings) {
+        const std::string seed = dir.file(std::string("polygons.") + EncodingName(encoding));
+        ASSERT_EQ(Save(seed, encoding), 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), seed, encoding, std::string("polygons ") + EncodingName(encoding)));
+        const std::string original = SlurpFile(seed);
+        for (int i = 0; i < 60; ++i) {
+            const std::string path = dir.file("mutated");
+            SpillFile(path, MutatedDocument(original, encoding == FILETYPE_NATIVE_TEXT, i, state));
+            read +=
+                RoundTrips(Hooks(), path, encoding,
+                           std::string(EncodingName(encoding)) + " polygon mutation " + std::to_string(i));
+        }
+    }
+    EXPECT_GT(read, 0);
+    ASSERT_TRUE(Open(dir.file(std::string("polygons.") + EncodingName(kDocEncodings[0])), kDocEncodings[0]));
+    int polygons = 0, kept = 0;
+    for (EntData* e : Entities(document->model.get())) {
+        polygons += poly_Of(e) != nullptr;
+        kept += e->GenericStandsFor() == ENT_POLY;
+    }
+    EXPECT_EQ(polygons, 4);
+    EXPECT_EQ(kept, 2);
 }
 
 // Deterministic damage to the program's own saves: each result opens and

@@ -186,6 +186,32 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
     link_AppendRecord(child, onChild);
 }
 
+void link_AddParents(EntData* const* parents, int count, EntData* child, uint8_t type, uint8_t state) {
+    if (parents == nullptr || child == nullptr)
+        return;
+    LinkRecord** tail = &child->LinkHead();
+    while (*tail != nullptr)
+        tail = &(*tail)->next;
+    for (int i = 0; i < count; ++i) {
+        EntData* parent = parents[i];
+        if (parent == nullptr || parent == child)
+            continue;
+        const int16_t id = link_NextFreeId(parent->LinkHead());
+        LinkRecord* onParent = MakeRecord(parent, child, type, LINK_ROLE_PARENT, state, id, 0, nullptr);
+        LinkRecord* onChild = MakeRecord(child, parent, type, LINK_ROLE_CHILD, state, id, 0, nullptr);
+        if (onParent == nullptr || onChild == nullptr) {
+            link_FreeRecord(onParent);
+            link_FreeRecord(onChild);
+            LOGGER_Error("link_AddParents -- out of memory, no link added", __FILE__, __LINE__);
+            return;
+        }
+        link_AppendRecord(parent, onParent);
+        onChild->next = nullptr;
+        *tail = onChild;
+        tail = &onChild->next;
+    }
+}
+
 LinkRecord* link_AddRecordExact(EntData* holder, EntData* other, uint8_t type, uint8_t role, uint8_t state,
                                 int16_t id, int16_t extraLen, const void* extra) {
     if (holder == nullptr || holder == other)

@@ -73,6 +73,10 @@ int16_t link_NextFreeId(const LinkRecord* list);
 // A pair parent -> child (nothing when they are the same entity or either
 // record cannot be allocated). id 0 takes link_NextFreeId of the parent's list.
 void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t state);
+// link_Add (parent, child, type, 0, state) for each parent in order, the
+// child's records appended in one walk of its list (a polygon linked to
+// thousands of curves is linked in linear time).
+void link_AddParents(EntData* const* parents, int count, EntData* child, uint8_t type, uint8_t state);
 // One record without counterpart (nothing when holder and other are the same);
 // id 0 takes the holder's next free id; the extra bytes are copied. Gives the record or null.
 LinkRecord* link_AddRecord(EntData* holder, EntData* other, uint8_t type, uint8_t role, uint8_t state,

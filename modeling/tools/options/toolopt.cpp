@@ -127,7 +127,8 @@ const std::array<Option, TOOLOPT_COUNT>& Options() {
         {{"LastMoveSelect", W::U8, 2, 1, 3}, &LastMoveSelect},
         {{"gCMeshOption", W::Double, 1, 1, 4}, &gCMeshOption},
         {{"LastPointSelect", W::U8, 0, 0, 3}, &LastPointSelect},
-        {{"LastPolygonSelect", W::U8, 1, 0, 3}, &LastPolygonSelect},
+        // A rectangle method no tool knows is the corner method again.
+        {{"LastPolygonSelect", W::U8, 1, 0, 3, true}, &LastPolygonSelect},
         {{"LastSketchSelect", W::U8, 0, 0, 1}, &LastSketchSelect},
         {{"LastHorzOption", W::U8, 0, 0, 2}, &LastHorzOption},
         {{"LastVertOption", W::S16, 0, 0, 2}, &LastVertOption},
@@ -214,6 +215,8 @@ double Held(const ToolOptionInfo& info, double value) {
         return info.defaultValue;
     if (info.width != W::Double)
         value = std::trunc(value);
+    if (info.outsideIsDefault && (value < info.lowest || value > info.highest))
+        return info.defaultValue;
     return std::clamp(value, info.lowest, info.highest);
 }
 

@@ -104,6 +104,8 @@ struct ToolOptionInfo {
     double defaultValue;
     double lowest;
     double highest;
+    // A value outside the range loads as the default instead of the nearer end.
+    bool outsideIsDefault = false;
 };
 
 // The seventy rows in load and save order.

@@ -71,8 +71,9 @@ TEST_F(ToolOptions, AFirstStartWithoutTheSectionGivesTheDefaults) {
 }
 
 // What a stored text loads as: expressions evaluate, whole options truncate
-// toward zero, every option is held to its range and width, and text that is
-// no number keeps the default.
+// toward zero, every option is held to its range and width (the rectangle
+// method falls back to its default), and text that is no number keeps the
+// default.
 TEST_F(ToolOptions, StoredValuesLoadTruncatedAndHeldToTheirRange) {
     struct Case {
         const char* key;
@@ -94,6 +95,9 @@ TEST_F(ToolOptions, StoredValuesLoadTruncatedAndHeldToTheirRange) {
         {"gHoleThruType", "3", 3},        // the larger of its two lists
         {"LastExtrudeSelect", "abc", 2},  // no number: the default
         {"gMirrorMode", "", 1},           // empty: the default
+        {"LastPolygonSelect", "3", 3},    // the four rectangle methods
+        {"LastPolygonSelect", "7", 1},    // a method no tool knows: the corner method
+        {"LastPolygonSelect", "-2", 1},
     };
     for (const Case& c : cases) {
         toolopt_SetDefaults();

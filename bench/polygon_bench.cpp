@@ -1,0 +1,193 @@
+// Polygons: gathering a polygon from a chain of curves, and redrawing filled
+// polygons against plain outlines, in one run (Qt's offscreen platform or
+// Xvfb, a 1000 x 800 image port seen through one view).
+//
+// What it shows:
+//   FromCurves/n            PolyClass::FromCurves on the n lines of a closed
+//                           n-gon given in a shuffled order and directions:
+//                           sampling, chaining by nearest ends, linking and
+//                           the outline (target: under 10 ms at 500; growth
+//                           at most n log n from 500 to 5,000, the fitted
+//                           complexity reported)
+//   FilledVsOutlines        a redraw of 10,000 rectangles filled with pattern
+//                           3 and outlined, against 10,000 outlines of four
+//                           separate lines each, alternating in one loop on
+//                           the same port and view ("ratio" = filled / lines,
+//                           target: at most 2)
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "bench/ours_vs_reference.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/display/draw/draw_port.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/drawview.h"
+#include "modeling/display/redraw/view_drawview.h"
+#include "modeling/display/view/view.h"
+#include "modeling/win2d/win2d_dc.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_shapes.h"
+
+namespace {
+
+// The 2D path's lines and fills through the 2D drawing layer's current port.
+class Win2dPort final : public Draw2DPort {
+  public:
+    void MoveTo(int16_t h, int16_t v) override { win2d_MoveTo(h, v); }
+    void LineTo(int16_t h, int16_t v) override { win2d_LineTo(h, v); }
+    void DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) override { win2d_DrawLine(h1, v1, h2, v2); }
+    void FillPolygon(int pattern, int count, const int16_t* h, const int16_t* v, int mode) override {
+        win2d_FillPolygon(static_cast<int16_t>(pattern), static_cast<int16_t>(count), h, v,
+                          static_cast<int16_t>(mode));
+    }
+    void SetColor(const Color8& color) override { win2d_SetColor(color); }
+};
+
+// Entities draw their polylines through the drawing layer, in their pen's colour.
+class DrawingServices final : public EntServices {
+  public:
+    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
+        ::draw_PolyLine3D(count, points, &pen, 2);
+    }
+    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
+};
+
+struct Scene {
+    Scene() {
+        static int argc = 1;
+        static char name[] = "polygon_bench";
+        static char* argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr)
+            new QApplication(argc, argv);
+        AppSettings::CreateGlobals();
+        image = QImage(1000, 800, QImage::Format_ARGB32);
+        image.fill(0xFFFFFFFFu);
+        dc = std::make_unique<Win2dImageDC>(&image);
+        win2d_SetCurrentDC(dc.get());
+        view.SetScreenExtents(0, 0, 1000, 800);
+        view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        view.SetViewWindow(0, 0, -1000, 1000, 800, 1000);
+        gCurView = &view;
+        drawView.SetView(&view);
+        draw_SetViewSource([this]() -> DrawView* { return &drawView; });
+        draw_SetPort(&port);
+        ent_SetServices(&services);
+        // 10,000 rectangles of 8 x 6 in a grid of 100 x 100, and the same
+        // rectangles as four lines each.
+        for (int i = 0; i < 10000; ++i) {
+            const Pt3D a(10 * (i % 100), 8 * (i / 100), 0);
+            const Pt3D c = a + Pt3D(8, 6, 0);
+            auto polygon = std::make_unique<PolyClass>();
+            polygon->SetSubType(POLY_RECT_CORNERS);
+            polygon->SetPtsArray({a, c});
+            polygon->Block().fillPattern = 3;
+            polygon->Block().fillColor = Color8(0, 0, 255);
+            polygon->Update();
+            filled.push_back(std::move(polygon));
+            const Pt3D corners[5] = {a, Pt3D(c.x, a.y, 0), c, Pt3D(a.x, c.y, 0), a};
+            for (int k = 0; k < 4; ++k)
+                lines.push_back(std::make_unique<LineClass>(&corners[k], &corners[k + 1]));
+        }
+    }
+    QImage image;
+    std::unique_ptr<Win2dImageDC> dc;
+    ViewClass view;
+    ViewDrawView drawView;
+    Win2dPort port;
+    DrawingServices services;
+    std::vector<std::unique_ptr<PolyClass>> filled;
+    std::vector<std::unique_ptr<LineClass>> lines;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+// The lines of a closed regular n-gon of radius 100, shuffled, every other one reversed.
+std::vector<std::unique_ptr<LineClass>> Chain(int n) {
+    std::vector<Pt3D> corners;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        corners.emplace_back(100 * std::cos(a), 100 * std::sin(a), 0);
+    }
+    std::vector<std::unique_ptr<LineClass>> out;
+    for (int i = 0; i < n; ++i) {
+        const Pt3D& p = corners[static_cast<size_t>(i)];
+        const Pt3D& q = corners[static_cast<size_t>((i + 1) % n)];
+        out.push_back(i % 2 == 0 ? std::make_unique<LineClass>(&p, &q) : std::make_unique<LineClass>(&q, &p));
+    }
+    std::mt19937 random(12345);
+    std::shuffle(out.begin(), out.end(), random);
+    return out;
+}
+
+void BM_FromCurves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<LineClass>> lines = Chain(n);
+    std::vector<EntData*> curves;
+    for (const auto& l : lines)
+        curves.push_back(l.get());
+    int points = 0;
+    for (auto _ : state) {
+        std::unique_ptr<PolyClass> polygon(PolyClass::FromCurves(curves));
+        if (polygon == nullptr) {
+            state.SkipWithError("the chain did not close");
+            break;
+        }
+        points = polygon->NumDefPts();
+        state.PauseTiming();
+        link_RemoveAll(polygon.get(), 0, 0);
+        polygon.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = points;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FromCurves)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_FilledVsOutlines(benchmark::State& state) {
+    Scene& s = TheScene();
+    const bench::Totals totals = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] {
+                for (const auto& p : s.filled)
+                    p->Draw(1);
+            });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                for (const auto& l : s.lines)
+                    l->Draw(1);
+            });
+        });
+    const double n = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, totals.ours / n, totals.reference / n);
+}
+BENCHMARK(BM_FilledVsOutlines)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
