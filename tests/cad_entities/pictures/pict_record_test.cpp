@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "modeling/base/fio.h"
@@ -40,9 +41,17 @@ std::string Bytes(const std::string& path) {
     return ReadFileBytes(path);
 }
 
-// The record as written into a file of its own (no sentinel).
+std::time_t FixedClock() {
+    return 1000000000;
+}
+
+// The record as written into a file of its own (no sentinel). The file's
+// header is dated by a fixed clock, so that two files written a second apart
+// compare by their records alone.
 std::string Written(PictClass& p, const std::string& path, signed char mode, int generation) {
+    FIO_SetHeaderClock(&FixedClock);
     FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+    FIO_SetHeaderClock(nullptr);
     EXPECT_NE(out, nullptr);
     EXPECT_EQ(p.WriteData(out, mode, generation), 101);
     EXPECT_TRUE(FIO_Close(out, mode));
