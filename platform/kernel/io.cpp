@@ -367,8 +367,12 @@ std::string firstFault(const TopoDS_Shape& shape) {
                     stack.push_back(it.Value());
         }
     }
-    auto byData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) { return x.TShape().get() < y.TShape().get(); };
-    auto sameData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) { return x.TShape().get() == y.TShape().get(); };
+    auto byData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+        return x.TShape().get() < y.TShape().get();
+    };
+    auto sameData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+        return x.TShape().get() == y.TShape().get();
+    };
     std::sort(faces.begin(), faces.end(), byData);
     faces.erase(std::unique(faces.begin(), faces.end(), sameData), faces.end());
     for (const TopoDS_Face& face : faces) {

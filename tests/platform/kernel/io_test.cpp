@@ -324,11 +324,11 @@ TEST(KernelBlock, EdgesTheEdgeCheckRefusesAreRefused) {
         for (int i = 3; i >= 0; --i)
             payload.push_back(static_cast<uint8_t>(bytes.size() >> (8 * i)));
         payload.insert(payload.end(), bytes.begin(), bytes.end());
-        payload.insert(payload.end(), {0xFF, 0xFF, 0xFF, 0xFF,    // body id -1
-                                       0,    0,    0,    0,       // no face ids
-                                       0,    0,    0,    1, 0, 0, 0, 5,  // the edge's id
-                                       0,    0,    0,    0, 0,           // body attributes
-                                       0,    0,    0,    0, 0, 0, 0, 0});  // no face or edge attributes
+        payload.insert(payload.end(), {0xFF, 0xFF, 0xFF, 0xFF,                // body id -1
+                                       0,    0,    0,    0,                   // no face ids
+                                       0,    0,    0,    1,    0, 0, 0, 5,    // the edge's id
+                                       0,    0,    0,    0,    0,             // body attributes
+                                       0,    0,    0,    0,    0, 0, 0, 0});  // no face or edge attributes
         const std::vector<uint8_t> block = blockAround(payload);
         std::vector<BodyPtr> read;
         size_t consumed = 0;
