@@ -456,13 +456,16 @@ void putBigEndian(uint8_t* at, uint64_t v, int n) {
 
 // A write-only stream buffer that appends to a byte vector, so the shape writer
 // writes its form straight into the block instead of into a string that is then
-// copied. Its put area is the vector's own room past what was written; finish()
-// trims the vector to what was written.
+// copied. Its put area is the vector's own room past what was written, first as
+// large as the last form written (bodies saved together tend to be alike);
+// finish() trims the vector to what was written.
 class AppendBuffer : public std::streambuf {
   public:
-    explicit AppendBuffer(std::vector<uint8_t>& out) : out_(out), start_(out.size()) { grow(0); }
+    explicit AppendBuffer(std::vector<uint8_t>& out) : out_(out), start_(out.size()) { grow(lastSize()); }
     void finish() {
-        out_.resize(used());
+        const size_t end = used();
+        lastSize() = std::max<size_t>(end - start_, 4096);
+        out_.resize(end);
         setp(nullptr, nullptr);
     }
 
@@ -481,10 +484,11 @@ class AppendBuffer : public std::streambuf {
         if (epptr() - pptr() < n)
             grow(static_cast<size_t>(n));
         std::memcpy(pptr(), s, static_cast<size_t>(n));
-        for (std::streamsize left = n; left > 0;) {
-            const int step = static_cast<int>(std::min<std::streamsize>(left, INT_MAX));
-            pbump(step);
-            left -= step;
+        if (n <= INT_MAX) {
+            pbump(static_cast<int>(n));
+        } else {
+            char* base = reinterpret_cast<char*>(out_.data());
+            setp(pptr() + n, base + out_.size());
         }
         return n;
     }
@@ -496,6 +500,10 @@ class AppendBuffer : public std::streambuf {
     }
 
   private:
+    static size_t& lastSize() {
+        static thread_local size_t size = 4096;
+        return size;
+    }
     size_t used() const {
         return pptr() == nullptr ? out_.size()
                                  : static_cast<size_t>(pptr() - reinterpret_cast<char*>(out_.data()));
