@@ -1,25 +1,27 @@
 // Writing and reading the native kernel block.
 #include "platform/kernel/io.h"
 
-#include <BRepCheck_Edge.hxx>
-#include <BRepCheck_Face.hxx>
-#include <BRepCheck_ListOfStatus.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_GCurve.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <BinTools.hxx>
 #include <BinTools_FormatVersion.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
-#include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <sstream>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "platform/kernel/body_occt.h"
@@ -31,13 +33,67 @@ namespace {
 constexpr char kTag[4] = {'T', 'V', 'K', 'B'};
 constexpr uint8_t kHasColor = 1;
 
-uint64_t checksum(const uint8_t* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
+// The checksum of blocks of versions 1 and 2: FNV-1a, one byte at a time.
+uint64_t byteChecksum(const uint8_t* p, size_t n) {
+    uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < n; ++i) {
         h ^= p[i];
         h *= 1099511628211ull;
     }
     return h;
+}
+
+// The checksum of version 3 blocks: four independent multiply-and-rotate lanes over
+// 32-byte stripes (little-endian 64-bit words), then the remaining words and bytes
+// and a final mix. The byte checksum is a chain of one multiplication per byte; the
+// lanes take a word each, so a block is checked many times faster, and a changed,
+// lost or moved byte changes the sum as surely.
+constexpr uint64_t kMix1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kMix2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kMix3 = 0x165667B19E3779F9ull;
+constexpr uint64_t kMix4 = 0x85EBCA77C2B2AE63ull;
+
+uint64_t word(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+uint64_t lane(uint64_t acc, uint64_t v) {
+    return std::rotl(acc + v * kMix2, 31) * kMix1;
+}
+
+uint64_t wordChecksum(const uint8_t* p, size_t n) {
+    const uint8_t* const end = p + n;
+    uint64_t h;
+    if (n >= 32) {
+        uint64_t a[4] = {kMix1 + kMix2, kMix2, 0, 0 - kMix1};
+        for (; end - p >= 32; p += 32)
+            for (int k = 0; k < 4; ++k)
+                a[k] = lane(a[k], word(p + 8 * k));
+        h = std::rotl(a[0], 1) + std::rotl(a[1], 7) + std::rotl(a[2], 12) + std::rotl(a[3], 18);
+        for (const uint64_t v : a)
+            h = (h ^ lane(0, v)) * kMix1 + kMix4;
+    } else {
+        h = kMix3;
+    }
+    h += static_cast<uint64_t>(n);
+    for (; end - p >= 8; p += 8)
+        h = std::rotl(h ^ lane(0, word(p)), 27) * kMix1 + kMix4;
+    for (; p < end; ++p)
+        h = std::rotl(h ^ (*p * kMix3), 11) * kMix1;
+    h ^= h >> 33;
+    h *= kMix2;
+    h ^= h >> 29;
+    h *= kMix3;
+    h ^= h >> 32;
+    return h;
+}
+
+uint64_t checksum(uint16_t version, const uint8_t* p, size_t n) {
+    return version >= 3 ? wordChecksum(p, n) : byteChecksum(p, n);
 }
 
 class Writer {
@@ -225,37 +281,101 @@ struct SurfaceDomain {
     }
 };
 
-// BRepCheck of every distinct edge and face on its own (an edge's curves, their
-// ranges and their agreement; a face's surface and wires), and every face's
-// parameter domain: what the bounding box and the mass integrations walk. 2D
-// curves far outside a periodic surface's first period pass every check of an
-// edge on its own, yet make those walks go on without end. The domain is sampled
-// at the ends of each edge's 2D curve, which finds such faults (they are off by
-// orders of magnitude) at a fraction of the cost of exact bounds. Edges in a face
-// hang in its wires (a face holds wires, and internal vertices).
+// An edge on its own, as OpenCASCADE's edge check (BRepCheck_Edge) finds it at
+// construction: a same-parameter flag needs the same range; an edge that is not
+// degenerated has a 3D curve representation, and no edge more than one; a
+// degenerated edge has no 3D curve; the curve the edge is measured along (its 3D
+// curve, else, when it is not degenerated, its first curve on a surface) has a
+// range that is not empty. The check object itself also copies each 3D curve
+// into place for the checks against faces that are not made here; that copy of
+// every B-spline cost more than reading the shape, so the same questions are
+// asked of the edge's representations directly.
+std::string edgeFault(const TopoDS_Edge& edge) {
+    const Handle(BRep_TEdge) data = Handle(BRep_TEdge)::DownCast(edge.TShape());
+    if (data.IsNull())
+        return "an edge holds no edge data";
+    const bool degenerated = data->Degenerated();
+    if (data->SameParameter() && !data->SameRange())
+        return "an edge is same-parameter without the same range";
+    Handle(BRep_CurveRepresentation) measured;
+    int curves3d = 0;
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(data->Curves()); it.More(); it.Next()) {
+        const Handle(BRep_CurveRepresentation)& r = it.Value();
+        if (!r->IsCurve3D())
+            continue;
+        ++curves3d;
+        if (measured.IsNull() && !r->Curve3D().IsNull())
+            measured = r;
+    }
+    if (curves3d == 0 && !degenerated)
+        return "an edge has no 3D curve";
+    if (curves3d > 1)
+        return "an edge has more than one 3D curve";
+    if (!measured.IsNull() && degenerated)
+        return "a degenerated edge has a 3D curve";
+    if (measured.IsNull() && !degenerated) {
+        for (BRep_ListIteratorOfListOfCurveRepresentation it(data->Curves()); it.More(); it.Next()) {
+            if (it.Value()->IsCurveOnSurface()) {
+                measured = it.Value();
+                break;
+            }
+        }
+    }
+    if (const Handle(BRep_GCurve) curve = Handle(BRep_GCurve)::DownCast(measured); !curve.IsNull()) {
+        double first = 0, last = 0;
+        curve->Range(first, last);
+        if (!(last > first))
+            return "an edge's range is empty";
+    }
+    return {};
+}
+
+// Every distinct edge and face checked on its own (an edge's flags, curves and
+// range, edgeFault; a face's surface, as OpenCASCADE's face check asks it at
+// construction), and every face's parameter domain: what the bounding box and the
+// mass integrations walk. 2D curves far outside a periodic surface's first period
+// pass every check of an edge on its own, yet make those walks go on without end.
+// The domain is sampled at the ends of each edge's 2D curve, which finds such
+// faults (they are off by orders of magnitude) at a fraction of the cost of exact
+// bounds. Edges in a face hang in its wires (a face holds wires, and internal
+// vertices). Faces and edges are told apart by their shared data (what the checks
+// read), gathered on a stack of the shape's own and sorted, so that a shape of many
+// small bodies costs no map per body.
 // What is found first is named. The other checks cost more than reading the
 // shape (a vertex against every curve through it, wires against each other
 // within a face, a shell's closure) and are the validity query's to make.
 std::string firstFault(const TopoDS_Shape& shape) {
-    auto edgeFault = [](const TopoDS_Edge& edge) -> std::string {
-        const Handle(BRepCheck_Result) check = new BRepCheck_Edge(edge);
-        for (const BRepCheck_Status status : check->Status()) {
-            if (status != BRepCheck_NoError)
-                return "BRepCheck status " + std::to_string(static_cast<int>(status)) + " on an edge";
-        }
-        return {};
-    };
-    TopTools_MapOfShape checkedEdges;
-    TopTools_MapOfShape checkedFaces;
-    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(f.Current());
-        if (!checkedFaces.Add(face))
+    std::vector<TopoDS_Face> faces;
+    std::vector<TopoDS_Edge> edges;
+    std::vector<TopoDS_Shape> stack{shape};
+    while (!stack.empty()) {
+        const TopoDS_Shape s = std::move(stack.back());
+        stack.pop_back();
+        if (s.IsNull())
             continue;
-        const Handle(BRepCheck_Result) check = new BRepCheck_Face(face);
-        for (const BRepCheck_Status status : check->Status()) {
-            if (status != BRepCheck_NoError)
-                return "BRepCheck status " + std::to_string(static_cast<int>(status)) + " on a face";
+        switch (s.ShapeType()) {
+            case TopAbs_FACE:
+                faces.push_back(TopoDS::Face(s));
+                break;
+            case TopAbs_EDGE:
+                edges.push_back(TopoDS::Edge(s));  // an edge on no face (a wire, a loose edge)
+                break;
+            case TopAbs_VERTEX:
+                break;
+            default:
+                for (TopoDS_Iterator it(s); it.More(); it.Next())
+                    stack.push_back(it.Value());
         }
+    }
+    auto byData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+        return x.TShape().get() < y.TShape().get();
+    };
+    auto sameData = [](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+        return x.TShape().get() == y.TShape().get();
+    };
+    std::sort(faces.begin(), faces.end(), byData);
+    faces.erase(std::unique(faces.begin(), faces.end(), sameData), faces.end());
+    for (const TopoDS_Face& face : faces) {
         TopLoc_Location where;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
         if (surface.IsNull())
@@ -270,11 +390,7 @@ std::string firstFault(const TopoDS_Shape& shape) {
                 if (e.Value().ShapeType() != TopAbs_EDGE)
                     continue;
                 const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
-                if (checkedEdges.Add(edge)) {
-                    const std::string fault = edgeFault(edge);
-                    if (!fault.empty())
-                        return fault;
-                }
+                edges.push_back(edge);
                 if (domain.Unlimited())
                     continue;
                 double first = 0, last = 0;
@@ -297,14 +413,12 @@ std::string firstFault(const TopoDS_Shape& shape) {
         if (sampled && !(domain.Holds(0, lo[0], hi[0]) && domain.Holds(1, lo[1], hi[1])))
             return "a face's parameters lie outside its surface";
     }
-    // Edges on no face (wires, loose edges).
-    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-        if (checkedEdges.Add(edge)) {
-            const std::string fault = edgeFault(edge);
-            if (!fault.empty())
-                return fault;
-        }
+    std::sort(edges.begin(), edges.end(), byData);
+    edges.erase(std::unique(edges.begin(), edges.end(), sameData), edges.end());
+    for (const TopoDS_Edge& edge : edges) {
+        const std::string fault = edgeFault(edge);
+        if (!fault.empty())
+            return fault;
     }
     return {};
 }
@@ -332,6 +446,78 @@ class MemoryBuffer : public std::streambuf {
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
         return seekoff(off_type(pos), std::ios_base::beg, which);
     }
+};
+
+// Writes `v` as an n-byte big-endian number at `at`.
+void putBigEndian(uint8_t* at, uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i, v >>= 8)
+        at[i] = static_cast<uint8_t>(v);
+}
+
+// A write-only stream buffer that appends to a byte vector, so the shape writer
+// writes its form straight into the block instead of into a string that is then
+// copied. Its put area is the vector's own room past what was written, first as
+// large as the last form written (bodies saved together tend to be alike);
+// finish() trims the vector to what was written.
+class AppendBuffer : public std::streambuf {
+  public:
+    explicit AppendBuffer(std::vector<uint8_t>& out) : out_(out), start_(out.size()) { grow(lastSize()); }
+    void finish() {
+        const size_t end = used();
+        lastSize() = std::max<size_t>(end - start_, 4096);
+        out_.resize(end);
+        setp(nullptr, nullptr);
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        grow(1);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= 0)
+            return 0;
+        if (epptr() - pptr() < n)
+            grow(static_cast<size_t>(n));
+        std::memcpy(pptr(), s, static_cast<size_t>(n));
+        if (n <= INT_MAX) {
+            pbump(static_cast<int>(n));
+        } else {
+            char* base = reinterpret_cast<char*>(out_.data());
+            setp(pptr() + n, base + out_.size());
+        }
+        return n;
+    }
+    // Only the position, as the writer asks for it.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (off != 0 || dir != std::ios_base::cur || !(which & std::ios_base::out))
+            return pos_type(off_type(-1));
+        return pos_type(static_cast<off_type>(used() - start_));
+    }
+
+  private:
+    static size_t& lastSize() {
+        static thread_local size_t size = 4096;
+        return size;
+    }
+    size_t used() const {
+        return pptr() == nullptr ? out_.size()
+                                 : static_cast<size_t>(pptr() - reinterpret_cast<char*>(out_.data()));
+    }
+    // Room for at least `need` more bytes: the vector grows by at least what it holds.
+    void grow(size_t need) {
+        const size_t u = used();
+        out_.resize(u + std::max({need, u - start_, size_t{4096}}));
+        char* base = reinterpret_cast<char*>(out_.data());
+        setp(base + u, base + out_.size());
+    }
+
+    std::vector<uint8_t>& out_;
+    size_t start_;
 };
 
 // The file information at the head of a version 2 payload: the product id (a length
@@ -366,9 +552,16 @@ Outcome damaged(const std::string& detail) {
 }  // namespace
 
 Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>& out) {
-    std::vector<uint8_t> payload;
+    // The block is written in place at the end of `out`: the header with its length
+    // and checksum left open, each shape's form straight behind its length. Whatever
+    // fails takes `out` back to where it was.
+    const size_t start = out.size();
     Outcome o = guarded("kernel block write", Fault::blockWrite, [&] {
-        Writer w(payload);
+        Writer w(out);
+        w.bytes(kTag, 4);
+        w.u16(kBlockVersion);
+        w.u32(0);
+        w.u64(0);
         const FileInfo& info = fileInfo();
         if (info.productId.size() > UINT32_MAX || info.version.major > UINT16_MAX ||
             info.version.minor > UINT16_MAX)
@@ -380,7 +573,8 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
             if (body && !finiteColors(body->attributes()))
                 return Outcome::failure(Code::invalidArgument,
                                         "kernel block write: a colour component is not a number");
-            std::string shapeBytes;
+            const size_t lengthAt = out.size();
+            w.u32(0);
             if (body && !body->topology().readForm.empty()) {
                 // OpenCASCADE's reader does not give back the exact numbers it read (it
                 // normalises directions and derives an axis's third direction anew), so
@@ -388,20 +582,21 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
                 // tiny number) at every save of a reopened document. The bytes it was
                 // read from passed the reader's checks and are written back as they are.
                 const std::vector<uint8_t>& form = body->topology().readForm;
-                shapeBytes.assign(form.begin(), form.end());
+                w.bytes(form.data(), form.size());
             } else if (body && !shapeOf(*body).IsNull()) {
-                std::ostringstream s(std::ios::binary);
+                AppendBuffer buffer(out);
+                std::ostream s(&buffer);
                 BinTools::Write(shapeOf(*body), s, Standard_False, Standard_False,
                                 BinTools_FormatVersion_VERSION_3);
+                buffer.finish();
                 if (!s)
                     return Outcome::failure(Code::kernelError,
                                             "kernel block write: the shape could not be written");
-                shapeBytes = s.str();
                 // What a reader would refuse is not written: the same walk over the form
                 // (a number beyond the model's range or subnormal, after a sweep of a
                 // damaged profile, say) and the same check of its edges and faces.
-                const Outcome form =
-                    checkShapeBytes(reinterpret_cast<const uint8_t*>(shapeBytes.data()), shapeBytes.size());
+                const size_t formAt = lengthAt + 4;
+                const Outcome form = checkShapeBytes(out.data() + formAt, out.size() - formAt);
                 if (!form.ok())
                     return Outcome::failure(
                         Code::invalidResult,
@@ -413,10 +608,10 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
                         "kernel block write: a reader would refuse the body: it is not valid (" + fault +
                             ")");
             }
-            if (shapeBytes.size() > UINT32_MAX)
+            const size_t shapeLength = out.size() - lengthAt - 4;
+            if (shapeLength > UINT32_MAX)
                 return Outcome::failure(Code::failed, "kernel block write: body too large");
-            w.u32(static_cast<uint32_t>(shapeBytes.size()));
-            w.bytes(shapeBytes.data(), shapeBytes.size());
+            putBigEndian(out.data() + lengthAt, shapeLength, 4);
             w.i32(body ? body->bodyId() : kNoId);
             writeIds(w, body ? body->faceIds() : std::vector<Id>{});
             writeIds(w, body ? body->edgeIds() : std::vector<Id>{});
@@ -428,16 +623,16 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
         }
         return Outcome::success();
     });
-    if (!o.ok())
+    const size_t payloadAt = start + kBlockHeaderSize;
+    if (o.ok() && out.size() - payloadAt > UINT32_MAX)
+        o = Outcome::failure(Code::failed, "kernel block write: block too large");
+    if (!o.ok()) {
+        out.resize(start);
         return o;
-    if (payload.size() > UINT32_MAX)
-        return Outcome::failure(Code::failed, "kernel block write: block too large");
-    Writer w(out);
-    w.bytes(kTag, 4);
-    w.u16(kBlockVersion);
-    w.u32(static_cast<uint32_t>(payload.size()));
-    w.u64(checksum(payload.data(), payload.size()));
-    w.bytes(payload.data(), payload.size());
+    }
+    const size_t length = out.size() - payloadAt;
+    putBigEndian(out.data() + start + 6, length, 4);
+    putBigEndian(out.data() + start + 10, checksum(kBlockVersion, out.data() + payloadAt, length), 8);
     return Outcome::success();
 }
 
@@ -459,10 +654,10 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
     if (length > head.left())
         return damaged("the block is truncated");
     consumed = kBlockHeaderSize + length;
-    if (version != kBlockVersion && version != 1)
+    if (version < 1 || version > kBlockVersion)
         return damaged("unknown block version " + std::to_string(version));
     const uint8_t* payload = head.take(length);
-    if (checksum(payload, length) != sum)
+    if (checksum(version, payload, length) != sum)
         return damaged("the block is damaged (checksum mismatch)");
 
     std::vector<BodyPtr> read;

@@ -5,7 +5,9 @@
 // by its id table and attributes. The block starts with a tag, a format version, the
 // length of what follows and a checksum of it, so a reader can step over a block it
 // does not know and refuses a damaged one before the shape reader sees it. All
-// numbers are big-endian.
+// numbers are big-endian. Versions 1 and 2 sum the payload byte by byte (FNV-1a),
+// version 3 word by word in four lanes; the layout is the same, and every version is
+// still read.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,7 @@
 namespace tvk {
 
 // Version 1 blocks carry no file information; they are still read.
-inline constexpr uint16_t kBlockVersion = 2;
+inline constexpr uint16_t kBlockVersion = 3;
 // Tag, version, payload length and checksum.
 inline constexpr size_t kBlockHeaderSize = 4 + 2 + 4 + 8;
 

@@ -191,11 +191,13 @@ class Walk {
     bool reals(size_t n) {
         if (n > left() / 8)
             return fail("the data ends early");
+        // Every number tested without stopping at the first bad one, so the loop has
+        // no branch to take and runs at the speed of the loads.
         bool all = true;
         for (size_t i = 0; i < n; ++i) {
             double v = 0;
             std::memcpy(&v, p_ + 8 * i, 8);
-            all = all && inRange(v);
+            all &= inRange(v);
         }
         if (!all)
             return fail("a number is not finite or out of range");
@@ -339,6 +341,8 @@ class Walk {
         const uint64_t perPole = static_cast<uint64_t>(dim) + (rational ? 1 : 0);
         if (poles > left() / (8 * perPole))
             return fail("a pole count is larger than the data can hold");
+        if (!rational)
+            return reals(static_cast<size_t>(poles * perPole));
         for (uint64_t i = 0; i < poles; ++i) {
             if (!reals(static_cast<size_t>(dim)))
                 return false;

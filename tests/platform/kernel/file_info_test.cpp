@@ -52,9 +52,11 @@ TEST(FileInfo, TravelsWithTheKernelBlock) {
     EXPECT_EQ(read.version, (SaveVersion{7, 0}));
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]->faceCount(), 1);
-    // Units that are no length make the block damaged.
+    // Units that are no length make the block damaged (the block relabelled as a
+    // version 2 one, whose byte checksum is summed anew here).
     const size_t unitsAt = kBlockHeaderSize + 4 + read.productId.size();
     std::vector<uint8_t> bad = bytes;
+    bad[5] = 2;
     for (size_t i = 0; i < 8; ++i)
         bad[unitsAt + i] = 0;  // +0.0
     uint64_t sum = 1469598103934665603ull;

@@ -28,14 +28,15 @@
 
 namespace {
 
-// The block a payload is stored in: tag, version, length and checksum.
+// The block a payload is stored in: tag, version, length and checksum. A version 2
+// block, whose checksum is FNV-1a, byte by byte (the reader takes every version).
 std::vector<uint8_t> blockAround(const uint8_t* payload, size_t size) {
-    uint64_t sum = 1469598103934665603ull;  // FNV-1a, as the writer computes it
+    uint64_t sum = 1469598103934665603ull;
     for (size_t i = 0; i < size; ++i) {
         sum ^= payload[i];
         sum *= 1099511628211ull;
     }
-    std::vector<uint8_t> block = {'T', 'V', 'K', 'B', 0, static_cast<uint8_t>(tvk::kBlockVersion)};
+    std::vector<uint8_t> block = {'T', 'V', 'K', 'B', 0, 2};
     for (int i = 3; i >= 0; --i)
         block.push_back(static_cast<uint8_t>(size >> (8 * i)));
     for (int i = 7; i >= 0; --i)

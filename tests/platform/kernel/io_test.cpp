@@ -5,9 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_TEdge.hxx>
+#include <BinTools.hxx>
+#include <GC_MakeSegment.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <sstream>
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
@@ -208,6 +222,127 @@ std::vector<uint8_t> blockAround(const std::vector<uint8_t>& payload) {
         block.push_back(static_cast<uint8_t>(sum >> (8 * i)));
     block.insert(block.end(), payload.begin(), payload.end());
     return block;
+}
+
+// A block of version 1 or 2 around a payload, summed byte by byte (FNV-1a).
+std::vector<uint8_t> blockOfVersion(const std::vector<uint8_t>& payload, uint8_t version) {
+    std::vector<uint8_t> block = blockAround(payload);
+    block[5] = version;
+    return block;
+}
+
+// Documents written before the word checksum hold version 2 blocks, summed byte by
+// byte: the writer's payload in such a block reads back the same bodies; the same
+// block with its version raised to 3 (whose checksum is the word checksum) is
+// refused as damaged.
+TEST(KernelBlock, OlderBlocksSummedByteByByteStillRead) {
+    IdCounter counter;
+    const BodyPtr body = sampleBody(counter);
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(writeBlock({body.get()}, now).ok());
+    EXPECT_EQ(now[5], kBlockVersion);
+    const std::vector<uint8_t> payload(now.begin() + kBlockHeaderSize, now.end());
+    const std::vector<uint8_t> older = blockOfVersion(payload, 2);
+    ASSERT_NE(std::vector<uint8_t>(older.begin() + 10, older.begin() + 18),
+              std::vector<uint8_t>(now.begin() + 10, now.begin() + 18))
+        << "the two checksums differ";
+    std::vector<BodyPtr> read, again;
+    size_t consumed = 0;
+    const Outcome o = readBlock(older.data(), older.size(), read, consumed);
+    ASSERT_TRUE(o.ok()) << o.message;
+    ASSERT_TRUE(readBlock(now.data(), now.size(), again, consumed).ok());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->faceIds(), again[0]->faceIds());
+    EXPECT_EQ(read[0]->edgeIds(), again[0]->edgeIds());
+    EXPECT_EQ(read[0]->faceCount(), body->faceCount());
+    std::vector<uint8_t> relabelled = older;
+    relabelled[5] = 3;
+    EXPECT_EQ(readBlock(relabelled.data(), relabelled.size(), read, consumed).code, Code::badData);
+}
+
+// The reader asks of each edge what OpenCASCADE's edge check asks of it on its
+// own. Edges damaged in each of those ways that the shape form can hold, written
+// by OpenCASCADE's own writer: read back by its own reader, its check finds a
+// fault in each, and the block reader refuses each for that edge; the sound edge
+// passes both.
+TEST(KernelBlock, EdgesTheEdgeCheckRefusesAreRefused) {
+    auto onPlane = [](BRep_Builder& b, TopoDS_Edge& e) {
+        b.UpdateEdge(e, new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), new Geom_Plane(gp::XOY()),
+                     TopLoc_Location(), 1e-7);
+    };
+    const struct {
+        const char* what;
+        std::function<void(BRep_Builder&, TopoDS_Edge&)> damage;
+        bool sound;
+    } cases[] = {
+        {"a sound segment", [](BRep_Builder&, TopoDS_Edge&) {}, true},
+        {"an empty range", [](BRep_Builder& b, TopoDS_Edge& e) { b.Range(e, 0.5, 0.5); }, false},
+        {"a reversed range", [](BRep_Builder& b, TopoDS_Edge& e) { b.Range(e, 0.75, 0.25); }, false},
+        {"a degenerated edge with a 3D curve",
+         [](BRep_Builder&, TopoDS_Edge& e) { Handle(BRep_TEdge)::DownCast(e.TShape())->Degenerated(true); },
+         false},
+        {"same parameter without the same range",
+         [](BRep_Builder& b, TopoDS_Edge& e) {
+             b.SameRange(e, false);
+             b.SameParameter(e, true);
+         },
+         false},
+        {"no 3D curve", [](BRep_Builder& b, TopoDS_Edge& e) { b.UpdateEdge(e, Handle(Geom_Curve)(), 1e-7); },
+         false},
+        {"a curve on a plane and no 3D curve",
+         [&](BRep_Builder& b, TopoDS_Edge& e) {
+             b.UpdateEdge(e, Handle(Geom_Curve)(), 1e-7);
+             onPlane(b, e);
+         },
+         false},
+        {"a curve on a plane beside the 3D curve", [&](BRep_Builder& b, TopoDS_Edge& e) { onPlane(b, e); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopoDS_Edge edge =
+            BRepBuilderAPI_MakeEdge(GC_MakeSegment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Value()).Edge();
+        BRep_Builder builder;
+        c.damage(builder, edge);
+        std::ostringstream form(std::ios::binary);
+        BinTools::Write(edge, form, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_3);
+        const std::string bytes = form.str();
+
+        // OpenCASCADE's check of the edge as its reader gives it back.
+        TopoDS_Shape back;
+        std::istringstream in(bytes, std::ios::binary);
+        BinTools::Read(back, in);
+        ASSERT_EQ(back.ShapeType(), TopAbs_EDGE);
+        const Handle(BRepCheck_Edge) check = new BRepCheck_Edge(TopoDS::Edge(back));
+        bool checkFinds = false;
+        for (const BRepCheck_Status status : check->Status())
+            checkFinds = checkFinds || status != BRepCheck_NoError;
+        EXPECT_EQ(checkFinds, !c.sound) << "OpenCASCADE's edge check";
+
+        // One body of that shape with the edge's id.
+        std::vector<uint8_t> payload = {0, 0, 0, 1};
+        for (int i = 3; i >= 0; --i)
+            payload.push_back(static_cast<uint8_t>(bytes.size() >> (8 * i)));
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+        payload.insert(payload.end(), {0xFF, 0xFF, 0xFF, 0xFF,                // body id -1
+                                       0,    0,    0,    0,                   // no face ids
+                                       0,    0,    0,    1,    0, 0, 0, 5,    // the edge's id
+                                       0,    0,    0,    0,    0,             // body attributes
+                                       0,    0,    0,    0,    0, 0, 0, 0});  // no face or edge attributes
+        const std::vector<uint8_t> block = blockAround(payload);
+        std::vector<BodyPtr> read;
+        size_t consumed = 0;
+        const Outcome o = readBlock(block.data(), block.size(), read, consumed);
+        if (c.sound) {
+            EXPECT_TRUE(o.ok()) << o.message;
+            EXPECT_EQ(read.size(), 1u);
+            continue;
+        }
+        // Refused by the walk of the form or by the check of the edge read.
+        EXPECT_EQ(o.code, Code::badData);
+        EXPECT_NE(o.message.find("edge"), std::string::npos) << o.message;
+        EXPECT_EQ(consumed, block.size());
+    }
 }
 
 TEST(KernelBlock, ColourThatIsNotANumberIsRefused) {
