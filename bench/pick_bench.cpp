@@ -30,7 +30,7 @@
 //                   every click must leave the same records both ways. Target
 //                   at 1,000,000: under 5 ms and at least 20x faster.
 //   MeshClickVsWalk/n  a click pick on one mesh of n facets: the mesh's facets
-//                   walked in place against the Part's walk of a face list
+//                   walked in place against a plain walk of a face list
 //                   built on the spot for the pick (front and back face), each
 //                   leaving the same hit. Target at 1,000,000: under 50 ms.
 //   SelectConnectedVsWalk/n  Select Connected through the selection set on a
@@ -514,7 +514,7 @@ MeshClass& MeshOf(int facets) {
     return *mesh;
 }
 
-// The Part's facet walk for a mesh: a face list built for each pick, the
+// The plain facet walk for a mesh: a face list built for each pick, the
 // mesh's facets as face 0 and the same facets turned over as face 1, walked
 // by the hit tests as a solid's list is.
 class FaceListMesh : public EntData {
@@ -646,7 +646,7 @@ void BM_MeshClickVsWalk(benchmark::State& state) {
     ModelList = saved;
 }
 
-// Select Connected's walk as the Part gives it: for each record, the model
+// Select Connected's plain walk: for each record, the model
 // list from its head for the first curve that is visible, passes the request
 // in force, has no record and meets an end of the record's curve.
 void SelectConnectedWalk(Selection& selection) {

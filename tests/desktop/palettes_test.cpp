@@ -623,8 +623,7 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text",
-                                           "Polygon"),
+                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text", "Polygon"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

@@ -28,7 +28,7 @@ TEST(EndpointHashTest, EndsMeetAcrossCellBordersButNotPastTheTolerance) {
         {{0, 0, 7 * tol - 2e-10}, {0, 0, 7 * tol + 2e-10}, true},
         {{-3 * tol + 1e-7, 2 * tol - 1e-7, -tol}, {-3 * tol - 1e-7, 2 * tol + 1e-7, -tol + 3e-7}, true},
         {{1000.0, 1000.0, 1000.0}, {1000.0 + 9e-7, 1000.0 - 9e-7, 1000.0}, true},
-        {{1, 1, 1}, {1 + 1e-5, 1, 1}, false},  // the Part's gap
+        {{1, 1, 1}, {1 + 1e-5, 1, 1}, false},  // a gap of 1e-5 stays open
         {{1, 1, 1}, {1, 1 - 1.1e-6, 1}, false},
         {{1, 1, 1}, {1, 1, 1 + 2 * tol}, false},
         {{0, 0, 0}, {0, 0, 0}, true},
