@@ -8,6 +8,8 @@
 #include <iostream>
 #include <thread>
 
+#include <sys/wait.h>
+
 namespace torvex::desktop {
 namespace {
 
@@ -363,6 +365,41 @@ void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     const std::string folder = std::string(TORVEX_DESKTOP_ARTEFACTS);
     std::filesystem::create_directories(folder);
     picture.save(QString::fromStdString(folder + "/" + name), "PNG");
+}
+
+bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms) {
+    return WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!before.count(w.id) && IsDialog(w)) {
+                    *box = w;
+                    return true;
+                }
+            return false;
+        },
+        ms);
+}
+
+bool DesktopTest::RunDocumentWriter(const std::string& writer, const std::string& scene,
+                                    const std::string& path) {
+    std::vector<std::string> env = BaseEnvironment();
+    const std::string folder = Scratch() + "/writer";
+    std::filesystem::create_directories(folder);
+    env.push_back("HOME=" + folder);
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+    env.push_back("XDG_DATA_HOME=" + folder + "/data");
+    env.push_back("XDG_CACHE_HOME=" + folder + "/cache");
+    env.push_back("TORVEX_DATA_DIR=" TORVEX_SOURCE_DATA_DIR);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    pid_t pid = Spawn({writer, scene, path}, env, false, folder + "/output.txt");
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000)) {
+        Stop(pid);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(path);
 }
 
 bool DesktopTest::SaveAs(const std::string& path) {

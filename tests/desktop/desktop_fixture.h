@@ -58,6 +58,14 @@ class DesktopTest : public ::testing::Test {
     // no box came or nothing was saved.
     bool SaveAs(const std::string& path);
 
+    // Waits up to ms for a dialog or box that is not in the set of ids;
+    // false when none came.
+    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // Runs the suite's document writer (its path in writer) to write the
+    // named scene into path, in a home of its own; false when it failed or
+    // wrote no file.
+    bool RunDocumentWriter(const std::string& writer, const std::string& scene, const std::string& path);
+
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);
     // The program's windows that a user deals with (dialogs, boxes, other

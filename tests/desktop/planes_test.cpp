@@ -51,38 +51,6 @@ class CappingPlane : public DesktopTest {
             std::ofstream(folder + "/Render.ini") << text;
         }
     }
-    bool WriteCapped(const std::string& path) {
-        std::vector<std::string> env = BaseEnvironment();
-        const std::string folder = Scratch() + "/writer";
-        std::filesystem::create_directories(folder);
-        env.push_back("HOME=" + folder);
-        env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-        env.push_back("XDG_DATA_HOME=" + folder + "/data");
-        env.push_back("XDG_CACHE_HOME=" + folder + "/cache");
-        env.push_back("TORVEX_DATA_DIR=" TORVEX_SOURCE_DATA_DIR);
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        pid_t pid = Spawn({TORVEX_DOCUMENT_WRITER_PATH, "capped", path}, env, false, folder + "/output.txt");
-        if (pid <= 0)
-            return false;
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000)) {
-            Stop(pid);
-            return false;
-        }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(path);
-    }
-    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box) {
-        return WaitUntil(
-            [&] {
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && IsDialog(w)) {
-                        *box = w;
-                        return true;
-                    }
-                return false;
-            },
-            15000);
-    }
     // The box of the cap-red pixels of a picture; false when there are too few.
     static bool RedBox(const QImage& image, Rect* box, int* count) {
         int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
@@ -100,7 +68,8 @@ class CappingPlane : public DesktopTest {
 
 TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane) {
     const std::string path = Scratch() + "/capped.tx";
-    ASSERT_TRUE(WriteCapped(path)) << "the suite's writer made no document";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "capped", path))
+        << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(ClipPlanesOn());
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();

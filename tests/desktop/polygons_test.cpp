@@ -75,38 +75,6 @@ class DesktopPolygons : public DesktopTest {
             4000);
         return cells;
     }
-    bool WritePolygonDocument(const std::string& path) {
-        std::vector<std::string> env = BaseEnvironment();
-        const std::string folder = Scratch() + "/writer";
-        std::filesystem::create_directories(folder);
-        env.push_back("HOME=" + folder);
-        env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-        env.push_back("XDG_DATA_HOME=" + folder + "/data");
-        env.push_back("XDG_CACHE_HOME=" + folder + "/cache");
-        env.push_back("TORVEX_DATA_DIR=" TORVEX_SOURCE_DATA_DIR);
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        pid_t pid = Spawn({TORVEX_DOCUMENT_WRITER_PATH, "polygon", path}, env, false, folder + "/output.txt");
-        if (pid <= 0)
-            return false;
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000)) {
-            Stop(pid);
-            return false;
-        }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(path);
-    }
-    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box) {
-        return WaitUntil(
-            [&] {
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && IsDialog(w)) {
-                        *box = w;
-                        return true;
-                    }
-                return false;
-            },
-            15000);
-    }
     // The screen with the pointer resting at one far corner of the drawing,
     // so that the cursor's snap mark lies there in every picture.
     QImage Away() {
@@ -230,7 +198,8 @@ TEST_F(DesktopPolygons, ARectangleAndAHexagonByRealClicksAndUndoTakesTheHexagon)
 
 TEST_F(DesktopPolygons, ARectangleFilledWithPatternThreeShowsThePatternInsideAndItsOutline) {
     const std::string path = Scratch() + "/filled.tx";
-    ASSERT_TRUE(WritePolygonDocument(path)) << "the suite's writer made no document";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "polygon", path))
+        << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Key("ctrl+o");

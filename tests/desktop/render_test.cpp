@@ -87,18 +87,6 @@ class RenderMenu : public DesktopTest {
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         return true;
     }
-    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box) {
-        return WaitUntil(
-            [&] {
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && IsDialog(w)) {
-                        *box = w;
-                        return true;
-                    }
-                return false;
-            },
-            15000);
-    }
 };
 
 // The share of a rectangle's pixels that are the paper's white or its grid's

@@ -92,20 +92,6 @@ class Scenarios : public DesktopTest {
         return menu;
     }
 
-    // A dialog or box that is not in the set, once it shows.
-    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000) {
-        return WaitUntil(
-            [&] {
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && IsDialog(w)) {
-                        *box = w;
-                        return true;
-                    }
-                return false;
-            },
-            ms);
-    }
-
     // Clicks the enabled row of the Window menu that shows the palette.
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {

@@ -25,46 +25,12 @@ bool SheetBlue(QRgb p) {
     return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40;
 }
 
-class Surfaces : public DesktopTest {
-  protected:
-    // Writes the sheet's document with the suite's writer; false when it failed.
-    bool WriteSheet(const std::string& path) {
-        std::vector<std::string> env = BaseEnvironment();
-        const std::string folder = Scratch() + "/writer";
-        std::filesystem::create_directories(folder);
-        env.push_back("HOME=" + folder);
-        env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-        env.push_back("XDG_DATA_HOME=" + folder + "/data");
-        env.push_back("XDG_CACHE_HOME=" + folder + "/cache");
-        env.push_back("TORVEX_DATA_DIR=" TORVEX_SOURCE_DATA_DIR);
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        pid_t pid = Spawn({TORVEX_DOCUMENT_WRITER_PATH, "sheet", path}, env, false, folder + "/output.txt");
-        if (pid <= 0)
-            return false;
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000)) {
-            Stop(pid);
-            return false;
-        }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(path);
-    }
-    bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box) {
-        return WaitUntil(
-            [&] {
-                for (const WindowInfo& w : desktop_->Windows())
-                    if (!before.count(w.id) && IsDialog(w)) {
-                        *box = w;
-                        return true;
-                    }
-                return false;
-            },
-            15000);
-    }
-};
+class Surfaces : public DesktopTest {};
 
 TEST_F(Surfaces, ASheetOpenedByFileOpenIsDrawnShadedAndAClickSelectsIt) {
     const std::string path = Scratch() + "/sheet.tx";
-    ASSERT_TRUE(WriteSheet(path)) << "the suite's writer made no document";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sheet", path))
+        << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Key("ctrl+o");
