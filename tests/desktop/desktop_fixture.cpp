@@ -380,6 +380,22 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
+bool DesktopTest::OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before) {
+    desktop_->Key("ctrl+o");
+    WindowInfo box;
+    if (!WaitForDialog(before, &box))
+        return false;
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    desktop_->Settle(2000);
+    WindowInfo question;
+    if (WaitForDialog(before, &question))
+        desktop_->Key("Return");
+    desktop_->Settle(3000);
+    return true;
+}
+
 bool DesktopTest::RunDocumentWriter(const std::string& writer, const std::string& scene,
                                     const std::string& path) {
     std::vector<std::string> env = BaseEnvironment();

@@ -61,6 +61,11 @@ class DesktopTest : public ::testing::Test {
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // Opens the document at path as a user does: Ctrl+O, the path typed into
+    // the box, Return, and OK to the question whether it takes the place of
+    // the empty drawing; false when no box came. The ids are the windows
+    // shown before.
+    bool OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before);
     // Runs the suite's document writer (its path in writer) to write the
     // named scene into path, in a home of its own; false when it failed or
     // wrote no file.

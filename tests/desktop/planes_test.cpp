@@ -73,17 +73,7 @@ TEST_F(CappingPlane, TheSectionShowsInTheCapColourAndADragOfACornerMovesThePlane
     ASSERT_NO_FATAL_FAILURE(ClipPlanesOn());
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+o");
-    WindowInfo box;
-    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Ctrl+O showed no box";
-    desktop_->Settle(2000);
-    desktop_->Type(path);
-    desktop_->Key("Return");
-    desktop_->Settle(2000);
-    WindowInfo question;
-    if (WaitForDialog(ids, &question))
-        desktop_->Key("Return");
-    desktop_->Settle(3000);
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
     // View > Fit All (Control+F) brings the plane and the block into the window.

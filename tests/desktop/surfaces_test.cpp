@@ -33,18 +33,7 @@ TEST_F(Surfaces, ASheetOpenedByFileOpenIsDrawnShadedAndAClickSelectsIt) {
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+o");
-    WindowInfo box;
-    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Ctrl+O showed no box";
-    desktop_->Settle(2000);
-    desktop_->Type(path);
-    desktop_->Key("Return");
-    desktop_->Settle(2000);
-    // The program asks before the document takes the place of the empty drawing: OK.
-    WindowInfo question;
-    if (WaitForDialog(ids, &question))
-        desktop_->Key("Return");
-    desktop_->Settle(3000);
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
     // View > Fit All (Control+F) brings the whole sheet into the window.
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
