@@ -45,11 +45,6 @@ constexpr double kChainTolerance = 0.0001;
 constexpr int32_t kCategorySurface = 15;
 constexpr int32_t kCategoryGroup = 22;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 void ShowDistance() {
     const double value = crvutil_State().offsetDistance;
     const uint8_t kind = EDITBAR_LENGTH;
@@ -198,7 +193,7 @@ void RunMethod(bool throughPoint) {
     SelectFilter::Set(request, ENT_GROUP, SELFILTER_SET);
     request.subElements = 2;
     request.minimumCount = 1;
-    SetControlHook(throughPoint ? crvutil_OffsetThroughCtrlHook : crvutil_OffsetCtrlHook);
+    drawtool_SetControlHook(throughPoint ? crvutil_OffsetThroughCtrlHook : crvutil_OffsetCtrlHook);
     while (gLeaveTool == 0) {
         drawtool_Status(1, throughPoint ? CRVUTIL_TEXT_OFFSET_PICK_THROUGH : CRVUTIL_TEXT_OFFSET_PICK);
         if (gSelect == nullptr || !pick_PickEntities(*gSelect, request, false) || gLeaveTool != 0 ||
@@ -416,7 +411,7 @@ void crvutil_OffsetTool() {
     }
     while (gLeaveTool == 0) {
         RunMethod(LastOffsetSelect == 1);
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         EditBar_Setup(nullptr, true);
         if (bar != nullptr && bar->clickedField <= 1)
             LastOffsetSelect = bar->clickedField;

@@ -44,11 +44,6 @@ constexpr uint8_t kPlaneList = 26;
 constexpr double kSurfaceChoice = 5.0;
 constexpr int kMaxGroupDepth = 32;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 // Appends a new entity, records it as created into the open command and draws it.
 bool AddRecorded(EntData* entity, bool update) {
     if (entity == nullptr || ModelList == nullptr || !ModelList->Append(entity))
@@ -238,7 +233,7 @@ void crvutil_ProjectTool() {
     CurveToolState& s = crvutil_State();
     s.keepSource = 0;
     s.projectLastControl = -2;
-    SetControlHook(crvutil_ProjectCtrlHook);
+    drawtool_SetControlHook(crvutil_ProjectCtrlHook);
     while (gLeaveTool == 0) {
         if (bar != nullptr)
             bar->GetField(0, &projectOption, nullptr);
@@ -252,7 +247,7 @@ void crvutil_ProjectTool() {
     }
     if (bar != nullptr)
         bar->Close();
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
 }
 
 std::vector<EntData*> crvutil_Explode(const std::vector<PickResult>& records) {
@@ -320,7 +315,7 @@ void crvutil_ExplodeTool() {
         crvutil_Explode(records);
     }
     EditBar_Setup(nullptr, true);
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
 }
 
 std::vector<EntData*> crvutil_CurveToSpline(const std::vector<EntData*>& curves) {
@@ -360,5 +355,5 @@ void crvutil_CurveToSplineTool() {
         crvutil_CurveToSpline(curves);
     }
     EditBar_Setup(nullptr, true);
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
 }

@@ -35,11 +35,6 @@ int16_t NotePick(InputEvent* record, Pt3D, int16_t phase) {
     return 1;
 }
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 // Shows candidate k (1-based) as the preview.
 void ShowCandidate(size_t k) {
     auto& list = circle_State().solutions;
@@ -143,7 +138,7 @@ void circle_TangentPointTool() {
         Pt3D pa;
         if (!circle_PickCurve(&a, &pa))
             continue;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         win_SetCursorShape(CIRCLE_CURSOR_PICK_SECOND);
         drawtool_Status(1, CIRCLE_TEXT_PICK_SECOND);
         EntData* b = nullptr;
@@ -168,12 +163,12 @@ void circle_TangentPointTool() {
             message_Port().MessageBox(1, drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE),
                                       drawtool_Text(CIRCLE_TEXT_NO_CANDIDATE_CAPTION));
         }
-        SetControlHook(circle_CycleSolutionHook);
+        drawtool_SetControlHook(circle_CycleSolutionHook);
         drawtool_Status(1, CIRCLE_TEXT_CYCLE);
         state.tangentCurves[0] = a;
         state.tangentCurves[1] = b;
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     circle_CommitSolution();
     EditBar_Setup(nullptr, true);
     win_SetCursorShape(CIRCLE_CURSOR_ARROW);

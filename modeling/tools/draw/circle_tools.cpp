@@ -32,11 +32,6 @@ constexpr double kTwoPointMinimum = 1e-5;
 constexpr double kThroughTolerance = 1e-6;
 constexpr double kTouchTolerance = 1e-4;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 void Message(uint32_t caption, uint32_t text) {
     message_Port().MessageBox(1, drawtool_Text(text), drawtool_Text(caption));
 }
@@ -90,7 +85,7 @@ void TwoPointTool(const TwoPointKind& t) {
     state.lastCircle = nullptr;
     state.twoPointKind = t.kind;
     while (gLeaveTool == 0) {
-        SetControlHook(circle_StampKeyHook);
+        drawtool_SetControlHook(circle_StampKeyHook);
         win_SetCursorShape(t.cursor);
         drawtool_Status(1, t.prompt);
         CircleInput record(2, 2, t.variant, circle_TwoPointRubberBand);
@@ -116,7 +111,7 @@ void TwoPointTool(const TwoPointKind& t) {
         }
         CommitOrTell(circle, CIRCLE_TEXT_NONE_CAPTION, t.none);
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     win_SetCursorShape(CIRCLE_CURSOR_ARROW);
 }
@@ -208,15 +203,15 @@ void ThreePointTool(const ThreePointKind& t, bool marks) {
         state.tangentMark = 0;
         state.markSeen = -2;
         state.threePointVariant = t.variant == CIRCLE_VARIANT_THREE ? 1 : 0;
-        SetControlHook(circle_TangentMarkHook);
+        drawtool_SetControlHook(circle_TangentMarkHook);
     } else {
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
     }
     ThreePointLoop(t);
     if (marks && gSCData != nullptr)
         gSCData->SaveState();
     state.tangentMark = 0;
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     win_SetCursorShape(CIRCLE_CURSOR_ARROW);
 }
@@ -340,7 +335,7 @@ int16_t circle_TwoPointRubberBand(InputEvent* record, Pt3D point, int16_t phase)
         EditBar_ReleaseEntity(false);
     }
     // From the first point on the stamp mode cannot start for this circle.
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     const Pt3D p0 = input->Pts[0];
     if (Pt3D_Distance(p0, point) > kTwoPointMinimum && circle->GetRadius() != 0.0) {
         if (circle->NumDefPts() > 0 && erase)
@@ -604,10 +599,10 @@ int16_t circle_StampKeyHook(int16_t) {
     }
     if (drawtool_IsPressStamp(stamp) && stamp != state.stampSeen) {
         state.stampSeen = stamp;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         drawtool_Status(4, CIRCLE_TEXT_STAMP_MODE);
         circle_StampMode();
-        SetControlHook(circle_StampKeyHook);
+        drawtool_SetControlHook(circle_StampKeyHook);
     }
     return 1;
 }
@@ -666,7 +661,7 @@ void StampCopy(const Pt3D& at) {
 
 void circle_StampMode() {
     CircleToolState& state = circle_State();
-    SetControlHook(circle_StampEndHook);
+    drawtool_SetControlHook(circle_StampEndHook);
     state.stampEndSeen = -2;
     state.stampExit = 0;
     while (gLeaveTool == 0 && state.stampExit == 0) {

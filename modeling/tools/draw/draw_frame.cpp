@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
@@ -40,6 +41,11 @@ double drawtool_MetricStart(double inches) {
 
 int32_t drawtool_ControlStamp() {
     return app_State() != nullptr ? app_State()->KeyState(KEY_CONTROL_STATE) : 0;
+}
+
+void drawtool_SetControlHook(AppState::KeyHook hook) {
+    if (globals != nullptr)
+        globals->SetControlKeyHook(hook);
 }
 
 DrawCommand::DrawCommand(uint32_t nameId) : history_(undo_GetCurrent()) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -39,6 +40,9 @@ double drawtool_MetricStart(double inches);
 // The application state's Control-press stamp: the clock time of the last
 // press (never 0 or -1), -1 once Control is up, 0 at rest.
 int32_t drawtool_ControlStamp();
+// Sets the hook the settings call when Control goes down or up (null: none);
+// nothing before the settings exist.
+void drawtool_SetControlHook(AppState::KeyHook hook);
 // Whether a stamp is the time of a press.
 inline bool drawtool_IsPressStamp(int32_t stamp) {
     return stamp != 0 && stamp != -1;

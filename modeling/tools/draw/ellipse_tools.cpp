@@ -68,11 +68,6 @@ constexpr uint8_t kSubTypes[ELLIPSE_ITEM_COUNT] = {
     CONIC_TWO_POINTS,      CONIC_THREE_POINTS, CONIC_FOUR_POINTS,
 };
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 void ActivateDrawingWindow() {
     if (globals != nullptr)
         win_ActivateWindow(globals->CurDrawWindow, 0);
@@ -183,7 +178,7 @@ void RunTool(int16_t item) {
         EditBar_Setup(ellipse_BarApply, true);
     }
     state.lastShape = nullptr;
-    SetControlHook(ellipse_KeyHook);
+    drawtool_SetControlHook(ellipse_KeyHook);
     while (gLeaveTool == 0) {
         if (t.passCursor != 0)
             win_SetCursorShape(t.passCursor);
@@ -215,7 +210,7 @@ void RunTool(int16_t item) {
         const uint32_t text = t.conic ? CONIC_TEXT_NONE : ELLIPSE_TEXT_NONE;
         message_Port().MessageBox(1, drawtool_Text(text), drawtool_Text(caption));
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     if (!t.conic)
         win_SetCursorShape(CIRCLE_CURSOR_ARROW);
@@ -545,13 +540,13 @@ int16_t ellipse_KeyHook(int16_t) {
     // Only a press repeats: a release or the rest state starts nothing.
     if (drawtool_IsPressStamp(stamp) && stamp != s.keySeen) {
         s.keySeen = stamp;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         if (ellipse_LastShape() != nullptr) {
             drawtool_Status(
                 4, s.currentItem < ELLIPSE_ITEM_CONIC2 ? ELLIPSE_TEXT_REPEAT : ELLIPSE_TEXT_REPEAT_CONIC);
             ellipse_Repeat();
         }
-        SetControlHook(ellipse_KeyHook);
+        drawtool_SetControlHook(ellipse_KeyHook);
     }
     return 1;
 }
@@ -572,7 +567,7 @@ int16_t ellipse_RepeatKeyHook(int16_t) {
 
 void ellipse_Repeat() {
     EllipseToolState& s = ellipse_State();
-    SetControlHook(ellipse_RepeatKeyHook);
+    drawtool_SetControlHook(ellipse_RepeatKeyHook);
     s.repeatSeen = -2;
     s.repeatStop = 0;
     while (gLeaveTool == 0 && s.repeatStop == 0) {

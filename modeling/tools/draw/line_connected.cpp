@@ -24,11 +24,6 @@ double g_arcRadius = 1.0;
 // The arc's normal is taken from T x (C - S) only above this length.
 constexpr double kArcNormal = 1e-5;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 bool ArcModeOn() {
     return g_arcMode != 0 && g_arcMode != -2;
 }
@@ -105,7 +100,7 @@ void line_ConnectedTool() {
         chain.SecondaryEnds = 1;
         chain.Feedback = line_ChainRubberBand;
         state.activeChain = &chain;
-        SetControlHook(line_ChainKeyHook);
+        drawtool_SetControlHook(line_ChainKeyHook);
         SnapOnCurve(line_CurrentLine());
         for (int i = 0; i < 2; ++i)
             if (Pt3D* p = chain.AccessPts(i))
@@ -118,12 +113,12 @@ void line_ConnectedTool() {
         line_DeleteTemp(chain.FeedbackEnt);
         chain.FeedbackEnt = nullptr;
         state.activeChain = nullptr;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         if (ArcModeOn())
             g_arcMode = 0;
     }
     EditBar_Setup(nullptr, true);
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     line_ClearShared();
 }
 

@@ -24,11 +24,6 @@ int32_t g_stampSeen = -2;
 int32_t g_stampEndSeen = -2;
 int16_t g_stampExit = 0;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 uint32_t SecondPrompt(int32_t variant) {
     switch (variant) {
         case LINE_VARIANT_CHAIN_FIRST:
@@ -60,7 +55,7 @@ void LineTool(int32_t variant) {
     line_ClearShared();
     while (gLeaveTool == 0) {
         EditBar_SetActiveField(EditBar_GetEntity(true) != nullptr ? 6 : 0);
-        SetControlHook(line_StampKeyHook);
+        drawtool_SetControlHook(line_StampKeyHook);
         drawtool_Status(
             1, variant == LINE_VARIANT_MIDPOINT ? LINE_TEXT_MIDPOINT_PROMPT : LINE_TEXT_SINGLE_PROMPT);
         LineInput record(2, 2, variant);
@@ -90,7 +85,7 @@ void LineTool(int32_t variant) {
         if (variant == LINE_VARIANT_SINGLE)
             EditBar_ReleaseEntity(false);
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     line_ClearShared();
 }
@@ -157,7 +152,7 @@ int16_t line_RubberBand(InputEvent* record, Pt3D point, int16_t phase) {
         erase = false;
     }
     // From the first point on the stamp mode cannot start for this line.
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     if (!drawtool_SamePoint(s, c))
         line_SmartEnds(input, &input->firstSnap, phase, point, &s, &c);
     if (phase == INPUT_PHASE_DROP)
@@ -207,10 +202,10 @@ int16_t line_StampKeyHook(int16_t) {
     }
     if (drawtool_IsPressStamp(stamp) && stamp != g_stampSeen) {
         g_stampSeen = stamp;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         drawtool_Status(4, LINE_TEXT_STAMP_MODE);
         line_StampMode();
-        SetControlHook(line_StampKeyHook);
+        drawtool_SetControlHook(line_StampKeyHook);
     }
     return 1;
 }
@@ -264,7 +259,7 @@ void StampCopy(const Pt3D& at) {
 }  // namespace
 
 void line_StampMode() {
-    SetControlHook(line_StampEndHook);
+    drawtool_SetControlHook(line_StampEndHook);
     g_stampEndSeen = -2;
     g_stampExit = 0;
     while (gLeaveTool == 0 && g_stampExit == 0) {

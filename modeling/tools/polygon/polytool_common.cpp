@@ -31,11 +31,6 @@ constexpr uint32_t kSeparateLines = 2323;
 constexpr uint32_t kOnePolygon = 2324;
 constexpr uint8_t kSmartPopup = 22;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 // The outline's edges as new lines with the polygon's pen.
 std::vector<LineClass*> EdgeLines(PolyClass* polygon) {
     std::vector<LineClass*> lines;
@@ -248,12 +243,12 @@ int16_t polytool_OnControlKey(int16_t) {
     }
     if (drawtool_IsPressStamp(stamp) && stamp != state.lastControl) {
         state.lastControl = stamp;
-        SetControlHook(nullptr);
+        drawtool_SetControlHook(nullptr);
         if (state.current != nullptr) {
             drawtool_Status(4, POLYTOOL_TEXT_COPY_MODE);
             polytool_CopyMode();
         }
-        SetControlHook(polytool_OnControlKey);
+        drawtool_SetControlHook(polytool_OnControlKey);
     }
     return 1;
 }
@@ -273,7 +268,7 @@ int16_t polytool_OnControlKeyInCopy(int16_t) {
 
 void polytool_CopyMode() {
     PolyToolState& state = polytool_State();
-    SetControlHook(polytool_OnControlKeyInCopy);
+    drawtool_SetControlHook(polytool_OnControlKeyInCopy);
     state.copyLastControl = -2;
     state.copyEnd = 0;
     while (gLeaveTool == 0 && state.copyEnd == 0) {

@@ -33,11 +33,6 @@ constexpr uint32_t kPickCurves = 656;
 constexpr int16_t kMostPoints = 100;
 constexpr int kFilterCurves = 1;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 std::vector<Pt3D> Accepted(InputEvent* record) {
     std::vector<Pt3D> points;
     for (int32_t i = 0; i < record->NumPts; ++i)
@@ -145,7 +140,7 @@ void polytool_ArbitraryPoints() {
     state.current = nullptr;
     polytool_ShowPoint(nullptr);
     EditBar_Setup(polytool_OnPointTyped, true);
-    SetControlHook(polytool_OnControlKey);
+    drawtool_SetControlHook(polytool_OnControlKey);
     while (gLeaveTool == 0) {
         drawtool_Status(1, kFirstPoint);
         InputEvent record(1, kMostPoints);
@@ -181,7 +176,7 @@ void polytool_ArbitraryPoints() {
             polytool_TellNone();
         }
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     if (gDataEntryBar != nullptr)
         gDataEntryBar->Close();

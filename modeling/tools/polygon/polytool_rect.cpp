@@ -44,11 +44,6 @@ constexpr int16_t kCursorCross = 24;
 constexpr int16_t kCursorPlacing = 25;
 constexpr int16_t kCursorArrow = 38;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 Pt3D Origin() {
     return ActivePlane != nullptr ? ActivePlane->GetOrigin() : Pt3D(0, 0, 0);
 }
@@ -134,7 +129,7 @@ void RunMethod(uint8_t method) {
     state.current = nullptr;
     polytool_ShowRectangle(nullptr);
     EditBar_Setup(polytool_OnRectangleTyped, true);
-    SetControlHook(polytool_OnControlKey);
+    drawtool_SetControlHook(polytool_OnControlKey);
     while (gLeaveTool == 0) {
         win_SetCursorShape(kCursorCross);
         drawtool_Status(1, m.start);
@@ -161,7 +156,7 @@ void RunMethod(uint8_t method) {
             polytool_TellNone();
         }
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
 }
 

@@ -42,11 +42,6 @@ constexpr int16_t kCursorArrow = 38;
 constexpr int16_t kCursorStar = 128;
 constexpr int16_t kCursorStarShift = 129;
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 Pt3D Origin() {
     return ActivePlane != nullptr ? ActivePlane->GetOrigin() : Pt3D(0, 0, 0);
 }
@@ -142,7 +137,7 @@ void RunTool(const Tool& tool, EditBarCallback typed) {
     else
         polytool_ShowRegular(nullptr);
     EditBar_Setup(typed, true);
-    SetControlHook(polytool_OnControlKey);
+    drawtool_SetControlHook(polytool_OnControlKey);
     while (gLeaveTool == 0) {
         win_SetCursorShape(tool.cursor);
         drawtool_Status(1, tool.start);
@@ -169,7 +164,7 @@ void RunTool(const Tool& tool, EditBarCallback typed) {
             polytool_TellNone();
         }
     }
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     EditBar_Setup(nullptr, true);
     win_SetCursorShape(kCursorArrow);
     if (gDataEntryBar != nullptr)

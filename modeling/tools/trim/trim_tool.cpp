@@ -54,11 +54,6 @@ PopUpClass* Palette() {
     return popup_FindById(TRIM_PALETTE_ID, &palette) ? palette : nullptr;
 }
 
-void SetControlHook(AppState::KeyHook hook) {
-    if (globals != nullptr)
-        globals->SetControlKeyHook(hook);
-}
-
 void SetShiftHook(AppState::KeyHook hook) {
     if (globals != nullptr)
         globals->SetShiftKeyHook(hook);
@@ -237,11 +232,11 @@ void trim_TrimTool(int16_t mode) {
         if (drawtool_IsPressStamp(drawtool_ControlStamp())) {
             // Control already held: the alternative shows at once.
             s.lastControl = -2;
-            SetControlHook(HookOf(mode));
+            drawtool_SetControlHook(HookOf(mode));
             HookOf(mode)(1);
         } else {
             SetShiftHook(pick_ShiftPickHook);
-            SetControlHook(HookOf(mode));
+            drawtool_SetControlHook(HookOf(mode));
             drawtool_Status(1, passPrompts[mode >= 0 && mode <= 2 ? mode : 0]);
         }
         s.undoOpened = false;
@@ -277,7 +272,7 @@ void trim_TrimTool(int16_t mode) {
     }
     trim_BoundaryIndex().Keep(false);
     SetShiftHook(shiftBefore);
-    SetControlHook(nullptr);
+    drawtool_SetControlHook(nullptr);
     Selection::SetCurrentRequest(saved);
     win_SetCursorShape(kCursorDefault);
 }
