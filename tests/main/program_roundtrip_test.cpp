@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
@@ -102,6 +103,12 @@ class DocumentRoundTrip : public ProgramDocFixture {
                 out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
             if (const auto* material = dynamic_cast<const MaterialClass*>(e))
                 out << "material '" << material->Data().name.data() << "'\n";
+            if (const SurfClass* plane = plane_Of(e)) {
+                const PlaneFields& f = plane->fields;
+                out << "plane normal " << f.normal.x << ' ' << f.normal.y << ' ' << f.normal.z << " angles "
+                    << f.firstAngle << ' ' << f.secondAngle << " style " << f.sizeStyle << " clipping "
+                    << int(f.clipping) << " caps " << f.capMode << ' ' << int(f.capColor.red) << '\n';
+            }
             if (const DimenClass* d = dim_Of(e)) {
                 const DimStyleRecord& r = d->Style;
                 out << "dimension '" << char(d->Kind()) << "' code " << r.StandardCode << " '" << r.Name
@@ -322,6 +329,19 @@ class DocumentRoundTrip : public ProgramDocFixture {
         auto* diameter = Add(new RadialDimen(DefaultDimStyle, '^'));
         diameter->SetText("\xD8# THRU");
         AddDeclinedRecord(ENT_DIMENSION, 14);
+        // Plane surfaces: a styled plane clipping the views with a cap colour,
+        // a plain one tilted and turned round; and a plane record of a version
+        // no reader knows, kept as it was.
+        SurfClass* capping = plane_New(Pt3D(1, 2, 0), Pt3D(0, 0, 1), 1);
+        ASSERT_NE(capping, nullptr);
+        capping->fields.clipping = 1;
+        capping->SetCapColor(PLANE_CAPS_CAP_COLOR, Color8(255, 0, 0));
+        Add(capping);
+        SurfClass* tilted = plane_New(Pt3D(-3, 0, 4), Pt3D(0.6, 0, 0.8), 0);
+        ASSERT_NE(tilted, nullptr);
+        tilted->Reverse();
+        Add(tilted);
+        AddDeclinedRecord(ENT_SURF, 9);
         AddDeclinedRecord(ENT_HOTBUTTON, 9);
         AddDeclinedRecord(ENT_SOUND, 9);
         AddDeclinedRecord(ENT_CIRCLE, 9);
@@ -372,6 +392,12 @@ TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {
         const std::string path = dir.file(std::string("everything.") + EncodingName(encoding));
         ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
         EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path)) << (messages.empty() ? "" : messages[0]);
+        // The two planes come back as planes, the unknown plane record as kept bytes.
+        ASSERT_TRUE(Open(path, encoding));
+        int planes = 0;
+        for (EntData* e : Entities(document->model.get()))
+            planes += plane_Of(e) != nullptr;
+        EXPECT_EQ(planes, 2) << EncodingName(encoding);
     }
 }
 
