@@ -103,11 +103,9 @@ struct CircleToolState {
     int16_t threePointVariant = 0;
     // Points accepted so far in the current three-point input.
     int32_t pointIndex = 0;
-    // The Control stamps the hooks saw last, and the stamp mode's exit flag.
+    // The Control stamps the stamp and tangent-mark hooks saw last.
     int32_t stampSeen = -2;
-    int32_t stampEndSeen = -2;
     int32_t markSeen = -2;
-    int16_t stampExit = 0;
 };
 
 CircleToolState& circle_State();

@@ -14,7 +14,6 @@
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/math/lines.h"
-#include "modeling/math/matrix3d.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
@@ -590,36 +589,6 @@ int16_t circle_TangentMarkHook(int16_t) {
 
 // ---- the Control stamp ----
 
-int16_t circle_StampKeyHook(int16_t) {
-    CircleToolState& state = circle_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1) {
-        drawtool_Status(5, 0);
-        return 1;
-    }
-    if (drawtool_IsPressStamp(stamp) && stamp != state.stampSeen) {
-        state.stampSeen = stamp;
-        drawtool_SetControlHook(nullptr);
-        drawtool_Status(4, CIRCLE_TEXT_STAMP_MODE);
-        circle_StampMode();
-        drawtool_SetControlHook(circle_StampKeyHook);
-    }
-    return 1;
-}
-
-int16_t circle_StampEndHook(int16_t) {
-    CircleToolState& state = circle_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1 || stamp == 0) {
-        drawtool_Status(5, 0);
-        state.stampExit = 1;
-    } else if (stamp != state.stampEndSeen) {
-        state.stampEndSeen = stamp;
-        state.stampExit = 0;
-    }
-    return 0;
-}
-
 namespace {
 
 // A copy of the last circle with its first def point on the point, as one
@@ -628,11 +597,7 @@ void StampCopy(const Pt3D& at) {
     EntData* source = circle_LastCircle();
     if (source == nullptr || source->NumDefPts() <= 0)
         return;
-    const Pt3D by = at - source->RefPts(0);
-    Matrix3D move;
-    move.Translate(by.x, by.y, by.z);
-    move.SetType(MATRIX3D_TRANSLATION);
-    EntData* copy = source->Clone(move);
+    EntData* copy = drawtool_CloneMoved(*source, source->RefPts(0), at);
     auto* circle = dynamic_cast<CircleClass*>(copy);
     if (circle == nullptr) {
         delete copy;
@@ -659,22 +624,7 @@ void StampCopy(const Pt3D& at) {
 
 }  // namespace
 
-void circle_StampMode() {
-    CircleToolState& state = circle_State();
-    drawtool_SetControlHook(circle_StampEndHook);
-    state.stampEndSeen = -2;
-    state.stampExit = 0;
-    while (gLeaveTool == 0 && state.stampExit == 0) {
-        int16_t button = 0;
-        uint8_t key = INPUT_KEY_NONE;
-        Pt3D at = input_LastPickedPoint();
-        input_GetOnePoint(0, &button, &key, &at);
-        if (button == 0 || gLeaveTool != 0)
-            continue;
-        StampCopy(at);
-        while (gLeaveTool == 0 && button != 0) {
-            Pt3D ignored;
-            input_GetOnePoint(0, &button, &key, &ignored);
-        }
-    }
+int16_t circle_StampKeyHook(int16_t) {
+    return drawtool_ControlCopyHook(&circle_State().stampSeen, circle_StampKeyHook, true,
+                                    CIRCLE_TEXT_STAMP_MODE, StampCopy);
 }

@@ -59,7 +59,7 @@ void circle_ApplyTangentMarks(CircleInput* record, const Pt3D points[3], bool ar
 // the tangent mark of the point's snap curve.
 void circle_PointPrompt(int32_t n, int32_t variant);
 
+// The Control hooks: a new press drops copies of the last circle at the
+// clicks while Control is held; in a three-point input it marks tangents.
 int16_t circle_StampKeyHook(int16_t value);
-int16_t circle_StampEndHook(int16_t value);
 int16_t circle_TangentMarkHook(int16_t value);
-void circle_StampMode();

@@ -9,7 +9,11 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/input/input_track.h"
+#include "modeling/input/input_wait.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 
@@ -46,6 +50,80 @@ int32_t drawtool_ControlStamp() {
 void drawtool_SetControlHook(AppState::KeyHook hook) {
     if (globals != nullptr)
         globals->SetControlKeyHook(hook);
+}
+
+namespace {
+
+// The copy loop's view of Control: the last stamp it saw and whether Control
+// went up. One loop runs at a time (the tool's own hook is off meanwhile).
+struct CopyLoopState {
+    int32_t seen = -2;
+    bool stop = false;
+};
+CopyLoopState g_copyLoop;
+
+int16_t CopyLoopControlHook(int16_t) {
+    const int32_t stamp = drawtool_ControlStamp();
+    if (!drawtool_IsPressStamp(stamp)) {
+        drawtool_Status(5, 0);
+        g_copyLoop.stop = true;
+    } else if (stamp != g_copyLoop.seen) {
+        g_copyLoop.seen = stamp;
+        g_copyLoop.stop = false;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int16_t drawtool_ControlCopyHook(int32_t* pressSeen, AppState::KeyHook self, bool ready, uint32_t modeText,
+                                 DrawToolPlaceCopy place) {
+    const int32_t stamp = drawtool_ControlStamp();
+    if (stamp == -1) {
+        drawtool_Status(5, 0);
+        return 1;
+    }
+    // Only a press starts copies: a release or the rest state starts nothing.
+    if (drawtool_IsPressStamp(stamp) && stamp != *pressSeen) {
+        *pressSeen = stamp;
+        drawtool_SetControlHook(nullptr);
+        if (ready) {
+            drawtool_Status(4, modeText);
+            drawtool_CopyLoop(place);
+        }
+        drawtool_SetControlHook(self);
+    }
+    return 1;
+}
+
+void drawtool_CopyLoop(DrawToolPlaceCopy place) {
+    drawtool_SetControlHook(CopyLoopControlHook);
+    g_copyLoop = {};
+    while (gLeaveTool == 0 && !g_copyLoop.stop) {
+        // One event at a time, waiting in the getter: holding Control costs
+        // no time while nothing happens.
+        int16_t button = 0;
+        uint8_t key = INPUT_KEY_NONE;
+        Pt3D at = input_LastPickedPoint();
+        input_GetOnePoint(0, &button, &key, &at);
+        if (button == 0 || gLeaveTool != 0)
+            continue;
+        place(at);
+        // The click's release (and whatever the button still does) ends
+        // before the next copy can be asked for.
+        while (gLeaveTool == 0 && button != 0) {
+            Pt3D ignored;
+            input_GetOnePoint(0, &button, &key, &ignored);
+        }
+    }
+}
+
+EntData* drawtool_CloneMoved(EntData& source, const Pt3D& anchor, const Pt3D& at) {
+    const Pt3D by = at - anchor;
+    Matrix3D move;
+    move.Translate(by.x, by.y, by.z);
+    move.SetType(MATRIX3D_TRANSLATION);
+    return source.Clone(move);
 }
 
 DrawCommand::DrawCommand(uint32_t nameId) : history_(undo_GetCurrent()) {

@@ -1,6 +1,6 @@
 // What every drawing tool shares: texts and prompts by string id, the test
 // for one and the same point, the metric start values of lengths, the
-// Control-press stamp, and the one-command commit.
+// Control-press stamp, the Control copy loop, and the one-command commit.
 //
 // The commit (DrawCommand) opens one undo command of the current history,
 // records each change before it is made (an entity it adds is appended and
@@ -47,6 +47,28 @@ void drawtool_SetControlHook(AppState::KeyHook hook);
 inline bool drawtool_IsPressStamp(int32_t stamp) {
     return stamp != 0 && stamp != -1;
 }
+
+// ---- the Control copy ----
+// While Control is held, each click of a drawing tool drops a copy of the
+// tool's last shape there, each copy its own command; letting Control go (or
+// leaving the tool) ends the copies. The tools differ only in what one copy
+// is and how it is committed.
+
+// Makes and commits one copy for a click at the point.
+using DrawToolPlaceCopy = void (*)(const Pt3D& at);
+
+// The body of a tool's Control hook. A release clears the mode text; a press
+// that `*pressSeen` has not seen yet is remembered there and, when `ready`,
+// runs drawtool_CopyLoop under the mode text `modeText`. The hook is off
+// while the copies run and is `self` again afterwards. Answers 1.
+int16_t drawtool_ControlCopyHook(int32_t* pressSeen, AppState::KeyHook self, bool ready, uint32_t modeText,
+                                 DrawToolPlaceCopy place);
+// One `place` per click, each click's release waited out before the next,
+// until Control is up or the tool is left. Sets its own Control hook.
+void drawtool_CopyLoop(DrawToolPlaceCopy place);
+// A clone of the entity moved so that `anchor` lands on `at` (null when the
+// entity gives no clone).
+EntData* drawtool_CloneMoved(EntData& source, const Pt3D& anchor, const Pt3D& at);
 
 // One undo command of a drawing tool's pass. Without a current history the
 // changes are made unrecorded.

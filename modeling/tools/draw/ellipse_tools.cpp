@@ -19,7 +19,6 @@
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/math/lines.h"
-#include "modeling/math/matrix3d.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -532,78 +531,39 @@ bool conic_TwoPointValid(const Pt3D& xAxis, const Pt3D& p0, const Pt3D& p1) {
 
 // ---- the Control repeat ----
 
+namespace {
+
+// A copy of the last ellipse or conic with its first def point on the point,
+// as one command.
+void RepeatCopy(const Pt3D& at) {
+    EntData* source = ellipse_LastShape();
+    if (source == nullptr || source->NumDefPts() <= 0)
+        return;
+    EntData* copy = drawtool_CloneMoved(*source, source->RefPts(0), at);
+    if (copy == nullptr)
+        return;
+    if (CurrentLayerTable != nullptr)
+        copy->SetLayer(CurrentLayerTable->GetCurrentIndex(), nullptr);
+    DrawCommand command(copy->Type() == ENT_CONIC ? ELLIPSE_TEXT_UNDO_CONIC : ELLIPSE_TEXT_UNDO);
+    if (!command.Add(copy)) {
+        delete copy;
+        return;
+    }
+    copy->DrawAs(1);
+    EditBar_ReleaseEntity(false);
+    FillBarFor(copy);
+    EditBar_SetEntity(copy);
+    command.Keep();
+}
+
+}  // namespace
+
 int16_t ellipse_KeyHook(int16_t) {
     EllipseToolState& s = ellipse_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1)
-        drawtool_Status(5, 0);
-    // Only a press repeats: a release or the rest state starts nothing.
-    if (drawtool_IsPressStamp(stamp) && stamp != s.keySeen) {
-        s.keySeen = stamp;
-        drawtool_SetControlHook(nullptr);
-        if (ellipse_LastShape() != nullptr) {
-            drawtool_Status(
-                4, s.currentItem < ELLIPSE_ITEM_CONIC2 ? ELLIPSE_TEXT_REPEAT : ELLIPSE_TEXT_REPEAT_CONIC);
-            ellipse_Repeat();
-        }
-        drawtool_SetControlHook(ellipse_KeyHook);
-    }
-    return 1;
-}
-
-int16_t ellipse_RepeatKeyHook(int16_t) {
-    EllipseToolState& s = ellipse_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp != -1 && stamp != 0) {
-        if (stamp != s.repeatSeen)
-            s.repeatSeen = stamp;
-        s.repeatStop = 0;
-    } else {
-        drawtool_Status(5, 0);
-        s.repeatStop = 1;
-    }
-    return 0;
-}
-
-void ellipse_Repeat() {
-    EllipseToolState& s = ellipse_State();
-    drawtool_SetControlHook(ellipse_RepeatKeyHook);
-    s.repeatSeen = -2;
-    s.repeatStop = 0;
-    while (gLeaveTool == 0 && s.repeatStop == 0) {
-        int16_t button = 0;
-        uint8_t key = INPUT_KEY_NONE;
-        Pt3D at = input_LastPickedPoint();
-        input_GetOnePoint(0, &button, &key, &at);
-        if (button == 0 || gLeaveTool != 0)
-            continue;
-        EntData* source = ellipse_LastShape();
-        if (source != nullptr && source->NumDefPts() > 0) {
-            const Pt3D by = at - source->RefPts(0);
-            Matrix3D move;
-            move.Translate(by.x, by.y, by.z);
-            move.SetType(MATRIX3D_TRANSLATION);
-            EntData* copy = source->Clone(move);
-            if (copy != nullptr) {
-                if (CurrentLayerTable != nullptr)
-                    copy->SetLayer(CurrentLayerTable->GetCurrentIndex(), nullptr);
-                DrawCommand command(copy->Type() == ENT_CONIC ? ELLIPSE_TEXT_UNDO_CONIC : ELLIPSE_TEXT_UNDO);
-                if (command.Add(copy)) {
-                    copy->DrawAs(1);
-                    EditBar_ReleaseEntity(false);
-                    FillBarFor(copy);
-                    EditBar_SetEntity(copy);
-                    command.Keep();
-                } else {
-                    delete copy;
-                }
-            }
-        }
-        while (gLeaveTool == 0 && button != 0) {
-            Pt3D ignored;
-            input_GetOnePoint(0, &button, &key, &ignored);
-        }
-    }
+    const uint32_t modeText =
+        s.currentItem < ELLIPSE_ITEM_CONIC2 ? ELLIPSE_TEXT_REPEAT : ELLIPSE_TEXT_REPEAT_CONIC;
+    return drawtool_ControlCopyHook(&s.keySeen, ellipse_KeyHook, ellipse_LastShape() != nullptr, modeText,
+                                    RepeatCopy);
 }
 
 // ---- the parameter angle ----

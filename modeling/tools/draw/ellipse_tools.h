@@ -59,8 +59,6 @@ struct EllipseToolState {
     double secondAngle = 90.0;
     double rho = 0.707;
     int32_t keySeen = -2;
-    int32_t repeatSeen = -2;
-    int16_t repeatStop = 0;
 };
 
 EllipseToolState& ellipse_State();
@@ -101,9 +99,9 @@ int16_t conic_RhoBarApply(const EditBarTexts& texts, const uint8_t* kinds, int16
 // end on the other end's tangent).
 bool conic_TwoPointValid(const Pt3D& xAxis, const Pt3D& p0, const Pt3D& p1);
 
+// The Control hook: a new press drops copies of the last shape at the clicks
+// while Control is held.
 int16_t ellipse_KeyHook(int16_t value);
-int16_t ellipse_RepeatKeyHook(int16_t value);
-void ellipse_Repeat();
 
 // The polar angle (degrees, about the normal from the X axis) of the point
 // of the ellipse at a parameter angle: 1 with *angle set, else 0 with *angle

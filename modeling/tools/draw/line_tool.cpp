@@ -10,7 +10,6 @@
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
-#include "modeling/math/matrix3d.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/draw/draw_frame.h"
@@ -19,10 +18,8 @@
 
 namespace {
 
-// The last Control-press stamp the stamp hook saw, and the stamp-end hook's.
+// The last Control-press stamp the stamp hook saw.
 int32_t g_stampSeen = -2;
-int32_t g_stampEndSeen = -2;
-int16_t g_stampExit = 0;
 
 uint32_t SecondPrompt(int32_t variant) {
     switch (variant) {
@@ -190,36 +187,6 @@ bool line_Commit(EntData* entity, const InputEvent* record) {
 
 void line_ResetStamps() {
     g_stampSeen = -2;
-    g_stampEndSeen = -2;
-    g_stampExit = 0;
-}
-
-int16_t line_StampKeyHook(int16_t) {
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1) {
-        drawtool_Status(5, 0);
-        return 1;
-    }
-    if (drawtool_IsPressStamp(stamp) && stamp != g_stampSeen) {
-        g_stampSeen = stamp;
-        drawtool_SetControlHook(nullptr);
-        drawtool_Status(4, LINE_TEXT_STAMP_MODE);
-        line_StampMode();
-        drawtool_SetControlHook(line_StampKeyHook);
-    }
-    return 1;
-}
-
-int16_t line_StampEndHook(int16_t) {
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1 || stamp == 0) {
-        drawtool_Status(5, 0);
-        g_stampExit = 1;
-    } else if (stamp != g_stampEndSeen) {
-        g_stampEndSeen = stamp;
-        g_stampExit = 0;
-    }
-    return 0;
 }
 
 namespace {
@@ -232,11 +199,7 @@ void StampCopy(const Pt3D& at) {
     const Pt3D anchor = source->IsSubType(LINE_MIDPOINT) != 0 && source->AllocatedPts() >= 3
                             ? source->RefPts(2)
                             : source->RefPts(0);
-    Matrix3D move;
-    const Pt3D by = at - anchor;
-    move.Translate(by.x, by.y, by.z);
-    move.SetType(MATRIX3D_TRANSLATION);
-    EntData* copy = source->Clone(move);
+    EntData* copy = drawtool_CloneMoved(*source, anchor, at);
     if (copy == nullptr)
         return;
     if (globals != nullptr)
@@ -258,25 +221,6 @@ void StampCopy(const Pt3D& at) {
 
 }  // namespace
 
-void line_StampMode() {
-    drawtool_SetControlHook(line_StampEndHook);
-    g_stampEndSeen = -2;
-    g_stampExit = 0;
-    while (gLeaveTool == 0 && g_stampExit == 0) {
-        // One event at a time, waiting in the getter: holding Control costs
-        // no time while nothing happens.
-        int16_t button = 0;
-        uint8_t key = INPUT_KEY_NONE;
-        Pt3D at = input_LastPickedPoint();
-        input_GetOnePoint(0, &button, &key, &at);
-        if (button == 0 || gLeaveTool != 0)
-            continue;
-        StampCopy(at);
-        // The click's release (and whatever the button still does) ends before
-        // the next copy can be asked for.
-        while (gLeaveTool == 0 && button != 0) {
-            Pt3D ignored;
-            input_GetOnePoint(0, &button, &key, &ignored);
-        }
-    }
+int16_t line_StampKeyHook(int16_t) {
+    return drawtool_ControlCopyHook(&g_stampSeen, line_StampKeyHook, true, LINE_TEXT_STAMP_MODE, StampCopy);
 }

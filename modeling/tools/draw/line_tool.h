@@ -49,10 +49,8 @@ int16_t line_RubberBand(InputEvent* record, Pt3D point, int16_t phase);
 // False (the caller still owns it) when nothing was added.
 bool line_Commit(EntData* entity, const InputEvent* record);
 
-// The Control hooks: the stamp hook starts the stamp mode on a new press,
-// the stamp-end hook ends it when Control goes up.
+// The Control hook: a new press drops copies of the current line at the
+// clicks while Control is held.
 int16_t line_StampKeyHook(int16_t value);
-int16_t line_StampEndHook(int16_t value);
-void line_StampMode();
 // Forgets the stamps seen (a new session, tests).
 void line_ResetStamps();

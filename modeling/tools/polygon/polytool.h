@@ -70,8 +70,6 @@ struct PolyToolState {
     int16_t sides = 6;
     uint8_t kind = 8;
     int32_t lastControl = -2;
-    int32_t copyLastControl = -2;
-    int16_t copyEnd = 0;
 };
 
 PolyToolState& polytool_State();
@@ -102,9 +100,9 @@ void polytool_ReadSmartField(uint8_t field);
 // Sets up the smart-line choice field of the data-entry bar (nothing while a
 // sketch is edited, which forces separate lines).
 void polytool_SmartBar(uint8_t field, uint32_t help);
+// The Control hook: a new press drops copies of the current polygon at the
+// clicks while Control is held.
 int16_t polytool_OnControlKey(int16_t value);
-int16_t polytool_OnControlKeyInCopy(int16_t value);
-void polytool_CopyMode();
 // A new preview polygon of a subtype on the snap plane or the work plane.
 PolyClass* polytool_NewPreview(uint8_t subType);
 // The polygon the edit bar holds, else the current polygon.

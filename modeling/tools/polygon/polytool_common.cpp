@@ -234,67 +234,27 @@ void polytool_TellNone() {
                               drawtool_Text(POLYTOOL_TEXT_NONE_CAPTION));
 }
 
+namespace {
+
+// A copy of the current polygon with its first def point on the point, as
+// one command.
+void PlaceCopy(const Pt3D& at) {
+    PolyClass* source = polytool_State().current;
+    if (source == nullptr || !source->HasPoints())
+        return;
+    PolyClass* copy = poly_Of(drawtool_CloneMoved(*source, source->RefPts(0), at));
+    if (copy == nullptr)
+        return;
+    if (polytool_Commit(copy) == 0)
+        delete copy;
+    else if (polytool_SmartLines())
+        EditBar_SetValues(0, {}, nullptr, nullptr);
+}
+
+}  // namespace
+
 int16_t polytool_OnControlKey(int16_t) {
     PolyToolState& state = polytool_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1) {
-        drawtool_Status(5, 0);
-        return 1;
-    }
-    if (drawtool_IsPressStamp(stamp) && stamp != state.lastControl) {
-        state.lastControl = stamp;
-        drawtool_SetControlHook(nullptr);
-        if (state.current != nullptr) {
-            drawtool_Status(4, POLYTOOL_TEXT_COPY_MODE);
-            polytool_CopyMode();
-        }
-        drawtool_SetControlHook(polytool_OnControlKey);
-    }
-    return 1;
-}
-
-int16_t polytool_OnControlKeyInCopy(int16_t) {
-    PolyToolState& state = polytool_State();
-    const int32_t stamp = drawtool_ControlStamp();
-    if (stamp == -1 || stamp == 0) {
-        drawtool_Status(5, 0);
-        state.copyEnd = 1;
-    } else if (stamp != state.copyLastControl) {
-        state.copyLastControl = stamp;
-        state.copyEnd = 0;
-    }
-    return 0;
-}
-
-void polytool_CopyMode() {
-    PolyToolState& state = polytool_State();
-    drawtool_SetControlHook(polytool_OnControlKeyInCopy);
-    state.copyLastControl = -2;
-    state.copyEnd = 0;
-    while (gLeaveTool == 0 && state.copyEnd == 0) {
-        int16_t button = 0;
-        uint8_t key = INPUT_KEY_NONE;
-        Pt3D at = input_LastPickedPoint();
-        input_GetOnePoint(0, &button, &key, &at);
-        if (button == 0 || gLeaveTool != 0)
-            continue;
-        PolyClass* source = state.current;
-        if (source != nullptr && source->HasPoints()) {
-            const Pt3D by = at - source->RefPts(0);
-            Matrix3D move;
-            move.Translate(by.x, by.y, by.z);
-            move.SetType(MATRIX3D_TRANSLATION);
-            PolyClass* copy = poly_Of(source->Clone(move));
-            if (copy != nullptr) {
-                if (polytool_Commit(copy) == 0)
-                    delete copy;
-                else if (polytool_SmartLines())
-                    EditBar_SetValues(0, {}, nullptr, nullptr);
-            }
-        }
-        while (gLeaveTool == 0 && button != 0) {
-            Pt3D ignored;
-            input_GetOnePoint(0, &button, &key, &ignored);
-        }
-    }
+    return drawtool_ControlCopyHook(&state.lastControl, polytool_OnControlKey, state.current != nullptr,
+                                    POLYTOOL_TEXT_COPY_MODE, PlaceCopy);
 }
