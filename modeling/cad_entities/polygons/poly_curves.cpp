@@ -229,7 +229,8 @@ std::vector<Pt3D> Chain(const std::vector<EntData*>& curves, int segments, doubl
         if (i + kObjectAhead < curves.size() && curves[i + kObjectAhead] != nullptr)
             __builtin_prefetch(curves[i + kObjectAhead]);
         if (i + kPointsAhead < curves.size() && curves[i + kPointsAhead] != nullptr)
-            __builtin_prefetch(static_cast<const EntData*>(curves[i + kPointsAhead])->AccessPts(ENT_PTS_START));
+            __builtin_prefetch(
+                static_cast<const EntData*>(curves[i + kPointsAhead])->AccessPts(ENT_PTS_START));
         if (!Sample(curves[i], segments, &runs))
             break;  // a curve that cannot be sampled ends the chain
     }
@@ -238,7 +239,8 @@ std::vector<Pt3D> Chain(const std::vector<EntData*>& curves, int segments, doubl
         return {};
     EndGrid grid(runs);
     grid.Use(0);
-    std::deque<Pt3D> outline(runs.points.begin(), runs.points.begin() + static_cast<std::ptrdiff_t>(runs.begin[1]));
+    std::deque<Pt3D> outline(runs.points.begin(),
+                             runs.points.begin() + static_cast<std::ptrdiff_t>(runs.begin[1]));
     std::size_t used = 1;
     // The nearest run found for an end stays the nearest while that end does
     // not move and the run is not taken (taking other runs only removes

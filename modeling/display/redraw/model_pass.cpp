@@ -68,7 +68,8 @@ void DrawGeneral(EntData& e) {
 class SolidClipScope {
   public:
     explicit SolidClipScope(const EntData& e) {
-        if (e.Type() != ENT_SOLID || !InFrame() || gRenderOptions == nullptr || !gRenderOptions->useClipPlanes)
+        if (e.Type() != ENT_SOLID || !InFrame() || gRenderOptions == nullptr ||
+            !gRenderOptions->useClipPlanes)
             return;
         const ExtentsCache* box = e.Extents();
         if (box == nullptr || ExtentsCache::IsEmpty(box->worldMin) || ExtentsCache::IsEmpty(box->worldMax))

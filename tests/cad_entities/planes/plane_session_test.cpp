@@ -197,8 +197,8 @@ TEST_F(PlaneSession, SolidsOnEitherSideOfAPlaneAreKeptWholeOrClippedAway) {
     EXPECT_TRUE(Greenish(kept)) << std::hex << kept;
     EXPECT_TRUE(Greenish(keptFar)) << "the kept block's far end shows " << std::hex << keptFar;
     EXPECT_TRUE(Greenish(cutSide)) << std::hex << cutSide;
-    EXPECT_FALSE(Greenish(clipped) || Reddish(clipped)) << "the block beyond the plane shows " << std::hex
-                                                        << clipped;
+    EXPECT_FALSE(Greenish(clipped) || Reddish(clipped))
+        << "the block beyond the plane shows " << std::hex << clipped;
 }
 
 TEST_F(PlaneSession, ASeventhClippingPlaneDoesNotClip) {
