@@ -11,7 +11,10 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
@@ -345,6 +348,53 @@ int32_t ReadBlockSlot(FILE* file, signed char mode, long& start) {
 
 }  // namespace
 
+// A document being written goes through a write buffer large enough to hold
+// several records: a block's length slot is then nearly always still in the
+// buffer when the block ends and is patched in place, where a slot already
+// handed to the system costs two seeks, each of which writes out the buffer.
+// setvbuf only takes the size with a buffer of the caller's, which must
+// outlive the stream: it is kept here by stream until the stream is closed.
+constexpr std::size_t kDocumentWriteBuffer = 256 * 1024;
+
+std::mutex& BufferLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_map<FILE*, std::unique_ptr<char[]>>& Buffers() {
+    static std::unordered_map<FILE*, std::unique_ptr<char[]>> buffers;
+    return buffers;
+}
+
+// Gives a stream just opened (nothing read or written yet) the large buffer.
+// Without the memory the stream keeps the system's buffer.
+void GiveWriteBuffer(FILE* file) {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDocumentWriteBuffer]);
+    if (!buffer || std::setvbuf(file, buffer.get(), _IOFBF, kDocumentWriteBuffer) != 0)
+        return;
+    std::lock_guard guard(BufferLock());
+    Buffers()[file] = std::move(buffer);
+}
+
+// The stream's buffer, out of the table: taken before the stream is closed,
+// it is freed once the stream no longer uses it, and a stream opened at the
+// same address meanwhile cannot lose its own.
+std::unique_ptr<char[]> TakeWriteBuffer(FILE* file) {
+    std::lock_guard guard(BufferLock());
+    auto it = Buffers().find(file);
+    if (it == Buffers().end())
+        return nullptr;
+    std::unique_ptr<char[]> buffer = std::move(it->second);
+    Buffers().erase(it);
+    return buffer;
+}
+
+// Frees the buffer left by a closed stream whose address a new stream has
+// taken (a stream closed without FIO_Close).
+void DropWriteBuffer(FILE* file) {
+    TakeWriteBuffer(file);
+}
+
 // ---- Opening and closing ----------------------------------------------------
 
 FILE* FIO_Open(signed char mode, int operation, const char* path, double* versionOut, bool withHeader) {
@@ -356,10 +406,28 @@ FILE* FIO_Open(signed char mode, int operation, const char* path, double* versio
     switch (mode) {
         case 1:
             file = std::fopen(path, write ? "w+" : "r");
+            if (file && write) {
+                DropWriteBuffer(file);
+                GiveWriteBuffer(file);
+            }
             header = withHeader;
             break;
         case 2:
-            file = FIO_TagOpen(path, write);
+            if (write) {
+                // As FIO_TagOpen, with the large buffer set before the tag goes out.
+                file = std::fopen(path, "wb+");
+                if (file) {
+                    DropWriteBuffer(file);
+                    GiveWriteBuffer(file);
+                    if (!FIO_WriteTag(file)) {
+                        const std::unique_ptr<char[]> buffer = TakeWriteBuffer(file);
+                        std::fclose(file);
+                        return nullptr;
+                    }
+                }
+            } else {
+                file = FIO_TagOpen(path, write);
+            }
             header = true;
             break;
         case 4:
@@ -395,6 +463,7 @@ FILE* FIO_Open(signed char mode, int operation, const char* path, double* versio
         bool ok = write ? FIO_WriteHeader(file, mode) : FIO_ReadHeader(file, mode, versionOut);
         if (!ok || FIO_Failed(file)) {
             FIO_ForgetStream(file);
+            const std::unique_ptr<char[]> buffer = TakeWriteBuffer(file);
             std::fclose(file);
             return nullptr;
         }
@@ -428,6 +497,7 @@ bool FIO_Close(FILE* file, signed char mode) {
     FIO_ForgetStream(file);
     if (Header().countFile == file)
         Header().countFile = nullptr;
+    const std::unique_ptr<char[]> buffer = TakeWriteBuffer(file);
     if (std::fclose(file) != 0) {
         SYS_SetLastError(SYS_ERR_WRITE);
         LOGGER_Error("Typed field stream: closing the file failed", __FILE__, __LINE__);

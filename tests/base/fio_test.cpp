@@ -586,6 +586,67 @@ TEST(FioBlocks, LengthsAndSkipping) {
     }
 }
 
+// Blocks of a document larger than the stream's write buffer: a length slot
+// still in the buffer is patched there, one already written out is patched in
+// the file, and a block larger than the whole buffer encloses smaller ones.
+// Every length and value reads back, in both encodings, in streams opened one
+// after the other on the same path.
+TEST(FioBlocks, LengthsOfBlocksAcrossTheWriteBuffer) {
+    struct Case {
+        int outerValues;  // doubles in the enclosing block
+        int innerBlocks;  // blocks inside it, of 1 to 300 doubles each
+    };
+    const Case cases[] = {{5, 3}, {35000, 0}, {100, 200}};
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        TempDir dir;
+        const std::string path = dir.file("large.fio");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(c.outerValues) + " " +
+                         std::to_string(c.innerBlocks));
+            FILE* f = FIO_Open(mode, FIO_OP_WRITE, path.c_str(), nullptr, true);
+            ASSERT_NE(f, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                const long outer = FIO_BeginBlock(f, mode);
+                for (int i = 0; i < c.outerValues; ++i)
+                    FIO_WriteDouble(f, mode, i * 0.5 + round);
+                for (int b = 0; b < c.innerBlocks; ++b) {
+                    const long inner = FIO_BeginBlock(f, mode);
+                    const int count = 1 + (b * 97) % 300;
+                    FIO_WriteLong(f, mode, count);
+                    for (int i = 0; i < count; ++i)
+                        FIO_WriteDouble(f, mode, b + i * 0.25);
+                    FIO_EndBlock(f, mode, inner);
+                }
+                FIO_EndBlock(f, mode, outer);
+            }
+            FIO_WriteShort(f, mode, 99);
+            ASSERT_TRUE(FIO_Close(f, mode));
+
+            f = FIO_Open(mode, FIO_OP_READ, path.c_str(), nullptr, true);
+            ASSERT_NE(f, nullptr);
+            for (int round = 0; round < 2; ++round) {
+                const long outerStart = std::ftell(f);
+                const int32_t outerLength = FIO_ReadBlockLength(f, mode);
+                for (int i = 0; i < c.outerValues; ++i)
+                    ASSERT_EQ(FIO_ReadDouble(f, mode), i * 0.5 + round);
+                for (int b = 0; b < c.innerBlocks; ++b) {
+                    const long at = std::ftell(f);
+                    const int32_t length = FIO_ReadBlockLength(f, mode);
+                    const int count = 1 + (b * 97) % 300;
+                    ASSERT_EQ(FIO_ReadLong(f, mode), count);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(FIO_ReadDouble(f, mode), b + i * 0.25);
+                    EXPECT_EQ(std::ftell(f), at + length) << "block " << b;
+                }
+                EXPECT_EQ(std::ftell(f), outerStart + outerLength);
+            }
+            EXPECT_EQ(FIO_ReadShort(f, mode), 99);
+            EXPECT_FALSE(FIO_Failed(f));
+            FIO_Close(f, mode);
+        }
+    }
+}
+
 // A block length that runs past the end of the file is damage, not a skip.
 TEST(FioBlocks, LengthOutsideTheFileIsRefused) {
     TempDir dir;

@@ -272,12 +272,27 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     const int slots = v >= 3 ? DIM_PIECE_COUNT : kOldPieceCount;
     if (v >= 3)
         FIO_WriteShort(stream, mode, DIM_PIECE_COUNT);
+    // Most slots are empty. In binary an empty slot's mark is four zero
+    // bytes, so a run of them goes out as one write of the same bytes.
+    static constexpr unsigned char kEmptyMarks[4 * DIM_PIECE_COUNT] = {};
+    int emptyRun = 0;
+    const bool binary = mode == FIO_MODE_BINARY_DOC;
     for (int i = 0; i < slots; ++i) {
         TextClass* piece = GetPiece(i);
+        if (piece == nullptr && binary) {
+            ++emptyRun;
+            continue;
+        }
+        if (emptyRun > 0) {
+            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
+            emptyRun = 0;
+        }
         FIO_WriteHex(stream, mode, piece != nullptr ? 1u : 0u);
         if (piece != nullptr && piece->Write(stream, mode, generation) == 0)
             return 0;
     }
+    if (emptyRun > 0)
+        FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
     if (v >= 4)
         FIO_WriteStdString(stream, mode, StandardNameOf(r));
     if (v >= 2)

@@ -192,7 +192,15 @@ void link_AddParents(EntData* const* parents, int count, EntData* child, uint8_t
     LinkRecord** tail = &child->LinkHead();
     while (*tail != nullptr)
         tail = &(*tail)->next;
+    // The parents lie anywhere in memory: each one's link list head and id
+    // are fetched a few parents ahead, so that linking thousands of them does
+    // not wait on memory at every parent.
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count && parents[i + kAhead] != nullptr) {
+            __builtin_prefetch(&parents[i + kAhead]->LinkHead());
+            __builtin_prefetch(&parents[i + kAhead]->Flags());
+        }
         EntData* parent = parents[i];
         if (parent == nullptr || parent == child)
             continue;

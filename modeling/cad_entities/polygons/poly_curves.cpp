@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -37,40 +38,67 @@ Pt3D Unit(const Pt3D& v) {
     return u;
 }
 
-// The points of one curve in its own direction; empty for an entity that is
-// no curve or cannot be evaluated.
-std::vector<Pt3D> Sample(EntData* entity, int segments) {
+// The runs of points the curves stand for, all in one buffer: run i is
+// points[begin[i]] .. points[begin[i + 1] - 1].
+struct Runs {
     std::vector<Pt3D> points;
+    std::vector<std::size_t> begin{0};
+    std::size_t Count() const { return begin.size() - 1; }
+    const Pt3D& Front(std::size_t i) const { return points[begin[i]]; }
+    const Pt3D& Back(std::size_t i) const { return points[begin[i + 1] - 1]; }
+};
+
+// Appends the points of one curve in its own direction as a new run; false
+// (nothing added) for an entity that is no curve or cannot be evaluated.
+bool Sample(EntData* entity, int segments, Runs* runs) {
     if (entity == nullptr || entity->Category() != 1)
-        return points;
+        return false;
+    std::vector<Pt3D>& points = runs->points;
+    const std::size_t first = points.size();
     if (entity->Type() == ENT_LINE) {
-        for (int32_t i = 0; i < entity->NumDefPts(); ++i)
-            points.push_back(entity->RefPts(i));
-        if (entity->IsSubType() == 2 && points.size() >= 4)
-            GEOM_ChainSegmentPairs(points.data(), static_cast<int>(points.size()));
+        const int32_t count = entity->NumDefPts();
+        const EntData* constEntity = entity;
+        const Pt3D* stored = constEntity->AccessPts(ENT_PTS_START);
+        if (stored != nullptr && count <= constEntity->AllocatedPts()) {
+            points.insert(points.end(), stored, stored + std::max(count, 0));
+        } else {
+            for (int32_t i = 0; i < count; ++i)
+                points.push_back(entity->RefPts(i));
+        }
+        const std::size_t n = points.size() - first;
+        if (entity->IsSubType() == 2 && n >= 4)
+            GEOM_ChainSegmentPairs(points.data() + first, static_cast<int>(n));
     } else if (auto* curve = dynamic_cast<CurveClass*>(entity)) {
         const int k = std::max(segments, 2);
         for (int i = 0; i < k; ++i) {
             Pt3D p;
-            if (curve->Evaluate(1, static_cast<double>(i) / (k - 1), &p, nullptr) == 0)
-                return {};
+            if (curve->Evaluate(1, static_cast<double>(i) / (k - 1), &p, nullptr) == 0) {
+                points.resize(first);
+                return false;
+            }
             points.push_back(p);
         }
     }
+    const std::size_t n = points.size() - first;
+    if (n == 0)
+        return false;
     int kept = 0;
-    if (!points.empty() &&
-        GEOM_ThinPointRun(kThinTolerance, points.data(), static_cast<int>(points.size()), &kept))
-        points.resize(static_cast<std::size_t>(kept));
-    return points;
+    if (GEOM_ThinPointRun(kThinTolerance, points.data() + first, static_cast<int>(n), &kept))
+        points.resize(first + static_cast<std::size_t>(kept));
+    runs->begin.push_back(points.size());
+    return true;
 }
 
-// The ends of the runs in a grid of square cells.
+// The ends of the runs in a grid of square cells. The cells are kept as one
+// array of ends sorted by cell, each entry carrying both ends of its run, so
+// that a search reads contiguous memory however many curves there are.
 class EndGrid {
   public:
-    EndGrid(const std::vector<std::vector<Pt3D>>& runs) : runs_(runs), used_(runs.size(), false) {
+    explicit EndGrid(const Runs& runs) : used_(runs.Count(), 0) {
+        const std::size_t count = runs.Count();
         Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-        for (const auto& r : runs)
-            for (const Pt3D* p : {&r.front(), &r.back()}) {
+        for (std::size_t i = 0; i < count; ++i)
+            for (const Pt3D* p : {&runs.Front(i), &runs.Back(i)}) {
                 lo = Pt3D(std::min(lo.x, p->x), std::min(lo.y, p->y), std::min(lo.z, p->z));
                 hi = Pt3D(std::max(hi.x, p->x), std::max(hi.y, p->y), std::max(hi.z, p->z));
             }
@@ -79,16 +107,29 @@ class EndGrid {
         // Cells about as wide as a curve is long: the ends that meet share a
         // cell with few others, however many curves the chain has.
         double chords = 0;
-        for (const auto& r : runs)
-            chords += Pt3D_Distance(r.front(), r.back());
-        const double mean = runs.empty() ? extent : chords / static_cast<double>(runs.size());
+        for (std::size_t i = 0; i < count; ++i)
+            chords += Pt3D_Distance(runs.Front(i), runs.Back(i));
+        const double mean = count == 0 ? extent : chords / static_cast<double>(count);
         cell_ = std::max({mean, extent * 1e-6, 1e-9});
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            cells_[Key(runs[i].front())].push_back(i);
-            cells_[Key(runs[i].back())].push_back(i);
+        // Each run once for each of its ends (front, then back), in run
+        // order within a cell, so the first of equally near ends is the same
+        // one whichever way the cells are stored.
+        std::vector<std::pair<long long, std::size_t>> keyed;
+        keyed.reserve(2 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            keyed.emplace_back(Key(runs.Front(i)), 2 * i);
+            keyed.emplace_back(Key(runs.Back(i)), 2 * i + 1);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        keys_.reserve(keyed.size());
+        entries_.reserve(keyed.size());
+        for (const auto& [key, end] : keyed) {
+            const std::size_t i = end / 2;
+            keys_.push_back(key);
+            entries_.push_back(Entry{runs.Front(i), runs.Back(i), i});
         }
     }
-    void Use(std::size_t i) { used_[i] = true; }
+    void Use(std::size_t i) { used_[i] = 1; }
 
     // The unused run with an end nearest to p: its index and the distance;
     // false when none is left.
@@ -107,17 +148,17 @@ class EndGrid {
                     for (long dz = -ring; dz <= ring; ++dz) {
                         if (std::max({std::labs(dx), std::labs(dy), std::labs(dz)}) != ring)
                             continue;
-                        auto it = cells_.find(Pack(cx + dx, cy + dy, cz + dz));
-                        if (it == cells_.end())
-                            continue;
-                        for (std::size_t i : it->second) {
-                            if (used_[i])
+                        const long long key = Pack(cx + dx, cy + dy, cz + dz);
+                        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+                        for (auto k = static_cast<std::size_t>(it - keys_.begin());
+                             k < keys_.size() && keys_[k] == key; ++k) {
+                            const Entry& e = entries_[k];
+                            if (used_[e.run] != 0)
                                 continue;
-                            const double d = std::min(Pt3D_Distance(p, runs_[i].front()),
-                                                      Pt3D_Distance(p, runs_[i].back()));
+                            const double d = std::min(Pt3D_Distance(p, e.front), Pt3D_Distance(p, e.back));
                             if (d < best) {
                                 best = d;
-                                *index = i;
+                                *index = e.run;
                                 found = true;
                             }
                         }
@@ -129,6 +170,11 @@ class EndGrid {
     }
 
   private:
+    struct Entry {
+        Pt3D front, back;
+        std::size_t run;
+    };
+
     long Coord(double v, double o) const { return static_cast<long>(std::floor((v - o) / cell_)); }
     static long long Pack(long x, long y, long z) {
         return (static_cast<long long>(x & 0x1FFFFF) << 42) | (static_cast<long long>(y & 0x1FFFFF) << 21) |
@@ -140,20 +186,21 @@ class EndGrid {
         return Pack(x, y, z);
     }
 
-    const std::vector<std::vector<Pt3D>>& runs_;
-    std::vector<bool> used_;
-    std::unordered_map<long long, std::vector<std::size_t>> cells_;
+    std::vector<char> used_;
+    std::vector<long long> keys_;  // sorted; entries_[k] lies in cell keys_[k]
+    std::vector<Entry> entries_;
     Pt3D origin_;
     double cell_ = 1;
     long maxRing_ = 1;
 };
 
-// Adds the run at the outline's end (or, atFront, before its start), in
-// the direction that joins it, skipping a point that repeats the one it joins.
-void AddRun(std::deque<Pt3D>* outline, const std::vector<Pt3D>& run, bool atFront) {
-    const std::size_t n = run.size();
+// Adds run i at the outline's end (or, atFront, before its start), in the
+// direction that joins it, skipping a point that repeats the one it joins.
+void AddRun(std::deque<Pt3D>* outline, const Runs& runs, std::size_t i, bool atFront) {
+    const Pt3D* run = runs.points.data() + runs.begin[i];
+    const std::size_t n = runs.begin[i + 1] - runs.begin[i];
     const Pt3D& join = atFront ? outline->front() : outline->back();
-    const bool reversed = Pt3D_Distance(run.back(), join) < Pt3D_Distance(run.front(), join);
+    const bool reversed = Pt3D_Distance(run[n - 1], join) < Pt3D_Distance(run[0], join);
     for (std::size_t k = 0; k < n; ++k) {
         // Walking away from the joining end.
         const Pt3D& p = run[reversed ? n - 1 - k : k];
@@ -171,32 +218,58 @@ void AddRun(std::deque<Pt3D>* outline, const std::vector<Pt3D>& run, bool atFron
 std::vector<Pt3D> Chain(const std::vector<EntData*>& curves, int segments, double* gap, bool* all) {
     *gap = 0;
     *all = false;
-    std::vector<std::vector<Pt3D>> runs;
-    for (EntData* c : curves) {
-        std::vector<Pt3D> run = Sample(c, segments);
-        if (run.empty())
+    Runs runs;
+    runs.points.reserve(2 * curves.size());
+    runs.begin.reserve(curves.size() + 1);
+    // The curves lie anywhere in memory: each one's object is fetched a few
+    // curves ahead, and its points a little later, so that sampling a long
+    // chain does not wait on memory at every curve.
+    constexpr std::size_t kObjectAhead = 16, kPointsAhead = 8;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (i + kObjectAhead < curves.size() && curves[i + kObjectAhead] != nullptr)
+            __builtin_prefetch(curves[i + kObjectAhead]);
+        if (i + kPointsAhead < curves.size() && curves[i + kPointsAhead] != nullptr)
+            __builtin_prefetch(
+                static_cast<const EntData*>(curves[i + kPointsAhead])->AccessPts(ENT_PTS_START));
+        if (!Sample(curves[i], segments, &runs))
             break;  // a curve that cannot be sampled ends the chain
-        runs.push_back(std::move(run));
     }
-    if (runs.empty())
+    const std::size_t count = runs.Count();
+    if (count == 0)
         return {};
     EndGrid grid(runs);
     grid.Use(0);
-    std::deque<Pt3D> outline(runs[0].begin(), runs[0].end());
+    std::deque<Pt3D> outline(runs.points.begin(),
+                             runs.points.begin() + static_cast<std::ptrdiff_t>(runs.begin[1]));
     std::size_t used = 1;
-    while (used < runs.size()) {
-        std::size_t atStart = 0, atEnd = 0;
-        double dStart = 0, dEnd = 0;
-        const bool s = grid.Nearest(outline.front(), &atStart, &dStart);
-        const bool e = grid.Nearest(outline.back(), &atEnd, &dEnd);
+    // The nearest run found for an end stays the nearest while that end does
+    // not move and the run is not taken (taking other runs only removes
+    // candidates), so each end is searched again only when one of those happens.
+    std::size_t atStart = 0, atEnd = 0;
+    double dStart = 0, dEnd = 0;
+    bool s = false, e = false, startKnown = false, endKnown = false;
+    while (used < count) {
+        if (!startKnown)
+            s = grid.Nearest(outline.front(), &atStart, &dStart);
+        if (!endKnown)
+            e = grid.Nearest(outline.back(), &atEnd, &dEnd);
+        startKnown = endKnown = true;
         if (!s && !e)
             break;
         const bool toEnd = e && (!s || dEnd <= dStart);
         const std::size_t i = toEnd ? atEnd : atStart;
-        AddRun(&outline, runs[i], !toEnd);
+        AddRun(&outline, runs, i, !toEnd);
         *gap = std::max(*gap, toEnd ? dEnd : dStart);
         grid.Use(i);
         ++used;
+        if (toEnd)
+            endKnown = false;
+        else
+            startKnown = false;
+        if (s && atStart == i)
+            startKnown = false;
+        if (e && atEnd == i)
+            endKnown = false;
     }
     *all = used == curves.size();
     return std::vector<Pt3D>(outline.begin(), outline.end());

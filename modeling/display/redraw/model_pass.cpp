@@ -1,6 +1,10 @@
 // The OpenGL model pass (see model_pass.h).
 #include "modeling/display/redraw/model_pass.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -56,6 +60,61 @@ void DrawGeneral(EntData& e) {
     else
         DrawEntity(e);
 }
+
+// The clip planes switched off for the drawing of one solid: those whose
+// kept side holds the solid's whole box, where clipping would change nothing
+// but still cost every vertex its clip test. A solid whose box lies wholly on
+// the clipped side of a plane draws nothing at all and is not drawn.
+class SolidClipScope {
+  public:
+    explicit SolidClipScope(const EntData& e) {
+        if (e.Type() != ENT_SOLID || !InFrame() || gRenderOptions == nullptr ||
+            !gRenderOptions->useClipPlanes)
+            return;
+        const ExtentsCache* box = e.Extents();
+        if (box == nullptr || ExtentsCache::IsEmpty(box->worldMin) || ExtentsCache::IsEmpty(box->worldMax))
+            return;
+        const Pt3D& lo = box->worldMin;
+        const Pt3D& hi = box->worldMax;
+        // Corners this near the plane are left to the clip test.
+        const double margin = 1e-6 * std::max({1.0, hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+        for (int plane = 0; plane < kPlanes; ++plane) {
+            double q[4];
+            if (!gl_ClipPlaneInUse(plane, q) || !gl_IsClipPlaneEnabled(plane))
+                continue;
+            double least = 1e300, most = -1e300;
+            for (int k = 0; k < 8; ++k) {
+                const double d = q[0] * ((k & 1) ? hi.x : lo.x) + q[1] * ((k & 2) ? hi.y : lo.y) +
+                                 q[2] * ((k & 4) ? hi.z : lo.z) + q[3];
+                least = std::min(least, d);
+                most = std::max(most, d);
+            }
+            const double scale = margin * std::max(1.0, std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]));
+            if (most < -scale)
+                hidden_ = true;
+            else if (least > scale)
+                off_[plane] = true;
+        }
+        if (hidden_)
+            off_.fill(false);
+        for (int plane = 0; plane < kPlanes; ++plane)
+            if (off_[plane])
+                gl_DisableClipPlane(plane);
+    }
+    ~SolidClipScope() {
+        for (int plane = 0; plane < kPlanes; ++plane)
+            if (off_[plane])
+                gl_EnableClipPlane(plane);
+    }
+    SolidClipScope(const SolidClipScope&) = delete;
+    SolidClipScope& operator=(const SolidClipScope&) = delete;
+    bool Hidden() const { return hidden_; }
+
+  private:
+    static constexpr int kPlanes = 6;
+    std::array<bool, kPlanes> off_{};
+    bool hidden_ = false;
+};
 
 }  // namespace
 
@@ -156,6 +215,9 @@ int16_t view_GLDrawEntities(int16_t selectedOnly, int16_t unselectedOnly, int16_
             DrawGeneral(*e);
             continue;
         }
+        const SolidClipScope clip(*e);
+        if (clip.Hidden())
+            continue;
         gTransparentPass = transparentSweep;
         if (transparency) {
             // A selected non-curve drawn with the selection alpha counts as

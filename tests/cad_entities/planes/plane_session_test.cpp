@@ -176,6 +176,31 @@ TEST_F(PlaneSession, CapsOnSelectedOnlyCapTheSelectedBlockAlone) {
     EXPECT_FALSE(Reddish(other)) << std::hex << other;
 }
 
+// Solids a plane does not cut: one wholly on its kept side shows whole, one
+// wholly on its clipped side not at all, beside the block it cuts.
+TEST_F(PlaneSession, SolidsOnEitherSideOfAPlaneAreKeptWholeOrClippedAway) {
+    QRgb kept = 0, keptFar = 0, clipped = 0, cutSide = 0;
+    Picture(
+        [&] {
+            Block(Pt3D(-30, 0, -10), 20);
+            Block(Pt3D(0, 0, -10), 20);
+            Block(Pt3D(30, 0, -10), 20);
+            Plane(Pt3D(0, 0, 0), Pt3D(1, 0, 0), 0, PLANE_CAPS_CAP_COLOR);
+            LookAt(Pt3D(0, 0, 0), kFromFront, 75);
+        },
+        [&](const QImage* image) {
+            kept = At(image, Pt3D(-30, 10, 5));
+            keptFar = At(image, Pt3D(-21, 10, 5));
+            clipped = At(image, Pt3D(30, 10, 5));
+            cutSide = At(image, Pt3D(-5, 10, 5));
+        });
+    EXPECT_TRUE(Greenish(kept)) << std::hex << kept;
+    EXPECT_TRUE(Greenish(keptFar)) << "the kept block's far end shows " << std::hex << keptFar;
+    EXPECT_TRUE(Greenish(cutSide)) << std::hex << cutSide;
+    EXPECT_FALSE(Greenish(clipped) || Reddish(clipped))
+        << "the block beyond the plane shows " << std::hex << clipped;
+}
+
 TEST_F(PlaneSession, ASeventhClippingPlaneDoesNotClip) {
     std::vector<SurfClass*> planes;
     QRgb face = 0;
