@@ -366,7 +366,8 @@ tvk::BodyPtr GEI_CopyFirstBody(kelList* entities) {
     return GEI_WorkingBody(static_cast<EntData*>(entities->GetAt(0)), &body) == 1 ? body : nullptr;
 }
 
-int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance, int16_t* rigid) {
+int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance,
+                                int16_t* rigid) {
     if (!profile || profile->faceCount() == 0)
         return 1;
     if (tvk::geom::faceSurfaceKind(*profile, 0) != tvk::geom::SurfaceKind::plane) {

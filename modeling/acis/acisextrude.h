@@ -125,7 +125,8 @@ tvk::BodyPtr GEI_CopyFirstBody(kelList* entities);
 // planar face whose normal lies along the vector (within 1e-6; *distance negated when
 // the vector points against the normal), 1 otherwise. A profile whose first face is
 // not planar sets *rigid (it is swept rigidly).
-int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance, int16_t* rigid);
+int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance,
+                                int16_t* rigid);
 
 // The operations of the solid rebuild.
 int16_t ACIS_Extrude(EntData* profile, EntData* to, EntData* solid);

@@ -74,7 +74,8 @@ int16_t GEI_EdgePathWire(EntData* lip, const tvk::BodyPtr& body, tvk::BodyPtr* o
         for (const BlendRecord& record : records) {
             const int edge = body->findEdge(record.key);
             if (edge < 0) {
-                ReportText(GEI_TEXT_LIP_EDGE_GONE, "An edge the lip runs along is no longer in the solid.", lip);
+                ReportText(GEI_TEXT_LIP_EDGE_GONE, "An edge the lip runs along is no longer in the solid.",
+                           lip);
                 return 0;
             }
             if (record.chain != 0) {
@@ -162,7 +163,8 @@ int16_t GEI_BuildLip(EntData* target, EntData* lip, kelList* curves, Pt3D* origi
     }
     tvk::BodyPtr run = swept.body;
     GEI_ZeroVolumeTest(&run);
-    const tvk::OpResult joined = f.S2 == GEI_LIP_GROOVE ? tvk::subtract(*base, *run) : tvk::unite(*base, *run);
+    const tvk::OpResult joined =
+        f.S2 == GEI_LIP_GROOVE ? tvk::subtract(*base, *run) : tvk::unite(*base, *run);
     if (!joined.ok()) {
         Report(joined.outcome, lip);
         return 0;

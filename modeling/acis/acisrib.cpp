@@ -60,8 +60,9 @@ tvk::OpResult Thicken(const tvk::Body& sheet, int16_t kind, bool flip, double th
             return tvk::thickenSheet(sheet, thickness, true);
         default: {
             tvk::OpResult refused;
-            refused.outcome = GEI_TextRefusal(tvk::Code::invalidArgument, GEI_TEXT_RIB_KIND,
-                                              "The rib's kind is not one of one side, two sides or both sides.");
+            refused.outcome =
+                GEI_TextRefusal(tvk::Code::invalidArgument, GEI_TEXT_RIB_KIND,
+                                "The rib's kind is not one of one side, two sides or both sides.");
             return refused;
         }
     }

@@ -128,9 +128,15 @@ EdgeRelation relationOf(const TopoDS_Edge& edge, const TopoDS_Shape& shape, bool
     for (int i = 0; i < kRelationSamples; ++i) {
         const gp_Pnt p = curve.Value(t0 + (t1 - t0) * i / (kRelationSamples - 1));
         switch (pointState(shape, p, facesOnly)) {
-            case TopAbs_IN: ++in; break;
-            case TopAbs_ON: ++on; break;
-            default: ++out; break;
+            case TopAbs_IN:
+                ++in;
+                break;
+            case TopAbs_ON:
+                ++on;
+                break;
+            default:
+                ++out;
+                break;
         }
     }
     r.first = out == 0 ? 0 : (out == kRelationSamples ? 2 : 1);
@@ -174,8 +180,8 @@ OpResult sweepFaceToBody(const Body& body, int face, const Point3& vector, doubl
         BRepBndLib::Add(shapeOf(target), box);
         const double reach = std::sqrt(box.SquareExtent()) * 2.0 + along.Magnitude();
         const gp_Vec unit = along.Normalized();
-        const OpResult longSweep =
-            sweepFaceAlongVector(body, face, {unit.X() * reach, unit.Y() * reach, unit.Z() * reach}, draftRadians);
+        const OpResult longSweep = sweepFaceAlongVector(
+            body, face, {unit.X() * reach, unit.Y() * reach, unit.Z() * reach}, draftRadians);
         if (!longSweep.ok())
             return longSweep;
         BRepAlgoAPI_Splitter splitter;
@@ -202,7 +208,8 @@ OpResult sweepFaceToBody(const Body& body, int face, const Point3& vector, doubl
                 kept = ex.Current();
         }
         if (pieces < 2 || kept.IsNull())
-            return failedOp(Code::failed, Fault::sweepMissesFace, "sweep to a body: the sweep does not reach the body");
+            return failedOp(Code::failed, Fault::sweepMissesFace,
+                            "sweep to a body: the sweep does not reach the body");
         OpResult r;
         r.body = makeBody(kept);
         return r;
@@ -239,7 +246,8 @@ OpResult ribSheet(const Body& wire, const Point3& vector, double draftRadians) {
             return failedOp(Code::invalidArgument, "rib sheet: the wire has no edges");
         gp_Vec v = toVec(vector);
         if (!finite({vector.x, vector.y, vector.z}) || v.Magnitude() < 1e-9)
-            return failedOp(Code::invalidArgument, Fault::sweepVectorZero, "rib sheet: the sweep vector is zero");
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero,
+                            "rib sheet: the sweep vector is zero");
         const TopoDS_Shape& shape = shapeOf(wire);
         BRepBuilderAPI_FindPlane plane(shape, 1e-6);
         if (plane.Found()) {

@@ -11,11 +11,11 @@
 #include <numbers>
 #include <set>
 
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acislip.h"
 #include "modeling/acis/acisrib.h"
 #include "modeling/acis/acissrf_relation.h"
-#include "modeling/acis/aciscrv.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/blend.h"
@@ -384,8 +384,8 @@ TEST_F(Ribs, SeparateBodyKeepsPiecesHoldingCurves) {
 // ---- edge relation ---------------------------------------------------------------------------
 
 TEST_F(Ribs, EdgeInEntityAsAPureQuery) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("edge_relation_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("edge_relation_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const char* was = std::getenv("TMPDIR");
     const std::string previous = was != nullptr ? was : "";
