@@ -6,6 +6,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_FindPlane.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_MakeDraft.hxx>
@@ -27,6 +28,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -260,11 +262,20 @@ OpResult ribSheet(const Body& wire, const Point3& vector, double draftRadians) {
         }
         TopoDS_Shape sheet;
         if (std::abs(draftRadians) > 1e-12) {
-            BRepOffsetAPI_MakeDraft draft(shape, gp_Dir(v), draftRadians);
+            // The drafted sweep is made about the origin (the kernel's drafted
+            // surfaces go wrong far from it) and moved back.
+            Bnd_Box box;
+            BRepBndLib::Add(shape, box);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            gp_Trsf toOrigin;
+            toOrigin.SetTranslation(gp_Vec(-(x0 + x1) / 2, -(y0 + y1) / 2, -(z0 + z1) / 2));
+            const TopoDS_Shape centred = BRepBuilderAPI_Transform(shape, toOrigin, Standard_True).Shape();
+            BRepOffsetAPI_MakeDraft draft(centred, gp_Dir(v), draftRadians);
             draft.Perform(v.Magnitude());
             if (!draft.IsDone())
                 return failedOp(Code::failed, "rib sheet: the wire could not be swept with its draft");
-            sheet = draft.Shell();
+            sheet = BRepBuilderAPI_Transform(draft.Shell(), toOrigin.Inverted(), Standard_True).Shape();
         } else {
             BRepPrimAPI_MakePrism prism(shape, v, Standard_True);
             if (!prism.IsDone())

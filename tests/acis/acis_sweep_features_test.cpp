@@ -381,6 +381,34 @@ TEST_F(Ribs, SeparateBodyKeepsPiecesHoldingCurves) {
     }
 }
 
+// Drafted walls of each kind along a line on the block's top, far from the origin and
+// running sideways: each builds a valid body larger than the block.
+TEST_F(Ribs, DraftedWallsAwayFromTheOrigin) {
+    FakeFeatureSolid far;
+    GiveBody(&far, BlockAt(15, -5, 0, 10, 10, 2));
+    auto line = Polyline({{17, 0, 2}, {23, 0, 2}});
+    kelList curves;
+    curves.Add(line.get());
+    struct Case {
+        int16_t kind, flip;
+        double t1, second, kindTwoDraft;
+    } cases[] = {
+        {2, 0, 0.2, 0.3, 5}, {2, 1, 0.2, 0.3, 5}, {1, 0, 0.4, 5, 0}, {1, 1, 0.4, 5, 0}, {3, 0, 0.4, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " flip " << c.flip);
+        FakeFeatureSolid rib;
+        rib.S1 = c.kind;
+        rib.S2 = c.flip;
+        rib.D1 = c.t1;
+        rib.D2 = c.second;
+        rib.D3 = c.kindTwoDraft;
+        ASSERT_EQ(GEI_BuildRib(&far, &rib, &curves, Pt3D(0, 3, 0)), 1);
+        EXPECT_TRUE(ValidBody(&rib));
+        EXPECT_GT(VolumeOf(&rib), 200 + 1);
+    }
+    EXPECT_TRUE(services_.boxes.empty());
+}
+
 // ---- edge relation ---------------------------------------------------------------------------
 
 TEST_F(Ribs, EdgeInEntityAsAPureQuery) {
