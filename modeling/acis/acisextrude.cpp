@@ -25,6 +25,7 @@
 #include "platform/kernel/geom.h"
 #include "platform/kernel/sweep_features.h"
 #include "platform/kernel/sweeps.h"
+#include "platform/kernel/transforms.h"
 
 namespace {
 
@@ -302,7 +303,16 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     const Pt3D along = f.S2 == 2 || f.S2 == 3 || f.S2 == 4 ? direction : WithLength(normal, 1.0);
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::OpResult swept;
-    if (f.S2 == 4) {
+    if (f.S2 == 4 && std::abs(draft) < 1e-12) {
+        // Without a draft both halves are one straight sweep from the profile moved back
+        // by half the length.
+        const tvk::OpResult back = tvk::locateBody(*body, tvk::translation(P(along * (-f.D1 / 2.0))));
+        if (!back.ok()) {
+            Report(back.outcome, solid);
+            return 0;
+        }
+        swept = tvk::sweepFaceAlongVector(*back.body, face, P(along * f.D1), 0.0);
+    } else if (f.S2 == 4) {
         // Half the length each way, the two halves united.
         const tvk::OpResult ahead = tvk::sweepFaceAlongVector(*body, face, P(along * (f.D1 / 2.0)), draft);
         const tvk::OpResult behind = tvk::sweepFaceAlongVector(*body, face, P(along * (-f.D1 / 2.0)), draft);

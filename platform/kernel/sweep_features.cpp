@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/kernel/body_occt.h"
@@ -74,37 +75,48 @@ bool interiorPoint(const TopoDS_Face& face, gp_Pnt& out) {
     return false;
 }
 
-// Where a point lies against a shape: its solids when it has any, else its faces.
-TopAbs_State pointState(const TopoDS_Shape& shape, const gp_Pnt& p, bool facesOnly) {
-    if (!facesOnly) {
-        bool anySolid = false, on = false;
-        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
-            anySolid = true;
-            BRepClass3d_SolidClassifier classifier(ex.Current(), p, kOnTolerance);
-            const TopAbs_State s = classifier.State();
-            if (s == TopAbs_IN)
-                return TopAbs_IN;
-            on = on || s == TopAbs_ON;
-        }
-        if (anySolid)
+// Where points lie against a shape: its solids when it has any, else its faces. The
+// solids' classifiers are made once and asked for every point.
+class PointClassifier {
+  public:
+    PointClassifier(const TopoDS_Shape& shape, bool facesOnly) : shape_(shape) {
+        if (!facesOnly)
+            for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+                solids_.push_back(std::make_unique<BRepClass3d_SolidClassifier>(ex.Current()));
+    }
+    TopAbs_State State(const gp_Pnt& p) {
+        if (!solids_.empty()) {
+            bool on = false;
+            for (auto& classifier : solids_) {
+                classifier->Perform(p, kOnTolerance);
+                const TopAbs_State s = classifier->State();
+                if (s == TopAbs_IN)
+                    return TopAbs_IN;
+                on = on || s == TopAbs_ON;
+            }
             return on ? TopAbs_ON : TopAbs_OUT;
+        }
+        for (TopExp_Explorer ex(shape_, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(ex.Current());
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+            if (surface.IsNull())
+                continue;
+            GeomAPI_ProjectPointOnSurf projection(p, surface);
+            if (!projection.IsDone() || projection.NbPoints() == 0 || projection.LowerDistance() > kOnTolerance)
+                continue;
+            double u, v;
+            projection.LowerDistanceParameters(u, v);
+            BRepClass_FaceClassifier inFace(face, gp_Pnt2d(u, v), kOnTolerance);
+            if (inFace.State() == TopAbs_IN || inFace.State() == TopAbs_ON)
+                return TopAbs_ON;
+        }
+        return TopAbs_OUT;
     }
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(ex.Current());
-        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-        if (surface.IsNull())
-            continue;
-        GeomAPI_ProjectPointOnSurf projection(p, surface);
-        if (!projection.IsDone() || projection.NbPoints() == 0 || projection.LowerDistance() > kOnTolerance)
-            continue;
-        double u, v;
-        projection.LowerDistanceParameters(u, v);
-        BRepClass_FaceClassifier inFace(face, gp_Pnt2d(u, v), kOnTolerance);
-        if (inFace.State() == TopAbs_IN || inFace.State() == TopAbs_ON)
-            return TopAbs_ON;
-    }
-    return TopAbs_OUT;
-}
+
+  private:
+    const TopoDS_Shape& shape_;
+    std::vector<std::unique_ptr<BRepClass3d_SolidClassifier>> solids_;
+};
 
 // True when the edge pierces a face of the shape somewhere.
 bool piercesFaces(const TopoDS_Edge& edge, const TopoDS_Shape& shape) {
@@ -122,23 +134,25 @@ bool piercesFaces(const TopoDS_Edge& edge, const TopoDS_Shape& shape) {
     return false;
 }
 
-EdgeRelation relationOf(const TopoDS_Edge& edge, const TopoDS_Shape& shape, bool facesOnly) {
+// With `inOrOnOnly` the walk stops at the first sample outside (all the caller asks
+// is whether the first code is 0).
+EdgeRelation relationOf(const TopoDS_Edge& edge, const TopoDS_Shape& shape, bool facesOnly,
+                        bool inOrOnOnly = false) {
     EdgeRelation r;
     BRepAdaptor_Curve curve(edge);
+    PointClassifier classifier(shape, facesOnly);
     const double t0 = curve.FirstParameter(), t1 = curve.LastParameter();
     int in = 0, on = 0, out = 0;
     for (int i = 0; i < kRelationSamples; ++i) {
         const gp_Pnt p = curve.Value(t0 + (t1 - t0) * i / (kRelationSamples - 1));
-        switch (pointState(shape, p, facesOnly)) {
-            case TopAbs_IN:
-                ++in;
-                break;
-            case TopAbs_ON:
-                ++on;
-                break;
-            default:
-                ++out;
-                break;
+        switch (classifier.State(p)) {
+            case TopAbs_IN: ++in; break;
+            case TopAbs_ON: ++on; break;
+            default: ++out; break;
+        }
+        if (inOrOnOnly && out > 0) {
+            r.first = 1;
+            return r;
         }
     }
     r.first = out == 0 ? 0 : (out == kRelationSamples ? 2 : 1);
@@ -356,7 +370,7 @@ OpResult piecesHoldingCurves(const Body& body, std::span<const BodyPtr> curves, 
             for (size_t i : candidates) {
                 if (holds[i] || boxes[i].IsOut(mid))
                     continue;
-                if (relationOf(edge, pieces[i], false).first == 0)
+                if (relationOf(edge, pieces[i], false, true).first == 0)
                     holds[i] = 1;
             }
         }
