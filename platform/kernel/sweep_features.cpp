@@ -102,7 +102,8 @@ class PointClassifier {
             if (surface.IsNull())
                 continue;
             GeomAPI_ProjectPointOnSurf projection(p, surface);
-            if (!projection.IsDone() || projection.NbPoints() == 0 || projection.LowerDistance() > kOnTolerance)
+            if (!projection.IsDone() || projection.NbPoints() == 0 ||
+                projection.LowerDistance() > kOnTolerance)
                 continue;
             double u, v;
             projection.LowerDistanceParameters(u, v);
@@ -146,9 +147,15 @@ EdgeRelation relationOf(const TopoDS_Edge& edge, const TopoDS_Shape& shape, bool
     for (int i = 0; i < kRelationSamples; ++i) {
         const gp_Pnt p = curve.Value(t0 + (t1 - t0) * i / (kRelationSamples - 1));
         switch (classifier.State(p)) {
-            case TopAbs_IN: ++in; break;
-            case TopAbs_ON: ++on; break;
-            default: ++out; break;
+            case TopAbs_IN:
+                ++in;
+                break;
+            case TopAbs_ON:
+                ++on;
+                break;
+            default:
+                ++out;
+                break;
         }
         if (inOrOnOnly && out > 0) {
             r.first = 1;
