@@ -14,7 +14,9 @@
 //                     prisms, thickenings (BRepOffset_MakeOffset) and BRepAlgoAPI_Cut / Fuse
 //                     called raw (target: within 1.3x)
 //   SeparateLumps     GEI_SeparateBody of a body of n lumps against 200 curves: ms per call
-//                     for n = 250, 500, 1,000 (target: linear, under 50 ms at 1,000)
+//                     for n = 250, 500, 1,000 (target: linear, under 50 ms at 1,000); the
+//                     time includes the loop's own second call of the kernel step alone
+//                     (kernel_ms), so the call is Time less kernel_ms
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -46,6 +48,7 @@
 
 #include "bench/feature_entity.h"
 #include "bench/ours_vs_reference.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acislip.h"
@@ -58,6 +61,7 @@
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/sweep_features.h"
 #include "platform/kernel/sweeps.h"
 
 namespace {
@@ -341,11 +345,21 @@ void SeparateLumps(benchmark::State& state) {
     if (!bench::Agree(state, GEI_SeparateBody(body, &curves, &out, &kept) == 1 && kept > 0 && kept <= 200,
                       "the pieces kept"))
         return;
+    // The kernel's share: the curves' wires made once.
+    std::vector<tvk::BodyPtr> wires;
+    for (const auto& line : lines) {
+        tvk::BodyPtr wire;
+        GEI_MakeCurveWire(line.get(), &wire);
+        wires.push_back(wire);
+    }
+    double kernel = 0.0;
     for (auto _ : state) {
         GEI_SeparateBody(body, &curves, &out, &kept);
         benchmark::DoNotOptimize(out);
+        kernel += bench::TimeOf([&] { benchmark::DoNotOptimize(tvk::piecesHoldingCurves(*body, wires)); });
     }
     state.counters["kept"] = kept;
+    state.counters["kernel_ms"] = 1000.0 * kernel / state.iterations();
 }
 BENCHMARK(SeparateLumps)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -144,7 +144,10 @@ EdgeRelation relationOf(const TopoDS_Edge& edge, const TopoDS_Shape& shape, bool
     PointClassifier classifier(shape, facesOnly);
     const double t0 = curve.FirstParameter(), t1 = curve.LastParameter();
     int in = 0, on = 0, out = 0;
-    for (int i = 0; i < kRelationSamples; ++i) {
+    // The middle first, then the ends, then the points between: an edge outside
+    // is mostly told by its first sample.
+    for (int k = 0; k < kRelationSamples; ++k) {
+        const int i = k == 0 ? kRelationSamples / 2 : (k <= kRelationSamples / 2 ? k - 1 : k);
         const gp_Pnt p = curve.Value(t0 + (t1 - t0) * i / (kRelationSamples - 1));
         switch (classifier.State(p)) {
             case TopAbs_IN:
