@@ -69,6 +69,8 @@ TEST_F(Extrusions, MethodsByBoxAndVolume) {
     const double t5 = std::tan(5.0 * kPi / 180.0);
     // A square of side 1 growing by 2 h tan(5 degrees) up to h = 4.
     const double frustum = 4.0 + 2.0 * 4.0 * 4.0 * t5 + 4.0 * t5 * t5 * 64.0 / 3.0;
+    // Two such halves of height 5, one each way.
+    const double halves = 2.0 * (5.0 + 2.0 * 5.0 * 5.0 * t5 + 4.0 * t5 * t5 * 125.0 / 3.0);
     struct Case {
         const char* name;
         int16_t method;
@@ -81,6 +83,7 @@ TEST_F(Extrusions, MethodsByBoxAndVolume) {
         {"below the profile", 2, {0, 0, -1}, 0, false, -10, 0, 10},
         {"an oblique vector", 2, {1, 0, 1}, 0, false, 0, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0)},
         {"both sides", 4, {0, 0, 1}, 0, false, -5, 5, 10},
+        {"both sides with the same draft", 4, {0, 0, 1}, 5, false, -5, 5, halves},
         {"up to a block", 3, {0, 0, 1}, 0, true, 0, 4, 4},
         {"up to a block with a draft", 3, {0, 0, 1}, 5, true, 0, 4, frustum},
     };
