@@ -1,6 +1,7 @@
 // The bodies of the extruded and lathed solids (see acisextrude.h).
 #include "modeling/acis/acisextrude.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/acis/acissweep_options.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -21,7 +23,9 @@
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/sweep_features.h"
 #include "platform/kernel/sweeps.h"
+#include "platform/kernel/transforms.h"
 
 namespace {
 
@@ -135,7 +139,7 @@ int16_t GEI_BuildExtrude(EntData* profile, EntData* to, EntData* solid) {
         return 0;
     GEI_BeginKernelOperation();
     if (feature->FeatureFieldRefs().S1 == 1)
-        return GEI_ExtrudeByOptions(solid, nullptr);
+        return GEI_Extrude(solid, nullptr);
     if (IsBodyProfile(profile))
         return GEI_ExtrudeBodyFace(solid, profile, to);
     return GEI_ExtrudeCurveProfile(solid, profile);
@@ -273,10 +277,10 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     EntData* upTo = nullptr;
     const bool hasUpTo =
         f.S2 == 3 && link_FindParent(solid->LinkHead(), LINK_SOLID_EXTRUDE_VEC, 2, &upTo) && upTo != nullptr;
-    if (hasUpTo) {
-        ReportText(GEI_TEXT_UP_TO_BODY, "An extrusion up to a body cannot be built", solid);
-        return 0;
-    }
+    // An up-to entity without a body leaves method 3 as an extrusion along the direction.
+    tvk::BodyPtr target;
+    if (hasUpTo && GEI_WorkingBody(upTo, &target) == 0)
+        target = nullptr;
     const Pt3D direction = WithLength(f.Direction(), 1.0);
     tvk::BodyPtr body;
     int face = 0;
@@ -299,7 +303,16 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     const Pt3D along = f.S2 == 2 || f.S2 == 3 || f.S2 == 4 ? direction : WithLength(normal, 1.0);
     const double draft = f.D2 * GEI_DEG_TO_RAD;
     tvk::OpResult swept;
-    if (f.S2 == 4) {
+    if (f.S2 == 4 && std::abs(draft) < 1e-12) {
+        // Without a draft both halves are one straight sweep from the profile moved back
+        // by half the length.
+        const tvk::OpResult back = tvk::locateBody(*body, tvk::translation(P(along * (-f.D1 / 2.0))));
+        if (!back.ok()) {
+            Report(back.outcome, solid);
+            return 0;
+        }
+        swept = tvk::sweepFaceAlongVector(*back.body, face, P(along * f.D1), 0.0);
+    } else if (f.S2 == 4) {
         // Half the length each way, the two halves united.
         const tvk::OpResult ahead = tvk::sweepFaceAlongVector(*body, face, P(along * (f.D1 / 2.0)), draft);
         const tvk::OpResult behind = tvk::sweepFaceAlongVector(*body, face, P(along * (-f.D1 / 2.0)), draft);
@@ -311,6 +324,9 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
         GEI_ZeroVolumeTest(&a);
         GEI_ZeroVolumeTest(&b);
         swept = tvk::unite(*a, *b);
+    } else if (target) {
+        // Up to the body: the long sweep cut by it, the piece at the profile kept.
+        swept = tvk::sweepFaceToBody(*body, face, P(along * std::max(std::abs(f.D1), 1.0)), draft, *target);
     } else {
         swept = tvk::sweepFaceAlongVector(*body, face, P(along * f.D1), draft);
     }
@@ -349,8 +365,34 @@ void acis_SetOptionSweeps(GEI_OptionSweeps* sweeps) {
     g_sweeps = sweeps;
 }
 
-int16_t GEI_ExtrudeByOptions(EntData* solid, EntData* body) {
+int16_t GEI_Extrude(EntData* solid, EntData* body) {
     return acis_OptionSweeps().ExtrudeByOptions(solid, body);
+}
+
+tvk::BodyPtr GEI_CopyFirstBody(kelList* entities) {
+    if (entities == nullptr || entities->GetCount() == 0)
+        return nullptr;
+    tvk::BodyPtr body;
+    return GEI_WorkingBody(static_cast<EntData*>(entities->GetAt(0)), &body) == 1 ? body : nullptr;
+}
+
+int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance,
+                                int16_t* rigid) {
+    if (!profile || profile->faceCount() == 0)
+        return 1;
+    if (tvk::geom::faceSurfaceKind(*profile, 0) != tvk::geom::SurfaceKind::plane) {
+        if (rigid != nullptr)
+            *rigid = 1;
+        return 1;
+    }
+    Pt3D normal;
+    if (profile->faceCount() > 1 || !GEI_PlanarFaceNormal(*profile, 0, &normal))
+        return 1;
+    const Pt3D n = WithLength(normal, 1.0), v = WithLength(vector, 1.0);
+    const double dot = n * v;
+    if (dot < 0.0 && distance != nullptr)
+        *distance = -*distance;
+    return std::abs(dot) > 0.999999 ? 0 : 1;
 }
 
 int16_t ACIS_Extrude(EntData* profile, EntData* to, EntData* solid) {
@@ -358,7 +400,7 @@ int16_t ACIS_Extrude(EntData* profile, EntData* to, EntData* solid) {
 }
 
 int16_t ACIS_ExtrudeByOptions(EntData* solid, EntData* body) {
-    return GEI_ExtrudeByOptions(solid, body);
+    return GEI_Extrude(solid, body);
 }
 
 int16_t ACIS_Revolve(EntData* profile, Pt3D axisPoint, Pt3D axisDirection, EntData* solid) {

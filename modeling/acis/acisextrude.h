@@ -12,10 +12,9 @@
 // volume comes out below GEI_ZERO_VOLUME is turned inside out (the zero-volume test), so
 // every result is a positive solid. Failures follow acissol.h.
 //
-// The option-driven extrusion (up to a body) reaches this library through
-// GEI_OptionSweeps; until it is installed the default builds the straight cases and
-// refuses the others with a message. Its sweep along a path is the options-driven sweep
-// of acissweep_options.h.
+// The option-driven extrusion reaches this library through GEI_OptionSweeps, whose
+// default builds every method (along the normal or the direction, up to a body, to both
+// sides). Its sweep along a path is the options-driven sweep of acissweep_options.h.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +25,7 @@
 #include "platform/kernel/core.h"
 
 class EntData;
+class kelList;
 
 // Text ids of the builders' own messages.
 inline constexpr uint32_t GEI_TEXT_DRAFTED_REVOLVE = 5622;
@@ -103,8 +103,8 @@ class GEI_OptionSweeps {
     // body's entity) by the solid's options: D1 the length, D2 the draft, D5..D7 the
     // direction, S2 the method (2 along the direction, 3 up to the second profile's
     // body, 4 half each way, others along the face normal turned to the direction).
-    // The default refuses method 3 with a second profile with a message, and runs
-    // method 3 without one along the direction.
+    // Method 3 ends where the sweep first meets the second profile's body; without
+    // one (or when it has no body) it runs along the direction.
     virtual int16_t ExtrudeByOptions(EntData* solid, EntData* body);
     // Sweeps the profile's face along the path wire with the solid's options (D1 twist,
     // D2 draft, S1 2 rigid, S2 2 up to the rail, 3 between the definition points): the
@@ -116,7 +116,17 @@ GEI_OptionSweeps& acis_OptionSweeps();
 // Installs the option sweeps (null: the default).
 void acis_SetOptionSweeps(GEI_OptionSweeps* sweeps);
 
-int16_t GEI_ExtrudeByOptions(EntData* solid, EntData* body);
+// The extrusion by the solid's options (GEI_OptionSweeps::ExtrudeByOptions).
+int16_t GEI_Extrude(EntData* solid, EntData* body);
+// The body of the first entity of the list (bodies never change once made, so it is
+// shared, not copied); null for an empty list or an entity without a body.
+tvk::BodyPtr GEI_CopyFirstBody(kelList* entities);
+// Whether the extrusion vector runs oblique to the profile: 0 when the profile is one
+// planar face whose normal lies along the vector (within 1e-6; *distance negated when
+// the vector points against the normal), 1 otherwise. A profile whose first face is
+// not planar sets *rigid (it is swept rigidly).
+int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector, double* distance,
+                                int16_t* rigid);
 
 // The operations of the solid rebuild.
 int16_t ACIS_Extrude(EntData* profile, EntData* to, EntData* solid);

@@ -201,7 +201,7 @@ TEST_F(ProfileSolids, ExtrusionByOptionsAndIdsAfterAProfileEdit) {
     EXPECT_EQ(BodyOf(&solid)->faceIds(), before);
     // A fifth corner: one new face with a fresh id, the others keep theirs.
     auto pentagon = Outline({{0, 0, 0}, {1, 0, 0}, {1.5, 0.5, 0}, {1, 1, 0}, {0, 1, 0}});
-    ASSERT_EQ(GEI_ExtrudeByOptions(&solid, pentagon.get()), 1);
+    ASSERT_EQ(GEI_Extrude(&solid, pentagon.get()), 1);
     const std::vector<tvk::Id> after = BodyOf(&solid)->faceIds();
     ASSERT_EQ(after.size(), 7u);
     std::set<tvk::Id> old(before.begin(), before.end()), now(after.begin(), after.end());
@@ -215,7 +215,7 @@ TEST_F(ProfileSolids, ExtrusionByOptionsAndIdsAfterAProfileEdit) {
     for (tvk::Id id : after)
         if (!old.count(id))
             dropped = id;
-    ASSERT_EQ(GEI_ExtrudeByOptions(&solid, profile.get()), 1);
+    ASSERT_EQ(GEI_Extrude(&solid, profile.get()), 1);
     const std::vector<tvk::Id> last = BodyOf(&solid)->faceIds();
     EXPECT_EQ(std::count(last.begin(), last.end(), dropped), 0);
     link_RemoveAll(&solid, 0, 0);

@@ -38,14 +38,14 @@ constexpr size_t kPrimitivesGroup = 0, kProfilesGroup = 1, kFeaturesGroup = 2, k
 constexpr size_t kBlockButton = 2, kCylinderButton = 3;
 constexpr size_t kLatheButton = 0, kSweepButton = 2;
 constexpr size_t kBlendButton = 0, kBossButton = 3;
-constexpr size_t kSubtractButton = 1, kThickenButton = 6;
+constexpr size_t kSubtractButton = 1, kThickenButton = 6, kRibButton = 8;
 constexpr size_t kOffsetButton = 3;
 // The Tools palette's Line and Circle buttons.
 constexpr size_t kLineButton = 1, kCircleButton = 3;
 // The Assembly palette's Mate button (after Connection).
 constexpr size_t kMateButton = 1;
 // The menu bar's File, View and Work Plane menus, and the rows used here.
-constexpr size_t kFileMenu = 0, kViewMenu = 3, kWorkPlaneMenu = 4;
+constexpr size_t kFileMenu = 0, kEditMenu = 1, kViewMenu = 3, kWorkPlaneMenu = 4;
 constexpr size_t kSaveAsRow = 4;
 constexpr size_t kRightViewRow = 1, kTopViewRow = 3;
 constexpr size_t kWorldPlaneRow = 0, kAlignWithViewRow = 4;
@@ -54,7 +54,7 @@ constexpr size_t kAssemblyRow = 8;
 
 // Saved subtypes of the solids the tools make.
 constexpr int kCylinderAxis = 141, kBlockBox = 122, kLathe = 1, kSweep = 3, kAssembly = 45, kMate = 1;
-constexpr int kBoss = 215, kOffsetFace = 239, kThicken = 242, kEdgeBlend = 235, kSubtract = 201;
+constexpr int kBoss = 215, kOffsetFace = 239, kThicken = 242, kEdgeBlend = 235, kSubtract = 201, kRib = 227;
 
 // The fresh installation's remembered sizes: a cylinder 2 across, a boss 1
 // across and half an inch high, a blend of radius half an inch.
@@ -500,6 +500,70 @@ TEST_F(SolidFamilies, AThickenedTopFaceGrowsTheBlockByTheTypedThickness) {
     EXPECT_NEAR(thick.d[0], 0.5, kTight) << Describe(thick);
     EXPECT_NEAR(thick.volume, 18 + 3 * 2 * 0.5, 1e-3) << Describe(thick);
     ExpectSize(thick, 3, 2, 3.5);
+    ExpectHealthy();
+}
+
+// A rib: a 3 x 2 block drawn from the Primitives flyout and a line two inches in
+// front of it with the Tools palette; the Rib button of the torn-off Utils flyout,
+// the block clicked, then the line, then the rib's direction from the line towards
+// the block by its two ends: the wall's sides show between the line and the block, and the
+// saved rib holds the block and the wall. Edit > Undo takes the rib away: the block
+// is shown again and no rib is saved.
+TEST_F(SolidFamilies, ARibFromALineReachesTheBlockAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 3, 1);
+    desktop_->Key("Escape");
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+    ClickAtGrid(0, -3);
+    desktop_->Move(grid_.X(2), grid_.Y(-3));
+    desktop_->Settle(700);
+    ClickAtGrid(3, -3);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(utils, kRibButton, 10));
+    // The drawing is wireframe: the wall's sides run along x = 0 and x = 3 from the
+    // line to the block, where only grid lines were.
+    const Rect between{grid_.X(0) - 3, grid_.Y(-1) + 4, grid_.X(3) - grid_.X(0) + 6,
+                       grid_.Y(-3) - grid_.Y(-1) - 8};
+    const QImage before = Still();
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    ClickAtGrid(2, -3, grid_.Cell() / 3, 0);
+    ClickAtGrid(1, -3);
+    desktop_->Move(grid_.X(1), grid_.Y(-2));
+    desktop_->Settle(700);
+    ClickAtGrid(1, -2);
+    desktop_->Settle(2000);
+    const QImage after = Still();
+    KeepPicture(after, "families-rib-shown.png");
+    EXPECT_GT(DifferingPixels(before, after, between), 0)
+        << "the wall does not show between the line and the block";
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("rib");
+    SavedEntity block, rib;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kRib, &rib)) << Describe(saved);
+    EXPECT_TRUE(block.hidden) << "the rib stands for the block";
+    EXPECT_NEAR(block.volume, 18, kTight);
+    EXPECT_GT(rib.volume, 18 + 1e-3) << Describe(rib);
+    EXPECT_LT(rib.min[1], block.min[1] - 1.5) << "the wall reaches back to the line: " << Describe(rib);
+
+    // Edit > Undo, the menu's first row.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    KeepPicture(Still(), "families-rib-undone.png");
+    const std::vector<SavedEntity> undone = SaveAndReadBack("rib-undone");
+    ASSERT_TRUE(TheOne(undone, kBlockBox, &block)) << Describe(undone);
+    EXPECT_FALSE(block.hidden) << "the block is shown again";
+    EXPECT_TRUE(SolidsOf(undone, kRib).empty()) << Describe(undone);
     ExpectHealthy();
 }
 

@@ -19,8 +19,10 @@
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/acislip.h"
 #include "modeling/acis/acismove.h"
 #include "modeling/acis/acisprim.h"
+#include "modeling/acis/acisrib.h"
 #include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisshell.h"
 #include "modeling/acis/acisskin.h"
@@ -97,6 +99,8 @@ SolidOps solid_DefaultOps() {
     ops.ACIS_Intersect = &ACIS_Intersect;
     ops.ACIS_Cutout = &ACIS_Cutout;
     ops.ACIS_AddOn = &ACIS_AddOn;
+    ops.ACIS_Rib = &ACIS_Rib;
+    ops.ACIS_Lip = &ACIS_Lip;
     ops.ACIS_PolarArray = &GEI_BuildPolarArray;
     ops.ACIS_RectArray = &GEI_BuildRectArray;
     ops.ACIS_FeatureArrayAtPoints = &GEI_BuildInstanceArray;

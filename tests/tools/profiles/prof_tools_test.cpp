@@ -534,6 +534,49 @@ TEST_F(ProfTools, ExtrudeMethodsAndTypedValues) {
     EXPECT_EQ(Shown(PROFTOOL_TEXT_DRAFT_FACE), 1);
 }
 
+// Method 3 up to a block: the upright circle swept along +y ends on the block's
+// near face (y = 6), so the extrusion is 6 long; it links the block as its target,
+// and one Undo takes it away again.
+TEST_F(ProfTools, ExtrudeUpToABlockEndsOnItsNearFace) {
+    CircleClass* upright = nullptr;
+    SolidClass *block = nullptr, *upTo = nullptr;
+    double volume = 0;
+    size_t targets = 0;
+    bool goneAfterUndo = false;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            upright = Circle({20, 0, 0}, 1, {0, 1, 0});
+            block = Add(new BlockClass(Pt3D(20, 8, -3), 4, 4, 6));
+        });
+    });
+    Extrude(s, 3);
+    Box(s, {18, -1, 0}, {22, 1, 0})
+        .Click({27, 7, 0})
+        .Wait(800)
+        .Click({27, 9, 0})
+        .Wait(800)
+        .Click({20, 8, 0})
+        .Wait(300)
+        .Do([&] {
+            upTo = LastSolid();
+            if (upTo != nullptr) {
+                volume = Volume(upTo);
+                targets = Parents(upTo, LINK_SOLID_EXTRUDE_VEC).size();
+            }
+        });
+    s.Escape().Wait(100);
+    s.Undo().Wait(100).Do([&] { goneAfterUndo = upTo != nullptr && !Live(upTo); });
+    ASSERT_TRUE(Run(s));
+
+    ASSERT_NE(upTo, nullptr);
+    EXPECT_EQ(upTo->data.S2, 3);
+    EXPECT_EQ(targets, 2u) << "the profile and the block";
+    EXPECT_NEAR(volume, 6 * kPi, 1e-6) << "from the circle to the block's near face";
+    EXPECT_TRUE(goneAfterUndo);
+    EXPECT_TRUE(Live(block));
+}
+
 // "By Dragging" in the view the user is in: with a circle of the work plane
 // selected, a press, a drag and a release make the extrusion along the
 // circle's normal, and the rubber-band arrow shows while the drag goes on.

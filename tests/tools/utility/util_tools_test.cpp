@@ -84,6 +84,14 @@ LineClass* Line(const Pt3D& a, const Pt3D& b) {
     return Add(new LineClass(&a, &b));
 }
 
+// A closed outline through the corners (the first repeated at the end).
+LineClass* Loop(std::vector<Pt3D> corners) {
+    auto* line = new LineClass();
+    corners.push_back(corners.front());
+    line->AssignPts(corners.data(), static_cast<int32_t>(corners.size()));
+    return Add(line);
+}
+
 // A block of `size` about `centre` in x and y, from z 0 to `height`.
 SolidClass* Block(const Pt3D& centre, double size, double height) {
     return Add(new BlockClass(centre, size, size, height));
@@ -179,7 +187,7 @@ std::vector<const Row*> RowsOf(const std::vector<Row>& rows, int32_t type, int s
     return out;
 }
 
-// ---- stand-ins for the rib and lip operations ----
+// ---- the rib and lip operations, behind a seam that can refuse a build ----
 
 struct FeatureBuilds {
     int calls = 0;
@@ -188,17 +196,21 @@ struct FeatureBuilds {
 };
 FeatureBuilds g_builds;
 
-int16_t CopyBase(EntData* base, EntData* feature) {
+// The kernel's own operation, unless the case asks for a refusal.
+int16_t Refusable(SolidOpBaseCurves real, EntData* base, EntData* feature, kelList* curves, Pt3D point) {
     ++g_builds.calls;
     auto* solid = dynamic_cast<SolidClass*>(feature);
     if (g_builds.failAll || (g_builds.failSideOne && solid != nullptr && solid->data.S2 == 1))
         return 0;
-    tvk::BodyPtr body;
-    return base != nullptr && GEI_WorkingBody(base, &body) != 0 ? GEI_HandOver(feature, body) : 0;
+    return real(base, feature, curves, point);
 }
 
-int16_t FakeRib(EntData* base, EntData* feature, kelList*, Pt3D) {
-    return CopyBase(base, feature);
+int16_t RefusableRib(EntData* base, EntData* feature, kelList* curves, Pt3D point) {
+    return Refusable(solid_DefaultOps().ACIS_Rib, base, feature, curves, point);
+}
+
+int16_t RefusableLip(EntData* base, EntData* feature, kelList* curves, Pt3D point) {
+    return Refusable(solid_DefaultOps().ACIS_Lip, base, feature, curves, point);
 }
 
 class UtilTools : public DrawingSessionTest {
@@ -216,8 +228,8 @@ class UtilTools : public DrawingSessionTest {
         proftool_ResetValues();
         toolopt_SetDefaults();
         savedOps_ = solid_Ops();
-        solid_Ops().ACIS_Rib = FakeRib;
-        solid_Ops().ACIS_Lip = FakeRib;
+        solid_Ops().ACIS_Rib = RefusableRib;
+        solid_Ops().ACIS_Lip = RefusableLip;
         g_builds = FeatureBuilds();
         beep_SetPort(&beep_);
     }
@@ -435,12 +447,13 @@ TEST_F(UtilTools, LipsOnEdgesAndOnAFace) {
     DrawingSession s = Session();
     s.Do([&] {
         InScene([&] {
+            // Each profile is a closed outline whose lower side is the line picked.
             edged = Block({0, 0, 0}, 4, 2);
-            Line({2.5, -1.5, 2}, {2.5, 1.5, 2});
+            Loop({{2.5, -1.5, 2}, {2.5, 1.5, 2}, {2.5, 1.5, 2.5}, {2.5, -1.5, 2.5}});
             faced = Block({0, 14, 0}, 10, 2);
-            Line({-1.5, 14, 2.5}, {1.5, 14, 2.5});
+            Loop({{-1.5, 14, 2.5}, {1.5, 14, 2.5}, {1.5, 14, 3}, {-1.5, 14, 3}});
             failing = Block({0, -12, 0}, 4, 2);
-            Line({-1.5, -12, 2.5}, {1.5, -12, 2.5});
+            Loop({{-1.5, -12, 2.5}, {1.5, -12, 2.5}, {1.5, -12, 3}, {-1.5, -12, 3}});
         });
         topFace = FaceNear(faced, {0, 12, 2});
     });
