@@ -30,9 +30,11 @@ namespace {
 constexpr int32_t kSolidType = 4;
 // How near a face point must come to the recorded reference point to be the same face.
 constexpr double kFaceMatch = 0.001;
-// Where the offset evaluates its face: parameters, not fractions (both not above 1000).
-constexpr double kFaceParam = 1000.0;
-constexpr double kSliceTolerance = 0.001;
+// Where the offset evaluates its face: the middle of the face's parameter box (a
+// fraction, as values above 1000 are), so that the reference point lies on the face
+// itself and a face found again by its nearest point is the same face.
+constexpr double kFaceParam = 1000.5;
+constexpr int16_t kDirectCover = 10;
 
 EntData* Parent(ASurfClass& surface, uint8_t link, int n) {
     EntData* parent = nullptr;
@@ -234,7 +236,10 @@ int16_t SURF_BuildClip(ASurfClass& surface) {
                     continue;
                 EntData::CopyAttributes(solid, &surface);
                 solid_RenderServices().rend_CopyRenderProps(*solid, surface, 0);
+                // The region covers the section's chain directly (construction kind 10).
                 ASurfClass region;
+                region.SetSubType(ASURF_PLANAR_REGION);
+                region.SetConstructionKind(kDirectCover);
                 int status = 0;
                 if (curve_ChainJoin(&sections, &region, &status, false) && region.body.IsBody()) {
                     if (first) {
