@@ -190,9 +190,13 @@ Pt3D COONS_ClosestOnFacets(EntData* support, const Pt3D& point) {
             if (r.point0 < 0 || r.point1 < 0 || r.point2 < 0 || r.point0 >= vertices || r.point1 >= vertices ||
                 r.point2 >= vertices)
                 continue;
-            const Pt3D a(v[r.point0].x, v[r.point0].y, v[r.point0].z);
-            const Pt3D b(v[r.point1].x, v[r.point1].y, v[r.point1].z);
-            const Pt3D c(v[r.point2].x, v[r.point2].y, v[r.point2].z);
+            const DPt3D &fa = v[r.point0], &fb = v[r.point1], &fc = v[r.point2];
+            // A facet whose box lies farther than the best gap on some axis cannot be nearer.
+            if (point.x + bestGap < std::min({fa.x, fb.x, fc.x}) || point.x - bestGap > std::max({fa.x, fb.x, fc.x}) ||
+                point.y + bestGap < std::min({fa.y, fb.y, fc.y}) || point.y - bestGap > std::max({fa.y, fb.y, fc.y}) ||
+                point.z + bestGap < std::min({fa.z, fb.z, fc.z}) || point.z - bestGap > std::max({fa.z, fb.z, fc.z}))
+                continue;
+            const Pt3D a(fa.x, fa.y, fa.z), b(fb.x, fb.y, fb.z), c(fc.x, fc.y, fc.z);
             const Pt3D foot = NearestOnTriangle(point, a, b, c);
             const double gap = Pt3D_Distance(point, foot);
             if (gap < bestGap) {

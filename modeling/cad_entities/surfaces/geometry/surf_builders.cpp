@@ -226,7 +226,9 @@ int16_t SURF_BuildClip(ASurfClass& surface) {
     if (plane != nullptr && plane_PointAndNormal(*plane, &origin, &normal)) {
         GEI_DropBody(&surface);
         if (plane_GetClipping(*plane, &clipping) && clipping != 0 && plane->Flags().DeleteState() == 0) {
-            bool first = true;
+            // The regions are gathered and united at once: one union of many is the
+            // same sheet as a union per region, made in one pass.
+            std::vector<tvk::BodyPtr> regions;
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
                 EntData* solid = e->GetEntity();
                 if (solid == nullptr || solid->Type() != kSolidType || !solid->IsVisible())
@@ -241,18 +243,19 @@ int16_t SURF_BuildClip(ASurfClass& surface) {
                 region.SetSubType(ASURF_PLANAR_REGION);
                 region.SetConstructionKind(kDirectCover);
                 int status = 0;
-                if (curve_ChainJoin(&sections, &region, &status, false) && region.body.IsBody()) {
-                    if (first) {
-                        GEI_CopyBodyTo(&region, &surface, false);
-                        first = false;
-                    } else if (surface.body.IsBody()) {
-                        const tvk::OpResult joined = tvk::unite(*surface.body.body, *region.body.body);
-                        if (joined.ok())
-                            GEI_ReplaceBody(&surface, KernelObject::OfBody(joined.body), false);
-                    }
-                }
+                if (curve_ChainJoin(&sections, &region, &status, false) && region.body.IsBody())
+                    regions.push_back(region.body.body);
                 for (int32_t i = 0; i < sections.GetCount(); ++i)
                     delete static_cast<EntData*>(sections.GetAt(i));
+            }
+            if (regions.size() == 1) {
+                GEI_ReplaceBody(&surface, KernelObject::OfBody(regions.front()), false);
+            } else if (regions.size() > 1) {
+                std::vector<const tvk::Body*> tools;
+                for (size_t i = 1; i < regions.size(); ++i)
+                    tools.push_back(regions[i].get());
+                const tvk::OpResult joined = tvk::booleanOp(tvk::BooleanKind::unite, *regions.front(), tools);
+                GEI_ReplaceBody(&surface, KernelObject::OfBody(joined.ok() ? joined.body : regions.front()), false);
             }
         }
     }
