@@ -6,6 +6,7 @@
 #include "modeling/acis/acisblend_face.h"
 #include "modeling/acis/acissrf_build.h"
 #include "modeling/acis/acissrf_cover.h"
+#include "modeling/acis/acissrf_draft.h"
 #include "modeling/acis/acissrf_skin.h"
 #include "modeling/acis/aciswarp.h"
 #include "modeling/base/kellist.h"
@@ -57,6 +58,13 @@ int16_t Sweep(EntData* profile, EntData* path, ASurfClass& s, const Pt3D* origin
     return GEI_SweepProfileSurface(profile, path, &s, FieldsOf(s), origin, rail);
 }
 
+// The draft within the surface's own tolerance (Param7); the option is not read by
+// this form of the draft.
+int16_t Draft(EntData* carrier, EntData* curve, int32_t edgeId, double length, double angle, double /*option*/,
+              ASurfClass& s) {
+    return GEI_DraftSurface(carrier, curve, edgeId, length, angle, &s, s.fields.Param[6]);
+}
+
 int16_t Extrude(kelList* curves, ASurfClass& s) {
     return GEI_ExtrudeCurves(curves, &s, FieldsOf(s));
 }
@@ -106,12 +114,13 @@ SurfBuildKernel surfgeom_LandedKernel() {
     k.cover = Cover;
     k.tube = Tube;
     k.sweep = Sweep;
+    k.draft = Draft;
     k.extrude = Extrude;
     k.fillet = Fillet;
     k.bendAboutAxis = BendAboutAxis;
     k.bendToCurve = BendToCurve;
     k.offset = Offset;
-    // Blends of curves and edges, drafts, law covers, branched surfaces and nets
+    // Blends of curves and edges, law covers, branched surfaces and nets
     // are not offered by the kernel interface yet: their surfaces fail to build.
     return k;
 }

@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/ports/message_port.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 
 namespace torvex::test {
@@ -377,6 +378,47 @@ TEST_F(BuiltSurfaces, ClosedFormsOfRevolutionsCoversFilletsAndBends) {
     EXPECT_NEAR(AreaOf(bent), 10.0, 1e-2) << "a bend keeps the length";
     EXPECT_EQ(bent.fields.FirstAxis, Pt3D(1, 0, 0));
     EXPECT_NEAR(WidestNormalTurn(bent), 90.0, 0.5);
+}
+
+// A draft of length 2 from the top edge y = 0 of the unit-square sheet in z = 0:
+// straight up the sheet's normal (0 degrees) a 1 x 2 wall, turned by 90 degrees about
+// the edge a strip in the sheet's plane; an edge the sheet lacks fails.
+TEST_F(BuiltSurfaces, DraftsRuleAnEdgeOutToItsTurnedImage) {
+    auto a = Polyline({{0, 0, 0}, {1, 0, 0}}), b = Polyline({{0, 1, 0}, {1, 1, 0}});
+    ASurfClass& sheet = Surface(SURF_RULED);
+    link_Add(a.get(), &sheet, LINK_RULED_SURF, 0, 1);
+    link_Add(b.get(), &sheet, LINK_RULED_SURF, 0, 1);
+    ASSERT_EQ(sheet.Update(), 1);
+    int32_t edge = -1;
+    for (int i = 0; i < sheet.body.body->edgeCount() && edge < 0; ++i) {
+        const tvk::Box3 box = tvk::boundingBox(*tvk::geom::edgeWire(*sheet.body.body, i).body);
+        if (std::fabs(box.max.y) < 1e-9 && box.max.x - box.min.x > 0.5)
+            edge = static_cast<int32_t>(sheet.body.body->edgeIds()[static_cast<size_t>(i)]);
+    }
+    ASSERT_GT(edge, 0);
+    struct Case {
+        double angle;
+        double area;
+        double height;  // z extent
+    } cases[] = {{0, 2.0, 2.0}, {90, 2.0, 0.0}, {30, 2.0, 2.0 * std::cos(kPi / 6)}};
+    for (const Case& c : cases) {
+        ASurfClass& draft = Surface(SURF_DRAFT);
+        draft.fields.Param[4] = edge;
+        draft.fields.Param[0] = 2.0;
+        draft.fields.Param[2] = c.angle;
+        draft.fields.Param[6] = 1e-4;
+        link_Add(&sheet, &draft, LINK_TANGENT_SURF, 0, 1);
+        ASSERT_EQ(draft.Update(), 1) << c.angle;
+        EXPECT_NEAR(AreaOf(draft), c.area, 1e-4) << c.angle;
+        EXPECT_TRUE(SingleSidedSheet(draft)) << c.angle;
+        const tvk::Box3 box = tvk::boundingBox(*draft.body.body);
+        EXPECT_NEAR(box.max.z - box.min.z, c.height, 1e-3) << c.angle;
+    }
+    ASurfClass& lost = Surface(SURF_DRAFT);
+    lost.fields.Param[4] = 99999;
+    lost.fields.Param[0] = 2.0;
+    link_Add(&sheet, &lost, LINK_TANGENT_SURF, 0, 1);
+    EXPECT_EQ(lost.Update(), 0);
 }
 
 }  // namespace
