@@ -20,9 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Fuse.hxx>
-#include <BRep_Tool.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopLoc_Location.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -31,8 +28,11 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
@@ -147,10 +147,11 @@ void SkinUpdateVsThruSections(benchmark::State& state) {
     }
     std::vector<TopoDS_Wire> wires;
     for (int k = 0; k < kSections; ++k)
-        wires.push_back(BRepBuilderAPI_MakeWire(
-                            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), SectionRadius(k)))
-                                .Edge())
-                            .Wire());
+        wires.push_back(
+            BRepBuilderAPI_MakeWire(
+                BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, k), gp_Dir(0, 0, 1)), SectionRadius(k)))
+                    .Edge())
+                .Wire());
     auto reference = [&] {
         BRepOffsetAPI_ThruSections thru(Standard_False, Standard_False, 1e-6);
         thru.CheckCompatibility(Standard_False);
@@ -167,8 +168,9 @@ void SkinUpdateVsThruSections(benchmark::State& state) {
     }
     const TopoDS_Shape made = reference();
     if (!bench::Agree(state, skin.body.body->faceCount() == Faces(made) && Near(AreaOf(skin), Area(made)),
-                      "faces " + std::to_string(skin.body.body->faceCount()) + " / " + std::to_string(Faces(made)) +
-                          ", area " + std::to_string(AreaOf(skin)) + " / " + std::to_string(Area(made))))
+                      "faces " + std::to_string(skin.body.body->faceCount()) + " / " +
+                          std::to_string(Faces(made)) + ", area " + std::to_string(AreaOf(skin)) + " / " +
+                          std::to_string(Area(made))))
         return;
     const bench::Totals t = bench::Interleaved(
         state,
@@ -233,9 +235,9 @@ void ClipVsSectionAndFuse(benchmark::State& state) {
     const bool agree = clip.body.IsBody() && Near(AreaOf(clip), Area(made));
     if (bench::Agree(state, agree,
                      "area " + std::to_string(AreaOf(clip)) + " / " + std::to_string(Area(made)))) {
-        const bench::Totals t =
-            bench::Interleaved(state, [&] { return bench::TimeOf([&] { SURF_BuildClip(clip); }); },
-                               [&] { return bench::TimeOf([&] { reference(); }); });
+        const bench::Totals t = bench::Interleaved(
+            state, [&] { return bench::TimeOf([&] { SURF_BuildClip(clip); }); },
+            [&] { return bench::TimeOf([&] { reference(); }); });
         bench::ReportRatio(state, t.ours, t.reference);
     }
     link_RemoveAll(&clip, 0, 0);

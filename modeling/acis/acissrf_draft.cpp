@@ -93,7 +93,8 @@ int16_t GEI_DraftSurface(EntData* carrier, EntData* curve, int32_t edgeId, doubl
     for (int samples = 9; samples <= GEI_DRAFT_MAX_SAMPLES && !image; samples = 2 * samples - 1) {
         std::vector<Point3> points(static_cast<size_t>(samples));
         for (int i = 0; i < samples; ++i)
-            if (!Image(*edge, *object.body, static_cast<double>(i) / (samples - 1), length, angle, &points[i]))
+            if (!Image(*edge, *object.body, static_cast<double>(i) / (samples - 1), length, angle,
+                       &points[i]))
                 return 0;
         const tvk::OpResult made = tvk::geom::interpolateCubic(points, nullptr, nullptr, 0.0);
         if (!made.ok())

@@ -158,7 +158,8 @@ EntData* COONS_FindSupport(CurveClass& curve, kelList* parents) {
             int32_t face = -1;
             if (!curve_PointAtLengthFraction(curve, t, &p, &tangent))
                 continue;
-            if (GEI_ClosestPoint(parent, p, &foot, &u, &v, &face) == 1 && Pt3D_Distance(p, foot) > COONS_SupportGap) {
+            if (GEI_ClosestPoint(parent, p, &foot, &u, &v, &face) == 1 &&
+                Pt3D_Distance(p, foot) > COONS_SupportGap) {
                 near = false;
                 break;
             }
@@ -187,14 +188,17 @@ Pt3D COONS_ClosestOnFacets(EntData* support, const Pt3D& point) {
         const int32_t vertices = faces->GetVertexCountAt(f);
         for (int32_t k = 0; facets != nullptr && v != nullptr && k < faces->GetFacetCountAt(f); ++k) {
             const FacetRec& r = facets[k];
-            if (r.point0 < 0 || r.point1 < 0 || r.point2 < 0 || r.point0 >= vertices || r.point1 >= vertices ||
-                r.point2 >= vertices)
+            if (r.point0 < 0 || r.point1 < 0 || r.point2 < 0 || r.point0 >= vertices ||
+                r.point1 >= vertices || r.point2 >= vertices)
                 continue;
             const DPt3D &fa = v[r.point0], &fb = v[r.point1], &fc = v[r.point2];
             // A facet whose box lies farther than the best gap on some axis cannot be nearer.
-            if (point.x + bestGap < std::min({fa.x, fb.x, fc.x}) || point.x - bestGap > std::max({fa.x, fb.x, fc.x}) ||
-                point.y + bestGap < std::min({fa.y, fb.y, fc.y}) || point.y - bestGap > std::max({fa.y, fb.y, fc.y}) ||
-                point.z + bestGap < std::min({fa.z, fb.z, fc.z}) || point.z - bestGap > std::max({fa.z, fb.z, fc.z}))
+            if (point.x + bestGap < std::min({fa.x, fb.x, fc.x}) ||
+                point.x - bestGap > std::max({fa.x, fb.x, fc.x}) ||
+                point.y + bestGap < std::min({fa.y, fb.y, fc.y}) ||
+                point.y - bestGap > std::max({fa.y, fb.y, fc.y}) ||
+                point.z + bestGap < std::min({fa.z, fb.z, fc.z}) ||
+                point.z - bestGap > std::max({fa.z, fb.z, fc.z}))
                 continue;
             const Pt3D a(fa.x, fa.y, fa.z), b(fb.x, fb.y, fb.z), c(fc.x, fc.y, fc.z);
             const Pt3D foot = NearestOnTriangle(point, a, b, c);
@@ -211,7 +215,8 @@ Pt3D COONS_ClosestOnFacets(EntData* support, const Pt3D& point) {
     return found ? best : point;
 }
 
-Pt3D COONS_CrossDirection(const Pt3D& point, const Pt3D& du, const Pt3D& dv, const Pt3D& tangent, EntData* support) {
+Pt3D COONS_CrossDirection(const Pt3D& point, const Pt3D& du, const Pt3D& dv, const Pt3D& tangent,
+                          EntData* support) {
     const double alongU = std::fabs(Unit(du) * tangent), alongV = std::fabs(Unit(dv) * tangent);
     Pt3D d = alongU < alongV ? du : dv;
     const Pt3D s = Unit(d);
@@ -233,7 +238,8 @@ void COONS_ClampHandles(const Pt3D& a, const Pt3D& b, Pt3D* handleA, Pt3D* handl
         *handleB = b + Unit(*handleB - b) * (chord / 2.0);
 }
 
-CurveClass* COONS_CrossCurve(CurveClass& a, CurveClass& b, CurveClass& c, CurveClass& d, double t, kelList* parents) {
+CurveClass* COONS_CrossCurve(CurveClass& a, CurveClass& b, CurveClass& c, CurveClass& d, double t,
+                             kelList* parents) {
     Pt3D pa, ta, pb, tb;
     if (!curve_PointAtLengthFraction(a, t, &pa, &ta) || !curve_PointAtLengthFraction(b, t, &pb, &tb))
         return nullptr;
@@ -290,7 +296,8 @@ void COONS_ThreadFamily(std::vector<CurveClass*>& u, std::vector<CurveClass*>& v
         }
         // The ends keep the directions the cross curve was made with.
         all[static_cast<size_t>(n)] = start + Unit(oldA - start) * (0.5 * Pt3D_Distance(start, points[1]));
-        all[static_cast<size_t>(2 * n - 1)] = end + Unit(oldB - end) * (0.5 * Pt3D_Distance(end, points[n - 2]));
+        all[static_cast<size_t>(2 * n - 1)] =
+            end + Unit(oldB - end) * (0.5 * Pt3D_Distance(end, points[n - 2]));
         k->SetPtsArray(std::move(all));
         k->Record().slopeStart = n;
         k->Update();

@@ -37,7 +37,8 @@ std::vector<CurveClass*> COONS_CollectSides(ASurfClass& surface, kelList* parent
 EntData* COONS_FindSupport(CurveClass& curve, kelList* parents);
 // The derivative across the rail (the one less along the tangent), at its own
 // length, pointing away from the support S.
-Pt3D COONS_CrossDirection(const Pt3D& point, const Pt3D& du, const Pt3D& dv, const Pt3D& tangent, EntData* support);
+Pt3D COONS_CrossDirection(const Pt3D& point, const Pt3D& du, const Pt3D& dv, const Pt3D& tangent,
+                          EntData* support);
 // The nearest point of the support's facets to P (P itself without facets).
 Pt3D COONS_ClosestOnFacets(EntData* support, const Pt3D& point);
 // A handle longer than the chord between the two points is cut to half the chord.
@@ -45,7 +46,8 @@ void COONS_ClampHandles(const Pt3D& a, const Pt3D& b, Pt3D* handleA, Pt3D* handl
 // The cross curve between the rails A and B at fraction t (a new spline with its
 // handles), the side curves C and D giving its ends' directions where a rail has no
 // support; null when neither rail lies on a parent surface.
-CurveClass* COONS_CrossCurve(CurveClass& a, CurveClass& b, CurveClass& c, CurveClass& d, double t, kelList* parents);
+CurveClass* COONS_CrossCurve(CurveClass& a, CurveClass& b, CurveClass& c, CurveClass& d, double t,
+                             kelList* parents);
 // V's cross curves made to pass through U's cross curves.
 void COONS_ThreadFamily(std::vector<CurveClass*>& u, std::vector<CurveClass*>& v);
 // The point and unit tangent at fraction t of the curve's length.

@@ -187,8 +187,8 @@ EntData* AdaptNet_RingCrossCurve(double t, void* data) {
     if (pole)
         return new PointClass(points[0]);
     BSplClass* spline = nullptr;
-    if (BSplClass::FromPoints(points.data(), static_cast<int32_t>(points.size()), BSPL_THROUGH_POINTS, &spline) !=
-            1 ||
+    if (BSplClass::FromPoints(points.data(), static_cast<int32_t>(points.size()), BSPL_THROUGH_POINTS,
+                              &spline) != 1 ||
         spline == nullptr)
         return nullptr;
     const int32_t n = spline->NumDefPts();

@@ -36,16 +36,16 @@ struct AdaptNetRing {
 // them); the ring and the surface are the caller's.
 struct AdaptNetContext {
     ASurfClass* surface = nullptr;
-    std::vector<double> params;       // increasing
-    std::vector<EntData*> sections;   // the cross curve at each parameter
-    EntData* marker1 = nullptr;       // both set for the refinement to run
+    std::vector<double> params;      // increasing
+    std::vector<EntData*> sections;  // the cross curve at each parameter
+    EntData* marker1 = nullptr;      // both set for the refinement to run
     EntData* marker2 = nullptr;
     void* data = nullptr;
     AdaptNetBuilder builder = nullptr;
-    kelList* ring = nullptr;          // the first family of the net
+    kelList* ring = nullptr;  // the first family of the net
     double tolerance = AdaptNet_Tolerance;
     AdaptNetDistance distance = nullptr;  // AdaptNet_DistanceToSurface when null
-    int16_t lastRebuild = 0;          // the result of the latest rebuild
+    int16_t lastRebuild = 0;              // the result of the latest rebuild
     int rebuilds = 0;
 };
 

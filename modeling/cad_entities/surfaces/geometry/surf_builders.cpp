@@ -127,7 +127,8 @@ int16_t SURF_BuildSweep(ASurfClass& surface) {
         return 0;
     Pt3D origin;
     const Pt3D* at = nullptr;
-    if (EntData* marker = Parent(surface, LINK_ORIGIN_MARKER, 1); marker != nullptr && marker->NumDefPts() > 0) {
+    if (EntData* marker = Parent(surface, LINK_ORIGIN_MARKER, 1);
+        marker != nullptr && marker->NumDefPts() > 0) {
         origin = Def(*marker, 0);
         at = &origin;
     }
@@ -164,7 +165,8 @@ int16_t SURF_BuildDraft(ASurfClass& surface) {
         f.Param[4] = f.ShortParam1;
     if (K().draft == nullptr)
         return 0;
-    return K().draft(carrier, curve, Whole(f.Param[4]), f.Param[0], f.Param[2], f.Param[3], surface) != 0 ? 1 : 0;
+    return K().draft(carrier, curve, Whole(f.Param[4]), f.Param[0], f.Param[2], f.Param[3], surface) != 0 ? 1
+                                                                                                          : 0;
 }
 
 int16_t SURF_BuildExtrude(ASurfClass& surface) {
@@ -255,7 +257,8 @@ int16_t SURF_BuildClip(ASurfClass& surface) {
                 for (size_t i = 1; i < regions.size(); ++i)
                     tools.push_back(regions[i].get());
                 const tvk::OpResult joined = tvk::booleanOp(tvk::BooleanKind::unite, *regions.front(), tools);
-                GEI_ReplaceBody(&surface, KernelObject::OfBody(joined.ok() ? joined.body : regions.front()), false);
+                GEI_ReplaceBody(&surface, KernelObject::OfBody(joined.ok() ? joined.body : regions.front()),
+                                false);
             }
         }
     }
@@ -279,8 +282,8 @@ int16_t SURF_OffsetRefindFace(EntData* solid, ASurfClass& surface) {
     Pt3D nearest;
     double u = 0, v = 0;
     int32_t face = -1;
-    if (GEI_ClosestPoint(solid, reference, &nearest, &u, &v, &face) == 1 && Distance(nearest, reference) < kFaceMatch &&
-        FaceKind(solid, face) == kind) {
+    if (GEI_ClosestPoint(solid, reference, &nearest, &u, &v, &face) == 1 &&
+        Distance(nearest, reference) < kFaceMatch && FaceKind(solid, face) == kind) {
         f.Param[1] = face;
         return 1;
     }

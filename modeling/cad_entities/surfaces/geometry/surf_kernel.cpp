@@ -60,8 +60,8 @@ int16_t Sweep(EntData* profile, EntData* path, ASurfClass& s, const Pt3D* origin
 
 // The draft within the surface's own tolerance (Param7); the option is not read by
 // this form of the draft.
-int16_t Draft(EntData* carrier, EntData* curve, int32_t edgeId, double length, double angle, double /*option*/,
-              ASurfClass& s) {
+int16_t Draft(EntData* carrier, EntData* curve, int32_t edgeId, double length, double angle,
+              double /*option*/, ASurfClass& s) {
     return GEI_DraftSurface(carrier, curve, edgeId, length, angle, &s, s.fields.Param[6]);
 }
 

@@ -79,8 +79,8 @@ class Coons : public ::testing::Test {
         acis_UnregisterAnalyticCurves();
     }
     // A ruled sheet between two segments.
-    void Sheet(ASurfClass& sheet, std::unique_ptr<LineClass>* keep, const Pt3D& a0, const Pt3D& a1, const Pt3D& b0,
-               const Pt3D& b1) {
+    void Sheet(ASurfClass& sheet, std::unique_ptr<LineClass>* keep, const Pt3D& a0, const Pt3D& a1,
+               const Pt3D& b0, const Pt3D& b1) {
         keep[0] = Line(a0, a1);
         keep[1] = Line(b0, b1);
         sheet.SetSubType(SURF_RULED);
@@ -112,7 +112,8 @@ class Coons : public ::testing::Test {
 TEST_F(Coons, FourFreeLinesMakeANetOfTheSidesAlone) {
     const Pt3D c[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
     // Linked out of chain order and direction: the build sorts and orients them.
-    std::unique_ptr<LineClass> sides[4] = {Line(c[0], c[1]), Line(c[3], c[2]), Line(c[2], c[1]), Line(c[3], c[0])};
+    std::unique_ptr<LineClass> sides[4] = {Line(c[0], c[1]), Line(c[3], c[2]), Line(c[2], c[1]),
+                                           Line(c[3], c[0])};
     for (auto& s : sides)
         link_Add(s.get(), &cover_, LINK_COONS_SURF, 0, 1);
     cover_.fields.Param[5] = 10;
@@ -221,8 +222,9 @@ TEST(CoonsSteps, TheDensityIsKeptWithinItsBounds) {
     struct Case {
         double stored;
         int density;
-    } cases[] = {{0, 2}, {1.9, 2}, {2, 2}, {10, 10}, {10.7, 10}, {110, 110}, {5000, 110}, {-3, 2},
-                 {std::numeric_limits<double>::quiet_NaN(), 2}};
+    } cases[] = {{0, 2},      {1.9, 2},   {2, 2},
+                 {10, 10},    {10.7, 10}, {110, 110},
+                 {5000, 110}, {-3, 2},    {std::numeric_limits<double>::quiet_NaN(), 2}};
     for (const Case& c : cases) {
         ASurfClass s;
         s.fields.Param[5] = c.stored;

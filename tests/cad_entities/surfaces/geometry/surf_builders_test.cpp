@@ -254,9 +254,9 @@ TEST_F(Builders, DraftsTakeTheirEdgeFromOption1WhenParam5IsUnset) {
         ASurfClass& s = Surface(SURF_DRAFT);
         s.fields.Param[4] = c.param5;
         s.fields.ShortParam1 = c.option1;
-        s.fields.Param[0] = 4;    // length
-        s.fields.Param[2] = 10;   // angle
-        s.fields.Param[3] = 1;    // option
+        s.fields.Param[0] = 4;   // length
+        s.fields.Param[2] = 10;  // angle
+        s.fields.Param[3] = 1;   // option
         Link(s, LINK_TANGENT_SURF, 1);
         spy_.calls.clear();
         ASSERT_EQ(SURF_BuildDraft(s), 1) << c.param5;

@@ -58,7 +58,9 @@ SurfBuildKernel SpyTable() {
         AddList(c, l);
         return Record(c);
     };
-    k.blendEdges = [](EntData* a, EntData* b, ASurfClass&) -> int16_t { return Record(SpyCall("blendEdges", {a, b})); };
+    k.blendEdges = [](EntData* a, EntData* b, ASurfClass&) -> int16_t {
+        return Record(SpyCall("blendEdges", {a, b}));
+    };
     k.draft = [](EntData* a, EntData* b, int32_t edge, double length, double angle, double option,
                  ASurfClass&) -> int16_t {
         return Record(SpyCall("draft", {a, b}, {double(edge), length, angle, option}));
@@ -68,7 +70,9 @@ SurfBuildKernel SpyTable() {
         AddList(c, l);
         return Record(c);
     };
-    k.fillet = [](EntData* a, EntData* b, ASurfClass&) -> int16_t { return Record(SpyCall("fillet", {a, b})); };
+    k.fillet = [](EntData* a, EntData* b, ASurfClass&) -> int16_t {
+        return Record(SpyCall("fillet", {a, b}));
+    };
     k.lawCover = [](ASurfClass&, kelList* l) -> int16_t {
         SpyCall c("lawCover");
         AddList(c, l);
@@ -80,7 +84,9 @@ SurfBuildKernel SpyTable() {
         return Record(c);
     };
     k.bendAboutAxis = [](EntData* a, ASurfClass&) -> int16_t { return Record(SpyCall("bendAxis", {a})); };
-    k.bendToCurve = [](EntData* a, EntData* b, ASurfClass&) -> int16_t { return Record(SpyCall("bendCurve", {a, b})); };
+    k.bendToCurve = [](EntData* a, EntData* b, ASurfClass&) -> int16_t {
+        return Record(SpyCall("bendCurve", {a, b}));
+    };
     k.offset = [](EntData* a, ASurfClass&) -> int16_t { return Record(SpyCall("offset", {a})); };
     k.net = [](kelList* a, kelList* b, ASurfClass&, int16_t report) -> int16_t {
         SpyCall c("net");
