@@ -341,9 +341,17 @@ int16_t SURF_BuildNet(ASurfClass& surface) {
 
 namespace {
 
+// A surface that has already failed rebuilds with kernel reports off: its failure
+// is shown once, when it first fails, not again on every later rebuild (a drag of
+// a parent rebuilds it at each step).
 template <SurfBuilder B>
 int Regenerate(ASurfClass& surface) {
-    return B(surface) != 0 ? 1 : 0;
+    const int16_t reports = GEI_GetErrorReporting();
+    if (surface.fields.FailureState == ASURF_FAILED)
+        GEI_SetErrorReporting(0);
+    const int built = B(surface) != 0 ? 1 : 0;
+    GEI_SetErrorReporting(reports);
+    return built;
 }
 
 struct Entry {

@@ -249,6 +249,10 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
     EXPECT_EQ(closed.body.body, before);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].find("take-off"), std::string::npos) << boxes.shown[0];
+    // Rebuilt again while failed: the same failure is not shown again.
+    EXPECT_EQ(closed.Update(), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "one message per failed state";
+    EXPECT_EQ(closed.body.body, before);
 
     // Ruled: two lines make a plane strip; one line is error number 1, reported.
     auto a = Polyline({{0, 0, 0}, {4, 0, 0}});
