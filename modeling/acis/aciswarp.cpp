@@ -50,38 +50,61 @@ int16_t Deform(const tvk::BodyPtr& body, const tvk::SpaceMap& map, EntData* targ
 
 }  // namespace
 
-int16_t GEI_BuildBend(EntData* parent, EntData* bend) {
-    KernelFeatureSolid* kf = GEI_FeatureOf(bend);
+namespace {
+
+// A copy of the parent's body bent by the values, handed to the target. Without
+// the centre bend the side at the axis is found from the parent point nearest the
+// root; a bend that fails with that region point is tried once more without it, and
+// only that failure is reported.
+int16_t BendAbout(EntData* parent, EntData* target, const GEI_BendValues& v) {
     tvk::BodyPtr copy;
-    if (kf == nullptr || !GEI_WorkingBody(parent, &copy))
+    if (parent == nullptr || target == nullptr || !GEI_WorkingBody(parent, &copy))
         return 0;
     GEI_BeginKernelOperation();
-    const FeatureFields f = kf->FeatureFieldRefs();
     tvk::BendParams p;
-    p.root = P(Def(bend, 0));
-    p.neutralAxis = P(f.XAxis);
-    p.bendDirection = P(f.YAxis);
-    p.radius = f.D1;
-    p.angleRadians = f.D2 * GEI_DEG_TO_RAD;
-    p.centreBend = f.S1 == 1;
-    if (f.S1 == 0) {
-        Pt3D closest = Def(bend, 0);
+    p.root = P(v.root);
+    p.neutralAxis = P(v.neutralAxis);
+    p.bendDirection = P(v.bendDirection);
+    p.radius = v.radius;
+    p.angleRadians = v.angleDegrees * GEI_DEG_TO_RAD;
+    p.centreBend = v.mode == 1;
+    if (v.mode == 0) {
+        Pt3D closest = v.root;
         Pt3D found;
-        double u = 0, v = 0;
+        double u = 0, w = 0;
         int32_t anyFace = -1;
-        if (GEI_ClosestPoint(parent, closest, &found, &u, &v, &anyFace) == 1)
+        if (GEI_ClosestPoint(parent, closest, &found, &u, &w, &anyFace) == 1)
             closest = found;
         p.hasRegionPoint = true;
         p.regionPoint = P(closest);
     }
-    // A bend that fails with its region point is tried once more without it; only that
-    // failure is reported.
-    if (Deform(copy, tvk::bendMap(p), bend, !p.hasRegionPoint) == 1)
+    if (Deform(copy, tvk::bendMap(p), target, !p.hasRegionPoint) == 1)
         return 1;
     if (!p.hasRegionPoint || GEI_KernelStopped())
         return 0;
     p.hasRegionPoint = false;
-    return Deform(copy, tvk::bendMap(p), bend, true);
+    return Deform(copy, tvk::bendMap(p), target, true);
+}
+
+}  // namespace
+
+int16_t GEI_BuildBend(EntData* parent, EntData* bend) {
+    KernelFeatureSolid* kf = GEI_FeatureOf(bend);
+    if (kf == nullptr)
+        return 0;
+    const FeatureFields f = kf->FeatureFieldRefs();
+    GEI_BendValues v;
+    v.root = Def(bend, 0);
+    v.neutralAxis = f.XAxis;
+    v.bendDirection = f.YAxis;
+    v.radius = f.D1;
+    v.angleDegrees = f.D2;
+    v.mode = f.S1;
+    return BendAbout(parent, bend, v);
+}
+
+int16_t GEI_BendAboutAxis(EntData* parent, EntData* target, const GEI_BendValues& values) {
+    return BendAbout(parent, target, values);
 }
 
 int16_t GEI_BuildBendToCurve(EntData* parent, EntData* curve, EntData* bend) {

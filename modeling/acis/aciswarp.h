@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "modeling/math/pt3d.h"
+
 class EntData;
 
 inline constexpr uint8_t GEI_BEND_SOLID = 50;
@@ -25,6 +27,20 @@ inline constexpr double GEI_DEFORM_TOLERANCE = 1e-3;
 // Each answers 1 when the deformation entity has the new body, else 0 (a kernel failure
 // reported with the entity).
 int16_t GEI_BuildBend(EntData* parent, EntData* bend);
+// The values of a bend about an axis: the root on the axis, the neutral axis and bend
+// direction, the radius, the angle in degrees and the mode (0 bend the side at the
+// axis, 1 bend about the middle).
+struct GEI_BendValues {
+    Pt3D root;
+    Pt3D neutralAxis{1, 0, 0};
+    Pt3D bendDirection{0, 0, 1};
+    double radius = 1.0;
+    double angleDegrees = 90.0;
+    int16_t mode = 0;
+};
+// A copy of the parent's body bent by the values given to the target (a surface that
+// keeps its bend values itself). 1 when the target has the new body.
+int16_t GEI_BendAboutAxis(EntData* parent, EntData* target, const GEI_BendValues& values);
 int16_t GEI_BuildBendToCurve(EntData* parent, EntData* curve, EntData* bend);
 int16_t GEI_BuildTwist(EntData* parent, EntData* twist);
 int16_t GEI_BuildStretch(EntData* parent, EntData* stretch);

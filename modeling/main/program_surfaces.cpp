@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
@@ -142,6 +143,7 @@ constexpr double kPieceAperture = 0.01;
 
 void program_InstallSurfaces() {
     asurf_RegisterDocumentKind();
+    surfgeom_InstallBuilders();
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::surface, &asurf_NewEntity);
     g_services.base = &curveutil_Services();
     curveutil_SetServices(&g_services);
@@ -183,5 +185,6 @@ void program_RemoveSurfaces() {
     crvutil_SetBodies(nullptr);
     curveutil_SetServices(g_services.base);
     acis_SetEntityMaker(AcisEntityKind::surface, g_makerBefore);
+    surfgeom_RemoveBuilders();
     asurf_UnregisterDocumentKind();
 }

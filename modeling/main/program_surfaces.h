@@ -1,5 +1,6 @@
 // The kernel surfaces' part of the program's wiring: their document kind, the
-// kernel interface's maker of surface entities, and the curve utilities'
+// builders of the kinds made from their parents in the surfaces' regeneration
+// table (the surface geometry's), the kernel interface's maker of surface entities, and the curve utilities'
 // region surfaces (a new surface for a region, an entity seen as one), which
 // the surfaces answer over the curve utilities' other services. The kernel
 // interface's surface-state question (AcisServices::ASurf_SetState) is answered

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisblend_face.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -83,6 +84,7 @@ class ASurfClass : public EntData,
                    public KernelBodyHolder,
                    public ProfileSurface,
                    public KernelSurface,
+                   public KernelFilletSurface,
                    public InstanceCarrier {
   public:
     // An empty surface: type 15, subtype 0 (its creator sets the kind), no body.
@@ -248,6 +250,13 @@ class ASurfClass : public EntData,
     bool SurfaceFlipped() const override { return fields.Reversed != 0; }
     // The kinds here keep one face: the profile is always the first.
     int32_t SurfaceFaceSelector() const override { return 0; }
+
+    // ---- KernelFilletSurface: a fillet surface's fields ----
+    // Option1 keeps the trimmed inputs joined to the fillet, Param1 is the radius,
+    // Param3 and Param4 the faces of solid inputs 1 and 2.
+    int16_t FilletTrimInputs() const override { return fields.ShortParam1; }
+    double FilletRadius() const override { return fields.Param[0]; }
+    double FilletFaceId(int input) const override { return fields.Param[input == 2 ? 3 : 2]; }
 
     // The face-copy regeneration (kind 57): the first LINK_COPY parent, else the
     // first LINK_PROFILE parent, gives the face named by Param1, or its first face

@@ -6,7 +6,6 @@
 
 #include "modeling/cad_entities/curveutils/chain_regions.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/asurf_build_regen.h"
 
 namespace {
 
@@ -37,8 +36,6 @@ std::array<ASurfRegenerator, kSlots.size()>& Table() {
                 t[i] = RegenProfile;
             else if (kSlots[i] == ASURF_FACE_COPY)
                 t[i] = RegenFaceCopy;
-            else
-                t[i] = asurf_BuildRegenerator(kSlots[i]);
         }
         return t;
     }();

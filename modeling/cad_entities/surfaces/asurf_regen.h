@@ -1,7 +1,7 @@
 // The table by which a kernel surface rebuilds its body from its inputs: one slot
 // per surface kind that has a regeneration, filled by the code that builds that
-// kind (the profile and face-copy kinds here, the surface builders and the kernel
-// operations of the other kinds as they are added).
+// kind (the profile and face-copy kinds here; the surface geometry's builders of
+// the other kinds, installed when the program starts).
 //
 // A kind with a slot rebuilds through it; an empty slot fails the update (the
 // surface keeps its body and is marked failed). A kind without a slot (free

@@ -1,10 +1,11 @@
-// Kernel surfaces made by moving curves or faces, rebuilt through their kinds' slots as
-// the surface's regeneration gathers their parents: revolved, tube, swept profile,
-// extruded and offset surfaces against closed forms; every body a valid single-sided
-// sheet whose ids stay over a rebuild; a profile crossing its axis refused with one
-// message and the old body kept.
+// Kernel surfaces built by the surface builders through their kinds' slots as the
+// surface's regeneration gathers their parents: revolved, tube, swept profile,
+// extruded, offset, ruled, cover, fillet and bent surfaces against closed forms;
+// every body a valid single-sided sheet whose ids stay over a rebuild; a profile
+// crossing its axis refused with one message and the old body kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -22,8 +23,9 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/surfaces/asurf_build_regen.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/ports/message_port.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 
 namespace torvex::test {
@@ -69,8 +71,12 @@ bool SingleSidedSheet(const ASurfClass& s) {
 
 class BuiltSurfaces : public ::testing::Test {
   protected:
-    void SetUp() override { acis_RegisterAnalyticCurves(); }
+    void SetUp() override {
+        acis_RegisterAnalyticCurves();
+        surfgeom_InstallBuilders();
+    }
     void TearDown() override {
+        surfgeom_RemoveBuilders();
         acis_UnregisterAnalyticCurves();
         for (auto& s : surfaces_)
             link_RemoveAll(s.get(), 0, 0);
@@ -89,22 +95,22 @@ TEST_F(BuiltSurfaces, EachKindRebuildsFromItsParents) {
     auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
     auto square = Polyline({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}});
 
-    ASurfClass& revolved = Surface(ASURF_REVOLVED);
+    ASurfClass& revolved = Surface(SURF_REVOLVED);
     const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 1}};
     revolved.AssignPts(axis, 2);
     revolved.fields.Param[0] = 360;
     link_Add(slant.get(), &revolved, LINK_SOR_SURF, 0, 1);
 
-    ASurfClass& tube = Surface(ASURF_TUBE);
+    ASurfClass& tube = Surface(SURF_TUBE);
     tube.fields.Param[0] = 1.5;
     link_Add(path.get(), &tube, LINK_TUBE_SURF, 0, 1);
 
-    ASurfClass& extruded = Surface(ASURF_EXTRUDED);
+    ASurfClass& extruded = Surface(SURF_EXTRUDED);
     extruded.fields.FirstAxis = {0, 0, 2};
     extruded.fields.Param[0] = 4;
     link_Add(slant.get(), &extruded, LINK_SWEEP_SURF, 0, 1);
 
-    ASurfClass& swept = Surface(ASURF_SWEPT_PROFILE);
+    ASurfClass& swept = Surface(SURF_SWEPT);
     link_Add(square.get(), &swept, LINK_SWEEP_SURF, 0, 1);
     link_Add(path.get(), &swept, LINK_SWEEP_SURF, 0, 2);
 
@@ -129,7 +135,7 @@ TEST_F(BuiltSurfaces, EachKindRebuildsFromItsParents) {
     }
 
     // The offset of the tube: its radius 1.5 moved by 0.5 one way or the other.
-    ASurfClass& offset = Surface(ASURF_OFFSET);
+    ASurfClass& offset = Surface(SURF_OFFSET);
     offset.fields.Param[0] = 0.5;
     link_Add(&tube, &offset, LINK_SURFACE_OFFSET, 0, 1);
     ASSERT_EQ(offset.Update(), 1);
@@ -146,7 +152,7 @@ TEST_F(BuiltSurfaces, BadInputKeepsTheOldBody) {
     // A line crossing the z axis in its middle.
     auto crossing = Polyline({{-1, 0, 0}, {1, 0, 2}});
     auto apart = Polyline({{1, 0, 0}, {2, 0, 2}});
-    ASurfClass& revolved = Surface(ASURF_REVOLVED);
+    ASurfClass& revolved = Surface(SURF_REVOLVED);
     const Pt3D axis[2] = {{0, 0, 0}, {0, 0, 1}};
     revolved.AssignPts(axis, 2);
     revolved.fields.Param[0] = 360;
@@ -162,11 +168,11 @@ TEST_F(BuiltSurfaces, BadInputKeepsTheOldBody) {
 
     // A tube of radius 0, and a tube without a path.
     auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
-    ASurfClass& tube = Surface(ASURF_TUBE);
+    ASurfClass& tube = Surface(SURF_TUBE);
     link_Add(path.get(), &tube, LINK_TUBE_SURF, 0, 1);
     EXPECT_EQ(tube.Update(), 0);
     EXPECT_FALSE(tube.body.body);
-    ASurfClass& lonely = Surface(ASURF_TUBE);
+    ASurfClass& lonely = Surface(SURF_TUBE);
     lonely.fields.Param[0] = 1;
     EXPECT_EQ(lonely.Update(), 0);
     EXPECT_EQ(boxes.shown.size(), 1u) << "missing parents and sizes are silent";
@@ -185,7 +191,7 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
     auto low = Circle({0, 0, 0}, {0, 0, 1}, 2);
     auto high = Circle({0, 0, 5}, {0, 0, 1}, 2);
     ASSERT_TRUE(low && high);
-    ASurfClass& skin = Surface(ASURF_SKINNED);
+    ASurfClass& skin = Surface(SURF_SKINNED);
     link_Add(low.get(), &skin, LINK_SURFACE_SKIN, 0, 1);
     link_Add(high.get(), &skin, LINK_SURFACE_SKIN, 0, 2);
     ASSERT_EQ(skin.Update(), 1);
@@ -197,7 +203,7 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
 
     // Along a straight guide from the first circle to the second.
     auto guide = Polyline({{2, 0, 0}, {2, 0, 5}});
-    ASurfClass& guided = Surface(ASURF_SKINNED);
+    ASurfClass& guided = Surface(SURF_SKINNED);
     link_Add(low.get(), &guided, LINK_SURFACE_SKIN, 0, 1);
     link_Add(high.get(), &guided, LINK_SURFACE_SKIN, 0, 2);
     link_Add(guide.get(), &guided, LINK_SURFACE_GUIDECURVE, 0, 1);
@@ -210,7 +216,7 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
         const double a = kPi / 2 * i;
         ring.push_back(Circle({10 * std::cos(a), 10 * std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, 1));
     }
-    ASurfClass& closed = Surface(ASURF_SKINNED);
+    ASurfClass& closed = Surface(SURF_SKINNED);
     closed.fields.ShortParam2 = 4;
     for (int i = 0; i < 4; ++i)
         link_Add(ring[i].get(), &closed, LINK_SURFACE_SKIN, 0, i + 1);
@@ -243,11 +249,15 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
     EXPECT_EQ(closed.body.body, before);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].find("take-off"), std::string::npos) << boxes.shown[0];
+    // Rebuilt again while failed: the same failure is not shown again.
+    EXPECT_EQ(closed.Update(), 0);
+    EXPECT_EQ(boxes.shown.size(), 1u) << "one message per failed state";
+    EXPECT_EQ(closed.body.body, before);
 
     // Ruled: two lines make a plane strip; one line is error number 1, reported.
     auto a = Polyline({{0, 0, 0}, {4, 0, 0}});
     auto b = Polyline({{0, 3, 0}, {4, 3, 0}});
-    ASurfClass& ruled = Surface(ASURF_RULED);
+    ASurfClass& ruled = Surface(SURF_RULED);
     link_Add(a.get(), &ruled, LINK_RULED_SURF, 0, 1);
     link_Add(b.get(), &ruled, LINK_RULED_SURF, 0, 2);
     ASSERT_EQ(ruled.Update(), 1);
@@ -258,6 +268,161 @@ TEST_F(BuiltSurfaces, SkinsAndRuledSkins) {
     boxes.shown.clear();
     EXPECT_EQ(GEI_SkinRuled(&one, &ruled, GEI_SurfaceBuild{}), 0);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+double AngleDegrees(const Pt3D& a, const Pt3D& b) {
+    const double c = (a * b) / std::sqrt((a * a) * (b * b));
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / kPi;
+}
+
+// The largest angle between the normals of any two of 21 x 3 samples of each face.
+double WidestNormalTurn(const ASurfClass& s) {
+    std::vector<Pt3D> normals;
+    for (int f = 0; f < s.body.body->faceCount(); ++f) {
+        double u0, u1, v0, v1;
+        tvk::faceParamRange(*s.body.body, f, u0, u1, v0, v1);
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 2; ++j) {
+                tvk::Point3 p, n;
+                tvk::evalFace(*s.body.body, f, u0 + (u1 - u0) * i / 20, v0 + (v1 - v0) * j / 2, p, n);
+                normals.emplace_back(n.x, n.y, n.z);
+            }
+    }
+    double widest = 0;
+    for (const Pt3D& a : normals)
+        for (const Pt3D& b : normals)
+            widest = std::max(widest, AngleDegrees(a, b));
+    return widest;
+}
+
+// Revolutions of a segment about a parallel axis, a unit-square cover, a ruled strip
+// between parallel segments, the fillet of two crossing sheets and a strip bent by 90
+// degrees, each a valid sheet of the area its closed form gives.
+TEST_F(BuiltSurfaces, ClosedFormsOfRevolutionsCoversFilletsAndBends) {
+    auto segment = Polyline({{2, 0, 0}, {2, 0, 3}});
+    const Pt3D up[2] = {{0, 0, 0}, {0, 0, 1}}, down[2] = {{0, 0, 1}, {0, 0, 0}};
+    struct Revolution {
+        const char* name;
+        const Pt3D* axis;
+        double degrees;
+        double area;
+    } revolutions[] = {
+        {"whole turn", up, 360, 2 * kPi * 2 * 3},
+        {"+90", up, 90, kPi * 3},
+        {"-90 about the reversed axis", down, -90, kPi * 3},
+    };
+    std::vector<tvk::Box3> boxes;
+    for (const Revolution& r : revolutions) {
+        ASurfClass& s = Surface(SURF_REVOLVED);
+        s.AssignPts(r.axis, 2);
+        s.fields.Param[0] = r.degrees;
+        link_Add(segment.get(), &s, LINK_SOR_SURF, 0, 1);
+        ASSERT_EQ(s.Update(), 1) << r.name;
+        EXPECT_NEAR(AreaOf(s), r.area, 1e-6 * r.area) << r.name;
+        EXPECT_TRUE(SingleSidedSheet(s)) << r.name;
+        boxes.push_back(tvk::boundingBox(*s.body.body));
+    }
+    // Both quarter turns sweep the same quarter.
+    EXPECT_NEAR(boxes[1].min.x, boxes[2].min.x, 1e-6);
+    EXPECT_NEAR(boxes[1].max.y, boxes[2].max.y, 1e-6);
+    EXPECT_NEAR(boxes[1].min.y, boxes[2].min.y, 1e-6);
+
+    std::vector<std::unique_ptr<LineClass>> square;
+    const Pt3D corners[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+    ASurfClass& cover = Surface(SURF_COVER);
+    for (int i = 0; i < 4; ++i) {
+        square.push_back(Polyline({corners[i], corners[i + 1]}));
+        link_Add(square.back().get(), &cover, LINK_COONS_SURF, 0, 1);
+    }
+    ASSERT_EQ(cover.Update(), 1);
+    EXPECT_NEAR(AreaOf(cover), 1.0, 1e-9);
+    EXPECT_TRUE(SingleSidedSheet(cover));
+
+    // Two sheets of side 4 crossing along the z axis, the fillet of radius 0.5 in the
+    // quarter of positive x and y: a quarter cylinder 4 long.
+    auto a1 = Polyline({{-2, 0, -2}, {2, 0, -2}}), a2 = Polyline({{-2, 0, 2}, {2, 0, 2}});
+    auto b1 = Polyline({{0, -2, -2}, {0, 2, -2}}), b2 = Polyline({{0, -2, 2}, {0, 2, 2}});
+    ASurfClass& first = Surface(SURF_RULED);
+    ASurfClass& second = Surface(SURF_RULED);
+    link_Add(a1.get(), &first, LINK_RULED_SURF, 0, 1);
+    link_Add(a2.get(), &first, LINK_RULED_SURF, 0, 1);
+    link_Add(b1.get(), &second, LINK_RULED_SURF, 0, 1);
+    link_Add(b2.get(), &second, LINK_RULED_SURF, 0, 1);
+    ASSERT_EQ(first.Update(), 1);
+    ASSERT_EQ(second.Update(), 1);
+    EXPECT_NEAR(AreaOf(first), 16.0, 1e-9) << "ruled between parallel segments";
+    ASurfClass& fillet = Surface(SURF_FILLET);
+    fillet.fields.Param[0] = 0.5;
+    const Pt3D picks[2] = {{0.9, 1, 0.5}, {1.1, 1, -0.5}};
+    fillet.AssignPts(picks, 2);
+    link_Add(&first, &fillet, LINK_FILLET_SURF, 0, 1);
+    link_Add(&second, &fillet, LINK_FILLET_SURF, 0, 1);
+    ASSERT_EQ(fillet.Update(), 1);
+    EXPECT_NEAR(AreaOf(fillet), kPi / 2 * 0.5 * 4, 1e-3);
+    EXPECT_EQ(GEI_IsEntityValid(fillet.body), 1);
+
+    // A strip 10 long in the plane z = 0 bent by 90 degrees (radius 1) about its
+    // middle, the neutral axis along the strip: its two ends' normals end up a
+    // quarter turn apart, and the sheet keeps its area.
+    auto s1 = Polyline({{0, 0, 0}, {10, 0, 0}}), s2 = Polyline({{0, 1, 0}, {10, 1, 0}});
+    ASurfClass& strip = Surface(SURF_RULED);
+    link_Add(s1.get(), &strip, LINK_RULED_SURF, 0, 1);
+    link_Add(s2.get(), &strip, LINK_RULED_SURF, 0, 1);
+    ASSERT_EQ(strip.Update(), 1);
+    auto axis = Polyline({{5, 0.5, 0}, {6, 0.5, 0}});
+    ASurfClass& bent = Surface(SURF_BEND_AXIS);
+    bent.fields.SecondAxis = {0, 0, 1};
+    bent.fields.Param[0] = 1.0;
+    bent.fields.Param[1] = 90.0;
+    bent.fields.ShortParam1 = 1;
+    link_Add(&strip, &bent, LINK_SOLID_BEND, 0, 1);
+    link_Add(axis.get(), &bent, LINK_SOLID_BEND, 0, 1);
+    ASSERT_EQ(bent.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(bent.body), 1);
+    EXPECT_NEAR(AreaOf(bent), 10.0, 1e-2) << "a bend keeps the length";
+    EXPECT_EQ(bent.fields.FirstAxis, Pt3D(1, 0, 0));
+    EXPECT_NEAR(WidestNormalTurn(bent), 90.0, 0.5);
+}
+
+// A draft of length 2 from the top edge y = 0 of the unit-square sheet in z = 0:
+// straight up the sheet's normal (0 degrees) a 1 x 2 wall, turned by 90 degrees about
+// the edge a strip in the sheet's plane; an edge the sheet lacks fails.
+TEST_F(BuiltSurfaces, DraftsRuleAnEdgeOutToItsTurnedImage) {
+    auto a = Polyline({{0, 0, 0}, {1, 0, 0}}), b = Polyline({{0, 1, 0}, {1, 1, 0}});
+    ASurfClass& sheet = Surface(SURF_RULED);
+    link_Add(a.get(), &sheet, LINK_RULED_SURF, 0, 1);
+    link_Add(b.get(), &sheet, LINK_RULED_SURF, 0, 1);
+    ASSERT_EQ(sheet.Update(), 1);
+    int32_t edge = -1;
+    for (int i = 0; i < sheet.body.body->edgeCount() && edge < 0; ++i) {
+        const tvk::Box3 box = tvk::boundingBox(*tvk::geom::edgeWire(*sheet.body.body, i).body);
+        if (std::fabs(box.max.y) < 1e-9 && box.max.x - box.min.x > 0.5)
+            edge = static_cast<int32_t>(sheet.body.body->edgeIds()[static_cast<size_t>(i)]);
+    }
+    ASSERT_GT(edge, 0);
+    struct Case {
+        double angle;
+        double area;
+        double height;  // z extent
+    } cases[] = {{0, 2.0, 2.0}, {90, 2.0, 0.0}, {30, 2.0, 2.0 * std::cos(kPi / 6)}};
+    for (const Case& c : cases) {
+        ASurfClass& draft = Surface(SURF_DRAFT);
+        draft.fields.Param[4] = edge;
+        draft.fields.Param[0] = 2.0;
+        draft.fields.Param[2] = c.angle;
+        draft.fields.Param[6] = 1e-4;
+        link_Add(&sheet, &draft, LINK_TANGENT_SURF, 0, 1);
+        ASSERT_EQ(draft.Update(), 1) << c.angle;
+        EXPECT_NEAR(AreaOf(draft), c.area, 1e-4) << c.angle;
+        EXPECT_TRUE(SingleSidedSheet(draft)) << c.angle;
+        const tvk::Box3 box = tvk::boundingBox(*draft.body.body);
+        EXPECT_NEAR(box.max.z - box.min.z, c.height, 1e-3) << c.angle;
+    }
+    ASurfClass& lost = Surface(SURF_DRAFT);
+    lost.fields.Param[4] = 99999;
+    lost.fields.Param[0] = 2.0;
+    link_Add(&sheet, &lost, LINK_TANGENT_SURF, 0, 1);
+    EXPECT_EQ(lost.Update(), 0);
 }
 
 }  // namespace
