@@ -111,8 +111,8 @@ bool sameBasisShape(const Curve& a, const Curve& b) {
 
 // The tensor surface whose v-rows are the given curves (one basis) at the u parameters,
 // each column of poles interpolated across them. Null when the rows do not share a basis.
-Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u, const std::vector<gp_Vec>* start,
-                 const std::vector<gp_Vec>* end) {
+Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u,
+                 const std::vector<gp_Vec>* start, const std::vector<gp_Vec>* end) {
     for (const Curve& r : rows)
         if (!sameBasis(r, rows.front()))
             return {};
@@ -134,8 +134,8 @@ Surface skinRows(const std::vector<Curve>& rows, const std::vector<double>& u, c
     for (int m = 1; m <= nv; ++m)
         for (int k = 1; k <= c0->NbPoles(); ++k)
             poles(k, m) = columns[m - 1]->Pole(k);
-    return new Geom_BSplineSurface(poles, c0->Knots(), r0->Knots(), c0->Multiplicities(), r0->Multiplicities(),
-                                   c0->Degree(), r0->Degree());
+    return new Geom_BSplineSurface(poles, c0->Knots(), r0->Knots(), c0->Multiplicities(),
+                                   r0->Multiplicities(), c0->Degree(), r0->Degree());
 }
 
 // The same surface with the u and v directions exchanged.
@@ -144,8 +144,8 @@ Surface transposed(const Surface& s) {
     for (int i = 1; i <= s->NbUPoles(); ++i)
         for (int j = 1; j <= s->NbVPoles(); ++j)
             poles(j, i) = s->Pole(i, j);
-    return new Geom_BSplineSurface(poles, s->VKnots(), s->UKnots(), s->VMultiplicities(), s->UMultiplicities(),
-                                   s->VDegree(), s->UDegree());
+    return new Geom_BSplineSurface(poles, s->VKnots(), s->UKnots(), s->VMultiplicities(),
+                                   s->UMultiplicities(), s->VDegree(), s->UDegree());
 }
 
 // Raises the surfaces to one degree and one knot vector in each direction (all on the
@@ -198,7 +198,8 @@ OpResult sheetOf(const Surface& surface, const char* what) {
     if (!face.IsDone())
         return failedOp(Code::failed, std::string(what) + ": no face could be made on the surface");
     if (!BRepCheck_Analyzer(face.Face()).IsValid())
-        return failedOp(Code::invalidResult, Fault::resultNotValid, std::string(what) + ": the sheet is not valid");
+        return failedOp(Code::invalidResult, Fault::resultNotValid,
+                        std::string(what) + ": the sheet is not valid");
     return sheetOfFace(face.Face());
 }
 
@@ -287,7 +288,8 @@ Curve throughNodes(const Curve& c, const std::vector<double>& at, const std::vec
 
 }  // namespace
 
-OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> second, const NetOptions& options) {
+OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> second,
+                    const NetOptions& options) {
     return guardedOp("net surface", Fault::netCurvesApart, [&]() -> OpResult {
         if (first.size() < 2 || second.size() < 2)
             return failedOp(Code::invalidArgument, Fault::tooFewSections,
@@ -413,8 +415,8 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         TColgp_Array2OfPnt poles(1, a->NbUPoles(), 1, a->NbVPoles());
         for (int i = 1; i <= a->NbUPoles(); ++i)
             for (int j = 1; j <= a->NbVPoles(); ++j)
-                poles(i, j) =
-                    gp_Pnt(parts[0]->Pole(i, j).XYZ() + parts[1]->Pole(i, j).XYZ() - parts[2]->Pole(i, j).XYZ());
+                poles(i, j) = gp_Pnt(parts[0]->Pole(i, j).XYZ() + parts[1]->Pole(i, j).XYZ() -
+                                     parts[2]->Pole(i, j).XYZ());
         Surface net = new Geom_BSplineSurface(poles, a->UKnots(), a->VKnots(), a->UMultiplicities(),
                                               a->VMultiplicities(), a->UDegree(), a->VDegree());
         return sheetOf(net, "net surface");
@@ -464,7 +466,7 @@ bool sampleSection(const Curve& c, bool closed, const SampledSection* previous, 
     gp_XYZ sum(0, 0, 0);
     for (int k = 0; k <= kLoftSamples; ++k) {
         const gp_Pnt p = (closed && k == kLoftSamples) ? out->points.front()
-                                                        : valueAt(start + way * len * k / kLoftSamples);
+                                                       : valueAt(start + way * len * k / kLoftSamples);
         out->points.push_back(p);
         if (k < kLoftSamples)
             sum += p.XYZ();
@@ -558,7 +560,8 @@ OpResult loftSections(std::span<const LoftSection> sections) {
         const bool closed = isClosed(curves.front());
         for (const Curve& c : curves)
             if (isClosed(c) != closed)
-                return failedOp(Code::invalidArgument, "loft: open and closed sections cannot be lofted together");
+                return failedOp(Code::invalidArgument,
+                                "loft: open and closed sections cannot be lofted together");
         const size_t n = curves.size();
         std::vector<SampledSection> sampled(n);
         for (size_t k = 0; k < n; ++k)
@@ -584,7 +587,8 @@ OpResult loftSections(std::span<const LoftSection> sections) {
         // The cross derivative at a tangent end: the face's leaving direction, as long
         // as the factor times the distance to the neighbouring section per unit of the
         // loft's parameter.
-        auto endDerivative = [&](size_t k, size_t neighbour, bool arriving, std::vector<gp_Vec>* poles) -> int {
+        auto endDerivative = [&](size_t k, size_t neighbour, bool arriving,
+                                 std::vector<gp_Vec>* poles) -> int {
             const LoftSection& s = sections[k];
             if (!s.face)
                 return 0;
@@ -620,7 +624,8 @@ OpResult loftSections(std::span<const LoftSection> sections) {
         const int st = endDerivative(0, 1, false, &startPoles);
         const int en = endDerivative(n - 1, n - 2, true, &endPoles);
         if (st < 0 || en < 0)
-            return failedOp(Code::invalidArgument, "loft: a tangent section does not lie on the edge of its face");
+            return failedOp(Code::invalidArgument,
+                            "loft: a tangent section does not lie on the edge of its face");
         Surface loft = skinRows(rows, along, st > 0 ? &startPoles : nullptr, en > 0 ? &endPoles : nullptr);
         if (loft.IsNull())
             return failedOp(Code::failed, "loft: the sections could not be interpolated");
@@ -631,10 +636,12 @@ OpResult loftSections(std::span<const LoftSection> sections) {
 OpResult loftToApex(const Body& boundary, const Point3& apex) {
     return guardedOp("apex loft", Fault::loft, [&]() -> OpResult {
         if (!finite({apex.x, apex.y, apex.z}))
-            return failedOp(Code::invalidArgument, Fault::beyondModelRange, "apex loft: the apex is not a number");
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "apex loft: the apex is not a number");
         const TopoDS_Wire wire = sectionWire(boundary);
         if (wire.IsNull())
-            return failedOp(Code::invalidArgument, Fault::sectionNotChained, "apex loft: the boundary has no edges");
+            return failedOp(Code::invalidArgument, Fault::sectionNotChained,
+                            "apex loft: the boundary has no edges");
         BRepOffsetAPI_ThruSections thru(Standard_False, Standard_False, 1e-6);
         thru.AddWire(wire);
         thru.AddVertex(BRepBuilderAPI_MakeVertex(gp_Pnt(apex.x, apex.y, apex.z)).Vertex());

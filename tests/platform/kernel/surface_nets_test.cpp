@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
@@ -12,7 +13,6 @@
 #include <GeomLProp_SLProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
 
 #include <cmath>
 #include <numbers>
@@ -30,8 +30,12 @@ using namespace geom;
 
 constexpr double kPi = std::numbers::pi;
 
-BodyPtr Arc(const Point3& a, const Point3& b, const Point3& c) { return makeArcThroughPoints(a, b, c).body; }
-BodyPtr Line(const Point3& a, const Point3& b) { return makeSegment(a, b).body; }
+BodyPtr Arc(const Point3& a, const Point3& b, const Point3& c) {
+    return makeArcThroughPoints(a, b, c).body;
+}
+BodyPtr Line(const Point3& a, const Point3& b) {
+    return makeSegment(a, b).body;
+}
 
 BodyPtr Circle(double z, double radius, double x = 0.0) {
     CircleRecord c;
@@ -151,7 +155,8 @@ TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {
     };
     for (const Case& c : {Case{"factor 1", 1.0}, Case{"factor 0.5", 0.5}, Case{"factor 0 read as 1", 0.0}}) {
         SCOPED_TRACE(c.name);
-        const std::vector<LoftSection> sections{{Circle(10, 5), lower, c.factor}, {Circle(20, 3, 2), upper, c.factor}};
+        const std::vector<LoftSection> sections{{Circle(10, 5), lower, c.factor},
+                                                {Circle(20, 3, 2), upper, c.factor}};
         const OpResult loft = loftSections(sections);
         ASSERT_TRUE(loft.ok()) << loft.outcome.message;
         EXPECT_TRUE(test::isValid(*loft.body));
@@ -161,7 +166,8 @@ TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {
 }
 
 TEST(Loft, ThroughSectionsWithoutFacesAndItsRefusals) {
-    const std::vector<LoftSection> three{{Circle(0, 5), nullptr}, {Circle(5, 4), nullptr}, {Circle(10, 5), nullptr}};
+    const std::vector<LoftSection> three{
+        {Circle(0, 5), nullptr}, {Circle(5, 4), nullptr}, {Circle(10, 5), nullptr}};
     const OpResult loft = loftSections(three);
     ASSERT_TRUE(loft.ok()) << loft.outcome.message;
     for (const LoftSection& s : three)
