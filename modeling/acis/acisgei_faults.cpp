@@ -170,7 +170,7 @@ constexpr FaultText kFaultTexts[] = {
     {tvk::Fault::sweepOptionUnbuilt, 5623,
      "This sweep cannot be built: a draft along a curved path needs a circular profile, and a rigid sweep "
      "cannot twist"},
-    {tvk::Fault::netCurvesApart, 6127,
+    {tvk::Fault::netCurvesApart, 6123,
      "The curves of the net do not all cross each other in order: each curve must meet every curve of the "
      "other family."},
 };

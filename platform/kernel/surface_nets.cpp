@@ -233,6 +233,20 @@ Crossing closest(const Curve& a, const Curve& b) {
     return best;
 }
 
+// The curve's derivative at `at`, taken from the side facing `towards`: at a corner of
+// the curve (a knot where it turns), the derivative of the span that runs on.
+gp_Vec insideDerivative(const Curve& c, double at, double towards) {
+    const double inside = at + (towards - at) * 1e-6;
+    int i1 = 0, i2 = 0;
+    c->LocateU(inside, 0.0, i1, i2);
+    if (i1 < c->FirstUKnotIndex() || i2 > c->LastUKnotIndex() || i1 >= i2)
+        return c->DN(at, 1);
+    gp_Pnt p;
+    gp_Vec v;
+    c->LocalD1(at, i1, i2, p, v);
+    return v;
+}
+
 // The curve resampled through its crossings `nodes` (parameters `at` on it, in order)
 // with node k at parameter `common[k]`: each span sampled evenly and interpolated with
 // the curve's own end derivatives (scaled to the span), the spans joined end to end.
@@ -252,7 +266,8 @@ Curve throughNodes(const Curve& c, const std::vector<double>& at, const std::vec
             ts.push_back(common[k] + (common[k + 1] - common[k]) * f);
         }
         const double speed = (at[k + 1] - at[k]) / (common[k + 1] - common[k]);
-        const gp_Vec d0 = c->DN(at[k], 1) * speed, d1 = c->DN(at[k + 1], 1) * speed;
+        const gp_Vec d0 = insideDerivative(c, at[k], at[k + 1]) * speed;
+        const gp_Vec d1 = insideDerivative(c, at[k + 1], at[k]) * speed;
         Curve span = interpolate(pts, ts, &d0, &d1);
         if (span.IsNull() || span->Degree() != 3 || (!spans.empty() && !sameBasisShape(span, spans.front())))
             return {};
@@ -656,6 +671,33 @@ OpResult loftToApex(const Body& boundary, const Point3& apex) {
         r.body = makeBody(made);
         return r;
     });
+}
+
+int coincidentEdge(const Body& owner, int edge, const Body& body, double tolerance) {
+    if (edge < 0 || edge >= owner.edgeCount())
+        return -1;
+    double a0 = 0.0, a1 = 0.0;
+    const Handle(Geom_Curve) given = BRep_Tool::Curve(edgeAt(owner, edge), a0, a1);
+    if (given.IsNull())
+        return -1;
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        double s = 0.0, t = 0.0;
+        const Handle(Geom_Curve) candidate = BRep_Tool::Curve(edgeAt(body, e), s, t);
+        if (candidate.IsNull())
+            continue;
+        bool same = true;
+        for (int k = 0; k < 10 && same; ++k) {
+            const double at = s + (t - s) * k / 10.0;
+            try {
+                same = given->Value(at).Distance(candidate->Value(at)) <= tolerance;
+            } catch (const Standard_Failure&) {
+                same = false;
+            }
+        }
+        if (same)
+            return e;
+    }
+    return -1;
 }
 
 }  // namespace tvk

@@ -48,7 +48,14 @@ struct LoftSection {
 OpResult loftSections(std::span<const LoftSection> sections);
 
 // The loft from the boundary (a wire body, its edges chained) to the apex point: a cone
-// over the boundary. Fails for an empty boundary or an apex on the boundary's plane.
+// over the boundary. Fails for an empty boundary or an apex the boundary cannot be
+// lofted to (one lying on it).
 OpResult loftToApex(const Body& boundary, const Point3& apex);
+
+// The position of the first edge of `body` that runs along edge `edge` of `owner`:
+// both curves, evaluated at ten parameters evenly across the candidate's range (its
+// end excluded), give the same points within `tolerance`. -1 when none does. A
+// candidate is dropped at its first point apart.
+int coincidentEdge(const Body& owner, int edge, const Body& body, double tolerance = 1e-6);
 
 }  // namespace tvk
