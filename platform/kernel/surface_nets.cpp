@@ -5,10 +5,14 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRep_Tool.hxx>
+#include <Extrema_LocateExtCC.hxx>
+#include <Extrema_POnCurv.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
@@ -34,9 +38,13 @@
 namespace tvk {
 namespace {
 
-// Samples taken along each span of a net curve between two crossings. The curve is
-// interpolated through them, so its deviation falls with the fourth power of this.
-constexpr int kNetSamplesPerSpan = 32;
+// Samples taken along each span of a net curve between two crossings, for each piece
+// of the curve (between its own knots) the span holds. The span is interpolated
+// through them with the curve's end derivatives: a polynomial piece of degree 3 or less
+// comes out exactly, and the deviation of any other falls with the fourth power of the
+// count.
+constexpr int kNetSamplesPolynomial = 4;
+constexpr int kNetSamplesOther = 32;
 // Samples taken along each loft section.
 constexpr int kLoftSamples = 64;
 
@@ -95,16 +103,6 @@ bool sameBasis(const Curve& a, const Curve& b) {
         return false;
     for (int i = 1; i <= a->NbKnots(); ++i)
         if (std::abs(a->Knot(i) - b->Knot(i)) > 1e-12 || a->Multiplicity(i) != b->Multiplicity(i))
-            return false;
-    return true;
-}
-
-// The same count of poles and knots, multiplicities and degree (the knot values may differ).
-bool sameBasisShape(const Curve& a, const Curve& b) {
-    if (a->Degree() != b->Degree() || a->NbPoles() != b->NbPoles() || a->NbKnots() != b->NbKnots())
-        return false;
-    for (int i = 1; i <= a->NbKnots(); ++i)
-        if (a->Multiplicity(i) != b->Multiplicity(i))
             return false;
     return true;
 }
@@ -209,12 +207,53 @@ struct Crossing {
 };
 Crossing closest(const Curve& a, const Curve& b) {
     Crossing best;
-    GeomAPI_ExtremaCurveCurve ext(a, b);
-    for (int i = 1; i <= ext.NbExtrema(); ++i) {
-        const double d = ext.Distance(i);
-        if (d < best.distance) {
-            best.distance = d;
-            ext.Parameters(i, best.s, best.t);
+    // The nearest pair of a coarse sampling of both, refined to the local extremum
+    // from there; the full extremum search only when the refinement fails.
+    constexpr int kCoarse = 48;
+    std::vector<gp_Pnt> pa, pb;
+    for (int i = 0; i <= kCoarse; ++i) {
+        pa.push_back(
+            a->Value(a->FirstParameter() + (a->LastParameter() - a->FirstParameter()) * i / kCoarse));
+        pb.push_back(
+            b->Value(b->FirstParameter() + (b->LastParameter() - b->FirstParameter()) * i / kCoarse));
+    }
+    int bi = 0, bj = 0;
+    double bd = 1e300;
+    for (int i = 0; i <= kCoarse; ++i)
+        for (int j = 0; j <= kCoarse; ++j) {
+            const double d = pa[i].SquareDistance(pb[j]);
+            if (d < bd) {
+                bd = d;
+                bi = i;
+                bj = j;
+            }
+        }
+    const double s0 = a->FirstParameter() + (a->LastParameter() - a->FirstParameter()) * bi / kCoarse;
+    const double t0 = b->FirstParameter() + (b->LastParameter() - b->FirstParameter()) * bj / kCoarse;
+    if (bd < 1e-20) {
+        // Two samples coincide (curves meeting at their ends, say): that is the crossing.
+        best.s = s0;
+        best.t = t0;
+        best.distance = std::sqrt(bd);
+        return best;
+    }
+    GeomAdaptor_Curve ca(a), cb(b);
+    Extrema_LocateExtCC local(ca, cb, s0, t0);
+    if (local.IsDone()) {
+        Extrema_POnCurv p1, p2;
+        local.Point(p1, p2);
+        best.s = p1.Parameter();
+        best.t = p2.Parameter();
+        best.distance = std::sqrt(local.SquareDistance());
+    }
+    if (best.distance > 1e-7) {
+        GeomAPI_ExtremaCurveCurve ext(a, b);
+        for (int i = 1; i <= ext.NbExtrema(); ++i) {
+            const double d = ext.Distance(i);
+            if (d < best.distance) {
+                best.distance = d;
+                ext.Parameters(i, best.s, best.t);
+            }
         }
     }
     // Ends touching the other curve are not always extrema of the pair.
@@ -226,10 +265,12 @@ Crossing closest(const Curve& a, const Curve& b) {
             best.t = fromIsA ? proj.LowerDistanceParameter() : at;
         }
     };
-    tryEnd(a, a->FirstParameter(), b, true);
-    tryEnd(a, a->LastParameter(), b, true);
-    tryEnd(b, b->FirstParameter(), a, false);
-    tryEnd(b, b->LastParameter(), a, false);
+    if (best.distance > 1e-7) {
+        tryEnd(a, a->FirstParameter(), b, true);
+        tryEnd(a, a->LastParameter(), b, true);
+        tryEnd(b, b->FirstParameter(), a, false);
+        tryEnd(b, b->LastParameter(), a, false);
+    }
     return best;
 }
 
@@ -253,23 +294,24 @@ gp_Vec insideDerivative(const Curve& c, double at, double towards) {
 // The joins keep the curve's shape while its speed changes there; every curve
 // resampled on the same common parameters has the same knots.
 Curve throughNodes(const Curve& c, const std::vector<double>& at, const std::vector<gp_Pnt>& nodes,
-                   const std::vector<double>& common) {
+                   const std::vector<double>& common, const std::vector<int>& samples) {
     std::vector<Curve> spans;
     for (size_t k = 0; k + 1 < nodes.size(); ++k) {
         std::vector<gp_Pnt> pts;
         std::vector<double> ts;
-        for (int j = 0; j <= kNetSamplesPerSpan; ++j) {
-            const double f = static_cast<double>(j) / kNetSamplesPerSpan;
-            pts.push_back(j == 0                    ? nodes[k]
-                          : j == kNetSamplesPerSpan ? nodes[k + 1]
-                                                    : c->Value(at[k] + (at[k + 1] - at[k]) * f));
+        const int m = samples[k];
+        for (int j = 0; j <= m; ++j) {
+            const double f = static_cast<double>(j) / m;
+            pts.push_back(j == 0   ? nodes[k]
+                          : j == m ? nodes[k + 1]
+                                   : c->Value(at[k] + (at[k + 1] - at[k]) * f));
             ts.push_back(common[k] + (common[k + 1] - common[k]) * f);
         }
         const double speed = (at[k + 1] - at[k]) / (common[k + 1] - common[k]);
         const gp_Vec d0 = insideDerivative(c, at[k], at[k + 1]) * speed;
         const gp_Vec d1 = insideDerivative(c, at[k + 1], at[k]) * speed;
         Curve span = interpolate(pts, ts, &d0, &d1);
-        if (span.IsNull() || span->Degree() != 3 || (!spans.empty() && !sameBasisShape(span, spans.front())))
+        if (span.IsNull() || span->Degree() != 3)
             return {};
         spans.push_back(span);
     }
@@ -299,6 +341,19 @@ Curve throughNodes(const Curve& c, const std::vector<double>& at, const std::vec
         mu(static_cast<int>(i) + 1) = mults[i];
     }
     return new Geom_BSplineCurve(p, kn, mu, 3);
+}
+
+// The samples each span between crossings needs on the curve (parameters `at`).
+void samplesNeeded(const Curve& c, const std::vector<double>& at, std::vector<int>* samples) {
+    const bool polynomial = !c->IsRational() && c->Degree() <= 3;
+    const int per = polynomial ? kNetSamplesPolynomial : kNetSamplesOther;
+    for (size_t k = 0; k + 1 < at.size(); ++k) {
+        int pieces = 1;
+        for (int i = 1; i <= c->NbKnots(); ++i)
+            if (c->Knot(i) > at[k] + 1e-12 && c->Knot(i) < at[k + 1] - 1e-12)
+                ++pieces;
+        (*samples)[k] = std::max((*samples)[k], std::min(per * pieces, 4 * kNetSamplesOther));
+    }
 }
 
 }  // namespace
@@ -392,9 +447,39 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         U.back() = V.back() = 1.0;
         // Every curve made to pass its crossings at the common parameters; curves of
         // one family then share one basis.
+        // Four curves that meet at their ends: the Coons patch of the four boundaries,
+        // which passes through all of them as the general net does.
+        auto endsAtCrossings = [](const Curve& c, const std::vector<double>& at) {
+            const double tol = 1e-9 * std::max(1.0, c->LastParameter() - c->FirstParameter());
+            return std::abs(at.front() - c->FirstParameter()) < tol &&
+                   std::abs(at.back() - c->LastParameter()) < tol;
+        };
+        if (nu == 2 && nv == 2 && endsAtCrossings(u[0], su[0]) && endsAtCrossings(u[1], su[1]) &&
+            endsAtCrossings(v[0], tv[0]) && endsAtCrossings(v[1], tv[1])) {
+            Curve c1 = Curve::DownCast(u[0]->Copy()), c2 = Curve::DownCast(v[1]->Copy());
+            Curve c3 = Curve::DownCast(u[1]->Reversed()), c4 = Curve::DownCast(v[0]->Reversed());
+            // The corners shared exactly, as the patch needs them.
+            c1->SetPole(1, q[0][0]);
+            c1->SetPole(c1->NbPoles(), q[0][1]);
+            c2->SetPole(1, q[0][1]);
+            c2->SetPole(c2->NbPoles(), q[1][1]);
+            c3->SetPole(1, q[1][1]);
+            c3->SetPole(c3->NbPoles(), q[1][0]);
+            c4->SetPole(1, q[1][0]);
+            c4->SetPole(c4->NbPoles(), q[0][0]);
+            GeomFill_BSplineCurves patch(c1, c2, c3, c4, GeomFill_CoonsStyle);
+            if (!patch.Surface().IsNull())
+                return sheetOf(patch.Surface(), "net surface");
+        }
+        // Every curve of a family takes as many samples per span as its neediest.
+        std::vector<int> mu(nv - 1, 1), mv(nu - 1, 1);
+        for (size_t i = 0; i < nu; ++i)
+            samplesNeeded(u[i], su[i], &mu);
+        for (size_t j = 0; j < nv; ++j)
+            samplesNeeded(v[j], tv[j], &mv);
         std::vector<Curve> ru, rv;
         for (size_t i = 0; i < nu; ++i) {
-            Curve c = throughNodes(u[i], su[i], q[i], V);
+            Curve c = throughNodes(u[i], su[i], q[i], V, mu);
             if (c.IsNull())
                 return failedOp(Code::failed, "net surface: a curve could not be resampled");
             ru.push_back(c);
@@ -403,7 +488,7 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
             std::vector<gp_Pnt> nodes;
             for (size_t i = 0; i < nu; ++i)
                 nodes.push_back(q[i][j]);
-            Curve c = throughNodes(v[j], tv[j], nodes, U);
+            Curve c = throughNodes(v[j], tv[j], nodes, U, mv);
             if (c.IsNull())
                 return failedOp(Code::failed, "net surface: a curve could not be resampled");
             rv.push_back(c);
