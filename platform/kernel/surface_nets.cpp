@@ -16,6 +16,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_HArray1OfBoolean.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -467,9 +468,17 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
             c3->SetPole(c3->NbPoles(), q[1][0]);
             c4->SetPole(1, q[1][0]);
             c4->SetPole(c4->NbPoles(), q[0][0]);
-            GeomFill_BSplineCurves patch(c1, c2, c3, c4, GeomFill_CoonsStyle);
-            if (!patch.Surface().IsNull())
-                return sheetOf(patch.Surface(), "net surface");
+            // Boundaries the patch cannot take (it may throw, or make an invalid face)
+            // go the general way below.
+            try {
+                GeomFill_BSplineCurves patch(c1, c2, c3, c4, GeomFill_CoonsStyle);
+                if (!patch.Surface().IsNull()) {
+                    OpResult coons = sheetOf(patch.Surface(), "net surface");
+                    if (coons.ok())
+                        return coons;
+                }
+            } catch (const Standard_Failure&) {
+            }
         }
         // Every curve of a family takes as many samples per span as its neediest.
         std::vector<int> mu(nv - 1, 1), mv(nu - 1, 1);
