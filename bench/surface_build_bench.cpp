@@ -13,14 +13,20 @@
 //                            B-spline sections, against BRepOffsetAPI_ThruSections (1.2)
 //   TubeVsMakePipe           tvk::tubeAlongPath along 50 curves, against
 //                            BRepOffsetAPI_MakePipe of the same circle (target: 1.2)
+//   NetFourSidedVsCoons      tvk::netSurface of two pairs of B-spline boundaries, against
+//                            GeomFill_BSplineCurves on the same four (target: 1.5)
+//   NetTenByTenVsThruSections tvk::netSurface of a 10 x 10 net of B-splines, against
+//                            BRepOffsetAPI_ThruSections through its ten u-curves (target: 3)
 //
 // "ratio" is ours over the reference. Before timing, both sides must make shapes
-// of the same face count (and area within 1e-6 relatively), else the benchmark is
-// skipped with the difference named.
+// of the same face count (and area within 1e-6 relatively; the nets, which are other
+// surfaces than their references over the same boundaries, within 5e-2), else the
+// benchmark is skipped with the difference named.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
@@ -31,9 +37,13 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -53,6 +63,7 @@
 #include "platform/kernel/geom.h"
 #include "platform/kernel/skins.h"
 #include "platform/kernel/surface_build.h"
+#include "platform/kernel/surface_nets.h"
 
 namespace {
 
@@ -301,8 +312,101 @@ void SkinVsThruSections(benchmark::State& state) {
     bench::ReportRatio(state, t.ours, t.reference);
 }
 
+// The height of the nets' surface over (x, y).
+double NetHeight(double x, double y) {
+    return 2.0 * std::sin(x / 3.0) * std::cos(y / 4.0);
+}
+
+// The cubic through the points of the height field along a line: at x = fixed (along
+// y) or y = fixed (along x), at the given stations.
+Handle(Geom_BSplineCurve) NetCurve(bool alongX, double fixed, const std::vector<double>& stations) {
+    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, static_cast<int>(stations.size()));
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const double x = alongX ? stations[i] : fixed, y = alongX ? fixed : stations[i];
+        pts->SetValue(static_cast<int>(i) + 1, gp_Pnt(x, y, NetHeight(x, y)));
+    }
+    GeomAPI_Interpolate interp(pts, Standard_False, 1e-9);
+    interp.Perform();
+    return interp.Curve();
+}
+
+BodyPtr WireBody(const Handle(Geom_BSplineCurve) & c) {
+    return makeBody(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire());
+}
+
+bool Near(benchmark::State& state, const TopoDS_Shape& ours, const TopoDS_Shape& reference) {
+    const double a = Area(ours), b = Area(reference);
+    return bench::Agree(state, Faces(ours) == Faces(reference) && std::abs(a - b) <= 5e-2 * std::abs(b),
+                        "faces " + std::to_string(Faces(ours)) + " / " + std::to_string(Faces(reference)) +
+                            ", areas " + std::to_string(a) + " / " + std::to_string(b));
+}
+
+void NetFourSidedVsCoons(benchmark::State& state) {
+    // Boundaries of the square 0..9: two along x (y = 0, 9), two along y (x = 0, 9),
+    // each through ten points of the height field (so that they meet at the corners).
+    std::vector<double> st;
+    for (int i = 0; i < 10; ++i)
+        st.push_back(i);
+    const Handle(Geom_BSplineCurve) bottom = NetCurve(true, 0, st), top = NetCurve(true, 9, st);
+    const Handle(Geom_BSplineCurve) left = NetCurve(false, 0, st), right = NetCurve(false, 9, st);
+    const std::vector<BodyPtr> first{WireBody(bottom), WireBody(top)},
+        second{WireBody(left), WireBody(right)};
+    auto reference = [&] {
+        // The loop: bottom, right, top reversed, left reversed.
+        Handle(Geom_BSplineCurve) t = Handle(Geom_BSplineCurve)::DownCast(top->Reversed());
+        Handle(Geom_BSplineCurve) l = Handle(Geom_BSplineCurve)::DownCast(left->Reversed());
+        GeomFill_BSplineCurves fill(bottom, right, t, l, GeomFill_CoonsStyle);
+        return TopoDS_Shape(BRepBuilderAPI_MakeFace(fill.Surface(), 1e-7).Face());
+    };
+    const OpResult made = netSurface(first, second);
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.c_str());
+        return;
+    }
+    if (!Near(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(netSurface(first, second)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
+void NetTenByTenVsThruSections(benchmark::State& state) {
+    // Ten curves along x at y = 0..9 and ten along y at x = 0..9, each through the
+    // height field at the other family's stations: they cross at the 100 grid points.
+    std::vector<double> st;
+    for (int i = 0; i < 10; ++i)
+        st.push_back(i);
+    std::vector<BodyPtr> first, second;
+    for (int k = 0; k < 10; ++k) {
+        first.push_back(WireBody(NetCurve(true, k, st)));
+        second.push_back(WireBody(NetCurve(false, k, st)));
+    }
+    auto reference = [&] {
+        BRepOffsetAPI_ThruSections skin(Standard_False, Standard_False, 1e-6);
+        skin.CheckCompatibility(Standard_False);
+        for (const BodyPtr& s : first)
+            skin.AddWire(WireOf(*s));
+        skin.Build();
+        return skin.Shape();
+    };
+    const OpResult made = netSurface(first, second);
+    if (!made.ok()) {
+        state.SkipWithError(made.outcome.message.c_str());
+        return;
+    }
+    if (!Near(state, shapeOf(*made.body), reference()))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(netSurface(first, second)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+}
+
 }  // namespace
 
+BENCHMARK(NetFourSidedVsCoons)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(NetTenByTenVsThruSections)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(SkinVsThruSections)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(SweepSurfaceVsPipeShell)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(OffsetVsMakeOffset)->Unit(benchmark::kMillisecond)->Iterations(6);

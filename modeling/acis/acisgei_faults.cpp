@@ -170,6 +170,9 @@ constexpr FaultText kFaultTexts[] = {
     {tvk::Fault::sweepOptionUnbuilt, 5623,
      "This sweep cannot be built: a draft along a curved path needs a circular profile, and a rigid sweep "
      "cannot twist"},
+    {tvk::Fault::netCurvesApart, 6123,
+     "The curves of the net do not all cross each other in order: each curve must meet every curve of the "
+     "other family."},
 };
 // Every error number but none and the user's own words.
 static_assert(std::size(kFaultTexts) == static_cast<std::size_t>(tvk::Fault::count) - 2,

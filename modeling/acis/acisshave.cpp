@@ -12,6 +12,7 @@
 #include "modeling/acis/acisskin.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/acis/acissplit.h"
+#include "modeling/acis/acissrf_cover.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -81,29 +82,12 @@ tvk::BodyPtr GEI_MakeCurveCutter(EntData* curve, EntData* solid, const Pt3D& dir
 }
 
 tvk::BodyPtr GEI_MakePlaneCutter(EntData* surface, EntData* solid) {
-    const KernelPlaneSurface* plane = GEI_PlaneSurfaceOf(surface);
-    Pt3D point, normal;
-    if (plane == nullptr || plane->SurfaceSubtype() != GEI_PLANE_SURFACE ||
-        !plane->SurfacePlane(&point, &normal))
-        return nullptr;
     const tvk::Box3 box = BoxOf(solid);
     if (box.empty)
         return nullptr;
     // Reaching ten box diagonals from the plane's point, the disk crosses the whole solid
     // wherever the point lies near it.
-    tvk::geom::CircleRecord circle;
-    circle.center = Pt3D_ToPosition(point);
-    circle.normal = Pt3D_ToPosition(normal);
-    Pt3D x, y;
-    Pt3D_MakeFrameAxes(normal, &x, &y);
-    circle.xAxis = Pt3D_ToPosition(x);
-    circle.radius = GEI_PLANE_CUTTER_SCALE * std::max(Diagonal(box), 1e-6);
-    circle.sweep = 2.0 * std::numbers::pi;
-    tvk::OpResult edge = tvk::geom::makeCircleEdge(circle);
-    if (!edge.ok())
-        return nullptr;
-    tvk::OpResult disk = tvk::geom::coverPlanarWire(*edge.body, circle.normal);
-    return disk.ok() ? disk.body : nullptr;
+    return GEI_MakePlaneDisk(surface, GEI_PLANE_CUTTER_SCALE * std::max(Diagonal(box), 1e-6));
 }
 
 int16_t GEI_SplitKeepNearest(EntData* solid, EntData* cutter, EntData* feature) {

@@ -156,6 +156,8 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
         made.outcome =
             Refusal(GEI_TEXT_SKIN_TAKEOFF, "A skin with take-off angles at its ends cannot be built", &text);
     } else if (guideWires.empty()) {
+        // The plain skin matches the sections' corners only as its no-twist switch asks.
+        const tvk::SkinCornerScope corners(false);
         made = tvk::skinWires(wires, options);
     } else if (guideWires.size() == 1) {
         tvk::SkinOptions guided = options;

@@ -1,15 +1,20 @@
 // Planar covers under the surface-building contract (see acissrf_cover.h).
 #include "modeling/acis/acissrf_cover.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisstitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/math/lines.h"
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
@@ -37,6 +42,27 @@ tvk::OpResult Cover(const tvk::BodyPtr& wire, double* area) {
 }
 
 }  // namespace
+
+tvk::BodyPtr GEI_MakePlaneDisk(EntData* entity, double radius) {
+    const KernelPlaneSurface* plane = GEI_PlaneSurfaceOf(entity);
+    Pt3D point, normal;
+    if (plane == nullptr || entity->Type() != ENT_SURF || plane->SurfaceSubtype() != GEI_PLANE_SURFACE ||
+        !plane->SurfacePlane(&point, &normal) || !(radius > 0.0) || !std::isfinite(radius))
+        return nullptr;
+    tvk::geom::CircleRecord circle;
+    circle.center = Pt3D_ToPosition(point);
+    circle.normal = Pt3D_ToPosition(normal);
+    Pt3D x, y;
+    Pt3D_MakeFrameAxes(normal, &x, &y);
+    circle.xAxis = Pt3D_ToPosition(x);
+    circle.radius = radius;
+    circle.sweep = 2.0 * std::numbers::pi;
+    const tvk::OpResult edge = tvk::geom::makeCircleEdge(circle);
+    if (!edge.ok())
+        return nullptr;
+    const tvk::OpResult disk = tvk::geom::coverPlanarWire(*edge.body, circle.normal);
+    return disk.ok() ? disk.body : nullptr;
+}
 
 int16_t GEI_AssignBodyCopy(kelList* /*list1*/, kelList* /*list2*/, EntData* source, EntData* target) {
     tvk::BodyPtr copy;

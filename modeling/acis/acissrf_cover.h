@@ -19,6 +19,12 @@ class kelList;
 inline constexpr double GEI_COVER_MIN_AREA = 1e-12;
 inline constexpr uint32_t GEI_TEXT_COVER_NO_AREA = 5269;
 
+// A body of one planar disk face of the radius, centred on a plane surface's centre
+// and square to its normal: the cutting and imprinting sheet of a plane. Null for any
+// entity but a plane surface (type 2, subtype 10), a radius that is not above 0, or a
+// disk the kernel cannot make; nothing is reported.
+tvk::BodyPtr GEI_MakePlaneDisk(EntData* entity, double radius);
+
 // A copy of the source's body given to the target (its ids carried over from the
 // target's old body). The two lists are part of the call and not read. 1 when given.
 int16_t GEI_AssignBodyCopy(kelList* list1, kelList* list2, EntData* source, EntData* target);

@@ -1,6 +1,7 @@
 // Skinned and ruled kernel surfaces (see acissrf_skin.h).
 #include "modeling/acis/acissrf_skin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisskin.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/acissrf_net.h"
 #include "modeling/base/kellist.h"
+#include "platform/kernel/heal.h"
 #include "platform/kernel/skins.h"
+#include "platform/kernel/surface_nets.h"
 
 namespace {
 
@@ -78,10 +82,17 @@ int16_t GEI_SkinSections(kelList* sections, kelList* guides, EntData* surface, c
         if (!made.ok() && !GEI_WasStopped(made.outcome))
             made = tvk::skinWithEndDrafts(wires, 0.0, 0.0, 1.0, 1.0, options);
     } else if (guideWires.empty()) {
+        // The plain skin matches the sections' corners only as its no-twist switch asks.
+        const tvk::SkinCornerScope corners(false);
         made = tvk::skinWires(wires, options);
     } else if (guideWires.size() == 1) {
         options.tolerance = 0.001;
         made = tvk::skinAlongGuide(wires, *guideWires.front(), options);
+    } else if (!options.closed) {
+        // Sections and guides as the two families of a net: the skin passes through all.
+        tvk::NetOptions net;
+        net.meetTolerance = GEI_NET_TOLERANCE;
+        made = tvk::netSurface(wires, guideWires, net);
     } else {
         const std::string text =
             acis_Text(GEI_TEXT_SKIN_GUIDES, "A skin along more than one guide curve cannot be built");
@@ -107,4 +118,70 @@ int16_t GEI_SkinRuled(kelList* curves, EntData* surface, const GEI_SurfaceBuild&
     if (!made.ok())
         return Report(made.outcome, 1);
     return GEI_FinishSurface(surface, made.body);
+}
+
+void GEI_SetCornerOptions(int16_t on) {
+    tvk::setSkinCornerMatching(on != 0);
+}
+
+int16_t GEI_SkinBranched(kelList* curves, EntData* surface, const GEI_SurfaceBuild& fields) {
+    const int16_t n = fields.ShortParam1;
+    if (curves == nullptr || n < 1 || n > GEI_SKIN_MAX_BRANCH_SECTIONS)
+        return 0;
+    std::vector<tvk::BodyPtr> wires;
+    if (!WiresOf(curves, curves->GetCount(), &wires) || static_cast<int32_t>(wires.size()) < n)
+        return 0;
+    const int16_t g = fields.ShortParam2;
+    if (g <= 1)
+        return Report(TooFew(), 1);
+    // Each group takes the next Param[k] curves in list order; groups after the sixth
+    // take none. A group asking past the list's end is refused.
+    std::vector<std::vector<tvk::BodyPtr>> groups;
+    size_t next = static_cast<size_t>(n);
+    for (int16_t k = 0; k < g; ++k) {
+        const int size = k < 6 ? static_cast<int>(fields.Param[k]) : 0;
+        if (size < 0 || next + static_cast<size_t>(size) > wires.size())
+            return Report(
+                tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::tooFewSections,
+                                      "branched skin: a branch group asks for more curves than follow"),
+                1);
+        std::vector<tvk::BodyPtr> group;
+        std::vector<EntData*> seen;
+        for (int i = 0; i < size; ++i, ++next) {
+            EntData* e = static_cast<EntData*>(curves->GetAt(static_cast<int32_t>(next)));
+            if (std::find(seen.begin(), seen.end(), e) != seen.end())
+                continue;
+            seen.push_back(e);
+            group.push_back(wires[next]);
+        }
+        if (!group.empty())
+            groups.push_back(std::move(group));
+    }
+    if (groups.size() < 2)
+        return Report(TooFew(), 1);
+    tvk::SkinOptions options;
+    options.noTwist = true;
+    options.solid = false;
+    std::vector<tvk::BodyPtr> pieces;
+    if (n >= 2) {
+        const std::vector<tvk::BodyPtr> row(wires.begin(), wires.begin() + n);
+        const tvk::OpResult trunk = tvk::skinWires(row, options);
+        if (!trunk.ok())
+            return Report(trunk.outcome, 1);
+        pieces.push_back(trunk.body);
+    }
+    // Every branch leaves the shared last section.
+    for (const std::vector<tvk::BodyPtr>& group : groups) {
+        std::vector<tvk::BodyPtr> row{wires[static_cast<size_t>(n) - 1]};
+        row.insert(row.end(), group.begin(), group.end());
+        const tvk::OpResult branch = tvk::skinWires(row, options);
+        if (!branch.ok())
+            return Report(branch.outcome, 1);
+        pieces.push_back(branch.body);
+    }
+    bool closed = false;
+    const tvk::OpResult sewn = tvk::sewBodies(pieces, 1e-6, &closed);
+    if (!sewn.ok())
+        return Report(sewn.outcome, 1);
+    return GEI_FinishSurface(surface, sewn.body);
 }

@@ -12,8 +12,12 @@
 // beyond -180..180; FirstAxis x and y the magnitudes, 1 below 0.0001) and the normal
 // constraint (drafts of 0 at both ends) are our own end-derivative skin
 // (tvk::skinWithEndDrafts) of the first GEI_SKIN_MAX_DRAFT_SECTIONS sections; on a
-// closed skin they are refused with their message (5629), as a skin along more than
-// one guide is (5630).
+// closed skin they are refused with their message (5629). A skin along two guides or
+// more is the net surface through the sections and the guides (every guide crossing
+// every section); a closed one is refused with its message (5630).
+//
+// The branched skin reads ShortParam1 (the number of sections), ShortParam2 (the number
+// of branch groups) and Param[0] to Param[5] (the sizes of the first six groups).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,19 @@ inline constexpr size_t GEI_SKIN_MAX_DRAFT_SECTIONS = 200;
 // A kernel failure is reported when `report` is set.
 int16_t GEI_SkinSections(kelList* sections, kelList* guides, EntData* surface, const GEI_SurfaceBuild& fields,
                          int16_t report);
+// Kernel-wide corner matching of skins (tvk::setSkinCornerMatching): on (1, the
+// setting from the kernel's start) or off. Only the plain section skin turns it off,
+// for its one call.
+void GEI_SetCornerOptions(int16_t on);
+
+// The branched skin: the first ShortParam1 curves of the list (1 to
+// GEI_SKIN_MAX_BRANCH_SECTIONS; otherwise 0 without a message) skinned in order, each
+// branch group skinned on from the last section through its own curves (a curve listed
+// twice in a group counts once), all sewn into one sheet. Fewer than two groups report
+// error number 1, as do group sizes that ask for more curves than follow the sections.
+int16_t GEI_SkinBranched(kelList* curves, EntData* surface, const GEI_SurfaceBuild& fields);
+inline constexpr int16_t GEI_SKIN_MAX_BRANCH_SECTIONS = 200;
+
 // The ruled skin through the curves (closed with closure kind 2). Fewer than two
 // curves: error number 1, reported.
 int16_t GEI_SkinRuled(kelList* curves, EntData* surface, const GEI_SurfaceBuild& fields);

@@ -121,6 +121,7 @@ enum class Fault : int32_t {
     tooManySides,        // a prism or pyramid of more sides than the kernel builds
     beyondModelRange,    // a point or size beyond the model's range, or not a number
     sweepOptionUnbuilt,  // a sweep option this kernel has no form for (a draft or twist of that profile)
+    netCurvesApart,      // net curves that do not cross, or not in the order they are listed
     count                // the number of error numbers; not a fault
 };
 

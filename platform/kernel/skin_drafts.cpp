@@ -34,12 +34,11 @@
 #include <vector>
 
 #include "platform/kernel/ops_occt.h"
+#include "platform/kernel/section_curve_occt.h"
 #include "platform/kernel/skins.h"
 
 namespace tvk {
-namespace {
 
-// The section's wire (a lone edge made one); null when it has none.
 TopoDS_Wire sectionWire(const Body& body) {
     const TopoDS_Shape& shape = shapeOf(body);
     if (shape.IsNull())
@@ -54,9 +53,7 @@ TopoDS_Wire sectionWire(const Body& body) {
     return {};
 }
 
-// The section's edges joined into one B-spline curve in the wire's direction; null when
-// they cannot be.
-Handle(Geom_BSplineCurve) sectionCurve(const Body& body) {
+Handle(Geom_BSplineCurve) sectionCurve(const Body& body, bool evenSpeed) {
     const TopoDS_Wire wire = sectionWire(body);
     if (wire.IsNull())
         return {};
@@ -70,7 +67,8 @@ Handle(Geom_BSplineCurve) sectionCurve(const Body& body) {
         BRep_Tool::Curve(ex.Current(), loc, a, b);
         if (!loc.IsIdentity())
             c = Handle(Geom_Curve)::DownCast(c->Transformed(loc.Transformation()));
-        Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
+        Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(
+            new Geom_TrimmedCurve(c, a, b), evenSpeed ? Convert_QuasiAngular : Convert_TgtThetaOver2);
         if (ex.Current().Orientation() == TopAbs_REVERSED)
             piece->Reverse();
         if (!join.Add(piece, 1e-7))
@@ -78,6 +76,8 @@ Handle(Geom_BSplineCurve) sectionCurve(const Body& body) {
     }
     return join.BSplineCurve();
 }
+
+namespace {
 
 gp_Pnt centreOf(const Body& body) {
     GProp_GProps props;

@@ -18,6 +18,7 @@
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,11 @@ namespace {
 SkinFaultHook& faultHook() {
     static SkinFaultHook hook;
     return hook;
+}
+
+std::atomic<bool>& cornerMatching() {
+    static std::atomic<bool> on{true};
+    return on;
 }
 
 // A wire of the body's edges; a null wire when they do not join into one chain.
@@ -177,6 +183,14 @@ SkinFaultHook setSkinFaultHook(SkinFaultHook hook) {
     return previous;
 }
 
+bool setSkinCornerMatching(bool on) {
+    return cornerMatching().exchange(on);
+}
+
+bool skinCornerMatching() {
+    return cornerMatching().load();
+}
+
 OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options) {
     return guardedOp("skin", Fault::skin, [&]() -> OpResult {
         if (sections.size() < 2)
@@ -192,8 +206,10 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
         BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False,
                                         options.ruled ? Standard_True : Standard_False, tolerance);
         // Without the compatibility step the sections are joined as they start and run;
-        // with it the kernel matches their starts and directions first.
-        skin.CheckCompatibility(options.noTwist ? Standard_True : Standard_False);
+        // with it the kernel matches their starts, directions and corners first: asked
+        // for by the no-twist switch, and by the kernel-wide corner matching.
+        const bool match = options.noTwist || skinCornerMatching();
+        skin.CheckCompatibility(match ? Standard_True : Standard_False);
         for (const TopoDS_Wire& w : wires)
             skin.AddWire(w);
         if (options.closed)

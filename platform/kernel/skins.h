@@ -30,6 +30,26 @@ struct SkinOptions {
     bool ruled = false;
 };
 
+// Whether every skin through sections matches their starts, directions and corners
+// before skinning, as the no-twist switch does for one skin (on from the kernel's
+// start). The setting is kernel-wide:
+// set it for one call and put it back (SkinCornerScope). Answers the setting replaced.
+bool setSkinCornerMatching(bool on);
+bool skinCornerMatching();
+
+// Sets the corner matching for its lifetime and puts the previous setting back when it
+// ends, also when the skin in between fails or throws.
+class SkinCornerScope {
+  public:
+    explicit SkinCornerScope(bool on) : previous_(setSkinCornerMatching(on)) {}
+    ~SkinCornerScope() { setSkinCornerMatching(previous_); }
+    SkinCornerScope(const SkinCornerScope&) = delete;
+    SkinCornerScope& operator=(const SkinCornerScope&) = delete;
+
+  private:
+    bool previous_;
+};
+
 // A seam for tests: when set, every skin first asks it and fails (Code::failed) when it
 // answers true. Answers the hook it replaces.
 using SkinFaultHook = std::function<bool(const SkinOptions& options)>;

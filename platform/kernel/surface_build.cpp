@@ -20,8 +20,11 @@
 #include <Geom_Circle.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -57,19 +60,86 @@ TopoDS_Wire wireOf(const Body& body) {
     return make.IsDone() ? make.Wire() : TopoDS_Wire();
 }
 
-// The made sheet checked valid and wrapped into a body without ids. A prism or
-// revolution of a valid wire is valid by construction (`exact`): the analyzer, which
-// costs more than the construction, is not run on it again.
-OpResult finishSheet(const TopoDS_Shape& made, const char* what, bool exact = false) {
+// How far a made sheet is checked before it is wrapped into a body.
+enum class SheetCheck {
+    // The analyzer in full: topology and every edge's and face's geometry.
+    full,
+    // What a builder of faces along existing ones (an offset, a pipe) can get wrong,
+    // checked directly: every wire closes (each of its vertices met an even number of
+    // times), every edge bounds one or two faces (a sheet stays manifold), every edge
+    // has its curve and a sane tolerance and every face its surface. The edges'
+    // geometry is read from the records the builder leaves: it ends by making its
+    // edges same-parameter (BRepLib measures each edge's curves against each other and
+    // sets its tolerance and flags), which is the geometric edge check the analyzer
+    // would repeat. A shape without those records falls back to the full analyzer.
+    recorded,
+    // None: a prism or revolution of a valid wire is valid by construction.
+    exact,
+};
+
+// The builder's records of the edges' and faces' geometry: true when every edge is
+// flagged same-parameter and same-range with a 3D curve (or is degenerate) and a finite
+// tolerance within `worst`, and every face has a surface.
+bool geometryRecorded(const TopoDS_Shape& made, double worst) {
+    TopTools_IndexedMapOfShape edges, faces;
+    TopExp::MapShapes(made, TopAbs_EDGE, edges);
+    TopExp::MapShapes(made, TopAbs_FACE, faces);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        const double tol = BRep_Tool::Tolerance(e);
+        if (!BRep_Tool::SameParameter(e) || !BRep_Tool::SameRange(e) || !std::isfinite(tol) || tol > worst)
+            return false;
+        if (!BRep_Tool::Degenerated(e)) {
+            double a = 0.0, b = 0.0;
+            if (BRep_Tool::Curve(e, a, b).IsNull())
+                return false;
+        }
+    }
+    for (int i = 1; i <= faces.Extent(); ++i)
+        if (BRep_Tool::Surface(TopoDS::Face(faces(i))).IsNull())
+            return false;
+    return edges.Extent() > 0 && faces.Extent() > 0;
+}
+
+// Every wire of every face closes, and every edge bounds one face or two.
+bool topologySound(const TopoDS_Shape& made) {
+    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
+        TopTools_IndexedDataMapOfShapeListOfShape ends;
+        TopExp::MapShapesAndAncestors(w.Current(), TopAbs_VERTEX, TopAbs_EDGE, ends);
+        for (int i = 1; i <= ends.Extent(); ++i) {
+            // Each edge meets its vertex once per end: a closed edge (a circle, a seam
+            // pair) twice.
+            int count = 0;
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+                TopoDS_Vertex a, b;
+                TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
+                count += (a.IsSame(ends.FindKey(i)) ? 1 : 0) + (b.IsSame(ends.FindKey(i)) ? 1 : 0);
+            }
+            if (count % 2 != 0)
+                return false;
+        }
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape faceOf;
+    TopExp::MapShapesAndUniqueAncestors(made, TopAbs_EDGE, TopAbs_FACE, faceOf);
+    for (int i = 1; i <= faceOf.Extent(); ++i) {
+        const int n = faceOf(i).Extent();
+        if (n < 1 || n > 2)
+            return false;
+    }
+    return true;
+}
+
+// The made sheet checked valid (as `check` says) and wrapped into a body without ids.
+OpResult finishSheet(const TopoDS_Shape& made, const char* what, SheetCheck check = SheetCheck::full) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (exact) {
-        OpResult r;
-        r.body = makeBody(made);
-        return r;
-    }
-    // The check runs over the sub-shapes in parallel: it decides nothing about order.
-    if (!BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid())
+    bool valid = true;
+    if (check == SheetCheck::recorded && geometryRecorded(made, 1e-3))
+        valid = topologySound(made);
+    else if (check != SheetCheck::exact)
+        // The check runs over the sub-shapes in parallel: it decides nothing about order.
+        valid = BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid();
+    if (!valid)
         return failedOp(Code::invalidResult, Fault::resultNotValid,
                         std::string(what) + ": the sheet is not valid");
     OpResult r;
@@ -88,7 +158,7 @@ OpResult offsetShape(const TopoDS_Shape& faces, double distance, const char* wha
     if (!offset.IsDone())
         return failedOp(Code::failed, Fault::offsetCannotJoin,
                         std::string(what) + ": the faces could not be offset");
-    return finishSheet(offset.Shape(), what);
+    return finishSheet(offset.Shape(), what, SheetCheck::recorded);
 }
 
 }  // namespace
@@ -141,7 +211,7 @@ OpResult extrudeWire(const Body& body, const Point3& vector) {
         if (!prism.IsDone())
             return failedOp(Code::failed, Fault::sheetMaking,
                             "extruded surface: the curves could not be swept");
-        return finishSheet(prism.Shape(), "extruded surface", /*exact=*/true);
+        return finishSheet(prism.Shape(), "extruded surface", SheetCheck::exact);
     });
 }
 
@@ -168,7 +238,7 @@ OpResult revolveWire(const Body& body, const Point3& axisPoint, const Point3& ax
         if (!revol.IsDone())
             return failedOp(Code::failed, Fault::sheetMaking,
                             "revolved surface: the profile could not be revolved");
-        return finishSheet(revol.Shape(), "revolved surface", /*exact=*/true);
+        return finishSheet(revol.Shape(), "revolved surface", SheetCheck::exact);
     });
 }
 
@@ -241,7 +311,7 @@ OpResult tubeAlongPath(const Body& body, double radius) {
         if (!pipe.IsDone())
             return failedOp(Code::failed, Fault::sheetMaking,
                             "tube: the circle could not be swept along the path");
-        return finishSheet(pipe.Shape(), "tube");
+        return finishSheet(pipe.Shape(), "tube", SheetCheck::recorded);
     });
 }
 

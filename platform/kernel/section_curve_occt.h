@@ -1,0 +1,21 @@
+// The curve of a section or net curve given as a wire body, for the constructions that
+// work on B-spline curves rather than on edges.
+#pragma once
+
+#include <Geom_BSplineCurve.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include "platform/kernel/body.h"
+
+namespace tvk {
+
+// The body's wire (a lone edge made one); null when it has none.
+TopoDS_Wire sectionWire(const Body& body);
+
+// The wire's edges joined into one B-spline curve in the wire's direction; null when
+// they cannot be. With `evenSpeed` circles and ellipses become curves whose speed
+// changes smoothly (no kinks in the parameter at their knots), for constructions that
+// sample them evenly in the parameter.
+Handle(Geom_BSplineCurve) sectionCurve(const Body& body, bool evenSpeed = false);
+
+}  // namespace tvk

@@ -1,0 +1,198 @@
+// Net surfaces through crossing curves, measured against the curves they pass through;
+// lofts between cylinder sheets measured for tangency at both ends; the apex loft.
+#include "platform/kernel/surface_nets.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/kernel/geom.h"
+#include "platform/kernel/section_curve_occt.h"
+#include "platform/kernel/surface_build.h"
+#include "tests/platform/kernel/kernel_test_util.h"
+
+namespace tvk {
+namespace {
+
+using namespace geom;
+
+constexpr double kPi = std::numbers::pi;
+
+BodyPtr Arc(const Point3& a, const Point3& b, const Point3& c) {
+    return makeArcThroughPoints(a, b, c).body;
+}
+BodyPtr Line(const Point3& a, const Point3& b) {
+    return makeSegment(a, b).body;
+}
+
+BodyPtr Circle(double z, double radius, double x = 0.0) {
+    CircleRecord c;
+    c.center = {x, 0, z};
+    c.radius = radius;
+    c.sweep = 2 * kPi;
+    return makeCircleEdge(c).body;
+}
+
+TopoDS_Face FirstFace(const Body& body) {
+    TopExp_Explorer ex(shapeOf(body), TopAbs_FACE);
+    return ex.More() ? TopoDS::Face(ex.Current()) : TopoDS_Face();
+}
+
+// The largest distance from points along the curve to the body's first face surface.
+double Deviation(const Body& curve, const Body& sheet) {
+    const Handle(Geom_BSplineCurve) c = sectionCurve(curve);
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(FirstFace(sheet));
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    // One projector: its search grid over the surface is built once.
+    GeomAPI_ProjectPointOnSurf proj;
+    proj.Init(s, u0, u1, v0, v1);
+    double worst = 0.0;
+    for (int k = 0; k <= 20; ++k) {
+        const double t = c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * k / 20.0;
+        proj.Perform(c->Value(t));
+        worst = std::max(worst, proj.NbPoints() > 0 ? proj.LowerDistance() : 1e9);
+    }
+    return worst;
+}
+
+// A 3 x 3 net over a square of side 10: the first family runs along x at y = 0, 5, 10
+// (arcs rising to 2, 3 and 2), the second along y at x = 0, 5, 10 (the middle one an
+// arc through the first family's peaks).
+struct Net {
+    std::vector<BodyPtr> first, second;
+};
+Net ThreeByThree(double lift) {
+    Net n;
+    n.first = {Arc({0, 0, 0}, {5, 0, 2}, {10, 0, 0}), Arc({0, 5, 0}, {5, 5, 3}, {10, 5, 0}),
+               Arc({0, 10, 0}, {5, 10, 2}, {10, 10, 0})};
+    n.second = {Line({0, 0, 0}, {0, 10, 0}), Arc({5, 0, 2}, {5, 5, 3 + lift}, {5, 10, 2}),
+                Line({10, 0, 0}, {10, 10, 0})};
+    return n;
+}
+
+TEST(NetSurface, PassesThroughEveryCurveOfBothFamilies) {
+    struct Case {
+        const char* name;
+        bool reverseFirst;  // the first family's curves given running the other way
+    };
+    for (const Case& c : {Case{"as drawn", false}, Case{"first family reversed", true}}) {
+        SCOPED_TRACE(c.name);
+        Net n = ThreeByThree(0.0);
+        if (c.reverseFirst)
+            n.first = {Arc({10, 0, 0}, {5, 0, 2}, {0, 0, 0}), Arc({10, 5, 0}, {5, 5, 3}, {0, 5, 0}),
+                       Arc({10, 10, 0}, {5, 10, 2}, {0, 10, 0})};
+        const OpResult net = netSurface(n.first, n.second);
+        ASSERT_TRUE(net.ok()) << net.outcome.message;
+        EXPECT_EQ(net.body->faceCount(), 1);
+        EXPECT_EQ(net.body->kind(), BodyKind::sheet);
+        EXPECT_TRUE(test::isValid(*net.body));
+        for (const BodyPtr& curve : n.first)
+            EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
+        for (const BodyPtr& curve : n.second)
+            EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
+    }
+}
+
+TEST(NetSurface, RefusesCurvesThatDoNotMeetOrAreTooFew) {
+    const Net apart = ThreeByThree(1.0);
+    const OpResult gap = netSurface(apart.first, apart.second);
+    EXPECT_FALSE(gap.ok());
+    EXPECT_EQ(gap.outcome.fault, Fault::netCurvesApart);
+    EXPECT_FALSE(gap.body);
+
+    const Net n = ThreeByThree(0.0);
+    const std::vector<BodyPtr> one{n.first.front()};
+    EXPECT_EQ(netSurface(one, n.second).outcome.fault, Fault::tooFewSections);
+    // The first family out of order across the second.
+    const std::vector<BodyPtr> shuffled{n.first[1], n.first[0], n.first[2]};
+    EXPECT_EQ(netSurface(shuffled, n.second).outcome.fault, Fault::netCurvesApart);
+}
+
+// The angle (degrees) between the sheet's normal and the cylinder's radial direction
+// at points along the circle of radius r about (x, 0) at height z.
+double WorstAngle(const Body& sheet, double z, double r, double x) {
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(FirstFace(sheet));
+    double worst = 0.0;
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * kPi * k / 24.0;
+        const gp_Pnt p(x + r * std::cos(a), r * std::sin(a), z);
+        GeomAPI_ProjectPointOnSurf proj(p, s);
+        if (proj.NbPoints() == 0 || proj.LowerDistance() > 1e-5)
+            return 90.0;
+        double u = 0, v = 0;
+        proj.LowerDistanceParameters(u, v);
+        GeomLProp_SLProps props(s, u, v, 1, 1e-9);
+        if (!props.IsNormalDefined())
+            return 90.0;
+        const gp_Dir radial(std::cos(a), std::sin(a), 0);
+        const double angle = std::acos(std::min(1.0, std::abs(props.Normal().Dot(radial)))) * 180.0 / kPi;
+        worst = std::max(worst, angle);
+    }
+    return worst;
+}
+
+TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {
+    // Cylinder sheets z 0..10 radius 5, and z 20..30 radius 3 moved 2 along x.
+    const BodyPtr lower = extrudeWire(*Circle(0, 5), {0, 0, 10}).body;
+    const BodyPtr upper = extrudeWire(*Circle(20, 3, 2), {0, 0, 10}).body;
+    ASSERT_TRUE(lower && upper);
+    struct Case {
+        const char* name;
+        double factor;
+    };
+    for (const Case& c : {Case{"factor 1", 1.0}, Case{"factor 0.5", 0.5}, Case{"factor 0 read as 1", 0.0}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LoftSection> sections{{Circle(10, 5), lower, c.factor},
+                                                {Circle(20, 3, 2), upper, c.factor}};
+        const OpResult loft = loftSections(sections);
+        ASSERT_TRUE(loft.ok()) << loft.outcome.message;
+        EXPECT_TRUE(test::isValid(*loft.body));
+        EXPECT_LT(WorstAngle(*loft.body, 10, 5, 0), 0.5);
+        EXPECT_LT(WorstAngle(*loft.body, 20, 3, 2), 0.5);
+    }
+}
+
+TEST(Loft, ThroughSectionsWithoutFacesAndItsRefusals) {
+    const std::vector<LoftSection> three{
+        {Circle(0, 5), nullptr}, {Circle(5, 4), nullptr}, {Circle(10, 5), nullptr}};
+    const OpResult loft = loftSections(three);
+    ASSERT_TRUE(loft.ok()) << loft.outcome.message;
+    for (const LoftSection& s : three)
+        EXPECT_LT(Deviation(*s.curve, *loft.body), 1e-3);
+
+    const std::vector<LoftSection> one{{Circle(0, 5), nullptr}};
+    EXPECT_EQ(loftSections(one).outcome.fault, Fault::tooFewSections);
+    const std::vector<LoftSection> mixed{{Circle(0, 5), nullptr}, {Line({0, 0, 5}, {5, 0, 5}), nullptr}};
+    EXPECT_FALSE(loftSections(mixed).ok());
+    // A tangent section that does not lie on its face.
+    const BodyPtr far = extrudeWire(*Circle(50, 5), {0, 0, 10}).body;
+    const std::vector<LoftSection> off{{Circle(0, 5), far}, {Circle(10, 5), nullptr}};
+    EXPECT_FALSE(loftSections(off).ok());
+}
+
+TEST(Loft, ToAnApexMeetsItsPoint) {
+    const OpResult cone = loftToApex(*Circle(0, 5), {0, 0, 8});
+    ASSERT_TRUE(cone.ok()) << cone.outcome.message;
+    EXPECT_TRUE(test::isValid(*cone.body));
+    EXPECT_EQ(cone.body->kind(), BodyKind::sheet);
+    BRepExtrema_DistShapeShape d(shapeOf(*cone.body), BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 8)).Vertex());
+    ASSERT_TRUE(d.IsDone());
+    EXPECT_LT(d.Value(), 1e-6);
+    EXPECT_FALSE(loftToApex(*Circle(0, 5), {0, 0, NAN}).ok());
+}
+
+}  // namespace
+}  // namespace tvk
