@@ -7,6 +7,7 @@
 #include "modeling/acis/acissrf_build.h"
 #include "modeling/acis/acissrf_cover.h"
 #include "modeling/acis/acissrf_draft.h"
+#include "modeling/acis/acissrf_net.h"
 #include "modeling/acis/acissrf_skin.h"
 #include "modeling/acis/aciswarp.h"
 #include "modeling/base/kellist.h"
@@ -98,6 +99,14 @@ int16_t Offset(EntData* parent, ASurfClass& s) {
     return GEI_OffsetSurface(parent, &s, FieldsOf(s));
 }
 
+int16_t Branched(kelList* curves, ASurfClass& s) {
+    return GEI_SkinBranched(curves, &s, FieldsOf(s));
+}
+
+int16_t Net(kelList* first, kelList* second, ASurfClass& s, int16_t report) {
+    return GEI_NetSurface(first, second, &s, FieldsOf(s), report);
+}
+
 SurfBuildKernel& Current() {
     static SurfBuildKernel kernel = surfgeom_LandedKernel();
     return kernel;
@@ -120,8 +129,10 @@ SurfBuildKernel surfgeom_LandedKernel() {
     k.bendAboutAxis = BendAboutAxis;
     k.bendToCurve = BendToCurve;
     k.offset = Offset;
-    // Blends of curves and edges, law covers, branched surfaces and nets
-    // are not offered by the kernel interface yet: their surfaces fail to build.
+    k.branched = Branched;
+    k.net = Net;
+    // Blends of curves and edges and law covers are not offered by the kernel
+    // interface yet: their surfaces fail to build.
     return k;
 }
 

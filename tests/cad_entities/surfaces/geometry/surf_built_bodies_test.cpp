@@ -425,5 +425,30 @@ TEST_F(BuiltSurfaces, DraftsRuleAnEdgeOutToItsTurnedImage) {
     EXPECT_EQ(lost.Update(), 0);
 }
 
+
+// A net through two families of lines: two along x at y = 0 and y = 3, two along y at
+// x = 0 and x = 2, a flat 2 by 3 patch; the first family's size from ShortParam1. A
+// family of one curve is no net and calls nothing.
+TEST_F(BuiltSurfaces, NetsThroughTwoFamiliesOfCurves) {
+    auto u0 = Polyline({{0, 0, 0}, {2, 0, 0}});
+    auto u1 = Polyline({{0, 3, 0}, {2, 3, 0}});
+    auto v0 = Polyline({{0, 0, 0}, {0, 3, 0}});
+    auto v1 = Polyline({{2, 0, 0}, {2, 3, 0}});
+    ASurfClass& net = Surface(SURF_NET);
+    net.fields.ShortParam1 = 2;
+    link_Add(u0.get(), &net, LINK_SURFACE_NET, 0, 1);
+    link_Add(u1.get(), &net, LINK_SURFACE_NET, 0, 2);
+    link_Add(v0.get(), &net, LINK_SURFACE_NET, 0, 3);
+    link_Add(v1.get(), &net, LINK_SURFACE_NET, 0, 4);
+    ASSERT_EQ(net.Update(), 1);
+    EXPECT_NEAR(AreaOf(net), 6.0, 1e-6);
+    EXPECT_TRUE(SingleSidedSheet(net));
+
+    net.fields.ShortParam1 = 1;
+    const tvk::BodyPtr before = net.body.body;
+    EXPECT_EQ(net.Update(), 0);
+    EXPECT_EQ(net.body.body, before) << "a failed net keeps its body";
+}
+
 }  // namespace
 }  // namespace torvex::test
