@@ -1,0 +1,80 @@
+// The constraint driver: turns one sketch into a model of the 2D constraint
+// solver each time it is solved or dragged.
+//
+// The driver keeps the one current model (DcmSystem), gives every entity
+// taking part a SolverNodeRec, moves the sketch into the solver's XY plane
+// before the model is built and back afterwards, and adds each member's
+// geometry with its help points, then the nodes of the constraints and
+// dimensions (dcm_nodes.h). Every operation of dcm_solve.h builds a fresh
+// model, and frees the model and every record it made when it ends.
+//
+// Main thread only; the solver's callbacks run inside its evaluations on the
+// same thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "modeling/math/matrix3d.h"
+
+class DcmSystem;
+class EntData;
+class EntUniqueList;
+class SolverNodeRec;
+class kelList;
+
+// The current model, possibly null.
+DcmSystem* dcm_GetSystem();
+// Replaces the model by a new one with the callbacks registered; the records
+// of the old model's ties and help points go with it.
+void dcm_CreateSystem();
+// Frees the current model and the records it owns (the entities' records are
+// freed by dcm_FreeNodeRecords).
+void dcm_ReleaseSystem();
+// Hands a record that belongs to no entity (a tie, an auxiliary constraint,
+// a help point) to the current model, which frees it with itself. Answers it.
+SolverNodeRec* dcm_OwnRecord(SolverNodeRec* record);
+
+// The entity's record, made on demand (and a model when none exists); null
+// for a null entity or when it cannot be made.
+SolverNodeRec* dcm_GetNodeRec(EntData* entity);
+// The entities that were given a record since the last dcm_FreeNodeRecords.
+const std::vector<EntData*>& dcm_RecordHolders();
+// Empties that list (the record clean-up has freed their records).
+void dcm_ForgetRecordHolders();
+
+// The sketch's two axis lines as last moved into the plane (null when missing).
+EntData* dcm_SketchAxis(int which);
+
+// Moves the sketch's members, constraints, dimensions and axes into the
+// solver's plane and fills *matrix with that move (left alone for a sketch
+// whose normal is zero, which is solved where it lies). True.
+bool dcm_SketchToPlane(EntData* sketch, const EntUniqueList& members, Matrix3D* matrix);
+// Moves everything back.
+bool dcm_PlaneToSketch(EntData* sketch, const EntUniqueList& members);
+
+// Builds the whole model of the sketch: a new model, member geometry, the
+// axes, the constraint and dimension nodes of every member and axis, the
+// equations.
+void dcm_BuildModel(EntData* sketch, const EntUniqueList& members);
+// Adds one entity's geometry node and help points.
+void dcm_AddEntityGeometry(EntData* entity, bool fixed);
+// The dimensions that move with the sketch, appended without duplicates.
+void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, EntUniqueList* out);
+
+// Whether a constraint's nodes were added in this build, and marking it.
+bool dcm_IsBuilt(const EntData* constraint);
+void dcm_SetBuilt(const EntData* constraint);
+// Forgets every built mark of this build.
+void dcm_ClearBuiltMarks();
+
+// The steps that the sketch and equation subsystems fill in: the sketch's
+// axis geometry, the driving dimensions of an entity and the equations of a
+// sketch. Until they are installed each step adds nothing.
+struct DcmBuildHooks {
+    void (*addSketchAxes)(EntData* sketch) = nullptr;
+    void (*addDrivingDimensions)(EntData* entity) = nullptr;
+    void (*addEquations)(EntData* sketch) = nullptr;
+};
+// Installs hooks (null slots keep nothing: the step adds nothing); answers the previous ones.
+DcmBuildHooks dcm_SetBuildHooks(const DcmBuildHooks& hooks);
