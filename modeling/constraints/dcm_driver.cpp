@@ -280,6 +280,8 @@ void dcm_ReleaseSystem() {
     // The model goes first: it must never outlive the records its nodes point at.
     Current().system.reset();
     Current().owned.clear();
+    // The axes are those of the sketch just solved; they are not kept past it.
+    g_axes[0] = g_axes[1] = nullptr;
 }
 
 void dcm_CreateSystem() {
@@ -464,6 +466,8 @@ void dcm_AddEntityGeometry(EntData* entity, bool fixed) {
 
 void dcm_BuildModel(EntData* sketch, const EntUniqueList& members) {
     dcm_CreateSystem();
+    g_axes[0] = Parent(sketch, LINK_SKETCH_AXIS, 1);
+    g_axes[1] = Parent(sketch, LINK_SKETCH_AXIS, 2);
     dcm_ClearBuiltMarks();
     dcm_FreeNodeRecords(members);
     for (int32_t i = 0; i < members.GetCount(); ++i) {

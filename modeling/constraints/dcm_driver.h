@@ -29,7 +29,7 @@ DcmSystem* dcm_GetSystem();
 // of the old model's ties and help points go with it.
 void dcm_CreateSystem();
 // Frees the current model and the records it owns (the entities' records are
-// freed by dcm_FreeNodeRecords).
+// freed by dcm_FreeNodeRecords) and forgets the sketch axes.
 void dcm_ReleaseSystem();
 // Hands a record that belongs to no entity (a tie, an auxiliary constraint,
 // a help point) to the current model, which frees it with itself. Answers it.
@@ -43,7 +43,8 @@ const std::vector<EntData*>& dcm_RecordHolders();
 // Empties that list (the record clean-up has freed their records).
 void dcm_ForgetRecordHolders();
 
-// The sketch's two axis lines as last moved into the plane (null when missing).
+// The two axis lines of the sketch being solved (null when missing or after
+// the model was released).
 EntData* dcm_SketchAxis(int which);
 
 // Moves the sketch's members, constraints, dimensions and axes into the
