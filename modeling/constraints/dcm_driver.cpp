@@ -382,7 +382,7 @@ void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, Ent
     if (out == nullptr)
         return;
     if (sketch == nullptr && members.GetCount() > 0)
-        sketch = sketch_FindOwnerSolid(members.GetAt(0));
+        sketch = sketch_OwnerSolid(members.GetAt(0));
     if (sketch != nullptr)
         for (int n = 1;; ++n) {
             EntData* p = Parent(sketch, LINK_SKETCH, n);

@@ -11,6 +11,7 @@
 #include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
+#include "modeling/main/program_constraints.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
@@ -127,6 +128,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
+    {program_InstallConstraints, program_RemoveConstraints},  // constraint entities, the sketch queries
     {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns

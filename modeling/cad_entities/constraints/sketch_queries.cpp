@@ -103,7 +103,7 @@ bool sketch_IsSketchSolid(const EntData* entity) {
     return IsLive(entity) && entity->Type() == ENT_SOLID && entity->IsSubType() == solidsub::sketch;
 }
 
-EntData* sketch_FindOwnerSolid(EntData* entity) {
+EntData* sketch_OwnerSolid(EntData* entity) {
     if (entity == nullptr)
         return nullptr;
     EntData* e = entity;
@@ -132,7 +132,7 @@ int sketch_CollectEntities(EntData* entity, EntUniqueList* list, bool withRefere
         return 0;
     EntData* sketch = nullptr;
     if (entity->Type() == ENT_DIMENSION) {
-        entity = sketch = sketch_FindOwnerSolid(entity);
+        entity = sketch = sketch_OwnerSolid(entity);
         if (entity == nullptr)
             return 0;
     }

@@ -40,8 +40,9 @@ int list_AddUnique(EntUniqueList* list, EntData* item);
 // Whether the entity is a live sketch solid (subtype 237).
 bool sketch_IsSketchSolid(const EntData* entity);
 // The sketch solid that owns the entity (a member, an axis, a dimension or a
-// constraint on members, the sketch's plane surface), or null.
-EntData* sketch_FindOwnerSolid(EntData* entity);
+// constraint on members, the sketch's plane surface), or null. Lower layers
+// ask it through the dimensions' constraint port (sketch_FindOwnerSolid).
+EntData* sketch_OwnerSolid(EntData* entity);
 // The entities that take part in solving the sketch of `entity` (the sketch
 // itself, a member or a dimension of it): its live, shown curve and point
 // members and, with references, the solid edge curves its dimensions and
