@@ -167,6 +167,7 @@ void Transform(const double m[9], void* g) {
     t.m[3][1] = m[5];
     t.m[2][2] = 1.0;
     t.SetType(MATRIX3D_GENERAL);
+    r->moved = true;
     if (r->entity != nullptr) {
         r->entity->Transform(2, t);
         r->FollowEntity(t);
@@ -177,19 +178,24 @@ void Transform(const double m[9], void* g) {
 
 void SetCircleRadius(double radius, void* g) {
     if (auto* c = EntityAs<CircleClass>(g, ENT_CIRCLE)) {
+        Rec(g)->moved = true;
         c->SetRadius(radius);
         c->Update();
     }
 }
 
 void SetMajorRadius(double radius, void* g) {
-    if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE))
+    if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE)) {
+        Rec(g)->moved = true;
         e->SetXRadius(radius);
+    }
 }
 
 void SetMinorRadius(double radius, void* g) {
-    if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE))
+    if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE)) {
+        Rec(g)->moved = true;
         e->SetYRadius(radius);
+    }
 }
 
 int ParameterRange(double* a, double* b, void* g) {

@@ -383,14 +383,14 @@ void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, Ent
         return;
     if (sketch == nullptr && members.GetCount() > 0)
         sketch = sketch_OwnerSolid(members.GetAt(0));
-    if (sketch != nullptr)
-        for (int n = 1;; ++n) {
-            EntData* p = Parent(sketch, LINK_SKETCH, n);
-            if (p == nullptr)
-                break;
-            if (IsLive(p) && p->Flags().hiddenState == 0 && p->Category() == ENT_DIMENSION)
-                out->Add(p);
-        }
+    // One walk of the sketch's links: a sketch of thousands of members is not
+    // searched again for each of them.
+    for (LinkRecord* r = sketch != nullptr ? sketch->LinkHead() : nullptr; r != nullptr; r = r->next) {
+        EntData* p = r->other;
+        if (r->role == LINK_ROLE_CHILD && r->type == LINK_SKETCH && IsLive(p) && p->Flags().hiddenState == 0 &&
+            p->Category() == ENT_DIMENSION)
+            out->Add(p);
+    }
     for (int32_t i = 0; i < members.GetCount(); ++i)
         for (int n = 1;; ++n) {
             EntData* d = DimensionChild(members.GetAt(i), n);

@@ -341,7 +341,11 @@ void dcm_ReadBack(const EntUniqueList& members) {
     for (int32_t i = 0; i < members.GetCount(); ++i) {
         EntData* e = members.GetAt(i);
         SolverNodeRec* r = dcm_NodeRecOf(e);
-        if (r != nullptr && ReadEntity(e, r))
+        // What the solver left where it was is already as it stands: a drag in
+        // one corner of a large sketch reads back only what it moved.
+        if (r == nullptr || !r->MovedBySolver())
+            continue;
+        if (ReadEntity(e, r))
             e->Update();
         if (e->Flags().hiddenState == 0 && e->Flags().shown != 0)
             e->DrawAs(5);
@@ -491,8 +495,13 @@ int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector) {
         if (result == DCM_DRAG_DONE)
             dcm_ColourByStatus(members);
     }
+    // The constraints of what moved follow it; the rest stay as they are.
+    EntUniqueList moved;
+    for (int32_t i = 0; i < members.GetCount(); ++i)
+        if (SolverNodeRec* r = dcm_NodeRecOf(members.GetAt(i)); r != nullptr && r->MovedBySolver())
+            moved.Add(members.GetAt(i));
     Finish(sketch, members);
-    dcm_UpdateConstraintObjects(members);
+    dcm_UpdateConstraintObjects(moved);
     refresh_Port().RedrawCurrentView();
     return result;
 }

@@ -27,8 +27,8 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members);
 // vector (model coordinates; on return the vector carried into the solver's
 // plane). DCM_DRAG_* results.
 int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector);
-// Copies the solved points into the members. A member whose solved point is
-// missing is left as it is; the others are still read.
+// Copies the solved points into the members the solver moved. A member whose
+// solved point is missing is left as it is; the others are still read.
 void dcm_ReadBack(const EntUniqueList& members);
 // Deletes the record of every entity given one since the last clean-up and
 // of every member.

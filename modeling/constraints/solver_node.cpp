@@ -40,6 +40,15 @@ SolverNodeRec* SolverNodeRec::Child(int32_t index) {
     return children[static_cast<size_t>(index)].get();
 }
 
+bool SolverNodeRec::MovedBySolver() const {
+    if (moved)
+        return true;
+    for (const std::unique_ptr<SolverNodeRec>& c : children)
+        if (c->moved)
+            return true;
+    return false;
+}
+
 solver2d::g_node SolverNodeRec::ChildNode(int32_t index, const EntData* of) const {
     if (index == DCM_LAST_CHILD && of != nullptr && of->Type() == ENT_BSPL && of->IsSubType() == 1)
         index = of->NumDefPts() - 3;

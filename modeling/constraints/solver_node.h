@@ -56,6 +56,8 @@ class SolverNodeRec : public EntConstraintNode {
     int16_t splineFlag1 = 0;
     int16_t splineFlag2 = 0;
     Pt3D direction;  // a line's vector from start to end
+    // Set when the solver moved the geometry (or changed its radius) in this model.
+    bool moved = false;
     std::vector<std::unique_ptr<SolverNodeRec>> children;
 
     void FreeChildren() { children.clear(); }
@@ -66,6 +68,8 @@ class SolverNodeRec : public EntConstraintNode {
     // Copies the child's point; 0 (nothing written) outside the list.
     int ChildPoint(int32_t index, Pt3D* out) const;
     SolverNodeRec* Child(int32_t index);
+    // Whether the solver moved the geometry or any of its sub-points.
+    bool MovedBySolver() const;
 
     // ---- builders (each takes the entity and whether it is fixed) ----
     int BuildPoint(EntData* e, bool fixed);

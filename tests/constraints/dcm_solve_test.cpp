@@ -177,6 +177,10 @@ TEST_F(DriverSolve, ReadBackTurnsACentreArcIntoAnAngleArcKeepsCollapsedLinesAndS
     ASSERT_EQ(lineRecord->children.size(), 2u);
     lineRecord->children[0]->point = Pt3D(7, 7, 0);
     lineRecord->children[1]->point = Pt3D(7, 7, 0);
+    lineRecord->children[0]->moved = true;
+    // The solver moved the arc and the point (whose point then went missing).
+    dcm_NodeRecOf(arc)->moved = true;
+    dcm_NodeRecOf(point)->moved = true;
     dcm_ReadBack(members);
     EXPECT_EQ(arc->IsSubType(), CIRCLE_ARC_ANGLES);
     EXPECT_EQ(point->RefPts(0), Pt3D(5, 5, 0));

@@ -215,20 +215,25 @@ void dcm_CollectConstraints(EntData* entity, int16_t kind, kelList* out, bool no
                             bool includeDeleted) {
     if (entity == nullptr || out == nullptr)
         return;
-    for (int n = 1;; ++n) {
-        EntData* c = Child(entity, LINK_CONSTRAINTS, n);
-        if (c == nullptr)
-            break;
-        DCMClass* constraint = dcm_Of(c);
+    // One walk of the entity's links: an axis line carries the constraints of
+    // every horizontal or vertical line of its sketch.
+    std::unordered_set<const void*> held;
+    if (noDuplicates)
+        for (int32_t i = 0; i < out->GetCount(); ++i)
+            held.insert(out->GetAt(i));
+    for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
+        if (r->role != LINK_ROLE_PARENT || r->type != LINK_CONSTRAINTS || r->other == nullptr)
+            continue;
+        DCMClass* constraint = dcm_Of(r->other);
         if (constraint == nullptr)
             continue;
         if (!includeDeleted && constraint->Flags().DeleteState() != ENT_LIVE)
             continue;
         if (kind != dcmkind::any && constraint->Kind() != kind)
             continue;
-        if (noDuplicates && out->Find(c))
+        if (noDuplicates && !held.insert(r->other).second)
             continue;
-        out->Add(c);
+        out->Add(r->other);
     }
 }
 
