@@ -1,8 +1,8 @@
 // The solver's callbacks (see dcm_callbacks.h).
 //
 // Geometry is exchanged in the solver's plane: the x and y of the program's
-// coordinates, the sketch having been moved into that plane first; z is
-// neither sent nor changed.
+// coordinates mapped into the sketch's plane (dcm_ToPlane); z is neither sent
+// nor changed.
 #include "modeling/constraints/dcm_callbacks.h"
 
 #include <limits>
@@ -76,7 +76,7 @@ void LineDirection(double out[2], void* g) {
 
 void CircleCentre(double out[2], void* g) {
     if (auto* c = EntityAs<CircleClass>(g, ENT_CIRCLE))
-        Put(out, c->GetCenter());
+        Put(out, dcm_ToPlane(c->GetCenter()));
 }
 
 double CircleRadius(void* g) {
@@ -86,12 +86,12 @@ double CircleRadius(void* g) {
 
 void EllipseCentre(double out[2], void* g) {
     if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE))
-        Put(out, e->GetCenter());
+        Put(out, dcm_ToPlane(e->GetCenter()));
 }
 
 void EllipseAxis(double out[2], void* g) {
     if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE))
-        Put(out, e->GetXAxis());
+        Put(out, dcm_DirectionToPlane(e->GetXAxis()));
 }
 
 double EllipseMajor(void* g) {
@@ -169,7 +169,8 @@ void Transform(const double m[9], void* g) {
     t.SetType(MATRIX3D_GENERAL);
     r->moved = true;
     if (r->entity != nullptr) {
-        r->entity->Transform(2, t);
+        // The entity stays in the world: it takes the plane's move as the world's.
+        r->entity->Transform(2, dcm_PlaneMoveToWorld(t));
         r->FollowEntity(t);
     } else {
         Matrix3D_TransformPoint(&r->point, r->point, t);
@@ -219,7 +220,7 @@ void ChordDirection(double out[2], void* g) {
     Pt3D p0, p1;
     c->Evaluate(1, 0.0, &p0, nullptr);
     c->Evaluate(1, 1.0, &p1, nullptr);
-    Pt3D v = p1 - p0;
+    Pt3D v = dcm_DirectionToPlane(p1 - p0);
     v.Normalize();
     Put(out, v);
 }
@@ -232,11 +233,11 @@ void CurveEvaluate(double point[2], double first[2], double second[2], void* g, 
     if (GEI_EvalEdgeDerivs(r->entity, t, &p, &d1, &d2) == 0)
         return;
     if (point != nullptr)
-        Put(point, p);
+        Put(point, dcm_ToPlane(p));
     if (first != nullptr)
-        Put(first, d1);
+        Put(first, dcm_DirectionToPlane(d1));
     if (second != nullptr)
-        Put(second, d2);
+        Put(second, dcm_DirectionToPlane(d2));
 }
 
 void Beep() {

@@ -8,14 +8,12 @@
 #include <unordered_set>
 #include <utility>
 
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_frame.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/ellipse.h"
-#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/constraints/dcm_callbacks.h"
@@ -66,14 +64,6 @@ bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
-bool IsVisible(EntData* e) {
-    return e->Flags().hiddenState == 0 && e->Flags().shown != 0;
-}
-
-bool MovesWithSketch(const EntData* e) {
-    return e->Category() == kCategoryCurve || e->Type() == ENT_DCM || e->Type() == ENT_POINT;
-}
-
 EntData* Parent(EntData* e, uint8_t type, int n) {
     EntData* out = nullptr;
     return e != nullptr && link_FindParent(e->LinkHead(), type, n, &out) ? out : nullptr;
@@ -84,69 +74,16 @@ EntData* Child(EntData* e, uint8_t type, int n) {
     return e != nullptr && link_FindChild(e->LinkHead(), type, n, &out) ? out : nullptr;
 }
 
-// Link propagation off while the sketch is moved as a whole, so that the move
-// does not mark every dependent for regeneration; put back as it was.
-class PropagationOff {
-  public:
-    PropagationOff() {
-        if (globals != nullptr) {
-            before_ = globals->LinkUpdateEnabled;
-            globals->LinkUpdateEnabled = 0;
-        }
-    }
-    ~PropagationOff() {
-        if (globals != nullptr)
-            globals->LinkUpdateEnabled = before_;
-    }
-    PropagationOff(const PropagationOff&) = delete;
-    PropagationOff& operator=(const PropagationOff&) = delete;
-
-  private:
-    uint8_t before_ = 1;
+// The map between the world and the solver's plane of the sketch being solved.
+struct PlaneMap {
+    bool active = false;
+    Matrix3D toPlane;
+    Matrix3D toWorld;
 };
 
-// Every entity that moves with the sketch, in the order of the move.
-void MoveSketch(EntData* sketch, const EntUniqueList& members, const Matrix3D& m, bool markAfter) {
-    for (int32_t i = 0; i < members.GetCount(); ++i) {
-        EntData* e = members.GetAt(i);
-        if (!MovesWithSketch(e))
-            continue;
-        if (!markAfter && IsVisible(e))
-            e->DrawAs(5);
-        e->Transform(2, m);
-        if (markAfter && IsVisible(e))
-            e->DrawAs(5);
-    }
-    EntUniqueList dimensions;
-    sketch_CollectDimensions(sketch, members, &dimensions);
-    for (int32_t i = 0; i < dimensions.GetCount(); ++i) {
-        auto* d = dynamic_cast<DimenClass*>(dimensions.GetAt(i));
-        if (d == nullptr)
-            continue;
-        if (!markAfter && IsVisible(d))
-            d->DrawAs(5);
-        Pt3D v[3] = {d->Style.PlaneX, d->Style.PlaneY, d->Style.PlaneNormal};
-        Pt3D_TransformDirections(3, v, m);
-        d->Style.PlaneX = v[0];
-        d->Style.PlaneY = v[1];
-        d->Style.PlaneNormal = v[2];
-        if (markAfter && IsVisible(d))
-            d->DrawAs(5);
-    }
-    g_axes[0] = Parent(sketch, LINK_SKETCH_AXIS, 1);
-    g_axes[1] = Parent(sketch, LINK_SKETCH_AXIS, 2);
-    if (g_axes[0] != nullptr && g_axes[1] != nullptr) {
-        for (EntData* axis : g_axes) {
-            // The axes move without their link lists, so that their dependents stay put.
-            LinkRecord* links = axis->LinkHead();
-            axis->LinkHead() = nullptr;
-            axis->Transform(2, m);
-            axis->LinkHead() = links;
-        }
-    }
-}
+PlaneMap g_map;
 
-// The world frame itself: nothing to move.
+// The world frame itself: nothing to map.
 bool IsWorldFrame(const SketchFrame& f) {
     return f.origin == Pt3D() && f.x == Pt3D(1, 0, 0) && f.normal == Pt3D(0, 0, 1);
 }
@@ -327,16 +264,15 @@ EntData* dcm_SketchAxis(int which) {
     return which == 1 || which == 2 ? g_axes[which - 1] : nullptr;
 }
 
-bool dcm_SketchToPlane(EntData* sketch, const EntUniqueList& members, Matrix3D* matrix) {
+bool dcm_SketchToPlane(EntData* sketch, const EntUniqueList& /*members*/, Matrix3D* matrix) {
+    g_map = PlaneMap();
+    g_axes[0] = Parent(sketch, LINK_SKETCH_AXIS, 1);
+    g_axes[1] = Parent(sketch, LINK_SKETCH_AXIS, 2);
     SketchFrame frame;
     if (!sketch_GetFrame(sketch, &frame) || IsZero(frame.normal) || IsZero(frame.x) ||
-        IsZero(frame.normal ^ frame.x))
-        return true;
-    if (IsWorldFrame(frame)) {
-        if (matrix != nullptr)
+        IsZero(frame.normal ^ frame.x) || IsWorldFrame(frame)) {
+        if (matrix != nullptr && sketch != nullptr && IsWorldFrame(frame))
             *matrix = Matrix3D();
-        g_axes[0] = Parent(sketch, LINK_SKETCH_AXIS, 1);
-        g_axes[1] = Parent(sketch, LINK_SKETCH_AXIS, 2);
         return true;
     }
     const SketchFrame f = UnitFrame(frame);
@@ -346,36 +282,59 @@ bool dcm_SketchToPlane(EntData* sketch, const EntUniqueList& members, Matrix3D* 
     m.m[3][1] = -(f.origin * f.y);
     m.m[3][2] = -(f.origin * f.normal);
     m.SetType(MATRIX3D_GENERAL);
+    Matrix3D back;
+    const Pt3D rows[4] = {f.x, f.y, f.normal, f.origin};
+    for (int r = 0; r < 4; ++r) {
+        back.m[r][0] = rows[r].x;
+        back.m[r][1] = rows[r].y;
+        back.m[r][2] = rows[r].z;
+        back.m[r][3] = r == 3 ? 1.0 : 0.0;
+    }
+    back.SetType(MATRIX3D_GENERAL);
+    g_map.active = true;
+    g_map.toPlane = m;
+    g_map.toWorld = back;
     if (matrix != nullptr)
         *matrix = m;
-    PropagationOff off;
-    MoveSketch(sketch, members, m, false);
     return true;
 }
 
-bool dcm_PlaneToSketch(EntData* sketch, const EntUniqueList& members) {
-    SketchFrame frame;
-    if (!sketch_GetFrame(sketch, &frame) || IsZero(frame.normal) || IsZero(frame.x) ||
-        IsZero(frame.normal ^ frame.x))
-        return true;
-    if (IsWorldFrame(frame)) {
+bool dcm_PlaneToSketch(EntData* sketch, const EntUniqueList& /*members*/) {
+    g_map = PlaneMap();
+    if (sketch != nullptr)
         sketch->Flags().SetNeedsRegen(0);
-        return true;
-    }
-    const SketchFrame f = UnitFrame(frame);
-    Matrix3D m;
-    const Pt3D rows[4] = {f.x, f.y, f.normal, f.origin};
-    for (int r = 0; r < 4; ++r) {
-        m.m[r][0] = rows[r].x;
-        m.m[r][1] = rows[r].y;
-        m.m[r][2] = rows[r].z;
-        m.m[r][3] = r == 3 ? 1.0 : 0.0;
-    }
-    m.SetType(MATRIX3D_GENERAL);
-    PropagationOff off;
-    MoveSketch(sketch, members, m, true);
-    sketch->Flags().SetNeedsRegen(0);
     return true;
+}
+
+Pt3D dcm_ToPlane(const Pt3D& p) {
+    if (!g_map.active)
+        return p;
+    Pt3D out;
+    Matrix3D_TransformPoint(&out, p, g_map.toPlane);
+    return out;
+}
+
+Pt3D dcm_ToWorld(const Pt3D& p) {
+    if (!g_map.active)
+        return p;
+    Pt3D out;
+    Matrix3D_TransformPoint(&out, p, g_map.toWorld);
+    return out;
+}
+
+Pt3D dcm_DirectionToPlane(const Pt3D& v) {
+    if (!g_map.active)
+        return v;
+    const Matrix3D& m = g_map.toPlane;
+    return Pt3D(v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0],
+                v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
+                v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]);
+}
+
+Matrix3D dcm_PlaneMoveToWorld(const Matrix3D& move) {
+    if (!g_map.active)
+        return move;
+    return Matrix3D_Multiply(Matrix3D_Multiply(g_map.toPlane, move), g_map.toWorld);
 }
 
 void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, EntUniqueList* out) {

@@ -2,8 +2,8 @@
 // solver each time it is solved or dragged.
 //
 // The driver keeps the one current model (DcmSystem), gives every entity
-// taking part a SolverNodeRec, moves the sketch into the solver's XY plane
-// before the model is built and back afterwards, and adds each member's
+// taking part a SolverNodeRec, maps the sketch's plane onto the solver's XY
+// plane while the model is built and solved, and adds each member's
 // geometry with its help points, then the nodes of the constraints and
 // dimensions (dcm_nodes.h). Every operation of dcm_solve.h builds a fresh
 // model, and frees the model and every record it made when it ends.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "modeling/math/matrix3d.h"
+#include "modeling/math/pt3d.h"
 
 class DcmSystem;
 class EntData;
@@ -47,12 +48,20 @@ void dcm_ForgetRecordHolders();
 // the model was released).
 EntData* dcm_SketchAxis(int which);
 
-// Moves the sketch's members, constraints, dimensions and axes into the
-// solver's plane and fills *matrix with that move (left alone for a sketch
-// whose normal is zero, which is solved where it lies). True.
+// Sets the solver's plane to the sketch's plane and fills *matrix with the
+// map from the world into it (left alone for a sketch whose plane cannot be
+// told, which is solved where it lies). The entities stay where they are: the
+// model reads and writes their geometry through the map, so that a solve
+// never moves the whole sketch out of its plane and back. True.
 bool dcm_SketchToPlane(EntData* sketch, const EntUniqueList& members, Matrix3D* matrix);
-// Moves everything back.
+// Ends the map (the sketch no longer needs regenerating).
 bool dcm_PlaneToSketch(EntData* sketch, const EntUniqueList& members);
+// Points and directions between the world and the solver's plane, and a
+// move in the plane as the move of the world (each the identity without a map).
+Pt3D dcm_ToPlane(const Pt3D& p);
+Pt3D dcm_ToWorld(const Pt3D& p);
+Pt3D dcm_DirectionToPlane(const Pt3D& v);
+Matrix3D dcm_PlaneMoveToWorld(const Matrix3D& move);
 
 // Builds the whole model of the sketch: a new model, member geometry, the
 // axes, the constraint and dimension nodes of every member and axis, the

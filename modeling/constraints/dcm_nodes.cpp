@@ -174,7 +174,7 @@ Pt3D AxisDirection(int which) {
     EntData* axis = dcm_SketchAxis(which);
     if (axis == nullptr || axis->NumDefPts() < 2)
         return Pt3D();
-    return axis->RefPts(1) - axis->RefPts(0);
+    return dcm_DirectionToPlane(axis->RefPts(1) - axis->RefPts(0));
 }
 
 void AddMidpointRelation(DCMClass* c, SolverNodeRec* record, EntData* e1, EntData* e2) {
@@ -185,6 +185,7 @@ void AddMidpointRelation(DCMClass* c, SolverNodeRec* record, EntData* e1, EntDat
         EntData* circle = line == e1 ? e2 : e1;
         SolverNodeRec* help = NewRecord(ENT_POINT);
         static_cast<CurveClass*>(line)->Evaluate(1, 0.5, &help->point, nullptr);
+        help->point = dcm_ToPlane(help->point);
         help->gnode = Sys().add_g(help);
         SolverNodeRec* on = NewRecord(DCM_REC_ON_CURVE_TIE, line, 0.5);
         on->dnode = Sys().add_d(on, help->gnode, NodeOf(line));
@@ -261,7 +262,8 @@ g_node dcm_PointNode(EntData* geometry, int32_t edgeId, int32_t selector, double
             t = 0.5;
         } else if (selector == DCM_SEL_END) {
             found = r->ChildNode(DCM_LAST_CHILD, g);
-            r->ChildPoint(DCM_LAST_CHILD, out);
+            if (r->ChildPoint(DCM_LAST_CHILD, out) != 0)
+                *out = dcm_ToWorld(*out);
         } else if (selector >= 0 && selector < g->NumDefPts()) {
             if (selector < static_cast<int32_t>(r->children.size()))
                 found = r->ChildNode(selector, g);
@@ -276,7 +278,7 @@ g_node dcm_PointNode(EntData* geometry, int32_t edgeId, int32_t selector, double
     static_cast<CurveClass*>(g)->Evaluate(1, t, out, nullptr);
     SolverNodeRec* coincidence = NewRecord(DCM_REC_ON_CURVE_TIE, g, t);
     SolverNodeRec* help = NewRecord(ENT_POINT);
-    help->point = *out;
+    help->point = dcm_ToPlane(*out);
     help->gnode = Sys().add_g(help);
     if (g->Type() == ENT_LINE && t > 0.49999 && t < 0.500001) {
         coincidence->dnode = Sys().add_d(coincidence, r->gnode, help->gnode);
@@ -332,11 +334,11 @@ void dcm_AddDimensionNodes(EntData* constraint) {
         n2 = LastChild(geometry);
     }
     if (letter == DIM_KIND_HORIZONTAL)
-        record->point = dim->Style.PlaneX;
+        record->point = dcm_DirectionToPlane(dim->Style.PlaneX);
     else if (letter == DIM_KIND_VERTICAL)
-        record->point = dim->Style.PlaneY;
+        record->point = dcm_DirectionToPlane(dim->Style.PlaneY);
     else if (letter == DIM_KIND_PARALLEL && dim->NumDefPts() >= 2)
-        record->point = dim->RefPts(1) - dim->RefPts(0);
+        record->point = dcm_DirectionToPlane(dim->RefPts(1) - dim->RefPts(0));
     else
         record->point = Pt3D();
     if (!n1 || !n2)

@@ -77,8 +77,12 @@ void Finish(EntData* sketch, const EntUniqueList& members) {
     dcm_ReleaseSystem();
 }
 
+// A solved point, back in the world.
 bool ReadPoint(SolverNodeRec* r, int32_t index, Pt3D* out) {
-    return r->ChildPoint(index, out) != 0;
+    if (r->ChildPoint(index, out) == 0)
+        return false;
+    *out = dcm_ToWorld(*out);
+    return true;
 }
 
 // The read-back of one entity; true when it changed.

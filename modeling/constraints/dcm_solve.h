@@ -1,8 +1,8 @@
 // Solving, read-back and dragging: every operation builds its own model of
-// the sketch, evaluates it (the solver's transform callback moves the
-// entities), writes the solved points back into the curves, keeps fillets
-// tangent, colours the geometry by its status, moves the sketch back into
-// its plane and frees the model and every node record.
+// the sketch in the solver's plane, evaluates it (the solver's transform
+// callback moves the entities), writes the solved points back into the
+// curves, keeps fillets tangent, colours the geometry by its status, ends the
+// plane map and frees the model and every node record.
 #pragma once
 
 #include <cstdint>

@@ -68,7 +68,7 @@ int SolverNodeRec::ChildPoint(int32_t index, Pt3D* out) const {
 int SolverNodeRec::BuildPoint(EntData* e, bool fixed) {
     if (e == nullptr || System() == nullptr)
         return 0;
-    point = e->HasPoints() ? e->RefPts(0) : Pt3D();
+    point = dcm_ToPlane(e->HasPoints() ? e->RefPts(0) : Pt3D());
     kind = ENT_POINT;
     entity = e;
     children.clear();
@@ -80,8 +80,8 @@ int SolverNodeRec::BuildPoint(EntData* e, bool fixed) {
 int SolverNodeRec::BuildLine(EntData* e, bool fixed) {
     if (e == nullptr || System() == nullptr || e->NumDefPts() < 2)
         return 0;
-    point = e->RefPts(0);
-    direction = e->RefPts(1) - e->RefPts(0);
+    point = dcm_ToPlane(e->RefPts(0));
+    direction = dcm_DirectionToPlane(e->RefPts(1) - e->RefPts(0));
     kind = ENT_LINE;
     entity = e;
     children.clear();
@@ -132,7 +132,7 @@ int SolverNodeRec::BuildSpline(EntData* e) {
     data.weights.reserve(nurbs.controlPoints.size());
     for (size_t i = 0; i < nurbs.controlPoints.size(); ++i) {
         auto child = std::make_unique<SolverNodeRec>(ENT_POINT);
-        child->point = nurbs.controlPoints[i];
+        child->point = dcm_ToPlane(nurbs.controlPoints[i]);
         child->gnode = System()->add_g(child.get());
         data.poles.push_back(child->gnode);
         data.weights.push_back(data.rational && i < nurbs.weights.size() ? nurbs.weights[i] : 1.0);
@@ -162,7 +162,7 @@ int SolverNodeRec::BuildControlSpline(EntData* e, bool fixed) {
     help2 = 1.0;
     for (int32_t i = 0; i < e->NumDefPts(); ++i) {
         auto child = std::make_unique<SolverNodeRec>(ENT_POINT);
-        child->point = e->RefPts(i);
+        child->point = dcm_ToPlane(e->RefPts(i));
         child->gnode = System()->add_g(child.get());
         FixIf(fixed, child->gnode);
         auto* tie = dcm_OwnRecord(new SolverNodeRec(DCM_REC_CONTROL_TIE));
@@ -182,7 +182,7 @@ SolverNodeRec* SolverNodeRec::AddPointOnCurve(const Pt3D& at, bool fixed, double
     tie->entity = entity;
     tie->value = parameter;
     auto child = std::make_unique<SolverNodeRec>(ENT_POINT);
-    child->point = at;
+    child->point = dcm_ToPlane(at);
     child->gnode = System()->add_g(child.get());
     tie->dnode = System()->add_d(tie, child->gnode, gnode);
     value = parameter;
@@ -197,7 +197,7 @@ SolverNodeRec* SolverNodeRec::AddCentrePoint(const Pt3D& at, bool fixed) {
     auto* tie = dcm_OwnRecord(new SolverNodeRec(DCM_REC_CENTRE_TIE));
     tie->entity = entity;
     auto child = std::make_unique<SolverNodeRec>(ENT_POINT);
-    child->point = at;
+    child->point = dcm_ToPlane(at);
     child->gnode = System()->add_g(child.get());
     tie->dnode = System()->add_d(tie, child->gnode, gnode);
     FixIf(fixed, child->gnode);
@@ -209,7 +209,7 @@ SolverNodeRec* SolverNodeRec::AddFreePoint(const Pt3D& at, bool fixed, double v)
     if (!gnode || System() == nullptr)
         return nullptr;
     auto child = std::make_unique<SolverNodeRec>(ENT_POINT);
-    child->point = at;
+    child->point = dcm_ToPlane(at);
     child->gnode = System()->add_g(child.get());
     value = v;
     FixIf(fixed, child->gnode);
@@ -222,20 +222,25 @@ void SolverNodeRec::FollowEntity(const Matrix3D& m) {
         return;
     if (entity->Type() == ENT_BSPL && (entity->IsSubType() == 1 || entity->IsSubType() == 4)) {
         for (size_t i = 0; i < children.size() && static_cast<int32_t>(i) < entity->NumDefPts(); ++i)
-            children[i]->point = entity->RefPts(static_cast<int32_t>(i));
+            children[i]->point = dcm_ToPlane(entity->RefPts(static_cast<int32_t>(i)));
+        return;
+    }
+    if (entity->Type() == ENT_LINE && entity->NumDefPts() >= 2) {
+        point = dcm_ToPlane(entity->RefPts(0));
+        direction = dcm_DirectionToPlane(entity->RefPts(1) - entity->RefPts(0));
         return;
     }
     if (entity->Type() != ENT_ELLIPSE)
         return;
-    std::vector<int> moved;
+    std::vector<int> follow;
     switch (entity->IsSubType()) {
-        case 1: moved = {0, 1}; break;
-        case 2: moved = {2}; break;
-        case 4: moved = {0, 1, 2}; break;
-        case 6: moved = {1}; break;
+        case 1: follow = {0, 1}; break;
+        case 2: follow = {2}; break;
+        case 4: follow = {0, 1, 2}; break;
+        case 6: follow = {1}; break;
         default: break;
     }
-    for (int i : moved)
+    for (int i : follow)
         if (SolverNodeRec* c = Child(i))
             Matrix3D_TransformPoint(&c->point, c->point, m);
 }

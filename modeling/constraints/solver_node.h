@@ -82,12 +82,14 @@ class SolverNodeRec : public EntConstraintNode {
     // A spline the solver moves by its definition points.
     int BuildControlSpline(EntData* e, bool fixed);
 
-    // Sub-points tied to the geometry, appended to the children.
+    // Sub-points tied to the geometry, appended to the children; the
+    // positions are the world's.
     SolverNodeRec* AddPointOnCurve(const Pt3D& at, bool fixed, double parameter);
     SolverNodeRec* AddCentrePoint(const Pt3D& at, bool fixed);
     SolverNodeRec* AddFreePoint(const Pt3D& at, bool fixed, double v);
 
-    // After the solver moved the entity: the children that follow it.
+    // After the solver moved the entity (by the move in the plane): the
+    // children and values that follow it.
     void FollowEntity(const Matrix3D& m);
 };
 
