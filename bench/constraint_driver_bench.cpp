@@ -8,9 +8,10 @@
 //                       dimensions) built directly in the solver over plain
 //                       records, and evaluated: the driver's solve must stay
 //                       within 3x of it (target: under 0.25 s)
-//   DragStep            one dcm_Drag of a corner in that sketch (the second
+//   DragStep            one dcm_Drag step of a corner in that sketch (the second
 //                       lengths left out so the drag can move it), without the
-//                       view redraw (target: under 16 ms)
+//                       view redraw, the steps of one drag sharing their model
+//                       (target: under 16 ms)
 //   SmallSketch/N       dcm_Solve of a 5-line sketch while the model list holds
 //                       N other entities (0 and 50,000): the driver touches only
 //                       the sketch's own entities, so both must take the same
@@ -69,7 +70,7 @@ void StartCorners(int i, double (&c)[4][2]) {
 // A sketch of rectangles as entities, kept for the whole run.
 class RectangleSketch {
   public:
-    RectangleSketch(int count, bool secondLength, int others = 0) {
+    RectangleSketch(int count, bool secondLength, int others = 0, int freeLines = 0) {
         ent_SetLinkPort(link_EntityPort());
         previous_ = ModelList;
         ModelList = &model_;
@@ -101,6 +102,10 @@ class RectangleSketch {
             Length(side[0], "4");
             if (secondLength)
                 Length(side[1], "3");
+        }
+        for (int i = 0; i < freeLines; ++i) {
+            const Pt3D a = frame_.At(-2, i), b = frame_.At(-1, i + 0.5);
+            link_Add(Add(new LineClass(&a, &b)), sketch_, LINK_SKETCH, 0, LINK_STATE_NORMAL);
         }
         for (int i = 0; i < others; ++i) {
             const Pt3D a(i, 100, 0), b(i, 101, 0);
@@ -320,13 +325,15 @@ void DragStep(benchmark::State& state) {
         if (dcm_Drag(sketch.sketch(), sketch.members(), &by) != DCM_DRAG_DONE)
             state.SkipWithError("the drag was refused");
     }
+    dcm_EndDrag();
     state.counters["rectangles"] = kRectangles;
 }
 BENCHMARK(DragStep)->Unit(benchmark::kMillisecond);
 
 void SmallSketch(benchmark::State& state) {
     AxesHook hook;
-    RectangleSketch sketch(1, true, static_cast<int>(state.range(0)));
+    // A rectangle and one free line: five lines.
+    RectangleSketch sketch(1, true, static_cast<int>(state.range(0)), 1);
     for (auto _ : state) {
         state.PauseTiming();
         sketch.Reset();

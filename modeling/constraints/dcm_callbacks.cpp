@@ -167,7 +167,7 @@ void Transform(const double m[9], void* g) {
     t.m[3][1] = m[5];
     t.m[2][2] = 1.0;
     t.SetType(MATRIX3D_GENERAL);
-    r->moved = true;
+    dcm_NoteMoved(r);
     if (r->entity != nullptr) {
         // The entity stays in the world: it takes the plane's move as the world's.
         r->entity->Transform(2, dcm_PlaneMoveToWorld(t));
@@ -179,7 +179,7 @@ void Transform(const double m[9], void* g) {
 
 void SetCircleRadius(double radius, void* g) {
     if (auto* c = EntityAs<CircleClass>(g, ENT_CIRCLE)) {
-        Rec(g)->moved = true;
+        dcm_NoteMoved(Rec(g));
         c->SetRadius(radius);
         c->Update();
     }
@@ -187,14 +187,14 @@ void SetCircleRadius(double radius, void* g) {
 
 void SetMajorRadius(double radius, void* g) {
     if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE)) {
-        Rec(g)->moved = true;
+        dcm_NoteMoved(Rec(g));
         e->SetXRadius(radius);
     }
 }
 
 void SetMinorRadius(double radius, void* g) {
     if (auto* e = EntityAs<EllipseClass>(g, ENT_ELLIPSE)) {
-        Rec(g)->moved = true;
+        dcm_NoteMoved(Rec(g));
         e->SetYRadius(radius);
     }
 }

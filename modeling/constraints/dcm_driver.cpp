@@ -60,6 +60,34 @@ DcmBuildHooks& Hooks() {
 
 EntData* g_axes[2] = {nullptr, nullptr};
 
+// A drag's model kept between its steps, with what it was built for.
+struct KeptDrag {
+    Model model;
+    std::vector<std::pair<EntData*, std::unique_ptr<EntConstraintNode>>> records;
+    std::unordered_set<const EntData*> built;
+    EntData* sketch = nullptr;
+    std::vector<std::pair<const EntData*, int32_t>> members;
+    EntData* axes[2] = {nullptr, nullptr};
+};
+
+std::unique_ptr<KeptDrag>& Kept() {
+    static auto* kept = new std::unique_ptr<KeptDrag>();  // kept to the end of the program
+    return *kept;
+}
+
+std::vector<SolverNodeRec*>& Moved() {
+    static std::vector<SolverNodeRec*> moved;
+    return moved;
+}
+
+std::vector<std::pair<const EntData*, int32_t>> Snapshot(const EntUniqueList& members) {
+    std::vector<std::pair<const EntData*, int32_t>> out;
+    out.reserve(static_cast<size_t>(members.GetCount()));
+    for (int32_t i = 0; i < members.GetCount(); ++i)
+        out.emplace_back(members.GetAt(i), members.GetAt(i)->GetId());
+    return out;
+}
+
 bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
@@ -217,15 +245,76 @@ void dcm_ReleaseSystem() {
     // The model goes first: it must never outlive the records its nodes point at.
     Current().system.reset();
     Current().owned.clear();
+    Moved().clear();
     // The axes are those of the sketch just solved; they are not kept past it.
     g_axes[0] = g_axes[1] = nullptr;
 }
 
 void dcm_CreateSystem() {
+    dcm_EndDrag();
     dcm_ReleaseSystem();
     Current().system = dcm_MakeSystem();
     if (Current().system)
         dcm_RegisterCallbacks(*Current().system);
+}
+
+void dcm_KeepDragModel(EntData* sketch, const EntUniqueList& members) {
+    auto kept = std::make_unique<KeptDrag>();
+    kept->model.system = std::move(Current().system);
+    kept->model.owned = std::move(Current().owned);
+    Current().owned.clear();
+    for (EntData* e : Holders())
+        if (e->ConstraintNode() != nullptr)
+            kept->records.emplace_back(e, e->TakeConstraintNode());
+    Holders().clear();
+    kept->built = std::move(Built());
+    Built().clear();
+    kept->sketch = sketch;
+    kept->members = Snapshot(members);
+    kept->axes[0] = g_axes[0];
+    kept->axes[1] = g_axes[1];
+    dcm_ClearMoved();
+    g_axes[0] = g_axes[1] = nullptr;
+    Kept() = std::move(kept);
+}
+
+bool dcm_ResumeDragModel(EntData* sketch, const EntUniqueList& members) {
+    std::unique_ptr<KeptDrag> kept = std::move(Kept());
+    if (!kept || kept->sketch != sketch || kept->members != Snapshot(members))
+        return false;
+    dcm_ReleaseSystem();
+    Current().system = std::move(kept->model.system);
+    Current().owned = std::move(kept->model.owned);
+    for (auto& [entity, record] : kept->records) {
+        entity->SetConstraintNode(std::move(record));
+        Holders().push_back(entity);
+    }
+    Built() = std::move(kept->built);
+    g_axes[0] = kept->axes[0];
+    g_axes[1] = kept->axes[1];
+    return true;
+}
+
+void dcm_EndDrag() {
+    // The kept records are off their entities: they go without touching them.
+    Kept().reset();
+}
+
+bool dcm_HasKeptDragModel() {
+    return Kept() != nullptr;
+}
+
+void dcm_NoteMoved(SolverNodeRec* record) {
+    if (record != nullptr && !record->moved) {
+        record->moved = true;
+        Moved().push_back(record);
+    }
+}
+
+void dcm_ClearMoved() {
+    for (SolverNodeRec* r : Moved())
+        r->moved = false;
+    Moved().clear();
 }
 
 SolverNodeRec* dcm_OwnRecord(SolverNodeRec* record) {

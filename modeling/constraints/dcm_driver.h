@@ -72,6 +72,22 @@ void dcm_AddEntityGeometry(EntData* entity, bool fixed);
 // The dimensions that move with the sketch, appended without duplicates.
 void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, EntUniqueList* out);
 
+// A drag may keep its model from one step to the next while the sketch and
+// its members stay the same. dcm_KeepDragModel takes the current model and
+// every record off the entities (which then hold none) and keeps them for
+// the sketch and members; dcm_ResumeDragModel puts them back when it is
+// called with the same sketch and members (the same entities, by pointer
+// and id) and answers true, else releases them and answers false. Any new
+// model (dcm_CreateSystem) and dcm_EndDrag release a kept one.
+void dcm_KeepDragModel(EntData* sketch, const EntUniqueList& members);
+bool dcm_ResumeDragModel(EntData* sketch, const EntUniqueList& members);
+void dcm_EndDrag();
+bool dcm_HasKeptDragModel();
+
+// The records the solver moved in the current model, and forgetting that.
+void dcm_NoteMoved(SolverNodeRec* record);
+void dcm_ClearMoved();
+
 // Whether a constraint's nodes were added in this build, and marking it.
 bool dcm_IsBuilt(const EntData* constraint);
 void dcm_SetBuilt(const EntData* constraint);

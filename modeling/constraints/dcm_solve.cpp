@@ -466,8 +466,10 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
 }
 
 int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector) {
-    if (sketch == nullptr || vector == nullptr || PlaneIsDegenerate(sketch))
+    if (sketch == nullptr || vector == nullptr || PlaneIsDegenerate(sketch)) {
+        dcm_EndDrag();
         return DCM_DRAG_FAILED;
+    }
     Drag().Reset();
     Matrix3D toPlane;
     dcm_SketchToPlane(sketch, members, &toPlane);
@@ -476,11 +478,15 @@ int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector) {
     Pt3D_TransformDirections(1, &carried, toPlane);
     carried *= length;
     *vector = carried;
-    dcm_BuildModel(sketch, members);
+    // A step of a drag already under way re-reads the model of the step before.
+    bool fresh = !dcm_ResumeDragModel(sketch, members);
+    if (fresh)
+        dcm_BuildModel(sketch, members);
     if (dcm_GetSystem() == nullptr) {
         Finish(sketch, members);
         return DCM_DRAG_FAILED;
     }
+    dcm_ClearMoved();
     int16_t result = DCM_DRAG_DONE;
     dcm_CollectDragged(members, carried);
     if (!DragOnce()) {
@@ -489,6 +495,7 @@ int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector) {
         dcm_ReadBack(members);
         if (dcm_RefitFillets(members) != 0) {
             dcm_BuildModel(sketch, members);
+            fresh = true;
             Drag().Reset();
             dcm_CollectDragged(members, carried);
             if (!DragOnce())
@@ -496,15 +503,23 @@ int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector) {
             else
                 dcm_ReadBack(members);
         }
-        if (result == DCM_DRAG_DONE)
-            dcm_ColourByStatus(members);
     }
     // The constraints of what moved follow it; the rest stay as they are.
     EntUniqueList moved;
     for (int32_t i = 0; i < members.GetCount(); ++i)
         if (SolverNodeRec* r = dcm_NodeRecOf(members.GetAt(i)); r != nullptr && r->MovedBySolver())
             moved.Add(members.GetAt(i));
-    Finish(sketch, members);
+    // A new model colours the whole sketch; a kept one only what moved, since
+    // a drag changes no other status.
+    if (result == DCM_DRAG_DONE)
+        dcm_ColourByStatus(fresh ? members : moved);
+    dcm_PlaneToSketch(sketch, members);
+    if (result == DCM_DRAG_DONE) {
+        dcm_KeepDragModel(sketch, members);
+    } else {
+        dcm_FreeNodeRecords(members);
+        dcm_ReleaseSystem();
+    }
     dcm_UpdateConstraintObjects(moved);
     refresh_Port().RedrawCurrentView();
     return result;

@@ -25,7 +25,9 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members);
 int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members);
 // Drags the marked points and selected entities of the members by the
 // vector (model coordinates; on return the vector carried into the solver's
-// plane). DCM_DRAG_* results.
+// plane). DCM_DRAG_* results. A step that dragged keeps its model for the
+// next step with the same sketch and members (dcm_EndDrag ends the drag); the
+// entities keep no record between steps.
 int16_t dcm_Drag(EntData* sketch, const EntUniqueList& members, Pt3D* vector);
 // Copies the solved points into the members the solver moved. A member whose
 // solved point is missing is left as it is; the others are still read.

@@ -202,6 +202,7 @@ TEST_F(DriverSolve, DragsMoveAMarkedEndOrASelectedLineAndARefusedDragBeepsOnceAn
     EXPECT_LT(Pt3D_Distance(marked->RefPts(0), Pt3D(0, 1, 0)), 1e-6);
     EXPECT_LT(Pt3D_Distance(marked->RefPts(1), Pt3D(2, 0, 0)), 1e-6);
     ExpectNoRecordsLeft();
+    dcm_EndDrag();
 
     marked->RemovePointMark(0, 1);
     marked->Flags().SetSelected(1);
@@ -210,6 +211,7 @@ TEST_F(DriverSolve, DragsMoveAMarkedEndOrASelectedLineAndARefusedDragBeepsOnceAn
     EXPECT_LT(Pt3D_Distance(marked->RefPts(0), Pt3D(1, 1, 0)), 1e-6);
     EXPECT_LT(Pt3D_Distance(marked->RefPts(1), Pt3D(3, 0, 0)), 1e-6);
     marked->Flags().SetSelected(0);
+    dcm_EndDrag();
 
     DCMClass* fixed = Constrain(dcmkind::fixed, marked);
     fixed->Value = -1;
@@ -234,6 +236,34 @@ TEST_F(DriverSolve, ADragOnATiltedPlaneMovesAlongThePlane) {
     EXPECT_NEAR(by.Length(), 0.5, 1e-12);
     EXPECT_LT(Pt3D_Distance(line->RefPts(0), At(0, 0.5)), 1e-6);
     EXPECT_LT(Pt3D_Distance(line->RefPts(1), At(2, 0.5)), 1e-6);
+    ExpectNoRecordsLeft();
+    dcm_EndDrag();
+}
+
+// The steps of one drag share one model; a drag begun after the end of the
+// last sees the sketch as it now stands.
+TEST_F(DriverSolve, TheStepsOfADragShareTheirModelUntilTheDragEnds) {
+    MakeSketch();
+    LineClass* line = Line(0, 0, 2, 0);
+    line->AddPointMark(1, 1);
+    EntUniqueList members = Members();
+    SpyLog log;
+    dcm_SetSystemFactory([&log] { return std::make_unique<SpySystem>(&log); });
+    for (int step = 1; step <= 3; ++step) {
+        Pt3D by(0, 0.5, 0);
+        ASSERT_EQ(dcm_Drag(sketch_, members, &by), DCM_DRAG_DONE);
+        EXPECT_LT(Pt3D_Distance(line->RefPts(1), Pt3D(2, 0.5 * step, 0)), 1e-6) << step;
+        EXPECT_TRUE(dcm_HasKeptDragModel());
+        ExpectNoRecordsLeft();
+    }
+    EXPECT_EQ(log.Named("add_g").size(), 9u) << "the two axes and the line, each with its ends, built once";
+    EXPECT_EQ(log.Named("dynamic_evaluate").size(), 3u);
+    dcm_EndDrag();
+    EXPECT_FALSE(dcm_HasKeptDragModel());
+    Constrain(dcmkind::fixed, line)->Value = -1;
+    Pt3D by(0, 0.5, 0);
+    EXPECT_EQ(dcm_Drag(sketch_, members, &by), DCM_DRAG_REFUSED);
+    EXPECT_FALSE(dcm_HasKeptDragModel());
     ExpectNoRecordsLeft();
 }
 
