@@ -36,7 +36,8 @@ void Put(double out[2], const Pt3D& p) {
 template <class T>
 T* EntityAs(void* g, int32_t type) {
     SolverNodeRec* r = Rec(g);
-    return r != nullptr && r->entity != nullptr && r->entity->Type() == type ? static_cast<T*>(r->entity) : nullptr;
+    return r != nullptr && r->entity != nullptr && r->entity->Type() == type ? static_cast<T*>(r->entity)
+                                                                             : nullptr;
 }
 
 int GeometryType(void* g) {
@@ -108,23 +109,44 @@ int DimensionType(void* d) {
     SolverNodeRec* r = Rec(d);
     const int16_t kind = r != nullptr ? r->kind : 0;
     switch (kind) {
-        case 24: return static_cast<int>(dimension_type::distance);
-        case 25: return static_cast<int>(dimension_type::angle);
-        case 27: return static_cast<int>(dimension_type::concentric);
-        case 26: return static_cast<int>(dimension_type::radius);
-        case 21: case 23: case 28: case 29: case 32: case 42: case 43:
+        case 24:
+            return static_cast<int>(dimension_type::distance);
+        case 25:
+            return static_cast<int>(dimension_type::angle);
+        case 27:
+            return static_cast<int>(dimension_type::concentric);
+        case 26:
+            return static_cast<int>(dimension_type::radius);
+        case 21:
+        case 23:
+        case 28:
+        case 29:
+        case 32:
+        case 42:
+        case 43:
             return static_cast<int>(dimension_type::parallel);
-        case 38: return static_cast<int>(dimension_type::major_radius);
-        case 39: return static_cast<int>(dimension_type::minor_radius);
-        case 11: return static_cast<int>(dimension_type::midpoint);
-        case 18: return static_cast<int>(dimension_type::tangent);
-        case 20: return static_cast<int>(dimension_type::coincident);
-        case 22: return static_cast<int>(dimension_type::perpendicular);
-        case 30: return static_cast<int>(dimension_type::symmetric);
-        case 31: return static_cast<int>(dimension_type::equal_length);
-        case 33: return static_cast<int>(dimension_type::equal_radius);
-        case 41: return static_cast<int>(dimension_type::control_point);
-        case 34: return static_cast<int>(dimension_type::normal);
+        case 38:
+            return static_cast<int>(dimension_type::major_radius);
+        case 39:
+            return static_cast<int>(dimension_type::minor_radius);
+        case 11:
+            return static_cast<int>(dimension_type::midpoint);
+        case 18:
+            return static_cast<int>(dimension_type::tangent);
+        case 20:
+            return static_cast<int>(dimension_type::coincident);
+        case 22:
+            return static_cast<int>(dimension_type::perpendicular);
+        case 30:
+            return static_cast<int>(dimension_type::symmetric);
+        case 31:
+            return static_cast<int>(dimension_type::equal_length);
+        case 33:
+            return static_cast<int>(dimension_type::equal_radius);
+        case 41:
+            return static_cast<int>(dimension_type::control_point);
+        case 34:
+            return static_cast<int>(dimension_type::normal);
         default:
             beep_Port().win_Beep();
             return static_cast<int>(dimension_type::distance);
@@ -270,9 +292,12 @@ double HelpParameter(void* d, void* g) {
     if (c == nullptr || geometry == nullptr)
         return 0.0;
     switch (SideOf(c, geometry)) {
-        case 1: return r->help1;
-        case 2: return r->help2;
-        default: return 0.0;
+        case 1:
+            return r->help1;
+        case 2:
+            return r->help2;
+        default:
+            return 0.0;
     }
 }
 

@@ -124,7 +124,8 @@ int dcm_ColourDimensions(EntData* entity, bool checkOnly) {
             !record->dnode)
             continue;
         const int status = static_cast<int>(system->status(record->dnode));
-        if (status == 1 || status == 3 || status == 5 || status == 6 || status == 8 || status == 9 || status == 10)
+        if (status == 1 || status == 3 || status == 5 || status == 6 || status == 8 || status == 9 ||
+            status == 10)
             result = 0;
         Color8 colour;
         if (!checkOnly && DimensionColour(status, &colour))

@@ -146,7 +146,8 @@ void AddCircleHelpPoints(CircleClass* c, SolverNodeRec* r, bool fixed) {
             r->AddCentrePoint(centre, fixed);
             AddOnCurve(r, c->GetStartPoint(), fixed, 0.0);
             break;
-        case 3: case 8:
+        case 3:
+        case 8:
             AddOnCurve(r, c->GetStartPoint(), fixed, 0.0);
             AddOnCurve(r, P(1), fixed, 0.5);
             r->AddCentrePoint(centre, fixed);
@@ -163,7 +164,8 @@ void AddCircleHelpPoints(CircleClass* c, SolverNodeRec* r, bool fixed) {
             r->AddCentrePoint(centre, fixed);
             AddOnCurve(r, c->GetEndPoint(), fixed, 1.0);
             break;
-        case 6: case 9:
+        case 6:
+        case 9:
             AddOnCurve(r, P(1), fixed, 0.0);
             r->AddCentrePoint(P(0), fixed);
             AddOnCurve(r, P(2), fixed, 0.5);
@@ -435,8 +437,8 @@ void sketch_CollectDimensions(EntData* sketch, const EntUniqueList& members, Ent
     // searched again for each of them.
     for (LinkRecord* r = sketch != nullptr ? sketch->LinkHead() : nullptr; r != nullptr; r = r->next) {
         EntData* p = r->other;
-        if (r->role == LINK_ROLE_CHILD && r->type == LINK_SKETCH && IsLive(p) && p->Flags().hiddenState == 0 &&
-            p->Category() == ENT_DIMENSION)
+        if (r->role == LINK_ROLE_CHILD && r->type == LINK_SKETCH && IsLive(p) &&
+            p->Flags().hiddenState == 0 && p->Category() == ENT_DIMENSION)
             out->Add(p);
     }
     for (int32_t i = 0; i < members.GetCount(); ++i)

@@ -16,7 +16,8 @@
 namespace {
 
 CurveClass* AsCurve(EntData* e) {
-    return e != nullptr && e->Category() == 1 && e->Type() != ENT_POINT ? static_cast<CurveClass*>(e) : nullptr;
+    return e != nullptr && e->Category() == 1 && e->Type() != ENT_POINT ? static_cast<CurveClass*>(e)
+                                                                        : nullptr;
 }
 
 Pt3D At(CurveClass* c, double t) {
@@ -41,7 +42,8 @@ void Translate(EntData* e, const Pt3D& by) {
     e->Transform(2, m);
 }
 
-void PlaceOffsetPair(DCMClass* c, EntData* parent1, EntData* parent2, CurveClass* curve1, CurveClass* curve2) {
+void PlaceOffsetPair(DCMClass* c, EntData* parent1, EntData* parent2, CurveClass* curve1,
+                     CurveClass* curve2) {
     const bool solid2 = parent2->Type() == ENT_SOLID;
     if (curve1->Type() == ENT_CIRCLE && curve2->Type() == ENT_CIRCLE) {
         auto* c1 = static_cast<CircleClass*>(curve1);

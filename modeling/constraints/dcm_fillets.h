@@ -18,7 +18,7 @@ void dcm_PrePlaceOffsets(const EntUniqueList& members);
 // The steps: which ends of a fillet need a re-fit (nonzero when any); the
 // new centre tangent to both neighbours (and their corner); the re-fit.
 int16_t dcm_FilletEndsToRefit(EntData* arc, EntData* first, EntData* second, int16_t* start, int16_t* end);
-int16_t dcm_FilletCentre(EntData* first, EntData* second, EntData* arc, Pt3D* corner, int16_t start, int16_t end,
-                         Pt3D* centre);
+int16_t dcm_FilletCentre(EntData* first, EntData* second, EntData* arc, Pt3D* corner, int16_t start,
+                         int16_t end, Pt3D* centre);
 int16_t dcm_RefitFillet(EntData* arc, EntData* first, EntData* second, int16_t start, int16_t end);
 void dcm_PrePlaceOffset(EntData* constraint);

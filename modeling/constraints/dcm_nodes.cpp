@@ -26,7 +26,7 @@ constexpr int32_t kCategoryCurve = 1;
 constexpr int32_t kCategoryPoint = 8;
 constexpr double kDegreesToRadians = 0.017453292519943295;
 // A child index that names no child.
-constexpr int kNone = -100;
+constexpr int kNone = DCM_NO_CHILD;
 
 bool IsLive(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
@@ -72,66 +72,32 @@ g_node LastChild(EntData* e) {
     return r != nullptr ? r->ChildNode(DCM_LAST_CHILD, e) : g_node();
 }
 
-// The child index of a circle's point by selector and construction subtype.
-int CircleChild(uint8_t subType, int32_t selector) {
-    // Columns: selectors 0, 1, 2, -1, -3, -4.
-    static const int rows[5][6] = {
-        {0, 1, kNone, 1, 0, 0},  // 2
-        {0, 1, 3, 0, 3, 2},      // 3, 4, 8, 10
-        {0, 2, kNone, 0, 2, 1},  // 5
-        {kNone, 0, 2, 0, 2, 1},  // 6, 9
-        {0, 2, kNone, 0, 0, 1},  // 7
-    };
-    int row;
-    switch (subType) {
-        case 2: row = 0; break;
-        case 3: case 4: case 8: case 10: row = 1; break;
-        case 5: row = 2; break;
-        case 6: case 9: row = 3; break;
-        case 7: row = 4; break;
-        default: return kNone;
-    }
-    int column;
-    switch (selector) {
-        case 0: column = 0; break;
-        case 1: column = 1; break;
-        case 2: column = 2; break;
-        case DCM_SEL_START: column = 3; break;
-        case DCM_SEL_END: column = 4; break;
-        case DCM_SEL_CENTRE: column = 5; break;
-        default: return kNone;
-    }
-    return rows[row][column];
+// The column of a point selector in the child tables below: selectors 0, 1,
+// 2, -1, -3, -4; -1 for any other selector.
+int SelectorColumn(int32_t selector) {
+    static const int32_t columns[6] = {0, 1, 2, DCM_SEL_START, DCM_SEL_END, DCM_SEL_CENTRE};
+    for (int c = 0; c < 6; ++c)
+        if (columns[c] == selector)
+            return c;
+    return -1;
 }
 
+// The child index of a point of a full ellipse by selector and construction subtype.
 int EllipseChild(uint8_t subType, int32_t selector) {
-    static const int rows[5][6] = {
-        {0, 1, kNone, kNone, kNone, 2},  // 1
-        {0, 1, 2, kNone, kNone, 0},      // 2
-        {0, 1, 2, kNone, kNone, 3},      // 4
-        {kNone, kNone, kNone, 0, 1, 2},  // 5
-        {0, 1, kNone, kNone, kNone, 0},  // 6
+    struct Row {
+        uint8_t subType;
+        int children[6];
     };
-    int row;
-    switch (subType) {
-        case 1: row = 0; break;
-        case 2: row = 1; break;
-        case 4: row = 2; break;
-        case 5: row = 3; break;
-        case 6: row = 4; break;
-        default: return kNone;
-    }
-    int column;
-    switch (selector) {
-        case 0: column = 0; break;
-        case 1: column = 1; break;
-        case 2: column = 2; break;
-        case DCM_SEL_START: column = 3; break;
-        case DCM_SEL_END: column = 4; break;
-        case DCM_SEL_CENTRE: column = 5; break;
-        default: return kNone;
-    }
-    return rows[row][column];
+    static const Row rows[] = {
+        {1, {0, 1, kNone, kNone, kNone, 2}}, {2, {0, 1, 2, kNone, kNone, 0}},
+        {4, {0, 1, 2, kNone, kNone, 3}},     {5, {kNone, kNone, kNone, 0, 1, 2}},
+        {6, {0, 1, kNone, kNone, kNone, 0}},
+    };
+    const int column = SelectorColumn(selector);
+    for (const Row& row : rows)
+        if (row.subType == subType && column >= 0)
+            return row.children[column];
+    return kNone;
 }
 
 g_node ChildAt(SolverNodeRec* r, EntData* e, int index) {
@@ -207,6 +173,24 @@ void AddMidpointRelation(DCMClass* c, SolverNodeRec* record, EntData* e1, EntDat
 
 }  // namespace
 
+int dcm_CircleChildIndex(uint8_t subType, int32_t selector) {
+    struct Row {
+        uint8_t subTypes[4];
+        int children[6];
+    };
+    static const Row rows[] = {
+        {{2, 2, 2, 2}, {0, 1, kNone, 1, 0, 0}}, {{3, 4, 8, 10}, {0, 1, 3, 0, 3, 2}},
+        {{5, 5, 5, 5}, {0, 2, kNone, 0, 2, 1}}, {{6, 9, 6, 9}, {kNone, 0, 2, 0, 2, 1}},
+        {{7, 7, 7, 7}, {0, 2, kNone, 0, 0, 1}},
+    };
+    const int column = SelectorColumn(selector);
+    for (const Row& row : rows)
+        for (uint8_t sub : row.subTypes)
+            if (sub == subType && column >= 0)
+                return row.children[column];
+    return DCM_NO_CHILD;
+}
+
 double dcm_DimensionAngle(double x, uint32_t flags) {
     const bool a = (flags & 0x4000u) != 0;
     const bool b = (flags & 0x2000u) != 0;
@@ -226,7 +210,8 @@ EntData* dcm_ResolveDimensionGeometry(EntData* dimension, EntData* geometry, int
     if (geometry->Type() != ENT_SOLID)
         return nullptr;
     auto* d = dynamic_cast<DimenClass*>(dimension);
-    const int32_t key = d != nullptr && (which == 1 || which == 2) ? d->EdgeIds[static_cast<size_t>(which - 1)] : 0;
+    const int32_t key =
+        d != nullptr && (which == 1 || which == 2) ? d->EdgeIds[static_cast<size_t>(which - 1)] : 0;
     if (onSolid != nullptr)
         *onSolid = true;
     return dcm_ResolveGeometry(geometry, key);
@@ -247,7 +232,8 @@ g_node dcm_PointNode(EntData* geometry, int32_t edgeId, int32_t selector, double
     SolverNodeRec* r = dcm_NodeRecOf(g);
     g_node found;
     if (g->Type() == ENT_CIRCLE) {
-        found = selector == DCM_SEL_FREE ? NodeOf(g) : ChildAt(r, g, CircleChild(g->IsSubType(), selector));
+        found = selector == DCM_SEL_FREE ? NodeOf(g)
+                                         : ChildAt(r, g, dcm_CircleChildIndex(g->IsSubType(), selector));
     } else if (g->Type() == ENT_ELLIPSE) {
         found = selector == DCM_SEL_FREE ? NodeOf(g) : ChildAt(r, g, EllipseChild(g->IsSubType(), selector));
     } else if (g->Type() == ENT_POINT) {
@@ -320,7 +306,7 @@ void dcm_AddDimensionNodes(EntData* constraint) {
             if (letter == DIM_KIND_LINEAR) {
                 if (selector == DCM_SEL_CENTRE && sides[s]->Type() == ENT_CIRCLE)
                     *nodes[s] = ChildAt(dcm_NodeRecOf(sides[s]), sides[s],
-                                        CircleChild(sides[s]->IsSubType(), DCM_SEL_CENTRE));
+                                        dcm_CircleChildIndex(sides[s]->IsSubType(), DCM_SEL_CENTRE));
                 else if (selector == DCM_SEL_START || selector == DCM_SEL_MIDDLE || selector == DCM_SEL_END)
                     *nodes[s] = dcm_PointNode(sides[s], key, selector, 0.0, nullptr);
                 else
@@ -355,8 +341,8 @@ void dcm_AddConstraintNodes(EntData* constraint) {
     const int16_t kind = c->Kind();
     EntData* p1 = c->Geometry(1);
     EntData* p2 = c->Geometry(2);
-    if (p1 == nullptr || (p2 == nullptr && kind != dcmkind::fixed && kind != dcmkind::horizontal &&
-                          kind != dcmkind::vertical))
+    if (p1 == nullptr ||
+        (p2 == nullptr && kind != dcmkind::fixed && kind != dcmkind::horizontal && kind != dcmkind::vertical))
         return;
     SolverNodeRec* record = dcm_GetNodeRec(constraint);
     if (record == nullptr)
@@ -379,13 +365,15 @@ void dcm_AddConstraintNodes(EntData* constraint) {
                 return;
             AddMidpointRelation(c, record, e1, e2);
             break;
-        case dcmkind::tangent: case dcmkind::parallel: case dcmkind::perpendicular:
-        case dcmkind::concentric: case dcmkind::normal: {
+        case dcmkind::tangent:
+        case dcmkind::parallel:
+        case dcmkind::perpendicular:
+        case dcmkind::concentric:
+        case dcmkind::normal: {
             if (p1 == p2 || !resolved(&e1, &e2))
                 return;
-            if (kind == dcmkind::normal &&
-                ((e1->Type() == ENT_LINE && e2->Type() == ENT_LINE) || e2->Type() == ENT_ACURVE ||
-                 e2->Type() == ENT_BSPL))
+            if (kind == dcmkind::normal && ((e1->Type() == ENT_LINE && e2->Type() == ENT_LINE) ||
+                                            e2->Type() == ENT_ACURVE || e2->Type() == ENT_BSPL))
                 record->kind = dcmkind::perpendicular;
             record->help1 = c->HelpParam1;
             record->help2 = c->HelpParam2;
@@ -427,8 +415,8 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             if (kind == dcmkind::coincident) {
                 const bool point1 = e1->Type() == ENT_POINT, point2 = e2->Type() == ENT_POINT;
                 const auto inside = [](double t) { return t != 0.0 && t != 1.0; };
-                if ((point1 || point2) && (!point1 || inside(c->HelpParam1)) && (!point2 || inside(c->HelpParam2)) &&
-                    NodeOf(e1) && NodeOf(e2)) {
+                if ((point1 || point2) && (!point1 || inside(c->HelpParam1)) &&
+                    (!point2 || inside(c->HelpParam2)) && NodeOf(e1) && NodeOf(e2)) {
                     record->dnode = Sys().add_d(record, NodeOf(e1), NodeOf(e2));
                     break;
                 }
@@ -476,19 +464,23 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             break;
         case dcmkind::angularDimension: {
             EntData* d = c->Geometry(3);
-            if (p1 == p2 || !IsLive(d) || d->Type() != ENT_DIMENSION || DimensionLetter(d) != DIM_KIND_ANGULAR)
+            if (p1 == p2 || !IsLive(d) || d->Type() != ENT_DIMENSION ||
+                DimensionLetter(d) != DIM_KIND_ANGULAR)
                 return;
             e1 = dcm_ResolveDimensionGeometry(d, p1, 1, nullptr);
             e2 = dcm_ResolveDimensionGeometry(d, p2, 2, nullptr);
             if (e1 == nullptr || e2 == nullptr || !NodeOf(e1) || !NodeOf(e2))
                 return;
             record->letter = DimensionLetter(d);
-            record->value = dcm_DimensionAngle(DimensionValue(d), static_cast<DimenClass*>(d)->Style.DimFlags) *
-                            kDegreesToRadians;
+            record->value =
+                dcm_DimensionAngle(DimensionValue(d), static_cast<DimenClass*>(d)->Style.DimFlags) *
+                kDegreesToRadians;
             record->dnode = Sys().add_d(record, NodeOf(e1), NodeOf(e2));
             break;
         }
-        case dcmkind::radiusDimension: case dcmkind::ellipseXRadius: case dcmkind::ellipseYRadius: {
+        case dcmkind::radiusDimension:
+        case dcmkind::ellipseXRadius:
+        case dcmkind::ellipseYRadius: {
             if (!IsLive(p1) || !IsLive(p2) || (p1->Type() != ENT_CIRCLE && p1->Type() != ENT_ELLIPSE) ||
                 !NodeOf(p1))
                 return;
@@ -497,7 +489,8 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             record->rnode = Sys().add_r(record, NodeOf(p1));
             break;
         }
-        case dcmkind::horizontal: case dcmkind::vertical: {
+        case dcmkind::horizontal:
+        case dcmkind::vertical: {
             if (!IsLive(p1) || p1->Type() != ENT_LINE || !NodeOf(p1))
                 return;
             const g_node axis = NodeOf(dcm_SketchAxis(kind == dcmkind::horizontal ? 1 : 2));
@@ -522,7 +515,8 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             if (e3->IsSubType() == e2->IsSubType() && r2->children.size() == r3->children.size())
                 for (size_t i = 0; i < r2->children.size(); ++i) {
                     SolverNodeRec* pair = NewRecord(dcmkind::symmetric, constraint);
-                    pair->dnode = Sys().add_d(pair, r2->children[i]->gnode, r3->children[i]->gnode, NodeOf(e1));
+                    pair->dnode =
+                        Sys().add_d(pair, r2->children[i]->gnode, r3->children[i]->gnode, NodeOf(e1));
                 }
             break;
         }

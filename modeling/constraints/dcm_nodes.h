@@ -24,6 +24,11 @@ EntData* dcm_ResolveDimensionGeometry(EntData* dimension, EntData* geometry, int
 // point on the curve at t when the geometry has none; *out receives the
 // point where it is known.
 solver2d::g_node dcm_PointNode(EntData* geometry, int32_t edgeId, int32_t selector, double t, Pt3D* out);
+// The child of a circle's node record that stands for a point selector (0,
+// 1, 2, start, end, centre) by the circle's construction subtype, as the
+// geometry build lays the children out; DCM_NO_CHILD when none does.
+inline constexpr int DCM_NO_CHILD = -100;
+int dcm_CircleChildIndex(uint8_t subType, int32_t selector);
 // The angle of an angular dimension in degrees, turned into the quadrant
 // its flag bits name.
 double dcm_DimensionAngle(double degrees, uint32_t flags);

@@ -16,6 +16,7 @@
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_driver.h"
 #include "modeling/constraints/dcm_fillets.h"
+#include "modeling/constraints/dcm_nodes.h"
 #include "modeling/constraints/dcm_system.h"
 #include "modeling/constraints/solver_node.h"
 #include "modeling/math/matrix3d.h"
@@ -119,7 +120,9 @@ bool ReadEntity(EntData* e, SolverNodeRec* r) {
                     c->AssignPts(p, 2);
                     return true;
                 }
-                case 3: case 4: case 8: {
+                case 3:
+                case 4:
+                case 8: {
                     if (!ReadPoint(r, 0, &s0) || !ReadPoint(r, 1, &s1) || !ReadPoint(r, 3, &s3))
                         return false;
                     const Pt3D p[3] = {s0, s1, s3};
@@ -134,7 +137,8 @@ bool ReadEntity(EntData* e, SolverNodeRec* r) {
                     c->SetSubType(9);
                     return true;
                 }
-                case 6: case 9: {
+                case 6:
+                case 9: {
                     if (!ReadPoint(r, 0, &s0) || !ReadPoint(r, 1, &s1) || !ReadPoint(r, 2, &s2))
                         return false;
                     const Pt3D p[3] = {s1, s0, s2};
@@ -149,7 +153,8 @@ bool ReadEntity(EntData* e, SolverNodeRec* r) {
                     return true;
                 }
                 case 10: {
-                    if (c->NumDefPts() < 2 || !ReadPoint(r, 0, &s0) || !ReadPoint(r, 2, &s2) || !ReadPoint(r, 3, &s3))
+                    if (c->NumDefPts() < 2 || !ReadPoint(r, 0, &s0) || !ReadPoint(r, 2, &s2) ||
+                        !ReadPoint(r, 3, &s3))
                         return false;
                     const double handle = Pt3D_Distance(c->RefPts(0), c->RefPts(1));
                     // s0 turned a quarter about the normal through s2.
@@ -178,7 +183,8 @@ bool ReadEntity(EntData* e, SolverNodeRec* r) {
                         el->AssignPts(p, 2);
                         return true;
                     }
-                    case 2: case 4: {
+                    case 2:
+                    case 4: {
                         if (!ReadPoint(r, 0, &s0) || !ReadPoint(r, 1, &s1) || !ReadPoint(r, 2, &s2))
                             return false;
                         if (el->IsSubType() == 4 && !ReadPoint(r, 3, &s3))
@@ -243,32 +249,8 @@ solver2d::g_node ArcPointNode(CircleClass* c, SolverNodeRec* r, int32_t index) {
         selector = DCM_SEL_START;
     else if (Pt3D_Distance(p, c->GetEndPoint()) < 0.001)
         selector = DCM_SEL_END;
-    // The children laid out for the subtype, as the point lookup reads them.
-    static const int kNone = -100;
-    int child = kNone;
-    const int sub = c->IsSubType();
-    const auto pick = [&](int s0, int s1, int s2, int start, int end, int centre) {
-        switch (selector) {
-            case 0: return s0;
-            case 1: return s1;
-            case 2: return s2;
-            case DCM_SEL_START: return start;
-            case DCM_SEL_END: return end;
-            case DCM_SEL_CENTRE: return centre;
-            default: return kNone;
-        }
-    };
-    if (sub == 2)
-        child = pick(0, 1, kNone, 1, 0, 0);
-    else if (sub == 3 || sub == 4 || sub == 8 || sub == 10)
-        child = pick(0, 1, 3, 0, 3, 2);
-    else if (sub == 5)
-        child = pick(0, 2, kNone, 0, 2, 1);
-    else if (sub == 6 || sub == 9)
-        child = pick(kNone, 0, 2, 0, 2, 1);
-    else if (sub == 7)
-        child = pick(0, 2, kNone, 0, 0, 1);
-    return child == kNone ? solver2d::g_node() : r->ChildNode(child, c);
+    const int child = dcm_CircleChildIndex(c->IsSubType(), selector);
+    return child == DCM_NO_CHILD ? solver2d::g_node() : r->ChildNode(child, c);
 }
 
 void CollectMarked(EntData* e, SolverNodeRec* r, double x, double y) {
@@ -454,7 +436,8 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
             dcm_CollectConstraints(members.GetAt(i), dcmkind::any, &constraints, true, false);
             for (int32_t k = 0; k < constraints.GetCount(); ++k) {
                 SolverNodeRec* r = dcm_NodeRecOf(static_cast<EntData*>(constraints.GetAt(k)));
-                if (r != nullptr && r->dnode && dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent)
+                if (r != nullptr && r->dnode &&
+                    dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent)
                     result = 0;
             }
         }

@@ -12,10 +12,13 @@ class SolverSystem final : public DcmSystem {
         system_.register_frustum_functions(&table);
     }
     solver2d::g_node add_g(void* a) override { return system_.add_g(a); }
-    solver2d::g_node add_spline_g(void* a, const solver2d::bs_data& data, solver2d::bs_status* status) override {
+    solver2d::g_node add_spline_g(void* a, const solver2d::bs_data& data,
+                                  solver2d::bs_status* status) override {
         return system_.add_spline_g(a, data, status);
     }
-    solver2d::g_node add_offset_g(void* a, solver2d::g_node base) override { return system_.add_offset_g(a, base); }
+    solver2d::g_node add_offset_g(void* a, solver2d::g_node base) override {
+        return system_.add_offset_g(a, base);
+    }
     solver2d::call_result fix(solver2d::g_node node) override { return system_.fix(node); }
     solver2d::call_result fix(solver2d::p_node node) override { return system_.fix(node); }
     solver2d::d_node add_d(void* a, solver2d::g_node g1, solver2d::g_node g2) override {
@@ -33,7 +36,8 @@ class SolverSystem final : public DcmSystem {
         return system_.parameter_node(a, g, d);
     }
     solver2d::evaluation_type evaluate() override { return system_.evaluate(0, nullptr, 1); }
-    solver2d::evaluation_type dynamic_evaluate(int count, const solver2d::g_node* nodes, const double* transforms,
+    solver2d::evaluation_type dynamic_evaluate(int count, const solver2d::g_node* nodes,
+                                               const double* transforms,
                                                const solver2d::dragging_transformation* kinds,
                                                solver2d::dragging_result* result) override {
         return system_.dynamic_evaluate(count, nodes, transforms, nullptr, kinds, result, 0, 0);

@@ -27,8 +27,8 @@ class DcmSystem {
     virtual solver2d::d_node add_d(void* application, solver2d::g_node a, solver2d::g_node b) = 0;
     virtual solver2d::d_node add_d(void* application, solver2d::g_node a, solver2d::g_node b,
                                    solver2d::g_node c) = 0;
-    virtual solver2d::d_node add_d(void* application, solver2d::g_node a, solver2d::g_node b, solver2d::g_node c,
-                                   solver2d::g_node d) = 0;
+    virtual solver2d::d_node add_d(void* application, solver2d::g_node a, solver2d::g_node b,
+                                   solver2d::g_node c, solver2d::g_node d) = 0;
     virtual solver2d::r_node add_r(void* application, solver2d::g_node node) = 0;
     virtual solver2d::p_node parameter_node(void* application, solver2d::g_node g, solver2d::d_node d) = 0;
     virtual solver2d::evaluation_type evaluate() = 0;

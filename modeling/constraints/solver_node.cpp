@@ -234,11 +234,20 @@ void SolverNodeRec::FollowEntity(const Matrix3D& m) {
         return;
     std::vector<int> follow;
     switch (entity->IsSubType()) {
-        case 1: follow = {0, 1}; break;
-        case 2: follow = {2}; break;
-        case 4: follow = {0, 1, 2}; break;
-        case 6: follow = {1}; break;
-        default: break;
+        case 1:
+            follow = {0, 1};
+            break;
+        case 2:
+            follow = {2};
+            break;
+        case 4:
+            follow = {0, 1, 2};
+            break;
+        case 6:
+            follow = {1};
+            break;
+        default:
+            break;
     }
     for (int i : follow)
         if (SolverNodeRec* c = Child(i))

@@ -51,7 +51,7 @@ class SolverNodeRec : public EntConstraintNode {
     solver2d::d_node dnode;
     solver2d::r_node rnode;
     Pt3D point;
-    uint8_t letter = 0;  // the dimension letter of directed distances
+    uint8_t letter = 0;   // the dimension letter of directed distances
     int16_t arcFlag = 0;  // 1 for a fillet arc between two tangent neighbours
     int16_t splineFlag1 = 0;
     int16_t splineFlag2 = 0;

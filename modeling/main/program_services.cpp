@@ -122,13 +122,13 @@ constexpr ProgramPart kParts[] = {
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
+    {program_InstallConstraints, program_RemoveConstraints},      // constraint entities, the sketch queries
     {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon
     {program_InstallSolids, program_RemoveSolids},          // solid entities
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
-    {program_InstallConstraints, program_RemoveConstraints},  // constraint entities, the sketch queries
     {program_InstallPictures, program_RemovePictures},      // picture entities
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns

@@ -58,7 +58,8 @@ TEST_F(DriverNodes, ALineGetsItsNodeAndTwoEndPointsTiedAtZeroAndOne) {
     EXPECT_EQ(untouched, Pt3D(9, 9, 9));
     int ties = 0;
     for (const SpyLog::Call* call : log_.Named("add_d"))
-        if (call->record != nullptr && call->record->kind == DCM_REC_ON_CURVE_TIE && call->record->entity == line)
+        if (call->record != nullptr && call->record->kind == DCM_REC_ON_CURVE_TIE &&
+            call->record->entity == line)
             ++ties;
     EXPECT_EQ(ties, 2);
     // The axes the fake adds are fixed, with their points.
@@ -94,7 +95,9 @@ TEST_F(DriverNodes, AFixedValueIsTruncatedToThePointItFixes) {
         std::vector<const void*> fixedNodes;
         for (const SpyLog::Call* call : log_.Named("fix"))
             fixedNodes.push_back(call->nodes[0]);
-        const auto has = [&](const void* p) { return std::find(fixedNodes.begin(), fixedNodes.end(), p) != fixedNodes.end(); };
+        const auto has = [&](const void* p) {
+            return std::find(fixedNodes.begin(), fixedNodes.end(), p) != fixedNodes.end();
+        };
         if (c.child >= 0) {
             EXPECT_TRUE(has(r->children[static_cast<size_t>(c.child)].get()));
             EXPECT_FALSE(has(r->children[static_cast<size_t>(1 - c.child)].get()));
@@ -155,7 +158,7 @@ TEST(DriverAngles, TheQuadrantBitsTurnTheAngle) {
         double expected;
     };
     const Case cases[] = {
-        {0x0000, 30}, {0x2000, 150}, {0x4000, 150}, {0x6000, 30},
+        {0x0000, 30},  {0x2000, 150}, {0x4000, 150}, {0x6000, 30},
         {0x1000, 330}, {0x3000, 210}, {0x5000, 210}, {0x7000, 330},
     };
     for (const Case& c : cases)

@@ -140,8 +140,9 @@ TEST_F(RectangleSketch, ConstraintsOnDeletedOrNonCurveGeometryAreLeftOutAndTheRe
 }
 
 TEST_F(DriverSolve, ADegeneratePlaneIsRefusedWithNothingMoved) {
-    for (const auto& [normal, x] : {std::pair{Pt3D(0, 0, 0), Pt3D(1, 0, 0)}, std::pair{Pt3D(0, 0, 1), Pt3D(0, 0, 0)},
-                                    std::pair{Pt3D(0, 0, 1), Pt3D(0, 0, 2)}}) {
+    for (const auto& [normal, x] :
+         {std::pair{Pt3D(0, 0, 0), Pt3D(1, 0, 0)}, std::pair{Pt3D(0, 0, 1), Pt3D(0, 0, 0)},
+          std::pair{Pt3D(0, 0, 1), Pt3D(0, 0, 2)}}) {
         entities_.clear();
         MakeSketch(Pt3D(0, 0, 1), normal, x);
         LineClass* line = Line(0, 0, 2, 1);
@@ -163,7 +164,8 @@ TEST_F(DriverSolve, ADegeneratePlaneIsRefusedWithNothingMoved) {
 TEST_F(DriverSolve, ReadBackTurnsACentreArcIntoAnAngleArcKeepsCollapsedLinesAndSkipsMissingPoints) {
     MakeSketch();
     const Pt3D centre(1, 1, 0), start(3, 1, 0), end(1, 3, 0), n(0, 0, 1);
-    auto* arc = Member(Keep(std::make_unique<CircleClass>(CIRCLE_ARC_CENTER_SWEEP, start, centre, start, end, n)));
+    auto* arc =
+        Member(Keep(std::make_unique<CircleClass>(CIRCLE_ARC_CENTER_SWEEP, start, centre, start, end, n)));
     arc->Update();
     auto* point = Member(Keep(std::make_unique<PointClass>(Pt3D(5, 5, 0))));
     LineClass* line = Line(0, 0, 2, 0);
@@ -302,8 +304,9 @@ TEST_F(DriverSolve, AnOffsetPairBesideASolidMovesOnlyTheCurve) {
     // The block's edge along X at y = 0 in the sketch plane.
     CurveClass* edge = nullptr;
     for (const auto& c : block->EdgeCurves())
-        if (c->Type() == ENT_LINE && std::fabs(c->RefPts(0).y - c->RefPts(1).y) < 1e-9 && std::fabs(c->RefPts(0).z) < 1e-9 &&
-            std::fabs(c->RefPts(1).z) < 1e-9 && c->EdgeId() > 0 && (edge == nullptr || c->RefPts(0).y < edge->RefPts(0).y))
+        if (c->Type() == ENT_LINE && std::fabs(c->RefPts(0).y - c->RefPts(1).y) < 1e-9 &&
+            std::fabs(c->RefPts(0).z) < 1e-9 && std::fabs(c->RefPts(1).z) < 1e-9 && c->EdgeId() > 0 &&
+            (edge == nullptr || c->RefPts(0).y < edge->RefPts(0).y))
             edge = c.get();
     ASSERT_NE(edge, nullptr);
     const double y = edge->RefPts(0).y;

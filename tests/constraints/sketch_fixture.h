@@ -101,7 +101,8 @@ class SpySystem : public DcmSystem {
         Note("evaluate", nullptr, {});
         return inner_->evaluate();
     }
-    solver2d::evaluation_type dynamic_evaluate(int count, const solver2d::g_node* nodes, const double* transforms,
+    solver2d::evaluation_type dynamic_evaluate(int count, const solver2d::g_node* nodes,
+                                               const double* transforms,
                                                const solver2d::dragging_transformation* kinds,
                                                solver2d::dragging_result* result) override {
         Note("dynamic_evaluate", nullptr, {});

@@ -64,7 +64,9 @@ class ProgramConstraints : public ProgramDocFixture {
         messages.clear();
         return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
     }
-    short Save(const std::string& path, short type) { return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS); }
+    short Save(const std::string& path, short type) {
+        return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
 
     template <class T>
     T* Add(T* e) {

@@ -40,14 +40,29 @@ struct KindRow {
 };
 
 constexpr KindRow kKindRows[] = {
-    {11, 5118, "Midpoint"},          {18, 5125, "Tangent"},         {19, 5131, "Fixed"},
-    {20, 5126, "Coincident"},        {21, 5120, "Parallel"},        {22, 5129, "Perpendicular"},
-    {23, 5134, "Offset"},            {24, 5127, "Driving Dimension"}, {25, 5132, "Driving Angle"},
-    {26, 5127, "Driving Dimension"}, {27, 5128, "Concentric"},      {28, 5122, "Horizontal"},
-    {29, 5121, "Vertical"},          {30, 5136, "Symmetric"},       {31, 5135, "Equal Length"},
-    {32, 5119, "Colinear"},          {33, 5133, "Equal Radius"},    {34, 5130, "Normal"},
-    {38, 0, nullptr},                {39, 0, nullptr},              {42, 5123, "Horizontal Points"},
-    {43, 5124, "Vertical Points"},   {44, 5223, "Projected Edge"},
+    {11, 5118, "Midpoint"},
+    {18, 5125, "Tangent"},
+    {19, 5131, "Fixed"},
+    {20, 5126, "Coincident"},
+    {21, 5120, "Parallel"},
+    {22, 5129, "Perpendicular"},
+    {23, 5134, "Offset"},
+    {24, 5127, "Driving Dimension"},
+    {25, 5132, "Driving Angle"},
+    {26, 5127, "Driving Dimension"},
+    {27, 5128, "Concentric"},
+    {28, 5122, "Horizontal"},
+    {29, 5121, "Vertical"},
+    {30, 5136, "Symmetric"},
+    {31, 5135, "Equal Length"},
+    {32, 5119, "Colinear"},
+    {33, 5133, "Equal Radius"},
+    {34, 5130, "Normal"},
+    {38, 0, nullptr},
+    {39, 0, nullptr},
+    {42, 5123, "Horizontal Points"},
+    {43, 5124, "Vertical Points"},
+    {44, 5223, "Projected Edge"},
 };
 
 const KindRow* RowOf(int16_t kind) {
@@ -60,8 +75,20 @@ const KindRow* RowOf(int16_t kind) {
 // The kinds whose symbols share the length of geometry 1.
 bool CountsForAnchor(int16_t kind) {
     switch (kind) {
-        case 11: case 19: case 21: case 22: case 23: case 27: case 28:
-        case 29: case 31: case 32: case 33: case 34: case 42: case 43:
+        case 11:
+        case 19:
+        case 21:
+        case 22:
+        case 23:
+        case 27:
+        case 28:
+        case 29:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 42:
+        case 43:
             return true;
         default:
             return false;
@@ -69,7 +96,8 @@ bool CountsForAnchor(int16_t kind) {
 }
 
 bool IsFullCircle(const EntData* e) {
-    return e != nullptr && e->Type() == ENT_CIRCLE && std::fabs(static_cast<const CircleClass*>(e)->GetSweepAngle()) > 359.9;
+    return e != nullptr && e->Type() == ENT_CIRCLE &&
+           std::fabs(static_cast<const CircleClass*>(e)->GetSweepAngle()) > 359.9;
 }
 
 bool IsCurveLike(const EntData* e) {
@@ -108,7 +136,12 @@ bool dcm_IsKnownKind(int16_t kind) {
 
 bool dcm_KindIsHidden(int16_t kind) {
     switch (kind) {
-        case 24: case 25: case 26: case 38: case 39: case 44:
+        case 24:
+        case 25:
+        case 26:
+        case 38:
+        case 39:
+        case 44:
             return true;
         default:
             return false;
@@ -324,10 +357,17 @@ bool DCMClass::PlaceAnchor() {
                 AssignPts(&p, 1);
             return true;
         }
-        case dcmkind::midpoint: case dcmkind::parallel: case dcmkind::perpendicular:
-        case dcmkind::horizontal: case dcmkind::vertical: case dcmkind::equalLength:
-        case dcmkind::colinear: case dcmkind::equalRadius: case dcmkind::normal:
-        case dcmkind::horizontalPoints: case dcmkind::verticalPoints:
+        case dcmkind::midpoint:
+        case dcmkind::parallel:
+        case dcmkind::perpendicular:
+        case dcmkind::horizontal:
+        case dcmkind::vertical:
+        case dcmkind::equalLength:
+        case dcmkind::colinear:
+        case dcmkind::equalRadius:
+        case dcmkind::normal:
+        case dcmkind::horizontalPoints:
+        case dcmkind::verticalPoints:
             if (g1 != nullptr && PointOn(g1, t, &p))
                 AssignPts(&p, 1);
             return true;
@@ -394,8 +434,8 @@ int32_t edgeref_Capture(EntData* solid, int32_t edgeId, std::unique_ptr<EdgeRef>
             return edgeId;
     }
     EdgeRef found;
-    if (GEI_GetEdgeEnds(solid, edgeId, &found.CurveType, &found.StartPoint, &found.EndPoint, &found.StartTangent,
-                        &found.EndTangent, &found.Length, &found.EdgeCount) == 0)
+    if (GEI_GetEdgeEnds(solid, edgeId, &found.CurveType, &found.StartPoint, &found.EndPoint,
+                        &found.StartTangent, &found.EndTangent, &found.Length, &found.EdgeCount) == 0)
         return edgeId;
     if (GEI_GetEdgeFaceIds(solid, edgeId, &found.FaceId1, &found.FaceId2) == 0)
         return edgeId;
@@ -413,7 +453,8 @@ int32_t edgeref_Refind(int32_t edgeId, EntData* solid, const EdgeRef* record) {
         return match;
     int32_t f1 = 0, f2 = 0;
     if (record->EdgeId > 0 && GEI_GetEdgeFaceIds(solid, record->EdgeId, &f1, &f2) != 0 &&
-        ((f1 == record->FaceId1 && f2 == record->FaceId2) || (f1 == record->FaceId2 && f2 == record->FaceId1)))
+        ((f1 == record->FaceId1 && f2 == record->FaceId2) ||
+         (f1 == record->FaceId2 && f2 == record->FaceId1)))
         return record->EdgeId;
     return edgeId;
 }

@@ -6,11 +6,11 @@
 // edge reference that is present. A record is read whole before the entity
 // changes: one that is damaged (fields or references running past the block,
 // an unknown kind) is declined and kept by the document as it stands.
+#include <sys/stat.h>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
@@ -75,8 +75,8 @@ int DCMClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     const long end = RecordEnd(stream, head);
     const auto decline = [&](const char* why) {
-        const std::string message = "The constraint record of entity " + std::to_string(GetId()) +
-                                    " is kept as it was: " + why + ".";
+        const std::string message =
+            "The constraint record of entity " + std::to_string(GetId()) + " is kept as it was: " + why + ".";
         LOGGER_Error(message.c_str(), __FILE__, __LINE__);
         FIO_ClearError(stream);
         if (HasBlocks(mode) && FIO_SkipBlockFrom(stream, mode, head.start, head.level))

@@ -115,7 +115,8 @@ EntData* sketch_OwnerSolid(EntData* entity) {
     if (e->Type() == ENT_DCM) {
         EntData* owner = e;
         for (int n = 1; n <= 2; ++n)
-            if (EntData* p = Parent(owner, LINK_CONSTRAINTS, n); p != nullptr && p->Category() == kCategoryCurve)
+            if (EntData* p = Parent(owner, LINK_CONSTRAINTS, n);
+                p != nullptr && p->Category() == kCategoryCurve)
                 e = p;
     }
     if (e->Type() == ENT_SURF && e->IsSubType() == kSketchPlaneSubType)

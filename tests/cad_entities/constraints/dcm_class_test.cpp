@@ -44,7 +44,8 @@ EdgeRef SampleEdge(int32_t id) {
 bool SameEdge(const EdgeRef& a, const EdgeRef& b) {
     return a.StartPoint == b.StartPoint && a.EndPoint == b.EndPoint && a.StartTangent == b.StartTangent &&
            a.EndTangent == b.EndTangent && a.FaceId1 == b.FaceId1 && a.FaceId2 == b.FaceId2 &&
-           a.Length == b.Length && a.CurveType == b.CurveType && a.EdgeId == b.EdgeId && a.EdgeCount == b.EdgeCount;
+           a.Length == b.Length && a.CurveType == b.CurveType && a.EdgeId == b.EdgeId &&
+           a.EdgeCount == b.EdgeCount;
 }
 
 void Fill(DCMClass& c, int edges) {
