@@ -221,8 +221,9 @@ TEST_F(ProgramConstraints, AThinExtrusionOfASketchRebuildsFromItsProfileAndReope
         SolidClass* openedSketch = Find(solidsub::sketch);
         ASSERT_NE(openedSketch, nullptr);
         openedSketch->Flags().SetNeedsRegen(0);
-        if (openedSketch->Body() == nullptr)
+        if (openedSketch->Body() == nullptr) {
             ASSERT_TRUE(GiveSketchABody(openedSketch));
+        }
         GEI_DropBody(opened);
         ASSERT_EQ(opened->Update(), 1);
         ASSERT_NE(opened->Body(), nullptr);

@@ -88,9 +88,10 @@ TEST(DCMRecord, KeepsEveryFieldWithAndWithoutEdgeReferencesInEveryEncoding) {
             EXPECT_EQ(read.PointSelectors[1], DCM_SEL_CENTRE);
             for (int e = 0; e < 2; ++e) {
                 ASSERT_EQ(read.EdgeRefs[static_cast<size_t>(e)] != nullptr, e < edges);
-                if (e < edges)
+                if (e < edges) {
                     EXPECT_TRUE(SameEdge(*read.EdgeRefs[static_cast<size_t>(e)],
                                          *written.EdgeRefs[static_cast<size_t>(e)]));
+                }
             }
         }
     }
@@ -166,8 +167,9 @@ TEST(DCMRecord, DamagedRecordsAreDeclinedAndSteppedOverByTheirBlock) {
                 },
                 [&](FILE* f) {
                     EXPECT_EQ(read.ReadData(f, mode), c.result);
-                    if (c.cutShort)
+                    if (c.cutShort) {
                         EXPECT_EQ(FIO_ReadDouble(f, mode), 2.0);
+                    }
                 });
             if (c.result == 100) {
                 EXPECT_EQ(read.Value, 3.0) << "a declined record changes nothing";
