@@ -2,6 +2,7 @@
 #include "modeling/main/program_entmenu.h"
 
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/entcopy.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -50,6 +51,9 @@ class ProgramMenuServices : public EntMenuServices {
         EntData* made = nullptr;
         return inst_MakeInstance(&entity, &made, Matrix3D()) != 0 ? made : nullptr;
     }
+    // The sketch a dimension of sketch geometry belongs to.
+    EntData* SketchOwning(EntData& dimension) override { return sketch_OwnerSolid(&dimension); }
+
     EntData* InstanceSource(EntData& solid) override {
         EntData* source = nullptr;
         if (inst_IsInstance(&solid))

@@ -7,6 +7,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
@@ -193,6 +194,7 @@ class ProgramPickHost : public PickHost {
   public:
     double SnapAperture() const override { return gSCData != nullptr ? gSCData->hitRadius : 12.0; }
     void WaitForButtonsUp() override { WaitButtonsUp(); }
+    EntData* SketchOf(EntData& curve) override { return sketch_OwnerSolid(&curve); }
 
     const EntityPickIndex* Index() override {
         if (ModelList == nullptr)

@@ -11,6 +11,7 @@
 #include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
+#include "modeling/main/program_constraints.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
@@ -121,6 +122,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallToolkit, program_RemoveToolkit},              // window layer, dialogs, message boxes
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
+    {program_InstallConstraints, program_RemoveConstraints},      // constraint entities, the sketch queries
     {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon

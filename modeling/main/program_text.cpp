@@ -8,6 +8,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/solids/solid_build_services.h"
 #include "modeling/cad_entities/text/font_menu.h"
@@ -39,6 +40,14 @@ class ProgramSolidBuildServices : public SolidBuildServices {
                 glyphs->push_back(std::move(run));
         }
         return any;
+    }
+    // A sketch's profile: its solid-pen curves off its construction layer, chained.
+    bool SketchProfileCurves(EntData& sketch, kelList* out) override {
+        if (out == nullptr)
+            return false;
+        const int32_t before = out->GetCount();
+        sketch_CollectProfile(&sketch, out);
+        return out->GetCount() > before;
     }
 };
 

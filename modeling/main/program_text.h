@@ -13,7 +13,9 @@
 // (program_views.cpp), the drawing windows' and the shell's font menus
 // (program_windows.cpp, program_shell.cpp), the redraw's text font
 // (program_redraw.cpp), the snap cache's text box (program_snap.cpp) and the
-// eye dropper's font copy (program_selcmds.cpp).
+// eye dropper's font copy (program_selcmds.cpp). The solid builders' interface,
+// installed here, also answers a sketch's profile curves from the sketch
+// queries (sketch_CollectProfile).
 #pragma once
 
 #include <cstdint>

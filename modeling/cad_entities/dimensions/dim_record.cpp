@@ -175,36 +175,6 @@ uint16_t StandardCodeOf(const char* name) {
     return DIM_STD_UNLISTED;
 }
 
-void WriteEdgeRef(FILE* f, signed char mode, const EdgeRef& e) {
-    FIO_WriteShort(f, mode, 1);
-    e.StartPoint.Write(f, mode);
-    e.EndPoint.Write(f, mode);
-    e.StartTangent.Write(f, mode);
-    e.EndTangent.Write(f, mode);
-    FIO_WriteLong(f, mode, e.FaceId1);
-    FIO_WriteLong(f, mode, e.FaceId2);
-    FIO_WriteDouble(f, mode, e.Length);
-    FIO_WriteLong(f, mode, e.CurveType);
-    FIO_WriteLong(f, mode, e.EdgeId);
-    FIO_WriteLong(f, mode, e.EdgeCount);
-}
-
-void ReadEdgeRef(FILE* f, signed char mode, EdgeRef* e) {
-    // A reference without its leading 1 holds nothing more.
-    if (FIO_ReadShort(f, mode) <= 0)
-        return;
-    e->StartPoint.Read(f, mode);
-    e->EndPoint.Read(f, mode);
-    e->StartTangent.Read(f, mode);
-    e->EndTangent.Read(f, mode);
-    e->FaceId1 = FIO_ReadLong(f, mode);
-    e->FaceId2 = FIO_ReadLong(f, mode);
-    e->Length = FIO_ReadDouble(f, mode);
-    e->CurveType = FIO_ReadLong(f, mode);
-    e->EdgeId = FIO_ReadLong(f, mode);
-    e->EdgeCount = FIO_ReadLong(f, mode);
-}
-
 bool HasBlocks(signed char mode) {
     return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
 }
@@ -317,7 +287,7 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
         FIO_WriteHex(stream, mode, EdgeRefs[1] ? 1u : 0u);
         for (const std::unique_ptr<EdgeRef>& edge : EdgeRefs)
             if (edge)
-                WriteEdgeRef(stream, mode, *edge);
+                edgeref_Write(stream, mode, *edge);
     }
     if (v >= 10)
         FIO_WriteShort(stream, mode, r.MarkerStyle);
@@ -456,7 +426,7 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
         for (std::size_t e = 0; e < 2; ++e)
             if (present[e]) {
                 edges[e] = std::make_unique<EdgeRef>();
-                ReadEdgeRef(stream, mode, edges[e].get());
+                edgeref_Read(stream, mode, edges[e].get());
             }
     }
     if (RecordHasMarkerStyle(v, FILE_GetReadVersion()))

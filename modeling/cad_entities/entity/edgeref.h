@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "modeling/math/pt3d.h"
 
@@ -27,3 +28,11 @@ struct EdgeRef {
     // with the description, not otherwise used.
     int32_t EdgeCount = 0;
 };
+
+// The EdgeRef record that every annotation standing on model edges writes in
+// its own record (dimensions and constraints alike): a short 1, the four
+// vectors, both face ids, the length, the curve type, the edge id and the
+// edge count. A record read without its leading 1 holds nothing more and
+// leaves the reference as it was. Stream failures show in FIO_Failed.
+void edgeref_Write(FILE* stream, signed char mode, const EdgeRef& edge);
+void edgeref_Read(FILE* stream, signed char mode, EdgeRef* edge);

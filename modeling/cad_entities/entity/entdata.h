@@ -234,6 +234,8 @@ class EntData {
     void SetSnapCache(std::unique_ptr<SnapPointCache> snap) { snap_ = std::move(snap); }
     EntConstraintNode* ConstraintNode() const { return constraint_.get(); }
     void SetConstraintNode(std::unique_ptr<EntConstraintNode> node) { constraint_ = std::move(node); }
+    // Hands the constraint node over to the caller (the entity keeps none).
+    std::unique_ptr<EntConstraintNode> TakeConstraintNode() { return std::move(constraint_); }
 
     // ---- other fields ----
     int32_t FileId() const { return fileId_; }

@@ -425,7 +425,6 @@ TEST_F(BuiltSurfaces, DraftsRuleAnEdgeOutToItsTurnedImage) {
     EXPECT_EQ(lost.Update(), 0);
 }
 
-
 // A net through two families of lines: two along x at y = 0 and y = 3, two along y at
 // x = 0 and x = 2, a flat 2 by 3 patch; the first family's size from ShortParam1. A
 // family of one curve is no net and calls nothing.
