@@ -53,8 +53,8 @@ void Widen(const Pt3D& p, Pt3D* min, Pt3D* max) {
     max->z = std::fmax(max->z, p.z);
 }
 
-// The dimension's parents: the first two live entities it depends on by the
-// kind's link type.
+// The entities of the two attachments: the first two live entities the
+// dimension depends on by the kind's link type.
 void FindParents(const DimenClass& d, EntData* parents[2]) {
     const uint8_t type = d.Kind() == DIM_KIND_ANGULAR || dim_IsRadialKind(d.Kind()) ? LINK_DIMENSION : LINK_DIM_TEXT;
     for (int n = 0; n < 2; ++n) {
@@ -62,6 +62,10 @@ void FindParents(const DimenClass& d, EntData* parents[2]) {
         link_FindParent(d.LinkHead(), type, n + 1, &parent);
         parents[n] = parent != nullptr && parent->Flags().DeleteState() == 0 ? parent : nullptr;
     }
+    // Both ends on one entity (an edge of one solid): the second attachment is
+    // on the first parent, as the kinds follow it.
+    if (parents[1] == nullptr)
+        parents[1] = parents[0];
 }
 
 EdgeEnds EndsOf(const EdgeRef& r) {
