@@ -146,8 +146,10 @@ void DrawRaw() {
         DimenClass& d = *dp;
         const DimStyleRecord& s = d.Style;
         const auto& G = d.LayoutPts;
-        draw_Arrowhead(G[4], G[5], s.PlaneNormal, s.ArrowLength, s.ArrowHeight, static_cast<int16_t>(s.ArrowType), 1);
-        draw_Arrowhead(G[7], G[6], s.PlaneNormal, s.ArrowLength, s.ArrowHeight, static_cast<int16_t>(s.ArrowType), 1);
+        draw_Arrowhead(G[4], G[5], s.PlaneNormal, s.ArrowLength, s.ArrowHeight,
+                       static_cast<int16_t>(s.ArrowType), 1);
+        draw_Arrowhead(G[7], G[6], s.PlaneNormal, s.ArrowLength, s.ArrowHeight,
+                       static_cast<int16_t>(s.ArrowType), 1);
         static constexpr int kPairs[6][2] = {{4, 5}, {6, 7}, {4, 8}, {6, 9}, {0, 1}, {2, 3}};
         for (const auto& p : kPairs) {
             const Pt3D seg[2] = {G[p[0]], G[p[1]]};

@@ -3,16 +3,16 @@
 
 #include <memory>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
-#include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
-#include "modeling/ports/status_port.h"
-#include "modeling/undo/hook/undo_types.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 

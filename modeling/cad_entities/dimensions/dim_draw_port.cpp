@@ -21,8 +21,8 @@ void DimDrawPort::DashedLine(const Pt3D& a, const Pt3D& b) {
     ent_Services().draw_DashedLine3D(a, b);
 }
 
-void DimDrawPort::Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D& normal, double length, double width,
-                            int16_t style, int16_t mode) {
+void DimDrawPort::Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D& normal, double length,
+                            double width, int16_t style, int16_t mode) {
     draw_Arrowhead(tip, body, normal, length, width, style, mode);
 }
 

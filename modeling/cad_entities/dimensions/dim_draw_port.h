@@ -31,7 +31,9 @@ class DimViewPort {
   public:
     virtual ~DimViewPort() = default;
     // The view matrix of the drawing view entity; false when it has none.
-    virtual bool ViewMatrix(const class EntData& /*drawingView*/, class Matrix3D* /*out*/) const { return false; }
+    virtual bool ViewMatrix(const class EntData& /*drawingView*/, class Matrix3D* /*out*/) const {
+        return false;
+    }
 };
 DimViewPort& dim_ViewPort();
 void dim_SetViewPort(DimViewPort* port);

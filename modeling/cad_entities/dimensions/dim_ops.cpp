@@ -56,7 +56,8 @@ void Widen(const Pt3D& p, Pt3D* min, Pt3D* max) {
 // The entities of the two attachments: the first two live entities the
 // dimension depends on by the kind's link type.
 void FindParents(const DimenClass& d, EntData* parents[2]) {
-    const uint8_t type = d.Kind() == DIM_KIND_ANGULAR || dim_IsRadialKind(d.Kind()) ? LINK_DIMENSION : LINK_DIM_TEXT;
+    const uint8_t type =
+        d.Kind() == DIM_KIND_ANGULAR || dim_IsRadialKind(d.Kind()) ? LINK_DIMENSION : LINK_DIM_TEXT;
     for (int n = 0; n < 2; ++n) {
         EntData* parent = nullptr;
         link_FindParent(d.LinkHead(), type, n + 1, &parent);
@@ -343,7 +344,8 @@ void DimenClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
         kind.extents(*this, flags, min, max);
         return;
     }
-    Pt3D kmin(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT), kmax(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
+    Pt3D kmin(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT),
+        kmax(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
     kind.extents(*this, flags, &kmin, &kmax);
     add(kmin);
     add(kmax);
@@ -410,7 +412,8 @@ int16_t DimenClass::Undo(int action, int32_t value) {
         DimSnapshot* s = TakeSnapshot(*this);
         if (s == nullptr)
             return 0;
-        const int16_t saved = undo_SaveMiscData(this, &s, static_cast<int32_t>(sizeof s), SnapshotCallbacks());
+        const int16_t saved =
+            undo_SaveMiscData(this, &s, static_cast<int32_t>(sizeof s), SnapshotCallbacks());
         // Nothing recorded: nobody will release it.
         if (saved == 0)
             delete s;
@@ -431,8 +434,7 @@ void DimenClass::AdoptPiece(int i, TextClass* piece) {
 const char* DimenClass::DefaultName(char* buffer, int size, int withId) {
     static char shared[128];
     std::string name = dim_GetKindName(Kind());
-    const std::string word =
-        IString_Text(dim_IsBalloonKind(Kind()) ? kBalloonWordId : kDimensionWordId, "");
+    const std::string word = IString_Text(dim_IsBalloonKind(Kind()) ? kBalloonWordId : kDimensionWordId, "");
     if (!word.empty())
         name += " " + word;
     STR_CopyN(shared, name.c_str(), sizeof shared);

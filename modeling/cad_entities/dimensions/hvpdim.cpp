@@ -323,7 +323,8 @@ int hvpdim_FollowParents(DimenClass& d) {
     const Pt3D oldP0 = DefPt(d, 0), oldP1 = DefPt(d, 1);
     SetDefPt(d, 0, A);
     SetDefPt(d, 1, B);
-    if (d.NumDefPts() >= 3 && ((A - oldP0).Length() > kFollowTolerance || (B - oldP1).Length() > kFollowTolerance)) {
+    if (d.NumDefPts() >= 3 &&
+        ((A - oldP0).Length() > kFollowTolerance || (B - oldP1).Length() > kFollowTolerance)) {
         Pt3D oldFoot, newFoot;
         const double s = Pt3D_ProjectOnSegment(DefPt(d, 2), oldP0, oldP1, &oldFoot);
         Pt3D_PointAt(&newFoot, s, A, B);
@@ -363,7 +364,8 @@ void hvpdim_GetDisplayPieces(const DimenClass& d, std::vector<std::unique_ptr<En
     const DimStyleRecord& s = d.Style;
     const auto& G = d.LayoutPts;
     auto add = [&](int a, int b, int arrowEnd) {
-        auto line = std::make_unique<LineClass>(&G[static_cast<std::size_t>(a)], &G[static_cast<std::size_t>(b)]);
+        auto line =
+            std::make_unique<LineClass>(&G[static_cast<std::size_t>(a)], &G[static_cast<std::size_t>(b)]);
         EntData::CopyAttributes(&d, line.get());
         LineFont& pen = line->Pen();
         pen.SetArrowStartShow(arrowEnd == 1);

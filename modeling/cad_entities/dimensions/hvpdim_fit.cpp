@@ -277,7 +277,8 @@ struct Fit {
 int hvpdim_FitText(DimenClass& d) {
     Fit f(d);
     const uint8_t stored = d.Style.TextPlacement;
-    f.placement = stored >= DIM_PLACE_HORIZONTAL && stored <= DIM_PLACE_SCREEN ? stored : DIM_PLACE_HORIZONTAL;
+    f.placement =
+        stored >= DIM_PLACE_HORIZONTAL && stored <= DIM_PLACE_SCREEN ? stored : DIM_PLACE_HORIZONTAL;
     f.E1 = d.LayoutPts[4];
     f.E2 = d.LayoutPts[5];
     f.dir = Unit(f.E2 - f.E1);
@@ -291,8 +292,9 @@ int hvpdim_FitText(DimenClass& d) {
         for (Pt3D& corner : f.R)
             Pt3D_ProjectOnPlane(&corner, corner, N, f.E1);
         f.h = (f.R[0] - f.R[1]).Length();
-        f.w = d.Kind() == DIM_KIND_VERTICAL && f.placement == DIM_PLACE_HORIZONTAL ? f.h
-                                                                                   : (f.R[0] - f.R[3]).Length();
+        f.w = d.Kind() == DIM_KIND_VERTICAL && f.placement == DIM_PLACE_HORIZONTAL
+                  ? f.h
+                  : (f.R[0] - f.R[3]).Length();
         if (f.placement != DIM_PLACE_SCREEN)
             f.crossings = f.CrossingsWith(f.E1, f.E2);
     }

@@ -115,7 +115,8 @@ void PlaceFraction(DimenClass& d) {
     if (numerator->TextData()[0] == '\0')
         return;
     Pt3D B[5];
-    if (d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX | DIM_BOX_NO_NUMERATOR | DIM_BOX_NO_DENOMINATOR, B) == 0)
+    if (d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX | DIM_BOX_NO_NUMERATOR | DIM_BOX_NO_DENOMINATOR,
+                     B) == 0)
         return;
     const Pt3D M = Mid(B[3], B[2]);
     const Pt3D up = Unit(B[2] - B[3]);
@@ -239,8 +240,8 @@ void PlaceSuffix(DimenClass& d) {
         return;
     OwnBox(*suffix, own);
     const double w5 = suffix->GetTextWidth(), h5 = (own[1] - own[0]).Length();
-    const Pt3D at = d.Style.ToleranceMode == 5 ? Mid(B[2], B[3]) + Unit(S[0] - S[1]) * (h5 / 2)
-                                               : Foot(B[3], S[0], S[3]);
+    const Pt3D at =
+        d.Style.ToleranceMode == 5 ? Mid(B[2], B[3]) + Unit(S[0] - S[1]) * (h5 / 2) : Foot(B[3], S[0], S[3]);
     suffix->Font().SetAngle(main->Font().GetAngle());
     Place(*suffix, at);
     if (HasParagraphMark(*suffix))
@@ -283,8 +284,8 @@ void PlacePrefix(DimenClass& d) {
         return;
     OwnBox(*prefix, own);
     const double w6 = prefix->GetTextWidth(), h6 = (own[1] - own[0]).Length();
-    const Pt3D O = d.Style.ToleranceMode == 5 ? Mid(B[0], B[1]) + Unit(S[0] - S[1]) * (h6 / 2)
-                                              : Foot(B[0], S[0], S[3]);
+    const Pt3D O =
+        d.Style.ToleranceMode == 5 ? Mid(B[0], B[1]) + Unit(S[0] - S[1]) * (h6 / 2) : Foot(B[0], S[0], S[3]);
     prefix->Font().SetAngle(main->Font().GetAngle());
     Place(*prefix, O + Unit(S[0] - S[3]) * (w6 * 1.05));
     MoveAll(d, Unit(B[3] - B[0]) * (w6 / 2));

@@ -6,20 +6,20 @@
 // in the text box with no dimension line in the box's margin, no ink outside
 // the dimensions' extents; and the same picture after a save and reopen of
 // every record in both encodings.
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/display/draw/draw_prims.h"
-#include "modeling/base/nativetag.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "tests/cad_entities/dimensions/dim_test_support.h"

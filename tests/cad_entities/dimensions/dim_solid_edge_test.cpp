@@ -44,8 +44,8 @@ int32_t TopFrontEdge(EntData* solid, const tvk::Body& body) {
         EdgeEnds e;
         if (GEI_GetEdgeEnds(solid, static_cast<int32_t>(id), &e) <= 0)
             continue;
-        if (std::fabs(e.length - 4) < 1e-9 && std::fabs(e.start.y + 1) < 1e-9 && std::fabs(e.start.z - 1) < 1e-9 &&
-            std::fabs(e.end.y + 1) < 1e-9 && std::fabs(e.end.z - 1) < 1e-9)
+        if (std::fabs(e.length - 4) < 1e-9 && std::fabs(e.start.y + 1) < 1e-9 &&
+            std::fabs(e.start.z - 1) < 1e-9 && std::fabs(e.end.y + 1) < 1e-9 && std::fabs(e.end.z - 1) < 1e-9)
             return static_cast<int32_t>(id);
     }
     return 0;

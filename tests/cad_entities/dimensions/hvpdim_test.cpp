@@ -38,7 +38,8 @@ class RecordingDimPort : public DimDrawPort {
             lines.push_back({p[i], p[i + 1]});
     }
     void DashedLine(const Pt3D& a, const Pt3D& b) override { dashed.push_back({a, b}); }
-    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t, int16_t) override {
+    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t,
+                   int16_t) override {
         arrows.push_back({tip, body});
     }
     void Clear() {
@@ -108,24 +109,78 @@ TEST_F(LinearDimTest, LayoutTable) {
         const char* name;
         uint8_t kind;
         Pt3D p0, p1, p2;
-        double offset;          // FirstOffset after layout
-        Pt3D g0, g1, g4, g5;    // extension line 1 and the dimension line
+        double offset;        // FirstOffset after layout
+        Pt3D g0, g1, g4, g5;  // extension line 1 and the dimension line
         double value;
     };
     const double gap = 0.0625, over = 0.125;
     const Case cases[] = {
-        {"equal feet: offset from P1", 'M', {0, 0, 0}, {4, 0, 0}, {2, -1, 0}, -1, {0, -gap, 0},
-         {0, -1 - over, 0}, {0, -1, 0}, {4, -1, 0}, 4},
-        {"nearer P1", 'M', {0, 0, 0}, {4, 2, 0}, {2, 3, 0}, 1, {0, gap, 0}, {0, 3 + over, 0}, {0, 3, 0},
-         {4, 3, 0}, 4},
-        {"P1 left of P0 flips v", 'M', {4, 0, 0}, {0, 0, 0}, {2, 1, 0}, -1, {4, gap, 0}, {4, 1 + over, 0},
-         {4, 1, 0}, {0, 1, 0}, 4},
-        {"vertical: nearer P0", 'N', {0, 0, 0}, {1, 3, 0}, {-2, 1, 0}, 2, {-gap, 0, 0}, {-2 - over, 0, 0}, {-2, 0, 0},
-         {-2, 3, 0}, 3},
-        {"oblique", 'O', {0, 0, 0}, {3, 4, 0}, {-0.8 + 1.5, 0.6 + 2, 0}, 1, {-0.8 * gap, 0.6 * gap, 0},
-         {-0.8 * (1 + over), 0.6 * (1 + over), 0}, {-0.8, 0.6, 0}, {3 - 0.8, 4 + 0.6, 0}, 5},
-        {"parallel", 'L', {0, 0, 0}, {0, 2, 0}, {-1, 1, 0}, 1, {-gap, 0, 0}, {-1 - over, 0, 0}, {-1, 0, 0},
-         {-1, 2, 0}, 2},
+        {"equal feet: offset from P1",
+         'M',
+         {0, 0, 0},
+         {4, 0, 0},
+         {2, -1, 0},
+         -1,
+         {0, -gap, 0},
+         {0, -1 - over, 0},
+         {0, -1, 0},
+         {4, -1, 0},
+         4},
+        {"nearer P1",
+         'M',
+         {0, 0, 0},
+         {4, 2, 0},
+         {2, 3, 0},
+         1,
+         {0, gap, 0},
+         {0, 3 + over, 0},
+         {0, 3, 0},
+         {4, 3, 0},
+         4},
+        {"P1 left of P0 flips v",
+         'M',
+         {4, 0, 0},
+         {0, 0, 0},
+         {2, 1, 0},
+         -1,
+         {4, gap, 0},
+         {4, 1 + over, 0},
+         {4, 1, 0},
+         {0, 1, 0},
+         4},
+        {"vertical: nearer P0",
+         'N',
+         {0, 0, 0},
+         {1, 3, 0},
+         {-2, 1, 0},
+         2,
+         {-gap, 0, 0},
+         {-2 - over, 0, 0},
+         {-2, 0, 0},
+         {-2, 3, 0},
+         3},
+        {"oblique",
+         'O',
+         {0, 0, 0},
+         {3, 4, 0},
+         {-0.8 + 1.5, 0.6 + 2, 0},
+         1,
+         {-0.8 * gap, 0.6 * gap, 0},
+         {-0.8 * (1 + over), 0.6 * (1 + over), 0},
+         {-0.8, 0.6, 0},
+         {3 - 0.8, 4 + 0.6, 0},
+         5},
+        {"parallel",
+         'L',
+         {0, 0, 0},
+         {0, 2, 0},
+         {-1, 1, 0},
+         1,
+         {-gap, 0, 0},
+         {-1 - over, 0, 0},
+         {-1, 0, 0},
+         {-1, 2, 0},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,9 +288,9 @@ TEST_F(LinearDimTest, MainTextPlacementTable) {
         uint8_t placement;
         double angle;
     };
-    const Case cases[] = {{'M', 1, 0}, {'M', 2, 0}, {'M', 3, 0}, {'M', 4, 0}, {'M', 5, 0}, {'M', 0, 0},
-                          {'N', 1, 0}, {'N', 2, 90}, {'N', 3, 90}, {'N', 4, 90}, {'N', 5, 0},
-                          {'O', 1, 0}, {'O', 2, 45}, {'O', 3, 45}, {'O', 4, 45}, {'O', 5, 0}};
+    const Case cases[] = {{'M', 1, 0},  {'M', 2, 0},  {'M', 3, 0},  {'M', 4, 0},  {'M', 5, 0}, {'M', 0, 0},
+                          {'N', 1, 0},  {'N', 2, 90}, {'N', 3, 90}, {'N', 4, 90}, {'N', 5, 0}, {'O', 1, 0},
+                          {'O', 2, 45}, {'O', 3, 45}, {'O', 4, 45}, {'O', 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " placement " + std::to_string(c.placement));
         const Pt3D p1 = c.kind == 'N' ? Pt3D(0, 4, 0) : c.kind == 'O' ? Pt3D(4, 4, 0) : Pt3D(4, 0, 0);
@@ -342,18 +397,63 @@ TEST_F(LinearDimTest, FittingTable) {
     const double N = NAN;
     const Case cases[] = {
         {"text outside past E2", 'M', 4, 6, 0.25, 0.125, 2, 0, 1, "#", {0, 6, 0, 4, N, N}},
-        {"short line: arrowheads outside, no inner line", 'M', 0.2, 0.1, 0, 0.125, 2, 0, 1, "#",
+        {"short line: arrowheads outside, no inner line",
+         'M',
+         0.2,
+         0.1,
+         0,
+         0.125,
+         2,
+         0,
+         1,
+         "#",
          {0, -0.375, 0.575, 0.2, 0, 0.575}},
-        {"short line with the inner line", 'M', 0.2, 0.1, 0, 0.125, 2, 1, 1, "#",
+        {"short line with the inner line",
+         'M',
+         0.2,
+         0.1,
+         0,
+         0.125,
+         2,
+         1,
+         1,
+         "#",
          {0, -0.375, 0.575, 0.2, 0.575, 0}},
         {"placement 5 never breaks", 'M', 4, 2, 0.25, 0.125, 2, 0, 5, "#", {0, 2, 2, 4, 0, 2}},
         {"t = 0 keeps the text inside", 'M', 4, 0, 0.25, 0.125, 2, 0, 3, "#", {0, N, N, 4, N, N}},
         {"t = 1 keeps the text inside", 'M', 4, 4, 0.25, 0.125, 2, 0, 3, "#", {0, N, N, 4, N, N}},
-        {"vertical compares the text's height", 'N', 1.2, 0.6, 0.25, 0.125, 2, 0, 1, "long text #",
+        {"vertical compares the text's height",
+         'N',
+         1.2,
+         0.6,
+         0.25,
+         0.125,
+         2,
+         0,
+         1,
+         "long text #",
          {0, N, N, 1.2, N, N}},
-        {"horizontal compares the width", 'M', 1.2, 0.6, 0.25, 0.125, 2, 0, 1, "long text #",
+        {"horizontal compares the width",
+         'M',
+         1.2,
+         0.6,
+         0.25,
+         0.125,
+         2,
+         0,
+         1,
+         "long text #",
          {0, 1.45, 0, 1.2, 0, 0}},
-        {"no arrowhead: only the leaders count", 'M', 0.3, 0.6, 0.05, 0.5, 4, 0, 1, "#",
+        {"no arrowhead: only the leaders count",
+         'M',
+         0.3,
+         0.6,
+         0.05,
+         0.5,
+         4,
+         0,
+         1,
+         "#",
          {0, 0.6, 0, 0.3, N, N}},
         {"arrowheads count", 'M', 0.3, 0.6, 0.05, 0.5, 2, 0, 1, "#", {0, -0.05, 0.6, 0.3, N, N}},
     };
@@ -605,7 +705,8 @@ TEST_F(LinearDimTest, TextSeenFromBehindIsMirroredPerReversedAxis) {
         double sx, sy;
         bool mirrorX, mirrorY;
     };
-    const Case cases[] = {{1, 1, false, false}, {-1, 1, true, false}, {1, -1, false, true}, {-1, -1, true, true}};
+    const Case cases[] = {
+        {1, 1, false, false}, {-1, 1, true, false}, {1, -1, false, true}, {-1, -1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sx) + " " + std::to_string(c.sy));
         const Pt3D p2(2, 1, 0);
@@ -627,7 +728,8 @@ TEST_F(LinearDimTest, TextSeenFromBehindIsMirroredPerReversedAxis) {
         ASSERT_TRUE(a->HasGlyphs());
         ASSERT_EQ(a->Glyphs().size(), b->Glyphs().size());
         ExpectPt(b->RefPts(0), a->RefPts(0).x, a->RefPts(0).y, "anchor unchanged");
-        const double ox = a->RefPts(0).x, oy = a->RefPts(0).y, w = a->GetTextWidth(), h = a->GetFontScale(true);
+        const double ox = a->RefPts(0).x, oy = a->RefPts(0).y, w = a->GetTextWidth(),
+                     h = a->GetFontScale(true);
         int compared = 0;
         for (std::size_t s = 0; s < a->Glyphs().size(); ++s)
             for (std::size_t k = 0; k < a->Glyphs()[s].contours.size(); ++k) {
