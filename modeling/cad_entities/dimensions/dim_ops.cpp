@@ -227,6 +227,8 @@ int DimenClass::Update() {
         return 0;
     if (result != 0)
         dim_CaptureEdgeRefs(*this);
+    // Every kind's stroke-font pieces read the right way through a drawing view.
+    MirrorTextForView();
     Tessellate(DIM_TESSELLATE_KEEP_LAYOUT, 0, 0);
     ComputeExtents(17);
     SetSnapCache(ent_Services().SCData_RebuildSnapCache(*this));
@@ -240,8 +242,10 @@ void DimenClass::Tessellate(int kind, double, double) {
         if (piece && piece->Flags().NeedsRegen() != 0)
             piece->Update();
     const DimKindRoutines& routines = dim_KindRoutines(Kind());
-    if (kind != DIM_TESSELLATE_KEEP_LAYOUT && routines.regenerate != nullptr)
+    if (kind != DIM_TESSELLATE_KEEP_LAYOUT && routines.regenerate != nullptr) {
         routines.regenerate(*this, false);
+        MirrorTextForView();
+    }
     if (routines.tessellate != nullptr)
         routines.tessellate(*this, 1);
 }

@@ -259,7 +259,6 @@ int hvpdim_Regenerate(DimenClass& d, bool followParents) {
     d.SyncPieces();
     hvpdim_LayoutText(d);
     hvpdim_FitText(d);
-    d.MirrorTextForView();
     return result;
 }
 

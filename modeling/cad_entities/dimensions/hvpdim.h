@@ -33,7 +33,7 @@ void hvpdim_PlaceFirstOffset(DimenClass& dim);
 // dimension gets its P2 here). 1.
 int hvpdim_LayoutLines(DimenClass& dim);
 // The whole rebuild: follow the parents (when asked), the lines, the texts,
-// their layout and fitting, readable text in drawing views. 0 when an
+// their layout and fitting. 0 when an
 // attachment did not resolve (the points then stay where they were).
 int hvpdim_Regenerate(DimenClass& dim, bool followParents);
 // Regenerates when the dimension was never laid out.
