@@ -16,7 +16,9 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
+#include "modeling/cad_entities/dimensions/dim_edgerefs.h"
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -163,6 +165,26 @@ bool PointInPolygon(double x, double y, const double* px, const double* py, int 
 
 // ---- edge references ----------------------------------------------------------------
 
+int32_t dim_MatchEdge(EntData* body, const EdgeRef& ref, bool* reversed) {
+    if (reversed != nullptr)
+        *reversed = false;
+    if (body == nullptr)
+        return 0;
+    const EdgeEnds ends = EndsOf(ref);
+    if (const int32_t id = GEI_FindMatchingEdge(body, ends); id > 0)
+        return id;
+    // A rebuild may turn an edge round without moving it.
+    EdgeEnds back = ends;
+    back.start = ends.end;
+    back.end = ends.start;
+    back.startTangent = -ends.endTangent;
+    back.endTangent = -ends.startTangent;
+    const int32_t id = GEI_FindMatchingEdge(body, back);
+    if (id > 0 && reversed != nullptr)
+        *reversed = true;
+    return id > 0 ? id : 0;
+}
+
 void dim_ResolveEdgeRefs(DimenClass& d) {
     EntData* parents[2];
     FindParents(d, parents);
@@ -171,8 +193,14 @@ void dim_ResolveEdgeRefs(DimenClass& d) {
         if (parent == nullptr || parent->Category() == 1 || d.EdgeIds[i] <= 0 || !d.EdgeRefs[i])
             continue;
         const EdgeRef& ref = *d.EdgeRefs[i];
-        if (const int32_t matched = GEI_FindMatchingEdge(parent, EndsOf(ref)); matched > 0) {
+        bool reversed = false;
+        if (const int32_t matched = dim_MatchEdge(parent, ref, &reversed); matched > 0) {
             d.EdgeIds[i] = matched;
+            // The edge runs the other way now: its start is where its end was.
+            if (reversed && d.CurveIndex[i] == DIM_ATTACH_START)
+                d.CurveIndex[i] = DIM_ATTACH_END;
+            else if (reversed && d.CurveIndex[i] == DIM_ATTACH_END)
+                d.CurveIndex[i] = DIM_ATTACH_START;
             continue;
         }
         int32_t f1 = 0, f2 = 0;

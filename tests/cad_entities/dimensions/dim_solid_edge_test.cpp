@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/aciscrv_acurve.h"
@@ -115,6 +116,25 @@ TEST_P(DimSolidCutTest, KeepsMeasuringTheEdgeAfterACutThroughAnotherFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, DimSolidCutTest, ::testing::Values(tvk::Id{0}, tvk::Id{500}));
+
+// An edge the rebuild turned round is still the edge: found by its reversed
+// description, its ends exchange their attachment codes, so P0 and P1 stay.
+TEST_F(DimSolidEdgeTest, AnEdgeTurnedRoundIsFoundAndKeepsItsEnds) {
+    EdgeRef& ref = *dim_->EdgeRefs[0];
+    std::swap(ref.StartPoint, ref.EndPoint);
+    const Pt3D start = ref.StartTangent;
+    ref.StartTangent = -ref.EndTangent;
+    ref.EndTangent = -start;
+    *dim_->EdgeRefs[1] = ref;
+    std::swap(dim_->CurveIndex[0], dim_->CurveIndex[1]);  // the ends as the turned edge names them
+    Cut(Block(0, 1, 0, 1, 1, 1), 700);
+    ASSERT_EQ(dim_->Update(), 1);
+    EXPECT_EQ(dim_->CurveIndex[0], -1);
+    EXPECT_EQ(dim_->CurveIndex[1], -3);
+    EXPECT_NEAR(dim_->RefPts(0).x, -2, 1e-9);
+    EXPECT_NEAR(dim_->RefPts(1).x, 2, 1e-9);
+    EXPECT_NEAR(dim_->GetMeasuredValue(), 4, 1e-9);
+}
 
 TEST_F(DimSolidEdgeTest, AnEdgeCutAwayLeavesTheDimensionAtItsLastPoints) {
     // The whole front top strip goes, and with it the edge.
