@@ -34,7 +34,8 @@ namespace {
 // The words after a kind's name in default names.
 constexpr uint32_t kBalloonWordId = 3929;
 constexpr uint32_t kDimensionWordId = 3931;
-// The edge matcher's tolerance on ends, tangents and length.
+// Rescaling: factors and references at or below this are no scale at all,
+// and a ratio this close to 1 changes nothing.
 constexpr double kSmallFactor = 1e-6;
 constexpr double kSameRatio = 1e-8;
 

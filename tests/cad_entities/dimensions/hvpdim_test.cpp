@@ -359,6 +359,28 @@ TEST_F(LinearDimTest, SuffixPrefixAndDualTexts) {
             EXPECT_LT(d->GetPiece(DIM_PIECE_DUAL)->RefPts(0).y, d->GetPiece(DIM_PIECE_VALUE)->RefPts(0).y);
         }
     }
+    // Dual side: the alternate value follows the main text in piece 0.
+    {
+        auto dual = Make('M', {0, 0, 0}, {4, 0, 0}, &p2);
+        dual->Style.StandardCode = DIM_STD_DUAL_SIDE;
+        hvpdim_DeriveFirstOffset(*dual);
+        ASSERT_EQ(dual->Update(), 1);
+        EXPECT_NE(PieceText(*dual, DIM_PIECE_VALUE).find(" ["), std::string::npos);
+    }
+    // Stacked limits are centred on P2 whatever the placement says.
+    for (uint8_t placement : {DIM_PLACE_HORIZONTAL, DIM_PLACE_OVER}) {
+        auto limits = Make('M', {0, 0, 0}, {4, 0, 0}, &p2);
+        limits->Style.ToleranceMode = 5;
+        limits->Style.TextPlacement = placement;
+        limits->Style.UpperTolerance = 0.1;
+        limits->Style.LowerTolerance = -0.1;
+        hvpdim_DeriveFirstOffset(*limits);
+        ASSERT_EQ(limits->Update(), 1);
+        ASSERT_NE(limits->GetPiece(DIM_PIECE_UPPER), nullptr);
+        const Pt3D centre = Centre(*limits, DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX);
+        EXPECT_NEAR(centre.x, 2, 1e-6) << int(placement);
+        EXPECT_NEAR(centre.y, 1, 1e-6) << int(placement);
+    }
     // A suffix with a paragraph mark stands under the main text's start.
     auto d = Make('M', {0, 0, 0}, {4, 0, 0}, &p2);
     d->SetText("#\\Pmax");
