@@ -13,7 +13,6 @@
 
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/base/istring.h"
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
@@ -31,9 +30,6 @@
 
 namespace {
 
-// The words after a kind's name in default names.
-constexpr uint32_t kBalloonWordId = 3929;
-constexpr uint32_t kDimensionWordId = 3931;
 // Rescaling: factors and references at or below this are no scale at all,
 // and a ratio this close to 1 changes nothing.
 constexpr double kSmallFactor = 1e-6;
@@ -466,10 +462,8 @@ void DimenClass::AdoptPiece(int i, TextClass* piece) {
 
 const char* DimenClass::DefaultName(char* buffer, int size, int withId) {
     static char shared[128];
-    std::string name = dim_GetKindName(Kind());
-    const std::string word = IString_Text(dim_IsBalloonKind(Kind()) ? kBalloonWordId : kDimensionWordId, "");
-    if (!word.empty())
-        name += " " + word;
+    // The kind's name already says what it is ("Horizontal Dimension", "Balloon").
+    const std::string name = dim_GetKindName(Kind());
     STR_CopyN(shared, name.c_str(), sizeof shared);
     TXT_ChangeCaseInPlace(shared, 1);
     if (withId != 0) {

@@ -132,7 +132,7 @@ class DimenClass : public EntData {
     // Records the dimension for the open undo command; UNDO_MISC_DATA
     // records the style and a copy of every piece, restorable any number of times.
     int16_t Undo(int action, int32_t value) override;
-    // "<KIND NAME> DIMENSION" in capitals, with "_<id>" when asked.
+    // The kind's name in capitals ("HORIZONTAL DIMENSION"), with "_<id>" when asked.
     const char* DefaultName(char* buffer, int size, int withId) override;
     // The drawing views' and exports' rescale: ScaleLineWidth.
     int ScalePenPattern(double factor, double reference) override;
