@@ -3,16 +3,23 @@
 
 #include <memory>
 
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo_types.h"
 
 namespace {
 
 DocEntityKind g_docBefore;
+
+// The status text of a picked dimension that lost an attachment.
+constexpr uint32_t kTextDangling = 6124;
 
 // The document reader makes every dimension as a plain DimenClass: its kind
 // comes with the header, its style and pieces with the record.
@@ -64,4 +71,52 @@ bool program_DimensionAnchor(const EntData& entity, Pt3D* position) {
         }
     }
     return false;
+}
+
+bool program_DimensionHit(EntData& entity, int16_t x, int16_t y) {
+    DimenClass* dimension = dim_Of(&entity);
+    Pt3D box[5];
+    if (dimension == nullptr || dimension->GetTextBox(0, box) == 0)
+        return false;
+    EntServices& services = ent_Services();
+    double px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        int32_t sx = 0, sy = 0;
+        services.ViewToScreen(services.WorldToView(box[i]), &sx, &sy);
+        px[i] = sx;
+        py[i] = sy;
+    }
+    bool inside = false;
+    for (int i = 0, j = 3; i < 4; j = i++)
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+            inside = !inside;
+    if (inside && dimension->IsDangling())
+        status_Port().ui_ShowStatus(4, 0, IString_Text(kTextDangling).c_str());
+    return inside;
+}
+
+bool program_CopyDimStyle(const EntData& source, EntData& destination) {
+    const DimenClass* from = dim_Of(&source);
+    DimenClass* to = dim_Of(&destination);
+    if (from == nullptr || to == nullptr || from == to)
+        return false;
+    to->Undo(UNDO_MISC_DATA, 0);
+    DimStyleRecord style = from->Style;
+    // The style, not the place: the destination keeps its plane and its offset.
+    style.PlaneX = to->Style.PlaneX;
+    style.PlaneY = to->Style.PlaneY;
+    style.PlaneNormal = to->Style.PlaneNormal;
+    style.FirstOffset = to->Style.FirstOffset;
+    to->SetStyleRecord(style);
+    to->SyncPieces();
+    to->Update();
+    return true;
+}
+
+bool program_DimensionAfterUndo(EntData& entity) {
+    DimenClass* dimension = dim_Of(&entity);
+    if (dimension == nullptr)
+        return false;
+    dimension->Update();
+    return true;
 }

@@ -7,7 +7,11 @@
 // entity services (program_views.cpp) answer the dimension font with the
 // font of the tools' default style, the redraw (program_redraw.cpp) asks
 // whether a dimension is lettered in the stroke font, and the importers'
-// makers (program_entapi_makers.cpp) where a dimension's text stands.
+// makers (program_entapi_makers.cpp) where a dimension's text stands. The
+// select tool asks whether a press falls on a dimension's text
+// (program_selecttool.cpp), the eye dropper copies a dimension's style
+// (program_selcmds.cpp) and the undo history updates a dimension whose
+// points it gave back (program_views.cpp).
 #pragma once
 
 #include <cstdint>
@@ -27,3 +31,15 @@ bool program_DimensionUsesModelFont(const EntData& entity);
 // EntApiMakers::DimensionAnchor: the anchor of the dimension's first piece;
 // false for another entity or a dimension without pieces.
 bool program_DimensionAnchor(const EntData& entity, Pt3D* position);
+
+// SelectToolServices::DimensionHit: whether the screen point lies inside the
+// dimension's text box; a dimension standing at its last points after losing
+// an attachment says so in the status line.
+bool program_DimensionHit(EntData& dimension, int16_t x, int16_t y);
+// SelCmdServices::CopyDimStyle: the source's style onto the destination (its
+// plane and offset kept), recorded in the open undo command; false when
+// either is no dimension.
+bool program_CopyDimStyle(const EntData& source, EntData& destination);
+// UndoServices::SurfaceAfterChange for dimensions: the dimension updated
+// after its points came back; false for another entity.
+bool program_DimensionAfterUndo(EntData& entity);

@@ -8,6 +8,7 @@
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_text.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/selcmds/attributes.h"
@@ -25,6 +26,10 @@ class ProgramSelCmdServices : public SelCmdServices {
     // The eye dropper's text font (program_text.cpp).
     bool CopyTextFont(const EntData& source, EntData& destination) override {
         return program_text::CopyTextFont(source, destination);
+    }
+    // The eye dropper's dimension style (program_dimensions.cpp).
+    bool CopyDimStyle(const EntData& source, EntData& destination) override {
+        return program_CopyDimStyle(source, destination);
     }
     // Simplify's copy of a solid or kernel surface gets the kernel's
     // simplified body; the counts are the faces of other kinds than plane,

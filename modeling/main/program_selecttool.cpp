@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/tools/draw/line_bar.h"
@@ -42,6 +43,9 @@ class ProgramSelectToolServices : public SelectToolServices {
     bool GroupChildSelected(EntData& parent) override { return group_InSelectedGroup(parent); }
     bool PictureHit(EntData& picture, int16_t x, int16_t y) override {
         return program_PictureHit(picture, x, y);
+    }
+    bool DimensionHit(EntData& dimension, int16_t x, int16_t y) override {
+        return program_DimensionHit(dimension, x, y);
     }
 };
 

@@ -445,6 +445,8 @@ class ProgramUndoServices : public UndoServices {
         return plane_GetClipping(surface, value);
     }
     void SetSurfaceBoolean(EntData& surface, int32_t value) override { plane_SetClipping(surface, value); }
+    // A dimension whose points came back is laid out from them again.
+    void SurfaceAfterChange(EntData& entity) override { program_DimensionAfterUndo(entity); }
 };
 
 ProgramUndoServices g_undoServices;

@@ -14,6 +14,12 @@
 //   desktop_document_writer polygon PATH a rectangle from (-20, -10) to
 //                                        (20, 10) filled with pattern 3 in
 //                                        blue, outlined in red
+//   desktop_document_writer dimensions PATH
+//                                        the rectangle's four sides as red
+//                                        lines with a horizontal dimension
+//                                        below, a vertical one right, an
+//                                        oblique one left and a parallel one
+//                                        above, in blue
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -24,6 +30,9 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
@@ -95,12 +104,66 @@ EntData* FilledRectangle() {
     return polygon;
 }
 
+// One linear dimension in blue with sizes that read at the fitted view's scale.
+DimenClass* Dimension(uint8_t kind, const Pt3D& p0, const Pt3D& p1, const Pt3D& p2) {
+    auto* d = new DimenClass(DefaultDimStyle, kind);
+    DimStyleRecord& s = d->Style;
+    s.PlaneX = Pt3D(1, 0, 0);
+    s.PlaneY = Pt3D(0, 1, 0);
+    s.PlaneNormal = Pt3D(0, 0, 1);
+    s.ExtensionGap = 1;
+    s.ExtensionOver = 1;
+    s.ArrowLength = 2;
+    s.ArrowHeight = 1;
+    s.ArrowLeader = 2;
+    s.ArrowType = 2;
+    s.FontHeight = 2.5;
+    s.TextPlacement = DIM_PLACE_BREAK_IN;
+    s.ToleranceMode = 1;
+    s.Precision = 0;
+    s.FontIndex = DIM_STROKE_FONT;
+    s.WitnessStart = s.WitnessEnd = 1;
+    d->Flags().shown = 1;
+    d->Pen().SetColor(Color8(0, 0, 255));
+    const Pt3D pts[3] = {p0, p1, p2};
+    d->AssignPts(pts, 3);
+    hvpdim_DeriveFirstOffset(*d);
+    d->Update();
+    return d;
+}
+
+bool AppendDimensions(EntListClass& model) {
+    const Pt3D corners[4] = {Pt3D(-20, -10, 0), Pt3D(20, -10, 0), Pt3D(20, 10, 0), Pt3D(-20, 10, 0)};
+    for (int i = 0; i < 4; ++i) {
+        auto* side = new LineClass(&corners[i], &corners[(i + 1) % 4]);
+        side->Flags().shown = 1;
+        side->Pen().SetColor(Color8(255, 0, 0));
+        side->Update();
+        if (!model.Append(side)) {
+            delete side;
+            return false;
+        }
+    }
+    DimenClass* dims[4] = {
+        Dimension(DIM_KIND_HORIZONTAL, corners[0], corners[1], Pt3D(0, -17, 0)),
+        Dimension(DIM_KIND_VERTICAL, corners[1], corners[2], Pt3D(27, 0, 0)),
+        Dimension(DIM_KIND_PARALLEL, corners[3], corners[0], Pt3D(-27, 0, 0)),
+        Dimension(DIM_KIND_LINEAR, corners[2], corners[3], Pt3D(0, 17, 0)),
+    };
+    for (DimenClass* d : dims)
+        if (!model.Append(d)) {
+            delete d;
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "sheet" && kind != "capped" && kind != "polygon") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon PATH\n", argv[0]);
+    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -125,9 +188,10 @@ int main(int argc, char** argv) {
         ActivePlane = &plane;
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
-        if (kind == "capped"    ? AppendCapped(*document.model)
-            : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)
-                                : sheet != nullptr && document.model->Append(sheet)) {
+        if (kind == "capped"       ? AppendCapped(*document.model)
+            : kind == "dimensions" ? AppendDimensions(*document.model)
+            : kind == "polygon"    ? polygon != nullptr && document.model->Append(polygon)
+                                   : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

@@ -2,7 +2,9 @@
 // from the palettes' start-up step to their release at shut-down, and is
 // built only once however often the step runs; documents read type 33 as
 // dimensions; the redraw asks whether a dimension is lettered in the stroke
-// font and the importers where its text stands.
+// font and the importers where its text stands; the eye dropper copies a
+// dimension's style as one recorded change, and the undo history lays out a
+// dimension whose points it gave back.
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
@@ -15,6 +17,9 @@
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/selcmds/selcmd_services.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/undo_services.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,6 +74,59 @@ TEST(ProgramDimensions, DocumentsRedrawAndImportersReachTheDimensions) {
 
     program_RemoveServices();
     EXPECT_FALSE(DOC_KindReadsType(DIM_ENTITY_TYPE));
+}
+
+// Records which entities the change was recorded for, and frees what it was given.
+class MiscRecorder : public UndoRecorder {
+  public:
+    bool IsOpen() const override { return true; }
+    int16_t SavePoints(EntData*) override { return 1; }
+    int16_t SaveMiscData(EntData* entity, const void* block, int32_t size,
+                         const UndoMiscCallbacks& c) override {
+        recorded.push_back(entity);
+        if (c.release != nullptr) {
+            std::vector<unsigned char> copy(static_cast<const unsigned char*>(block),
+                                            static_cast<const unsigned char*>(block) + size);
+            c.release(copy.data());
+        }
+        return 1;
+    }
+    std::vector<EntData*> recorded;
+};
+
+TEST(ProgramDimensions, TheEyeDropperCopiesAStyleAndUndoLaysOutWhatItGaveBack) {
+    const AppSettingsScope state;
+    ASSERT_TRUE(state.Ok());
+    program_InstallServices();
+    HVPDim source(DefaultDimStyle, 'M'), destination(DefaultDimStyle, 'O');
+    source.Style.ArrowType = 5;
+    source.Style.FontHeight = 0.4;
+    source.Style.FirstOffset = 3;
+    destination.Style.PlaneX = Pt3D(0, 1, 0);
+    destination.Style.PlaneY = Pt3D(-1, 0, 0);
+    destination.Style.FirstOffset = 1;
+    const Pt3D pts[3] = {{0, 0, 0}, {0, 2, 0}, {-1, 1, 0}};
+    destination.AssignPts(pts, 3);
+    MiscRecorder history;
+    undo_SetRecorder(&history);
+    EXPECT_TRUE(selcmd_Services().CopyDimStyle(source, destination));
+    undo_SetRecorder(nullptr);
+    ASSERT_EQ(history.recorded.size(), 1u);
+    EXPECT_EQ(history.recorded[0], &destination);
+    EXPECT_EQ(destination.Style.ArrowType, 5);
+    EXPECT_DOUBLE_EQ(destination.Style.FontHeight, 0.4);
+    // Its place stays its own.
+    EXPECT_EQ(destination.Style.PlaneX, Pt3D(0, 1, 0));
+    EXPECT_DOUBLE_EQ(destination.Style.FirstOffset, 1);
+    TextClass text(Pt3D(1, 1, 0));
+    EXPECT_FALSE(selcmd_Services().CopyDimStyle(text, destination));
+    EXPECT_FALSE(selcmd_Services().CopyDimStyle(source, text));
+
+    // Points given back by the history: the layout follows them.
+    destination.SetPts(1, 0, 5, 0);
+    undo_Services().SurfaceAfterChange(destination);
+    EXPECT_NEAR((destination.LayoutPts[7] - destination.LayoutPts[4]).Length(), 5, 1e-9);
+    program_RemoveServices();
 }
 
 }  // namespace

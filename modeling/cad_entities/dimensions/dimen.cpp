@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/text/text.h"
 
@@ -47,8 +48,8 @@ DimenClass::DimenClass(const DimStyleRecord& style, uint8_t kind) {
 DimenClass::~DimenClass() = default;
 
 double DimenClass::GetMeasuredValue() {
-    // The kinds' geometry routines answer here as they land.
-    return 0.0;
+    const DimKindRoutines& kind = dim_KindRoutines(Kind());
+    return kind.measure != nullptr ? kind.measure(*this) : 0.0;
 }
 
 bool DimenClass::SavedInGeneration(int generation) const {
@@ -105,9 +106,18 @@ DIM_SCALED_SETTER(ExtensionGap)
 DIM_SCALED_SETTER(ExtensionOver)
 DIM_SCALED_SETTER(TextOffset)
 DIM_SCALED_SETTER(NextOffset)
-DIM_SCALED_SETTER(FirstOffset)
 #undef DIM_SCALED_GETTER
 #undef DIM_SCALED_SETTER
+
+void DimenClass::StoreFirstOffset(double value, int16_t raw) {
+    Scaled().SetFirstOffset(value, raw);
+}
+
+void DimenClass::SetFirstOffset(double value, int16_t raw) {
+    StoreFirstOffset(value, raw);
+    if (const DimKindRoutines& kind = dim_KindRoutines(Kind()); kind.placeFirstOffset != nullptr)
+        kind.placeFirstOffset(*this);
+}
 
 void DimenClass::SetFontHeight(double value, int16_t raw) {
     const double old = Style.FontHeight;

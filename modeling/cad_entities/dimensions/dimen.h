@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
@@ -104,6 +105,56 @@ class DimenClass : public EntData {
     bool SavedInGeneration(int generation) const override;
     bool ModelValuesInRange() const override;
 
+    // ---- regeneration, display and editing (dim_ops.cpp) ----
+    // Regenerates the parents, finds the solid edges again, runs the kind's
+    // regeneration, records the edges it measured, tessellates and computes
+    // the extents. 0 when a parent or the kind could not be built: the
+    // dimension then keeps its last layout (and, when an attachment no
+    // longer resolves, its last points, marked dangling).
+    int Update() override;
+    // DIM_TESSELLATE_KEEP_LAYOUT: called from Update or Draw, the layout is
+    // not built again.
+    void Tessellate(int kind, double a, double b) override;
+    // Regenerates a dimension read from a file once, draws the kind's lines
+    // and arrowheads and then the texts (modes 2 and -2 only measure them).
+    void Draw(int mode) override;
+    // The entity test, the kind's segments and the text box under the cursor.
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    // Widens the box by the display and def points, the text box and the kind's geometry.
+    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
+    // kind 1 moves the marked def points by the matrix's translation; 2 and
+    // 3 transform the whole dimension (3 without propagating to dependents).
+    // A matrix with a non-finite element is refused.
+    void Transform(int kind, Matrix3D matrix) override;
+    // A new plain dimension with copies of the points, the style and every
+    // piece, transformed by the matrix; layout and edge references are made anew.
+    EntData* Clone(const Matrix3D& matrix) const override;
+    // Records the dimension for the open undo command; UNDO_MISC_DATA
+    // records the style and a copy of every piece, restorable any number of times.
+    int16_t Undo(int action, int32_t value) override;
+    // The kind's name in capitals ("HORIZONTAL DIMENSION"), with "_<id>" when asked.
+    const char* DefaultName(char* buffer, int size, int withId) override;
+    // The drawing views' and exports' rescale: ScaleLineWidth.
+    int ScalePenPattern(double factor, double reference) override;
+    // Scales the lengths by reference / factor (reference above 1e-6) or by
+    // factor; 0 and nothing changed for a factor of 1e-6 or less, a
+    // non-finite one or a ratio within 1e-8 of 1.
+    int16_t ScaleLineWidth(double factor, double reference);
+    // Multiplies the spacing lengths, arrow sizes and font height by the
+    // factor; with placeFirstOffset FirstOffset too (re-placing the
+    // dimension line), with scaleTexts every piece's height.
+    void ScaleLengths(double factor, bool placeFirstOffset, bool scaleTexts);
+    // The dimension as plain entities for the exporters: a copy of every
+    // piece, then the kind's lines with their arrowheads. The caller owns them.
+    void GetDisplayPieces(std::vector<std::unique_ptr<EntData>>* out) const;
+    // Mirrors the stroke-font outlines of pieces that a drawing view shows
+    // from behind, so that they read the right way through that view.
+    void MirrorTextForView();
+    // Whether an attachment no longer resolves: the dimension stands at its
+    // last points and is drawn dashed.
+    bool IsDangling() const { return dangling_; }
+    void SetDangling(bool on) { dangling_ = on; }
+
     // The measured value of the kind's geometry (its kind routine; 0 for the
     // kinds that measure nothing or have no routine yet).
     virtual double GetMeasuredValue();
@@ -131,9 +182,11 @@ class DimenClass : public EntData {
     void SetExtensionOver(double value, int16_t raw = 0);
     void SetTextOffset(double value, int16_t raw = 0);
     void SetNextOffset(double value, int16_t raw = 0);
-    // Stores the offset. (Re-placing a linear dimension's line at the new
-    // offset is its kind's regeneration.)
+    // Stores the offset; a linear dimension's text point (and so its
+    // dimension line) moves to the new offset.
     void SetFirstOffset(double value, int16_t raw = 0);
+    // Stores the offset without re-placing anything (the kinds' own layout uses it).
+    void StoreFirstOffset(double value, int16_t raw = 0);
     // Stores the height and gives it to every piece; with spacing following
     // the text, the kind's spacing grows by new / old stored height (not
     // when the old height was below 1e-12).
@@ -206,6 +259,9 @@ class DimenClass : public EntData {
     // the piece and answers null. Null for a slot outside 0..54 or when no
     // piece can be made.
     TextClass* SetPiece(int i, const char* text);
+    // Puts the piece (owned from now on; null empties the slot) into slot i,
+    // deleting the one there; a slot outside 0..54 deletes the piece.
+    void AdoptPiece(int i, TextClass* piece);
     // Deletes the piece in slot i; nothing for an empty slot.
     void DeletePiece(int i);
     void DeleteAllPieces();
@@ -269,7 +325,11 @@ class DimenClass : public EntData {
     std::string FormatTolerance(double value) const;
 
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces_;
+    bool dangling_ = false;
 };
+
+// The tessellation mode of Update and Draw: the layout stays as it is.
+inline constexpr int DIM_TESSELLATE_KEEP_LAYOUT = 900;
 
 // The entity as a dimension (type 33), or null.
 DimenClass* dim_Of(EntData* entity);
