@@ -1,0 +1,191 @@
+// The exact hidden line of drawing views against the kernel's own way of doing the same
+// work, in one run.
+//
+//   ExactVsRaw     the visible and hidden intervals of every edge and outline of 1, 10 and
+//                  100 drilled blocks (each a block 4 x 3 x 1 with four holes, 14 faces),
+//                  and of one blended part of 2,002 faces (77 boxes with every edge
+//                  rounded), seen along one isometric direction. Ours is the kernel
+//                  layer's computeExactHiddenLines (hiding body by body with the interrupt
+//                  check between the steps, every interval mapped back to its model edge,
+//                  position and id, or to its outline and face); the reference is
+//                  HLRBRep_Algo used directly (Update, Hide) followed by HLRBRep_HLRToShape
+//                  extracting the visible and hidden sharp, smooth and outline compounds.
+//                  Before timing the projected lengths of both sides are compared per
+//                  group (within 1e-6 relative); a difference skips the benchmark.
+//                  "ratio" is ours over the reference (target: at most 1.10).
+#include <benchmark/benchmark.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Builder.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench/ours_vs_reference.h"
+#include "platform/kernel/body_occt.h"
+#include "platform/kernel/booleans.h"
+#include "platform/kernel/hlr_exact.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/transforms.h"
+
+namespace {
+
+// A block 4 x 3 x 1 with four holes: 14 faces.
+tvk::BodyPtr drilledBlock() {
+    static const tvk::BodyPtr block = [] {
+        const tvk::BodyPtr plain = tvk::makeBlock(tvk::Frame{}, 4, 3, 1).body;
+        std::vector<tvk::BodyPtr> holes;
+        std::vector<const tvk::Body*> tools;
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                const double x = -1 + 2.0 * i, y = -0.75 + 1.5 * j;
+                holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, 0.4, 0.4, 0.4, {1, 0, 0}).body);
+                tools.push_back(holes.back().get());
+            }
+        }
+        return tvk::booleanOp(tvk::BooleanKind::subtract, *plain, tools).body;
+    }();
+    return block;
+}
+
+// n drilled blocks on a grid, each its own body.
+std::vector<tvk::BodyPtr> blocks(int n) {
+    std::vector<tvk::BodyPtr> out;
+    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+    for (int i = 0; i < n; ++i) {
+        const tvk::Point3 at{6.0 * (i % side), 5.0 * (i / side), 0.0};
+        out.push_back(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body);
+    }
+    return out;
+}
+
+// One body of 77 boxes with every edge rounded (26 faces each): 2,002 faces.
+tvk::BodyPtr blendedPart() {
+    const TopoDS_Shape box = tvk::shapeOf(*tvk::makeBlock(tvk::Frame{}, 2, 2, 2).body);
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer it(box, TopAbs_EDGE); it.More(); it.Next())
+        fillet.Add(0.3, TopoDS::Edge(it.Current()));
+    const TopoDS_Shape rounded = fillet.Shape();
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (int i = 0; i < 77; ++i) {
+        gp_Trsf move;
+        move.SetTranslation(gp_Vec(3.0 * (i % 11), 3.0 * (i / 11), 0.4 * (i % 3)));
+        builder.Add(compound, rounded.Moved(TopLoc_Location(move)));
+    }
+    return tvk::makeBody(compound);
+}
+
+const tvk::HlrExactView& isoView() {
+    static const tvk::HlrExactView view = [] {
+        tvk::HlrExactView v;
+        v.eye = {200, -200, 200};
+        v.target = {0, 0, 0};
+        return v;
+    }();
+    return view;
+}
+
+double compoundLength(const TopoDS_Shape& compound) {
+    double length = 0;
+    if (compound.IsNull())
+        return 0;
+    for (TopExp_Explorer it(compound, TopAbs_EDGE); it.More(); it.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(it.Current()));
+        length += GCPnts_AbscissaPoint::Length(curve, 1e-10);
+    }
+    return length;
+}
+
+// The reference: the kernel's exact algorithm and its extraction of the six compounds.
+struct RawResult {
+    TopoDS_Shape compounds[6];  // visible / hidden sharp, smooth, outline
+};
+RawResult rawCompute(const std::vector<tvk::BodyPtr>& bodies) {
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    for (const tvk::BodyPtr& b : bodies)
+        algo->Add(tvk::shapeOf(*b));
+    const tvk::HlrExactView& view = isoView();
+    const gp_Vec toEye(tvk::toPnt(view.target), tvk::toPnt(view.eye));
+    algo->Projector(HLRAlgo_Projector(gp_Ax2(tvk::toPnt(view.target), gp_Dir(toEye))));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape extract(algo);
+    RawResult r;
+    r.compounds[0] = extract.VCompound();
+    r.compounds[1] = extract.HCompound();
+    r.compounds[2] = extract.Rg1LineVCompound();
+    r.compounds[3] = extract.Rg1LineHCompound();
+    r.compounds[4] = extract.OutLineVCompound();
+    r.compounds[5] = extract.OutLineHCompound();
+    return r;
+}
+
+// Whether both sides give the same projected lengths per group; the difference named.
+bool sameLengths(const std::vector<tvk::BodyPtr>& bodies, const std::vector<tvk::HlrExactPiece>& pieces,
+                 const RawResult& raw, std::string* difference) {
+    double ours[6] = {};
+    for (const tvk::HlrExactPiece& p : pieces) {
+        const int group = (p.outline ? 4 : p.smooth ? 2 : 0) + (p.kind == tvk::HlrExactKind::hidden ? 1 : 0);
+        ours[group] += tvk::projectedPieceLength(bodies, isoView(), p);
+    }
+    for (int g = 0; g < 6; ++g) {
+        const double theirs = compoundLength(raw.compounds[g]);
+        if (std::abs(ours[g] - theirs) > 1e-6 * std::max(1.0, theirs)) {
+            *difference = "group " + std::to_string(g) + ": " + std::to_string(ours[g]) + " against " +
+                          std::to_string(theirs);
+            return false;
+        }
+    }
+    return true;
+}
+
+void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
+    std::vector<tvk::HlrExactPiece> pieces;
+    if (!tvk::computeExactHiddenLines(bodies, isoView(), {}, pieces).ok()) {
+        state.SkipWithError("ours failed");
+        return;
+    }
+    std::string difference;
+    if (!bench::Agree(state, sameLengths(bodies, pieces, rawCompute(bodies), &difference), difference))
+        return;
+    const bench::Totals totals = bench::Interleaved(
+        state,
+        [&] {
+            return bench::TimeOf([&] { (void)tvk::computeExactHiddenLines(bodies, isoView(), {}, pieces); });
+        },
+        [&] {
+            return bench::TimeOf([&] {
+                const RawResult r = rawCompute(bodies);
+                benchmark::DoNotOptimize(r.compounds[0]);
+            });
+        });
+    const double n = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, totals.ours / n, totals.reference / n);
+    state.counters["pieces"] = static_cast<double>(pieces.size());
+}
+
+void ExactVsRaw_Blocks(benchmark::State& state) {
+    run(state, blocks(static_cast<int>(state.range(0))));
+}
+BENCHMARK(ExactVsRaw_Blocks)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ExactVsRaw_BlendedPart(benchmark::State& state) {
+    run(state, {blendedPart()});
+}
+BENCHMARK(ExactVsRaw_BlendedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
