@@ -13,6 +13,12 @@
 //                  Before timing the projected lengths of both sides are compared per
 //                  group (within 1e-6 relative); a difference skips the benchmark.
 //                  "ratio" is ours over the reference (target: at most 1.10).
+//                  "driver_ms" and "driver_ratio" time the program's hidden-line driver
+//                  d3ehl_ComputeHiddenLines on solids of the same bodies with the edge
+//                  pens of a view showing visible, hidden, smooth and outline edges (the
+//                  scene collected, every interval made a curve entity on its model edge
+//                  with its id and pen, "curves" of them) against the same reference
+//                  (target: at most 1.3). The three run in turn in one loop.
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -28,10 +34,17 @@
 #include <gp_Ax2.hxx>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/hlm/d3ehl.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/hlr_exact.h"
@@ -86,6 +99,31 @@ tvk::BodyPtr blendedPart() {
     }
     return tvk::makeBody(compound);
 }
+
+class BenchSolid : public EntData, public KernelBodyHolder {
+  public:
+    BenchSolid() { SetType(ENT_SOLID); }
+    KernelObject& KernelField() override { return object; }
+    KernelObject object;
+};
+
+// The isometric parallel view of the scene, as the driver's camera.
+class IsoView : public KernelView {
+  public:
+    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* n, double* f, int16_t) const override {
+        *eye = Pt3D(200, -200, 200);
+        *target = Pt3D(0, 0, 0);
+        *n = 0.01;
+        *f = 1000;
+    }
+    void WorldToViewPoints(int32_t, Pt3D*, int) const override {}
+    Pt3D ViewToWorld(const Pt3D& v) const override { return v; }
+    void GetViewWindow(double* l, double* r, double* t, double* b) const override {
+        *l = *b = -100;
+        *r = *t = 100;
+    }
+    Pt3D ViewNormal() const override { return Pt3D(-1, 1, -1) * (1 / std::sqrt(3.0)); }
+};
 
 const tvk::HlrExactView& isoView() {
     static const tvk::HlrExactView view = [] {
@@ -160,8 +198,32 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
     std::string difference;
     if (!bench::Agree(state, sameLengths(bodies, pieces, rawCompute(bodies), &difference), difference))
         return;
-    const bench::Totals totals = bench::Interleaved(
-        state,
+
+    std::vector<std::unique_ptr<BenchSolid>> solids;
+    kelList entities;
+    for (const tvk::BodyPtr& b : bodies) {
+        solids.push_back(std::make_unique<BenchSolid>());
+        GEI_ReplaceBody(solids.back().get(), KernelObject::OfBody(b), false);
+        entities.Add(solids.back().get());
+    }
+    const IsoView view;
+    const D3ehlCamera camera{&view, 1};
+    const uint8_t pens[5] = {255, 255, 255, 3, 255};
+    kelList output;
+    auto clearOutput = [&] {
+        for (int32_t i = 0; i < output.GetCount(); ++i)
+            delete static_cast<EntData*>(output.GetAt(i));
+        output.RemoveAll();
+    };
+    if (d3ehl_ComputeHiddenLines(camera, 1.0, 0, &entities, &output, pens) != 1) {
+        state.SkipWithError("the driver failed");
+        return;
+    }
+    const int curves = output.GetCount();
+    clearOutput();
+
+    double seconds[3] = {0, 0, 0};
+    const std::function<double()> sides[3] = {
         [&] {
             return bench::TimeOf([&] { (void)tvk::computeExactHiddenLines(bodies, isoView(), {}, pieces); });
         },
@@ -170,10 +232,27 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
                 const RawResult r = rawCompute(bodies);
                 benchmark::DoNotOptimize(r.compounds[0]);
             });
-        });
+        },
+        [&] {
+            const double t = bench::TimeOf(
+                [&] { benchmark::DoNotOptimize(d3ehl_ComputeHiddenLines(camera, 1.0, 0, &entities, &output, pens)); });
+            clearOutput();
+            return t;
+        }};
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            const int side = (first + k) % 3;
+            seconds[side] += sides[side]();
+        }
+        first = (first + 1) % 3;
+    }
     const double n = static_cast<double>(state.iterations());
-    bench::ReportRatio(state, totals.ours / n, totals.reference / n);
+    bench::ReportRatio(state, seconds[0] / n, seconds[1] / n);
+    state.counters["driver_ms"] = 1000.0 * seconds[2] / n;
+    state.counters["driver_ratio"] = seconds[1] > 0 ? seconds[2] / seconds[1] : 0.0;
     state.counters["pieces"] = static_cast<double>(pieces.size());
+    state.counters["curves"] = static_cast<double>(curves);
 }
 
 void ExactVsRaw_Blocks(benchmark::State& state) {
