@@ -234,8 +234,9 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
             });
         },
         [&] {
-            const double t = bench::TimeOf(
-                [&] { benchmark::DoNotOptimize(d3ehl_ComputeHiddenLines(camera, 1.0, 0, &entities, &output, pens)); });
+            const double t = bench::TimeOf([&] {
+                benchmark::DoNotOptimize(d3ehl_ComputeHiddenLines(camera, 1.0, 0, &entities, &output, pens));
+            });
             clearOutput();
             return t;
         }};

@@ -7,8 +7,8 @@
 #include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/acisphl.h"
 #include "modeling/acis/acissol.h"
-#include "modeling/base/lasterror.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
@@ -73,8 +73,8 @@ void d3ehl_ViewEyeAndTarget(const KernelView& view, int16_t perspective, Pt3D* e
 
 namespace {
 
-void givePen(EntData& curve, int edgeClass, uint8_t penByte, const tvk::Body& body, const tvk::HlrExactPiece& piece,
-             EntData* source, double hiddenPatternScale) {
+void givePen(EntData& curve, int edgeClass, uint8_t penByte, const tvk::Body& body,
+             const tvk::HlrExactPiece& piece, EntData* source, double hiddenPatternScale) {
     LineFont& pen = curve.Pen();
     if (penByte != kModelPen) {
         pen.ApplyPenStyle(penByte);
@@ -87,21 +87,21 @@ void givePen(EntData& curve, int edgeClass, uint8_t penByte, const tvk::Body& bo
         pen.SetColor(toColor8(colour));
     const int16_t hidden = pattern_HiddenPattern();
     switch (edgeClass) {
-    case D3EHL_VISIBLE:
-        if (source != nullptr)
-            pen = source->Pen();
-        break;
-    case D3EHL_HIDDEN:
-        if (hidden >= 0)
-            pen.SetPattern(static_cast<uint8_t>(hidden));
-        break;
-    case D3EHL_HIDDEN_CIRCLE:
-        if (hidden >= 0)
-            pen.SetPattern(static_cast<uint8_t>(hidden));
-        pen.SetPatScale(static_cast<float>(hiddenPatternScale));
-        break;
-    default:
-        break;
+        case D3EHL_VISIBLE:
+            if (source != nullptr)
+                pen = source->Pen();
+            break;
+        case D3EHL_HIDDEN:
+            if (hidden >= 0)
+                pen.SetPattern(static_cast<uint8_t>(hidden));
+            break;
+        case D3EHL_HIDDEN_CIRCLE:
+            if (hidden >= 0)
+                pen.SetPattern(static_cast<uint8_t>(hidden));
+            pen.SetPatScale(static_cast<float>(hiddenPatternScale));
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,18 +179,17 @@ int16_t d3ehl_ComputeHiddenLines(const D3ehlCamera& camera, double hiddenPattern
             if (found->second)
                 edgeClass = D3EHL_SMOOTH;
         }
-        const uint8_t penByte =
-            edgePens[edgeClass == D3EHL_VISIBLE  ? kPenVisible
-                     : edgeClass == D3EHL_HIDDEN ? kPenHidden
-                     : edgeClass == D3EHL_OUTLINE ? kPenOutline
-                     : edgeClass == D3EHL_SMOOTH  ? kPenSmooth
-                                                  : kPenHiddenCircle];
+        const uint8_t penByte = edgePens[edgeClass == D3EHL_VISIBLE   ? kPenVisible
+                                         : edgeClass == D3EHL_HIDDEN  ? kPenHidden
+                                         : edgeClass == D3EHL_OUTLINE ? kPenOutline
+                                         : edgeClass == D3EHL_SMOOTH  ? kPenSmooth
+                                                                      : kPenHiddenCircle];
         if (penByte == 0)
             continue;
 
         // The piece on the model edge's (or the outline's) own curve.
-        const KernelObject kernelEdge =
-            piece.outline ? KernelObject::OfEdge(piece.outlineCurve, 0) : KernelObject::OfEdge(body, piece.edge);
+        const KernelObject kernelEdge = piece.outline ? KernelObject::OfEdge(piece.outlineCurve, 0)
+                                                      : KernelObject::OfEdge(body, piece.edge);
         if (!kernelEdge)
             continue;
         KernelObject made = GEI_MakeEdgePieceByPoints(kernelEdge, toPt3D(piece.start), toPt3D(piece.end));
@@ -209,10 +208,12 @@ int16_t d3ehl_ComputeHiddenLines(const D3ehlCamera& camera, double hiddenPattern
                 curve = flat;
             }
         }
-        if (auto* general = dynamic_cast<CurveClass*>(curve); general != nullptr && piece.edgeId != tvk::kNoId)
+        if (auto* general = dynamic_cast<CurveClass*>(curve);
+            general != nullptr && piece.edgeId != tvk::kNoId)
             general->SetEdgeId(static_cast<int32_t>(piece.edgeId));
-        EntData* source = static_cast<size_t>(piece.body) < owners.size() ? owners[static_cast<size_t>(piece.body)]
-                                                                           : nullptr;
+        EntData* source = static_cast<size_t>(piece.body) < owners.size()
+                              ? owners[static_cast<size_t>(piece.body)]
+                              : nullptr;
         givePen(*curve, edgeClass, penByte, *body, piece, source, hiddenPatternScale);
         out->Add(curve);
         lastClasses().push_back(edgeClass);

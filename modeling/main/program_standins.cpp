@@ -4,8 +4,8 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Drawing views",
-         {"modeling/cad_entities/views", "modeling/hlm"},
+        {"Drawing views on the sheet",
+         {"modeling/tools/auxview"},
          {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter",
           "EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
           "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress",

@@ -87,10 +87,13 @@ class HiddenLineDriver : public ::testing::Test {
         return result;
     }
     static Pt3D UpFor(const Pt3D& from) {
-        return std::abs(from.z) > 0.9 * std::sqrt(from.x * from.x + from.y * from.y + from.z * from.z) ? Pt3D(0, 1, 0)
-                                                                                                     : Pt3D(0, 0, 1);
+        return std::abs(from.z) > 0.9 * std::sqrt(from.x * from.x + from.y * from.y + from.z * from.z)
+                   ? Pt3D(0, 1, 0)
+                   : Pt3D(0, 0, 1);
     }
-    CurveClass* CurveAt(int32_t i) const { return dynamic_cast<CurveClass*>(static_cast<EntData*>(out_.GetAt(i))); }
+    CurveClass* CurveAt(int32_t i) const {
+        return dynamic_cast<CurveClass*>(static_cast<EntData*>(out_.GetAt(i)));
+    }
 
     TempDir dir_;
     FolderRoots roots_{dir_.path().string()};
@@ -160,12 +163,27 @@ TEST_F(HiddenLineDriver, EdgeClassesFollowThePens) {
     };
     const Case cases[] = {
         // The cylinder seen side on: its two outlines only when pen 4 asks for them.
-        {"cylinder outlines", &cylinder, side, Pt3D(0, 0, 1.5), {255, 0, 0, 0, 4}, {{D3EHL_VISIBLE, -1}, {D3EHL_OUTLINE, 2}}},
+        {"cylinder outlines",
+         &cylinder,
+         side,
+         Pt3D(0, 0, 1.5),
+         {255, 0, 0, 0, 4},
+         {{D3EHL_VISIBLE, -1}, {D3EHL_OUTLINE, 2}}},
         {"cylinder no outlines", &cylinder, side, Pt3D(0, 0, 1.5), {255, 0, 0, 0, 0}, {{D3EHL_VISIBLE, -1}}},
         // The plate's hole at 30 degrees: hidden circles, no other hidden edge.
-        {"plate hidden circles", &plate, at30, Pt3D(0, 0, 0.5), {255, 0, 7, 0, 0}, {{D3EHL_VISIBLE, -1}, {D3EHL_HIDDEN_CIRCLE, -1}}},
+        {"plate hidden circles",
+         &plate,
+         at30,
+         Pt3D(0, 0, 0.5),
+         {255, 0, 7, 0, 0},
+         {{D3EHL_VISIBLE, -1}, {D3EHL_HIDDEN_CIRCLE, -1}}},
         // The blended box: smooth edges only with pen 3 set and unlike pen 0.
-        {"blended smooth", &blended, iso, Pt3D(2, 2, 2), {255, 0, 0, 3, 0}, {{D3EHL_VISIBLE, -1}, {D3EHL_SMOOTH, -1}}},
+        {"blended smooth",
+         &blended,
+         iso,
+         Pt3D(2, 2, 2),
+         {255, 0, 0, 3, 0},
+         {{D3EHL_VISIBLE, -1}, {D3EHL_SMOOTH, -1}}},
         {"blended pen 3 as pen 0", &blended, iso, Pt3D(2, 2, 2), {255, 0, 0, 255, 0}, {{D3EHL_VISIBLE, -1}}},
         {"blended no tangent edges", &blended, iso, Pt3D(2, 2, 2), {255, 0, 0, 0, 0}, {{D3EHL_VISIBLE, -1}}},
     };

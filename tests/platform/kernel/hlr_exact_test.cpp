@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
-#include <BRepAdaptor_Curve.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
@@ -34,13 +34,15 @@ BodyPtr box234() {
 
 BodyPtr cylinder() {
     IdCounter counter;
-    return test::numbered(makeBody(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1.0, 3.0).Shape()),
-                          counter);
+    return test::numbered(
+        makeBody(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1.0, 3.0).Shape()),
+        counter);
 }
 
 BodyPtr plateWithHole() {
     const TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-5, -5, 0), 10, 10, 1).Shape();
-    const TopoDS_Shape hole = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 1.5, 3).Shape();
+    const TopoDS_Shape hole =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp_Dir(0, 0, 1)), 1.5, 3).Shape();
     IdCounter counter;
     return test::numbered(makeBody(BRepAlgoAPI_Cut(plate, hole).Shape()), counter);
 }
@@ -162,7 +164,8 @@ TEST(ExactHiddenLines, LengthsEqualThoseOfTheKernelsOwnExtraction) {
         double hiddenSeam = 0.0;
     };
     IdCounter counter;
-    const BodyPtr far = test::numbered(makeBody(BRepPrimAPI_MakeBox(gp_Pnt(-1, 6, -1), 3, 3, 3).Shape()), counter);
+    const BodyPtr far =
+        test::numbered(makeBody(BRepPrimAPI_MakeBox(gp_Pnt(-1, 6, -1), 3, 3, 3).Shape()), counter);
     const Case cases[] = {
         {"box", {box234()}, {1, -1, 1}},
         {"cylinder", {cylinder()}, {1, 0.3, 0.2}},
@@ -197,7 +200,8 @@ TEST(ExactHiddenLines, LengthsEqualThoseOfTheKernelsOwnExtraction) {
         for (int g = 0; g < 3; ++g) {
             for (int v = 0; v < 2; ++v) {
                 const double scale = std::max(1.0, theirs[g][v]);
-                EXPECT_NEAR(ours[g][v], theirs[g][v], 1e-6 * scale) << c.name << " group " << g << " hidden " << v;
+                EXPECT_NEAR(ours[g][v], theirs[g][v], 1e-6 * scale)
+                    << c.name << " group " << g << " hidden " << v;
             }
         }
     }

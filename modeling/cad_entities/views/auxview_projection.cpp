@@ -1,0 +1,188 @@
+// The hidden-line projection of drawing views (see auxview.h): the curves of the shown
+// model through the view's camera, handed to the view by matched replacement.
+#include <cmath>
+#include <cstdint>
+
+#include "modeling/acis/acisihl.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
+#include "modeling/hlm/d3ehl.h"
+
+namespace {
+
+// The flag bit of the curves a model-to-sheet view generates.
+constexpr uint32_t kGeneratedCurveBit = 0x08000000u;
+
+bool IsLineMode(int16_t mode) {
+    return mode == 7 || mode == 10 || mode == 11;
+}
+
+bool IsShadedMode(int16_t mode) {
+    return (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+
+bool IsCurveEntity(const EntData& e) {
+    switch (e.Type()) {
+        case ENT_LINE:
+        case ENT_CIRCLE:
+        case ENT_CONIC:
+        case ENT_ELLIPSE:
+        case ENT_SPLINE:
+        case ENT_ACURVE:
+        case ENT_BSPL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DeleteAll(kelList& list) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<EntData*>(list.GetAt(i));
+    list.RemoveAll();
+}
+
+// Replaces the view's generated children by the new entities, old curves handing their
+// links (the dimensions on them among them) to new curves of the same geometry.
+void ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
+    kelList old;
+    EntData* child = nullptr;
+    for (int n = 1; link_FindChild(view.LinkHead(), LINK_AUXVIEW_CHILD, n, &child); ++n)
+        old.Add(child);
+    link_ReplaceCurves(&old, &fresh, &view, 2, LINK_AUXVIEW_CHILD);
+    for (int32_t i = 0; i < fresh.GetCount(); ++i)
+        static_cast<EntData*>(fresh.GetAt(i))->Flags().ownerViewId = view.GetId();
+}
+
+// Clones of the shown solids for the camera to shade.
+void CopyModelForShading(AuxViewClass& view, kelList& entities, kelList& fresh) {
+    for (int32_t i = 0; i < entities.GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(entities.GetAt(i));
+        EntData* copy = e->Clone(Matrix3D());
+        if (copy == nullptr)
+            continue;
+        EntData::CopyAttributes(e, copy);
+        copy->SetLayer(view.GetLayer(), copy);
+        copy->Flags().hiddenState = 0;
+        copy->Flags().ownerViewId = view.GetId();
+        fresh.Add(copy);
+    }
+}
+
+// The model-to-sheet view: model curves copied, the rest through the hidden-line driver
+// (line modes) or the interactive hidden line (mode 20). 1 on success, 0 when the edge
+// computation failed (the view then keeps its curves).
+int16_t BuildModelView(AuxViewClass& view) {
+    AuxViewSettings& s = view.Settings();
+    ViewClass* camera = view.Camera();
+    kelList curves, entities;
+    EntData* parent = nullptr;
+    for (int n = 1; link_FindParent(view.LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n) {
+        if (parent == nullptr || parent->Flags().deleteState != 0)
+            continue;
+        (IsCurveEntity(*parent) ? curves : entities).Add(parent);
+    }
+    kelList fresh;
+    if (IsShadedMode(s.drawMode)) {
+        if (entities.GetCount() > 0) {
+            CopyModelForShading(view, entities, fresh);
+            ReplaceGeneratedByMatch(view, fresh);
+        }
+        return 1;
+    }
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        EntData* copy = static_cast<EntData*>(curves.GetAt(i))->Clone(Matrix3D());
+        if (copy == nullptr)
+            continue;
+        copy->Flags().SetBits(kGeneratedCurveBit);
+        copy->SetLayer(view.GetLayer(), copy);
+        if (s.edgePens[0] != 255 && s.edgePens[0] != 0)
+            copy->Pen().ApplyPenStyle(s.edgePens[0]);
+        fresh.Add(copy);
+    }
+    int16_t r = 1;
+    kelList result;
+    if (s.drawMode != 0 && entities.GetCount() > 0 && camera != nullptr) {
+        const int16_t perspective = camera->Data().perspectiveDistance > 0 ? 1 : 0;
+        if (IsLineMode(s.drawMode)) {
+            const D3ehlCamera driverCamera{camera, 1};
+            r = d3ehl_ComputeHiddenLines(driverCamera, s.hiddenPatternScale, perspective, &entities, &result,
+                                         s.edgePens.data());
+        } else if (s.drawMode == GEI_IHL_VISIBLE_OUTPUT) {
+            r = GEI_ComputeInteractiveHiddenLine(camera, s.drawMode, s.hiddenPatternScale, perspective,
+                                                 &entities, &result, 0);
+        }
+        if (r == -1)
+            r = 1;
+    }
+    if (r == 0) {
+        // The view keeps what it showed; nothing of the failed pass stays.
+        DeleteAll(result);
+        DeleteAll(fresh);
+        return 0;
+    }
+    for (int32_t i = 0; i < result.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(result.GetAt(i));
+        curve->Flags().SetBits(kGeneratedCurveBit);
+        fresh.Add(curve);
+    }
+    if (fresh.GetCount() > 0 || entities.GetCount() > 0)
+        ReplaceGeneratedByMatch(view, fresh);
+    return 1;
+}
+
+}  // namespace
+
+EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
+    constexpr double kSamePoint = 1e-9;
+    auto* oldCurve = dynamic_cast<CurveClass*>(&old);
+    for (int32_t i = 0; i < fresh.GetCount(); ++i) {
+        auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
+        if (candidate == nullptr || candidate->Flags().currentPoint != 0 || candidate->Type() != old.Type() ||
+            candidate->NumDefPts() != old.NumDefPts())
+            continue;
+        auto* newCurve = dynamic_cast<CurveClass*>(candidate);
+        if ((oldCurve == nullptr) != (newCurve == nullptr))
+            continue;
+        if (oldCurve != nullptr && oldCurve->EdgeId() != newCurve->EdgeId())
+            continue;
+        bool same = true;
+        for (int32_t k = 0; same && k < old.NumDefPts(); ++k) {
+            const Pt3D* a = old.AccessPts(k);
+            const Pt3D* b = candidate->AccessPts(k);
+            same = a != nullptr && b != nullptr && std::abs(a->x - b->x) <= kSamePoint &&
+                   std::abs(a->y - b->y) <= kSamePoint && std::abs(a->z - b->z) <= kSamePoint;
+        }
+        if (same)
+            return candidate;
+    }
+    return nullptr;
+}
+
+AuxViewClass* auxview_FindById(int32_t id) {
+    if (ModelList == nullptr || id == 0)
+        return nullptr;
+    for (EntListElement* at = ModelList->GetHead(); at != nullptr; at = EntListClass::Next(at)) {
+        EntData* e = at->GetEntity();
+        if (e != nullptr && e->GetId() == id && e->Type() == ENT_AUXVIEW)
+            return auxview_Of(e);
+    }
+    return nullptr;
+}
+
+bool auxview_BuildProjection(AuxViewClass& view) {
+    switch (view.IsSubType()) {
+        case AUXVIEW_MODEL:
+            return BuildModelView(view) != 0;
+        default:
+            // Detail, auxiliary and section views build from their parent view; until their
+            // builders exist they keep what they have.
+            return true;
+    }
+}

@@ -1,0 +1,60 @@
+// The drawing views' part of the program's wiring (see program_drawingviews.h).
+#include "modeling/main/program_drawingviews.h"
+
+#include <memory>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
+#include "modeling/files/doc_factory.h"
+
+namespace {
+
+DocEntityKind g_docBefore;
+
+std::unique_ptr<EntData> MakeViewForDocument(int) {
+    return std::make_unique<AuxViewClass>();
+}
+
+}  // namespace
+
+void program_InstallDrawingViews() {
+    g_docBefore = DOC_RegisterEntityKind(ENT_AUXVIEW, {&MakeViewForDocument, {}});
+}
+
+void program_RemoveDrawingViews() {
+    DOC_RegisterEntityKind(ENT_AUXVIEW, g_docBefore);
+}
+
+namespace program_drawingviews {
+
+double Scale(const EntData* view) {
+    if (view == nullptr && globals != nullptr)
+        view = globals->ActiveDrawingView;
+    const AuxViewClass* v = auxview_Of(view);
+    return v != nullptr ? v->GetScale() : 1.0;
+}
+
+EntData* Find(int32_t id) {
+    return auxview_FindById(id);
+}
+
+ViewClass* OwnView(EntData* view) {
+    AuxViewClass* v = auxview_Of(view);
+    return v != nullptr ? v->Camera() : nullptr;
+}
+
+ModelView* OwnModelView(EntData& view) {
+    return OwnView(&view);
+}
+
+bool KeepsUnmatched(const EntData& view) {
+    const AuxViewClass* v = auxview_Of(&view);
+    return v != nullptr && v->Settings().hiddenLinePass != 0;
+}
+
+EntData* FindCounterpart(EntData& old, kelList& fresh) {
+    return auxview_FindCounterpart(old, fresh);
+}
+
+}  // namespace program_drawingviews

@@ -1,0 +1,33 @@
+// The drawing views' part of the program's wiring: documents read drawing-view records
+// (type 31) as AuxViewClass entities, and the questions other subsystems ask about
+// drawing views (a view's scale, the view of an id, a view's own camera, whether a
+// rebuilt view keeps its unmatched curves, the new curve standing for an old one) are
+// answered from the views. Each interface keeps its one installer; those installers
+// forward here.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+class ModelView;
+class ViewClass;
+class kelList;
+
+void program_InstallDrawingViews();
+void program_RemoveDrawingViews();
+
+namespace program_drawingviews {
+
+// A view's scale; for null, the active drawing view's, or 1 without one.
+double Scale(const EntData* view);
+// The drawing view of an entity id, or null.
+EntData* Find(int32_t id);
+// A drawing view's own camera, or null for another entity.
+ViewClass* OwnView(EntData* view);
+ModelView* OwnModelView(EntData& view);
+// During a view's hidden-line pass the curves of its shading pass stay beside the new ones.
+bool KeepsUnmatched(const EntData& view);
+// The new curve of a rebuilt set that stands for an old one.
+EntData* FindCounterpart(EntData& old, kelList& fresh);
+
+}  // namespace program_drawingviews
