@@ -1,0 +1,345 @@
+// The drawing view: its record in every encoding and the versions older generations get,
+// records it refuses, copies with their own camera, the regeneration hold, and the
+// regeneration of a model-to-sheet view on a real solid: curves on the model's edges,
+// a dependant of an unchanged curve kept across a rebuild, a failed pass keeping the
+// last curves and saying so once.
+#include "modeling/cad_entities/views/auxview.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
+#include "modeling/ports/status_port.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/transforms.h"
+#include "tests/acis/acis_fakes.h"
+#include "tests/acis/curve_kinds.h"
+#include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr signed char kModes[] = {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY};
+
+std::unique_ptr<ViewClass> CameraFrom(const Pt3D& eye, const Pt3D& target) {
+    auto camera = std::make_unique<ViewClass>();
+    const Pt3D d = eye - target;
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Pt3D up = std::abs(d.z) > 0.99 * length ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+    camera->SetEyeAndTarget(eye, target, up);
+    camera->SetViewName("Front");
+    return camera;
+}
+
+void Fill(AuxViewClass& v) {
+    AuxViewSettings& s = v.Settings();
+    s.frameMinX = -10;
+    s.frameMaxX = 12;
+    s.frameMinY = -5;
+    s.frameMaxY = 7;
+    s.scale = 2.5;
+    s.autoFrame = 1;
+    s.showLabel = 1;
+    s.showScale = 1;
+    s.drawMode = 7;
+    s.hiddenLineMode = 10;
+    s.shadeMode = 7;
+    s.sectionStyle = 2;
+    s.hiddenPatternScale = 0.75;
+    s.regenHold = 0.5;
+    s.sheetNormal = Pt3D(0, 0, -1);
+    s.edgePens = {255, 3, 0, 255, 4};
+    v.SetSubType(AUXVIEW_MODEL);
+    v.SetPtsArray({Pt3D(0, 10, 0), Pt3D(20, 0, 0)});
+    v.SetCamera(CameraFrom(Pt3D(10, -10, 10), Pt3D(0, 0, 0)));
+}
+
+class DrawingView : public ::testing::Test {
+  protected:
+    void SetUp() override { SYS_SetLastError(0); }
+    void TearDown() override {
+        GEI_InstallInterrupt(nullptr);
+        SYS_SetLastError(0);
+    }
+    TempDir dir_;
+    AppSettingsScope app_;
+};
+
+TEST_F(DrawingView, RecordKeepsSettingsCameraAndPensInEveryEncoding) {
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        AuxViewClass written;
+        Fill(written);
+        AuxViewClass read;
+        RecordRoundTrip(
+            dir_.file("view"), mode, [&](FILE* f) { EXPECT_EQ(written.WriteData(f, mode, 10), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
+        const AuxViewSettings& s = read.Settings();
+        EXPECT_EQ(s.frameMinX, -10);
+        EXPECT_EQ(s.frameMaxY, 7);
+        EXPECT_EQ(s.scale, 2.5);
+        EXPECT_EQ(s.autoFrame, 1);
+        EXPECT_EQ(s.showScale, 1);
+        EXPECT_EQ(s.hiddenLineMode, 10);
+        EXPECT_EQ(s.sectionStyle, 2);
+        EXPECT_EQ(s.hiddenPatternScale, 0.75);
+        EXPECT_EQ(s.regenHold, 0.5);
+        EXPECT_EQ(s.sheetNormal, Pt3D(0, 0, -1));
+        EXPECT_EQ(s.edgePens, (std::array<uint8_t, 5>{255, 3, 0, 255, 4}));
+        EXPECT_EQ(s.updateFlag, 1);
+        ASSERT_NE(read.Camera(), nullptr);
+        EXPECT_NE(read.Camera(), written.Camera());
+        EXPECT_STREQ(read.Camera()->GetViewName(), "Front");
+        EXPECT_EQ(read.Camera()->Data().eye, written.Camera()->Data().eye);
+        EXPECT_EQ(read.Camera()->Data().drawingViewFlag, 1);
+    }
+}
+
+TEST_F(DrawingView, OlderGenerationsGetOlderVersionsAndReadersDeriveWhatTheyLack) {
+    struct Case {
+        int generation;
+        int16_t drawMode;
+        int16_t readDrawMode;
+        int16_t hiddenLineMode;
+        int16_t shadeMode;
+        std::array<uint8_t, 5> pens;
+    };
+    const std::array<uint8_t, 5> stored{255, 3, 0, 255, 4};
+    const Case cases[] = {
+        // Version 3: the modes and the scale flag come from the draw mode; pens are stored.
+        {7, 18, 18, 18, 20, stored},
+        {7, 3, 3, 3, 0, stored},
+        {7, 6, 6, 0, 6, stored},
+        // Version 2: hidden-line modes 2 to 6 are written as 20, the pens derived.
+        {5, 3, 20, 0, 20, {255, 0, 0, 255, 0}},
+        {5, 10, 10, 0, 10, {255, 255, 0, 255, 0}},
+        {5, 11, 11, 0, 11, {255, 0, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.generation) + " mode " + std::to_string(c.drawMode));
+        AuxViewClass written;
+        Fill(written);
+        written.Settings().drawMode = c.drawMode;
+        AuxViewClass read;
+        RecordRoundTrip(
+            dir_.file("old"), FIO_MODE_BINARY_DOC,
+            [&](FILE* f) { EXPECT_EQ(written.WriteData(f, FIO_MODE_BINARY_DOC, c.generation), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, FIO_MODE_BINARY_DOC), 101); });
+        EXPECT_EQ(read.Settings().drawMode, c.readDrawMode);
+        EXPECT_EQ(read.Settings().hiddenLineMode, c.hiddenLineMode);
+        EXPECT_EQ(read.Settings().shadeMode, c.shadeMode);
+        EXPECT_EQ(read.Settings().showScale, 0);
+        EXPECT_EQ(read.Settings().edgePens, c.pens);
+    }
+}
+
+TEST_F(DrawingView, RefusedRecordsLeaveTheViewAsItWasAndTheStreamAfterTheBlock) {
+    const std::string path = dir_.file("bad");
+    struct Case {
+        std::string name;
+        int16_t version;
+        bool damagedCamera;
+    };
+    for (const Case& c : {Case{"newer", 8, false}, Case{"unreadable camera", 7, true}}) {
+        SCOPED_TRACE(c.name);
+        FILE* out = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, path.c_str());
+        ASSERT_NE(out, nullptr);
+        const long start = FIO_BeginBlock(out, FIO_MODE_BINARY_DOC);
+        FIO_WriteShort(out, FIO_MODE_BINARY_DOC, c.version);
+        for (int i = 0; i < 5; ++i)
+            FIO_WriteDouble(out, FIO_MODE_BINARY_DOC, 1.0);
+        for (int i = 0; i < 12; ++i)
+            FIO_WriteShort(out, FIO_MODE_BINARY_DOC, 1);
+        for (int i = 0; i < 4; ++i)
+            FIO_WriteDouble(out, FIO_MODE_BINARY_DOC, 0.0);
+        for (int i = 0; i < 3; ++i)
+            FIO_WriteShort(out, FIO_MODE_BINARY_DOC, 0);
+        // A camera whose entity header claims far more than the block holds.
+        FIO_WriteLong(out, FIO_MODE_BINARY_DOC, c.damagedCamera ? 0x7FFFFFF0 : 0);
+        FIO_EndBlock(out, FIO_MODE_BINARY_DOC, start);
+        FIO_WriteLong(out, FIO_MODE_BINARY_DOC, kRecordSentinel);
+        ASSERT_TRUE(FIO_Close(out, FIO_MODE_BINARY_DOC));
+
+        FILE* in = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str());
+        ASSERT_NE(in, nullptr);
+        AuxViewClass view;
+        EXPECT_EQ(view.ReadData(in, FIO_MODE_BINARY_DOC), ENT_READ_DECLINED);
+        EXPECT_EQ(view.Settings().scale, 1.0);
+        EXPECT_EQ(view.Camera(), nullptr);
+        EXPECT_EQ(FIO_ReadLong(in, FIO_MODE_BINARY_DOC), kRecordSentinel);
+        FIO_Close(in, FIO_MODE_BINARY_DOC);
+    }
+}
+
+TEST_F(DrawingView, CopiesOwnTheirCameraAndDropTheHold) {
+    AuxViewClass view;
+    Fill(view);
+    view.SetSubType(AUXVIEW_DETAIL);
+    view.SetName("Detail A");
+    Matrix3D move;
+    move.m[3][0] = 5;
+    std::unique_ptr<AuxViewClass> copy(view.CloneAs(move, AUXVIEW_AUXILIARY));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->IsSubType(), AUXVIEW_AUXILIARY);
+    ASSERT_NE(copy->Camera(), nullptr);
+    EXPECT_NE(copy->Camera(), view.Camera());
+    EXPECT_EQ(copy->Camera()->Data().drawingViewFlag, 1);
+    EXPECT_EQ(copy->Settings().regenHold, 0);
+    EXPECT_EQ(copy->Settings().edgePens, view.Settings().edgePens);
+    EXPECT_EQ(*copy->AccessPts(0), Pt3D(5, 10, 0));
+    char name[64] = {};
+    EXPECT_STREQ(copy->GetName(name, sizeof name), "Detail A");
+    // The source's camera lives on when the copy goes.
+    copy.reset();
+    EXPECT_STREQ(view.Camera()->GetViewName(), "Front");
+}
+
+// A status port that counts the messages the status line is given (without a language
+// table their texts are empty).
+class CountingStatus : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char*) override {
+        if (kind == 0)
+            ++shown;
+    }
+    int shown = 0;
+};
+
+// The link services the program gives drawing views: new curves take over the links of
+// the old curves they match, and the hidden-line pass keeps the shading pass's curves.
+class ViewLinkServices : public LinkServices {
+  public:
+    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
+        return auxview_FindCounterpart(old, fresh);
+    }
+    bool AuxViewKeepsUnmatched(const EntData& view) override {
+        return auxview_Of(&view) != nullptr && auxview_Of(&view)->Settings().hiddenLinePass != 0;
+    }
+};
+
+class ModelToSheet : public DrawingView {
+  protected:
+    void SetUp() override {
+        DrawingView::SetUp();
+        ModelList = &model_;
+        status_SetPort(&status_);
+        view_.SetSubType(AUXVIEW_MODEL);
+        view_.SetCamera(CameraFrom(Pt3D(30, -30, 30), Pt3D(0, 0, 0)));
+        view_.Settings().shadeMode = 7;
+        view_.Settings().hiddenLineMode = 0;
+        view_.Settings().edgePens = {255, 255, 0, 0, 0};
+        model_.Append(&view_);
+        GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 3, 4).body), true);
+        model_.Append(&block_);
+        link_Add(&block_, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    }
+    void TearDown() override {
+        status_SetPort(nullptr);
+        model_.Reset();
+        ModelList = previous_;
+        DrawingView::TearDown();
+    }
+    std::vector<CurveClass*> Curves() {
+        kelList children;
+        view_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<CurveClass*> out;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            out.push_back(dynamic_cast<CurveClass*>(static_cast<EntData*>(children.GetAt(i))));
+        return out;
+    }
+
+    CurveKindsScope kinds_;
+    RecordingAcisServices acis_;
+    AcisServicesScope acisScope_{&acis_};
+    ViewLinkServices links_;
+    LinkServicesScope linkScope_{&links_};
+    CountingStatus status_;
+    EntListClass model_;
+    EntListClass* previous_ = ModelList;
+    AuxViewClass view_;
+    FakeBodyEntity block_{ENT_SOLID};
+};
+
+TEST_F(ModelToSheet, RegenerationMakesCurvesOnTheModelsEdgesOwnedByTheView) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> curves = Curves();
+    ASSERT_EQ(curves.size(), 12u);
+    std::set<int32_t> ids;
+    for (CurveClass* c : curves) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Flags().ownerViewId, view_.GetId());
+        ids.insert(c->EdgeId());
+    }
+    std::set<int32_t> edges;
+    for (int e = 0; e < block_.object.body->edgeCount(); ++e)
+        edges.insert(static_cast<int32_t>(block_.object.body->edgeId(e)));
+    EXPECT_EQ(ids, edges);
+}
+
+TEST_F(ModelToSheet, HeldViewOnlyRaisesTheHold) {
+    view_.Settings().regenHold = 1.5;
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(view_.Settings().regenHold, 2.0);
+    EXPECT_TRUE(Curves().empty());
+}
+
+TEST_F(ModelToSheet, DependantOfAnUnchangedCurveStaysLinkedAcrossARebuild) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    std::vector<CurveClass*> before = Curves();
+    ASSERT_FALSE(before.empty());
+    CurveClass* dimensioned = before.front();
+    const int32_t edgeId = dimensioned->EdgeId();
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass dimension(&a, &b);
+    model_.Append(&dimension);
+    link_Add(dimensioned, &dimension, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    ASSERT_TRUE(view_.Regenerate(true));
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dimension.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &parent));
+    auto* now = dynamic_cast<CurveClass*>(parent);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->EdgeId(), edgeId);
+    EXPECT_EQ(now->Flags().deleteState, 0);
+    EXPECT_EQ(Curves().size(), 12u);
+    model_.RemoveEntity(&dimension);
+    link_RemoveAll(&dimension, 0, 0);
+}
+
+TEST_F(ModelToSheet, FailedPassKeepsTheLastCurvesAndSaysSoOnce) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> before = Curves();
+    view_.Settings().hiddenLineMode = 7;  // both passes compute
+    // The user pressed Escape: the kernel's stop stands until the next operation begins.
+    SYS_SetLastError(GEI_KERNEL_STOPPED);
+    EXPECT_FALSE(view_.Regenerate(true));
+    EXPECT_TRUE(view_.KeptLastCurves());
+    EXPECT_EQ(Curves(), before);
+    EXPECT_EQ(status_.shown, 1);
+
+    // Once the user lets go, the next regeneration completes.
+    GEI_BeginKernelOperation();
+    EXPECT_TRUE(view_.Regenerate(true));
+    EXPECT_FALSE(view_.KeptLastCurves());
+}
+
+}  // namespace
+}  // namespace torvex::test
