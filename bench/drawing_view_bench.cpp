@@ -19,6 +19,12 @@
 //                  scene collected, every interval made a curve entity on its model edge
 //                  with its id and pen, "curves" of them) against the same reference
 //                  (target: at most 1.3). The three run in turn in one loop.
+//   RegenerateAfterMove  a model-to-sheet view of the 100 drilled blocks, its curves made
+//                  once; each iteration moves one block (its solid given the moved body)
+//                  and regenerates the view: the hidden-line driver over all blocks and
+//                  the matched replacement that hands the unchanged curves' links to
+//                  their new counterparts. Against one reference computation of the
+//                  moved scene; "ratio" (target: at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -43,7 +49,13 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
 #include "modeling/hlm/d3ehl.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/booleans.h"
@@ -265,6 +277,94 @@ void ExactVsRaw_BlendedPart(benchmark::State& state) {
     run(state, {blendedPart()});
 }
 BENCHMARK(ExactVsRaw_BlendedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// New curves take over the links of the old curves they match, as in the program.
+class ViewLinkServices : public LinkServices {
+  public:
+    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
+        return auxview_FindCounterpart(old, fresh);
+    }
+};
+
+void RegenerateAfterMove(benchmark::State& state) {
+    std::vector<tvk::BodyPtr> bodies = blocks(100);
+    const std::vector<tvk::BodyPtr> original = bodies;
+    EntListClass model;
+    EntListClass* previousModel = ModelList;
+    ModelList = &model;
+    ViewLinkServices links;
+    LinkServicesScope linkScope(&links);
+    {
+        AuxViewClass view;
+        view.SetSubType(AUXVIEW_MODEL);
+        auto camera = std::make_unique<ViewClass>();
+        camera->SetEyeAndTarget(Pt3D(200, -200, 200), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        view.SetCamera(std::move(camera));
+        view.Settings().shadeMode = 7;
+        view.Settings().hiddenLineMode = 0;
+        view.Settings().edgePens = {255, 255, 0, 0, 0};
+        model.Append(&view);
+        std::vector<std::unique_ptr<BenchSolid>> solids;
+        for (const tvk::BodyPtr& b : bodies) {
+            solids.push_back(std::make_unique<BenchSolid>());
+            GEI_ReplaceBody(solids.back().get(), KernelObject::OfBody(b), false);
+            model.Append(solids.back().get());
+            link_Add(solids.back().get(), &view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+        }
+        // The curves the old generations left behind go between iterations.
+        auto dropReplaced = [&] {
+            std::vector<EntData*> gone;
+            for (EntListElement* at = model.GetHead(); at != nullptr; at = EntListClass::Next(at)) {
+                if (at->GetEntity()->Flags().deleteState != 0)
+                    gone.push_back(at->GetEntity());
+            }
+            for (EntData* e : gone) {
+                model.RemoveEntity(e);
+                link_RemoveAll(e, 0, 0);
+                delete e;
+            }
+        };
+        if (!view.Regenerate(false)) {
+            state.SkipWithError("the view did not regenerate");
+            ModelList = previousModel;
+            return;
+        }
+        double ours = 0, reference = 0;
+        int moved = 0;
+        for (auto _ : state) {
+            const int which = moved % 100;
+            const tvk::Point3 shift{0.5 * ((moved / 100) % 2 == 0 ? 1 : -1), 0, 0};
+            bodies[which] = tvk::transformRigid(*original[which], tvk::translation(shift)).body;
+            GEI_ReplaceBody(solids[which].get(), KernelObject::OfBody(bodies[which]), false);
+            ++moved;
+            ours += bench::TimeOf([&] { benchmark::DoNotOptimize(view.Regenerate(false)); });
+            reference += bench::TimeOf([&] {
+                const RawResult r = rawCompute(bodies);
+                benchmark::DoNotOptimize(r.compounds[0]);
+            });
+            state.PauseTiming();
+            dropReplaced();
+            state.ResumeTiming();
+        }
+        const double n = static_cast<double>(state.iterations());
+        bench::ReportRatio(state, ours / n, reference / n);
+        kelList children;
+        view.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        state.counters["curves"] = static_cast<double>(children.GetCount());
+        for (int32_t i = 0; i < children.GetCount(); ++i) {
+            auto* e = static_cast<EntData*>(children.GetAt(i));
+            model.RemoveEntity(e);
+            link_RemoveAll(e, 0, 0);
+            delete e;
+        }
+        dropReplaced();
+        for (auto& solid : solids)
+            link_RemoveAll(solid.get(), 0, 0);
+        model.Reset();
+    }
+    ModelList = previousModel;
+}
+BENCHMARK(RegenerateAfterMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

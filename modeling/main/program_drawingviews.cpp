@@ -57,4 +57,32 @@ EntData* FindCounterpart(EntData& old, kelList& fresh) {
     return auxview_FindCounterpart(old, fresh);
 }
 
+bool InActiveSheetView(const EntData& entity) {
+    return auxview_IsInActiveSheetView(entity);
+}
+
+bool ViewDependent(const EntData& entity) {
+    return auxview_IsViewDependent(entity);
+}
+
+bool EdgeCircleCenter(EntData& line, Pt3D* center) {
+    return line.Type() == ENT_LINE && auxview_GetEdgeCircle(line, center);
+}
+
+void Deactivate(EntData* view) {
+    if (AuxViewClass* v = auxview_Of(view))
+        auxview_SetActive(*v, false);
+}
+
+void DeactivateAll() {
+    auxview_DeactivateAll();
+}
+
+int16_t SetViewsDrawn(int16_t value) {
+    static int16_t drawn = 1;
+    const int16_t previous = drawn;
+    drawn = value;
+    return previous;
+}
+
 }  // namespace program_drawingviews

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "modeling/math/pt3d.h"
+
 class EntData;
 class ModelView;
 class ViewClass;
@@ -29,5 +31,16 @@ ModelView* OwnModelView(EntData& view);
 bool KeepsUnmatched(const EntData& view);
 // The new curve of a rebuilt set that stands for an old one.
 EntData* FindCounterpart(EntData& old, kelList& fresh);
+// Membership of the active drawing view (model space with none active).
+bool InActiveSheetView(const EntData& entity);
+// Whether the entity belongs to a drawing view through a view-dependent link.
+bool ViewDependent(const EntData& entity);
+// The model-space centre of the circular model edge behind a view's line.
+bool EdgeCircleCenter(EntData& line, Pt3D* center);
+// Deactivates one view; every active view.
+void Deactivate(EntData* view);
+void DeactivateAll();
+// The drawing-views-drawn flag (cleared while a rectangle is dragged); answers the old value.
+int16_t SetViewsDrawn(int16_t value);
 
 }  // namespace program_drawingviews

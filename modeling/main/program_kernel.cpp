@@ -149,6 +149,9 @@ class ProgramLinkServices : public LinkServices {
     bool AuxViewKeepsUnmatched(const EntData& view) override {
         return program_drawingviews::KeepsUnmatched(view);
     }
+    bool IsInActiveSheetView(const EntData& entity) override {
+        return program_drawingviews::InActiveSheetView(entity);
+    }
 };
 
 ProgramLinkServices g_linkServices;

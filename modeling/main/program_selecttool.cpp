@@ -2,6 +2,7 @@
 #include "modeling/main/program_selecttool.h"
 
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
@@ -22,6 +23,8 @@ namespace {
 // solid by its handle.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
+    // What belongs to a drawing view through a view-dependent link is never driven.
+    bool ViewDependent(const EntData& entity) override { return program_drawingviews::ViewDependent(entity); }
     void DragSolidHandle(EntData& solid) override {
         if (SolidClass* s = solid_Of(&solid))
             soltool_DragSolidHandle(*s);

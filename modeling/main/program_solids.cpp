@@ -182,6 +182,10 @@ class ProgramSelectionModel : public SelectionModel {
             members->push_back(static_cast<EntData*>(list.GetAt(i)));
     }
     bool LockedByGroup(const EntData& entity) const override { return group_LockedByGroup(entity); }
+    // Picking and snapping consider the active drawing view's entities (program_drawingviews.cpp).
+    bool InActiveDrawingView(const EntData& entity) const override {
+        return program_drawingviews::InActiveSheetView(entity);
+    }
     EntData* EdgeEntity(EntData& body, int32_t id) override {
         SolidClass* solid = solid_Of(&body);
         return solid != nullptr ? EdgeCurveOf(*solid, id) : nullptr;

@@ -8,7 +8,9 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -264,6 +266,7 @@ bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
         Flags().SetNeedsRegen(0);
         return true;
     }
+    RefreshCopies();
     Flags().SetNeedsRegen(0);
     const bool built = auxview_BuildProjection(*this);
     if (!built)
@@ -279,6 +282,35 @@ bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
     // The photo-rendered picture no longer matches the model; rendering makes no picture yet.
     settings_.photoValid = 0;
     return built;
+}
+
+void AuxViewClass::RefreshCopies() {
+    EntData* copy = nullptr;
+    for (int n = 1; link_FindChild(LinkHead(), LINK_AUXVIEW_COPY, n, &copy); ++n) {
+        EntData* source = nullptr;
+        if (copy == nullptr || !link_FindParent(copy->LinkHead(), LINK_AUXVIEW_COPY, 2, &source) ||
+            source == nullptr || source->Type() != copy->Type())
+            continue;
+        if (copy->Type() == ENT_LINE && copy->NumDefPts() == source->NumDefPts()) {
+            // A line follows its source point by point and keeps its identity.
+            for (int32_t k = 0; k < source->NumDefPts(); ++k) {
+                const Pt3D* p = source->AccessPts(k);
+                copy->SetPts(k, p->x, p->y, p->z);
+            }
+            copy->Update();
+            continue;
+        }
+        // Any other copy is made again from its source and takes over the old one's links.
+        EntData* fresh = source->Clone(Matrix3D());
+        if (fresh == nullptr)
+            continue;
+        fresh->SetLayer(copy->GetLayer(), fresh);
+        link_ReplaceEntity(copy, fresh);
+        fresh->Flags().ownerViewId = GetId();
+        if (ModelList != nullptr)
+            ModelList->Append(fresh);
+        copy->Flags().SetDeleteState(ENT_TEMPORARY);
+    }
 }
 
 void AuxViewClass::ScaledWindow(Pt3D* topLeft, Pt3D* bottomRight) const {

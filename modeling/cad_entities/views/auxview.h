@@ -126,11 +126,23 @@ class AuxViewClass : public EntData {
     // The world point on the sheet that shows a view-plane point.
     Pt3D WindowToSheet(const Pt3D& p) const;
 
+    // What the view shows as new entities on the sheet, for the page and exchange writers
+    // (which own them): its generated, view-dependent and copied children carried from
+    // the model through the camera and the scale onto the frame, in model space. At a
+    // scale other than 1 their arrows and pattern scales grow with it. A photo-rendered
+    // view has no picture to give yet.
+    void FlattenToList(kelList* out, bool keepDisplayMode);
+    // The sheet point that shows the camera's view-plane origin.
+    Pt3D SheetOrigin() const;
+
     // Whether the last regeneration's hidden-line pass failed and the view kept its curves.
     bool KeptLastCurves() const { return keptLastCurves_; }
 
   private:
     bool RegenerationPass(bool photoAllowed);
+    // Brings the copies of model curves the view keeps (LINK_AUXVIEW_COPY children, whose
+    // second parent is the source) up to date with their sources.
+    void RefreshCopies();
     void CopySettingsFrom(const AuxViewClass& other);
 
     AuxViewSettings settings_;
@@ -156,3 +168,28 @@ EntData* auxview_FindCounterpart(EntData& old, kelList& fresh);
 
 // The drawing view of the model list with an entity id, or null.
 AuxViewClass* auxview_FindById(int32_t id);
+
+// ---- the active view and membership ----
+
+// Makes the view the active one (on) or not; the application's active view follows.
+void auxview_SetActive(AuxViewClass& view, bool on);
+// Deactivates every active view of the model list; no view is active afterwards.
+void auxview_DeactivateAll();
+// With no active view: whether the entity is in model space (owning-view id 0); with a
+// deleted active view: false; else whether the active view owns it.
+bool auxview_IsInActiveSheetView(const EntData& entity);
+// Hands an entity made while a view is active to that view (owned by it and linked as a
+// view-dependent child; a group's members owned too). 0 with no active view or for a
+// drawing view; 1 otherwise.
+int16_t auxview_AddToActiveView(EntData* entity);
+// Whether the entity is a curve the view generated (owned by a view, with a generating
+// parent).
+bool auxview_IsGenerated(const EntData& entity);
+// Whether the entity belongs to a drawing view through a view-dependent link.
+bool auxview_IsViewDependent(const EntData& entity);
+// For a generated curve carrying an edge id: the model solid (or the feature of it) that
+// holds the edge; otherwise the entity itself.
+EntData* auxview_FindSourceEntity(EntData* entity);
+// For a generated curve whose model edge is a circle or a circular arc: its centre in
+// model space. False for any other entity.
+bool auxview_GetEdgeCircle(EntData& curve, Pt3D* centre);

@@ -2,6 +2,8 @@
 // model through the view's camera, handed to the view by matched replacement.
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/base/kellist.h"
@@ -139,27 +141,61 @@ int16_t BuildModelView(AuxViewClass& view) {
 
 }  // namespace
 
-EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
-    constexpr double kSamePoint = 1e-9;
-    auto* oldCurve = dynamic_cast<CurveClass*>(&old);
-    for (int32_t i = 0; i < fresh.GetCount(); ++i) {
-        auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
-        if (candidate == nullptr || candidate->Flags().currentPoint != 0 || candidate->Type() != old.Type() ||
-            candidate->NumDefPts() != old.NumDefPts())
-            continue;
-        auto* newCurve = dynamic_cast<CurveClass*>(candidate);
-        if ((oldCurve == nullptr) != (newCurve == nullptr))
-            continue;
-        if (oldCurve != nullptr && oldCurve->EdgeId() != newCurve->EdgeId())
-            continue;
-        bool same = true;
-        for (int32_t k = 0; same && k < old.NumDefPts(); ++k) {
-            const Pt3D* a = old.AccessPts(k);
-            const Pt3D* b = candidate->AccessPts(k);
-            same = a != nullptr && b != nullptr && std::abs(a->x - b->x) <= kSamePoint &&
-                   std::abs(a->y - b->y) <= kSamePoint && std::abs(a->z - b->z) <= kSamePoint;
+namespace {
+
+// The candidates of a new generation by edge id, made once per generation: a rebuild
+// asks for the counterpart of every old curve against the same new list.
+struct CounterpartIndex {
+    const kelList* list = nullptr;
+    int32_t count = 0;
+    const void* first = nullptr;
+    const void* last = nullptr;
+    std::unordered_map<int32_t, std::vector<int32_t>> byEdge;
+
+    const std::vector<int32_t>& Candidates(kelList& fresh, int32_t edgeId) {
+        const int32_t n = fresh.GetCount();
+        const void* head = n > 0 ? fresh.GetAt(0) : nullptr;
+        const void* tail = n > 0 ? fresh.GetAt(n - 1) : nullptr;
+        if (list != &fresh || count != n || first != head || last != tail) {
+            list = &fresh;
+            count = n;
+            first = head;
+            last = tail;
+            byEdge.clear();
+            for (int32_t i = 0; i < n; ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(fresh.GetAt(i)));
+                byEdge[curve != nullptr ? curve->EdgeId() : 0].push_back(i);
+            }
         }
-        if (same)
+        static const std::vector<int32_t> none;
+        const auto found = byEdge.find(edgeId);
+        return found != byEdge.end() ? found->second : none;
+    }
+};
+
+bool SamePoints(EntData& a, EntData& b) {
+    constexpr double kSamePoint = 1e-9;
+    if (a.Type() != b.Type() || a.NumDefPts() != b.NumDefPts())
+        return false;
+    for (int32_t k = 0; k < a.NumDefPts(); ++k) {
+        const Pt3D* p = a.AccessPts(k);
+        const Pt3D* q = b.AccessPts(k);
+        if (p == nullptr || q == nullptr || std::abs(p->x - q->x) > kSamePoint ||
+            std::abs(p->y - q->y) > kSamePoint || std::abs(p->z - q->z) > kSamePoint)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
+    static CounterpartIndex index;
+    auto* oldCurve = dynamic_cast<CurveClass*>(&old);
+    for (int32_t i : index.Candidates(fresh, oldCurve != nullptr ? oldCurve->EdgeId() : 0)) {
+        auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
+        // A new curve already taken by another old one is marked by its current point.
+        if (candidate != nullptr && candidate->Flags().currentPoint == 0 && SamePoints(old, *candidate))
             return candidate;
     }
     return nullptr;

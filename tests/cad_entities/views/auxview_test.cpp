@@ -19,6 +19,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -189,6 +190,51 @@ TEST_F(DrawingView, RefusedRecordsLeaveTheViewAsItWasAndTheStreamAfterTheBlock) 
     }
 }
 
+TEST_F(DrawingView, FlatteningCarriesTheContentsOntoTheFrameAndScalesPens) {
+    struct Case {
+        double scale;
+        Pt3D start;
+        Pt3D end;
+    };
+    // A frame 20 x 10 on the sheet from (100, 50) to (120, 40) over the view window
+    // -10..10 x -5..5 of a camera looking down; the window's centre shows at the
+    // frame's centre and a model length shows `scale` times as long.
+    for (const Case& c :
+         {Case{1.0, Pt3D(111, 45, 0), Pt3D(112, 45, 0)}, Case{2.0, Pt3D(112, 45, 0), Pt3D(114, 45, 0)}}) {
+        SCOPED_TRACE(c.scale);
+        AuxViewClass view;
+        view.SetSubType(AUXVIEW_MODEL);
+        view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+        view.SetPtsArray({Pt3D(100, 50, 0), Pt3D(120, 40, 0)});
+        AuxViewSettings& s = view.Settings();
+        s.frameMinX = -10;
+        s.frameMaxX = 10;
+        s.frameMinY = -5;
+        s.frameMaxY = 5;
+        s.scale = c.scale;
+        const Pt3D a(1, 0, 0), b(2, 0, 0);
+        LineClass generated(&a, &b);
+        generated.Flags().ownerViewId = 77;
+        generated.Pen().SetArrowLength(3.0f);
+        generated.Pen().SetPatScale(0.5f);
+        link_Add(&view, &generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+        kelList flat;
+        view.FlattenToList(&flat, true);
+        ASSERT_EQ(flat.GetCount(), 1);
+        std::unique_ptr<EntData> line(static_cast<EntData*>(flat.GetAt(0)));
+        EXPECT_EQ(line->Flags().ownerViewId, 0);
+        EXPECT_NEAR(line->AccessPts(0)->x, c.start.x, 1e-9);
+        EXPECT_NEAR(line->AccessPts(0)->y, c.start.y, 1e-9);
+        EXPECT_NEAR(line->AccessPts(1)->x, c.end.x, 1e-9);
+        EXPECT_NEAR(line->AccessPts(1)->y, c.end.y, 1e-9);
+        EXPECT_FLOAT_EQ(line->Pen().GetArrowLength(), 3.0f * static_cast<float>(c.scale));
+        EXPECT_FLOAT_EQ(line->Pen().GetPatScale(), 0.5f * static_cast<float>(c.scale));
+        // The view's own curve is left as it was.
+        EXPECT_EQ(*generated.AccessPts(0), a);
+        link_RemoveAll(&generated, 0, 0);
+    }
+}
+
 TEST_F(DrawingView, CopiesOwnTheirCameraAndDropTheHold) {
     AuxViewClass view;
     Fill(view);
@@ -339,6 +385,127 @@ TEST_F(ModelToSheet, FailedPassKeepsTheLastCurvesAndSaysSoOnce) {
     GEI_BeginKernelOperation();
     EXPECT_TRUE(view_.Regenerate(true));
     EXPECT_FALSE(view_.KeptLastCurves());
+}
+
+TEST_F(ModelToSheet, MembershipFollowsTheActiveView) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass model(&a, &b), owned(&a, &b);
+    owned.Flags().ownerViewId = view_.GetId();
+    struct Case {
+        std::string name;
+        bool active;
+        bool deleted;
+        bool modelIn;
+        bool ownedIn;
+    };
+    const Case cases[] = {
+        {"no active view", false, false, true, false},
+        {"active view", true, false, false, true},
+        {"deleted active view", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auxview_SetActive(view_, c.active);
+        view_.Flags().SetDeleteState(c.deleted ? ENT_DELETED : 0);
+        EXPECT_EQ(auxview_IsInActiveSheetView(model), c.modelIn);
+        EXPECT_EQ(auxview_IsInActiveSheetView(owned), c.ownedIn);
+        EXPECT_EQ(view_.Settings().active, c.active ? 1 : 0);
+    }
+    view_.Flags().SetDeleteState(0);
+    auxview_DeactivateAll();
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+    EXPECT_EQ(view_.Settings().active, 0);
+}
+
+TEST_F(ModelToSheet, EntitiesMadeWhileActiveJoinTheViewGroupsWithTheirMembers) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass note(&a, &b), member(&a, &b);
+    FakeBodyEntity group(ENT_GROUP);
+    link_Add(&member, &group, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    EXPECT_EQ(auxview_AddToActiveView(&note), 0);  // no active view
+    auxview_SetActive(view_, true);
+    EXPECT_EQ(auxview_AddToActiveView(&view_), 0);  // a view joins no view
+    EXPECT_EQ(auxview_AddToActiveView(&note), 1);
+    EXPECT_EQ(auxview_AddToActiveView(&group), 1);
+    EXPECT_EQ(note.Flags().ownerViewId, view_.GetId());
+    EXPECT_EQ(member.Flags().ownerViewId, view_.GetId());
+    EXPECT_TRUE(auxview_IsViewDependent(note));
+    EXPECT_FALSE(auxview_IsGenerated(note));
+    auxview_DeactivateAll();
+    for (EntData* e : std::initializer_list<EntData*>{&note, &group, &member})
+        link_RemoveAll(e, 0, 0);
+}
+
+TEST_F(ModelToSheet, ViewCurvesLeadBackToTheirSolidAndItsCircles) {
+    FakeBodyEntity cylinder(ENT_SOLID);
+    GEI_ReplaceBody(
+        &cylinder,
+        KernelObject::OfBody(tvk::makeCylinderCone({10, 0, 0}, {10, 0, 2}, 1, 1, 1, {1, 0, 0}).body), true);
+    model_.Append(&cylinder);
+    link_Add(&cylinder, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    int circles = 0, fromBlock = 0, fromCylinder = 0;
+    for (CurveClass* c : Curves()) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(auxview_IsGenerated(*c));
+        EntData* source = auxview_FindSourceEntity(c);
+        fromBlock += source == &block_ ? 1 : 0;
+        fromCylinder += source == &cylinder ? 1 : 0;
+        Pt3D centre;
+        if (auxview_GetEdgeCircle(*c, &centre)) {
+            ++circles;
+            EXPECT_NEAR(centre.x, 10, 1e-9);
+            EXPECT_NEAR(centre.y, 0, 1e-9);
+        }
+    }
+    EXPECT_EQ(fromBlock, 12);
+    EXPECT_GT(fromCylinder, 0);
+    EXPECT_GE(circles, 2);  // the two circles, or their visible and hidden pieces
+    // A curve of no view is its own source and has no view circle.
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass loose(&a, &b);
+    Pt3D centre;
+    EXPECT_EQ(auxview_FindSourceEntity(&loose), &loose);
+    EXPECT_FALSE(auxview_GetEdgeCircle(loose, &centre));
+    model_.RemoveEntity(&cylinder);
+    link_RemoveAll(&cylinder, 0, 0);
+}
+
+TEST_F(ModelToSheet, CopiesFollowTheirSources) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass lineSource(&a, &b);
+    LineClass* lineCopy = new LineClass(&a, &b);
+    CircleClass circleSource(Pt3D(0, 0, 0), 1.0);
+    CircleClass* circleCopy = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    LineClass dependant(&a, &b);
+    for (EntData* e :
+         std::initializer_list<EntData*>{&lineSource, lineCopy, &circleSource, circleCopy, &dependant})
+        model_.Append(e);
+    link_Add(&view_, lineCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&lineSource, lineCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&view_, circleCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&circleSource, circleCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(circleCopy, &dependant, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    lineSource.SetPts(1, 5, 0, 0);
+    circleSource.SetPts(0, 3, 4, 0);
+    circleSource.Update();
+    ASSERT_TRUE(view_.Regenerate(true));
+    // The line copy keeps its identity and takes the new points.
+    EXPECT_EQ(*lineCopy->AccessPts(1), Pt3D(5, 0, 0));
+    EntData* copy = nullptr;
+    ASSERT_TRUE(link_FindChild(view_.LinkHead(), LINK_AUXVIEW_COPY, 1, &copy));
+    EXPECT_EQ(copy, lineCopy);
+    // The circle copy is made again and the new one inherits the old one's links.
+    ASSERT_TRUE(link_FindChild(view_.LinkHead(), LINK_AUXVIEW_COPY, 2, &copy));
+    ASSERT_NE(copy, circleCopy);
+    EXPECT_EQ(copy->Type(), ENT_CIRCLE);
+    EXPECT_EQ(*copy->AccessPts(0), Pt3D(3, 4, 0));
+    EXPECT_EQ(copy->Flags().ownerViewId, view_.GetId());
+    EXPECT_EQ(circleCopy->Flags().deleteState, ENT_TEMPORARY);
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dependant.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &parent));
+    EXPECT_EQ(parent, copy);
 }
 
 }  // namespace
