@@ -278,11 +278,16 @@ void ExactVsRaw_BlendedPart(benchmark::State& state) {
 }
 BENCHMARK(ExactVsRaw_BlendedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// New curves take over the links of the old curves they match, as in the program.
+// New curves take over the links of the old curves they match, and the hidden-line pass
+// keeps the shading pass's curves, as in the program.
 class ViewLinkServices : public LinkServices {
   public:
     EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
         return auxview_FindCounterpart(old, fresh);
+    }
+    bool AuxViewKeepsUnmatched(const EntData& view) override {
+        const AuxViewClass* v = auxview_Of(&view);
+        return v != nullptr && v->Settings().hiddenLinePass != 0;
     }
 };
 

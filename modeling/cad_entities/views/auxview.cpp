@@ -125,24 +125,20 @@ void AuxViewClass::SetHiddenPatternScale(double scale) {
     settings_.hiddenPatternScale = scale;
 }
 
+static int AddLiveNonView(EntData* e, void* list) {
+    if (IsLiveNonView(e))
+        static_cast<kelList*>(list)->Add(e);
+    return 1;
+}
+
 void AuxViewClass::CollectChildren(uint8_t linkType, kelList* out) {
-    if (out == nullptr)
-        return;
-    EntData* child = nullptr;
-    for (int n = 1; link_FindChild(LinkHead(), linkType, n, &child); ++n) {
-        if (IsLiveNonView(child))
-            out->Add(child);
-    }
+    if (out != nullptr)
+        link_ForEachChild(LinkHead(), linkType, AddLiveNonView, out);
 }
 
 void AuxViewClass::CollectParents(uint8_t linkType, kelList* out) {
-    if (out == nullptr)
-        return;
-    EntData* parent = nullptr;
-    for (int n = 1; link_FindParent(LinkHead(), linkType, n, &parent); ++n) {
-        if (IsLiveNonView(parent))
-            out->Add(parent);
-    }
+    if (out != nullptr)
+        link_ForEachParent(this, linkType, AddLiveNonView, out);
 }
 
 void AuxViewClass::CollectShown(kelList* out) {

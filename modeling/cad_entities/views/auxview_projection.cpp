@@ -50,16 +50,47 @@ void DeleteAll(kelList& list) {
     list.RemoveAll();
 }
 
-// Replaces the view's generated children by the new entities, old curves handing their
-// links (the dimensions on them among them) to new curves of the same geometry.
+int CollectChild(EntData* child, void* list) {
+    static_cast<kelList*>(list)->Add(child);
+    return 1;
+}
+
+// Replaces the view's generated children by the new entities. An old curve whose new
+// counterpart has the same geometry stays (with the new pen) and the counterpart goes:
+// its links, the dimensions on it among them, are untouched. The rest goes through the
+// link graph's matched replacement: old curves without a counterpart lose their links
+// (but during the hidden-line pass, when the shading pass's curves stay), new ones are
+// linked to the view.
 void ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
     kelList old;
-    EntData* child = nullptr;
-    for (int n = 1; link_FindChild(view.LinkHead(), LINK_AUXVIEW_CHILD, n, &child); ++n)
-        old.Add(child);
-    link_ReplaceCurves(&old, &fresh, &view, 2, LINK_AUXVIEW_CHILD);
+    link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &old);
     for (int32_t i = 0; i < fresh.GetCount(); ++i)
-        static_cast<EntData*>(fresh.GetAt(i))->Flags().ownerViewId = view.GetId();
+        static_cast<EntData*>(fresh.GetAt(i))->Flags().currentPoint = 0;
+    kelList oldLeft, freshLeft;
+    std::vector<EntData*> kept;
+    for (int32_t i = 0; i < old.GetCount(); ++i) {
+        auto* o = static_cast<EntData*>(old.GetAt(i));
+        EntData* match = auxview_FindCounterpart(*o, fresh);
+        if (match == nullptr) {
+            oldLeft.Add(o);
+            continue;
+        }
+        match->Flags().currentPoint = 1;
+        o->Pen() = match->Pen();
+        o->Flags().SetBits(match->Flags().flags & kGeneratedCurveBit);
+        o->Flags().ownerViewId = view.GetId();
+        kept.push_back(match);
+    }
+    for (int32_t i = 0; i < fresh.GetCount(); ++i) {
+        auto* f = static_cast<EntData*>(fresh.GetAt(i));
+        if (f->Flags().currentPoint == 0)
+            freshLeft.Add(f);
+    }
+    for (EntData* duplicate : kept)
+        delete duplicate;
+    link_ReplaceCurves(&oldLeft, &freshLeft, &view, 2, LINK_AUXVIEW_CHILD);
+    for (int32_t i = 0; i < freshLeft.GetCount(); ++i)
+        static_cast<EntData*>(freshLeft.GetAt(i))->Flags().ownerViewId = view.GetId();
 }
 
 // Clones of the shown solids for the camera to shade.
