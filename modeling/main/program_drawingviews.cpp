@@ -78,6 +78,16 @@ void DeactivateAll() {
     auxview_DeactivateAll();
 }
 
+void ScaleToFit(EntData* view, double factor) {
+    if (AuxViewClass* v = auxview_Of(view))
+        v->ScaleToFit(factor);
+}
+
+void Pan(EntData* view, double dx, double dy) {
+    if (AuxViewClass* v = auxview_Of(view))
+        v->Pan(dx, dy);
+}
+
 int16_t SetViewsDrawn(int16_t value) {
     static int16_t drawn = 1;
     const int16_t previous = drawn;

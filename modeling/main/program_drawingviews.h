@@ -40,6 +40,9 @@ bool EdgeCircleCenter(EntData& line, Pt3D* center);
 // Deactivates one view; every active view.
 void Deactivate(EntData* view);
 void DeactivateAll();
+// Fits a drawing view's contents to its frame (scale times factor); pans its window.
+void ScaleToFit(EntData* view, double factor);
+void Pan(EntData* view, double dx, double dy);
 // The drawing-views-drawn flag (cleared while a rectangle is dragged); answers the old value.
 int16_t SetViewsDrawn(int16_t value);
 

@@ -2,10 +2,10 @@
 #include "modeling/main/program_selecttool.h"
 
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/main/program_drawingviews.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/tools/draw/line_bar.h"

@@ -466,8 +466,12 @@ class ProgramViewHost : public ViewHost {
     ViewClass* DrawingViewOwnView(EntData* drawingView) const override {
         return program_drawingviews::OwnView(drawingView);
     }
-    void DeactivateDrawingView(EntData* drawingView) override { program_drawingviews::Deactivate(drawingView); }
-    int16_t SetDrawingViewsDrawn(int16_t value) override { return program_drawingviews::SetViewsDrawn(value); }
+    void DeactivateDrawingView(EntData* drawingView) override {
+        program_drawingviews::Deactivate(drawingView);
+    }
+    int16_t SetDrawingViewsDrawn(int16_t value) override {
+        return program_drawingviews::SetViewsDrawn(value);
+    }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     // The named-view lists on the main bar (built empty, so truncating from
     // the first position empties them).

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "modeling/main/program_drawingviews.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_text.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/snap/scdata.h"

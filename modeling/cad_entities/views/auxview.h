@@ -135,6 +135,27 @@ class AuxViewClass : public EntData {
     // The sheet point that shows the camera's view-plane origin.
     Pt3D SheetOrigin() const;
 
+    // ---- framing ----
+    // The box of what the view shows in its camera's view plane (minimum x, y, maximum
+    // x, y); false when it is empty. Dimensions (type 33) are left out on request.
+    bool MeasureContents(bool excludeDimensions, double box[4]);
+    // Centres the view window on the contents, keeping its size.
+    void FitFrame(bool excludeDimensions);
+    // The scale at which the contents fill the frame, times factor; the window is then
+    // centred on them. Nothing unless the view is seen face on.
+    void ScaleToFit(double factor);
+    // Moves the frame corners around the contents with a margin of 15 % on each side
+    // and makes the box the view window. Nothing unless the view is seen face on.
+    void AutoFrame();
+    // Shifts the view window so that the view lines up with the view it was projected
+    // from: across the line between the two (a view above or below moves in x only, one
+    // beside in y only).
+    void AlignWithParent(const AuxViewClass& parent);
+    // Pans the camera's window by (dx, dy) view units.
+    void Pan(double dx, double dy);
+    // Whether a window looking along `normal` sees the view face on.
+    bool SeenFaceOn(const Pt3D& normal) const;
+
     // Whether the last regeneration's hidden-line pass failed and the view kept its curves.
     bool KeptLastCurves() const { return keptLastCurves_; }
 

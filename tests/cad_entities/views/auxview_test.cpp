@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -506,6 +507,117 @@ TEST_F(ModelToSheet, CopiesFollowTheirSources) {
     EntData* parent = nullptr;
     ASSERT_TRUE(link_FindParent(dependant.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &parent));
     EXPECT_EQ(parent, copy);
+}
+
+// A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
+// showing lines made for the case.
+class Framing : public DrawingView {
+  protected:
+    void SetUp() override {
+        DrawingView::SetUp();
+        Frame(view_, Pt3D(0, 10, 0), Pt3D(20, 0, 0));
+    }
+    void TearDown() override {
+        for (auto& line : lines_)
+            link_RemoveAll(line.get(), 0, 0);
+        DrawingView::TearDown();
+    }
+    static void Frame(AuxViewClass& view, const Pt3D& p0, const Pt3D& p1) {
+        view.SetSubType(AUXVIEW_MODEL);
+        view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+        view.SetPtsArray({p0, p1});
+        AuxViewSettings& s = view.Settings();
+        s.frameMinX = -10;
+        s.frameMaxX = 10;
+        s.frameMinY = -5;
+        s.frameMaxY = 5;
+    }
+    void Show(const Pt3D& a, const Pt3D& b) {
+        lines_.push_back(std::make_unique<LineClass>(&a, &b));
+        link_Add(&view_, lines_.back().get(), LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    }
+    std::array<double, 4> Window() const {
+        const AuxViewSettings& s = view_.Settings();
+        return {s.frameMinX, s.frameMinY, s.frameMaxX, s.frameMaxY};
+    }
+    AuxViewClass view_;
+    std::vector<std::unique_ptr<LineClass>> lines_;
+};
+
+TEST_F(Framing, FitFrameCentresTheWindowOnTheContents) {
+    Show(Pt3D(20, 0, 0), Pt3D(24, 0, 0));
+    view_.FitFrame(false);
+    EXPECT_EQ(Window(), (std::array<double, 4>{12, -5, 32, 5}));
+    EXPECT_EQ(view_.Camera()->Data().viewMin.x, 12);
+}
+
+TEST_F(Framing, ScaleToFitTakesTheSmallerRatio) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<Pt3D, Pt3D>> lines;
+        double scale;
+    };
+    const Case cases[] = {
+        {"wider than tall", {{Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, {Pt3D(0, 0, 0), Pt3D(0, 2, 0)}}, 2.0},
+        {"taller than wide", {{Pt3D(0, 0, 0), Pt3D(1, 0, 0)}, {Pt3D(0, 0, 0), Pt3D(0, 5, 0)}}, 2.0},
+        {"no width", {{Pt3D(0, 0, 0), Pt3D(0, 5, 0)}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& line : lines_)
+            link_RemoveAll(line.get(), 0, 0);
+        lines_.clear();
+        view_.Settings().scale = 1.0;
+        for (const auto& [a, b] : c.lines)
+            Show(a, b);
+        view_.ScaleToFit(1.0);
+        EXPECT_DOUBLE_EQ(view_.GetScale(), c.scale);
+    }
+}
+
+TEST_F(Framing, AutoFrameGrowsTheFrameAroundTheContents) {
+    Show(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    Show(Pt3D(0, 0, 0), Pt3D(0, 4, 0));
+    view_.AutoFrame();
+    const std::array<double, 4> w = Window();
+    EXPECT_NEAR(w[0], -1.5, 1e-12);
+    EXPECT_NEAR(w[1], -0.6, 1e-12);
+    EXPECT_NEAR(w[2], 11.5, 1e-12);
+    EXPECT_NEAR(w[3], 4.6, 1e-12);
+    // The corners are where the old window showed the grown box.
+    EXPECT_NEAR(view_.AccessPts(0)->x, 8.5, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(0)->y, 9.6, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(1)->x, 21.5, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(1)->y, 4.4, 1e-12);
+}
+
+TEST_F(Framing, AlignedViewsMoveAcrossTheLineToTheirParentOnly) {
+    struct Case {
+        std::string name;
+        Pt3D p0, p1;
+        std::array<double, 4> window;
+    };
+    const Case cases[] = {
+        {"below", Pt3D(2, -20, 0), Pt3D(22, -30, 0), {-8, -5, 12, 5}},
+        {"beside", Pt3D(30, 11, 0), Pt3D(50, 1, 0), {-10, -4, 10, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass child;
+        Frame(child, c.p0, c.p1);
+        child.AlignWithParent(view_);
+        const AuxViewSettings& s = child.Settings();
+        EXPECT_EQ((std::array<double, 4>{s.frameMinX, s.frameMinY, s.frameMaxX, s.frameMaxY}), c.window);
+        const Pt3D mine = child.WindowToSheet(Pt3D(0, 0, 0));
+        const Pt3D parents = view_.WindowToSheet(Pt3D(0, 0, 0));
+        EXPECT_TRUE(std::abs(mine.x - parents.x) < 1e-12 || std::abs(mine.y - parents.y) < 1e-12);
+    }
+}
+
+TEST_F(Framing, PanMovesTheWindow) {
+    view_.Pan(2, -1);
+    EXPECT_EQ(Window(), (std::array<double, 4>{-8, -6, 12, 4}));
+    EXPECT_EQ(view_.Camera()->Data().viewMax.y, 4);
 }
 
 }  // namespace
