@@ -18,10 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
+#include "platform/kernel/ops.h"
 
 class ViewClass;
 class kelList;
@@ -214,3 +216,22 @@ EntData* auxview_FindSourceEntity(EntData* entity);
 // For a generated curve whose model edge is a circle or a circular arc: its centre in
 // model space. False for any other entity.
 bool auxview_GetEdgeCircle(EntData& curve, Pt3D* centre);
+
+// ---- derived views ----
+
+// The detail solid of a detail view: the union of the shown solids cut by the cylinder
+// through the detail circle (centre, unit normal, radius). The cylinder reaches past the
+// solids' box on both sides along the normal, so a deep model is never cut off.
+tvk::OpResult auxview_DetailSolidBody(const std::vector<tvk::BodyPtr>& solids, const Pt3D& centre,
+                                      const Pt3D& normal, double radius);
+
+// The camera of an auxiliary view folded out of its parent view along the fold line from
+// a to b: looking along the unit normal n = unit(parent's viewing direction x (b - a)),
+// negated when reversed, from 300 units out; the target a; up along the fold line.
+struct AuxViewCamera {
+    Pt3D eye;
+    Pt3D target;
+    Pt3D up;
+};
+bool auxview_AuxiliaryCamera(const Pt3D& parentDirection, const Pt3D& a, const Pt3D& b, bool reversed,
+                             AuxViewCamera* out);

@@ -28,11 +28,6 @@ EntData* FirstParent(EntData* entity, uint8_t type) {
     return entity != nullptr && link_FindParent(entity->LinkHead(), type, 1, &parent) ? parent : nullptr;
 }
 
-EntData* FirstChild(EntData* entity, uint8_t type) {
-    EntData* child = nullptr;
-    return entity != nullptr && link_FindChild(entity->LinkHead(), type, 1, &child) ? child : nullptr;
-}
-
 int EdgeOf(EntData* solid, tvk::Id id) {
     const KernelObject body = GEI_GetBody(solid);
     return body.body ? body.body->findEdge(id) : -1;

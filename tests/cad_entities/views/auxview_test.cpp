@@ -34,6 +34,7 @@
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/platform/kernel/kernel_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -618,6 +619,46 @@ TEST_F(Framing, PanMovesTheWindow) {
     view_.Pan(2, -1);
     EXPECT_EQ(Window(), (std::array<double, 4>{-8, -6, 12, 4}));
     EXPECT_EQ(view_.Camera()->Data().viewMax.y, 4);
+}
+
+TEST(DerivedViews, DetailSolidIsTheUnionCutByTheCircleAndReachesThroughADeepModel) {
+    const double r = 1.5;
+    // The area of the circle of radius r between y = -1 and y = 1.
+    const double band = 2 * (std::sqrt(r * r - 1) + r * r * std::asin(1 / r));
+    struct Case {
+        std::string name;
+        std::vector<tvk::BodyPtr> solids;
+        double volume;
+    };
+    const Case cases[] = {
+        {"three blocks",
+         {tvk::makeBlock(tvk::Frame{{-2, 0, 0}}, 2, 2, 2).body,
+          tvk::makeBlock(tvk::Frame{{0, 0, 0}}, 2, 2, 2).body,
+          tvk::makeBlock(tvk::Frame{{2, 0, 0}}, 2, 2, 2).body},
+         band * 2},
+        {"a deep block", {tvk::makeBlock(tvk::Frame{{0, 0, 249.5}}, 6, 2, 501).body}, band * 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvk::OpResult detail = auxview_DetailSolidBody(c.solids, Pt3D(1, 0, 0), Pt3D(0, 0, 1), r);
+        ASSERT_TRUE(detail.ok()) << detail.outcome.message;
+        EXPECT_NEAR(tvk::test::volumeOf(*detail.body), c.volume, 1e-6 * c.volume);
+        EXPECT_TRUE(tvk::test::isValid(*detail.body));
+    }
+    EXPECT_FALSE(auxview_DetailSolidBody({}, Pt3D(0, 0, 0), Pt3D(0, 0, 1), r).ok());
+}
+
+TEST(DerivedViews, AuxiliaryCameraLooksAcrossTheFoldLine) {
+    AuxViewCamera camera;
+    // Folded out of a view looking down, along a fold line on the x axis.
+    ASSERT_TRUE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(10, 0, 0), false, &camera));
+    EXPECT_EQ(camera.target, Pt3D(0, 0, 0));
+    EXPECT_EQ(camera.eye, Pt3D(0, -300, 0));
+    EXPECT_EQ(camera.up, Pt3D(1, 0, 0));
+    ASSERT_TRUE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(10, 0, 0), true, &camera));
+    EXPECT_EQ(camera.eye, Pt3D(0, 300, 0));
+    // A fold line along the viewing direction folds nothing out.
+    EXPECT_FALSE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(0, 0, 5), false, &camera));
 }
 
 }  // namespace
