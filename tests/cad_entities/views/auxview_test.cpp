@@ -30,11 +30,11 @@
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
-#include "tests/platform/kernel/kernel_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -642,8 +642,10 @@ TEST(DerivedViews, DetailSolidIsTheUnionCutByTheCircleAndReachesThroughADeepMode
         SCOPED_TRACE(c.name);
         const tvk::OpResult detail = auxview_DetailSolidBody(c.solids, Pt3D(1, 0, 0), Pt3D(0, 0, 1), r);
         ASSERT_TRUE(detail.ok()) << detail.outcome.message;
-        EXPECT_NEAR(tvk::test::volumeOf(*detail.body), c.volume, 1e-6 * c.volume);
-        EXPECT_TRUE(tvk::test::isValid(*detail.body));
+        double volume = 0;
+        ASSERT_TRUE(tvk::preciseVolume(*detail.body, volume).ok());
+        EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume);
+        EXPECT_TRUE(tvk::isValid(*detail.body));  // the kernel's shape check
     }
     EXPECT_FALSE(auxview_DetailSolidBody({}, Pt3D(0, 0, 0), Pt3D(0, 0, 1), r).ok());
 }
