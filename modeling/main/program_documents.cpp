@@ -27,6 +27,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/palettes/palette_services.h"
@@ -61,6 +62,8 @@ class ProgramLayerServices : public LayerServices {
   public:
     // A layer's own pen that became the default shows in the pen menus.
     void ShowDefaultPen(const LineFont& pen) override { penui_ShowPenInMenus(pen); }
+    // Layer changes end the active drawing view (program_drawingviews.cpp).
+    void auxview_DeactivateAll() override { program_drawingviews::DeactivateAll(); }
 };
 
 ProgramLayerServices g_layerUi;

@@ -2,6 +2,7 @@
 #include "modeling/main/program_gestures.h"
 
 #include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/draw/line_construction.h"
 #include "modeling/tools/gesture/gesture.h"
@@ -10,6 +11,10 @@ namespace {
 
 class ProgramGestureServices : public GestureServices {
   public:
+    // The zoom keys fit the active drawing view to its frame (program_drawingviews.cpp).
+    void FitDrawingView(EntData* drawingView, double factor) override {
+        program_drawingviews::ScaleToFit(drawingView, factor);
+    }
     // The horizontal and vertical strokes: construction lines through the
     // point where the stroke began.
     void AxisLine(int16_t axis, kelPoint first, kelPoint) override {

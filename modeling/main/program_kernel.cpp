@@ -66,6 +66,7 @@
 #include "modeling/files/doc_sections.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/palettes/palette_services.h"
@@ -139,6 +140,17 @@ class ProgramLinkServices : public LinkServices {
     EntData* Solid_Copy(const EntData& solid) override {
         EntData* copy = nullptr;
         return ::Solid_Duplicate(&solid, &copy) ? copy : nullptr;
+    }
+    // A rebuilt drawing view's curves take over the links of the old curves they match,
+    // and during its hidden-line pass the curves of the shading pass stay.
+    EntData* curve_FindCounterpart(EntData& oldCurve, kelList& newList) override {
+        return program_drawingviews::FindCounterpart(oldCurve, newList);
+    }
+    bool AuxViewKeepsUnmatched(const EntData& view) override {
+        return program_drawingviews::KeepsUnmatched(view);
+    }
+    bool IsInActiveSheetView(const EntData& entity) override {
+        return program_drawingviews::InActiveSheetView(entity);
     }
 };
 

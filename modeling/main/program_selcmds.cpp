@@ -9,6 +9,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_text.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/selcmds/attributes.h"
@@ -23,6 +24,8 @@ namespace {
 
 class ProgramSelCmdServices : public SelCmdServices {
   public:
+    // Layer commands end the active drawing view (program_drawingviews.cpp).
+    void DeactivateDrawingViews() override { program_drawingviews::DeactivateAll(); }
     // The eye dropper's text font (program_text.cpp).
     bool CopyTextFont(const EntData& source, EntData& destination) override {
         return program_text::CopyTextFont(source, destination);

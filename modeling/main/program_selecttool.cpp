@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/tools/draw/line_bar.h"
@@ -23,6 +24,8 @@ namespace {
 // solid by its handle.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
+    // What belongs to a drawing view through a view-dependent link is never driven.
+    bool ViewDependent(const EntData& entity) override { return program_drawingviews::ViewDependent(entity); }
     void DragSolidHandle(EntData& solid) override {
         if (SolidClass* s = solid_Of(&solid))
             soltool_DragSolidHandle(*s);

@@ -18,6 +18,7 @@
 #include "modeling/main/program_documents.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_duplicate.h"
 #include "modeling/main/program_entapi_makers.h"
@@ -133,7 +134,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
     {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches, polygons
-    {program_InstallText, program_RemoveText},          // text entities, the stroke font, the font menus
+    {program_InstallDrawingViews, program_RemoveDrawingViews},  // drawing-view entities
+    {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
     {program_InstallTextTools, program_RemoveTextTools},    // the "Text:" palette and the text menus
     {program_InstallXForm, program_RemoveXForm},            // the transform tools
     {program_InstallGestures, program_RemoveGestures},      // the mouse gestures' actions

@@ -56,6 +56,7 @@
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drawing.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
@@ -460,6 +461,17 @@ class ProgramViewHost : public ViewHost {
         }
     }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
+    // Drawing views by id and the cameras they own (program_drawingviews.cpp).
+    EntData* FindDrawingView(int32_t id) const override { return program_drawingviews::Find(id); }
+    ViewClass* DrawingViewOwnView(EntData* drawingView) const override {
+        return program_drawingviews::OwnView(drawingView);
+    }
+    void DeactivateDrawingView(EntData* drawingView) override {
+        program_drawingviews::Deactivate(drawingView);
+    }
+    int16_t SetDrawingViewsDrawn(int16_t value) override {
+        return program_drawingviews::SetViewsDrawn(value);
+    }
     void DoMenuCommand(int16_t menu, int16_t item) override { app_DoMenuCommand(menu, item); }
     // The named-view lists on the main bar (built empty, so truncating from
     // the first position empties them).

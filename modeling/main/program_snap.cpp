@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_text.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/snap/scdata.h"
@@ -19,6 +20,10 @@ namespace {
 
 class ProgramSnapCacheSources : public SnapCacheSources {
   public:
+    // A drawing view's line of a circular model edge snaps to the circle's centre.
+    bool ViewEdgeCircleCenter(EntData& line, Pt3D* center) override {
+        return program_drawingviews::EdgeCircleCenter(line, center);
+    }
     // A polygon snaps to the vertices of its outline as drawn (a rectangle's
     // four corners, a star's points), not to the points it was made from.
     std::vector<Pt3D> PolygonVertices(EntData& entity) override {

@@ -26,6 +26,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/selection/pick_result.h"
@@ -181,6 +182,10 @@ class ProgramSelectionModel : public SelectionModel {
             members->push_back(static_cast<EntData*>(list.GetAt(i)));
     }
     bool LockedByGroup(const EntData& entity) const override { return group_LockedByGroup(entity); }
+    // Picking and snapping consider the active drawing view's entities (program_drawingviews.cpp).
+    bool InActiveDrawingView(const EntData& entity) const override {
+        return program_drawingviews::InActiveSheetView(entity);
+    }
     EntData* EdgeEntity(EntData& body, int32_t id) override {
         SolidClass* solid = solid_Of(&body);
         return solid != nullptr ? EdgeCurveOf(*solid, id) : nullptr;
@@ -215,6 +220,10 @@ void MergeCurve(CurveClass& curve, Pt3D* min, Pt3D* max) {
 // their curves. Each mark is looked up among the sub-elements of its own kind.
 class ProgramExtentsServices : public ExtentsServices {
   public:
+    // A drawing view's contents are measured through its own camera (program_drawingviews.cpp).
+    ModelView* auxview_GetView(EntData& drawingView) override {
+        return program_drawingviews::OwnModelView(drawingView);
+    }
     bool MarkedFacesBox(EntData& entity, Pt3D* min, Pt3D* max) override {
         SolidClass* solid = solid_Of(&entity);
         if (solid == nullptr)

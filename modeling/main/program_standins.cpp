@@ -4,13 +4,10 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Drawing views",
-         {"modeling/cad_entities/views", "modeling/hlm"},
-         {"SelectionModel::InActiveDrawingView", "SnapCacheSources::ViewEdgeCircleCenter",
-          "EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
-          "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress",
-          "SelectToolServices::ViewDependent", "SelCmdServices::DeactivateDrawingViews",
-          "GestureServices::FitDrawingView", "ExtentsServices::auxview_GetView"}},
+        {"Drawing views on the sheet",
+         {"modeling/tools/auxview"},
+         {"EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
+          "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",

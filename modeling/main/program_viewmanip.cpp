@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/redraw/analysis_pass.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtool_services.h"
 #include "modeling/tools/view/viewtools.h"
@@ -41,6 +42,10 @@ ProgramViewManipServices g_viewManipServices;
 // field is the edit bar's, and a scale committed with Enter is applied.
 class ProgramViewToolServices : public ViewToolServices {
   public:
+    // Panning while a drawing view is active pans that view's own window.
+    void PanDrawingView(EntData* drawingView, double dx, double dy, double, double) override {
+        program_drawingviews::Pan(drawingView, dx, dy);
+    }
     bool DynRotate(int16_t mode) override {
         view_DynamicRotate(mode);
         return true;

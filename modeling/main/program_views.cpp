@@ -71,6 +71,7 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
 #include "modeling/main/program_text.h"
@@ -117,6 +118,10 @@ class ProgramEntServices : public ModelEntServices {
         return view_SelectViewForEntity(entity);
     }
     void RestoreView(EntViewToken token) override { view_RestoreViewToken(token); }
+    // A drawing view's scale; for none, the active view's (program_drawingviews.cpp).
+    double auxview_GetScale(const EntData* auxView) const override {
+        return program_drawingviews::Scale(auxView);
+    }
     void ViewToScreen(const Pt3D& p, int32_t* x, int32_t* y) const override {
         view_CurrentViewToScreen(p, x, y);
     }

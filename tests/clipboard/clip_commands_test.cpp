@@ -663,3 +663,28 @@ TEST_F(ClipCommands, RegenerateTellsAFailureAndStillRepairsCoordinatesUndoably) 
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// A dimension placed in a drawing view carries the view as its LINK_AUXVIEW_DIMENSION
+// dependant: deleting the dimension selects the view on the way and one Undo brings the
+// dimension back, linked to its view as before.
+TEST_F(ClipCommands, DeletingADrawingViewsDimensionIsTakenBackByOneUndo) {
+    auto* view = Add(new FakeEntity(ENT_AUXVIEW, 6), false);
+    auto* dimension = Add(new FakeEntity(ENT_DIMENSION, 0), true);
+    dimension->Flags().ownerViewId = view->GetId();
+    link_Add(dimension, view, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    del_DeleteSelection(0);
+    EXPECT_NE(dimension->Flags().deleteState, ENT_LIVE);
+    EXPECT_EQ(history_.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(dimension->Flags().deleteState, ENT_LIVE);
+    EXPECT_EQ(view->Flags().deleteState, ENT_LIVE);
+    EntData* linked = nullptr;
+    ASSERT_TRUE(link_FindChild(dimension->LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &linked));
+    EXPECT_EQ(linked, view);
+}
+
+}  // namespace
+}  // namespace torvex::test

@@ -1,0 +1,347 @@
+// The drawing view (see auxview.h): construction, copies, moves, undo records, what it
+// shows and the window geometry between its camera and its frame.
+#include "modeling/cad_entities/views/auxview.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "modeling/base/istring.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/hook/undo_types.h"
+
+namespace {
+
+// The message of a regeneration whose hidden lines failed: the view keeps its curves.
+constexpr uint32_t kHiddenLinesFailed = 6031;
+// Scales below this count as 1 when the window is sized.
+constexpr double kScaleFloor = 1e-6;
+
+std::unique_ptr<ViewClass> cloneCamera(const ViewClass& camera, const Matrix3D& m) {
+    EntData* copy = camera.Clone(m);
+    auto* view = dynamic_cast<ViewClass*>(copy);
+    if (view == nullptr) {
+        delete copy;
+        return nullptr;
+    }
+    view->Data().drawingViewFlag = 1;
+    return std::unique_ptr<ViewClass>(view);
+}
+
+void RestoreSettings(EntData* entity, void* block, int32_t size) {
+    AuxViewClass* view = auxview_Of(entity);
+    if (view == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(AuxViewSettings)))
+        return;
+    std::memcpy(&view->Settings(), block, sizeof(AuxViewSettings));
+    // A restored view is never the active one: the active view is the application's.
+    view->Settings().active = 0;
+}
+
+bool CaptureSettings(EntData* entity, std::vector<unsigned char>* out) {
+    AuxViewClass* view = auxview_Of(entity);
+    if (view == nullptr || out == nullptr)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&view->Settings());
+    out->assign(bytes, bytes + sizeof(AuxViewSettings));
+    return true;
+}
+
+struct Collect {
+    kelList* out;
+};
+
+bool IsLiveNonView(EntData* e) {
+    return e != nullptr && e->Flags().deleteState == 0 && e->Type() != ENT_AUXVIEW;
+}
+
+}  // namespace
+
+AuxViewClass* auxview_Of(EntData* entity) {
+    return entity != nullptr && entity->Type() == ENT_AUXVIEW ? dynamic_cast<AuxViewClass*>(entity) : nullptr;
+}
+
+const AuxViewClass* auxview_Of(const EntData* entity) {
+    return entity != nullptr && entity->Type() == ENT_AUXVIEW ? dynamic_cast<const AuxViewClass*>(entity)
+                                                              : nullptr;
+}
+
+AuxViewClass::AuxViewClass() {
+    SetType(ENT_AUXVIEW);
+    SetSubType(AUXVIEW_DETAIL);
+}
+
+AuxViewClass::AuxViewClass(const ViewClass& window, const Pt3D& corner0, const Pt3D& corner1) {
+    SetType(ENT_AUXVIEW);
+    SetSubType(AUXVIEW_DETAIL);
+    camera_ = cloneCamera(window, Matrix3D());
+    SetPtsArray({corner0, corner1});
+    Pt3D c[2] = {corner0, corner1};
+    window.WorldToViewPoints(2, c);
+    settings_.frameMinX = c[0].x;
+    settings_.frameMaxX = c[1].x;
+    settings_.frameMinY = c[1].y;
+    settings_.frameMaxY = c[0].y;
+    if (camera_) {
+        ViewData& d = camera_->Data();
+        d.viewMin.x = std::min(c[0].x, c[1].x);
+        d.viewMin.y = std::min(c[0].y, c[1].y);
+        d.viewMax.x = std::max(c[0].x, c[1].x);
+        d.viewMax.y = std::max(c[0].y, c[1].y);
+    }
+}
+
+AuxViewClass::~AuxViewClass() = default;
+
+void AuxViewClass::SetCamera(std::unique_ptr<ViewClass> camera) {
+    camera_ = std::move(camera);
+    if (camera_)
+        camera_->Data().drawingViewFlag = 1;
+}
+
+void AuxViewClass::CopySettingsFrom(const AuxViewClass& other) {
+    settings_ = other.settings_;
+}
+
+void AuxViewClass::SetHiddenPatternScale(double scale) {
+    kelList children;
+    CollectChildren(LINK_AUXVIEW_CHILD, &children);
+    const int16_t hidden = pattern_HiddenPattern();
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+        auto* child = static_cast<EntData*>(children.GetAt(i));
+        LineFont& pen = child->Pen();
+        if (pen.GetPenStyle() == 0 && hidden >= 0 && pen.GetPattern() == hidden)
+            pen.SetPatScale(static_cast<float>(scale));
+    }
+    settings_.hiddenPatternScale = scale;
+}
+
+static int AddLiveNonView(EntData* e, void* list) {
+    if (IsLiveNonView(e))
+        static_cast<kelList*>(list)->Add(e);
+    return 1;
+}
+
+void AuxViewClass::CollectChildren(uint8_t linkType, kelList* out) {
+    if (out != nullptr)
+        link_ForEachChild(LinkHead(), linkType, AddLiveNonView, out);
+}
+
+void AuxViewClass::CollectParents(uint8_t linkType, kelList* out) {
+    if (out != nullptr)
+        link_ForEachParent(this, linkType, AddLiveNonView, out);
+}
+
+void AuxViewClass::CollectShown(kelList* out) {
+    if (out == nullptr)
+        return;
+    CollectChildren(LINK_AUXVIEW_CHILD, out);
+    CollectChildren(LINK_AUXVIEW_COPY, out);
+    CollectChildren(LINK_AUXVIEW_VIEWDEPEND, out);
+    kelList parents;
+    CollectParents(LINK_AUXVIEW_PARENT, &parents);
+    for (int32_t i = 0; i < parents.GetCount(); ++i) {
+        auto* parent = static_cast<EntData*>(parents.GetAt(i));
+        if (parent->Type() != ENT_SOLID)
+            out->Add(parent);
+    }
+}
+
+AuxViewClass* AuxViewClass::CloneAs(const Matrix3D& m, uint8_t kind) const {
+    auto* copy = new (std::nothrow) AuxViewClass();
+    if (copy == nullptr)
+        return nullptr;
+    copy->CopySettingsFrom(*this);
+    copy->settings_.regenHold = 0;
+    copy->settings_.active = 0;
+    // The clone's camera is its own: a copy sharing this one would die with either view.
+    if (camera_)
+        copy->camera_ = cloneCamera(*camera_, m);
+    FlagData::Duplicate(&copy->Flags(), &Flags());
+    copy->Flags().selected = 0;
+    if (kind != 0)
+        copy->SetSubType(kind);
+    if (HasPoints()) {
+        std::vector<Pt3D> pts(AccessPts(ENT_PTS_START), AccessPts(ENT_PTS_START) + NumDefPts());
+        Pt3D_TransformArray(static_cast<int>(pts.size()), pts.data(), m);
+        copy->SetPtsArray(std::move(pts));
+    }
+    char name[256] = {};
+    const_cast<AuxViewClass*>(this)->GetName(name, sizeof name);
+    copy->SetName(name);
+    if (copy->IsSubType() == AUXVIEW_MODEL) {
+        EntData* parent = nullptr;
+        for (int n = 1;
+             link_FindParent(const_cast<AuxViewClass*>(this)->LinkHead(), LINK_AUXVIEW_PARENT, n, &parent);
+             ++n) {
+            if (parent != nullptr && parent->Flags().deleteState == 0)
+                link_Add(parent, copy, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+        }
+        copy->Regenerate(false);
+    }
+    return copy;
+}
+
+EntData* AuxViewClass::Clone(const Matrix3D& matrix) const {
+    return CloneAs(matrix, 0);
+}
+
+int16_t AuxViewClass::Undo(int action, int32_t value) {
+    return undo_SaveEntityAction(this, action, value, "modeling/cad_entities/views/auxview", [&] {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = RestoreSettings;
+        callbacks.capture = CaptureSettings;
+        return undo_SaveMiscData(this, &settings_, sizeof settings_, callbacks);
+    });
+}
+
+void AuxViewClass::ComputeExtents(int flags) {
+    // The frame's two corners alone give the extents: the points after them (a detail
+    // circle, a fold line) lie on the parent view.
+    if (NumDefPts() <= 2) {
+        EntData::ComputeExtents(flags);
+        return;
+    }
+    std::vector<Pt3D> all(AccessPts(ENT_PTS_START), AccessPts(ENT_PTS_START) + NumDefPts());
+    SetPtsArray({all[0], all[1]});
+    EntData::ComputeExtents(flags);
+    SetPtsArray(std::move(all));
+}
+
+void AuxViewClass::Transform(int kind, Matrix3D matrix) {
+    if (PointMarks().empty() || !HasPoints())
+        kind = kind == 1 ? 2 : kind;
+    if (kind == 1) {
+        for (const auto& mark : PointMarks()) {
+            if (Pt3D* p = AccessPts(mark.index); p != nullptr && CheckPtIndex(mark.index))
+                *p += Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
+        }
+    } else if ((kind == 2 || kind == 3) && HasPoints()) {
+        Pt3D_TransformArray(NumDefPts(), AccessPts(ENT_PTS_START), matrix);
+    }
+    Update();
+    if (kind != 3)
+        link_Propagate(0, this);
+}
+
+int AuxViewClass::Update() {
+    return Regenerate(true) ? 1 : 0;
+}
+
+bool AuxViewClass::Regenerate(bool photoAllowed) {
+    keptLastCurves_ = false;
+    settings_.drawMode = settings_.shadeMode;
+    settings_.hiddenLinePass = 0;
+    const bool first = RegenerationPass(false);
+    settings_.drawMode = settings_.hiddenLineMode;
+    settings_.hiddenLinePass = 1;
+    const bool second = RegenerationPass(photoAllowed);
+    settings_.hiddenLinePass = 0;
+    // Said once for the regeneration, whichever pass failed.
+    if (keptLastCurves_)
+        status_Port().ui_ShowStatus(0, 0, IString_Text(kHiddenLinesFailed).c_str());
+    return first && second;
+}
+
+bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
+    if (!link_RegenerateParents(this)) {
+        link_SetRegenPhase(0);
+        return false;
+    }
+    if (settings_.regenHold > 0) {
+        settings_.regenHold = 2.0;
+        Flags().SetNeedsRegen(0);
+        return true;
+    }
+    RefreshCopies();
+    Flags().SetNeedsRegen(0);
+    const bool built = auxview_BuildProjection(*this);
+    if (!built)
+        keptLastCurves_ = true;
+    if (built) {
+        ComputeExtents(17);
+        if (link_GetRegenPhase() == 1) {
+            link_Propagate(0, this);
+            link_SetRegenPhase(0);
+        }
+        Flags().SetNeedsRegen(0);
+    }
+    // The photo-rendered picture no longer matches the model; rendering makes no picture yet.
+    settings_.photoValid = 0;
+    return built;
+}
+
+void AuxViewClass::RefreshCopies() {
+    EntData* copy = nullptr;
+    for (int n = 1; link_FindChild(LinkHead(), LINK_AUXVIEW_COPY, n, &copy); ++n) {
+        EntData* source = nullptr;
+        if (copy == nullptr || !link_FindParent(copy->LinkHead(), LINK_AUXVIEW_COPY, 2, &source) ||
+            source == nullptr || source->Type() != copy->Type())
+            continue;
+        if (copy->Type() == ENT_LINE && copy->NumDefPts() == source->NumDefPts()) {
+            // A line follows its source point by point and keeps its identity.
+            for (int32_t k = 0; k < source->NumDefPts(); ++k) {
+                const Pt3D* p = source->AccessPts(k);
+                copy->SetPts(k, p->x, p->y, p->z);
+            }
+            copy->Update();
+            continue;
+        }
+        // Any other copy is made again from its source and takes over the old one's links.
+        EntData* fresh = source->Clone(Matrix3D());
+        if (fresh == nullptr)
+            continue;
+        fresh->SetLayer(copy->GetLayer(), fresh);
+        link_ReplaceEntity(copy, fresh);
+        fresh->Flags().ownerViewId = GetId();
+        if (ModelList != nullptr)
+            ModelList->Append(fresh);
+        copy->Flags().SetDeleteState(ENT_TEMPORARY);
+    }
+}
+
+void AuxViewClass::ScaledWindow(Pt3D* topLeft, Pt3D* bottomRight) const {
+    const double s = std::abs(settings_.scale) <= kScaleFloor ? 1.0 : settings_.scale;
+    const double cx = (settings_.frameMinX + settings_.frameMaxX) / 2;
+    const double cy = (settings_.frameMinY + settings_.frameMaxY) / 2;
+    const double hw = std::abs(settings_.frameMaxX - settings_.frameMinX) / 2 / s;
+    const double hh = std::abs(settings_.frameMaxY - settings_.frameMinY) / 2 / s;
+    if (topLeft != nullptr)
+        *topLeft = Pt3D(cx - hw, cy + hh, 0);
+    if (bottomRight != nullptr)
+        *bottomRight = Pt3D(cx + hw, cy - hh, 0);
+}
+
+void AuxViewClass::SyncCamera() {
+    if (!camera_)
+        return;
+    Pt3D w0, w1;
+    ScaledWindow(&w0, &w1);
+    ViewData& d = camera_->Data();
+    d.viewMin.x = std::min(w0.x, w1.x);
+    d.viewMax.x = std::max(w0.x, w1.x);
+    d.viewMin.y = std::min(w0.y, w1.y);
+    d.viewMax.y = std::max(w0.y, w1.y);
+}
+
+Pt3D AuxViewClass::WindowToSheet(const Pt3D& p) const {
+    if (NumDefPts() < 2)
+        return p;
+    Pt3D w0, w1;
+    ScaledWindow(&w0, &w1);
+    const Pt3D* pts = const_cast<AuxViewClass*>(this)->AccessPts(ENT_PTS_START);
+    const double ww = std::abs(w1.x - w0.x), wh = std::abs(w1.y - w0.y);
+    const double sw = std::abs(pts[1].x - pts[0].x), sh = std::abs(pts[1].y - pts[0].y);
+    const double x = ww > 0 ? (p.x - w0.x) / ww * sw + pts[0].x : pts[0].x;
+    const double y = wh > 0 ? pts[0].y - (w0.y - p.y) / wh * sh : pts[0].y;
+    return Pt3D(x, y, 0);
+}

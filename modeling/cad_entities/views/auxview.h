@@ -1,0 +1,237 @@
+// AuxViewClass: the drawing view (type 31), a frame on the drawing sheet that shows the
+// model through a camera of its own at a scale of its own.
+//
+// What a view shows is not stored in it: the model entities it shows are its parents
+// through LINK_AUXVIEW_PARENT links, and the curves that stand for them inside the frame
+// are separate entities the view generates and links to itself as LINK_AUXVIEW_CHILD
+// children, owned by it (their owning-view id is the view's entity id). Regeneration
+// rebuilds those children from the parents through the hidden-line driver and hands
+// them over by matched replacement, so that dimensions on curves whose geometry did not
+// change stay linked.
+//
+// Kinds (the subtype byte): 1 detail, 2 section, 4 auxiliary, 6 model-to-sheet, 7 aligned
+// section. Points 0 and 1 are opposite frame corners on the sheet; for a detail view
+// point 2 is the centre and point 3 a point on its circle, for an auxiliary or section
+// view points 2 and 3 are the ends of the fold or cutting line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/math/matrix3d.h"
+#include "modeling/math/pt3d.h"
+#include "platform/kernel/ops.h"
+
+class ViewClass;
+class kelList;
+
+inline constexpr uint8_t AUXVIEW_DETAIL = 1;
+inline constexpr uint8_t AUXVIEW_SECTION = 2;
+inline constexpr uint8_t AUXVIEW_AUXILIARY = 4;
+inline constexpr uint8_t AUXVIEW_MODEL = 6;
+inline constexpr uint8_t AUXVIEW_ALIGNED_SECTION = 7;
+
+// The newest record version this program writes and reads.
+inline constexpr int16_t AUXVIEW_RECORD_VERSION = 7;
+
+// Everything from the frame to the picture, copied and snapshotted as one unit.
+struct AuxViewSettings {
+    // The view window at scale 1: left, right, bottom, top of the camera's view plane.
+    double frameMinX = 0, frameMaxX = 0, frameMinY = 0, frameMaxY = 0;
+    double scale = 1.0;
+    int16_t initFlag = 1;
+    int16_t active = 0;
+    int16_t autoFrame = 0;
+    int16_t opaque = 0;
+    int16_t showFrame = 0;
+    int16_t showLabel = 0;
+    int16_t showScale = 0;
+    int16_t reverseDirection = 0;
+    int16_t drawMode = 7;  // the mode of the current drawing or regeneration pass
+    int16_t hiddenLineMode = 0;
+    uint8_t hiddenLinePass = 0;
+    int16_t shadeMode = 7;
+    uint8_t updateFlag = 1;
+    int16_t sectionStyle = 0;
+    int16_t sectionOptionA = 0;
+    int16_t sectionOptionB = 0;
+    int16_t hiddenLineOption = 0;
+    double hiddenPatternScale = 0;
+    double reservedValue = 0;
+    double hiddenLineParameter = 0;
+    double regenHold = 0;  // while positive a regeneration request only sets it to 2.0
+    Pt3D sheetNormal{0, 0, 1};
+    // Per class of generated edge: 0 leaves it out, 255 the model's pen, k pen style k.
+    std::array<uint8_t, 5> edgePens{};
+    uint8_t lineResultDrawn = 0;
+    double photoResolution = 0;
+    int16_t photoValid = 0;
+    int16_t needsProjection = 1;
+};
+
+class AuxViewClass : public EntData {
+  public:
+    // Kind 1, every setting at its default, no camera.
+    AuxViewClass();
+    // A view of a window's view over a rubber-band rectangle: the camera a clone of the
+    // window's view, the corners points 0 and 1 and, in that view's plane, the frame.
+    AuxViewClass(const ViewClass& window, const Pt3D& corner0, const Pt3D& corner1);
+    ~AuxViewClass() override;
+    AuxViewClass(const AuxViewClass&) = delete;
+    AuxViewClass& operator=(const AuxViewClass&) = delete;
+
+    AuxViewSettings& Settings() { return settings_; }
+    const AuxViewSettings& Settings() const { return settings_; }
+    ViewClass* Camera() const { return camera_.get(); }
+    // Takes a camera (marked a drawing view's own); the previous one is deleted.
+    void SetCamera(std::unique_ptr<ViewClass> camera);
+
+    double GetScale() const { return settings_.scale; }
+    void SetScale(double scale) { settings_.scale = scale; }
+    void SetShowLabel(int16_t on) { settings_.showLabel = on; }
+    void SetShowScale(int16_t on) { settings_.showScale = on; }
+    // Gives the generated children that draw with the hidden pattern (and no pen style)
+    // the pattern scale, and keeps it for the next generation.
+    void SetHiddenPatternScale(double scale);
+
+    // The live children (parents) through links of a type that are no drawing views.
+    void CollectChildren(uint8_t linkType, kelList* out);
+    void CollectParents(uint8_t linkType, kelList* out);
+    // What the view shows: its generated, copied and view-dependent children, then the
+    // parents that are no solids.
+    void CollectShown(kelList* out);
+
+    // A new view with these settings (regenHold cleared), a clone of the camera under m,
+    // a duplicate flag record with the kind (when not 0), transformed points, the name
+    // and edge pens. A model-to-sheet clone shows the same parents and is regenerated at
+    // once. Null when it cannot be made.
+    AuxViewClass* CloneAs(const Matrix3D& m, uint8_t kind) const;
+
+    int WriteData(FILE* stream, signed char mode, int generation) override;
+    int ReadData(FILE* stream, signed char mode) override;
+    int16_t Undo(int action, int32_t value) override;
+    void ComputeExtents(int flags) override;
+    void Transform(int kind, Matrix3D matrix) override;
+    EntData* Clone(const Matrix3D& matrix) const override;
+    int Update() override;
+
+    // Two passes: shade mode with no photo, then the hidden-line mode. The logical and
+    // of both.
+    bool Regenerate(bool photoAllowed);
+    // The camera's window: the frame rectangle scaled by 1 / scale about its centre.
+    void ScaledWindow(Pt3D* topLeft, Pt3D* bottomRight) const;
+    // Makes the camera show the scaled window.
+    void SyncCamera();
+    // The world point on the sheet that shows a view-plane point.
+    Pt3D WindowToSheet(const Pt3D& p) const;
+
+    // What the view shows as new entities on the sheet, for the page and exchange writers
+    // (which own them): its generated, view-dependent and copied children carried from
+    // the model through the camera and the scale onto the frame, in model space. At a
+    // scale other than 1 their arrows and pattern scales grow with it. A photo-rendered
+    // view has no picture to give yet.
+    void FlattenToList(kelList* out, bool keepDisplayMode);
+    // The sheet point that shows the camera's view-plane origin.
+    Pt3D SheetOrigin() const;
+
+    // ---- framing ----
+    // The box of what the view shows in its camera's view plane (minimum x, y, maximum
+    // x, y); false when it is empty. Dimensions (type 33) are left out on request.
+    bool MeasureContents(bool excludeDimensions, double box[4]);
+    // Centres the view window on the contents, keeping its size.
+    void FitFrame(bool excludeDimensions);
+    // The scale at which the contents fill the frame, times factor; the window is then
+    // centred on them. Nothing unless the view is seen face on.
+    void ScaleToFit(double factor);
+    // Moves the frame corners around the contents with a margin of 15 % on each side
+    // and makes the box the view window. Nothing unless the view is seen face on.
+    void AutoFrame();
+    // Shifts the view window so that the view lines up with the view it was projected
+    // from: across the line between the two (a view above or below moves in x only, one
+    // beside in y only).
+    void AlignWithParent(const AuxViewClass& parent);
+    // Pans the camera's window by (dx, dy) view units.
+    void Pan(double dx, double dy);
+    // Whether a window looking along `normal` sees the view face on.
+    bool SeenFaceOn(const Pt3D& normal) const;
+
+    // Whether the last regeneration's hidden-line pass failed and the view kept its curves.
+    bool KeptLastCurves() const { return keptLastCurves_; }
+
+  private:
+    bool RegenerationPass(bool photoAllowed);
+    // Brings the copies of model curves the view keeps (LINK_AUXVIEW_COPY children, whose
+    // second parent is the source) up to date with their sources.
+    void RefreshCopies();
+    void CopySettingsFrom(const AuxViewClass& other);
+
+    AuxViewSettings settings_;
+    std::unique_ptr<ViewClass> camera_;
+    bool keptLastCurves_ = false;
+};
+
+// The view, or null for another entity.
+AuxViewClass* auxview_Of(EntData* entity);
+const AuxViewClass* auxview_Of(const EntData* entity);
+
+// The hidden-line projection: the generated children of the view for its current
+// drawMode, built and handed to the view by matched replacement. A model-to-sheet or
+// auxiliary view in a line-drawing mode (7, 10, 11) runs the hidden-line driver over the
+// view's shown parents; other kinds and modes build nothing yet. True when the build
+// succeeded (also when it had nothing to build); on failure the view keeps its curves.
+bool auxview_BuildProjection(AuxViewClass& view);
+
+// The new curve (of `fresh`, entity pointers) that stands for an old generated curve: of
+// the same type and edge id, on the same points (within 1e-9); null when there is none.
+// A dimension on the old curve moves to it when a view is rebuilt.
+EntData* auxview_FindCounterpart(EntData& old, kelList& fresh);
+
+// The drawing view of the model list with an entity id, or null.
+AuxViewClass* auxview_FindById(int32_t id);
+
+// ---- the active view and membership ----
+
+// Makes the view the active one (on) or not; the application's active view follows.
+void auxview_SetActive(AuxViewClass& view, bool on);
+// Deactivates every active view of the model list; no view is active afterwards.
+void auxview_DeactivateAll();
+// With no active view: whether the entity is in model space (owning-view id 0); with a
+// deleted active view: false; else whether the active view owns it.
+bool auxview_IsInActiveSheetView(const EntData& entity);
+// Hands an entity made while a view is active to that view (owned by it and linked as a
+// view-dependent child; a group's members owned too). 0 with no active view or for a
+// drawing view; 1 otherwise.
+int16_t auxview_AddToActiveView(EntData* entity);
+// Whether the entity is a curve the view generated (owned by a view, with a generating
+// parent).
+bool auxview_IsGenerated(const EntData& entity);
+// Whether the entity belongs to a drawing view through a view-dependent link.
+bool auxview_IsViewDependent(const EntData& entity);
+// For a generated curve carrying an edge id: the model solid (or the feature of it) that
+// holds the edge; otherwise the entity itself.
+EntData* auxview_FindSourceEntity(EntData* entity);
+// For a generated curve whose model edge is a circle or a circular arc: its centre in
+// model space. False for any other entity.
+bool auxview_GetEdgeCircle(EntData& curve, Pt3D* centre);
+
+// ---- derived views ----
+
+// The detail solid of a detail view: the union of the shown solids cut by the cylinder
+// through the detail circle (centre, unit normal, radius). The cylinder reaches past the
+// solids' box on both sides along the normal, so a deep model is never cut off.
+tvk::OpResult auxview_DetailSolidBody(const std::vector<tvk::BodyPtr>& solids, const Pt3D& centre,
+                                      const Pt3D& normal, double radius);
+
+// The camera of an auxiliary view folded out of its parent view along the fold line from
+// a to b: looking along the unit normal n = unit(parent's viewing direction x (b - a)),
+// negated when reversed, from 300 units out; the target a; up along the fold line.
+struct AuxViewCamera {
+    Pt3D eye;
+    Pt3D target;
+    Pt3D up;
+};
+bool auxview_AuxiliaryCamera(const Pt3D& parentDirection, const Pt3D& a, const Pt3D& b, bool reversed,
+                             AuxViewCamera* out);

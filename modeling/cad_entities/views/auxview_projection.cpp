@@ -1,0 +1,255 @@
+// The hidden-line projection of drawing views (see auxview.h): the curves of the shown
+// model through the view's camera, handed to the view by matched replacement.
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "modeling/acis/acisihl.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
+#include "modeling/hlm/d3ehl.h"
+
+namespace {
+
+// The flag bit of the curves a model-to-sheet view generates.
+constexpr uint32_t kGeneratedCurveBit = 0x08000000u;
+
+bool IsLineMode(int16_t mode) {
+    return mode == 7 || mode == 10 || mode == 11;
+}
+
+bool IsShadedMode(int16_t mode) {
+    return (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+
+bool IsCurveEntity(const EntData& e) {
+    switch (e.Type()) {
+        case ENT_LINE:
+        case ENT_CIRCLE:
+        case ENT_CONIC:
+        case ENT_ELLIPSE:
+        case ENT_SPLINE:
+        case ENT_ACURVE:
+        case ENT_BSPL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DeleteAll(kelList& list) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<EntData*>(list.GetAt(i));
+    list.RemoveAll();
+}
+
+int CollectChild(EntData* child, void* list) {
+    static_cast<kelList*>(list)->Add(child);
+    return 1;
+}
+
+// Replaces the view's generated children by the new entities. An old curve whose new
+// counterpart has the same geometry stays (with the new pen) and the counterpart goes:
+// its links, the dimensions on it among them, are untouched. The rest goes through the
+// link graph's matched replacement: old curves without a counterpart lose their links
+// (but during the hidden-line pass, when the shading pass's curves stay), new ones are
+// linked to the view.
+void ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
+    kelList old;
+    link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &old);
+    for (int32_t i = 0; i < fresh.GetCount(); ++i)
+        static_cast<EntData*>(fresh.GetAt(i))->Flags().currentPoint = 0;
+    kelList oldLeft, freshLeft;
+    std::vector<EntData*> kept;
+    for (int32_t i = 0; i < old.GetCount(); ++i) {
+        auto* o = static_cast<EntData*>(old.GetAt(i));
+        EntData* match = auxview_FindCounterpart(*o, fresh);
+        if (match == nullptr) {
+            oldLeft.Add(o);
+            continue;
+        }
+        match->Flags().currentPoint = 1;
+        o->Pen() = match->Pen();
+        o->Flags().SetBits(match->Flags().flags & kGeneratedCurveBit);
+        o->Flags().ownerViewId = view.GetId();
+        kept.push_back(match);
+    }
+    for (int32_t i = 0; i < fresh.GetCount(); ++i) {
+        auto* f = static_cast<EntData*>(fresh.GetAt(i));
+        if (f->Flags().currentPoint == 0)
+            freshLeft.Add(f);
+    }
+    for (EntData* duplicate : kept)
+        delete duplicate;
+    link_ReplaceCurves(&oldLeft, &freshLeft, &view, 2, LINK_AUXVIEW_CHILD);
+    for (int32_t i = 0; i < freshLeft.GetCount(); ++i)
+        static_cast<EntData*>(freshLeft.GetAt(i))->Flags().ownerViewId = view.GetId();
+}
+
+// Clones of the shown solids for the camera to shade.
+void CopyModelForShading(AuxViewClass& view, kelList& entities, kelList& fresh) {
+    for (int32_t i = 0; i < entities.GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(entities.GetAt(i));
+        EntData* copy = e->Clone(Matrix3D());
+        if (copy == nullptr)
+            continue;
+        EntData::CopyAttributes(e, copy);
+        copy->SetLayer(view.GetLayer(), copy);
+        copy->Flags().hiddenState = 0;
+        copy->Flags().ownerViewId = view.GetId();
+        fresh.Add(copy);
+    }
+}
+
+// The model-to-sheet view: model curves copied, the rest through the hidden-line driver
+// (line modes) or the interactive hidden line (mode 20). 1 on success, 0 when the edge
+// computation failed (the view then keeps its curves).
+int16_t BuildModelView(AuxViewClass& view) {
+    AuxViewSettings& s = view.Settings();
+    ViewClass* camera = view.Camera();
+    kelList curves, entities;
+    EntData* parent = nullptr;
+    for (int n = 1; link_FindParent(view.LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n) {
+        if (parent == nullptr || parent->Flags().deleteState != 0)
+            continue;
+        (IsCurveEntity(*parent) ? curves : entities).Add(parent);
+    }
+    kelList fresh;
+    if (IsShadedMode(s.drawMode)) {
+        if (entities.GetCount() > 0) {
+            CopyModelForShading(view, entities, fresh);
+            ReplaceGeneratedByMatch(view, fresh);
+        }
+        return 1;
+    }
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        EntData* copy = static_cast<EntData*>(curves.GetAt(i))->Clone(Matrix3D());
+        if (copy == nullptr)
+            continue;
+        copy->Flags().SetBits(kGeneratedCurveBit);
+        copy->SetLayer(view.GetLayer(), copy);
+        if (s.edgePens[0] != 255 && s.edgePens[0] != 0)
+            copy->Pen().ApplyPenStyle(s.edgePens[0]);
+        fresh.Add(copy);
+    }
+    int16_t r = 1;
+    kelList result;
+    if (s.drawMode != 0 && entities.GetCount() > 0 && camera != nullptr) {
+        const int16_t perspective = camera->Data().perspectiveDistance > 0 ? 1 : 0;
+        if (IsLineMode(s.drawMode)) {
+            const D3ehlCamera driverCamera{camera, 1};
+            r = d3ehl_ComputeHiddenLines(driverCamera, s.hiddenPatternScale, perspective, &entities, &result,
+                                         s.edgePens.data());
+        } else if (s.drawMode == GEI_IHL_VISIBLE_OUTPUT) {
+            r = GEI_ComputeInteractiveHiddenLine(camera, s.drawMode, s.hiddenPatternScale, perspective,
+                                                 &entities, &result, 0);
+        }
+        if (r == -1)
+            r = 1;
+    }
+    if (r == 0) {
+        // The view keeps what it showed; nothing of the failed pass stays.
+        DeleteAll(result);
+        DeleteAll(fresh);
+        return 0;
+    }
+    for (int32_t i = 0; i < result.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(result.GetAt(i));
+        curve->Flags().SetBits(kGeneratedCurveBit);
+        fresh.Add(curve);
+    }
+    if (fresh.GetCount() > 0 || entities.GetCount() > 0)
+        ReplaceGeneratedByMatch(view, fresh);
+    return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The candidates of a new generation by edge id, made once per generation: a rebuild
+// asks for the counterpart of every old curve against the same new list.
+struct CounterpartIndex {
+    const kelList* list = nullptr;
+    int32_t count = 0;
+    const void* first = nullptr;
+    const void* last = nullptr;
+    std::unordered_map<int32_t, std::vector<int32_t>> byEdge;
+
+    const std::vector<int32_t>& Candidates(kelList& fresh, int32_t edgeId) {
+        const int32_t n = fresh.GetCount();
+        const void* head = n > 0 ? fresh.GetAt(0) : nullptr;
+        const void* tail = n > 0 ? fresh.GetAt(n - 1) : nullptr;
+        if (list != &fresh || count != n || first != head || last != tail) {
+            list = &fresh;
+            count = n;
+            first = head;
+            last = tail;
+            byEdge.clear();
+            for (int32_t i = 0; i < n; ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(fresh.GetAt(i)));
+                byEdge[curve != nullptr ? curve->EdgeId() : 0].push_back(i);
+            }
+        }
+        static const std::vector<int32_t> none;
+        const auto found = byEdge.find(edgeId);
+        return found != byEdge.end() ? found->second : none;
+    }
+};
+
+bool SamePoints(EntData& a, EntData& b) {
+    constexpr double kSamePoint = 1e-9;
+    if (a.Type() != b.Type() || a.NumDefPts() != b.NumDefPts())
+        return false;
+    for (int32_t k = 0; k < a.NumDefPts(); ++k) {
+        const Pt3D* p = a.AccessPts(k);
+        const Pt3D* q = b.AccessPts(k);
+        if (p == nullptr || q == nullptr || std::abs(p->x - q->x) > kSamePoint ||
+            std::abs(p->y - q->y) > kSamePoint || std::abs(p->z - q->z) > kSamePoint)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
+    static CounterpartIndex index;
+    auto* oldCurve = dynamic_cast<CurveClass*>(&old);
+    for (int32_t i : index.Candidates(fresh, oldCurve != nullptr ? oldCurve->EdgeId() : 0)) {
+        auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
+        // A new curve already taken by another old one is marked by its current point.
+        if (candidate != nullptr && candidate->Flags().currentPoint == 0 && SamePoints(old, *candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+AuxViewClass* auxview_FindById(int32_t id) {
+    if (ModelList == nullptr || id == 0)
+        return nullptr;
+    for (EntListElement* at = ModelList->GetHead(); at != nullptr; at = EntListClass::Next(at)) {
+        EntData* e = at->GetEntity();
+        if (e != nullptr && e->GetId() == id && e->Type() == ENT_AUXVIEW)
+            return auxview_Of(e);
+    }
+    return nullptr;
+}
+
+bool auxview_BuildProjection(AuxViewClass& view) {
+    switch (view.IsSubType()) {
+        case AUXVIEW_MODEL:
+            return BuildModelView(view) != 0;
+        default:
+            // Detail, auxiliary and section views build from their parent view; until their
+            // builders exist they keep what they have.
+            return true;
+    }
+}

@@ -1,0 +1,667 @@
+// The drawing view: its record in every encoding and the versions older generations get,
+// records it refuses, copies with their own camera, the regeneration hold, and the
+// regeneration of a model-to-sheet view on a real solid: curves on the model's edges,
+// a dependant of an unchanged curve kept across a rebuild, a failed pass keeping the
+// last curves and saying so once.
+#include "modeling/cad_entities/views/auxview.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissol.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
+#include "modeling/ports/status_port.h"
+#include "platform/kernel/primitives.h"
+#include "platform/kernel/query.h"
+#include "platform/kernel/transforms.h"
+#include "tests/acis/acis_fakes.h"
+#include "tests/acis/curve_kinds.h"
+#include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr signed char kModes[] = {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY};
+
+std::unique_ptr<ViewClass> CameraFrom(const Pt3D& eye, const Pt3D& target) {
+    auto camera = std::make_unique<ViewClass>();
+    const Pt3D d = eye - target;
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Pt3D up = std::abs(d.z) > 0.99 * length ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+    camera->SetEyeAndTarget(eye, target, up);
+    camera->SetViewName("Front");
+    return camera;
+}
+
+void Fill(AuxViewClass& v) {
+    AuxViewSettings& s = v.Settings();
+    s.frameMinX = -10;
+    s.frameMaxX = 12;
+    s.frameMinY = -5;
+    s.frameMaxY = 7;
+    s.scale = 2.5;
+    s.autoFrame = 1;
+    s.showLabel = 1;
+    s.showScale = 1;
+    s.drawMode = 7;
+    s.hiddenLineMode = 10;
+    s.shadeMode = 7;
+    s.sectionStyle = 2;
+    s.hiddenPatternScale = 0.75;
+    s.regenHold = 0.5;
+    s.sheetNormal = Pt3D(0, 0, -1);
+    s.edgePens = {255, 3, 0, 255, 4};
+    v.SetSubType(AUXVIEW_MODEL);
+    v.SetPtsArray({Pt3D(0, 10, 0), Pt3D(20, 0, 0)});
+    v.SetCamera(CameraFrom(Pt3D(10, -10, 10), Pt3D(0, 0, 0)));
+}
+
+class DrawingView : public ::testing::Test {
+  protected:
+    void SetUp() override { SYS_SetLastError(0); }
+    void TearDown() override {
+        GEI_InstallInterrupt(nullptr);
+        SYS_SetLastError(0);
+    }
+    TempDir dir_;
+    AppSettingsScope app_;
+};
+
+TEST_F(DrawingView, RecordKeepsSettingsCameraAndPensInEveryEncoding) {
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        AuxViewClass written;
+        Fill(written);
+        AuxViewClass read;
+        RecordRoundTrip(
+            dir_.file("view"), mode, [&](FILE* f) { EXPECT_EQ(written.WriteData(f, mode, 10), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
+        const AuxViewSettings& s = read.Settings();
+        EXPECT_EQ(s.frameMinX, -10);
+        EXPECT_EQ(s.frameMaxY, 7);
+        EXPECT_EQ(s.scale, 2.5);
+        EXPECT_EQ(s.autoFrame, 1);
+        EXPECT_EQ(s.showScale, 1);
+        EXPECT_EQ(s.hiddenLineMode, 10);
+        EXPECT_EQ(s.sectionStyle, 2);
+        EXPECT_EQ(s.hiddenPatternScale, 0.75);
+        EXPECT_EQ(s.regenHold, 0.5);
+        EXPECT_EQ(s.sheetNormal, Pt3D(0, 0, -1));
+        EXPECT_EQ(s.edgePens, (std::array<uint8_t, 5>{255, 3, 0, 255, 4}));
+        EXPECT_EQ(s.updateFlag, 1);
+        ASSERT_NE(read.Camera(), nullptr);
+        EXPECT_NE(read.Camera(), written.Camera());
+        EXPECT_STREQ(read.Camera()->GetViewName(), "Front");
+        EXPECT_EQ(read.Camera()->Data().eye, written.Camera()->Data().eye);
+        EXPECT_EQ(read.Camera()->Data().drawingViewFlag, 1);
+    }
+}
+
+TEST_F(DrawingView, OlderGenerationsGetOlderVersionsAndReadersDeriveWhatTheyLack) {
+    struct Case {
+        int generation;
+        int16_t drawMode;
+        int16_t readDrawMode;
+        int16_t hiddenLineMode;
+        int16_t shadeMode;
+        std::array<uint8_t, 5> pens;
+    };
+    const std::array<uint8_t, 5> stored{255, 3, 0, 255, 4};
+    const Case cases[] = {
+        // Version 3: the modes and the scale flag come from the draw mode; pens are stored.
+        {7, 18, 18, 18, 20, stored},
+        {7, 3, 3, 3, 0, stored},
+        {7, 6, 6, 0, 6, stored},
+        // Version 2: hidden-line modes 2 to 6 are written as 20, the pens derived.
+        {5, 3, 20, 0, 20, {255, 0, 0, 255, 0}},
+        {5, 10, 10, 0, 10, {255, 255, 0, 255, 0}},
+        {5, 11, 11, 0, 11, {255, 0, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.generation) + " mode " + std::to_string(c.drawMode));
+        AuxViewClass written;
+        Fill(written);
+        written.Settings().drawMode = c.drawMode;
+        AuxViewClass read;
+        RecordRoundTrip(
+            dir_.file("old"), FIO_MODE_BINARY_DOC,
+            [&](FILE* f) { EXPECT_EQ(written.WriteData(f, FIO_MODE_BINARY_DOC, c.generation), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, FIO_MODE_BINARY_DOC), 101); });
+        EXPECT_EQ(read.Settings().drawMode, c.readDrawMode);
+        EXPECT_EQ(read.Settings().hiddenLineMode, c.hiddenLineMode);
+        EXPECT_EQ(read.Settings().shadeMode, c.shadeMode);
+        EXPECT_EQ(read.Settings().showScale, 0);
+        EXPECT_EQ(read.Settings().edgePens, c.pens);
+    }
+}
+
+TEST_F(DrawingView, RefusedRecordsLeaveTheViewAsItWasAndTheStreamAfterTheBlock) {
+    const std::string path = dir_.file("bad");
+    struct Case {
+        std::string name;
+        int16_t version;
+        bool damagedCamera;
+    };
+    for (const Case& c : {Case{"newer", 8, false}, Case{"unreadable camera", 7, true}}) {
+        SCOPED_TRACE(c.name);
+        FILE* out = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_WRITE, path.c_str());
+        ASSERT_NE(out, nullptr);
+        const long start = FIO_BeginBlock(out, FIO_MODE_BINARY_DOC);
+        FIO_WriteShort(out, FIO_MODE_BINARY_DOC, c.version);
+        for (int i = 0; i < 5; ++i)
+            FIO_WriteDouble(out, FIO_MODE_BINARY_DOC, 1.0);
+        for (int i = 0; i < 12; ++i)
+            FIO_WriteShort(out, FIO_MODE_BINARY_DOC, 1);
+        for (int i = 0; i < 4; ++i)
+            FIO_WriteDouble(out, FIO_MODE_BINARY_DOC, 0.0);
+        for (int i = 0; i < 3; ++i)
+            FIO_WriteShort(out, FIO_MODE_BINARY_DOC, 0);
+        // A camera whose entity header claims far more than the block holds.
+        FIO_WriteLong(out, FIO_MODE_BINARY_DOC, c.damagedCamera ? 0x7FFFFFF0 : 0);
+        FIO_EndBlock(out, FIO_MODE_BINARY_DOC, start);
+        FIO_WriteLong(out, FIO_MODE_BINARY_DOC, kRecordSentinel);
+        ASSERT_TRUE(FIO_Close(out, FIO_MODE_BINARY_DOC));
+
+        FILE* in = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str());
+        ASSERT_NE(in, nullptr);
+        AuxViewClass view;
+        EXPECT_EQ(view.ReadData(in, FIO_MODE_BINARY_DOC), ENT_READ_DECLINED);
+        EXPECT_EQ(view.Settings().scale, 1.0);
+        EXPECT_EQ(view.Camera(), nullptr);
+        EXPECT_EQ(FIO_ReadLong(in, FIO_MODE_BINARY_DOC), kRecordSentinel);
+        FIO_Close(in, FIO_MODE_BINARY_DOC);
+    }
+}
+
+TEST_F(DrawingView, FlatteningCarriesTheContentsOntoTheFrameAndScalesPens) {
+    struct Case {
+        double scale;
+        Pt3D start;
+        Pt3D end;
+    };
+    // A frame 20 x 10 on the sheet from (100, 50) to (120, 40) over the view window
+    // -10..10 x -5..5 of a camera looking down; the window's centre shows at the
+    // frame's centre and a model length shows `scale` times as long.
+    for (const Case& c :
+         {Case{1.0, Pt3D(111, 45, 0), Pt3D(112, 45, 0)}, Case{2.0, Pt3D(112, 45, 0), Pt3D(114, 45, 0)}}) {
+        SCOPED_TRACE(c.scale);
+        AuxViewClass view;
+        view.SetSubType(AUXVIEW_MODEL);
+        view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+        view.SetPtsArray({Pt3D(100, 50, 0), Pt3D(120, 40, 0)});
+        AuxViewSettings& s = view.Settings();
+        s.frameMinX = -10;
+        s.frameMaxX = 10;
+        s.frameMinY = -5;
+        s.frameMaxY = 5;
+        s.scale = c.scale;
+        const Pt3D a(1, 0, 0), b(2, 0, 0);
+        LineClass generated(&a, &b);
+        generated.Flags().ownerViewId = 77;
+        generated.Pen().SetArrowLength(3.0f);
+        generated.Pen().SetPatScale(0.5f);
+        link_Add(&view, &generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+        kelList flat;
+        view.FlattenToList(&flat, true);
+        ASSERT_EQ(flat.GetCount(), 1);
+        std::unique_ptr<EntData> line(static_cast<EntData*>(flat.GetAt(0)));
+        EXPECT_EQ(line->Flags().ownerViewId, 0);
+        EXPECT_NEAR(line->AccessPts(0)->x, c.start.x, 1e-9);
+        EXPECT_NEAR(line->AccessPts(0)->y, c.start.y, 1e-9);
+        EXPECT_NEAR(line->AccessPts(1)->x, c.end.x, 1e-9);
+        EXPECT_NEAR(line->AccessPts(1)->y, c.end.y, 1e-9);
+        EXPECT_FLOAT_EQ(line->Pen().GetArrowLength(), 3.0f * static_cast<float>(c.scale));
+        EXPECT_FLOAT_EQ(line->Pen().GetPatScale(), 0.5f * static_cast<float>(c.scale));
+        // The view's own curve is left as it was.
+        EXPECT_EQ(*generated.AccessPts(0), a);
+        link_RemoveAll(&generated, 0, 0);
+    }
+}
+
+TEST_F(DrawingView, CopiesOwnTheirCameraAndDropTheHold) {
+    AuxViewClass view;
+    Fill(view);
+    view.SetSubType(AUXVIEW_DETAIL);
+    view.SetName("Detail A");
+    Matrix3D move;
+    move.m[3][0] = 5;
+    std::unique_ptr<AuxViewClass> copy(view.CloneAs(move, AUXVIEW_AUXILIARY));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->IsSubType(), AUXVIEW_AUXILIARY);
+    ASSERT_NE(copy->Camera(), nullptr);
+    EXPECT_NE(copy->Camera(), view.Camera());
+    EXPECT_EQ(copy->Camera()->Data().drawingViewFlag, 1);
+    EXPECT_EQ(copy->Settings().regenHold, 0);
+    EXPECT_EQ(copy->Settings().edgePens, view.Settings().edgePens);
+    EXPECT_EQ(*copy->AccessPts(0), Pt3D(5, 10, 0));
+    char name[64] = {};
+    EXPECT_STREQ(copy->GetName(name, sizeof name), "Detail A");
+    // The source's camera lives on when the copy goes.
+    copy.reset();
+    EXPECT_STREQ(view.Camera()->GetViewName(), "Front");
+}
+
+// A status port that counts the messages the status line is given (without a language
+// table their texts are empty).
+class CountingStatus : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char*) override {
+        if (kind == 0)
+            ++shown;
+    }
+    int shown = 0;
+};
+
+// The link services the program gives drawing views: new curves take over the links of
+// the old curves they match, and the hidden-line pass keeps the shading pass's curves.
+class ViewLinkServices : public LinkServices {
+  public:
+    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
+        return auxview_FindCounterpart(old, fresh);
+    }
+    bool AuxViewKeepsUnmatched(const EntData& view) override {
+        return auxview_Of(&view) != nullptr && auxview_Of(&view)->Settings().hiddenLinePass != 0;
+    }
+};
+
+class ModelToSheet : public DrawingView {
+  protected:
+    void SetUp() override {
+        DrawingView::SetUp();
+        ModelList = &model_;
+        status_SetPort(&status_);
+        view_.SetSubType(AUXVIEW_MODEL);
+        view_.SetCamera(CameraFrom(Pt3D(30, -30, 30), Pt3D(0, 0, 0)));
+        view_.Settings().shadeMode = 7;
+        view_.Settings().hiddenLineMode = 0;
+        view_.Settings().edgePens = {255, 255, 0, 0, 0};
+        model_.Append(&view_);
+        GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 3, 4).body), true);
+        model_.Append(&block_);
+        link_Add(&block_, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    }
+    void TearDown() override {
+        status_SetPort(nullptr);
+        model_.Reset();
+        ModelList = previous_;
+        DrawingView::TearDown();
+    }
+    std::vector<CurveClass*> Curves() {
+        kelList children;
+        view_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<CurveClass*> out;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            out.push_back(dynamic_cast<CurveClass*>(static_cast<EntData*>(children.GetAt(i))));
+        return out;
+    }
+
+    CurveKindsScope kinds_;
+    RecordingAcisServices acis_;
+    AcisServicesScope acisScope_{&acis_};
+    ViewLinkServices links_;
+    LinkServicesScope linkScope_{&links_};
+    CountingStatus status_;
+    EntListClass model_;
+    EntListClass* previous_ = ModelList;
+    AuxViewClass view_;
+    FakeBodyEntity block_{ENT_SOLID};
+};
+
+TEST_F(ModelToSheet, RegenerationMakesCurvesOnTheModelsEdgesOwnedByTheView) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> curves = Curves();
+    ASSERT_EQ(curves.size(), 12u);
+    std::set<int32_t> ids;
+    for (CurveClass* c : curves) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Flags().ownerViewId, view_.GetId());
+        ids.insert(c->EdgeId());
+    }
+    std::set<int32_t> edges;
+    for (int e = 0; e < block_.object.body->edgeCount(); ++e)
+        edges.insert(static_cast<int32_t>(block_.object.body->edgeId(e)));
+    EXPECT_EQ(ids, edges);
+}
+
+TEST_F(ModelToSheet, HeldViewOnlyRaisesTheHold) {
+    view_.Settings().regenHold = 1.5;
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(view_.Settings().regenHold, 2.0);
+    EXPECT_TRUE(Curves().empty());
+}
+
+TEST_F(ModelToSheet, DependantOfAnUnchangedCurveStaysLinkedAcrossARebuild) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    std::vector<CurveClass*> before = Curves();
+    ASSERT_FALSE(before.empty());
+    CurveClass* dimensioned = before.front();
+    const int32_t edgeId = dimensioned->EdgeId();
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass dimension(&a, &b);
+    model_.Append(&dimension);
+    link_Add(dimensioned, &dimension, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    ASSERT_TRUE(view_.Regenerate(true));
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dimension.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &parent));
+    auto* now = dynamic_cast<CurveClass*>(parent);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->EdgeId(), edgeId);
+    EXPECT_EQ(now->Flags().deleteState, 0);
+    EXPECT_EQ(Curves().size(), 12u);
+    model_.RemoveEntity(&dimension);
+    link_RemoveAll(&dimension, 0, 0);
+}
+
+TEST_F(ModelToSheet, FailedPassKeepsTheLastCurvesAndSaysSoOnce) {
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> before = Curves();
+    view_.Settings().hiddenLineMode = 7;  // both passes compute
+    // The user pressed Escape: the kernel's stop stands until the next operation begins.
+    SYS_SetLastError(GEI_KERNEL_STOPPED);
+    EXPECT_FALSE(view_.Regenerate(true));
+    EXPECT_TRUE(view_.KeptLastCurves());
+    EXPECT_EQ(Curves(), before);
+    EXPECT_EQ(status_.shown, 1);
+
+    // Once the user lets go, the next regeneration completes.
+    GEI_BeginKernelOperation();
+    EXPECT_TRUE(view_.Regenerate(true));
+    EXPECT_FALSE(view_.KeptLastCurves());
+}
+
+TEST_F(ModelToSheet, MembershipFollowsTheActiveView) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass model(&a, &b), owned(&a, &b);
+    owned.Flags().ownerViewId = view_.GetId();
+    struct Case {
+        std::string name;
+        bool active;
+        bool deleted;
+        bool modelIn;
+        bool ownedIn;
+    };
+    const Case cases[] = {
+        {"no active view", false, false, true, false},
+        {"active view", true, false, false, true},
+        {"deleted active view", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auxview_SetActive(view_, c.active);
+        view_.Flags().SetDeleteState(c.deleted ? ENT_DELETED : 0);
+        EXPECT_EQ(auxview_IsInActiveSheetView(model), c.modelIn);
+        EXPECT_EQ(auxview_IsInActiveSheetView(owned), c.ownedIn);
+        EXPECT_EQ(view_.Settings().active, c.active ? 1 : 0);
+    }
+    view_.Flags().SetDeleteState(0);
+    auxview_DeactivateAll();
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+    EXPECT_EQ(view_.Settings().active, 0);
+}
+
+TEST_F(ModelToSheet, EntitiesMadeWhileActiveJoinTheViewGroupsWithTheirMembers) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass note(&a, &b), member(&a, &b);
+    FakeBodyEntity group(ENT_GROUP);
+    link_Add(&member, &group, LINK_GROUP, 0, LINK_STATE_NORMAL);
+    EXPECT_EQ(auxview_AddToActiveView(&note), 0);  // no active view
+    auxview_SetActive(view_, true);
+    EXPECT_EQ(auxview_AddToActiveView(&view_), 0);  // a view joins no view
+    EXPECT_EQ(auxview_AddToActiveView(&note), 1);
+    EXPECT_EQ(auxview_AddToActiveView(&group), 1);
+    EXPECT_EQ(note.Flags().ownerViewId, view_.GetId());
+    EXPECT_EQ(member.Flags().ownerViewId, view_.GetId());
+    EXPECT_TRUE(auxview_IsViewDependent(note));
+    EXPECT_FALSE(auxview_IsGenerated(note));
+    auxview_DeactivateAll();
+    for (EntData* e : std::initializer_list<EntData*>{&note, &group, &member})
+        link_RemoveAll(e, 0, 0);
+}
+
+TEST_F(ModelToSheet, ViewCurvesLeadBackToTheirSolidAndItsCircles) {
+    FakeBodyEntity cylinder(ENT_SOLID);
+    GEI_ReplaceBody(
+        &cylinder,
+        KernelObject::OfBody(tvk::makeCylinderCone({10, 0, 0}, {10, 0, 2}, 1, 1, 1, {1, 0, 0}).body), true);
+    model_.Append(&cylinder);
+    link_Add(&cylinder, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    int circles = 0, fromBlock = 0, fromCylinder = 0;
+    for (CurveClass* c : Curves()) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(auxview_IsGenerated(*c));
+        EntData* source = auxview_FindSourceEntity(c);
+        fromBlock += source == &block_ ? 1 : 0;
+        fromCylinder += source == &cylinder ? 1 : 0;
+        Pt3D centre;
+        if (auxview_GetEdgeCircle(*c, &centre)) {
+            ++circles;
+            EXPECT_NEAR(centre.x, 10, 1e-9);
+            EXPECT_NEAR(centre.y, 0, 1e-9);
+        }
+    }
+    EXPECT_EQ(fromBlock, 12);
+    EXPECT_GT(fromCylinder, 0);
+    EXPECT_GE(circles, 2);  // the two circles, or their visible and hidden pieces
+    // A curve of no view is its own source and has no view circle.
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass loose(&a, &b);
+    Pt3D centre;
+    EXPECT_EQ(auxview_FindSourceEntity(&loose), &loose);
+    EXPECT_FALSE(auxview_GetEdgeCircle(loose, &centre));
+    model_.RemoveEntity(&cylinder);
+    link_RemoveAll(&cylinder, 0, 0);
+}
+
+TEST_F(ModelToSheet, CopiesFollowTheirSources) {
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass lineSource(&a, &b);
+    LineClass* lineCopy = new LineClass(&a, &b);
+    CircleClass circleSource(Pt3D(0, 0, 0), 1.0);
+    CircleClass* circleCopy = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    LineClass dependant(&a, &b);
+    for (EntData* e :
+         std::initializer_list<EntData*>{&lineSource, lineCopy, &circleSource, circleCopy, &dependant})
+        model_.Append(e);
+    link_Add(&view_, lineCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&lineSource, lineCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&view_, circleCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(&circleSource, circleCopy, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+    link_Add(circleCopy, &dependant, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    lineSource.SetPts(1, 5, 0, 0);
+    circleSource.SetPts(0, 3, 4, 0);
+    circleSource.Update();
+    ASSERT_TRUE(view_.Regenerate(true));
+    // The line copy keeps its identity and takes the new points.
+    EXPECT_EQ(*lineCopy->AccessPts(1), Pt3D(5, 0, 0));
+    EntData* copy = nullptr;
+    ASSERT_TRUE(link_FindChild(view_.LinkHead(), LINK_AUXVIEW_COPY, 1, &copy));
+    EXPECT_EQ(copy, lineCopy);
+    // The circle copy is made again and the new one inherits the old one's links.
+    ASSERT_TRUE(link_FindChild(view_.LinkHead(), LINK_AUXVIEW_COPY, 2, &copy));
+    ASSERT_NE(copy, circleCopy);
+    EXPECT_EQ(copy->Type(), ENT_CIRCLE);
+    EXPECT_EQ(*copy->AccessPts(0), Pt3D(3, 4, 0));
+    EXPECT_EQ(copy->Flags().ownerViewId, view_.GetId());
+    EXPECT_EQ(circleCopy->Flags().deleteState, ENT_TEMPORARY);
+    EntData* parent = nullptr;
+    ASSERT_TRUE(link_FindParent(dependant.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &parent));
+    EXPECT_EQ(parent, copy);
+}
+
+// A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
+// showing lines made for the case.
+class Framing : public DrawingView {
+  protected:
+    void SetUp() override {
+        DrawingView::SetUp();
+        Frame(view_, Pt3D(0, 10, 0), Pt3D(20, 0, 0));
+    }
+    void TearDown() override {
+        for (auto& line : lines_)
+            link_RemoveAll(line.get(), 0, 0);
+        DrawingView::TearDown();
+    }
+    static void Frame(AuxViewClass& view, const Pt3D& p0, const Pt3D& p1) {
+        view.SetSubType(AUXVIEW_MODEL);
+        view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+        view.SetPtsArray({p0, p1});
+        AuxViewSettings& s = view.Settings();
+        s.frameMinX = -10;
+        s.frameMaxX = 10;
+        s.frameMinY = -5;
+        s.frameMaxY = 5;
+    }
+    void Show(const Pt3D& a, const Pt3D& b) {
+        lines_.push_back(std::make_unique<LineClass>(&a, &b));
+        link_Add(&view_, lines_.back().get(), LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    }
+    std::array<double, 4> Window() const {
+        const AuxViewSettings& s = view_.Settings();
+        return {s.frameMinX, s.frameMinY, s.frameMaxX, s.frameMaxY};
+    }
+    AuxViewClass view_;
+    std::vector<std::unique_ptr<LineClass>> lines_;
+};
+
+TEST_F(Framing, FitFrameCentresTheWindowOnTheContents) {
+    Show(Pt3D(20, 0, 0), Pt3D(24, 0, 0));
+    view_.FitFrame(false);
+    EXPECT_EQ(Window(), (std::array<double, 4>{12, -5, 32, 5}));
+    EXPECT_EQ(view_.Camera()->Data().viewMin.x, 12);
+}
+
+TEST_F(Framing, ScaleToFitTakesTheSmallerRatio) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<Pt3D, Pt3D>> lines;
+        double scale;
+    };
+    const Case cases[] = {
+        {"wider than tall", {{Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, {Pt3D(0, 0, 0), Pt3D(0, 2, 0)}}, 2.0},
+        {"taller than wide", {{Pt3D(0, 0, 0), Pt3D(1, 0, 0)}, {Pt3D(0, 0, 0), Pt3D(0, 5, 0)}}, 2.0},
+        {"no width", {{Pt3D(0, 0, 0), Pt3D(0, 5, 0)}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& line : lines_)
+            link_RemoveAll(line.get(), 0, 0);
+        lines_.clear();
+        view_.Settings().scale = 1.0;
+        for (const auto& [a, b] : c.lines)
+            Show(a, b);
+        view_.ScaleToFit(1.0);
+        EXPECT_DOUBLE_EQ(view_.GetScale(), c.scale);
+    }
+}
+
+TEST_F(Framing, AutoFrameGrowsTheFrameAroundTheContents) {
+    Show(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    Show(Pt3D(0, 0, 0), Pt3D(0, 4, 0));
+    view_.AutoFrame();
+    const std::array<double, 4> w = Window();
+    EXPECT_NEAR(w[0], -1.5, 1e-12);
+    EXPECT_NEAR(w[1], -0.6, 1e-12);
+    EXPECT_NEAR(w[2], 11.5, 1e-12);
+    EXPECT_NEAR(w[3], 4.6, 1e-12);
+    // The corners are where the old window showed the grown box.
+    EXPECT_NEAR(view_.AccessPts(0)->x, 8.5, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(0)->y, 9.6, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(1)->x, 21.5, 1e-12);
+    EXPECT_NEAR(view_.AccessPts(1)->y, 4.4, 1e-12);
+}
+
+TEST_F(Framing, AlignedViewsMoveAcrossTheLineToTheirParentOnly) {
+    struct Case {
+        std::string name;
+        Pt3D p0, p1;
+        std::array<double, 4> window;
+    };
+    const Case cases[] = {
+        {"below", Pt3D(2, -20, 0), Pt3D(22, -30, 0), {-8, -5, 12, 5}},
+        {"beside", Pt3D(30, 11, 0), Pt3D(50, 1, 0), {-10, -4, 10, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass child;
+        Frame(child, c.p0, c.p1);
+        child.AlignWithParent(view_);
+        const AuxViewSettings& s = child.Settings();
+        EXPECT_EQ((std::array<double, 4>{s.frameMinX, s.frameMinY, s.frameMaxX, s.frameMaxY}), c.window);
+        const Pt3D mine = child.WindowToSheet(Pt3D(0, 0, 0));
+        const Pt3D parents = view_.WindowToSheet(Pt3D(0, 0, 0));
+        EXPECT_TRUE(std::abs(mine.x - parents.x) < 1e-12 || std::abs(mine.y - parents.y) < 1e-12);
+    }
+}
+
+TEST_F(Framing, PanMovesTheWindow) {
+    view_.Pan(2, -1);
+    EXPECT_EQ(Window(), (std::array<double, 4>{-8, -6, 12, 4}));
+    EXPECT_EQ(view_.Camera()->Data().viewMax.y, 4);
+}
+
+TEST(DerivedViews, DetailSolidIsTheUnionCutByTheCircleAndReachesThroughADeepModel) {
+    const double r = 1.5;
+    // The area of the circle of radius r between y = -1 and y = 1.
+    const double band = 2 * (std::sqrt(r * r - 1) + r * r * std::asin(1 / r));
+    struct Case {
+        std::string name;
+        std::vector<tvk::BodyPtr> solids;
+        double volume;
+    };
+    const Case cases[] = {
+        {"three blocks",
+         {tvk::makeBlock(tvk::Frame{{-2, 0, 0}}, 2, 2, 2).body,
+          tvk::makeBlock(tvk::Frame{{0, 0, 0}}, 2, 2, 2).body,
+          tvk::makeBlock(tvk::Frame{{2, 0, 0}}, 2, 2, 2).body},
+         band * 2},
+        {"a deep block", {tvk::makeBlock(tvk::Frame{{0, 0, 249.5}}, 6, 2, 501).body}, band * 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvk::OpResult detail = auxview_DetailSolidBody(c.solids, Pt3D(1, 0, 0), Pt3D(0, 0, 1), r);
+        ASSERT_TRUE(detail.ok()) << detail.outcome.message;
+        double volume = 0;
+        ASSERT_TRUE(tvk::preciseVolume(*detail.body, volume).ok());
+        EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume);
+        EXPECT_TRUE(tvk::isValid(*detail.body));  // the kernel's shape check
+    }
+    EXPECT_FALSE(auxview_DetailSolidBody({}, Pt3D(0, 0, 0), Pt3D(0, 0, 1), r).ok());
+}
+
+TEST(DerivedViews, AuxiliaryCameraLooksAcrossTheFoldLine) {
+    AuxViewCamera camera;
+    // Folded out of a view looking down, along a fold line on the x axis.
+    ASSERT_TRUE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(10, 0, 0), false, &camera));
+    EXPECT_EQ(camera.target, Pt3D(0, 0, 0));
+    EXPECT_EQ(camera.eye, Pt3D(0, -300, 0));
+    EXPECT_EQ(camera.up, Pt3D(1, 0, 0));
+    ASSERT_TRUE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(10, 0, 0), true, &camera));
+    EXPECT_EQ(camera.eye, Pt3D(0, 300, 0));
+    // A fold line along the viewing direction folds nothing out.
+    EXPECT_FALSE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(0, 0, 5), false, &camera));
+}
+
+}  // namespace
+}  // namespace torvex::test
