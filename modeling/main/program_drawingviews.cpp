@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_factory.h"
@@ -11,6 +12,19 @@
 namespace {
 
 DocEntityKind g_docBefore;
+
+// Dimensions placed in a drawing view read their text through the view's camera.
+class DimensionViews : public DimViewPort {
+  public:
+    bool ViewMatrix(const EntData& drawingView, Matrix3D* out) const override {
+        const AuxViewClass* view = auxview_Of(&drawingView);
+        if (view == nullptr || view->Camera() == nullptr || out == nullptr)
+            return false;
+        *out = view->Camera()->Data().matrix;
+        return true;
+    }
+};
+DimensionViews g_dimensionViews;
 
 std::unique_ptr<EntData> MakeViewForDocument(int) {
     return std::make_unique<AuxViewClass>();
@@ -20,10 +34,12 @@ std::unique_ptr<EntData> MakeViewForDocument(int) {
 
 void program_InstallDrawingViews() {
     g_docBefore = DOC_RegisterEntityKind(ENT_AUXVIEW, {&MakeViewForDocument, {}});
+    dim_SetViewPort(&g_dimensionViews);
 }
 
 void program_RemoveDrawingViews() {
     DOC_RegisterEntityKind(ENT_AUXVIEW, g_docBefore);
+    dim_SetViewPort(nullptr);
 }
 
 namespace program_drawingviews {

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/view/view.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_services.h"
@@ -74,6 +77,28 @@ TEST(ProgramDimensions, DocumentsRedrawAndImportersReachTheDimensions) {
 
     program_RemoveServices();
     EXPECT_FALSE(DOC_KindReadsType(DIM_ENTITY_TYPE));
+}
+
+// A dimension in a drawing view reads its text through that view's camera: the
+// program answers the camera's matrix for a drawing view and nothing for any
+// other entity, and no longer once the wiring is removed.
+TEST(ProgramDimensions, DrawingViewsGiveDimensionsTheirCamera) {
+    const AppSettingsScope state;
+    ASSERT_TRUE(state.Ok());
+    program_InstallServices();
+    AuxViewClass view;
+    auto camera = std::make_unique<ViewClass>();
+    camera->Data().matrix.Translate(1, 2, 3);
+    view.SetCamera(std::move(camera));
+    Matrix3D seen;
+    ASSERT_TRUE(dim_ViewPort().ViewMatrix(view, &seen));
+    Pt3D moved;
+    Matrix3D_TransformPoint(&moved, Pt3D(0, 0, 0), seen);
+    EXPECT_EQ(moved, Pt3D(1, 2, 3));
+    TextClass text(Pt3D(1, 1, 0));
+    EXPECT_FALSE(dim_ViewPort().ViewMatrix(text, &seen));
+    program_RemoveServices();
+    EXPECT_FALSE(dim_ViewPort().ViewMatrix(view, &seen));
 }
 
 // Records which entities the change was recorded for, and frees what it was given.
