@@ -2,6 +2,7 @@
 #include "modeling/main/program_texttools.h"
 
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/dialogs/TextSize.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/pictures/pict_place.h"
@@ -18,6 +19,17 @@ class ProgramTextToolServices : public TextToolServices {
 };
 
 ProgramTextToolServices g_toolServices;
+
+// The dialogs of the text menus: Text > Size > Other Size... asks through the
+// text-size dialog.
+class ProgramTextMenuDialogs : public TextMenuDialogs {
+  public:
+    bool AskTextSize(double* value, const char* unitLabel) override {
+        return prompt_TextSizeStr(value, unitLabel, nullptr);
+    }
+};
+
+ProgramTextMenuDialogs g_menuDialogs;
 
 constexpr int16_t kTextMenus[] = {TEXT_MENU, TEXT_FONT_MENU, TEXT_STYLE_MENU, TEXT_SIZE_MENU};
 
@@ -43,6 +55,7 @@ void RefreshTextMenus(int16_t mode) {
 void program_InstallTextTools() {
     text_ResetTools();
     text_SetToolServices(&g_toolServices);
+    text_SetMenuDialogs(&g_menuDialogs);
     for (int16_t menu : kTextMenus)
         app_SetMenuHandler(menu, text_MenuCommand);
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{[] { text_BuildPalette(); }, {}});
@@ -54,6 +67,7 @@ void program_RemoveTextTools() {
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{});
     for (int16_t menu : kTextMenus)
         app_SetMenuHandler(menu, nullptr);
+    text_SetMenuDialogs(nullptr);
     text_SetToolServices(nullptr);
     text_ResetTools();
 }

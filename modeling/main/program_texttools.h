@@ -9,9 +9,9 @@
 // (program_selecttool.cpp) and the Edit commands' refresh of the text menus
 // (program_clipboard.cpp).
 //
-// Defaults kept: the text font dialog and the text-size dialog come with the
-// general dialogs (TextMenuDialogs: the font dialog's items stay
-// unavailable, the size dialog's item leaves the height as it is).
+// Text > Size > Other Size... asks through the text-size dialog of the
+// general dialogs (prompt_TextSizeStr). Default kept: the text font dialog
+// (TextMenuDialogs::OpenFontDialog; its items stay unavailable).
 #pragma once
 
 #include <cstdint>

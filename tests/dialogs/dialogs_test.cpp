@@ -11,8 +11,11 @@
 
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/dialogs/TextSize.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/dialog_units.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/windows/winmsgrec.h"
@@ -225,6 +228,95 @@ TEST_F(GeneralDialogs, StitchingOptionsHoldTheTolerancesToTheirRange) {
     Push(cancelled, KEL_ID_CANCEL);
     EXPECT_EQ(cancelled.GetResult(), 0);
     EXPECT_DOUBLE_EQ(cancelled.GetTolerance(), 0.3);
+}
+
+// The text size read from its field: points as typed, lengths in the
+// document's unit turned into negated inches; words, 0, negative, infinite
+// and oversized values are refused.
+TEST_F(GeneralDialogs, TheTextSizeFieldReadsPointsAndLengthsAndRefusesTheRest) {
+    struct Case {
+        int16_t unit;
+        const char* text;
+        bool points;
+        bool accepted;
+        double size;
+    };
+    const Case cases[] = {
+        {UNIT_INCH, "24", true, true, 24.0},          {UNIT_INCH, "0.25", false, true, -0.25},
+        {UNIT_INCH, "6mm", false, true, -6.0 / 25.4}, {UNIT_MM, "5.05", false, true, -5.05 / 25.4},
+        {UNIT_INCH, "3*4", true, true, 12.0},         {UNIT_INCH, "big", true, false, 0.0},
+        {UNIT_INCH, "", false, false, 0.0},           {UNIT_INCH, "0", true, false, 0.0},
+        {UNIT_INCH, "-3", false, false, 0.0},         {UNIT_INCH, "7201", true, false, 0.0},
+        {UNIT_INCH, "101", false, false, 0.0},        {UNIT_INCH, "1e400", true, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        TXT_SetDisplayPrefsProvider([unit = c.unit] {
+            TXT_DisplayPrefs prefs;
+            prefs.UnitType = unit;
+            return prefs;
+        });
+        double size = 99.0;
+        EXPECT_EQ(textsize_Parse(c.text, c.points, &size), c.accepted) << c.text;
+        EXPECT_NEAR(size, c.accepted ? c.size : 99.0, 1e-12) << c.text;
+    }
+    TXT_SetDisplayPrefsProvider(nullptr);
+    // In the document's number format.
+    EXPECT_EQ(textsize_Format(-0.25), "0.250");
+    EXPECT_EQ(textsize_Format(18.0), "18.0");
+}
+
+// The text-size dialog: it opens on the length or the points the value
+// stands for; words keep it open with the field's old text; OK answers the
+// size, Cancel leaves the value.
+TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenKind) {
+    auto checked = [](kelDialog* d, int32_t id) {
+        return static_cast<kelRadioBtnControl*>(d->FindControl(id))->IsChecked();
+    };
+    auto field = [](kelDialog* d) {
+        char text[64] = {};
+        d->GetItemText(TEXTSIZE_FIELD, text, sizeof text);
+        return std::string(text);
+    };
+    double value = -0.25;
+    std::string opened, afterWords;
+    bool lengthChosen = false, stillOpen = false;
+    WhenOpen({[&](kelDialog* d) {
+                  opened = field(d);
+                  lengthChosen = checked(d, TEXTSIZE_LENGTH) && !checked(d, TEXTSIZE_POINTS);
+              },
+              Type(TEXTSIZE_FIELD, "big"), Press(KEL_ID_OK),
+              [&](kelDialog* d) {
+                  afterWords = field(d);
+                  stillOpen = d->IsOpen();
+              },
+              Type(TEXTSIZE_FIELD, "0.5"), Press(KEL_ID_OK)});
+    EXPECT_TRUE(prompt_TextSizeStr(&value, "in", nullptr));
+    EXPECT_EQ(opened, "0.250");
+    EXPECT_TRUE(lengthChosen);
+    EXPECT_TRUE(stillOpen) << "words closed the dialog";
+    EXPECT_EQ(afterWords, "0.250") << "the field did not show its old value again";
+    EXPECT_DOUBLE_EQ(value, -0.5);
+
+    // Points chosen: a positive size.
+    const auto choosePoints = [](kelDialog* d) {
+        QWidget* button = Widget(d, TEXTSIZE_POINTS);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    };
+    WhenOpen({Type(TEXTSIZE_FIELD, "36"), choosePoints, Press(KEL_ID_OK)});
+    EXPECT_TRUE(prompt_TextSizeStr(&value, "in", nullptr));
+    EXPECT_DOUBLE_EQ(value, 36.0);
+    // Opened on points, with an initial text of the caller's; Cancel keeps the value.
+    bool pointsChosen = false;
+    WhenOpen({[&](kelDialog* d) {
+                  opened = field(d);
+                  pointsChosen = checked(d, TEXTSIZE_POINTS);
+              },
+              Type(TEXTSIZE_FIELD, "12"), Press(KEL_ID_CANCEL)});
+    EXPECT_FALSE(prompt_TextSizeStr(&value, "in", "36 pt"));
+    EXPECT_EQ(opened, "36 pt");
+    EXPECT_TRUE(pointsChosen);
+    EXPECT_DOUBLE_EQ(value, 36.0);
+    EXPECT_FALSE(prompt_TextSizeStr(nullptr, "in", nullptr));
 }
 
 }  // namespace
