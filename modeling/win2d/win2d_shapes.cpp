@@ -89,7 +89,7 @@ void win2d_DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     win2d_SetPenPosition(x2, y2);
 }
 
-void win2d_MixColumn(int16_t x, int16_t y1, int16_t y2) {
+void win2d_MixColumn(int16_t x, int16_t y1, int16_t y2, uint32_t colorRef, int16_t drawMode) {
     Win2dDC* dc = Port();
     if (dc == nullptr || x < 0 || x >= dc->Width())
         return;
@@ -97,14 +97,15 @@ void win2d_MixColumn(int16_t x, int16_t y1, int16_t y2) {
     const int bottom = std::min<int>(std::max(y1, y2), dc->Height() - 1);
     if (top > bottom)
         return;
-    const uint32_t pen = win2d_ToPixel(dc->pen.color);
+    const uint32_t pen = win2d_ToPixel(colorRef);
+    const int rop = win2d_MixModeOfDrawMode(drawMode);
     dc->Row(0);  // 32-bit pixels, not shared
     QImage& image = *win2d_DCImage(*dc);
     const qsizetype stride = image.bytesPerLine();
     uchar* bits = image.bits() + static_cast<qsizetype>(top) * stride + 4 * x;
     for (int y = top; y <= bottom; ++y, bits += stride) {
         auto* pixel = reinterpret_cast<uint32_t*>(bits);
-        *pixel = R::Mix(dc->rop2, pen, *pixel);
+        *pixel = R::Mix(rop, pen, *pixel);
     }
     dc->Changed(RECT{x, top, x + 1, bottom + 1});
 }

@@ -53,8 +53,7 @@ TEST_F(ShapesTest, AMixedColumnDrawnTwiceLeavesThePictureAsItWas) {
     NewImage(12, 20);
     Scribble();
     const QImage before = image_.copy();
-    win2d_SetPenStyle(2, 1, 1);
-    win2d_MixColumn(5, 15, 3);
+    win2d_MixColumn(5, 15, 3, 0, 2);
     int changed = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 12; ++x)
@@ -65,15 +64,15 @@ TEST_F(ShapesTest, AMixedColumnDrawnTwiceLeavesThePictureAsItWas) {
                 EXPECT_LE(y, 15);
             }
     EXPECT_EQ(changed, 13);
-    win2d_MixColumn(5, 3, 15);
+    win2d_MixColumn(5, 3, 15, 0, 2);
     EXPECT_EQ(image_, before);
+    EXPECT_EQ(dc_->rop2, R2_COPYPEN) << "the port's mix mode changed";
     // Clipped at the image's edges; outside it nothing happens.
-    win2d_MixColumn(5, -40, 90);
-    win2d_MixColumn(5, -40, 90);
-    win2d_MixColumn(-1, 0, 5);
-    win2d_MixColumn(12, 0, 5);
+    win2d_MixColumn(5, -40, 90, 0, 2);
+    win2d_MixColumn(5, -40, 90, 0, 2);
+    win2d_MixColumn(-1, 0, 5, 0, 2);
+    win2d_MixColumn(12, 0, 5, 0, 2);
     EXPECT_EQ(image_, before);
-    win2d_SetPenStyle(1, 1, 1);
 }
 
 TEST_F(ShapesTest, LineToThePenPointSetsOnePixel) {

@@ -55,13 +55,20 @@ bool EndKey(uint8_t key, int16_t endKeys) {
     return key == TEXT_KEY_ESCAPE || (endKeys == 1 && (key == 13 || key == 3 || key == 7 || key == 5));
 }
 
+// The caret's colour: palette colour 0 as the port gives it (the port's
+// current colour is kept).
+uint32_t CaretColour() {
+    const uint32_t kept = win2d_GetColorRef();
+    win2d_SetPaletteColor(0);
+    const uint32_t caret = win2d_GetColorRef();
+    win2d_SetColorRef(kept);
+    return caret;
+}
+
 // The XOR caret at a column, as high as the font; every pixel is mixed, so
 // drawing it again leaves the picture as it was.
-void CaretLine(int16_t column, int16_t y, int16_t height) {
-    win2d_SetPaletteColor(0);
-    win2d_SetPenStyle(2, 1, 1);
-    win2d_MixColumn(column, static_cast<int16_t>(y - 1), static_cast<int16_t>(y - height + 1));
-    win2d_SetPenStyle(1, 1, 1);
+void CaretLine(int16_t column, int16_t y, int16_t height, uint32_t colour) {
+    win2d_MixColumn(column, static_cast<int16_t>(y - 1), static_cast<int16_t>(y - height + 1), colour, 2);
 }
 
 // The caret's column right of the first count characters of the text.
@@ -80,7 +87,7 @@ int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16
 class Entry {
   public:
     Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
-        : window_(window), x_(x), y_(y), pixels_(pixels) {
+        : window_(window), x_(x), y_(y), pixels_(pixels), caretColour_(CaretColour()) {
         anchor_ = gCurView->ScreenToWorld(x, y);
     }
 
@@ -105,7 +112,7 @@ class Entry {
         Port();
         caretColumn_ = CaretColumn(x_, text_, text_.size(), &caretHeight_);
         caretY_ = y_;
-        CaretLine(caretColumn_, caretY_, caretHeight_);
+        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = true;
         ++g_counts.carets;
     }
@@ -113,7 +120,7 @@ class Entry {
         if (!caretShown_)
             return;
         Port();
-        CaretLine(caretColumn_, caretY_, caretHeight_);
+        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = false;
     }
     // The view moved or was drawn again: the echo follows its anchor at the
@@ -201,6 +208,7 @@ class Entry {
     int16_t x_;
     int16_t y_;
     int16_t pixels_;
+    uint32_t caretColour_;
     Pt3D anchor_;
     std::string text_;
     bool caretShown_ = false;
@@ -218,7 +226,7 @@ const TextEntryCounts& text_LastEntryCounts() {
 void text_DrawCaret(int16_t x, int16_t y, const std::string& text) {
     int16_t h = 0;
     const int16_t column = CaretColumn(x, text, text.size(), &h);
-    CaretLine(column, y, h);
+    CaretLine(column, y, h, CaretColour());
 }
 
 uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys) {
