@@ -9,9 +9,10 @@
 // (program_selecttool.cpp) and the Edit commands' refresh of the text menus
 // (program_clipboard.cpp).
 //
-// Text > Size > Other Size... asks through the text-size dialog of the
-// general dialogs (prompt_TextSizeStr). Default kept: the text font dialog
-// (TextMenuDialogs::OpenFontDialog; its items stay unavailable).
+// The text menus' dialogs come from the general dialogs: Text > Size > Other
+// Size... asks through the text-size dialog (prompt_TextSizeStr), Text >
+// Font's dialog item opens the modeless Text Font dialog (fontdlg_Show),
+// which shows the menus' marks and sends its choices through text_MenuCommand.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 // Bold by real clicks makes it bold, Edit > Undo makes it plain again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace {
 
 constexpr size_t kEditMenu = 1;
 constexpr size_t kTextMenu = 6;
-// The Text menu's Size and Style rows (after Font) and the Style menu's Bold row.
+// The Text menu's Font, Size and Style rows and the Style menu's Bold row.
+constexpr size_t kFontRow = 0;
 constexpr size_t kSizeRow = 1;
 constexpr size_t kStyleRow = 2;
 constexpr size_t kBoldRow = 1;
@@ -218,6 +220,88 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
     texts = SavedTexts("unsized.tx");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0].textHeight, placedHeight, 1e-9) << "Undo did not take the size back";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShowsTheMenusMarks) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(800);
+    desktop_->Type("Font");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(cx + 8, cy - 6);
+    desktop_->Settle(700);
+
+    // Text > Font's first row opens the dialog, which stays beside the drawing.
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo fonts = OpenMenu(kTextMenu, {kFontRow});
+    ASSERT_NE(fonts.id, XCB_WINDOW_NONE) << "the Font menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(fonts, 0));
+    // A modeless window of the program's, as its palettes are.
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Text Font", false, &dialog); }, 10000))
+        << "the Font menu's dialog row opened no dialog";
+    EXPECT_EQ(before.count(dialog.id), 0u);
+    desktop_->Settle(1500);
+    const QImage plain = desktop_->Capture(dialog.rect);
+    KeepPicture(plain, "text-font-dialog.png");
+
+    // Its Bold box, clicked: the selected text turns bold, and the box shows it.
+    const Rect bold{dialog.rect.x + dialog.rect.w * 6 / 170, dialog.rect.y + dialog.rect.h * 57 / 150,
+                    dialog.rect.w * 20 / 170, dialog.rect.h * 12 / 150};
+    desktop_->Click(bold.CentreX(), bold.CentreY());
+    desktop_->Settle(1000);
+    const QImage checked = desktop_->Capture(dialog.rect);
+    KeepPicture(checked, "text-font-dialog-bold.png");
+    const Rect box{bold.x - dialog.rect.x, bold.y - dialog.rect.y, bold.w, bold.h};
+    EXPECT_GT(DifferingPixels(plain, checked, box), 4) << "the Bold box does not show its check";
+    std::vector<SavedEntity> texts = SavedTexts("bold.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].textStyle, kBold) << "the dialog's Bold did not reach the text";
+
+    // Edit > Undo: the text is plain again and the dialog's box follows the menus.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(edit, 0));
+    desktop_->Settle(1000);
+    EXPECT_LE(DifferingPixels(plain, desktop_->Capture(dialog.rect), box), 4)
+        << "the Bold box kept its check after Undo";
+    texts = SavedTexts("plain.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].textStyle, 0);
+    EXPECT_TRUE(desktop_->FindWindow("Text Font", false, nullptr)) << "the dialog did not stay";
+
+    // The size list opened by a click, a size chosen in it by keys: the text
+    // takes one of the Size menu's heights (points or the inch sizes).
+    const double plainHeight = texts[0].textHeight;
+    desktop_->Click(dialog.rect.x + dialog.rect.w * 100 / 170, dialog.rect.y + dialog.rect.h * 37 / 150);
+    desktop_->Settle(800);
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    texts = SavedTexts("sized.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    const double heights[] = {6 / 72.0,  9 / 72.0,  10 / 72.0, 12 / 72.0, 14 / 72.0, 18 / 72.0, 24 / 72.0,
+                              36 / 72.0, 48 / 72.0, 0.125,     0.140,     0.156,     0.180,     0.250};
+    bool listed = false;
+    for (double h : heights)
+        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-9;
+    EXPECT_TRUE(listed) << "the text's height " << texts[0].textHeight << " is none of the listed sizes";
+    EXPECT_NE(texts[0].textHeight, plainHeight) << "the dialog's size did not reach the text";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -11,6 +11,7 @@
 
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/dialogs/TextFont.h"
 #include "modeling/dialogs/TextSize.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/dialog_units.h"
@@ -18,6 +19,7 @@
 #include "modeling/base/units.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/dropdown.h"
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"
@@ -317,6 +319,61 @@ TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenK
     EXPECT_TRUE(pointsChosen);
     EXPECT_DOUBLE_EQ(value, 36.0);
     EXPECT_FALSE(prompt_TextSizeStr(nullptr, "in", nullptr));
+}
+
+// The Text Font dialog: modeless, made once; its lists hold the choices it
+// was given; a click on a style box or a choice in a list is sent at once;
+// the marks it is told are shown without being sent back.
+TEST_F(GeneralDialogs, TheTextFontDialogSendsEachChoiceAndShowsTheMarksItIsTold) {
+    std::vector<std::pair<int16_t, int16_t>> sent;
+    const TextFontChoices choices{{{"Sans", 3}, {"Serif", 7}}, {{"9", 2}, {"12", 4}, {"0.125 in", 11}}};
+    fontdlg_Show(true, choices, [&](int16_t kind, int16_t value) { sent.emplace_back(kind, value); });
+    kelTextFontDlgC* dialog = fontdlg_Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsModal());
+    auto* fonts = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_FONT));
+    auto* sizes = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_SIZE));
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(fonts->GetCount(), 2);
+    EXPECT_EQ(sizes->GetCount(), 3);
+
+    // Marks: the font at position 7, the size of item 11, bold and underline.
+    dialog->Update(TEXTFONT_KIND_FONT, 7);
+    dialog->Update(TEXTFONT_KIND_SIZE, 11);
+    dialog->Update(TEXTFONT_KIND_STYLE, 1 | 4);
+    win_FlushInput();
+    int32_t index = -1;
+    EXPECT_TRUE(fonts->GetCurSel(&index, nullptr, 0));
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(sizes->GetCurSel(&index, nullptr, 0));
+    EXPECT_EQ(index, 2);
+    auto box = [&](int32_t id) { return static_cast<kelCheckBtnControl*>(dialog->FindControl(id)); };
+    EXPECT_TRUE(box(TEXTFONT_BOLD)->IsChecked());
+    EXPECT_FALSE(box(TEXTFONT_ITALIC)->IsChecked());
+    EXPECT_TRUE(box(TEXTFONT_UNDERLINE)->IsChecked());
+    EXPECT_TRUE(sent.empty()) << "a mark was sent back as a choice";
+    // A size the list does not hold: nothing chosen.
+    dialog->Update(TEXTFONT_KIND_SIZE, 17);
+    EXPECT_FALSE(sizes->GetCurSel(&index, nullptr, 0));
+
+    // Choices: Italic clicked; the first font picked.
+    QWidget* italic = qwin_Widget(box(TEXTFONT_ITALIC)->GetHwnd());
+    QTest::mouseClick(italic, Qt::LeftButton, Qt::NoModifier, QPoint(8, italic->height() / 2));
+    win_FlushInput();
+    fonts->SetCurSel(0);
+    kelEventList picked(KEL_LIST_SELCHANGE);
+    kelDialog::SendEvent(dialog, TEXTFONT_FONT, &picked);
+    const std::vector<std::pair<int16_t, int16_t>> expected{{TEXTFONT_KIND_STYLE, 3}, {TEXTFONT_KIND_FONT, 3}};
+    EXPECT_EQ(sent, expected);
+
+    // Shown again it is the same dialog; closed, marks go nowhere.
+    fontdlg_Show(true, choices, nullptr);
+    EXPECT_EQ(fontdlg_Open(), dialog);
+    fontdlg_Show(false, choices, nullptr);
+    EXPECT_EQ(fontdlg_Open(), nullptr);
+    fontdlg_Update(TEXTFONT_KIND_STYLE, 0);
+    fontdlg_Free();
 }
 
 }  // namespace
