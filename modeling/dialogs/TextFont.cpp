@@ -55,18 +55,22 @@ kelTextFontDlgC::kelTextFontDlgC(const TextFontChoices& choices, TextFontSend se
       send_(std::move(send)) {
     // The lists at their closed height: the window layer gives a drop-down
     // its rectangle as it stands and opens the list below it.
-    AddControl(new kelTextControl(this, 101, 0, IString_Text(kFontLabel).c_str(), dlg_UnitRect(6, 8, 40, 20)));
-    AddControl(new kelDropDownControl(this, TEXTFONT_FONT, kTabStop | kGroupStart, dlg_UnitRect(44, 5, 164, 21)));
-    AddControl(new kelTextControl(this, 103, 0, IString_Text(kSizeLabel).c_str(), dlg_UnitRect(6, 32, 40, 44)));
-    AddControl(new kelDropDownControl(this, TEXTFONT_SIZE, kTabStop | kGroupStart, dlg_UnitRect(44, 29, 164, 45)));
-    AddControl(new kelCheckBtnControl(this, TEXTFONT_BOLD, kTabStop | kGroupStart, IString_Text(kBold).c_str(),
-                                      dlg_UnitRect(10, 56, 100, 70)));
+    AddControl(
+        new kelTextControl(this, 101, 0, IString_Text(kFontLabel).c_str(), dlg_UnitRect(6, 8, 40, 20)));
+    AddControl(
+        new kelDropDownControl(this, TEXTFONT_FONT, kTabStop | kGroupStart, dlg_UnitRect(44, 5, 164, 21)));
+    AddControl(
+        new kelTextControl(this, 103, 0, IString_Text(kSizeLabel).c_str(), dlg_UnitRect(6, 32, 40, 44)));
+    AddControl(
+        new kelDropDownControl(this, TEXTFONT_SIZE, kTabStop | kGroupStart, dlg_UnitRect(44, 29, 164, 45)));
+    AddControl(new kelCheckBtnControl(this, TEXTFONT_BOLD, kTabStop | kGroupStart,
+                                      IString_Text(kBold).c_str(), dlg_UnitRect(10, 56, 100, 70)));
     AddControl(new kelCheckBtnControl(this, TEXTFONT_ITALIC, kTabStop, IString_Text(kItalic).c_str(),
                                       dlg_UnitRect(10, 74, 100, 88)));
     AddControl(new kelCheckBtnControl(this, TEXTFONT_UNDERLINE, kTabStop, IString_Text(kUnderline).c_str(),
                                       dlg_UnitRect(10, 92, 100, 106)));
-    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, kTabStop | kGroupStart, IString_Text(kClose).c_str(),
-                                     dlg_UnitRect(88, 120, 164, 143)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, kTabStop | kGroupStart,
+                                     IString_Text(kClose).c_str(), dlg_UnitRect(88, 120, 164, 143)));
     if (kelDropDownControl* fonts = DropDown(*this, TEXTFONT_FONT))
         for (const TextFontChoice& c : choices_.fonts)
             fonts->AddString(c.label.c_str());
@@ -116,12 +120,14 @@ void kelTextFontDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
 void kelTextFontDlgC::Update(int16_t kind, int32_t value) {
     updating_ = true;
     if (kind == TEXTFONT_KIND_FONT || kind == TEXTFONT_KIND_SIZE) {
-        const std::vector<TextFontChoice>& list = kind == TEXTFONT_KIND_FONT ? choices_.fonts : choices_.sizes;
+        const std::vector<TextFontChoice>& list =
+            kind == TEXTFONT_KIND_FONT ? choices_.fonts : choices_.sizes;
         int32_t index = -1;
         for (size_t i = 0; i < list.size() && index < 0; ++i)
             if (list[i].value == value)
                 index = static_cast<int32_t>(i);
-        if (kelDropDownControl* d = DropDown(*this, kind == TEXTFONT_KIND_FONT ? TEXTFONT_FONT : TEXTFONT_SIZE))
+        if (kelDropDownControl* d =
+                DropDown(*this, kind == TEXTFONT_KIND_FONT ? TEXTFONT_FONT : TEXTFONT_SIZE))
             d->SetCurSel(index);
     } else if (kind == TEXTFONT_KIND_STYLE) {
         for (const StyleSwitch& s : kSwitches)

@@ -82,17 +82,20 @@ std::string textsize_Format(double size) {
 
 kelTextSizeDlgC::kelTextSizeDlgC(double* value, const char* unitLabel, const char* initialText,
                                  uint32_t flags)
-    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(180, 100), flags, 0, "Text Size"),
+    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(180, 100), flags, 0,
+                "Text Size"),
       value_(value) {
     const double start = value != nullptr ? *value : 0.0;
-    shown_ = initialText != nullptr && initialText[0] != '\0' ? std::string(initialText) : textsize_Format(start);
+    shown_ =
+        initialText != nullptr && initialText[0] != '\0' ? std::string(initialText) : textsize_Format(start);
     if (HWND window = GetHwnd())
         AddControl(new GroupBox(this, TEXTSIZE_GROUP,
                                 win_CreateGroupBox(window, TEXTSIZE_GROUP, dlg_UnitRect(4, 4, 176, 64),
                                                    IString_Text(kGroupCaption).c_str(), 0)));
-    AddControl(new kelEditControl(this, TEXTSIZE_FIELD, kTabStop | kGroupStart, "", dlg_UnitRect(10, 22, 92, 43)));
-    AddControl(new kelRadioBtnControl(this, TEXTSIZE_POINTS, kTabStop | kGroupStart, IString_Text(kPoints).c_str(),
-                                      dlg_UnitRect(100, 16, 172, 32)));
+    AddControl(
+        new kelEditControl(this, TEXTSIZE_FIELD, kTabStop | kGroupStart, "", dlg_UnitRect(10, 22, 92, 43)));
+    AddControl(new kelRadioBtnControl(this, TEXTSIZE_POINTS, kTabStop | kGroupStart,
+                                      IString_Text(kPoints).c_str(), dlg_UnitRect(100, 16, 172, 32)));
     AddControl(new kelRadioBtnControl(this, TEXTSIZE_LENGTH, 0, unitLabel != nullptr ? unitLabel : "",
                                       dlg_UnitRect(100, 36, 172, 52)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, kGroupStart | 0x1, IString_Text(kOk).c_str(),

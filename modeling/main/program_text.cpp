@@ -180,7 +180,9 @@ void program_InstallText() {
     };
     port.available = [](int16_t menu) { return app_HasMenuHandler(menu); };
     // Only the text fonts have a dialog (the text tools install it).
-    port.dialogAvailable = [](int16_t menu) { return menu == FONT_MENU_TEXT && text_MenuDialogs().HasFontDialog(); };
+    port.dialogAvailable = [](int16_t menu) {
+        return menu == FONT_MENU_TEXT && text_MenuDialogs().HasFontDialog();
+    };
     font_SetMenuPort(std::move(port));
 }
 

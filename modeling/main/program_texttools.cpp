@@ -1,8 +1,8 @@
 // Wires the text tools (see program_texttools.h).
 #include "modeling/main/program_texttools.h"
 
-#include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/text/font_menu.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/TextFont.h"
 #include "modeling/dialogs/TextSize.h"
 #include "modeling/palettes/palette_services.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstring>
-#include <memory>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -273,7 +273,8 @@ struct Rows {
         const uchar* first = bits + static_cast<qsizetype>(y0) * stride + 4 * static_cast<qsizetype>(x0);
         const size_t bytes = 4 * static_cast<size_t>(x1 - x0);
         for (int y = y0 + 1; y < y1; ++y)
-            std::memcpy(bits + static_cast<qsizetype>(y) * stride + 4 * static_cast<qsizetype>(x0), first, bytes);
+            std::memcpy(bits + static_cast<qsizetype>(y) * stride + 4 * static_cast<qsizetype>(x0), first,
+                        bytes);
     }
     uchar* bits = nullptr;
     qsizetype stride = 0;

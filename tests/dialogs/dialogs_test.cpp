@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/TextFont.h"
 #include "modeling/dialogs/TextSize.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/dialog_units.h"
-#include "modeling/base/txt_prefs.h"
-#include "modeling/base/units.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -364,7 +364,8 @@ TEST_F(GeneralDialogs, TheTextFontDialogSendsEachChoiceAndShowsTheMarksItIsTold)
     fonts->SetCurSel(0);
     kelEventList picked(KEL_LIST_SELCHANGE);
     kelDialog::SendEvent(dialog, TEXTFONT_FONT, &picked);
-    const std::vector<std::pair<int16_t, int16_t>> expected{{TEXTFONT_KIND_STYLE, 3}, {TEXTFONT_KIND_FONT, 3}};
+    const std::vector<std::pair<int16_t, int16_t>> expected{{TEXTFONT_KIND_STYLE, 3},
+                                                            {TEXTFONT_KIND_FONT, 3}};
     EXPECT_EQ(sent, expected);
 
     // Shown again it is the same dialog; closed, marks go nowhere.

@@ -82,8 +82,8 @@ int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16
 // layer, so that a typed key draws only the characters it changed: the new
 // one (the layer adds the one before it when the pair is kerned), or for a
 // Backspace the dropped one in the background colour and the one before it
-// again, whose glyph may have reached into the erased cell. The caret keeps the column it was drawn at and is taken
-// away there without measuring again.
+// again, whose glyph may have reached into the erased cell. The caret keeps the column it was drawn at and is
+// taken away there without measuring again.
 class Entry {
   public:
     Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
