@@ -7,9 +7,8 @@
 
 namespace {
 
-// The Pen menu's Pen Styles sub-menu and the Text menu's Size sub-menu.
+// The Pen menu's Pen Styles sub-menu.
 constexpr int16_t kPenStyleMenu = 187;
-constexpr int16_t kTextSizeMenu = 156;
 
 // A row of the shell's menus and what it waits for.
 struct PendingRow {
@@ -19,8 +18,8 @@ struct PendingRow {
 };
 
 // Rows of the shell's own menus (File 129, Edit 130, Layout 131, View 132,
-// Window 138, Order 183), of the Pen menus and of the Text menu whose command
-// reaches a service the program does not provide yet. Take a row out when its
+// Window 138, Order 183) and of the Pen menus whose command reaches a service
+// the program does not provide yet. Take a row out when its
 // subsystem lands.
 constexpr PendingRow kPending[] = {
     {MENU_FILE, 9, "the import and export dialog"},
@@ -70,10 +69,6 @@ constexpr PendingRow kPending[] = {
     {MENUID_INFO, 14, "the curvature settings dialog"},
     {MENUID_INFO, 16, "the object counts dialog"},
     {MENUID_INFO, 17, "the validation log dialog"},
-    // Text > Size > Other Size...: the text-size dialog of the general dialogs
-    // is still the text menus' do-nothing default (the font dialog's rows of
-    // Text > Font are unavailable through the font menus' port).
-    {kTextSizeMenu, 17, "the text-size dialog"},
 };
 
 }  // namespace

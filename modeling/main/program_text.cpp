@@ -188,7 +188,10 @@ void program_InstallText() {
         return ent_Services().DimensionFontId();
     };
     port.available = [](int16_t menu) { return app_HasMenuHandler(menu); };
-    port.dialogAvailable = text_MenuDialogs().HasFontDialog();
+    // Only the text fonts have a dialog (the text tools install it).
+    port.dialogAvailable = [](int16_t menu) {
+        return menu == FONT_MENU_TEXT && text_MenuDialogs().HasFontDialog();
+    };
     font_SetMenuPort(std::move(port));
 }
 

@@ -1,13 +1,17 @@
 // Wires the text tools (see program_texttools.h).
 #include "modeling/main/program_texttools.h"
 
+#include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/dialogs/TextFont.h"
+#include "modeling/dialogs/TextSize.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/pictures/pict_place.h"
 #include "modeling/tools/text/text_menus.h"
 #include "modeling/tools/text/text_tools.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/ui/dialog/menu.h"
 
 namespace {
 
@@ -18,6 +22,56 @@ class ProgramTextToolServices : public TextToolServices {
 };
 
 ProgramTextToolServices g_toolServices;
+
+// The Text Font dialog's lists: the fonts of the Font menu and the sizes of
+// the Size menu, as the menus show them now.
+TextFontChoices FontDialogChoices() {
+    TextFontChoices choices;
+    // Every command of the Font menu is a font item but the two dialog items
+    // and the separators (position 0).
+    const std::vector<int>& positions = font_MenuPositions(TEXT_FONT_MENU);
+    for (size_t command = 1; command < positions.size(); ++command) {
+        const int position = positions[command];
+        if (position <= 0 || position == FONT_MENU_DIALOG_ITEM)
+            continue;
+        std::string name = font_MenuItemText(position);
+        name = name.substr(0, name.find('\t'));
+        choices.fonts.push_back({name, static_cast<int16_t>(position)});
+    }
+    if (gMainMenuBar != nullptr)
+        for (int16_t item = 1; item < TEXT_SIZE_OTHER; ++item) {
+            if (item == TEXT_SIZE_UNCHANGED || item == 16)
+                continue;
+            char label[64] = {};
+            gMainMenuBar->GetItemText(TEXT_SIZE_MENU, item, label, sizeof label);
+            if (label[0] != '\0')
+                choices.sizes.push_back({label, item});
+        }
+    return choices;
+}
+
+// The dialogs of the text menus: Text > Size > Other Size... asks through the
+// text-size dialog; Text > Font's dialog item opens the Text Font dialog,
+// whose choices go through the menus' own commands.
+class ProgramTextMenuDialogs : public TextMenuDialogs {
+  public:
+    bool AskTextSize(double* value, const char* unitLabel) override {
+        return prompt_TextSizeStr(value, unitLabel, nullptr);
+    }
+    void OpenFontDialog() override {
+        fontdlg_Show(true, FontDialogChoices(), [](int16_t kind, int16_t value) {
+            const int16_t menu = kind == TEXTFONT_KIND_FONT   ? TEXT_FONT_MENU
+                                 : kind == TEXTFONT_KIND_SIZE ? TEXT_SIZE_MENU
+                                                              : TEXT_STYLE_MENU;
+            text_MenuCommand(menu, value);
+        });
+        text_UpdateMenusFromSelection(1);
+    }
+    bool HasFontDialog() const override { return true; }
+    void MirrorMarks(int16_t kind, int32_t value) override { fontdlg_Update(kind, value); }
+};
+
+ProgramTextMenuDialogs g_menuDialogs;
 
 constexpr int16_t kTextMenus[] = {TEXT_MENU, TEXT_FONT_MENU, TEXT_STYLE_MENU, TEXT_SIZE_MENU};
 
@@ -43,6 +97,7 @@ void RefreshTextMenus(int16_t mode) {
 void program_InstallTextTools() {
     text_ResetTools();
     text_SetToolServices(&g_toolServices);
+    text_SetMenuDialogs(&g_menuDialogs);
     for (int16_t menu : kTextMenus)
         app_SetMenuHandler(menu, text_MenuCommand);
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{[] { text_BuildPalette(); }, {}});
@@ -54,6 +109,8 @@ void program_RemoveTextTools() {
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{});
     for (int16_t menu : kTextMenus)
         app_SetMenuHandler(menu, nullptr);
+    fontdlg_Free();
+    text_SetMenuDialogs(nullptr);
     text_SetToolServices(nullptr);
     text_ResetTools();
 }

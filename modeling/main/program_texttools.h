@@ -9,9 +9,10 @@
 // (program_selecttool.cpp) and the Edit commands' refresh of the text menus
 // (program_clipboard.cpp).
 //
-// Defaults kept: the text font dialog and the text-size dialog come with the
-// general dialogs (TextMenuDialogs: the font dialog's items stay
-// unavailable, the size dialog's item leaves the height as it is).
+// The text menus' dialogs come from the general dialogs: Text > Size > Other
+// Size... asks through the text-size dialog (prompt_TextSizeStr), Text >
+// Font's dialog item opens the modeless Text Font dialog (fontdlg_Show),
+// which shows the menus' marks and sends its choices through text_MenuCommand.
 #pragma once
 
 #include <cstdint>

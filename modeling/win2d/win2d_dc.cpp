@@ -2,6 +2,7 @@
 // contexts of the window layer's windows and memory contexts.
 #include "modeling/win2d/win2d_dc.h"
 
+#include <algorithm>
 #include <map>
 
 #include "modeling/win2d/win2d_port.h"
@@ -22,6 +23,31 @@ std::map<HDC, std::unique_ptr<Win2dDC>>& MemoryContexts() {
     return contexts;
 }
 
+// The changes gathered while a hold lasts.
+struct HeldChanges {
+    int depth = 0;
+    Win2dDC* dc = nullptr;
+    RECT rect{0, 0, 0, 0};
+};
+
+HeldChanges& Held() {
+    static HeldChanges held;
+    return held;
+}
+
+void TellWindow(HWND window, const RECT& rect) {
+    if (window != nullptr)
+        if (HDC dc = GetDC(window))
+            qwin_DCChanged(dc, win2d_QRect(rect));
+}
+
+void FlushHeld() {
+    HeldChanges& held = Held();
+    if (held.dc != nullptr)
+        TellWindow(held.dc->Window(), held.rect);
+    held.dc = nullptr;
+}
+
 }  // namespace
 
 Win2dDC::Win2dDC(Win2dImage* target) : surface_(std::make_unique<Surface>()) {
@@ -33,6 +59,8 @@ Win2dDC::Win2dDC(HWND window) : surface_(std::make_unique<Surface>()), window_(w
 Win2dDC::Win2dDC(HDC memory) : surface_(std::make_unique<Surface>()), memory_(memory) {}
 
 Win2dDC::~Win2dDC() {
+    if (Held().dc == this)
+        Held().dc = nullptr;
     win2d_raster::EndTextPainter();
     if (win2d_GetCurrentDC() == this)
         win2d_SetCurrentDC(nullptr);
@@ -70,11 +98,34 @@ uint32_t* Win2dDC::Row(int y) {
     return reinterpret_cast<uint32_t*>(surface_->current->scanLine(y));
 }
 
+Win2dChangeHold::Win2dChangeHold() {
+    ++Held().depth;
+}
+
+Win2dChangeHold::~Win2dChangeHold() {
+    if (--Held().depth == 0)
+        FlushHeld();
+}
+
 void Win2dDC::Changed(const RECT& rect) {
     if (window_ == nullptr || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    if (HDC dc = GetDC(window_))
-        qwin_DCChanged(dc, win2d_QRect(rect));
+    HeldChanges& held = Held();
+    if (held.depth > 0) {
+        if (held.dc != nullptr && held.dc != this)
+            FlushHeld();
+        if (held.dc == nullptr) {
+            held.dc = this;
+            held.rect = rect;
+        } else {
+            held.rect.left = std::min(held.rect.left, rect.left);
+            held.rect.top = std::min(held.rect.top, rect.top);
+            held.rect.right = std::max(held.rect.right, rect.right);
+            held.rect.bottom = std::max(held.rect.bottom, rect.bottom);
+        }
+        return;
+    }
+    TellWindow(window_, rect);
 }
 
 void Win2dDC::ChangedAll() {

@@ -117,7 +117,8 @@ class Win2dDC {
     // Pixels of row y as 32-bit words (after CanDraw; row y must be inside the image).
     uint32_t* Row(int y);
 
-    // Tells a window which part of its image was drawn so that it shows it.
+    // Tells a window which part of its image was drawn so that it shows it
+    // (gathered while a Win2dChangeHold lasts).
     void Changed(const RECT& rect);
     void ChangedAll();
 
@@ -152,3 +153,16 @@ Win2dDC* win2d_ContextOf(HDC dc);
 void win2d_ForgetDC(HDC dc);
 // The window layer's device context behind a drawing context (null for contexts on bare images).
 HDC win2d_HDCOf(const Win2dDC* dc);
+
+// While a hold lasts, the parts of its image a window context tells its
+// window of are gathered into one rectangle and told once, when the last hold
+// ends: a run of small drawings (an echo's character and its caret) makes one
+// repaint request instead of one each. A change of another context meanwhile
+// tells the gathered one first.
+class Win2dChangeHold {
+  public:
+    Win2dChangeHold();
+    ~Win2dChangeHold();
+    Win2dChangeHold(const Win2dChangeHold&) = delete;
+    Win2dChangeHold& operator=(const Win2dChangeHold&) = delete;
+};

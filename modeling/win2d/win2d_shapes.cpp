@@ -2,6 +2,7 @@
 #include "modeling/win2d/win2d_shapes.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -86,6 +87,27 @@ void win2d_DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         dc->penPosition = POINT{x2, y2};
     }
     win2d_SetPenPosition(x2, y2);
+}
+
+void win2d_MixColumn(int16_t x, int16_t y1, int16_t y2, uint32_t colorRef, int16_t drawMode) {
+    Win2dDC* dc = Port();
+    if (dc == nullptr || x < 0 || x >= dc->Width())
+        return;
+    const int top = std::max<int>(std::min(y1, y2), 0);
+    const int bottom = std::min<int>(std::max(y1, y2), dc->Height() - 1);
+    if (top > bottom)
+        return;
+    const uint32_t pen = win2d_ToPixel(colorRef);
+    const int rop = win2d_MixModeOfDrawMode(drawMode);
+    dc->Row(0);  // 32-bit pixels, not shared
+    QImage& image = *win2d_DCImage(*dc);
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits() + static_cast<qsizetype>(top) * stride + 4 * x;
+    for (int y = top; y <= bottom; ++y, bits += stride) {
+        auto* pixel = reinterpret_cast<uint32_t*>(bits);
+        *pixel = R::Mix(rop, pen, *pixel);
+    }
+    dc->Changed(RECT{x, top, x + 1, bottom + 1});
 }
 
 void win2d_DrawDottedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

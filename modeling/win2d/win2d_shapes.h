@@ -25,6 +25,12 @@ void win2d_MoveTo(int16_t x, int16_t y);
 void win2d_LineTo(int16_t x, int16_t y);
 // A line with both end pixels (one pixel when both points are equal); records (x2, y2).
 void win2d_DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// A vertical line of one pixel from y1 to y2, both included, every pixel
+// mixed with the colour by the mix mode of the draw mode (as
+// win2d_SetPenStyle takes it), so that an XOR line drawn twice leaves the
+// picture as it was; the window is told of those pixels only. The port's pen
+// and mix mode are not changed.
+void win2d_MixColumn(int16_t x, int16_t y1, int16_t y2, uint32_t colorRef, int16_t drawMode);
 // win2d_DrawLine with a temporary dotted pen of the current width and colour;
 // the stored pen style is unchanged, so the next pen re-creation returns to it.
 void win2d_DrawDottedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

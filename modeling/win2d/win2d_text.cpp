@@ -3,10 +3,15 @@
 #include "modeling/win2d/win2d_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +111,176 @@ const Label& FindOrMakeLabel(const char* text, bool bold) {
     cache.index.emplace(std::move(key), cache.order.begin());
     return cache.order.front();
 }
+
+// ---- cached glyphs ----
+
+// One row of a glyph's pixels, relative to the pen's point on the baseline:
+// row dy, columns x0 <= x < x1.
+struct GlyphRun {
+    int16_t dy;
+    int16_t x0;
+    int16_t x1;
+};
+
+struct CachedGlyph {
+    bool made = false;
+    int advance = 0;
+    int right = 0;  // the column right of its rightmost pixel
+    std::vector<GlyphRun> runs;
+};
+
+// The glyphs of one font, made as they are first asked for; the kerning of
+// each pair of characters likewise (kNoKerning until measured).
+struct GlyphFont {
+    static constexpr int8_t kNoKerning = INT8_MIN;
+    explicit GlyphFont(const QFont& f) : font(f), metrics(f), kerning(256 * 256, kNoKerning) {
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        height = metrics.height();
+    }
+    QFont font;
+    QFontMetrics metrics;
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    CachedGlyph glyphs[256];
+    std::vector<int8_t> kerning;
+
+    const CachedGlyph& Glyph(unsigned char code) {
+        CachedGlyph& g = glyphs[code];
+        if (!g.made)
+            Make(code, g);
+        return g;
+    }
+    int Kerning(unsigned char a, unsigned char b) {
+        int8_t& k = kerning[static_cast<size_t>(a) * 256 + b];
+        if (k == kNoKerning) {
+            const char pair[3] = {static_cast<char>(a), static_cast<char>(b), 0};
+            const int both = metrics.horizontalAdvance(win2d_FromWindows1252(pair));
+            k = static_cast<int8_t>(std::clamp(both - Glyph(a).advance - Glyph(b).advance, -127, 127));
+        }
+        return k;
+    }
+    // The width of the first count characters.
+    int Width(const unsigned char* text, size_t count) {
+        int w = 0;
+        for (size_t i = 0; i < count; ++i) {
+            w += Glyph(text[i]).advance;
+            if (i + 1 < count)
+                w += Kerning(text[i], text[i + 1]);
+        }
+        return w;
+    }
+
+  private:
+    // Renders the character once, as the text painter draws it (no
+    // antialiasing), and keeps its set pixels as runs.
+    void Make(unsigned char code, CachedGlyph& g) {
+        g.made = true;
+        const char one[2] = {static_cast<char>(code), 0};
+        const QString character = win2d_FromWindows1252(one);
+        g.advance = metrics.horizontalAdvance(character);
+        if (code < 32)
+            return;
+        const QRect box = metrics.boundingRect(character);
+        const int left = std::min(box.left(), 0) - 2;
+        const int right = std::max(box.right() + 1, g.advance) + 2;
+        const int top = std::min(box.top(), -ascent) - 2;
+        const int bottom = std::max(box.bottom() + 1, descent) + 2;
+        QImage canvas(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(0);
+        {
+            QPainter p(&canvas);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
+            p.setFont(font);
+            p.setPen(QColor(255, 255, 255));
+            p.drawText(QPoint(-left, -top), character);
+        }
+        for (int row = 0; row < canvas.height(); ++row) {
+            const auto* pixels = reinterpret_cast<const uint32_t*>(canvas.constScanLine(row));
+            int col = 0;
+            while (col < canvas.width()) {
+                if ((pixels[col] >> 24) == 0) {
+                    ++col;
+                    continue;
+                }
+                const int start = col;
+                while (col < canvas.width() && (pixels[col] >> 24) != 0)
+                    ++col;
+                g.runs.push_back(GlyphRun{static_cast<int16_t>(row + top), static_cast<int16_t>(start + left),
+                                          static_cast<int16_t>(col + left)});
+                g.right = std::max(g.right, col + left);
+            }
+        }
+    }
+};
+
+constexpr size_t kCachedFontLimit = 16;
+
+std::vector<std::unique_ptr<GlyphFont>>& GlyphFonts() {
+    static auto* fonts = new std::vector<std::unique_ptr<GlyphFont>>;
+    return *fonts;
+}
+
+// The cached glyphs of the port's font; the font asked for last comes first.
+GlyphFont& GlyphsOf(const Win2dDC& dc) {
+    const QFont font = win2d_FontOf(dc);
+    auto& fonts = GlyphFonts();
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i]->font == font) {
+            if (i != 0)
+                std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                            fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return *fonts.front();
+        }
+    }
+    if (fonts.size() >= kCachedFontLimit)
+        fonts.pop_back();
+    fonts.insert(fonts.begin(), std::make_unique<GlyphFont>(font));
+    return *fonts.front();
+}
+
+// The rows of a context's image, found once for a run of spans.
+struct Rows {
+    explicit Rows(Win2dDC& dc) {
+        dc.Row(0);  // 32-bit pixels, not shared
+        QImage& image = *win2d_DCImage(dc);
+        bits = image.bits();
+        stride = image.bytesPerLine();
+        width = image.width();
+        height = image.height();
+    }
+    void Fill(int y, int x0, int x1, uint32_t pixel) const {
+        if (y < 0 || y >= height)
+            return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (x0 >= x1)
+            return;
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<qsizetype>(y) * stride);
+        std::fill(row + x0, row + x1, pixel);
+    }
+    // Rows y0 <= y < y1 of the columns: the first row filled, the others
+    // copied from it.
+    void FillBlock(int y0, int y1, int x0, int x1, uint32_t pixel) const {
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, height);
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (y0 >= y1 || x0 >= x1)
+            return;
+        Fill(y0, x0, x1, pixel);
+        const uchar* first = bits + static_cast<qsizetype>(y0) * stride + 4 * static_cast<qsizetype>(x0);
+        const size_t bytes = 4 * static_cast<size_t>(x1 - x0);
+        for (int y = y0 + 1; y < y1; ++y)
+            std::memcpy(bits + static_cast<qsizetype>(y) * stride + 4 * static_cast<qsizetype>(x0), first,
+                        bytes);
+    }
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+};
 
 }  // namespace
 
@@ -225,4 +400,70 @@ void win2d_FreeLabels() {
 
 int win2d_LabelCount() {
     return static_cast<int>(Labels().order.size());
+}
+
+int16_t win2d_DrawCachedText(int16_t x, int16_t y, const char* text, std::size_t from) {
+    Win2dDC* dc = Port();
+    if (dc == nullptr || text == nullptr)
+        return 0;
+    GlyphFont& glyphs = GlyphsOf(*dc);
+    const auto* chars = reinterpret_cast<const unsigned char*>(text);
+    const size_t count = std::strlen(text);
+    from = std::min(from, count);
+    // The pen's place before each character, and after the last.
+    std::vector<int> at(count + 1);
+    at[0] = x;
+    for (size_t i = 0; i < count; ++i)
+        at[i + 1] = at[i] + glyphs.Glyph(chars[i]).advance +
+                    (i + 1 < count ? glyphs.Kerning(chars[i], chars[i + 1]) : 0);
+    // What changed starts at the new characters' place, or where the
+    // character before them ended while it was the last one (a kerned pair
+    // moves the new one left or leaves a gap that the cells fill).
+    int changed = at[from];
+    if (from > 0)
+        changed = std::min(changed, at[from - 1] + glyphs.Glyph(chars[from - 1]).advance);
+    const uint32_t ink = win2d_ToPixel(dc->textColor);
+    const uint32_t paper = win2d_ToPixel(dc->bkColor);
+    const Rows rows(*dc);
+    int left = changed, right = at[count], top = y - glyphs.ascent, bottom = y + glyphs.descent;
+    auto drawGlyph = [&](size_t i) {
+        const int pen = at[i];
+        for (const GlyphRun& run : glyphs.Glyph(chars[i]).runs) {
+            rows.Fill(y + run.dy, pen + run.x0, pen + run.x1, ink);
+            left = std::min(left, pen + run.x0);
+            right = std::max(right, pen + run.x1);
+            top = std::min(top, y + run.dy);
+            bottom = std::max(bottom, y + run.dy + 1);
+        }
+    };
+    if (dc->bkMode == BK_OPAQUE) {
+        // The cells first, then the glyphs, as when the whole text is drawn:
+        // the earlier glyphs that reach into the filled cells are drawn again.
+        rows.FillBlock(y - glyphs.ascent, y + glyphs.descent, changed, at[count], paper);
+        for (size_t i = 0; i < from; ++i)
+            if (at[i] + glyphs.Glyph(chars[i]).right > changed)
+                drawGlyph(i);
+    }
+    for (size_t i = from; i < count; ++i)
+        drawGlyph(i);
+    if (right > left)
+        dc->Changed(RECT{left, top, right, bottom});
+    return static_cast<int16_t>(at[count] - x);
+}
+
+int16_t win2d_CachedTextWidth(const char* text, std::size_t count, int16_t* height) {
+    Win2dDC* dc = win2d_GetCurrentDC();
+    if (dc == nullptr)
+        return 0;
+    GlyphFont& glyphs = GlyphsOf(*dc);
+    if (height != nullptr)
+        *height = static_cast<int16_t>(glyphs.height);
+    if (text == nullptr)
+        return 0;
+    count = std::min(count, std::strlen(text));
+    return static_cast<int16_t>(glyphs.Width(reinterpret_cast<const unsigned char*>(text), count));
+}
+
+int win2d_CachedFontCount() {
+    return static_cast<int>(GlyphFonts().size());
 }

@@ -14,6 +14,7 @@
 // the least recently used label leaves first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,23 @@ std::string win2d_FormatReal(double value, int width, int precision);
 // The text's width in the port's font, and its height into height when given
 // (a null text has length 0); 0 without a port.
 int16_t win2d_TextWidth(const char* text, int16_t* height);
+// Text drawn from a cache of the port font's glyphs: each character is
+// rendered once per font into a mask of pixel runs, and a text's characters
+// stand at the font's advance widths with the kerning of each pair (the pair's
+// width measured once). Only the characters from index from on are drawn, at
+// the places they have in the whole text (and the one before them when its
+// look depends on its neighbour: a kerned pair or a glyph reaching past its
+// advance), and the window is told only of their area; so an echo that grows
+// by one character costs that character.
+// With the port's background mix opaque each character's cell is filled with
+// the background colour first. Answers the width of the whole text.
+int16_t win2d_DrawCachedText(int16_t x, int16_t y, const char* text, std::size_t from);
+// The width of the first count characters of the text in the cached glyphs'
+// placing (the column just right of them), and the font's height into height
+// when given; 0 without a port.
+int16_t win2d_CachedTextWidth(const char* text, std::size_t count, int16_t* height);
+// The number of fonts whose glyphs are cached (tests).
+int win2d_CachedFontCount();
 // The same in the given font (which becomes the port's font).
 int16_t win2d_TextWidthStyled(TextFontSpec font, const char* text, int16_t* height);
 // Selects the application's current text font into the port.

@@ -20,7 +20,8 @@ constexpr size_t kTextButton = 7;
 
 class FontMenu : public DesktopTest {
   protected:
-    // The enabled rows of Text > Font.
+    // The font rows of Text > Font: its enabled rows but the font dialog's
+    // rows, the first and the last.
     std::vector<MenuRow> FontRows(WindowInfo* menu) {
         *menu = OpenMenu(kTextMenu, {kFontRow});
         std::vector<MenuRow> enabled;
@@ -29,7 +30,9 @@ class FontMenu : public DesktopTest {
         for (const MenuRow& row : RowsOf(*menu))
             if (row.enabled)
                 enabled.push_back(row);
-        return enabled;
+        if (enabled.size() < 2)
+            return {};
+        return std::vector<MenuRow>(enabled.begin() + 1, enabled.end() - 1);
     }
     // The text of new texts' font as the account's preferences name it
     // ("TextFontType"); empty until they do.

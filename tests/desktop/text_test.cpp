@@ -6,6 +6,7 @@
 // Bold by real clicks makes it bold, Edit > Undo makes it plain again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ namespace {
 
 constexpr size_t kEditMenu = 1;
 constexpr size_t kTextMenu = 6;
-// The Text menu's Style row (after Font and Size) and the Style menu's Bold row.
+// The Text menu's Font, Size and Style rows and the Style menu's Bold row.
+constexpr size_t kFontRow = 0;
+constexpr size_t kSizeRow = 1;
 constexpr size_t kStyleRow = 2;
 constexpr size_t kBoldRow = 1;
 constexpr size_t kTextButton = 7;
@@ -59,6 +62,29 @@ class DesktopText : public DesktopTest {
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         desktop_->Settle(1000);
     }
+    // The Tools palette's Text button held, Horizontal chosen on the palette
+    // it opens by letting go over it; the palette's face is kept as seen.
+    void ChooseHorizontal(const WindowInfo& tools, const std::vector<Rect>& cells, QImage* face) {
+        const int bx = tools.rect.x + cells[kTextButton].CentreX(),
+                  by = tools.rect.y + cells[kTextButton].CentreY();
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Move(bx, by);
+        desktop_->Press(bx, by);
+        WindowInfo flyout;
+        const bool opened = OpenedFlyout(before, &flyout);
+        if (!opened)
+            desktop_->Release(bx, by);
+        ASSERT_TRUE(opened) << "the held Text button opened no palette";
+        desktop_->Settle(800);
+        *face = desktop_->Capture(flyout.rect);
+        const std::vector<Rect> items = PaletteCells(*face);
+        ASSERT_FALSE(items.empty());
+        const int hx = flyout.rect.x + items[0].CentreX(), hy = flyout.rect.y + items[0].CentreY();
+        desktop_->Move(hx, hy);
+        desktop_->Settle(300);
+        desktop_->Release(hx, hy);
+        desktop_->Settle(1000);
+    }
 };
 
 TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
@@ -66,32 +92,16 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
-    const int bx = tools.rect.x + cells[kTextButton].CentreX(),
-              by = tools.rect.y + cells[kTextButton].CentreY();
 
-    // The held press opens the text palette; letting go over its first
-    // button chooses Horizontal.
-    const std::set<xcb_window_t> before = WindowIds();
-    desktop_->Move(bx, by);
-    desktop_->Press(bx, by);
-    WindowInfo flyout;
-    const bool opened = OpenedFlyout(before, &flyout);
-    if (!opened)
-        desktop_->Release(bx, by);
-    ASSERT_TRUE(opened) << "the held Text button opened no palette";
-    desktop_->Settle(800);
-    const QImage face = desktop_->Capture(flyout.rect);
+    // The held press opens the text palette with its four pictures; letting
+    // go over its first button chooses Horizontal.
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
     KeepPicture(face, "text-flyout.png");
     const std::vector<Rect> items = PaletteCells(face);
     EXPECT_GE(items.size(), 4u) << "Horizontal, Along Curve, At Angle, Box";
     for (size_t i = 0; i < items.size() && i < 4; ++i)
         EXPECT_TRUE(CellHasPicture(face, items[i])) << "button " << i << " shows no picture";
-    ASSERT_FALSE(items.empty());
-    const int hx = flyout.rect.x + items[0].CentreX(), hy = flyout.rect.y + items[0].CentreY();
-    desktop_->Move(hx, hy);
-    desktop_->Settle(300);
-    desktop_->Release(hx, hy);
-    desktop_->Settle(1000);
 
     // A click in the drawing, "AB" typed: the echo stands at the click.
     const WindowInfo frame = Frame();
@@ -134,6 +144,164 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].textStyle, 0) << "Undo did not take Bold back";
     EXPECT_EQ(texts[0].text, "AB");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelectedText) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(800);
+    desktop_->Type("Size");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("placed.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    const double placedHeight = texts[0].textHeight;
+    ASSERT_GT(placedHeight, 0.0);
+
+    // The Select tool picks it; Text > Size > Other Size... (the Size menu's
+    // last row) opens the text-size dialog.
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(cx + 8, cy - 6);
+    desktop_->Settle(700);
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo size = OpenMenu(kTextMenu, {kSizeRow});
+    ASSERT_NE(size.id, XCB_WINDOW_NONE) << "the Size menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(size);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Other Size... opened no dialog";
+    EXPECT_EQ(dialog.name, "Text Size");
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(dialog.rect), "text-size-dialog.png");
+
+    // The size field: a click into it, its text selected, typed over.
+    auto typeSize = [&](const std::string& typed) {
+        desktop_->Click(dialog.rect.x + 40, dialog.rect.y + 52);
+        desktop_->Settle(300);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(typed);
+        desktop_->Settle(300);
+    };
+    // Words: the dialog stays with its old value; the text keeps its size.
+    typeSize("big");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "words closed the dialog";
+    KeepPicture(desktop_->Capture(dialog.rect), "text-size-refused.png");
+    // A length with its unit.
+    typeSize("0.5in");
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Text Size", false, nullptr); }, 5000))
+        << "OK did not close the dialog";
+    desktop_->Settle(1000);
+    texts = SavedTexts("sized.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0].textHeight, 0.5, 1e-6) << "the asked size did not reach the text";
+    EXPECT_EQ(texts[0].text, "Size");
+
+    // Edit > Undo takes the size back.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(edit, 0));
+    texts = SavedTexts("unsized.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0].textHeight, placedHeight, 1e-9) << "Undo did not take the size back";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShowsTheMenusMarks) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
+    desktop_->Click(cx, cy);
+    desktop_->Settle(800);
+    desktop_->Type("Font");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(cx + 8, cy - 6);
+    desktop_->Settle(700);
+
+    // Text > Font's first row opens the dialog, which stays beside the drawing.
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo fonts = OpenMenu(kTextMenu, {kFontRow});
+    ASSERT_NE(fonts.id, XCB_WINDOW_NONE) << "the Font menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(fonts, 0));
+    // A modeless window of the program's, as its palettes are.
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Text Font", false, &dialog); }, 10000))
+        << "the Font menu's dialog row opened no dialog";
+    EXPECT_EQ(before.count(dialog.id), 0u);
+    desktop_->Settle(1500);
+    const QImage plain = desktop_->Capture(dialog.rect);
+    KeepPicture(plain, "text-font-dialog.png");
+
+    // Its Bold box, clicked: the selected text turns bold, and the box shows it.
+    const Rect bold{dialog.rect.x + dialog.rect.w * 6 / 170, dialog.rect.y + dialog.rect.h * 57 / 150,
+                    dialog.rect.w * 20 / 170, dialog.rect.h * 12 / 150};
+    desktop_->Click(bold.CentreX(), bold.CentreY());
+    desktop_->Settle(1000);
+    const QImage checked = desktop_->Capture(dialog.rect);
+    KeepPicture(checked, "text-font-dialog-bold.png");
+    const Rect box{bold.x - dialog.rect.x, bold.y - dialog.rect.y, bold.w, bold.h};
+    EXPECT_GT(DifferingPixels(plain, checked, box), 4) << "the Bold box does not show its check";
+    std::vector<SavedEntity> texts = SavedTexts("bold.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].textStyle, kBold) << "the dialog's Bold did not reach the text";
+
+    // Edit > Undo: the text is plain again and the dialog's box follows the menus.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(edit, 0));
+    desktop_->Settle(1000);
+    EXPECT_LE(DifferingPixels(plain, desktop_->Capture(dialog.rect), box), 4)
+        << "the Bold box kept its check after Undo";
+    texts = SavedTexts("plain.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].textStyle, 0);
+    EXPECT_TRUE(desktop_->FindWindow("Text Font", false, nullptr)) << "the dialog did not stay";
+
+    // The size list opened by a click, a size chosen in it by keys: the text
+    // takes one of the Size menu's heights (points or the inch sizes).
+    const double plainHeight = texts[0].textHeight;
+    desktop_->Click(dialog.rect.x + dialog.rect.w * 100 / 170, dialog.rect.y + dialog.rect.h * 37 / 150);
+    desktop_->Settle(800);
+    desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    texts = SavedTexts("sized.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    const double heights[] = {6 / 72.0,  9 / 72.0,  10 / 72.0, 12 / 72.0, 14 / 72.0, 18 / 72.0, 24 / 72.0,
+                              36 / 72.0, 48 / 72.0, 0.125,     0.140,     0.156,     0.180,     0.250};
+    bool listed = false;
+    for (double h : heights)
+        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-9;
+    EXPECT_TRUE(listed) << "the text's height " << texts[0].textHeight << " is none of the listed sizes";
+    EXPECT_NE(texts[0].textHeight, plainHeight) << "the dialog's size did not reach the text";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

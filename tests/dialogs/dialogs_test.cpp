@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/dialogs/TextFont.h"
+#include "modeling/dialogs/TextSize.h"
 #include "modeling/dialogs/WorkPlane.h"
 #include "modeling/dialogs/dialog_units.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/dropdown.h"
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/wincontrols.h"
 #include "platform/win/winwindow.h"
@@ -225,6 +230,151 @@ TEST_F(GeneralDialogs, StitchingOptionsHoldTheTolerancesToTheirRange) {
     Push(cancelled, KEL_ID_CANCEL);
     EXPECT_EQ(cancelled.GetResult(), 0);
     EXPECT_DOUBLE_EQ(cancelled.GetTolerance(), 0.3);
+}
+
+// The text size read from its field: points as typed, lengths in the
+// document's unit turned into negated inches; words, 0, negative, infinite
+// and oversized values are refused.
+TEST_F(GeneralDialogs, TheTextSizeFieldReadsPointsAndLengthsAndRefusesTheRest) {
+    struct Case {
+        int16_t unit;
+        const char* text;
+        bool points;
+        bool accepted;
+        double size;
+    };
+    const Case cases[] = {
+        {UNIT_INCH, "24", true, true, 24.0},          {UNIT_INCH, "0.25", false, true, -0.25},
+        {UNIT_INCH, "6mm", false, true, -6.0 / 25.4}, {UNIT_MM, "5.05", false, true, -5.05 / 25.4},
+        {UNIT_INCH, "3*4", true, true, 12.0},         {UNIT_INCH, "big", true, false, 0.0},
+        {UNIT_INCH, "", false, false, 0.0},           {UNIT_INCH, "0", true, false, 0.0},
+        {UNIT_INCH, "-3", false, false, 0.0},         {UNIT_INCH, "7201", true, false, 0.0},
+        {UNIT_INCH, "101", false, false, 0.0},        {UNIT_INCH, "1e400", true, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        TXT_SetDisplayPrefsProvider([unit = c.unit] {
+            TXT_DisplayPrefs prefs;
+            prefs.UnitType = unit;
+            return prefs;
+        });
+        double size = 99.0;
+        EXPECT_EQ(textsize_Parse(c.text, c.points, &size), c.accepted) << c.text;
+        EXPECT_NEAR(size, c.accepted ? c.size : 99.0, 1e-12) << c.text;
+    }
+    TXT_SetDisplayPrefsProvider(nullptr);
+    // In the document's number format.
+    EXPECT_EQ(textsize_Format(-0.25), "0.250");
+    EXPECT_EQ(textsize_Format(18.0), "18.0");
+}
+
+// The text-size dialog: it opens on the length or the points the value
+// stands for; words keep it open with the field's old text; OK answers the
+// size, Cancel leaves the value.
+TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenKind) {
+    auto checked = [](kelDialog* d, int32_t id) {
+        return static_cast<kelRadioBtnControl*>(d->FindControl(id))->IsChecked();
+    };
+    auto field = [](kelDialog* d) {
+        char text[64] = {};
+        d->GetItemText(TEXTSIZE_FIELD, text, sizeof text);
+        return std::string(text);
+    };
+    double value = -0.25;
+    std::string opened, afterWords;
+    bool lengthChosen = false, stillOpen = false;
+    WhenOpen({[&](kelDialog* d) {
+                  opened = field(d);
+                  lengthChosen = checked(d, TEXTSIZE_LENGTH) && !checked(d, TEXTSIZE_POINTS);
+              },
+              Type(TEXTSIZE_FIELD, "big"), Press(KEL_ID_OK),
+              [&](kelDialog* d) {
+                  afterWords = field(d);
+                  stillOpen = d->IsOpen();
+              },
+              Type(TEXTSIZE_FIELD, "0.5"), Press(KEL_ID_OK)});
+    EXPECT_TRUE(prompt_TextSizeStr(&value, "in", nullptr));
+    EXPECT_EQ(opened, "0.250");
+    EXPECT_TRUE(lengthChosen);
+    EXPECT_TRUE(stillOpen) << "words closed the dialog";
+    EXPECT_EQ(afterWords, "0.250") << "the field did not show its old value again";
+    EXPECT_DOUBLE_EQ(value, -0.5);
+
+    // Points chosen: a positive size.
+    const auto choosePoints = [](kelDialog* d) {
+        QWidget* button = Widget(d, TEXTSIZE_POINTS);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    };
+    WhenOpen({Type(TEXTSIZE_FIELD, "36"), choosePoints, Press(KEL_ID_OK)});
+    EXPECT_TRUE(prompt_TextSizeStr(&value, "in", nullptr));
+    EXPECT_DOUBLE_EQ(value, 36.0);
+    // Opened on points, with an initial text of the caller's; Cancel keeps the value.
+    bool pointsChosen = false;
+    WhenOpen({[&](kelDialog* d) {
+                  opened = field(d);
+                  pointsChosen = checked(d, TEXTSIZE_POINTS);
+              },
+              Type(TEXTSIZE_FIELD, "12"), Press(KEL_ID_CANCEL)});
+    EXPECT_FALSE(prompt_TextSizeStr(&value, "in", "36 pt"));
+    EXPECT_EQ(opened, "36 pt");
+    EXPECT_TRUE(pointsChosen);
+    EXPECT_DOUBLE_EQ(value, 36.0);
+    EXPECT_FALSE(prompt_TextSizeStr(nullptr, "in", nullptr));
+}
+
+// The Text Font dialog: modeless, made once; its lists hold the choices it
+// was given; a click on a style box or a choice in a list is sent at once;
+// the marks it is told are shown without being sent back.
+TEST_F(GeneralDialogs, TheTextFontDialogSendsEachChoiceAndShowsTheMarksItIsTold) {
+    std::vector<std::pair<int16_t, int16_t>> sent;
+    const TextFontChoices choices{{{"Sans", 3}, {"Serif", 7}}, {{"9", 2}, {"12", 4}, {"0.125 in", 11}}};
+    fontdlg_Show(true, choices, [&](int16_t kind, int16_t value) { sent.emplace_back(kind, value); });
+    kelTextFontDlgC* dialog = fontdlg_Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsModal());
+    auto* fonts = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_FONT));
+    auto* sizes = static_cast<kelDropDownControl*>(dialog->FindControl(TEXTFONT_SIZE));
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(fonts->GetCount(), 2);
+    EXPECT_EQ(sizes->GetCount(), 3);
+
+    // Marks: the font at position 7, the size of item 11, bold and underline.
+    dialog->Update(TEXTFONT_KIND_FONT, 7);
+    dialog->Update(TEXTFONT_KIND_SIZE, 11);
+    dialog->Update(TEXTFONT_KIND_STYLE, 1 | 4);
+    win_FlushInput();
+    int32_t index = -1;
+    EXPECT_TRUE(fonts->GetCurSel(&index, nullptr, 0));
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(sizes->GetCurSel(&index, nullptr, 0));
+    EXPECT_EQ(index, 2);
+    auto box = [&](int32_t id) { return static_cast<kelCheckBtnControl*>(dialog->FindControl(id)); };
+    EXPECT_TRUE(box(TEXTFONT_BOLD)->IsChecked());
+    EXPECT_FALSE(box(TEXTFONT_ITALIC)->IsChecked());
+    EXPECT_TRUE(box(TEXTFONT_UNDERLINE)->IsChecked());
+    EXPECT_TRUE(sent.empty()) << "a mark was sent back as a choice";
+    // A size the list does not hold: nothing chosen.
+    dialog->Update(TEXTFONT_KIND_SIZE, 17);
+    EXPECT_FALSE(sizes->GetCurSel(&index, nullptr, 0));
+
+    // Choices: Italic clicked; the first font picked.
+    QWidget* italic = qwin_Widget(box(TEXTFONT_ITALIC)->GetHwnd());
+    QTest::mouseClick(italic, Qt::LeftButton, Qt::NoModifier, QPoint(8, italic->height() / 2));
+    win_FlushInput();
+    fonts->SetCurSel(0);
+    kelEventList picked(KEL_LIST_SELCHANGE);
+    kelDialog::SendEvent(dialog, TEXTFONT_FONT, &picked);
+    const std::vector<std::pair<int16_t, int16_t>> expected{{TEXTFONT_KIND_STYLE, 3},
+                                                            {TEXTFONT_KIND_FONT, 3}};
+    EXPECT_EQ(sent, expected);
+
+    // Shown again it is the same dialog; closed, marks go nowhere.
+    fontdlg_Show(true, choices, nullptr);
+    EXPECT_EQ(fontdlg_Open(), dialog);
+    fontdlg_Show(false, choices, nullptr);
+    EXPECT_EQ(fontdlg_Open(), nullptr);
+    fontdlg_Update(TEXTFONT_KIND_STYLE, 0);
+    fontdlg_Free();
 }
 
 }  // namespace

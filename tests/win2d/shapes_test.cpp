@@ -47,6 +47,34 @@ TEST_F(ShapesTest, LinesSetTheirEndPixels) {
     EXPECT_EQ(RowText(1, 0, 8), "###.....");
 }
 
+TEST_F(ShapesTest, AMixedColumnDrawnTwiceLeavesThePictureAsItWas) {
+    // The caret's column: every pixel, both ends included, is mixed; XOR twice
+    // restores a scribbled picture exactly.
+    NewImage(12, 20);
+    Scribble();
+    const QImage before = image_.copy();
+    win2d_MixColumn(5, 15, 3, 0, 2);
+    int changed = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (Pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                EXPECT_EQ(x, 5);
+                EXPECT_GE(y, 3);
+                EXPECT_LE(y, 15);
+            }
+    EXPECT_EQ(changed, 13);
+    win2d_MixColumn(5, 3, 15, 0, 2);
+    EXPECT_EQ(image_, before);
+    EXPECT_EQ(dc_->rop2, R2_COPYPEN) << "the port's mix mode changed";
+    // Clipped at the image's edges; outside it nothing happens.
+    win2d_MixColumn(5, -40, 90, 0, 2);
+    win2d_MixColumn(5, -40, 90, 0, 2);
+    win2d_MixColumn(-1, 0, 5, 0, 2);
+    win2d_MixColumn(12, 0, 5, 0, 2);
+    EXPECT_EQ(image_, before);
+}
+
 TEST_F(ShapesTest, LineToThePenPointSetsOnePixel) {
     win2d_SetPenStyle(1, 1, 1);
     win2d_MoveTo(7, 9);

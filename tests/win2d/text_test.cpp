@@ -272,5 +272,115 @@ TEST_F(TextTest, Windows1252RoundTrip) {
     EXPECT_EQ(win2d_ToWindows1252(QString(QChar(0x4E2D))), "?");
 }
 
+// ---- text from the glyph cache ----
+
+TEST_F(TextTest, CachedTextSitsWhereTheLayersTextSitsAndMeasuresAlike) {
+    NewImage(200, 40);
+    win2d_SetFont(2, 16, 0);
+    struct Case {
+        const char* text;
+    };
+    for (const Case& c : {Case{"HEH"}, Case{"AV To"}, Case{"typed ~ text"}}) {
+        image_.fill(kWhite);
+        const int16_t drawn = win2d_DrawCachedText(4, 30, c.text, 0);
+        int16_t height = 0;
+        EXPECT_EQ(drawn, win2d_CachedTextWidth(c.text, std::string(c.text).size(), &height)) << c.text;
+        EXPECT_GT(height, 10) << c.text;
+        // The same width as the layer measures, give or take the rounding of each advance.
+        EXPECT_NEAR(drawn, win2d_TextWidth(c.text, nullptr), 2) << c.text;
+        const auto [first, last] = InkRows();
+        EXPECT_GT(first, 10) << c.text;
+        EXPECT_LE(last, 33) << c.text;
+        EXPECT_EQ(Pixel(2, 20), kWhite) << c.text;
+    }
+    EXPECT_EQ(win2d_CachedTextWidth("HEH", 0, nullptr), 0);
+    EXPECT_EQ(win2d_CachedTextWidth(nullptr, 3, nullptr), 0);
+}
+
+TEST_F(TextTest, CachedTextDrawnOneCharacterAtATimeEqualsTheWholeText) {
+    // An echo grown key by key must look like the text drawn at once, kerned
+    // pairs and slanted glyphs that reach into the next cell included.
+    NewImage(240, 40);
+    struct Case {
+        const char* text;
+        uint8_t style;
+    };
+    for (const Case& c : {Case{"AVAWAY To.", 0}, Case{"ffjj Wo", 2}, Case{"Bold LT", 1}}) {
+        win2d_SetFont(2, 18, c.style);
+        image_.fill(kWhite);
+        win2d_DrawCachedText(4, 30, c.text, 0);
+        const QImage whole = image_.copy();
+        image_.fill(kWhite);
+        std::string typed;
+        for (const char* p = c.text; *p != 0; ++p) {
+            typed.push_back(*p);
+            win2d_DrawCachedText(4, 30, typed.c_str(), typed.size() - 1);
+        }
+        EXPECT_EQ(image_, whole) << c.text;
+        // Backspaces: the last character in the background colour, then the
+        // one before it again; what stays equals the shorter text drawn at once.
+        const std::string half = typed.substr(0, typed.size() / 2);
+        while (typed.size() > half.size()) {
+            win2d_SetColor(Color8(255, 255, 255));
+            win2d_DrawCachedText(4, 30, typed.c_str(), typed.size() - 1);
+            typed.pop_back();
+            win2d_SetColor(Color8(0, 0, 0));
+            win2d_DrawCachedText(4, 30, typed.c_str(), typed.size() - 1);
+        }
+        const QImage erased = image_.copy();
+        image_.fill(kWhite);
+        win2d_DrawCachedText(4, 30, half.c_str(), 0);
+        EXPECT_EQ(erased, image_) << c.text;
+    }
+}
+
+TEST_F(TextTest, CachedTextInTheBackgroundColourErasesItAndOpaqueCellsCoverWhatWasUnder) {
+    NewImage(160, 40, kBlack);
+    win2d_SetFont(2, 16, 0);
+    dc_->bkColor = 0x00FFFFFFu;
+    dc_->bkMode = BK_TRANSPARENT;
+    win2d_SetColor(Color8(255, 0, 0));
+    win2d_DrawCachedText(4, 30, "Erase me", 0);
+    int red = 0, white = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+            red += Pixel(x, y) == 0xFFFF0000u;
+            white += Pixel(x, y) == kWhite;
+        }
+    EXPECT_GT(red, 30);
+    EXPECT_EQ(white, 0);  // a transparent background leaves the picture under the text
+    win2d_SetColor(Color8(0, 0, 0));
+    win2d_DrawCachedText(4, 30, "Erase me", 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(Pixel(x, y), kBlack) << x << "," << y;
+    // Opaque: each cell takes the background colour under the glyphs.
+    dc_->bkMode = BK_OPAQUE;
+    win2d_SetColor(Color8(255, 0, 0));
+    const int16_t w = win2d_DrawCachedText(4, 30, "Erase me", 0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (Pixel(x, y) == kWhite)
+                ++(x >= 4 && x < 4 + w ? inside : outside);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TextTest, CachedTextIsClippedToTheImageAndKeepsABoundedNumberOfFonts) {
+    NewImage(30, 20);
+    win2d_SetFont(2, 16, 0);
+    // Far outside and partly outside: nothing is written past the image.
+    win2d_DrawCachedText(-500, 10, "clipped", 0);
+    win2d_DrawCachedText(20, 5, "clipped text", 0);
+    win2d_DrawCachedText(10, 900, "below", 0);
+    EXPECT_EQ(win2d_DrawCachedText(4, 10, "abc", 7), win2d_CachedTextWidth("abc", 3, nullptr));
+    for (int16_t size = 8; size < 60; ++size) {
+        win2d_SetFont(2, size, 0);
+        win2d_CachedTextWidth("a", 1, nullptr);
+    }
+    EXPECT_LE(win2d_CachedFontCount(), 16);
+}
+
 }  // namespace
 }  // namespace torvex::test

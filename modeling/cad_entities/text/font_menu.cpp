@@ -49,8 +49,8 @@ void AddItem(kelMenu* menu, int16_t number, MenuState& state, int position, cons
 void AddDialogItem(kelMenu* menu, int16_t number, int command) {
     auto* item = new kelMenuItem(IString_Text(kDialogText).c_str(), kel_CommandId(number, command), 0, 0,
                                  &font_MenuItemHandler, number, FONT_MENU_DIALOG_ITEM);
-    if (menu->AppendItem(item) &&
-        (!Port().dialogAvailable || (Port().available && !Port().available(number))))
+    if (menu->AppendItem(item) && ((Port().dialogAvailable && !Port().dialogAvailable(number)) ||
+                                   (Port().available && !Port().available(number))))
         item->SetUnavailable();
 }
 

@@ -29,12 +29,12 @@ inline constexpr int FONT_MENU_MAX_ITEMS = 250;
 // What the menus ask of the program: the menu-command dispatcher
 // (app_DoMenuCommand) and the font that counts as current in a menu (checked).
 // Whether a menu's commands reach a handler (its font items are unavailable
-// when not) and whether the font dialog exists (its two items likewise).
+// when not) and whether a menu's font dialog exists (its two items likewise).
 struct FontMenuPort {
     std::function<void(int16_t menu, int16_t item)> dispatch;
     std::function<int16_t(int16_t menu)> currentFont;
     std::function<bool(int16_t menu)> available;
-    bool dialogAvailable = true;
+    std::function<bool(int16_t menu)> dialogAvailable;  // null: the dialog exists
 };
 void font_SetMenuPort(FontMenuPort port);
 

@@ -12,6 +12,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
@@ -54,10 +55,39 @@ bool EndKey(uint8_t key, int16_t endKeys) {
     return key == TEXT_KEY_ESCAPE || (endKeys == 1 && (key == 13 || key == 3 || key == 7 || key == 5));
 }
 
+// The caret's colour: palette colour 0 as the port gives it (the port's
+// current colour is kept).
+uint32_t CaretColour() {
+    const uint32_t kept = win2d_GetColorRef();
+    win2d_SetPaletteColor(0);
+    const uint32_t caret = win2d_GetColorRef();
+    win2d_SetColorRef(kept);
+    return caret;
+}
+
+// The XOR caret at a column, as high as the font; every pixel is mixed, so
+// drawing it again leaves the picture as it was.
+void CaretLine(int16_t column, int16_t y, int16_t height, uint32_t colour) {
+    win2d_MixColumn(column, static_cast<int16_t>(y - 1), static_cast<int16_t>(y - height + 1), colour, 2);
+}
+
+// The caret's column right of the first count characters of the text.
+int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16_t* height) {
+    const int16_t w = count == 0 ? win2d_CachedTextWidth("|", 1, height)
+                                 : win2d_CachedTextWidth(text.c_str(), count, height);
+    return static_cast<int16_t>(x + w + 1);
+}
+
+// The echo and its caret. The echo is drawn from the glyph cache of the 2D
+// layer, so that a typed key draws only the characters it changed: the new
+// one (the layer adds the one before it when the pair is kerned), or for a
+// Backspace the dropped one in the background colour and the one before it
+// again, whose glyph may have reached into the erased cell. The caret keeps the column it was drawn at and is
+// taken away there without measuring again.
 class Entry {
   public:
     Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
-        : window_(window), x_(x), y_(y), pixels_(pixels) {
+        : window_(window), x_(x), y_(y), pixels_(pixels), caretColour_(CaretColour()) {
         anchor_ = gCurView->ScreenToWorld(x, y);
     }
 
@@ -66,23 +96,23 @@ class Entry {
         const TextFontSpec& font = globals->DefaultTextFont;
         win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
     }
-    // The echo in the pen colour (or the background colour, to erase it).
-    void Echo(bool erase) {
+    // The echo from character from on, in the pen colour (or the background
+    // colour, to erase it).
+    void Echo(bool erase, std::size_t from = 0) {
         if (text_.empty())
             return;
         Port();
         win2d_SetColor(erase ? prefs_Port().GetBackgroundColor() : globals->GetPenColor());
-        win2d_DrawText(x_, y_, text_.c_str());
+        win2d_DrawCachedText(x_, y_, text_.c_str(), from);
         ++g_counts.echoes;
     }
     void ShowCaret() {
         if (caretShown_)
             return;
         Port();
-        caretText_ = text_;
-        caretX_ = x_;
+        caretColumn_ = CaretColumn(x_, text_, text_.size(), &caretHeight_);
         caretY_ = y_;
-        text_DrawCaret(caretX_, caretY_, caretText_);
+        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = true;
         ++g_counts.carets;
     }
@@ -90,7 +120,7 @@ class Entry {
         if (!caretShown_)
             return;
         Port();
-        text_DrawCaret(caretX_, caretY_, caretText_);
+        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = false;
     }
     // The view moved or was drawn again: the echo follows its anchor at the
@@ -124,9 +154,11 @@ class Entry {
                 return;
             HideCaret();
             SelectFont();
-            Echo(true);
+            const std::size_t last = text_.size() - 1;
+            Echo(true, last);
             text_.pop_back();
-            Echo(false);
+            if (last > 0)
+                Echo(false, last - 1);
             ShowCaret();
             return;
         }
@@ -137,10 +169,10 @@ class Entry {
             beep_Port().win_Beep();
             return;
         }
-        SelectFont();
         HideCaret();
+        SelectFont();
         text_.push_back(static_cast<char>(key));
-        Echo(false);
+        Echo(false, text_.size() - 1);
         ShowCaret();
     }
     // The erase of mode 4: the typed text's area at the anchor, background
@@ -150,7 +182,7 @@ class Entry {
             return;
         SelectFont();
         int16_t h = 0;
-        const int16_t w = win2d_TextWidth(text_.c_str(), &h);
+        const int16_t w = win2d_CachedTextWidth(text_.c_str(), text_.size(), &h);
         if (w <= 0)
             return;
         const int left = std::max(1, x_ - 3);
@@ -176,12 +208,13 @@ class Entry {
     int16_t x_;
     int16_t y_;
     int16_t pixels_;
+    uint32_t caretColour_;
     Pt3D anchor_;
     std::string text_;
     bool caretShown_ = false;
-    std::string caretText_;
-    int16_t caretX_ = 0;
+    int16_t caretColumn_ = 0;
     int16_t caretY_ = 0;
+    int16_t caretHeight_ = 0;
 };
 
 }  // namespace
@@ -192,12 +225,8 @@ const TextEntryCounts& text_LastEntryCounts() {
 
 void text_DrawCaret(int16_t x, int16_t y, const std::string& text) {
     int16_t h = 0;
-    const int16_t w = win2d_TextWidth(text.empty() ? "|" : text.c_str(), &h);
-    win2d_SetPaletteColor(0);
-    win2d_SetPenStyle(2, 1, 1);
-    win2d_DrawLine(static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - 1),
-                   static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y - h + 1));
-    win2d_SetPenStyle(1, 1, 1);
+    const int16_t column = CaretColumn(x, text, text.size(), &h);
+    CaretLine(column, y, h, CaretColour());
 }
 
 uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys) {
@@ -238,8 +267,11 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
                 key = TEXT_END_CLICK;
             done = true;
         } else if (!typed) {
+            const Win2dChangeHold hold;
             entry.Follow();
         } else if (button == 0 && gLeaveTool == 0 && key != TEXT_KEY_TAB) {
+            // The key's drawings reach the window as one change.
+            const Win2dChangeHold hold;
             entry.Follow();
             entry.Type(key);
         }

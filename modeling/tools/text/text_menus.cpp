@@ -207,6 +207,9 @@ void text_CheckMenus(const TextFontSpec& font, int16_t, double scale) {
     for (int bit = 0; bit < 3; ++bit)
         if ((style & (1u << bit)) != 0)
             gMainMenuBar->CheckItem(TEXT_STYLE_MENU, 2 + bit, true);
+    text_MenuDialogs().MirrorMarks(1, font_IndexOfId(font.GetFontId()));
+    text_MenuDialogs().MirrorMarks(2, point != 0 ? point : fixed);
+    text_MenuDialogs().MirrorMarks(3, style);
 }
 
 void text_RefreshMenus() {

@@ -42,6 +42,9 @@ class TextMenuDialogs {
     virtual bool AskTextSize(double* /*value*/, const char* /*unitLabel*/) { return false; }
     // Whether the font dialog exists (its menu items are offered).
     virtual bool HasFontDialog() const { return false; }
+    // The marks of the menus shown in the font dialog too: kind 1 the font's
+    // table position, 2 the checked size item, 3 the style byte.
+    virtual void MirrorMarks(int16_t /*kind*/, int32_t /*value*/) {}
 };
 TextMenuDialogs& text_MenuDialogs();
 void text_SetMenuDialogs(TextMenuDialogs* dialogs);

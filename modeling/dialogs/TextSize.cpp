@@ -1,0 +1,166 @@
+// The "Text Size" dialog and the text-size prompt (see TextSize.h).
+#include "modeling/dialogs/TextSize.h"
+
+#include <cmath>
+
+#include "modeling/base/calc.h"
+#include "modeling/base/istring.h"
+#include "modeling/base/txt.h"
+#include "modeling/base/units.h"
+#include "modeling/dialogs/dialog_units.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/edit.h"
+#include "modeling/ui/dialog/placement.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/ui/native/nativectl.h"
+#include "modeling/windows/winclasses.h"
+#include "platform/win/wincontrols.h"
+#include "platform/win/winmessages.h"
+
+namespace {
+
+constexpr int32_t kDialogId = 100;
+constexpr uint32_t kTitle = 722;
+constexpr uint32_t kGroupCaption = 723;
+constexpr uint32_t kPoints = 724;
+constexpr uint32_t kOk = 128;
+constexpr uint32_t kCancel = 129;
+constexpr uint32_t kTabStop = 0x10000000;
+constexpr uint32_t kGroupStart = 0x20000000;
+constexpr int16_t kFieldBuffer = 64;
+
+class GroupBox : public kelControl {
+  public:
+    GroupBox(kelDialog* dialog, int32_t id, HWND window) : kelControl(dialog, KEL_KIND_GROUP, id, 0) {
+        SetHwnd(window);
+    }
+};
+
+bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
+    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
+}
+
+bool Checked(kelDialog& dialog, int32_t id) {
+    kelControl* c = dialog.FindControl(id);
+    return c != nullptr && static_cast<kelRadioBtnControl*>(c)->IsChecked();
+}
+
+void SetChecked(kelDialog& dialog, int32_t id, bool on) {
+    if (kelControl* c = dialog.FindControl(id))
+        static_cast<kelRadioBtnControl*>(c)->SetCheck(on);
+}
+
+}  // namespace
+
+bool textsize_Parse(const char* text, bool points, double* size) {
+    if (text == nullptr || size == nullptr)
+        return false;
+    double number = 0.0;
+    const char* end = nullptr;
+    if (calc_Evaluate(text, &end, &number, false) == 0 || !std::isfinite(number) || number <= 0.0)
+        return false;
+    if (points) {
+        if (number > TEXTSIZE_MAX_POINTS)
+            return false;
+        *size = number;
+        return true;
+    }
+    const double inches = UNIT_FromDisplay(number, UNIT_GetDocumentUnit());
+    if (!std::isfinite(inches) || inches <= 0.0 || inches > TEXTSIZE_MAX_INCHES)
+        return false;
+    *size = -inches;
+    return true;
+}
+
+std::string textsize_Format(double size) {
+    char text[kFieldBuffer] = {};
+    const double shown = size > 0.0 ? size : UNIT_ToDisplay(-size, UNIT_GetDocumentUnit());
+    TXT_FormatNumber(shown, text, sizeof text, true, 0);
+    return text;
+}
+
+kelTextSizeDlgC::kelTextSizeDlgC(double* value, const char* unitLabel, const char* initialText,
+                                 uint32_t flags)
+    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(180, 100), flags, 0,
+                "Text Size"),
+      value_(value) {
+    const double start = value != nullptr ? *value : 0.0;
+    shown_ =
+        initialText != nullptr && initialText[0] != '\0' ? std::string(initialText) : textsize_Format(start);
+    if (HWND window = GetHwnd())
+        AddControl(new GroupBox(this, TEXTSIZE_GROUP,
+                                win_CreateGroupBox(window, TEXTSIZE_GROUP, dlg_UnitRect(4, 4, 176, 64),
+                                                   IString_Text(kGroupCaption).c_str(), 0)));
+    AddControl(
+        new kelEditControl(this, TEXTSIZE_FIELD, kTabStop | kGroupStart, "", dlg_UnitRect(10, 22, 92, 43)));
+    AddControl(new kelRadioBtnControl(this, TEXTSIZE_POINTS, kTabStop | kGroupStart,
+                                      IString_Text(kPoints).c_str(), dlg_UnitRect(100, 16, 172, 32)));
+    AddControl(new kelRadioBtnControl(this, TEXTSIZE_LENGTH, 0, unitLabel != nullptr ? unitLabel : "",
+                                      dlg_UnitRect(100, 36, 172, 52)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_OK, kGroupStart | 0x1, IString_Text(kOk).c_str(),
+                                     dlg_UnitRect(4, 72, 86, 95)));
+    AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
+                                     dlg_UnitRect(94, 72, 176, 95)));
+    LoadPosition(DLG_PLACE_ON_FRAME);
+}
+
+bool kelTextSizeDlgC::ReadField(double* size) {
+    char text[kFieldBuffer] = {};
+    GetItemText(TEXTSIZE_FIELD, text, kFieldBuffer);
+    return textsize_Parse(text, Checked(*this, TEXTSIZE_POINTS), size);
+}
+
+void kelTextSizeDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
+    if (event == nullptr)
+        return;
+    if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
+        const bool points = value_ != nullptr && *value_ > 0.0;
+        SetChecked(*this, TEXTSIZE_POINTS, points);
+        SetChecked(*this, TEXTSIZE_LENGTH, !points);
+        SetItemText(TEXTSIZE_FIELD, shown_.c_str());
+        if (kelControl* field = FindControl(TEXTSIZE_FIELD)) {
+            field->SetFocus(1);
+            SendMessage(field->GetHwnd(), EM_SETSEL, 0, -1);
+        }
+    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+        double size = 0.0;
+        if (!ReadField(&size)) {
+            // Words or a size out of range: the field shows its old value again
+            // and the dialog stays open.
+            beep_Port().win_Beep();
+            SetItemText(TEXTSIZE_FIELD, shown_.c_str());
+            if (kelControl* field = FindControl(TEXTSIZE_FIELD)) {
+                field->SetFocus(1);
+                SendMessage(field->GetHwnd(), EM_SETSEL, 0, -1);
+            }
+            event->result = 1;
+            return;
+        }
+        if (value_ != nullptr)
+            *value_ = size;
+        EndDialog(1);
+        event->result = 1;
+        return;
+    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+        EndDialog(0);
+        event->result = 1;
+        return;
+    }
+    kelDialog::HandleEvent(controlId, event);
+}
+
+bool prompt_TextSizeStr(double* value, const char* unitLabel, const char* initialText) {
+    if (value == nullptr)
+        return false;
+    double chosen = *value;
+    int16_t answer = 0;
+    {
+        kelTextSizeDlgC dialog(&chosen, unitLabel, initialText, DLG_MODAL);
+        answer = dialog.DoModal();
+    }
+    if (answer != 1)
+        return false;
+    *value = chosen;
+    return true;
+}
