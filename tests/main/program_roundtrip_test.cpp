@@ -3,8 +3,8 @@
 // holding line breaks, texts of each kind, a named view whose record is out of
 // range, records kept as generic records, a solid whose kernel data is lost, a
 // picture, hot buttons and sound entities with their pictures, dimensions of
-// several kinds with their pieces and edge references; polygons in a document
-// of their own) and deterministic
+// several kinds with their pieces and edge references; constraints on their
+// lines and polygons in documents of their own) and deterministic
 // mutations of their saves are opened; what opens is saved in each encoding
 // and opened and saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
@@ -19,11 +19,14 @@
 
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -448,6 +451,35 @@ TEST_F(DocumentRoundTrip, PolygonDocumentsAndTheirDamagedSavesRoundTrip) {
     }
     EXPECT_EQ(polygons, 4);
     EXPECT_EQ(kept, 2);
+}
+
+// A constraint between two lines opens, saves and opens again to the same model
+// in each encoding, on its lines.
+TEST_F(DocumentRoundTrip, ConstraintsRoundTripOnTheirLines) {
+    const Pt3D a[2] = {{0, 0, 0}, {10, 0, 0}};
+    const Pt3D b[2] = {{0, 5, 0}, {10, 6, 0}};
+    LineClass* first = Add(new LineClass(&a[0], &a[1]));
+    LineClass* second = Add(new LineClass(&b[0], &b[1]));
+    auto* parallel = Add(new DCMClass(dcmkind::parallel));
+    link_Add(first, parallel, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    link_Add(second, parallel, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("constrained.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding));
+        int constraints = 0;
+        for (EntData* e : Entities(document->model.get())) {
+            if (DCMClass* c = dcm_Of(e)) {
+                ++constraints;
+                EXPECT_EQ(c->Kind(), dcmkind::parallel);
+                ASSERT_NE(c->Geometry(2), nullptr);
+                EXPECT_EQ(c->Geometry(2)->Type(), ENT_LINE);
+            }
+        }
+        EXPECT_EQ(constraints, 1);
+    }
 }
 
 // Deterministic damage to the program's own saves: each result opens and
