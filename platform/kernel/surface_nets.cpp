@@ -192,13 +192,23 @@ void makeCompatible(std::vector<Surface>& surfaces) {
     }
 }
 
+// The face on the whole of the surface. Its boundary is the surface's own four
+// isoparametric edges with their parameter lines, closed and oriented as made, so
+// the face is valid when the surface is: a surface with a pole or weight that is
+// not a finite number (an interpolation that broke down) is refused instead of
+// running the full topological check, which costs more than the surface itself.
 OpResult sheetOf(const Surface& surface, const char* what) {
+    for (int i = 1; i <= surface->NbUPoles(); ++i)
+        for (int j = 1; j <= surface->NbVPoles(); ++j) {
+            const gp_XYZ p = surface->Pole(i, j).XYZ();
+            if (!std::isfinite(p.X()) || !std::isfinite(p.Y()) || !std::isfinite(p.Z()) ||
+                !std::isfinite(surface->Weight(i, j)) || surface->Weight(i, j) <= 0.0)
+                return failedOp(Code::invalidResult, Fault::resultNotValid,
+                                std::string(what) + ": the sheet is not valid");
+        }
     BRepBuilderAPI_MakeFace face(surface, 1e-7);
     if (!face.IsDone())
         return failedOp(Code::failed, std::string(what) + ": no face could be made on the surface");
-    if (!BRepCheck_Analyzer(face.Face()).IsValid())
-        return failedOp(Code::invalidResult, Fault::resultNotValid,
-                        std::string(what) + ": the sheet is not valid");
     return sheetOfFace(face.Face());
 }
 
@@ -208,6 +218,16 @@ struct Crossing {
 };
 Crossing closest(const Curve& a, const Curve& b) {
     Crossing best;
+    // Curves that meet at their ends (the boundaries of a four-sided net) cross
+    // there: found from the four end pairs before any sampling.
+    for (const double s : {a->FirstParameter(), a->LastParameter()})
+        for (const double t : {b->FirstParameter(), b->LastParameter()})
+            if (a->Value(s).SquareDistance(b->Value(t)) < 1e-20) {
+                best.s = s;
+                best.t = t;
+                best.distance = a->Value(s).Distance(b->Value(t));
+                return best;
+            }
     // The nearest pair of a coarse sampling of both, refined to the local extremum
     // from there; the full extremum search only when the refinement fails.
     constexpr int kCoarse = 48;

@@ -18,6 +18,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/section_curve_occt.h"
 #include "platform/kernel/surface_build.h"
@@ -102,6 +103,42 @@ TEST(NetSurface, PassesThroughEveryCurveOfBothFamilies) {
         for (const BodyPtr& curve : n.first)
             EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
         for (const BodyPtr& curve : n.second)
+            EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
+    }
+}
+
+// A cubic B-spline edge from a to b, bowed up by `rise` in its middle.
+BodyPtr Bow(const Point3& a, const Point3& b, double rise) {
+    BSplineRecord r;
+    r.degree = 3;
+    r.poles = {a,
+               {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3, rise},
+               {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3, rise},
+               b};
+    r.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    return makeBSplineEdge(r).body;
+}
+
+// The boundaries of a four-sided net meet at their ends; a boundary given as an
+// edge turned round (the wire runs against its curve) is followed the way it runs.
+TEST(NetSurface, FourBoundariesMeetingAtTheirEndsGiveTheCoonsPatchThroughAllFour) {
+    const BodyPtr bottom = Bow({0, 0, 0}, {9, 0, 0}, 2), top = Bow({0, 9, 0}, {9, 9, 0}, 1);
+    const BodyPtr left = Bow({0, 0, 0}, {0, 9, 0}, -1), right = Bow({9, 0, 0}, {9, 9, 0}, 3);
+    // The top boundary as the reversed edge of a curve drawn from (9, 9) to (0, 9).
+    const BodyPtr drawnBack = Bow({9, 9, 0}, {0, 9, 0}, 1);
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(shapeOf(*drawnBack), TopAbs_EDGE).Current());
+    const BodyPtr turned = makeOneEdgeWireBody(TopoDS::Edge(edge.Reversed()));
+    const Handle(Geom_BSplineCurve) runs = sectionCurve(*turned);
+    ASSERT_FALSE(runs.IsNull());
+    EXPECT_LT(runs->StartPoint().Distance(gp_Pnt(0, 9, 0)), 1e-12);
+    EXPECT_LT(runs->EndPoint().Distance(gp_Pnt(9, 9, 0)), 1e-12);
+    for (const BodyPtr& upper : {top, turned}) {
+        const std::vector<BodyPtr> first{bottom, upper}, second{left, right};
+        const OpResult net = netSurface(first, second);
+        ASSERT_TRUE(net.ok()) << net.outcome.message;
+        EXPECT_EQ(net.body->faceCount(), 1);
+        EXPECT_TRUE(test::isValid(*net.body));
+        for (const BodyPtr& curve : {bottom, top, left, right})
             EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
     }
 }
