@@ -295,6 +295,29 @@ Crossing closest(const Curve& a, const Curve& b) {
     return best;
 }
 
+// A closed curve crossed at its seam by the first or the last curve of the other
+// family (a ring closed by listing its first curve again, whose cross curves start
+// and end there): that crossing is taken at the end of the curve where the run of
+// crossings meets it, so that they follow each other from one end to the other.
+void atSeamEnds(const Curve& c, std::vector<double>& at) {
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (at.size() < 2 || c->StartPoint().SquareDistance(c->EndPoint()) > 1e-14)
+        return;
+    const double eps = 1e-9 * std::max(1.0, last - first);
+    auto onSeam = [&](double p) { return std::abs(p - first) < eps || std::abs(p - last) < eps; };
+    // The run's direction from the crossings off the seam; rising when there are
+    // fewer than two of them.
+    std::vector<double> inside;
+    for (double p : at)
+        if (!onSeam(p))
+            inside.push_back(p);
+    const bool rising = inside.size() < 2 || inside.back() > inside.front();
+    if (onSeam(at.front()))
+        at.front() = rising ? first : last;
+    if (onSeam(at.back()))
+        at.back() = rising ? last : first;
+}
+
 // The curve's derivative at `at`, taken from the side facing `towards`: at a corner of
 // the curve (a knot where it turns), the derivative of the span that runs on.
 gp_Vec insideDerivative(const Curve& c, double at, double towards) {
@@ -422,6 +445,7 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         for (size_t i = 0; i < nu; ++i) {
             for (size_t j = 0; j < nv; ++j)
                 su[i].push_back(x[i][j].s);
+            atSeamEnds(u[i], su[i]);
             if (su[i].back() < su[i].front()) {
                 for (double& s : su[i])
                     s = u[i]->ReversedParameter(s);
@@ -434,6 +458,7 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         for (size_t j = 0; j < nv; ++j) {
             for (size_t i = 0; i < nu; ++i)
                 tv[j].push_back(x[i][j].t);
+            atSeamEnds(v[j], tv[j]);
             if (tv[j].back() < tv[j].front()) {
                 for (double& t : tv[j])
                     t = v[j]->ReversedParameter(t);
