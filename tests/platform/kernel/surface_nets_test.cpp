@@ -181,6 +181,71 @@ double WorstAngle(const Body& sheet, double z, double r, double x) {
     return worst;
 }
 
+// A circle of the given radius in the plane z = 0 about the z axis, starting at the
+// angle `start` (radians).
+BodyPtr FlatCircle(double radius, double start) {
+    CircleRecord c;
+    c.radius = radius;
+    c.xAxis = {std::cos(start), std::sin(start), 0};
+    c.sweep = 2 * kPi;
+    return makeCircleEdge(c).body;
+}
+
+// Skins along several guides: an open solid of three circles capped at both ends,
+// and a ring of four circles about the z axis run round along two closed guides
+// drawn from another point than the first section, as a sheet and as a solid.
+TEST(NetSkin, SolidsAndClosedSkinsAlongSeveralGuides) {
+    const std::vector<BodyPtr> stack{Circle(0, 2), Circle(5, 3), Circle(10, 2)};
+    const std::vector<BodyPtr> sides{Arc({2, 0, 0}, {3, 0, 5}, {2, 0, 10}),
+                                     Arc({-2, 0, 0}, {-3, 0, 5}, {-2, 0, 10})};
+    SkinOptions solid;
+    solid.solid = true;
+    const OpResult capped = netSkin(stack, sides, solid);
+    ASSERT_TRUE(capped.ok()) << capped.outcome.message;
+    EXPECT_EQ(capped.body->kind(), BodyKind::solid);
+    EXPECT_TRUE(test::isValid(*capped.body));
+    EXPECT_EQ(capped.body->faceCount(), 3) << "the skin and two caps";
+    // Between the cylinder of radius 2 and that of radius 3 over the same height.
+    const double v = test::volumeOf(*capped.body);
+    EXPECT_GT(v, kPi * 4 * 10);
+    EXPECT_LT(v, kPi * 9 * 10);
+
+    std::vector<BodyPtr> rings;
+    for (int i = 0; i < 4; ++i) {
+        CircleRecord c;
+        const double a = kPi / 2 * i;
+        c.center = {10 * std::cos(a), 10 * std::sin(a), 0};
+        c.normal = {-std::sin(a), std::cos(a), 0};
+        c.xAxis = {std::cos(a), std::sin(a), 0};
+        c.radius = 1;
+        c.sweep = 2 * kPi;
+        rings.push_back(makeCircleEdge(c).body);
+    }
+    const std::vector<BodyPtr> round{FlatCircle(11, kPi / 4), FlatCircle(9, kPi / 4)};
+    SkinOptions closed;
+    closed.closed = true;
+    closed.solid = false;
+    const OpResult ring = netSkin(rings, round, closed);
+    ASSERT_TRUE(ring.ok()) << ring.outcome.message;
+    EXPECT_EQ(ring.body->kind(), BodyKind::sheet);
+    EXPECT_TRUE(test::isValid(*ring.body));
+    for (const BodyPtr& curve : rings)
+        EXPECT_LT(Deviation(*curve, *ring.body), 1e-6);
+    for (const BodyPtr& curve : round)
+        EXPECT_LT(Deviation(*curve, *ring.body), 1e-6);
+    closed.solid = true;
+    const OpResult torus = netSkin(rings, round, closed);
+    ASSERT_TRUE(torus.ok()) << torus.outcome.message;
+    EXPECT_EQ(torus.body->kind(), BodyKind::solid);
+    EXPECT_TRUE(test::isValid(*torus.body));
+    // Near the torus of radii 10 and 1.
+    EXPECT_NEAR(test::volumeOf(*torus.body), 2 * kPi * kPi * 10, 0.15 * 2 * kPi * kPi * 10);
+
+    // An open guide cannot run a closed skin round.
+    const std::vector<BodyPtr> open{Arc({11, 0, 0}, {0, 11, 0}, {-11, 0, 0}), FlatCircle(9, 0)};
+    EXPECT_FALSE(netSkin(rings, open, closed).ok());
+}
+
 TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {
     // Cylinder sheets z 0..10 radius 5, and z 20..30 radius 3 moved 2 along x.
     const BodyPtr lower = extrudeWire(*Circle(0, 5), {0, 0, 10}).body;
