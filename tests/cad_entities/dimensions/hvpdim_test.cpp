@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
@@ -533,6 +534,83 @@ TEST_F(LinearDimTest, FollowsAnEditedLineAndKeepsLastPointsWhenItGoes) {
     d->Draw(1);
     EXPECT_TRUE(port_.lines.empty());
     EXPECT_FALSE(port_.dashed.empty());
+    link_DeleteLinked(d.get(), 0, 0);
+}
+
+// The parallel kind measures between its two curves by the attachment codes;
+// the other kinds take the codes' points as they stand.
+TEST_F(LinearDimTest, ParallelKindTakesItsPointsBetweenTwoCurves) {
+    enum Shape { kLowLine, kHighLine, kUpright, kCircleLow, kCircleHigh };
+    auto make = [](Shape shape) -> std::unique_ptr<EntData> {
+        auto line = [](Pt3D a, Pt3D b) { return std::make_unique<LineClass>(&a, &b); };
+        switch (shape) {
+            case kLowLine:
+                return line({0, 0, 0}, {4, 0, 0});
+            case kHighLine:
+                return line({1, 2, 0}, {5, 2, 0});
+            case kUpright:
+                return line({2, 1, 0}, {2, 3, 0});
+            case kCircleLow:
+                return std::make_unique<CircleClass>(Pt3D(2, 6, 0), 1.0);
+            case kCircleHigh:
+                return std::make_unique<CircleClass>(Pt3D(7, 6, 0), 0.5);
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        Shape first, second;
+        int32_t k1, k2;
+        Pt3D A, B;
+    };
+    const Case cases[] = {
+        {"start of the first, its foot on the second", 'L', kLowLine, kHighLine, -1, -10, {0, 0, 0}, {1, 2, 0}},
+        {"start of the second, its foot on the first", 'L', kLowLine, kHighLine, -10, -1, {1, 0, 0}, {1, 2, 0}},
+        {"end of the first", 'L', kHighLine, kLowLine, -3, -10, {5, 2, 0}, {4, 0, 0}},
+        {"end of the second", 'L', kLowLine, kHighLine, -10, -3, {4, 0, 0}, {5, 2, 0}},
+        {"a centre and the foot of it", 'L', kCircleLow, kLowLine, -4, -10, {2, 6, 0}, {2, 0, 0}},
+        {"the foot of the second's centre", 'L', kLowLine, kCircleLow, -2, -4, {2, 0, 0}, {2, 6, 0}},
+        {"two centres", 'L', kCircleLow, kCircleHigh, -4, -4, {2, 6, 0}, {7, 6, 0}},
+        {"no code: the closest points", 'L', kLowLine, kUpright, -10, -10, {2, 0, 0}, {2, 1, 0}},
+        {"the oblique kind keeps the codes' points", 'O', kLowLine, kHighLine, -1, -3, {0, 0, 0}, {5, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = make(c.first);
+        auto second = make(c.second);
+        const Pt3D p2(2, -1, 0);
+        auto d = Make(c.kind, {9, 9, 0}, {9, 12, 0}, &p2);
+        d->CurveIndex = {c.k1, c.k2};
+        link_Add(first.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+        link_Add(second.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+        ASSERT_EQ(d->Update(), 1);
+        ExpectPt(d->RefPts(0), c.A.x, c.A.y, "P0");
+        ExpectPt(d->RefPts(1), c.B.x, c.B.y, "P1");
+        EXPECT_NEAR(d->GetMeasuredValue(), (c.B - c.A).Length(), 1e-6);
+        EXPECT_FALSE(d->IsDangling());
+        link_DeleteLinked(d.get(), 0, 0);
+    }
+
+    // Reversed parents swap the refined points; a missing or deleted second
+    // curve leaves the refinement out.
+    auto low = make(kLowLine), high = make(kHighLine);
+    const Pt3D p2(2, -1, 0);
+    auto d = Make('L', {9, 9, 0}, {9, 12, 0}, &p2);
+    d->CurveIndex = {-1, -10};
+    d->Style.DimFlags |= DIMFLAG_REVERSED_PARENTS;
+    link_Add(low.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+    link_Add(high.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+    ASSERT_EQ(d->Update(), 1);
+    ExpectPt(d->RefPts(0), 1, 2, "P0 after the swap");
+    ExpectPt(d->RefPts(1), 0, 0, "P1 after the swap");
+    Pt3D A(-1, -1, 0), B(-2, -2, 0);
+    EXPECT_FALSE(hvpdim_ParallelFromCurves(*d, low.get(), nullptr, &A, &B));
+    high->Flags().SetDeleteState(1);
+    EXPECT_FALSE(hvpdim_ParallelFromCurves(*d, low.get(), high.get(), &A, &B));
+    ExpectPt(A, -1, -1, "A untouched");
+    ExpectPt(B, -2, -2, "B untouched");
+    high->Flags().SetDeleteState(0);
     link_DeleteLinked(d.get(), 0, 0);
 }
 
