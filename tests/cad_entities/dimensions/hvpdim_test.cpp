@@ -333,6 +333,69 @@ TEST_F(LinearDimTest, MainTextPlacementTable) {
     }
 }
 
+// A stacked fraction: the parts two thirds high, the numerator above and the
+// denominator below the middle of the main text's right side, the block moved
+// back by half the numerator; over and under the line of 'M' and 'N' the text
+// stands 0.198 of its height further off, the aligned kinds not.
+TEST_F(LinearDimTest, StackedFractionTable) {
+    DimDisplayScope display(UNIT_INCH);
+    struct Case {
+        uint8_t kind;
+        uint8_t placement;
+        double lift;  // along the text's up direction, in main-text heights
+    };
+    const Case cases[] = {{'M', DIM_PLACE_HORIZONTAL, 0},   {'M', DIM_PLACE_OVER, 0.198}, {'M', DIM_PLACE_UNDER, -0.198},
+                          {'N', DIM_PLACE_OVER, 0.198},     {'N', DIM_PLACE_UNDER, -0.198}, {'O', DIM_PLACE_OVER, 0},
+                          {'O', DIM_PLACE_BREAK_IN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " placement " + std::to_string(c.placement));
+        // 4.5 along the measuring direction: "4" and 1/2.
+        const double k = c.kind == 'O' ? 4.5 / std::sqrt(2.0) : 4.5;
+        const Pt3D p1 = c.kind == 'N' ? Pt3D(0, 4.5, 0) : c.kind == 'O' ? Pt3D(k, k, 0) : Pt3D(4.5, 0, 0);
+        const Pt3D p2 = c.kind == 'N' ? Pt3D(-1, 2, 0) : c.kind == 'O' ? Pt3D(1.5, 2.5, 0) : Pt3D(2, 1, 0);
+        auto laidOut = [&](int16_t toleranceMode) {
+            auto d = Make(c.kind, {0, 0, 0}, p1, &p2);
+            d->Style.TextPlacement = c.placement;
+            d->Style.ToleranceMode = toleranceMode;
+            hvpdim_DeriveFirstOffset(*d);
+            EXPECT_EQ(d->Update(), 1);
+            return d;
+        };
+        auto stacked = laidOut(10);
+        auto plain = laidOut(1);
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_VALUE), "4");
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_NUMERATOR), "1");
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_DENOMINATOR), "2");
+        const TextClass* main = stacked->GetPiece(DIM_PIECE_VALUE);
+        const TextClass* num = stacked->GetPiece(DIM_PIECE_NUMERATOR);
+        const TextClass* den = stacked->GetPiece(DIM_PIECE_DENOMINATOR);
+        ASSERT_TRUE(main != nullptr && num != nullptr && den != nullptr);
+        EXPECT_NEAR(num->Height(), 0.125 * 0.6666, 1e-6);  // stored as a float
+        EXPECT_NEAR(den->Height(), 0.125 * 0.6666, 1e-6);
+
+        // The text frame: along the baseline and up.
+        const double a = main->Font().GetAngle() * M_PI / 180.0;
+        const Pt3D along(std::cos(a), std::sin(a), 0), up(-std::sin(a), std::cos(a), 0);
+        Pt3D m[5], n[5];
+        main->Layout(0, main->RefPts(0), m);
+        num->Layout(0, num->RefPts(0), n);
+        const double hMain = (m[1] - m[0]).Length(), wMain = (m[3] - m[0]).Length();
+        const double h3 = (n[1] - n[0]).Length(), w3 = (n[3] - n[0]).Length();
+        const Pt3D rightMiddle = (m[2] + m[3]) * 0.5;
+        // Numerator 0.1 of its height above, denominator 1.1 below the middle
+        // of the main text's right side (the block moved back together).
+        const Pt3D numAt = rightMiddle + up * (0.1 * h3), denAt = rightMiddle - up * (1.1 * h3);
+        ExpectPt(num->RefPts(0), numAt.x, numAt.y, "numerator");
+        ExpectPt(den->RefPts(0), denAt.x, denAt.y, "denominator");
+        EXPECT_NEAR((main->RefPts(0) - p2) * along, -wMain / 2 - w3 / 2, 1e-6) << "block moved back by half the numerator";
+
+        // The lift over or under the line against the same dimension unstacked.
+        const TextClass* flat = plain->GetPiece(DIM_PIECE_VALUE);
+        ASSERT_NE(flat, nullptr);
+        EXPECT_NEAR((main->RefPts(0) - flat->RefPts(0)) * up, c.lift * hMain, 1e-6);
+    }
+}
+
 TEST_F(LinearDimTest, SuffixPrefixAndDualTexts) {
     const Pt3D p2(2, 1, 0);
     struct Case {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/tools/text/text_entry.h"
@@ -89,6 +90,39 @@ TEST_F(TextTools, ReturnStartsTheNextHorizontalTextOneLineLower) {
         EXPECT_EQ(UndoCount(), undoBefore + 2);
         EXPECT_EQ(UndoNames().back(), "Create Text");
         EXPECT_NEAR(DefaultHeight(), height, 1e-9);
+        for (TextClass* text : LiveTexts())
+            text->Flags().SetDeleteState(ENT_DELETED);
+    }
+}
+
+// In an active drawing view a typed text gets the default height divided by
+// the view's scale, so that it reads at the default height on the sheet; the
+// default height is as it was afterwards.
+TEST_F(TextTools, ATextTypedInAScaledDrawingViewReadsAtTheDefaultHeightOnTheSheet) {
+    for (double scale : {0.5, 2.0}) {
+        SCOPED_TRACE("drawing view scale " + std::to_string(scale));
+        const double height = DefaultHeight();
+        AuxViewClass view(*gCurView, Pt3D(-60, -40, 0), Pt3D(60, 40, 0));
+        view.SetScale(scale);
+        DrawingSession s = Session();
+        double during = 0;
+        s.Do([&] { globals->ActiveDrawingView = &view; });
+        s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(Pt3D(-20, 10, 0));
+        s = Typed(s, "AB");
+        s.Escape().Escape();
+        s.Do([&] {
+            during = DefaultHeight();
+            globals->ActiveDrawingView = nullptr;
+        });
+        s.SaveAs();
+        ASSERT_TRUE(Run(s));
+        globals->ActiveDrawingView = nullptr;
+        const std::vector<TextRow> rows = ReadTexts(savedPath_);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].text, "AB");
+        EXPECT_NEAR(rows[0].height, height / scale, 1e-9);
+        EXPECT_NEAR(during, height, 1e-12) << "the default height changed";
+        EXPECT_NEAR(DefaultHeight(), height, 1e-12);
         for (TextClass* text : LiveTexts())
             text->Flags().SetDeleteState(ENT_DELETED);
     }
