@@ -122,8 +122,10 @@ Opening& TheOpening() {
             tools.push_back(pockets.back().get());
         }
     const tvk::OpResult made = tvk::booleanOp(tvk::BooleanKind::subtract, *blank, tools);
-    if (!made.ok())
+    if (!made.ok()) {
+        std::fprintf(stderr, "the pockets could not be cut\n");
         return *o;
+    }
     GEI_SetBody(&o->plate, KernelObject::OfBody(made.body));
     o->edges = made.body->edgeCount();
     // The horizontal edges: a dimension on each of 2,000 of them, spread.
@@ -133,8 +135,10 @@ Opening& TheOpening() {
         if (GEI_GetEdgeEnds(&o->plate, static_cast<int32_t>(id), &e) > 0 && std::fabs(e.start.z - e.end.z) < 1e-9)
             flat.emplace_back(static_cast<int32_t>(id), e);
     }
-    if (flat.size() < static_cast<std::size_t>(kOpened))
+    if (flat.size() < static_cast<std::size_t>(kOpened)) {
+        std::fprintf(stderr, "only %zu horizontal edges of %d\n", flat.size(), o->edges);
         return *o;
+    }
     std::vector<std::unique_ptr<DimenClass>> attached, free;
     for (int k = 0; k < kOpened; ++k) {
         const auto& [id, e] = flat[static_cast<std::size_t>(k) * flat.size() / kOpened];
@@ -152,8 +156,10 @@ Opening& TheOpening() {
                 link_Add(&o->plate, d.get(), LINK_DIM_TEXT, 0, 0);
             }
             hvpdim_DeriveFirstOffset(*d);
-            if (d->Update() != 1)
+            if (d->Update() != 1) {
+                std::fprintf(stderr, "dimension %d (%s) did not lay out\n", k, kind == 0 ? "attached" : "free");
                 return *o;
+            }
             (kind == 0 ? attached : free).push_back(std::move(d));
         }
     }
