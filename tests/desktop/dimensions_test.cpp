@@ -184,13 +184,23 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
     ASSERT_GT(lowRow, highRow);
     const int lowMiddle = MiddleOfRow(shown, x0, x1, lowRow);
     const int highMiddle = MiddleOfRow(shown, x0, x1, highRow);
-    auto highText = [&](const QImage& image) {
-        return BlueIn(image, highMiddle - 45, highRow - 20, highMiddle + 45, highRow + 20);
+    // A text stands in the break of its line: the rows of blue around the
+    // middle of the line tell its height, and the blue on the line's own row
+    // there tells how far the break reaches.
+    const int reach = std::max(20, (x1 - x0) / 14);
+    auto textRows = [&](const QImage& image, int middle, int row) {
+        int rows = 0;
+        for (int y = row - 2 * reach; y <= row + 2 * reach; ++y)
+            rows += BlueIn(image, middle - reach * 3 / 2, y, middle + reach * 3 / 2, y) > 0 ? 1 : 0;
+        return rows;
     };
-    auto lowText = [&](const QImage& image) {
-        return BlueIn(image, lowMiddle - 45, lowRow - 20, lowMiddle + 45, lowRow + 20);
+    auto lineInBreak = [&](const QImage& image, int middle, int row) {
+        return BlueIn(image, middle - reach * 3, row, middle + reach * 3, row);
     };
+    auto highText = [&](const QImage& image) { return textRows(image, highMiddle, highRow); };
+    auto lowText = [&](const QImage& image) { return textRows(image, lowMiddle, lowRow); };
     const int before = highText(shown);
+    const int lineBefore = lineInBreak(shown, highMiddle, highRow);
     ASSERT_GT(before, lowText(shown)) << "the destination's text is not the larger one";
 
     // The eye dropper: the palette's second button; a click on the source's
@@ -210,7 +220,9 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
     KeepPicture(copied, "dimensions-eyedrop-copied.png");
     const int after = highText(copied);
     EXPECT_LT(after, before * 0.85) << "the destination's text kept its size: no style was copied";
-    EXPECT_NEAR(lowText(copied), lowText(shown), lowText(shown) * 0.15) << "the source changed";
+    EXPECT_NEAR(after, lowText(shown), 3) << "the destination's text is not the source's size";
+    EXPECT_EQ(lowText(copied), lowText(shown)) << "the source changed";
+    EXPECT_GT(lineInBreak(copied, highMiddle, highRow), lineBefore) << "the line kept its wide break";
 
     // Edit > Undo, the menu's first row: the larger text is back.
     const WindowInfo menu = OpenMenu(kEditMenu);
@@ -221,7 +233,9 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
     desktop_->Settle(1500);
     const QImage undone = Still();
     KeepPicture(undone, "dimensions-eyedrop-undone.png");
-    EXPECT_NEAR(highText(undone), before, before * 0.1) << "Undo did not bring the larger text back";
+    EXPECT_NEAR(highText(undone), before, 2) << "Undo did not bring the larger text back";
+    EXPECT_NEAR(lineInBreak(undone, highMiddle, highRow), lineBefore, 2)
+        << "after Undo the line runs into the text (its break is the copied style's)";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

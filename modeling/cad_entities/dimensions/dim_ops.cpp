@@ -81,12 +81,15 @@ EdgeEnds EndsOf(const EdgeRef& r) {
 
 // ---- the undo snapshot ----
 
-// What UNDO_MISC_DATA keeps of a dimension: the style and a copy of every
-// piece. The undo block holds a pointer to it; the block's release frees it,
-// so a restore only ever copies from it.
+// What UNDO_MISC_DATA keeps of a dimension: the style, a copy of every piece
+// and the lines as they were fitted around those pieces (a style or text
+// change moves the line breaks, and the restore does not lay the dimension
+// out again). The undo block holds a pointer to it; the block's release frees
+// it, so a restore only ever copies from it.
 struct DimSnapshot {
     DimStyleRecord style;
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
+    std::array<Pt3D, 10> layout{};
 };
 
 DimSnapshot* TakeSnapshot(const DimenClass& d) {
@@ -94,6 +97,7 @@ DimSnapshot* TakeSnapshot(const DimenClass& d) {
     if (s == nullptr)
         return nullptr;
     s->style = d.Style;
+    s->layout = d.LayoutPts;
     Matrix3D identity;
     for (int i = 0; i < DIM_PIECE_COUNT; ++i)
         if (const TextClass* piece = d.GetPiece(i))
@@ -120,6 +124,10 @@ void RestoreSnapshot(EntData* entity, void* block, int32_t size) {
         const TextClass* saved = s->pieces[static_cast<std::size_t>(i)].get();
         d->AdoptPiece(i, saved != nullptr ? static_cast<TextClass*>(saved->Clone(identity)) : nullptr);
     }
+    // The lines as they stood around these pieces, drawn and picked from there.
+    d->LayoutPts = s->layout;
+    d->Tessellate(DIM_TESSELLATE_KEEP_LAYOUT, 0, 0);
+    d->ComputeExtents(17);
     if ((d->Style.DimFlags & DIMFLAG_TYPED_VALUE) != 0) {
         equations_SetFromDimension(d);
         d->Flags().SetNeedsRegen(1);

@@ -809,6 +809,55 @@ TEST_F(LinearDimTest, UndoAndRedoOfATextChangeAlternateAnyNumberOfTimes) {
     undo_SetRecorder(nullptr);
 }
 
+// Undo and redo alone (no layout after them, as the history runs them) bring
+// back the lines as they were fitted around the texts: a larger text breaks
+// the dimension line wider, and after its undo the line runs as before.
+TEST_F(LinearDimTest, UndoOfAStyleOrTextChangeBringsBackTheFittedLines) {
+    struct Case {
+        const char* name;
+        void (*change)(DimenClass&);
+    };
+    const Case cases[] = {
+        {"larger text", [](DimenClass& d) { d.Style.FontHeight = 0.4; }},
+        {"longer text", [](DimenClass& d) { d.SetText("# overall"); }},
+        {"text over the line", [](DimenClass& d) { d.Style.TextPlacement = DIM_PLACE_OVER; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D p2(2, 1, 0);
+        auto d = Make('M', {0, 0, 0}, {4, 0, 0}, &p2);
+        hvpdim_DeriveFirstOffset(*d);
+        d->Update();
+        BlockRecorder history;
+        undo_SetRecorder(&history);
+        ASSERT_EQ(d->Undo(UNDO_MISC_DATA, 0), 1);
+        const auto before = d->LayoutPts;
+        Pt3D beforeMin(1e9, 1e9, 1e9), beforeMax(-1e9, -1e9, -1e9);
+        d->GetExtents(0, &beforeMin, &beforeMax);
+        c.change(*d);
+        d->SyncPieces();
+        d->Update();
+        const auto after = d->LayoutPts;
+        ASSERT_NE(before, after) << "the change did not move the lines";
+        for (int round = 0; round < 2; ++round) {
+            history.Exchange(d.get());
+            EXPECT_EQ(d->LayoutPts, before) << "undo " << round;
+            Pt3D min(1e9, 1e9, 1e9), max(-1e9, -1e9, -1e9);
+            d->GetExtents(0, &min, &max);
+            ExpectPt(min, beforeMin.x, beforeMin.y, "extents after undo");
+            ExpectPt(max, beforeMax.x, beforeMax.y, "extents after undo");
+            port_.Clear();
+            d->Draw(1);
+            ASSERT_FALSE(port_.lines.empty());
+            EXPECT_NEAR(port_.lines[0].b.x, before[5].x, 1e-9) << "drawn as laid out before";
+            history.Exchange(d.get());
+            EXPECT_EQ(d->LayoutPts, after) << "redo " << round;
+        }
+        history.callbacks.release(history.saved.data());
+        undo_SetRecorder(nullptr);
+    }
+}
+
 // Hit tests that find nothing but the text box, with the pick rectangle given.
 class BoxOnlyHits : public HitTestPort {
   public:
