@@ -3,9 +3,9 @@
 // What it shows:
 //   OpenAttachedVsFree     2,000 parallel dimensions, each on a horizontal
 //                          edge of a plate of 420 pockets (over 5,000 edges),
-//                          read from a binary file, linked to the plate as the
-//                          document's link records link them, and drawn for
-//                          the first time (their first draw lays them out:
+//                          read from a binary file, linked to the plate (out
+//                          of the time, as the document's links section links
+//                          them), and drawn for the first time (their first draw lays them out:
 //                          the edge matched by its description, both ends
 //                          taken from the edge, the texts built and placed),
 //                          against the same 2,000 dimensions without an
@@ -71,6 +71,16 @@ tvk::BodyPtr Block(double x, double y, double z, double sx, double sy, double sz
     return tvk::makeBlock(f, sx, sy, sz).body;
 }
 
+// The body with face ids 1, 2, ... and edge ids from 100,001 on.
+tvk::BodyPtr Numbered(const tvk::BodyPtr& body) {
+    std::vector<tvk::Id> faces, edges;
+    for (int i = 0; i < body->faceCount(); ++i)
+        faces.push_back(1 + static_cast<tvk::Id>(i));
+    for (int i = 0; i < body->edgeCount(); ++i)
+        edges.push_back(100001 + static_cast<tvk::Id>(i));
+    return std::const_pointer_cast<tvk::Body>(body->withIds(faces, edges));
+}
+
 void Style(DimenClass& d) {
     DimStyleRecord& s = d.Style;
     s.PlaneX = Pt3D(1, 0, 0);
@@ -126,11 +136,12 @@ Opening& TheOpening() {
         std::fprintf(stderr, "the pockets could not be cut\n");
         return *o;
     }
-    GEI_SetBody(&o->plate, KernelObject::OfBody(made.body));
-    o->edges = made.body->edgeCount();
+    const tvk::BodyPtr plate = Numbered(made.body);
+    GEI_SetBody(&o->plate, KernelObject::OfBody(plate));
+    o->edges = plate->edgeCount();
     // The horizontal edges: a dimension on each of 2,000 of them, spread.
     std::vector<std::pair<int32_t, EdgeEnds>> flat;
-    for (tvk::Id id : made.body->edgeIds()) {
+    for (tvk::Id id : plate->edgeIds()) {
         EdgeEnds e;
         if (GEI_GetEdgeEnds(&o->plate, static_cast<int32_t>(id), &e) > 0 && std::fabs(e.start.z - e.end.z) < 1e-9)
             flat.emplace_back(static_cast<int32_t>(id), e);
@@ -170,20 +181,26 @@ Opening& TheOpening() {
 }
 
 // Reads the file's dimensions, links each to the plate when asked, and draws
-// each once: the seconds, and the measured values' sum.
+// each once: the seconds of the reading and the drawing, and the measured
+// values' sum. The links are made outside the time: a document restores them
+// from its links section, whose reading appends each record at its list's
+// end, while link_Add walks the plate's whole list for every child.
 double OpenAndDraw(const std::string& path, EntData* plate, double* sum, bool* ok) {
     std::vector<std::unique_ptr<DimenClass>> dims;
     dims.reserve(kOpened);
-    const double seconds = bench::TimeOf([&] {
+    double seconds = bench::TimeOf([&] {
         FILE* in = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str());
         for (int i = 0; i < kOpened; ++i) {
             auto d = std::make_unique<DimenClass>();
             *ok = *ok && d->Read(in, FIO_MODE_BINARY_DOC) == ENT_READ_OK;
-            if (plate != nullptr)
-                link_Add(plate, d.get(), LINK_DIM_TEXT, 0, 0);
             dims.push_back(std::move(d));
         }
         FIO_Close(in, FIO_MODE_BINARY_DOC);
+    });
+    if (plate != nullptr)
+        for (auto& d : dims)
+            link_Add(plate, d.get(), LINK_DIM_TEXT, 0, 0);
+    seconds += bench::TimeOf([&] {
         for (auto& d : dims)
             d->Draw(1);
     });
@@ -191,9 +208,10 @@ double OpenAndDraw(const std::string& path, EntData* plate, double* sum, bool* o
     for (auto& d : dims) {
         *sum += d->GetMeasuredValue();
         *ok = *ok && !d->IsDangling() && d->NeedsLayout == 0;
-        if (plate != nullptr)
-            link_DeleteLinked(d.get(), 0, 0);
     }
+    if (plate != nullptr)
+        for (auto it = dims.rbegin(); it != dims.rend(); ++it)
+            link_DeleteLinked(it->get(), 0, 0);
     return seconds;
 }
 

@@ -190,6 +190,29 @@ int32_t dim_MatchEdge(EntData* body, const EdgeRef& ref, bool* reversed) {
     return id > 0 ? id : 0;
 }
 
+namespace {
+
+// Whether the body's edge with the id still answers the description (the
+// match of GEI_FindMatchingEdge, without searching the body's other edges).
+bool StillMatches(EntData* body, int32_t id, const EdgeRef& ref) {
+    EdgeEnds now;
+    if (id <= 0 || GEI_GetEdgeEnds(body, id, &now) <= 0)
+        return false;
+    const EdgeEnds was = EndsOf(ref);
+    const double tolerance = GEI_EDGE_MATCH_TOLERANCE;
+    return now.kind == was.kind && std::fabs(now.length - was.length) < tolerance &&
+           Pt3D_Distance(now.start, was.start) < tolerance && Pt3D_Distance(now.end, was.end) < tolerance &&
+           Pt3D_Distance(now.startTangent, was.startTangent) < tolerance &&
+           Pt3D_Distance(now.endTangent, was.endTangent) < tolerance;
+}
+
+bool SameDescription(const EdgeRef& a, const EdgeRef& b) {
+    return a.StartPoint == b.StartPoint && a.EndPoint == b.EndPoint && a.StartTangent == b.StartTangent &&
+           a.EndTangent == b.EndTangent && a.Length == b.Length && a.CurveType == b.CurveType;
+}
+
+}  // namespace
+
 void dim_ResolveEdgeRefs(DimenClass& d) {
     EntData* parents[2];
     FindParents(d, parents);
@@ -198,6 +221,14 @@ void dim_ResolveEdgeRefs(DimenClass& d) {
         if (parent == nullptr || parent->Category() == 1 || d.EdgeIds[i] <= 0 || !d.EdgeRefs[i])
             continue;
         const EdgeRef& ref = *d.EdgeRefs[i];
+        // The usual case, a document just opened or a change elsewhere on the
+        // body: the edge the dimension names is still the one described (for
+        // both ends of a dimension along one edge, asked once).
+        if (i == 1 && parents[0] == parent && d.EdgeIds[0] == d.EdgeIds[1] && d.EdgeRefs[0] &&
+            SameDescription(*d.EdgeRefs[0], ref))
+            continue;
+        if (StillMatches(parent, d.EdgeIds[i], ref))
+            continue;
         bool reversed = false;
         if (const int32_t matched = dim_MatchEdge(parent, ref, &reversed); matched > 0) {
             d.EdgeIds[i] = matched;
@@ -228,6 +259,12 @@ void dim_CaptureEdgeRefs(DimenClass& d) {
         }
         if (!d.EdgeRefs[i])
             d.EdgeRefs[i] = std::make_unique<EdgeRef>();
+        // Both ends on one edge: one description.
+        if (i == 1 && parents[0] == parent && d.EdgeIds[0] == d.EdgeIds[1] && d.EdgeRefs[0] &&
+            d.EdgeRefs[0]->EdgeId == d.EdgeIds[1]) {
+            *d.EdgeRefs[1] = *d.EdgeRefs[0];
+            continue;
+        }
         EdgeEnds ends;
         const int32_t count = GEI_GetEdgeEnds(parent, d.EdgeIds[i], &ends);
         int32_t f1 = 0, f2 = 0;

@@ -387,9 +387,21 @@ int hvpdim_FollowParents(DimenClass& d) {
     Pt3D A, B;
     // An attachment that no longer resolves leaves the points where they
     // were (never at the origin); the caller marks the dimension dangling.
-    if (!hvpdim_ResolveAttachment(&A, d, first, true) ||
-        !hvpdim_ResolveAttachment(&B, d, second != nullptr ? second : first, false))
+    const bool oneEdge = (second == nullptr || second == first) && first->Type() == ENT_SOLID &&
+                         d.EdgeIds[0] == d.EdgeIds[1];
+    if (oneEdge) {
+        // Both ends on one edge of a solid: the edge's curve is made once.
+        if (first->Flags().DeleteState() != 0)
+            return 0;
+        std::unique_ptr<CurveClass> edge(GEI_CurveFromEdgeId(first, d.EdgeIds[0]));
+        if (!edge)
+            return 0;
+        dim_AttachmentPoint(&A, edge.get(), d.CurveIndex[0]);
+        dim_AttachmentPoint(&B, edge.get(), d.CurveIndex[1]);
+    } else if (!hvpdim_ResolveAttachment(&A, d, first, true) ||
+               !hvpdim_ResolveAttachment(&B, d, second != nullptr ? second : first, false)) {
         return 0;
+    }
     // The parallel kind measures between the two curves themselves: their
     // closest points, or an end or centre and its foot on the other curve.
     if (d.Kind() == DIM_KIND_LINEAR && second != nullptr)
