@@ -143,7 +143,8 @@ Opening& TheOpening() {
     std::vector<std::pair<int32_t, EdgeEnds>> flat;
     for (tvk::Id id : plate->edgeIds()) {
         EdgeEnds e;
-        if (GEI_GetEdgeEnds(&o->plate, static_cast<int32_t>(id), &e) > 0 && std::fabs(e.start.z - e.end.z) < 1e-9)
+        if (GEI_GetEdgeEnds(&o->plate, static_cast<int32_t>(id), &e) > 0 &&
+            std::fabs(e.start.z - e.end.z) < 1e-9)
             flat.emplace_back(static_cast<int32_t>(id), e);
     }
     if (flat.size() < static_cast<std::size_t>(kOpened)) {
@@ -168,7 +169,8 @@ Opening& TheOpening() {
             }
             hvpdim_DeriveFirstOffset(*d);
             if (d->Update() != 1) {
-                std::fprintf(stderr, "dimension %d (%s) did not lay out\n", k, kind == 0 ? "attached" : "free");
+                std::fprintf(stderr, "dimension %d (%s) did not lay out\n", k,
+                             kind == 0 ? "attached" : "free");
                 return *o;
             }
             (kind == 0 ? attached : free).push_back(std::move(d));
@@ -283,7 +285,8 @@ void RegenerateTrueTypeVsStroke(benchmark::State& state) {
     auto pieces = [](const std::vector<std::unique_ptr<DimenClass>>& dims) {
         long n = 0;
         for (const auto& d : dims)
-            for (int slot : {DIM_PIECE_VALUE, DIM_PIECE_UPPER, DIM_PIECE_LOWER, DIM_PIECE_PREFIX, DIM_PIECE_SUFFIX}) {
+            for (int slot :
+                 {DIM_PIECE_VALUE, DIM_PIECE_UPPER, DIM_PIECE_LOWER, DIM_PIECE_PREFIX, DIM_PIECE_SUFFIX}) {
                 Pt3D box[5];
                 n += d->GetPiece(slot) != nullptr && d->GetTextBox(0, box) != 0 ? 1 : 0;
             }

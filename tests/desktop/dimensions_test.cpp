@@ -46,7 +46,8 @@ class DesktopDimensions : public DesktopTest {
             for (int x = 0; x < image.width(); ++x)
                 if (Blue(image.pixel(x, y))) {
                     ++blue;
-                    *x0 = std::min(*x0, x), *y0 = std::min(*y0, y), *x1 = std::max(*x1, x), *y1 = std::max(*y1, y);
+                    *x0 = std::min(*x0, x), *y0 = std::min(*y0, y), *x1 = std::max(*x1, x),
+                    *y1 = std::max(*y1, y);
                 }
         return blue > 300;
     }

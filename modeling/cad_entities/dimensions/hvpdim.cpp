@@ -305,7 +305,8 @@ namespace {
 
 // The curve an attachment's parent stands for: a curve itself, or a solid's
 // edge with the attachment's edge id (a new curve, handed to `owned`).
-CurveClass* AttachedCurve(DimenClass& d, EntData* parent, int attachment, std::unique_ptr<CurveClass>* owned) {
+CurveClass* AttachedCurve(DimenClass& d, EntData* parent, int attachment,
+                          std::unique_ptr<CurveClass>* owned) {
     if (parent == nullptr || parent->Flags().DeleteState() != 0)
         return nullptr;
     if (parent->Type() == ENT_SOLID) {
@@ -387,8 +388,8 @@ int hvpdim_FollowParents(DimenClass& d) {
     Pt3D A, B;
     // An attachment that no longer resolves leaves the points where they
     // were (never at the origin); the caller marks the dimension dangling.
-    const bool oneEdge = (second == nullptr || second == first) && first->Type() == ENT_SOLID &&
-                         d.EdgeIds[0] == d.EdgeIds[1];
+    const bool oneEdge =
+        (second == nullptr || second == first) && first->Type() == ENT_SOLID && d.EdgeIds[0] == d.EdgeIds[1];
     if (oneEdge) {
         // Both ends on one edge of a solid: the edge's curve is made once.
         if (first->Flags().DeleteState() != 0)

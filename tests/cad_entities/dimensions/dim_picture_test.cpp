@@ -22,9 +22,9 @@
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
-#include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "tests/cad_entities/dimensions/dim_test_support.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
 
@@ -203,42 +203,42 @@ TEST_F(DimensionPictures, LinesArrowheadsGapsOvershootAndTextShow) {
         e->GetExtents(0, &min, &max);
     Add(DIM_KIND_PARALLEL, {-1.5, 1, 0}, {-1.5, -1, 0}, {-2.6, 0, 0})->GetExtents(0, &min, &max);
     for (const bool openGL : {true, false}) {
-    SCOPED_TRACE(openGL ? "through OpenGL" : "through the 2D window layer");
-    const QImage picture = openGL ? Redraw(RENDER_WIREFRAME, Qt::white) : RedrawWindowLayer();
-    if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
-        picture.save(openGL ? "/tmp/dimension_pictures.png" : "/tmp/dimension_pictures_2d.png");
-    const DimenClass& h = *horizontal_;
-    // Both arrowheads: ink just behind each tip.
-    EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[4] + Pt3D(0.12, 0, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[7] - Pt3D(0.12, 0, 0))));
-    // The extension gap is blank, the extension line inked, the overshoot inked, past it blank.
-    EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -1.12, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -1.6, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -2.15, 0))));
-    EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -2.5, 0))));
-    // Ink inside the text; the line stops at the margin around it.
-    Pt3D glyphs[5], margin[5];
-    ASSERT_EQ(h.GetTextBox(0, glyphs), 1);
-    ASSERT_EQ(h.GetTextBox(DIM_BOX_MARGIN, margin), 1);
-    bool inked = false;
-    for (double x = glyphs[0].x; x <= glyphs[3].x; x += 0.05)
-        inked = inked || Ink(picture, Pixel(Pt3D(x, (glyphs[0].y + glyphs[1].y) / 2, 0)));
-    EXPECT_TRUE(inked);
-    const QPoint inMargin = Pixel(Pt3D((glyphs[0].x + margin[0].x) / 2, -2, 0));
-    EXPECT_TRUE(Blank(picture, inMargin));
-    // The dimension with its text and arrowheads outside reaches past its extension lines.
-    EXPECT_LT(outside_->LayoutPts[5].x, -1.5);
-    // Nothing outside the extents of all dimensions (one pixel of slack).
-    const QPoint a = Pixel(min), b = Pixel(max);
-    const QRect inside = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
-                             .adjusted(-2, -2, 2, 2);
-    int stray = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (!inside.contains(x, y) && !Blank(picture, {x, y}))
-                ++stray;
-    EXPECT_EQ(stray, 0);
+        SCOPED_TRACE(openGL ? "through OpenGL" : "through the 2D window layer");
+        const QImage picture = openGL ? Redraw(RENDER_WIREFRAME, Qt::white) : RedrawWindowLayer();
+        if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
+            picture.save(openGL ? "/tmp/dimension_pictures.png" : "/tmp/dimension_pictures_2d.png");
+        const DimenClass& h = *horizontal_;
+        // Both arrowheads: ink just behind each tip.
+        EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[4] + Pt3D(0.12, 0, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[7] - Pt3D(0.12, 0, 0))));
+        // The extension gap is blank, the extension line inked, the overshoot inked, past it blank.
+        EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -1.12, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -1.6, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -2.15, 0))));
+        EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -2.5, 0))));
+        // Ink inside the text; the line stops at the margin around it.
+        Pt3D glyphs[5], margin[5];
+        ASSERT_EQ(h.GetTextBox(0, glyphs), 1);
+        ASSERT_EQ(h.GetTextBox(DIM_BOX_MARGIN, margin), 1);
+        bool inked = false;
+        for (double x = glyphs[0].x; x <= glyphs[3].x; x += 0.05)
+            inked = inked || Ink(picture, Pixel(Pt3D(x, (glyphs[0].y + glyphs[1].y) / 2, 0)));
+        EXPECT_TRUE(inked);
+        const QPoint inMargin = Pixel(Pt3D((glyphs[0].x + margin[0].x) / 2, -2, 0));
+        EXPECT_TRUE(Blank(picture, inMargin));
+        // The dimension with its text and arrowheads outside reaches past its extension lines.
+        EXPECT_LT(outside_->LayoutPts[5].x, -1.5);
+        // Nothing outside the extents of all dimensions (one pixel of slack).
+        const QPoint a = Pixel(min), b = Pixel(max);
+        const QRect inside = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                                 .adjusted(-2, -2, 2, 2);
+        int stray = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!inside.contains(x, y) && !Blank(picture, {x, y}))
+                    ++stray;
+        EXPECT_EQ(stray, 0);
     }
 }
 

@@ -344,8 +344,9 @@ TEST_F(LinearDimTest, StackedFractionTable) {
         uint8_t placement;
         double lift;  // along the text's up direction, in main-text heights
     };
-    const Case cases[] = {{'M', DIM_PLACE_HORIZONTAL, 0},   {'M', DIM_PLACE_OVER, 0.198}, {'M', DIM_PLACE_UNDER, -0.198},
-                          {'N', DIM_PLACE_OVER, 0.198},     {'N', DIM_PLACE_UNDER, -0.198}, {'O', DIM_PLACE_OVER, 0},
+    const Case cases[] = {{'M', DIM_PLACE_HORIZONTAL, 0}, {'M', DIM_PLACE_OVER, 0.198},
+                          {'M', DIM_PLACE_UNDER, -0.198}, {'N', DIM_PLACE_OVER, 0.198},
+                          {'N', DIM_PLACE_UNDER, -0.198}, {'O', DIM_PLACE_OVER, 0},
                           {'O', DIM_PLACE_BREAK_IN, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " placement " + std::to_string(c.placement));
@@ -387,7 +388,8 @@ TEST_F(LinearDimTest, StackedFractionTable) {
         const Pt3D numAt = rightMiddle + up * (0.1 * h3), denAt = rightMiddle - up * (1.1 * h3);
         ExpectPt(num->RefPts(0), numAt.x, numAt.y, "numerator");
         ExpectPt(den->RefPts(0), denAt.x, denAt.y, "denominator");
-        EXPECT_NEAR((main->RefPts(0) - p2) * along, -wMain / 2 - w3 / 2, 1e-6) << "block moved back by half the numerator";
+        EXPECT_NEAR((main->RefPts(0) - p2) * along, -wMain / 2 - w3 / 2, 1e-6)
+            << "block moved back by half the numerator";
 
         // The lift over or under the line against the same dimension unstacked.
         const TextClass* flat = plain->GetPiece(DIM_PIECE_VALUE);
@@ -628,8 +630,22 @@ TEST_F(LinearDimTest, ParallelKindTakesItsPointsBetweenTwoCurves) {
         Pt3D A, B;
     };
     const Case cases[] = {
-        {"start of the first, its foot on the second", 'L', kLowLine, kHighLine, -1, -10, {0, 0, 0}, {1, 2, 0}},
-        {"start of the second, its foot on the first", 'L', kLowLine, kHighLine, -10, -1, {1, 0, 0}, {1, 2, 0}},
+        {"start of the first, its foot on the second",
+         'L',
+         kLowLine,
+         kHighLine,
+         -1,
+         -10,
+         {0, 0, 0},
+         {1, 2, 0}},
+        {"start of the second, its foot on the first",
+         'L',
+         kLowLine,
+         kHighLine,
+         -10,
+         -1,
+         {1, 0, 0},
+         {1, 2, 0}},
         {"end of the first", 'L', kHighLine, kLowLine, -3, -10, {5, 2, 0}, {4, 0, 0}},
         {"end of the second", 'L', kLowLine, kHighLine, -10, -3, {4, 0, 0}, {5, 2, 0}},
         {"a centre and the foot of it", 'L', kCircleLow, kLowLine, -4, -10, {2, 6, 0}, {2, 0, 0}},
