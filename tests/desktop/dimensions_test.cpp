@@ -159,11 +159,16 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
     WindowInfo tools;
     const std::vector<Rect> toolCells = ToolsButtons(&tools);
     ASSERT_FALSE(toolCells.empty()) << "the Tools palette does not show";
-    desktop_->HeldDrag(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY(),
-                       frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
+    // A machine too busy to show the flyout while the press is held lets the
+    // drag end over nothing; the user then drags again, and so does this.
     WindowInfo select;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Select", false, &select); }, 8000))
-        << "the Select palette did not come off the Tools palette";
+    bool torn = false;
+    for (int attempt = 0; attempt < 2 && !torn; ++attempt) {
+        desktop_->HeldDrag(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY(),
+                           frame.rect.x + 140, frame.rect.y + frame.rect.h - 90);
+        torn = WaitUntil([&] { return desktop_->FindWindow("Select", false, &select); }, 8000);
+    }
+    ASSERT_TRUE(torn) << "the Select palette did not come off the Tools palette";
     Park();
     desktop_->Settle(1500);
 

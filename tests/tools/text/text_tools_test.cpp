@@ -118,6 +118,7 @@ TEST_F(TextTools, ATextTypedInAScaledDrawingViewReadsAtTheDefaultHeightOnTheShee
     s.Do([&] {
         during = DefaultHeight();
         globals->ActiveDrawingView = nullptr;
+        view_SetCurrent(gWindowView);  // the window's own view again, not the drawing view's
     });
     s.SaveAs();
     ASSERT_TRUE(Run(s));
