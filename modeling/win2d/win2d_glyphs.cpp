@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "modeling/win2d/win2d_codepage_qt.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -132,6 +133,29 @@ void Decode(const FT_Outline& outline, GlyphOutline* out) {
     }
 }
 
+// A character's decoded outline and its advance, as FreeType gave them.
+struct DecodedGlyph {
+    GlyphOutline outline;
+    FT_Pos advance = 0;
+};
+
+// The decoded glyphs of each open face by glyph index, filled as characters
+// are asked for. A face keeps its one pixel size while it is open, so its
+// outlines never change; loading and hinting a glyph again for every text
+// that uses it was most of the cost of a text's outlines.
+const DecodedGlyph* GlyphOf(FT_Face face, FT_UInt glyph) {
+    static std::map<FT_Face, std::unordered_map<FT_UInt, DecodedGlyph>> decoded;
+    std::unordered_map<FT_UInt, DecodedGlyph>& glyphs = decoded[face];
+    if (const auto it = glyphs.find(glyph); it != glyphs.end())
+        return &it->second;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return nullptr;
+    DecodedGlyph made;
+    Decode(face->glyph->outline, &made.outline);
+    made.advance = face->glyph->advance.x;
+    return &glyphs.emplace(glyph, std::move(made)).first->second;
+}
+
 }  // namespace
 
 void text_BuildContours(const GlyphOutline& outline, GlyphSlot& slot, unsigned char code, float xOffset,
@@ -199,15 +223,12 @@ bool text_GetOutlines(const char* text, TextFontSpec font, GlyphSlot* slotTable,
     const QString unicode = win2d_FromWindows1252(text);
     float xOffset = 0.0f;
     for (int i = 0; i < unicode.size(); ++i) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, unicode[i].unicode());
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 ||
-            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        const DecodedGlyph* glyph = GlyphOf(face, FT_Get_Char_Index(face, unicode[i].unicode()));
+        if (glyph == nullptr)
             return false;
-        GlyphOutline outline;
-        Decode(face->glyph->outline, &outline);
         GlyphSlot& slot = slotTable[slotIndex == -1 ? i : slotIndex];
-        text_BuildContours(outline, slot, static_cast<unsigned char>(text[i]), xOffset, 0.0f);
-        xOffset += static_cast<float>(Rounded(face->glyph->advance.x));
+        text_BuildContours(glyph->outline, slot, static_cast<unsigned char>(text[i]), xOffset, 0.0f);
+        xOffset += static_cast<float>(Rounded(glyph->advance));
     }
     return true;
 }

@@ -105,7 +105,7 @@ EntData* FilledRectangle() {
 }
 
 // One linear dimension in blue with sizes that read at the fitted view's scale.
-DimenClass* Dimension(uint8_t kind, const Pt3D& p0, const Pt3D& p1, const Pt3D& p2) {
+DimenClass* Dimension(uint8_t kind, const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, double textHeight = 2.5) {
     auto* d = new DimenClass(DefaultDimStyle, kind);
     DimStyleRecord& s = d->Style;
     s.PlaneX = Pt3D(1, 0, 0);
@@ -117,7 +117,7 @@ DimenClass* Dimension(uint8_t kind, const Pt3D& p0, const Pt3D& p1, const Pt3D& 
     s.ArrowHeight = 1;
     s.ArrowLeader = 2;
     s.ArrowType = 2;
-    s.FontHeight = 2.5;
+    s.FontHeight = textHeight;
     s.TextPlacement = DIM_PLACE_BREAK_IN;
     s.ToleranceMode = 1;
     s.Precision = 0;
@@ -148,7 +148,8 @@ bool AppendDimensions(EntListClass& model) {
         Dimension(DIM_KIND_HORIZONTAL, corners[0], corners[1], Pt3D(0, -17, 0)),
         Dimension(DIM_KIND_VERTICAL, corners[1], corners[2], Pt3D(27, 0, 0)),
         Dimension(DIM_KIND_PARALLEL, corners[3], corners[0], Pt3D(-27, 0, 0)),
-        Dimension(DIM_KIND_LINEAR, corners[2], corners[3], Pt3D(0, 17, 0)),
+        // Its text larger than the others': a style copied onto it shows.
+        Dimension(DIM_KIND_LINEAR, corners[2], corners[3], Pt3D(0, 17, 0), 4.0),
     };
     for (DimenClass* d : dims)
         if (!model.Append(d)) {

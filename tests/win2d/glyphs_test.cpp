@@ -105,6 +105,42 @@ TEST_F(GlyphsTest, CharactersAreLaidOutSideBySide) {
     EXPECT_GT(minX(slotTable[2]) - minX(slotTable[0]), advanceL + 10.0f);
 }
 
+// A character asked for again, alone or after others, in between another
+// style's, gives the outline it gave the first time, moved by its place only.
+TEST_F(GlyphsTest, ACharacterAskedForAgainGivesTheSameOutline) {
+    auto same = [](const GlyphSlot& a, const GlyphSlot& b, float shift) {
+        if (a.contours.size() != b.contours.size())
+            return false;
+        for (std::size_t i = 0; i < a.contours.size(); ++i) {
+            const GlyphContour& p = a.contours[i];
+            const GlyphContour& q = b.contours[i];
+            if (p.count != q.count || p.hole != q.hole || p.onCurve != q.onCurve)
+                return false;
+            for (int k = 0; k < p.count; ++k)
+                if (p.points[k].x + shift != q.points[k].x || p.points[k].y != q.points[k].y)
+                    return false;
+        }
+        return true;
+    };
+    GlyphSlot first;
+    ASSERT_TRUE(text_GetOutlines("g", font_, &first, -1));
+    ASSERT_GT(UsedContours(first), 0);
+    TextFontSpec bold = font_;
+    bold.SetStyle(1);
+    GlyphSlot heavy;
+    ASSERT_TRUE(text_GetOutlines("g", bold, &heavy, -1));
+    EXPECT_FALSE(same(first, heavy, 0)) << "the bold face gave the regular outline";
+    GlyphSlot again;
+    ASSERT_TRUE(text_GetOutlines("g", font_, &again, -1));
+    EXPECT_TRUE(same(first, again, 0));
+    // After an "l": the same outline, one advance of "l" further on.
+    std::vector<GlyphSlot> pair(2);
+    ASSERT_TRUE(text_GetOutlines("lg", font_, pair.data(), -1));
+    const float shift = pair[1].contours[0].points[0].x - first.contours[0].points[0].x;
+    EXPECT_GT(shift, 10.0f);
+    EXPECT_TRUE(same(first, pair[1], shift));
+}
+
 TEST_F(GlyphsTest, RefillingASlotKeepsItsCapacityAndEmptiesTheRest) {
     GlyphOutline three;
     three.points = {{0, 0}, {5, 0}, {0, 5}, {10, 0}, {15, 0}, {10, 5}, {20, 0}, {25, 0}, {20, 5}};

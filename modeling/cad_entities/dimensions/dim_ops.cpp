@@ -81,12 +81,15 @@ EdgeEnds EndsOf(const EdgeRef& r) {
 
 // ---- the undo snapshot ----
 
-// What UNDO_MISC_DATA keeps of a dimension: the style and a copy of every
-// piece. The undo block holds a pointer to it; the block's release frees it,
-// so a restore only ever copies from it.
+// What UNDO_MISC_DATA keeps of a dimension: the style, a copy of every piece
+// and the lines as they were fitted around those pieces (a style or text
+// change moves the line breaks, and the restore does not lay the dimension
+// out again). The undo block holds a pointer to it; the block's release frees
+// it, so a restore only ever copies from it.
 struct DimSnapshot {
     DimStyleRecord style;
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
+    std::array<Pt3D, 10> layout{};
 };
 
 DimSnapshot* TakeSnapshot(const DimenClass& d) {
@@ -94,6 +97,7 @@ DimSnapshot* TakeSnapshot(const DimenClass& d) {
     if (s == nullptr)
         return nullptr;
     s->style = d.Style;
+    s->layout = d.LayoutPts;
     Matrix3D identity;
     for (int i = 0; i < DIM_PIECE_COUNT; ++i)
         if (const TextClass* piece = d.GetPiece(i))
@@ -120,6 +124,10 @@ void RestoreSnapshot(EntData* entity, void* block, int32_t size) {
         const TextClass* saved = s->pieces[static_cast<std::size_t>(i)].get();
         d->AdoptPiece(i, saved != nullptr ? static_cast<TextClass*>(saved->Clone(identity)) : nullptr);
     }
+    // The lines as they stood around these pieces, drawn and picked from there.
+    d->LayoutPts = s->layout;
+    d->Tessellate(DIM_TESSELLATE_KEEP_LAYOUT, 0, 0);
+    d->ComputeExtents(17);
     if ((d->Style.DimFlags & DIMFLAG_TYPED_VALUE) != 0) {
         equations_SetFromDimension(d);
         d->Flags().SetNeedsRegen(1);
@@ -182,6 +190,29 @@ int32_t dim_MatchEdge(EntData* body, const EdgeRef& ref, bool* reversed) {
     return id > 0 ? id : 0;
 }
 
+namespace {
+
+// Whether the body's edge with the id still answers the description (the
+// match of GEI_FindMatchingEdge, without searching the body's other edges).
+bool StillMatches(EntData* body, int32_t id, const EdgeRef& ref) {
+    EdgeEnds now;
+    if (id <= 0 || GEI_GetEdgeEnds(body, id, &now) <= 0)
+        return false;
+    const EdgeEnds was = EndsOf(ref);
+    const double tolerance = GEI_EDGE_MATCH_TOLERANCE;
+    return now.kind == was.kind && std::fabs(now.length - was.length) < tolerance &&
+           Pt3D_Distance(now.start, was.start) < tolerance && Pt3D_Distance(now.end, was.end) < tolerance &&
+           Pt3D_Distance(now.startTangent, was.startTangent) < tolerance &&
+           Pt3D_Distance(now.endTangent, was.endTangent) < tolerance;
+}
+
+bool SameDescription(const EdgeRef& a, const EdgeRef& b) {
+    return a.StartPoint == b.StartPoint && a.EndPoint == b.EndPoint && a.StartTangent == b.StartTangent &&
+           a.EndTangent == b.EndTangent && a.Length == b.Length && a.CurveType == b.CurveType;
+}
+
+}  // namespace
+
 void dim_ResolveEdgeRefs(DimenClass& d) {
     EntData* parents[2];
     FindParents(d, parents);
@@ -190,6 +221,14 @@ void dim_ResolveEdgeRefs(DimenClass& d) {
         if (parent == nullptr || parent->Category() == 1 || d.EdgeIds[i] <= 0 || !d.EdgeRefs[i])
             continue;
         const EdgeRef& ref = *d.EdgeRefs[i];
+        // The usual case, a document just opened or a change elsewhere on the
+        // body: the edge the dimension names is still the one described (for
+        // both ends of a dimension along one edge, asked once).
+        if (i == 1 && parents[0] == parent && d.EdgeIds[0] == d.EdgeIds[1] && d.EdgeRefs[0] &&
+            SameDescription(*d.EdgeRefs[0], ref))
+            continue;
+        if (StillMatches(parent, d.EdgeIds[i], ref))
+            continue;
         bool reversed = false;
         if (const int32_t matched = dim_MatchEdge(parent, ref, &reversed); matched > 0) {
             d.EdgeIds[i] = matched;
@@ -220,6 +259,12 @@ void dim_CaptureEdgeRefs(DimenClass& d) {
         }
         if (!d.EdgeRefs[i])
             d.EdgeRefs[i] = std::make_unique<EdgeRef>();
+        // Both ends on one edge: one description.
+        if (i == 1 && parents[0] == parent && d.EdgeIds[0] == d.EdgeIds[1] && d.EdgeRefs[0] &&
+            d.EdgeRefs[0]->EdgeId == d.EdgeIds[1]) {
+            *d.EdgeRefs[1] = *d.EdgeRefs[0];
+            continue;
+        }
         EdgeEnds ends;
         const int32_t count = GEI_GetEdgeEnds(parent, d.EdgeIds[i], &ends);
         int32_t f1 = 0, f2 = 0;

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "modeling/acis/aciscrv_acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -299,6 +301,81 @@ bool hvpdim_ResolveAttachment(Pt3D* point, DimenClass& d, EntData* parent, bool 
     return false;
 }
 
+namespace {
+
+// The curve an attachment's parent stands for: a curve itself, or a solid's
+// edge with the attachment's edge id (a new curve, handed to `owned`).
+CurveClass* AttachedCurve(DimenClass& d, EntData* parent, int attachment,
+                          std::unique_ptr<CurveClass>* owned) {
+    if (parent == nullptr || parent->Flags().DeleteState() != 0)
+        return nullptr;
+    if (parent->Type() == ENT_SOLID) {
+        owned->reset(GEI_CurveFromEdgeId(parent, d.EdgeIds[static_cast<std::size_t>(attachment)]));
+        return owned->get();
+    }
+    if (parent->Category() != 1)
+        return nullptr;
+    return dynamic_cast<CurveClass*>(parent);
+}
+
+bool CurveCenter(CurveClass* curve, Pt3D* center) {
+    if (!curve->Type(ENT_CIRCLE) && !curve->Type(ENT_ELLIPSE))
+        return false;
+    dim_AttachmentPoint(center, curve, DIM_ATTACH_CENTER);
+    return true;
+}
+
+Pt3D FootOnCurve(CurveClass* curve, const Pt3D& p) {
+    Pt3D foot = p;
+    curve->ClosestPoint(0, p, &foot, nullptr, nullptr);
+    return foot;
+}
+
+Pt3D CurveEnd(CurveClass* curve, int32_t code) {
+    Pt3D p;
+    dim_AttachmentPoint(&p, curve, code);
+    return p;
+}
+
+}  // namespace
+
+bool hvpdim_ParallelFromCurves(DimenClass& d, EntData* first, EntData* second, Pt3D* A, Pt3D* B) {
+    std::unique_ptr<CurveClass> ownedFirst, ownedSecond;
+    CurveClass* c1 = AttachedCurve(d, first, 0, &ownedFirst);
+    CurveClass* c2 = AttachedCurve(d, second, 1, &ownedSecond);
+    if (c1 == nullptr || c2 == nullptr)
+        return false;
+    const int32_t k1 = d.CurveIndex[0];
+    const int32_t k2 = d.CurveIndex[1];
+    Pt3D a, b;
+    if (k1 == DIM_ATTACH_CENTER && CurveCenter(c1, &a)) {
+        if (k2 != DIM_ATTACH_CENTER || !CurveCenter(c2, &b))
+            b = FootOnCurve(c2, a);
+    } else if (k2 == DIM_ATTACH_CENTER && CurveCenter(c2, &b)) {
+        a = FootOnCurve(c1, b);
+    } else if (k1 == DIM_ATTACH_START) {
+        a = CurveEnd(c1, DIM_ATTACH_START);
+        b = FootOnCurve(c2, a);
+    } else if (k2 == DIM_ATTACH_START) {
+        b = CurveEnd(c2, DIM_ATTACH_START);
+        a = FootOnCurve(c1, b);
+    } else if (k1 == DIM_ATTACH_END) {
+        a = CurveEnd(c1, DIM_ATTACH_END);
+        b = FootOnCurve(c2, a);
+    } else if (k2 == DIM_ATTACH_END) {
+        b = CurveEnd(c2, DIM_ATTACH_END);
+        a = FootOnCurve(c1, b);
+    } else {
+        double distance = CURVE_NO_DISTANCE;
+        curve_ClosestPoints(c1, c2, &a, &b, &distance);
+        if (distance == CURVE_NO_DISTANCE)
+            return false;
+    }
+    *A = a;
+    *B = b;
+    return true;
+}
+
 int hvpdim_FollowParents(DimenClass& d) {
     LinkRecord* links = d.LinkHead();
     if (links == nullptr)
@@ -311,9 +388,25 @@ int hvpdim_FollowParents(DimenClass& d) {
     Pt3D A, B;
     // An attachment that no longer resolves leaves the points where they
     // were (never at the origin); the caller marks the dimension dangling.
-    if (!hvpdim_ResolveAttachment(&A, d, first, true) ||
-        !hvpdim_ResolveAttachment(&B, d, second != nullptr ? second : first, false))
+    const bool oneEdge =
+        (second == nullptr || second == first) && first->Type() == ENT_SOLID && d.EdgeIds[0] == d.EdgeIds[1];
+    if (oneEdge) {
+        // Both ends on one edge of a solid: the edge's curve is made once.
+        if (first->Flags().DeleteState() != 0)
+            return 0;
+        std::unique_ptr<CurveClass> edge(GEI_CurveFromEdgeId(first, d.EdgeIds[0]));
+        if (!edge)
+            return 0;
+        dim_AttachmentPoint(&A, edge.get(), d.CurveIndex[0]);
+        dim_AttachmentPoint(&B, edge.get(), d.CurveIndex[1]);
+    } else if (!hvpdim_ResolveAttachment(&A, d, first, true) ||
+               !hvpdim_ResolveAttachment(&B, d, second != nullptr ? second : first, false)) {
         return 0;
+    }
+    // The parallel kind measures between the two curves themselves: their
+    // closest points, or an end or centre and its foot on the other curve.
+    if (d.Kind() == DIM_KIND_LINEAR && second != nullptr)
+        hvpdim_ParallelFromCurves(d, first, second, &A, &B);
     if ((d.Style.DimFlags & DIMFLAG_REVERSED_PARENTS) != 0)
         std::swap(A, B);
     if (d.NumDefPts() < 2)

@@ -47,6 +47,11 @@ int hvpdim_FollowParents(DimenClass& dim);
 // the entity or its edge is gone.
 bool hvpdim_ResolveAttachment(Pt3D* point, DimenClass& dim, EntData* parent, bool first);
 
+// Kind 'L' between two curves (a solid standing for its edge of the
+// attachment's id): a centre, a start or an end of one and its foot on the
+// other, by the attachment codes, else the curves' closest points. False, A and
+// B unchanged, unless both curves are there.
+bool hvpdim_ParallelFromCurves(DimenClass& dim, EntData* first, EntData* second, Pt3D* A, Pt3D* B);
 void hvpdim_Draw(DimenClass& dim, int mode);
 void hvpdim_GetDisplayPieces(const DimenClass& dim, std::vector<std::unique_ptr<EntData>>* out);
 void hvpdim_GetExtents(const DimenClass& dim, int flags, Pt3D* min, Pt3D* max);

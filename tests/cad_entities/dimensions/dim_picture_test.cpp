@@ -4,8 +4,9 @@
 // outside. Probed: ink at both arrowhead tips, the gap between the measured
 // point and its extension line, the overshoot beyond the dimension line, ink
 // in the text box with no dimension line in the box's margin, no ink outside
-// the dimensions' extents; and the same picture after a save and reopen of
-// every record in both encodings.
+// the dimensions' extents; the same probes on the picture of the 2D window
+// layer's pass; and the same picture after a save and reopen of every record
+// in both encodings.
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +20,11 @@
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/stroke_font.h"
+#include "modeling/display/draw/draw_port.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "tests/cad_entities/dimensions/dim_test_support.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
 
@@ -51,6 +54,25 @@ class DrawingLayerServices : public EntServices {
 
   private:
     const ViewClass& view_;
+};
+
+// The drawing layer's 2D path sent to the 2D layer's current port, as the
+// program sends it.
+class Win2dLinesPort : public Draw2DPort {
+  public:
+    void MoveTo(int16_t h, int16_t v) override { win2d_MoveTo(h, v); }
+    void LineTo(int16_t h, int16_t v) override { win2d_LineTo(h, v); }
+    void DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) override { win2d_DrawLine(h1, v1, h2, v2); }
+    void FillPolygon(int pattern, int count, const int16_t* h, const int16_t* v, int mode) override {
+        win2d_FillPolygon(static_cast<int16_t>(pattern), static_cast<int16_t>(count), h, v,
+                          static_cast<int16_t>(mode));
+    }
+    void FillTriangle(const Color8& color, int16_t h0, int16_t v0, int16_t h1, int16_t v1, int16_t h2,
+                      int16_t v2) override {
+        win2d_FillTriangle(color, h0, v0, h1, v1, h2, v2);
+    }
+    void SetColor(const Color8& color) override { win2d_SetColor(color); }
+    int SetPenWidth(int width) override { return win2d_SetPenWidth(static_cast<int16_t>(width)); }
 };
 
 // The redraw's question of which pass draws a dimension, answered as the program answers it.
@@ -130,6 +152,22 @@ class DimensionPictures : public RedrawGLFixture {
         outside_ = Add(DIM_KIND_PARALLEL, {-1.5, 1, 0}, {-1.2, 1, 0}, {-0.2, 2, 0});
     }
 
+    // The picture of the 2D window layer's pass (no OpenGL frame) over white.
+    QImage RedrawWindowLayer() {
+        image_.fill(Qt::white);
+        ViewClass* const savedWindowView = gWindowView;
+        const int16_t savedWindow = globals->CurDrawWindow;
+        gWindowView = &model_->view;
+        globals->CurDrawWindow = 0;  // the model pass draws into a drawing window
+        Win2dLinesPort lines;
+        draw_SetPort(&lines);
+        view_RedrawGDI(&model_->view, RENDER_WIREFRAME, 0);
+        draw_SetPort(nullptr);
+        globals->CurDrawWindow = savedWindow;
+        gWindowView = savedWindowView;
+        return image_.copy();
+    }
+
     static bool Ink(const QImage& image, QPoint p) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -158,46 +196,50 @@ class DimensionPictures : public RedrawGLFixture {
 
 TEST_F(DimensionPictures, LinesArrowheadsGapsOvershootAndTextShow) {
     AddRectangleDimensions();
-    const QImage picture = Redraw(RENDER_WIREFRAME, Qt::white);
-    if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
-        picture.save("/tmp/dimension_pictures.png");
-    const DimenClass& h = *horizontal_;
-    // Both arrowheads: ink just behind each tip.
-    EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[4] + Pt3D(0.12, 0, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[7] - Pt3D(0.12, 0, 0))));
-    // The extension gap is blank, the extension line inked, the overshoot inked, past it blank.
-    EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -1.12, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -1.6, 0))));
-    EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -2.15, 0))));
-    EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -2.5, 0))));
-    // Ink inside the text; the line stops at the margin around it.
-    Pt3D glyphs[5], margin[5];
-    ASSERT_EQ(h.GetTextBox(0, glyphs), 1);
-    ASSERT_EQ(h.GetTextBox(DIM_BOX_MARGIN, margin), 1);
-    bool inked = false;
-    for (double x = glyphs[0].x; x <= glyphs[3].x; x += 0.05)
-        inked = inked || Ink(picture, Pixel(Pt3D(x, (glyphs[0].y + glyphs[1].y) / 2, 0)));
-    EXPECT_TRUE(inked);
-    const QPoint inMargin = Pixel(Pt3D((glyphs[0].x + margin[0].x) / 2, -2, 0));
-    EXPECT_TRUE(Blank(picture, inMargin));
-    // The dimension with its text and arrowheads outside reaches past its extension lines.
-    EXPECT_LT(outside_->LayoutPts[5].x, -1.5);
-    // Nothing outside the extents of all dimensions (one pixel of slack).
+    // The extents of every dimension, the last one added for the purpose.
     Pt3D min(1e12, 1e12, 1e12), max(-1e12, -1e12, -1e12);
     for (EntData* e : {static_cast<EntData*>(horizontal_), static_cast<EntData*>(vertical_),
                        static_cast<EntData*>(outside_)})
         e->GetExtents(0, &min, &max);
     Add(DIM_KIND_PARALLEL, {-1.5, 1, 0}, {-1.5, -1, 0}, {-2.6, 0, 0})->GetExtents(0, &min, &max);
-    const QPoint a = Pixel(min), b = Pixel(max);
-    const QRect inside = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
-                             .adjusted(-2, -2, 2, 2);
-    int stray = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (!inside.contains(x, y) && !Blank(picture, {x, y}))
-                ++stray;
-    EXPECT_EQ(stray, 0);
+    for (const bool openGL : {true, false}) {
+        SCOPED_TRACE(openGL ? "through OpenGL" : "through the 2D window layer");
+        const QImage picture = openGL ? Redraw(RENDER_WIREFRAME, Qt::white) : RedrawWindowLayer();
+        if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
+            picture.save(openGL ? "/tmp/dimension_pictures.png" : "/tmp/dimension_pictures_2d.png");
+        const DimenClass& h = *horizontal_;
+        // Both arrowheads: ink just behind each tip.
+        EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[4] + Pt3D(0.12, 0, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(h.LayoutPts[7] - Pt3D(0.12, 0, 0))));
+        // The extension gap is blank, the extension line inked, the overshoot inked, past it blank.
+        EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -1.12, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -1.6, 0))));
+        EXPECT_TRUE(Ink(picture, Pixel(Pt3D(-1.5, -2.15, 0))));
+        EXPECT_TRUE(Blank(picture, Pixel(Pt3D(-1.5, -2.5, 0))));
+        // Ink inside the text; the line stops at the margin around it.
+        Pt3D glyphs[5], margin[5];
+        ASSERT_EQ(h.GetTextBox(0, glyphs), 1);
+        ASSERT_EQ(h.GetTextBox(DIM_BOX_MARGIN, margin), 1);
+        bool inked = false;
+        for (double x = glyphs[0].x; x <= glyphs[3].x; x += 0.05)
+            inked = inked || Ink(picture, Pixel(Pt3D(x, (glyphs[0].y + glyphs[1].y) / 2, 0)));
+        EXPECT_TRUE(inked);
+        const QPoint inMargin = Pixel(Pt3D((glyphs[0].x + margin[0].x) / 2, -2, 0));
+        EXPECT_TRUE(Blank(picture, inMargin));
+        // The dimension with its text and arrowheads outside reaches past its extension lines.
+        EXPECT_LT(outside_->LayoutPts[5].x, -1.5);
+        // Nothing outside the extents of all dimensions (one pixel of slack).
+        const QPoint a = Pixel(min), b = Pixel(max);
+        const QRect inside = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                                 .adjusted(-2, -2, 2, 2);
+        int stray = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!inside.contains(x, y) && !Blank(picture, {x, y}))
+                    ++stray;
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 TEST_F(DimensionPictures, SavedAndReopenedTheyDrawTheSamePicture) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
@@ -332,6 +333,71 @@ TEST_F(LinearDimTest, MainTextPlacementTable) {
     }
 }
 
+// A stacked fraction: the parts two thirds high, the numerator above and the
+// denominator below the middle of the main text's right side, the block moved
+// back by half the numerator; over and under the line of 'M' and 'N' the text
+// stands 0.198 of its height further off, the aligned kinds not.
+TEST_F(LinearDimTest, StackedFractionTable) {
+    DimDisplayScope display(UNIT_INCH);
+    struct Case {
+        uint8_t kind;
+        uint8_t placement;
+        double lift;  // along the text's up direction, in main-text heights
+    };
+    const Case cases[] = {{'M', DIM_PLACE_HORIZONTAL, 0}, {'M', DIM_PLACE_OVER, 0.198},
+                          {'M', DIM_PLACE_UNDER, -0.198}, {'N', DIM_PLACE_OVER, 0.198},
+                          {'N', DIM_PLACE_UNDER, -0.198}, {'O', DIM_PLACE_OVER, 0},
+                          {'O', DIM_PLACE_BREAK_IN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " placement " + std::to_string(c.placement));
+        // 4.5 along the measuring direction: "4" and 1/2.
+        const double k = c.kind == 'O' ? 4.5 / std::sqrt(2.0) : 4.5;
+        const Pt3D p1 = c.kind == 'N' ? Pt3D(0, 4.5, 0) : c.kind == 'O' ? Pt3D(k, k, 0) : Pt3D(4.5, 0, 0);
+        const Pt3D p2 = c.kind == 'N' ? Pt3D(-1, 2, 0) : c.kind == 'O' ? Pt3D(1.5, 2.5, 0) : Pt3D(2, 1, 0);
+        auto laidOut = [&](int16_t toleranceMode) {
+            auto d = Make(c.kind, {0, 0, 0}, p1, &p2);
+            d->Style.TextPlacement = c.placement;
+            d->Style.ToleranceMode = toleranceMode;
+            hvpdim_DeriveFirstOffset(*d);
+            EXPECT_EQ(d->Update(), 1);
+            return d;
+        };
+        auto stacked = laidOut(10);
+        auto plain = laidOut(1);
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_VALUE), "4");
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_NUMERATOR), "1");
+        EXPECT_EQ(PieceText(*stacked, DIM_PIECE_DENOMINATOR), "2");
+        const TextClass* main = stacked->GetPiece(DIM_PIECE_VALUE);
+        const TextClass* num = stacked->GetPiece(DIM_PIECE_NUMERATOR);
+        const TextClass* den = stacked->GetPiece(DIM_PIECE_DENOMINATOR);
+        ASSERT_TRUE(main != nullptr && num != nullptr && den != nullptr);
+        EXPECT_NEAR(num->Height(), 0.125 * 0.6666, 1e-6);  // stored as a float
+        EXPECT_NEAR(den->Height(), 0.125 * 0.6666, 1e-6);
+
+        // The text frame: along the baseline and up.
+        const double a = main->Font().GetAngle() * M_PI / 180.0;
+        const Pt3D along(std::cos(a), std::sin(a), 0), up(-std::sin(a), std::cos(a), 0);
+        Pt3D m[5], n[5];
+        main->Layout(0, main->RefPts(0), m);
+        num->Layout(0, num->RefPts(0), n);
+        const double hMain = (m[1] - m[0]).Length(), wMain = (m[3] - m[0]).Length();
+        const double h3 = (n[1] - n[0]).Length(), w3 = (n[3] - n[0]).Length();
+        const Pt3D rightMiddle = (m[2] + m[3]) * 0.5;
+        // Numerator 0.1 of its height above, denominator 1.1 below the middle
+        // of the main text's right side (the block moved back together).
+        const Pt3D numAt = rightMiddle + up * (0.1 * h3), denAt = rightMiddle - up * (1.1 * h3);
+        ExpectPt(num->RefPts(0), numAt.x, numAt.y, "numerator");
+        ExpectPt(den->RefPts(0), denAt.x, denAt.y, "denominator");
+        EXPECT_NEAR((main->RefPts(0) - p2) * along, -wMain / 2 - w3 / 2, 1e-6)
+            << "block moved back by half the numerator";
+
+        // The lift over or under the line against the same dimension unstacked.
+        const TextClass* flat = plain->GetPiece(DIM_PIECE_VALUE);
+        ASSERT_NE(flat, nullptr);
+        EXPECT_NEAR((main->RefPts(0) - flat->RefPts(0)) * up, c.lift * hMain, 1e-6);
+    }
+}
+
 TEST_F(LinearDimTest, SuffixPrefixAndDualTexts) {
     const Pt3D p2(2, 1, 0);
     struct Case {
@@ -536,6 +602,97 @@ TEST_F(LinearDimTest, FollowsAnEditedLineAndKeepsLastPointsWhenItGoes) {
     link_DeleteLinked(d.get(), 0, 0);
 }
 
+// The parallel kind measures between its two curves by the attachment codes;
+// the other kinds take the codes' points as they stand.
+TEST_F(LinearDimTest, ParallelKindTakesItsPointsBetweenTwoCurves) {
+    enum Shape { kLowLine, kHighLine, kUpright, kCircleLow, kCircleHigh };
+    auto make = [](Shape shape) -> std::unique_ptr<EntData> {
+        auto line = [](Pt3D a, Pt3D b) { return std::make_unique<LineClass>(&a, &b); };
+        switch (shape) {
+            case kLowLine:
+                return line({0, 0, 0}, {4, 0, 0});
+            case kHighLine:
+                return line({1, 2, 0}, {5, 2, 0});
+            case kUpright:
+                return line({2, 1, 0}, {2, 3, 0});
+            case kCircleLow:
+                return std::make_unique<CircleClass>(Pt3D(2, 6, 0), 1.0);
+            case kCircleHigh:
+                return std::make_unique<CircleClass>(Pt3D(7, 6, 0), 0.5);
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        Shape first, second;
+        int32_t k1, k2;
+        Pt3D A, B;
+    };
+    const Case cases[] = {
+        {"start of the first, its foot on the second",
+         'L',
+         kLowLine,
+         kHighLine,
+         -1,
+         -10,
+         {0, 0, 0},
+         {1, 2, 0}},
+        {"start of the second, its foot on the first",
+         'L',
+         kLowLine,
+         kHighLine,
+         -10,
+         -1,
+         {1, 0, 0},
+         {1, 2, 0}},
+        {"end of the first", 'L', kHighLine, kLowLine, -3, -10, {5, 2, 0}, {4, 0, 0}},
+        {"end of the second", 'L', kLowLine, kHighLine, -10, -3, {4, 0, 0}, {5, 2, 0}},
+        {"a centre and the foot of it", 'L', kCircleLow, kLowLine, -4, -10, {2, 6, 0}, {2, 0, 0}},
+        {"the foot of the second's centre", 'L', kLowLine, kCircleLow, -2, -4, {2, 0, 0}, {2, 6, 0}},
+        {"two centres", 'L', kCircleLow, kCircleHigh, -4, -4, {2, 6, 0}, {7, 6, 0}},
+        {"no code: the closest points", 'L', kLowLine, kUpright, -10, -10, {2, 0, 0}, {2, 1, 0}},
+        {"the oblique kind keeps the codes' points", 'O', kLowLine, kHighLine, -1, -3, {0, 0, 0}, {5, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = make(c.first);
+        auto second = make(c.second);
+        const Pt3D p2(2, -1, 0);
+        auto d = Make(c.kind, {9, 9, 0}, {9, 12, 0}, &p2);
+        d->CurveIndex = {c.k1, c.k2};
+        link_Add(first.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+        link_Add(second.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+        ASSERT_EQ(d->Update(), 1);
+        ExpectPt(d->RefPts(0), c.A.x, c.A.y, "P0");
+        ExpectPt(d->RefPts(1), c.B.x, c.B.y, "P1");
+        EXPECT_NEAR(d->GetMeasuredValue(), (c.B - c.A).Length(), 1e-6);
+        EXPECT_FALSE(d->IsDangling());
+        link_DeleteLinked(d.get(), 0, 0);
+    }
+
+    // Reversed parents swap the refined points; a missing or deleted second
+    // curve leaves the refinement out.
+    auto low = make(kLowLine), high = make(kHighLine);
+    const Pt3D p2(2, -1, 0);
+    auto d = Make('L', {9, 9, 0}, {9, 12, 0}, &p2);
+    d->CurveIndex = {-1, -10};
+    d->Style.DimFlags |= DIMFLAG_REVERSED_PARENTS;
+    link_Add(low.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+    link_Add(high.get(), d.get(), LINK_DIM_TEXT, 0, 0);
+    ASSERT_EQ(d->Update(), 1);
+    ExpectPt(d->RefPts(0), 1, 2, "P0 after the swap");
+    ExpectPt(d->RefPts(1), 0, 0, "P1 after the swap");
+    Pt3D A(-1, -1, 0), B(-2, -2, 0);
+    EXPECT_FALSE(hvpdim_ParallelFromCurves(*d, low.get(), nullptr, &A, &B));
+    high->Flags().SetDeleteState(1);
+    EXPECT_FALSE(hvpdim_ParallelFromCurves(*d, low.get(), high.get(), &A, &B));
+    ExpectPt(A, -1, -1, "A untouched");
+    ExpectPt(B, -2, -2, "B untouched");
+    high->Flags().SetDeleteState(0);
+    link_DeleteLinked(d.get(), 0, 0);
+}
+
 // ---- the shared operations ----
 
 TEST_F(LinearDimTest, ReadDimensionIsLaidOutOnceAtItsFirstDraw) {
@@ -666,6 +823,55 @@ TEST_F(LinearDimTest, UndoAndRedoOfATextChangeAlternateAnyNumberOfTimes) {
     }
     history.callbacks.release(history.saved.data());
     undo_SetRecorder(nullptr);
+}
+
+// Undo and redo alone (no layout after them, as the history runs them) bring
+// back the lines as they were fitted around the texts: a larger text breaks
+// the dimension line wider, and after its undo the line runs as before.
+TEST_F(LinearDimTest, UndoOfAStyleOrTextChangeBringsBackTheFittedLines) {
+    struct Case {
+        const char* name;
+        void (*change)(DimenClass&);
+    };
+    const Case cases[] = {
+        {"larger text", [](DimenClass& d) { d.Style.FontHeight = 0.4; }},
+        {"longer text", [](DimenClass& d) { d.SetText("# overall"); }},
+        {"text over the line", [](DimenClass& d) { d.Style.TextPlacement = DIM_PLACE_OVER; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D p2(2, 1, 0);
+        auto d = Make('M', {0, 0, 0}, {4, 0, 0}, &p2);
+        hvpdim_DeriveFirstOffset(*d);
+        d->Update();
+        BlockRecorder history;
+        undo_SetRecorder(&history);
+        ASSERT_EQ(d->Undo(UNDO_MISC_DATA, 0), 1);
+        const auto before = d->LayoutPts;
+        Pt3D beforeMin(1e9, 1e9, 1e9), beforeMax(-1e9, -1e9, -1e9);
+        d->GetExtents(0, &beforeMin, &beforeMax);
+        c.change(*d);
+        d->SyncPieces();
+        d->Update();
+        const auto after = d->LayoutPts;
+        ASSERT_NE(before, after) << "the change did not move the lines";
+        for (int round = 0; round < 2; ++round) {
+            history.Exchange(d.get());
+            EXPECT_EQ(d->LayoutPts, before) << "undo " << round;
+            Pt3D min(1e9, 1e9, 1e9), max(-1e9, -1e9, -1e9);
+            d->GetExtents(0, &min, &max);
+            ExpectPt(min, beforeMin.x, beforeMin.y, "extents after undo");
+            ExpectPt(max, beforeMax.x, beforeMax.y, "extents after undo");
+            port_.Clear();
+            d->Draw(1);
+            ASSERT_FALSE(port_.lines.empty());
+            EXPECT_NEAR(port_.lines[0].b.x, before[5].x, 1e-9) << "drawn as laid out before";
+            history.Exchange(d.get());
+            EXPECT_EQ(d->LayoutPts, after) << "redo " << round;
+        }
+        history.callbacks.release(history.saved.data());
+        undo_SetRecorder(nullptr);
+    }
 }
 
 // Hit tests that find nothing but the text box, with the pick rectangle given.

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/tools/text/text_entry.h"
@@ -92,6 +94,46 @@ TEST_F(TextTools, ReturnStartsTheNextHorizontalTextOneLineLower) {
         for (TextClass* text : LiveTexts())
             text->Flags().SetDeleteState(ENT_DELETED);
     }
+}
+
+// In an active drawing view a typed text gets the default height divided by
+// the view's scale, so that it reads at the default height on the sheet; the
+// default height is as it was afterwards.
+TEST_F(TextTools, ATextTypedInAScaledDrawingViewReadsAtTheDefaultHeightOnTheSheet) {
+    constexpr double kScale = 0.5;
+    const double height = DefaultHeight();
+    // A drawing view of the top view, at half scale.
+    ViewClass top;
+    top.SetScreenExtents(0, 0, 640, 480);
+    top.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    top.SetViewWindow(-80, -60, -200, 80, 60, 200);
+    AuxViewClass view(top, Pt3D(-60, -40, 0), Pt3D(60, 40, 0));
+    view.SetScale(kScale);
+    DrawingSession s = Session();
+    double during = 0;
+    s.Do([&] { globals->ActiveDrawingView = &view; });
+    s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(Pt3D(-20, 10, 0));
+    s = Typed(s, "AB");
+    s.Escape().Escape();
+    s.Do([&] {
+        during = DefaultHeight();
+        globals->ActiveDrawingView = nullptr;
+        view_SetCurrent(gWindowView);  // the window's own view again, not the drawing view's
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    globals->ActiveDrawingView = nullptr;
+    // The text belongs to the drawing view, which is no entity of the
+    // document here: it is read from the model.
+    const std::vector<TextClass*> texts = LiveTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const TextRow row = RowOf(*texts[0]);
+    EXPECT_EQ(row.text, "AB");
+    EXPECT_NEAR(row.height, height / kScale, 1e-6) << "not twice the default height";
+    EXPECT_NEAR(during, height, 1e-12) << "the default height changed";
+    EXPECT_NEAR(DefaultHeight(), height, 1e-12);
+    for (TextClass* text : LiveTexts())
+        text->Flags().SetDeleteState(ENT_DELETED);
 }
 
 // The entry's keys: Backspace on an empty text and a tab change nothing,
