@@ -12,13 +12,25 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/tools/auxview/auxview_frame_edit.h"
+#include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/changeview.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
 
 constexpr uint32_t kPropertiesText = 6284;
 constexpr uint32_t kOrientationText = 6285;
+constexpr uint32_t kDeleteText = 6286;
+constexpr uint32_t kAlignText = 6287;
+constexpr uint32_t kCentreText = 6288;
+constexpr uint32_t kFitFrameText = 6289;
+constexpr uint32_t kScaleText = 6290;
+constexpr uint32_t kExplodeText = 6291;
+constexpr double kScaleToFitFactor = 0.85;
+constexpr uint32_t kInViewSurfaceBit = 0x08000000u;
 constexpr int32_t kShownSeven = 36;
 constexpr int32_t kShownSevenAlt = 35;
 constexpr uint8_t kNoPen = 255;
@@ -34,6 +46,24 @@ bool Among(int32_t m, std::initializer_list<int32_t> set) {
     }
     return false;
 }
+
+// One undo command for a scope.
+class UndoCommand {
+  public:
+    explicit UndoCommand(uint32_t nameId) : history_(undo_GetCurrent()) {
+        if (history_ != nullptr)
+            history_->InitList(IString_Text(nameId).c_str(), 1);
+    }
+    ~UndoCommand() {
+        if (history_ != nullptr)
+            history_->CloseList();
+    }
+    UndoCommand(const UndoCommand&) = delete;
+    UndoCommand& operator=(const UndoCommand&) = delete;
+
+  private:
+    UndoList* history_;
+};
 
 // One undo step recording the view's data before a change.
 class ViewUndoStep {
@@ -235,4 +265,138 @@ int auxview_PasteIntoView(AuxViewClass& view, EntListClass& clip, const Matrix3D
             view.FitFrame(false);
     }
     return taken;
+}
+
+// ---- the view menu's items ----
+
+void auxview_EditProperties(AuxViewClass& view) {
+    AuxViewProps values = auxview_PropsOf(view);
+    if (!auxview_Input().RunPropertiesDialog(&values, view.Flags().subType == AUXVIEW_DETAIL))
+        return;
+    auxview_ApplyProps(view, values);
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_DeleteViewAndContents(AuxViewClass& view) {
+    {
+        UndoCommand command(kDeleteText);
+        auxview_SetActive(view, false);
+        view.Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
+        link_DeleteLinked(&view, 1, 0);
+    }
+    view_SetViews(gWindowView, gWindowView);
+    if (globals != nullptr)
+        globals->ActiveDrawingView = nullptr;
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_AlignWithView(AuxViewClass& view) {
+    AuxViewClass* other = auxview_Input().PickView();
+    if (other == nullptr || other == &view)
+        return;
+    {
+        ViewUndoStep step(view, kAlignText);
+    }
+    view.AlignWithParent(*other);
+    view.SyncCamera();
+    if (view.Settings().autoFrame != 0) {
+        const int16_t label = view.Settings().showLabel;
+        view.AutoFrame();
+        view.Settings().showLabel = label;
+        view.ComputeExtents(17);
+    }
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_CentreContents(AuxViewClass& view) {
+    {
+        ViewUndoStep step(view, kCentreText);
+    }
+    view.FitFrame(false);
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_ChangeOrientation(AuxViewClass& view) {
+    if (view.Flags().subType == AUXVIEW_AUXILIARY || view.Camera() == nullptr)
+        return;
+    const int16_t preselect = ChangeView_CodeToIndex(static_cast<int16_t>(view.Camera()->Flags().subType));
+    int16_t index = -1;
+    if (!auxview_Input().RunChangeViewDialog(preselect, &index) || index < 0)
+        return;
+    auxview_ChangeOrientationTo(view, index);
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_AutoFrameView(AuxViewClass& view) {
+    {
+        ViewUndoStep step(view, kFitFrameText);
+    }
+    view.AutoFrame();
+    view.ComputeExtents(17);
+    const int16_t m = view.Settings().drawMode;
+    if (m >= 17 && m <= 19)
+        view.Update();
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_ScaleToFitView(AuxViewClass& view) {
+    {
+        ViewUndoStep step(view, kScaleText);
+    }
+    view.ScaleToFit(kScaleToFitFactor);
+    view.ComputeExtents(17);
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_Explode(AuxViewClass& view) {
+    if (ModelList == nullptr)
+        return;
+    {
+        UndoCommand command(kExplodeText);
+        if (globals != nullptr)
+            globals->ActiveDrawingView = nullptr;
+        kelList flat;
+        view.FlattenToList(&flat, false);
+        for (int32_t i = 0; i < flat.GetCount(); ++i) {
+            auto* e = static_cast<EntData*>(flat.GetAt(i));
+            e->Flags().ownerViewId = 0;
+            e->Flags().ClearBits(kInViewSurfaceBit);
+            if (auto* dim = dynamic_cast<DimenClass*>(e)) {
+                dim->ScaleLineWidth(1.0, view.GetScale());
+                for (int p = 0; p < DIM_PIECE_COUNT; ++p) {
+                    if (TextClass* piece = dim->GetPiece(p))
+                        piece->Flags().ownerViewId = 0;
+                }
+            }
+            if (!ModelList->Append(e)) {
+                delete e;
+                continue;
+            }
+            e->Undo(UNDO_REMOVE, 0);
+        }
+        auxview_SetActive(view, false);
+        view_SetViews(gWindowView, gWindowView);
+        kelList children;
+        view.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        view.Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            static_cast<EntData*>(children.GetAt(i))->Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
+    }
+    if (globals != nullptr)
+        globals->ModelBoxValid = 0;
+    auxview_Input().RedrawWindow();
+}
+
+void auxview_RunMenuItem(AuxViewClass& view, int16_t item) {
+    switch (item) {
+        case 1: auxview_EditProperties(view); break;
+        case 2: auxview_DeleteViewAndContents(view); break;
+        case 3: auxview_AlignWithView(view); break;
+        case 4: auxview_CentreContents(view); break;
+        case 5: auxview_ChangeOrientation(view); break;
+        case 6: auxview_AutoFrameView(view); break;
+        case 7: auxview_Explode(view); break;
+        case 8: auxview_ScaleToFitView(view); break;
+        default: break;
+    }
 }

@@ -46,3 +46,16 @@ bool auxview_ChangeOrientationTo(AuxViewClass& view, int16_t index);
 // into the view. The view is regenerated when something was pasted. Answers how many
 // entities were taken.
 int auxview_PasteIntoView(AuxViewClass& view, EntListClass& clip, const Matrix3D& transform);
+
+// ---- the view menu's items ----
+// Each records the view's data (or its deletion) in one undo step before the change.
+void auxview_EditProperties(AuxViewClass& view);
+void auxview_DeleteViewAndContents(AuxViewClass& view);
+void auxview_AlignWithView(AuxViewClass& view);
+void auxview_CentreContents(AuxViewClass& view);
+void auxview_ChangeOrientation(AuxViewClass& view);
+void auxview_AutoFrameView(AuxViewClass& view);
+// New sheet entities in model space for everything the view shows; the view and its
+// generated curves are deleted. One undo brings the view back.
+void auxview_Explode(AuxViewClass& view);
+void auxview_ScaleToFitView(AuxViewClass& view);
