@@ -208,6 +208,8 @@ const AuxViewClass* auxview_Of(const EntData* entity);
 // view's shown parents; other kinds and modes build nothing yet. True when the build
 // succeeded (also when it had nothing to build); on failure the view keeps its curves.
 bool auxview_BuildProjection(AuxViewClass& view);
+// How many projections were built since the program started (drawing builds none).
+int64_t auxview_ProjectionCount();
 
 // The new curve (of `fresh`, entity pointers) that stands for an old generated curve: of
 // the same type and edge id, on the same points (within 1e-9); null when there is none.

@@ -50,9 +50,9 @@ bool Among(int32_t m, std::initializer_list<int32_t> set) {
 // One undo command for a scope.
 class UndoCommand {
   public:
-    explicit UndoCommand(uint32_t nameId) : history_(undo_GetCurrent()) {
+    explicit UndoCommand(const std::string& name) : history_(undo_GetCurrent()) {
         if (history_ != nullptr)
-            history_->InitList(IString_Text(nameId).c_str(), 1);
+            history_->InitList(name.c_str(), 1);
     }
     ~UndoCommand() {
         if (history_ != nullptr)
@@ -68,9 +68,9 @@ class UndoCommand {
 // One undo step recording the view's data before a change.
 class ViewUndoStep {
   public:
-    ViewUndoStep(AuxViewClass& view, uint32_t nameId) : history_(undo_GetCurrent()) {
+    ViewUndoStep(AuxViewClass& view, const std::string& name) : history_(undo_GetCurrent()) {
         if (history_ != nullptr)
-            history_->InitList(IString_Text(nameId).c_str(), 1);
+            history_->InitList(name.c_str(), 1);
         view.Undo(UNDO_MISC_DATA, 0);
     }
     ~ViewUndoStep() {
@@ -127,7 +127,7 @@ AuxViewProps auxview_PropsOf(const AuxViewClass& view) {
 AuxViewPropsResult auxview_ApplyProps(AuxViewClass& view, const AuxViewProps& edited) {
     AuxViewSettings& s = view.Settings();
     AuxViewPropsResult result;
-    ViewUndoStep step(view, kPropertiesText);
+    ViewUndoStep step(view, IString_Text(kPropertiesText));
     bool changed = false;
     s.opaque = edited.opaque != 0 ? 1 : 0;
     s.showFrame = edited.showFrame != 0 ? 1 : 0;
@@ -209,7 +209,7 @@ bool auxview_ChangeOrientationTo(AuxViewClass& view, int16_t index) {
     std::string name;
     if (!ChangeView_Apply(trial, index, &name))
         return false;
-    ViewUndoStep step(view, kOrientationText);
+    ViewUndoStep step(view, IString_Text(kOrientationText));
     ChangeView_Apply(*view.Camera(), index, &name);
     if (!name.empty())
         view.SetName(name.c_str());
@@ -279,7 +279,7 @@ void auxview_EditProperties(AuxViewClass& view) {
 
 void auxview_DeleteViewAndContents(AuxViewClass& view) {
     {
-        UndoCommand command(kDeleteText);
+        UndoCommand command(IString_Text(kDeleteText));
         auxview_SetActive(view, false);
         view.Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
         link_DeleteLinked(&view, 1, 0);
@@ -295,7 +295,7 @@ void auxview_AlignWithView(AuxViewClass& view) {
     if (other == nullptr || other == &view)
         return;
     {
-        ViewUndoStep step(view, kAlignText);
+        ViewUndoStep step(view, IString_Text(kAlignText));
     }
     view.AlignWithParent(*other);
     view.SyncCamera();
@@ -310,7 +310,7 @@ void auxview_AlignWithView(AuxViewClass& view) {
 
 void auxview_CentreContents(AuxViewClass& view) {
     {
-        ViewUndoStep step(view, kCentreText);
+        ViewUndoStep step(view, IString_Text(kCentreText));
     }
     view.FitFrame(false);
     auxview_Input().RedrawWindow();
@@ -329,7 +329,7 @@ void auxview_ChangeOrientation(AuxViewClass& view) {
 
 void auxview_AutoFrameView(AuxViewClass& view) {
     {
-        ViewUndoStep step(view, kFitFrameText);
+        ViewUndoStep step(view, IString_Text(kFitFrameText));
     }
     view.AutoFrame();
     view.ComputeExtents(17);
@@ -341,7 +341,7 @@ void auxview_AutoFrameView(AuxViewClass& view) {
 
 void auxview_ScaleToFitView(AuxViewClass& view) {
     {
-        ViewUndoStep step(view, kScaleText);
+        ViewUndoStep step(view, IString_Text(kScaleText));
     }
     view.ScaleToFit(kScaleToFitFactor);
     view.ComputeExtents(17);
@@ -352,7 +352,7 @@ void auxview_Explode(AuxViewClass& view) {
     if (ModelList == nullptr)
         return;
     {
-        UndoCommand command(kExplodeText);
+        UndoCommand command(IString_Text(kExplodeText));
         if (globals != nullptr)
             globals->ActiveDrawingView = nullptr;
         kelList flat;
