@@ -55,10 +55,10 @@ class SheetDrawPort : public AuxViewDrawPort {
   public:
     bool Printing() const override { return globals != nullptr && globals->Printing != 0; }
     bool HasPort() const override { return win2d_GetCurrentDC() != nullptr; }
+    // The window's own view, not the active view's camera, spans the window.
     void WindowSize(int16_t* width, int16_t* height) const override {
-        const EntRect r = view_CurrentScreenRect();
-        *width = static_cast<int16_t>(r.right - r.left);
-        *height = static_cast<int16_t>(r.bottom - r.top);
+        *width = gWindowView != nullptr ? gWindowView->Data().sMaxX : 0;
+        *height = gWindowView != nullptr ? gWindowView->Data().sMaxY : 0;
     }
     void SetFrameColor(AuxFrameColor color, const EntData& view) override {
         switch (color) {

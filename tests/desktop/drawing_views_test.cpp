@@ -59,30 +59,49 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     ASSERT_GT(red.n, 200) << "neither the block nor the view's curves show";
     // The right half of the red: the view's front curves.
     const int split = (red.x0 + red.x1) / 2;
-    Box view, dark;
-    for (int y = red.y0 - 40; y <= red.y1 + 40; ++y)
-        for (int x = split; x <= red.x1 + 60 && x < shown.width(); ++x) {
+    Box view;
+    for (int y = red.y0; y <= red.y1; ++y)
+        for (int x = split; x <= red.x1; ++x)
             if (Red(shown.pixel(x, y)))
                 view.Add(x, y);
-            else if (Dark(shown.pixel(x, y)))
-                dark.Add(x, y);
-        }
     ASSERT_GT(view.n, 40) << "the view shows no curves right of the block";
-    ASSERT_GT(dark.n, 40) << "the view's frame does not show";
-    // The frame stands around the curves.
-    EXPECT_LT(dark.x0, view.x0);
-    EXPECT_GT(dark.x1, view.x1);
+    const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
+    // The dashed frame around them: the first dark pixel out from the curves on a few
+    // rows and columns (a dash gap on one is covered by the others).
+    auto firstDark = [&](int x, int y, int dx, int dy) {
+        int best = -1;
+        for (int k = -4; k <= 4; ++k) {
+            int px = x + (dy != 0 ? k : 0), py = y + (dx != 0 ? k : 0);
+            for (int step = 0; step < 600; ++step, px += dx, py += dy) {
+                if (px < 0 || py < 0 || px >= shown.width() || py >= shown.height())
+                    break;
+                if (Dark(shown.pixel(px, py))) {
+                    const int at = dx != 0 ? px : py;
+                    best = best < 0 ? at : (dx + dy < 0 ? std::max(best, at) : std::min(best, at));
+                    break;
+                }
+            }
+        }
+        return best;
+    };
+    const int left = firstDark(view.x0 - 2, cy, -1, 0);
+    const int right = firstDark(view.x1 + 2, cy, 1, 0);
+    const int top = firstDark(cx, view.y0 - 2, 0, -1);
+    ASSERT_GT(left, 0) << "no frame left of the view's curves";
+    ASSERT_GT(right, view.x1) << "no frame right of the view's curves";
+    ASSERT_GT(top, 0) << "no frame above the view's curves";
+    // The frame is wider than the curves it holds, on both sides alike (they are centred).
+    EXPECT_NEAR(view.x0 - left, right - view.x1, 4);
 
     // A click inside the frame: the tab shows at its top-left corner.
-    const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
     desktop_->Click(cx, cy);
     desktop_->Settle(1500);
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     const QImage active = desktop_->Settle(1000);
     KeepPicture(active, "drawingview-active.png");
     int changed = 0;
-    for (int y = dark.y0; y <= dark.y0 + 10; ++y)
-        for (int x = dark.x0; x <= dark.x0 + 20; ++x)
+    for (int y = top; y <= top + 10; ++y)
+        for (int x = left; x <= left + 20; ++x)
             changed += active.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 60) << "no tab showed at the frame's corner after the click";
 

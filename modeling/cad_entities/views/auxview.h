@@ -172,8 +172,9 @@ class AuxViewClass : public EntData {
     void DrawAxisMark(int mode);
     // Which part of the frame a window point touches (see auxview_HitRect).
     int16_t HitFrameHandle(int16_t x, int16_t y);
-    // A face-on view is hit inside its frame (or within the aperture of it).
-    bool PickScreenBox(int x, int y, int aperture) override;
+    // Only a view seen face on takes hits, and only at its two frame corners: a click
+    // inside the frame belongs to activation and to the entities the view shows.
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
     bool PhotoIsCurrent(double resolution) const;
     // The pixel size of the printed picture of a width and height in window pixels.
     void PrintPixelSize(int width, int height, int resolution, int* outWidth, int* outHeight);

@@ -442,13 +442,16 @@ int16_t AuxViewClass::HitFrameHandle(int16_t x, int16_t y) {
     return auxview_HitRect(r, x, y);
 }
 
-bool AuxViewClass::PickScreenBox(int x, int y, int aperture) {
+int AuxViewClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     if (gWindowView == nullptr || !camera_ || !SeenFaceOn(gWindowView->Data().normal))
-        return false;
-    AuxScreenRect r;
-    if (!auxview_FrameScreenRect(*this, *gWindowView, &r))
-        return false;
-    return x >= r.left - aperture && x <= r.right + aperture && y >= r.top - aperture && y <= r.bottom + aperture;
+        return 0;
+    if (NumDefPts() <= 2)
+        return EntData::Pick(request, hit, hitData);
+    std::vector<Pt3D> all(AccessPts(ENT_PTS_START), AccessPts(ENT_PTS_START) + NumDefPts());
+    SetPtsArray({all[0], all[1]});
+    const int result = EntData::Pick(request, hit, hitData);
+    SetPtsArray(std::move(all));
+    return result;
 }
 
 bool AuxViewClass::PhotoIsCurrent(double resolution) const {

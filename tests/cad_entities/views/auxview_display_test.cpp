@@ -13,6 +13,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -239,7 +240,19 @@ TEST_F(SheetDisplay, LabelIsCentredAndTheScaleFollowsIt) {
     }
 }
 
+// Counts the hit tests a pick asks for and the points the entity has at that moment.
+class CornerHits : public HitTestPort {
+  public:
+    int Selection_HitTestEntity(EntData& e, PickRequest*, PickResult*, void*) override {
+        points.push_back(e.NumDefPts());
+        return 1;
+    }
+    std::vector<int32_t> points;
+};
+
 TEST_F(SheetDisplay, ViewSeenAtAnAngleDrawsOnlyItsOutlineAndIsNotPicked) {
+    CornerHits hits;
+    HitTestPortScope hitScope(&hits);
     view_.Settings().sheetNormal = Pt3D(0, 1, 0);
     view_.Settings().showFrame = 1;
     auxview_DrawAll(31);
@@ -247,11 +260,15 @@ TEST_F(SheetDisplay, ViewSeenAtAnAngleDrawsOnlyItsOutlineAndIsNotPicked) {
     ASSERT_EQ(port_.polylines.size(), 1u);
     ASSERT_EQ(port_.polylines[0].size(), 5u);
     EXPECT_EQ(port_.polylines[0][0], port_.polylines[0][4]);
-    EXPECT_FALSE(view_.PickScreenBox(140, 90, 2));
+    EXPECT_EQ(view_.Pick(nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(hits.points.empty());
+    // Face on: hit at the frame corners alone, also for a view with more points; the
+    // points are all back afterwards.
     view_.Settings().sheetNormal = Pt3D(0, 0, 1);
-    EXPECT_TRUE(view_.PickScreenBox(140, 90, 2));
-    EXPECT_TRUE(view_.PickScreenBox(38, 90, 2));
-    EXPECT_FALSE(view_.PickScreenBox(30, 90, 2));
+    view_.SetPtsArray({Pt3D(20, 80, 0), Pt3D(120, 30, 0), Pt3D(50, 50, 0), Pt3D(55, 50, 0)});
+    EXPECT_EQ(view_.Pick(nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(hits.points, (std::vector<int32_t>{2}));
+    EXPECT_EQ(view_.NumDefPts(), 4);
 }
 
 TEST_F(SheetDisplay, OpaqueViewFillsItsClippedFrameAndDrawsItsChildren) {
