@@ -19,6 +19,7 @@
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
+#include "modeling/tools/auxview/auxview_tools.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -317,6 +318,55 @@ TEST_F(FrameEditing, ExplodePutsTheCurvesInModelSpaceAndOneUndoRestoresTheView) 
     EXPECT_EQ(view_->Flags().deleteState, 0);
     EXPECT_EQ(generated->Flags().deleteState, 0);
     EXPECT_NE(sheet[0]->Flags().deleteState, 0);
+}
+
+TEST_F(FrameEditing, TheDrawingToolMakesAFrontViewInTheRectangleAndUndoTakesItAway) {
+    const int32_t before = model_.Count();
+    AuxViewClass* made = auxview_CreateDrawingView(Pt3D(100, 80, 0), Pt3D(160, 40, 0));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(model_.Count(), before + 1);
+    EXPECT_EQ(model_.TailEntity(), made);
+    EXPECT_EQ(made->Flags().subType, AUXVIEW_MODEL);
+    EXPECT_EQ(made->Settings().showFrame, 1);
+    EXPECT_EQ(made->Settings().active, 0);
+    char name[64];
+    EXPECT_STREQ(made->GetName(name, sizeof name), "Front");
+    ASSERT_NE(made->Camera(), nullptr);
+    ExpectNear(Unit(made->Camera()->Data().eye - made->Camera()->Data().reference), Pt3D(0, -1, 0));
+    // Face on in the window, its frame on the rectangle: (200, 40) to (320, 120) on screen.
+    EXPECT_TRUE(made->SeenFaceOn(window_.Data().normal));
+    const AuxScreenRect r = Rect(*made);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 320);
+    EXPECT_EQ(r.bottom, 120);
+    EXPECT_NEAR(made->Settings().frameMaxX - made->Settings().frameMinX, 60, 1e-9);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    history_.PerformUndo(0);
+    EXPECT_NE(made->Flags().deleteState, 0);
+}
+
+TEST_F(FrameEditing, RegenViewsRegeneratesTheStaleViewsAndHoldsThem) {
+    auto* held = new AuxViewClass();
+    held->SetSubType(AUXVIEW_MODEL);
+    held->Settings().regenHold = 2.0;  // missed a regeneration while held
+    auto* waiting = new AuxViewClass();
+    waiting->SetSubType(AUXVIEW_MODEL);
+    waiting->Flags().needsRegen = 1;
+    auto* current = new AuxViewClass();
+    current->SetSubType(AUXVIEW_MODEL);
+    current->Settings().regenHold = 1.0;
+    for (AuxViewClass* v : {held, waiting, current})
+        model_.Append(v);
+    EXPECT_EQ(auxview_CountStale(), 2);
+    EXPECT_EQ(auxview_RegenerateStale(), 2);
+    EXPECT_EQ(held->Settings().regenHold, 1.0);
+    EXPECT_EQ(waiting->Settings().regenHold, 1.0);
+    EXPECT_EQ(current->Settings().regenHold, 1.0);
+    held->Flags().needsRegen = 0;
+    waiting->Flags().needsRegen = 0;
+    EXPECT_EQ(auxview_CountStale(), 0);
+    EXPECT_EQ(auxview_RegenerateStale(), 0);
 }
 
 }  // namespace
