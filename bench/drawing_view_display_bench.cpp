@@ -83,7 +83,9 @@ class ScreenPort : public AuxViewDrawPort {
         *h = 1000;
     }
     void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t) override { sum += x1 + y1 + x2 + y2; }
-    void Text(int16_t x, int16_t y, const std::string& t) override { sum += x + y + static_cast<double>(t.size()); }
+    void Text(int16_t x, int16_t y, const std::string& t) override {
+        sum += x + y + static_cast<double>(t.size());
+    }
     void DrawEntity(EntData& e, int) override {
         const int32_t n = e.NumDefPts();
         const Pt3D* p = e.AccessPts(ENT_PTS_START);
@@ -127,9 +129,9 @@ void RedrawSheet(benchmark::State& state) {
         for (int i = 0; i < kBlocks; ++i) {
             const tvk::Point3 at{6.0 * (i % side), 5.0 * (i / side), 0.0};
             solids.push_back(std::make_unique<BenchSolid>());
-            GEI_ReplaceBody(solids.back().get(),
-                            KernelObject::OfBody(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body),
-                            false);
+            GEI_ReplaceBody(
+                solids.back().get(),
+                KernelObject::OfBody(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body), false);
             model.Append(solids.back().get());
         }
         const Pt3D eyes[4][2] = {{Pt3D(60, -500, 40), Pt3D(0, 0, 1)},
@@ -180,10 +182,11 @@ void RedrawSheet(benchmark::State& state) {
         state.counters["curves"] = static_cast<double>(curves);
         state.counters["edges"] = static_cast<double>(kBlocks) * 24;
         state.counters["regenerations"] = static_cast<double>(auxview_ProjectionCount() - projectionsBefore);
-        state.counters["redraw_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["ratio"] = benchmark::Counter(regenMs * static_cast<double>(state.iterations()) / 1000.0,
-                                                     benchmark::Counter::kIsRate);
+        state.counters["redraw_ms"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["ratio"] = benchmark::Counter(
+            regenMs * static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
         // The generated curves are the views' own: they go with the model list.
         std::vector<EntData*> owned;
         for (EntListElement* at = model.GetHead(); at != nullptr; at = EntListClass::Next(at)) {

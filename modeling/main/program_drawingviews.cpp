@@ -94,7 +94,9 @@ class SheetDrawPort : public AuxViewDrawPort {
     void FillRect(int16_t l, int16_t t, int16_t r, int16_t b, bool background) override {
         win2d_FillRect(background ? 1 : 2, l, t, r, b, 0);
     }
-    void FillQuad(const int16_t* xs, const int16_t* ys) override { win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0); }
+    void FillQuad(const int16_t* xs, const int16_t* ys) override {
+        win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0);
+    }
     int16_t TextWidth(const std::string& text) const override {
         int16_t height = 0;
         return win2d_TextWidth(text.c_str(), &height);
@@ -120,9 +122,14 @@ class SheetDrawPort : public AuxViewDrawPort {
 SheetDrawPort g_drawPort;
 
 constexpr uint32_t kMenuTexts[8] = {6294, 6295, 6296, 6297, 6298, 6299, 6300, 6301};
-constexpr const char* kMenuFallbacks[8] = {"Properties...",       "Delete View and Contents", "Align With View...",
-                                           "Centre Contents",     "Change Orientation...",    "Fit Frame",
-                                           "Explode",             "Scale To Fit"};
+constexpr const char* kMenuFallbacks[8] = {"Properties...",
+                                           "Delete View and Contents",
+                                           "Align With View...",
+                                           "Centre Contents",
+                                           "Change Orientation...",
+                                           "Fit Frame",
+                                           "Explode",
+                                           "Scale To Fit"};
 constexpr int32_t kViewMenuBase = 33;
 constexpr uint32_t kChangeOrientationTitle = 6285;
 
@@ -132,7 +139,9 @@ class SheetInput : public AuxViewInputPort {
     bool ViewsDrawn() const override { return g_viewsDrawn != 0; }
     void SetViewsDrawn() override { g_viewsDrawn = 1; }
     int16_t CurrentWindow() const override { return globals != nullptr ? globals->CurDrawWindow : -1; }
-    bool ControlDown() const override { return globals != nullptr && globals->KeyState(KEY_CONTROL_STATE) != 0; }
+    bool ControlDown() const override {
+        return globals != nullptr && globals->KeyState(KEY_CONTROL_STATE) != 0;
+    }
     bool NextDrag(int16_t* x, int16_t* y) override {
         const int16_t window = CurrentWindow();
         while (gLeaveTool == 0 && input_StillDown() != 0) {
@@ -170,7 +179,8 @@ class SheetInput : public AuxViewInputPort {
         return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
     }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
-        kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(), preselect);
+        kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),
+                                 preselect);
         if (dialog.DoModal() != 1)
             return false;
         *index = dialog.Result();

@@ -20,7 +20,9 @@ namespace {
 class ProgramMenuServices : public EntMenuServices {
   public:
     // A context click on the sheet while a drawing view is active opens that view's menu.
-    void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override { program_drawingviews::Popup(view, x, y); }
+    void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
+        program_drawingviews::Popup(view, x, y);
+    }
     // The copy walks the entity's inputs through its whole feature history
     // (the link code's copy): the copy of the entity first, then its inputs.
     bool CanCopyWithHistory() const override { return true; }

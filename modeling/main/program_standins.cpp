@@ -4,7 +4,8 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"The window's view marker", {"modeling/display/viewmarker"},
+        {"The window's view marker",
+         {"modeling/display/viewmarker"},
          {"SelectToolServices::NearViewMarker", "SelectToolServices::PressOnMarker"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},

@@ -41,12 +41,12 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/links/linkmgr.h"
-#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -205,7 +205,8 @@ bool AppendDrawingView(EntListClass& model) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" && kind != "drawingview") {
+    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
+        kind != "drawingview") {
         std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview PATH\n", argv[0]);
         return 2;
     }
@@ -231,11 +232,11 @@ int main(int argc, char** argv) {
         ActivePlane = &plane;
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
-        if (kind == "capped"       ? AppendCapped(*document.model)
+        if (kind == "capped"        ? AppendCapped(*document.model)
             : kind == "dimensions"  ? AppendDimensions(*document.model)
             : kind == "drawingview" ? AppendDrawingView(*document.model)
-            : kind == "polygon"    ? polygon != nullptr && document.model->Append(polygon)
-                                   : sheet != nullptr && document.model->Append(sheet)) {
+            : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
+                                    : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

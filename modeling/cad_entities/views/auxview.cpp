@@ -53,7 +53,8 @@ void RestoreSettings(EntData* entity, void* block, int32_t size) {
         return;
     std::memcpy(&view->Settings(), block, sizeof(AuxViewSettings));
     if (size == kWithCameraBytes && view->Camera() != nullptr)
-        std::memcpy(&view->Camera()->Data(), static_cast<unsigned char*>(block) + kSettingsBytes, sizeof(ViewData));
+        std::memcpy(&view->Camera()->Data(), static_cast<unsigned char*>(block) + kSettingsBytes,
+                    sizeof(ViewData));
     // A restored view is never the active one: the active view is the application's.
     view->Settings().active = 0;
 }

@@ -44,7 +44,8 @@ bool NearPoint(int16_t x, int16_t y, int px, int py) {
 // Sets the active drawing view for a scope and puts the previous one back.
 class ActiveViewScope {
   public:
-    explicit ActiveViewScope(EntData* view) : saved_(globals != nullptr ? globals->ActiveDrawingView : nullptr) {
+    explicit ActiveViewScope(EntData* view)
+        : saved_(globals != nullptr ? globals->ActiveDrawingView : nullptr) {
         if (globals != nullptr)
             globals->ActiveDrawingView = view;
     }
@@ -369,19 +370,20 @@ void AuxViewClass::DrawFrame(int mode, bool oldActive) {
     if (settings_.active != 0 || oldActive) {
         if (oldActive)
             port.SetFrameColor(AuxFrameColor::background, *this);
-        port.FillRect(r.left, r.top, static_cast<int16_t>(r.left + kTabWidth), static_cast<int16_t>(r.top + kTabHeight),
-                      oldActive);
+        port.FillRect(r.left, r.top, static_cast<int16_t>(r.left + kTabWidth),
+                      static_cast<int16_t>(r.top + kTabHeight), oldActive);
         if (oldActive)
             port.SetFrameColor(AuxFrameColor::foreground, *this);
         const int16_t mx = static_cast<int16_t>((r.left + r.right) / 2 - kHandle / 2);
         const int16_t my = static_cast<int16_t>((r.top + r.bottom) / 2 - kHandle / 2);
-        const int16_t rx = static_cast<int16_t>(r.right - kHandle), by = static_cast<int16_t>(r.bottom - kHandle);
+        const int16_t rx = static_cast<int16_t>(r.right - kHandle),
+                      by = static_cast<int16_t>(r.bottom - kHandle);
         // Corners 1..4, then the middles of the top, right, bottom and left edges.
         const int16_t corners[8][2] = {{r.left, r.top}, {rx, r.top}, {rx, by}, {r.left, by},
                                        {mx, r.top},     {rx, my},    {mx, by}, {r.left, my}};
         for (const auto& c : corners) {
-            const int16_t xs[4] = {c[0], static_cast<int16_t>(c[0] + kHandle), static_cast<int16_t>(c[0] + kHandle),
-                                   c[0]};
+            const int16_t xs[4] = {c[0], static_cast<int16_t>(c[0] + kHandle),
+                                   static_cast<int16_t>(c[0] + kHandle), c[0]};
             const int16_t ys[4] = {c[1], c[1], static_cast<int16_t>(c[1] + kHandle),
                                    static_cast<int16_t>(c[1] + kHandle)};
             port.FillQuad(xs, ys);

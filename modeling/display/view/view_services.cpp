@@ -82,7 +82,8 @@ void view_RedrawCurrentView() {
         return;
     // While a drawing view is active the current view is its camera, which shows only
     // the view's frame; the window is redrawn through its own view, sheet and views.
-    ViewClass* view = gCurView->Data().drawingViewFlag != 0 && gWindowView != nullptr ? gWindowView : gCurView;
+    ViewClass* view =
+        gCurView->Data().drawingViewFlag != 0 && gWindowView != nullptr ? gWindowView : gCurView;
     ViewHost& host = view_Host();
     host.Redraw(*view, host.StaticMode());
 }

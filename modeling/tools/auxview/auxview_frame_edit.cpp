@@ -148,7 +148,8 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
     ViewClass* window = gWindowView;
     ViewClass* camera = view.Camera();
     AuxScreenRect r;
-    if (window == nullptr || camera == nullptr || view.NumDefPts() < 2 || !auxview_FrameScreenRect(view, *window, &r))
+    if (window == nullptr || camera == nullptr || view.NumDefPts() < 2 ||
+        !auxview_FrameScreenRect(view, *window, &r))
         return false;
     int dx = c - a, dy = d - b;
     Pt3D* pts = view.AccessPts(ENT_PTS_START);
@@ -167,15 +168,32 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
     }
     int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
     switch (handle) {
-        case 1: left += dx, top += dy; break;
-        case 2: right += dx, top += dy; break;
-        case 3: right += dx, bottom += dy; break;
-        case 4: left += dx, bottom += dy; break;
-        case 5: top += dy; break;
-        case 6: right += dx; break;
-        case 7: bottom += dy; break;
-        case 8: left += dx; break;
-        default: return false;
+        case 1:
+            left += dx, top += dy;
+            break;
+        case 2:
+            right += dx, top += dy;
+            break;
+        case 3:
+            right += dx, bottom += dy;
+            break;
+        case 4:
+            left += dx, bottom += dy;
+            break;
+        case 5:
+            top += dy;
+            break;
+        case 6:
+            right += dx;
+            break;
+        case 7:
+            bottom += dy;
+            break;
+        case 8:
+            left += dx;
+            break;
+        default:
+            return false;
     }
     // A frame without width or height shows nothing and cannot be caught again.
     if (right - left < 1 || bottom - top < 1)
@@ -192,7 +210,8 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
     s.frameMinY = v1.y;
     if (s.scale != 1.0) {
         const double cx = (s.frameMinX + s.frameMaxX) / 2, cy = (s.frameMinY + s.frameMaxY) / 2;
-        const double hw = (s.frameMaxX - s.frameMinX) / 2 * s.scale, hh = (s.frameMaxY - s.frameMinY) / 2 * s.scale;
+        const double hw = (s.frameMaxX - s.frameMinX) / 2 * s.scale,
+                     hh = (s.frameMaxY - s.frameMinY) / 2 * s.scale;
         s.frameMinX = cx - hw;
         s.frameMaxX = cx + hw;
         s.frameMinY = cy - hh;
@@ -248,7 +267,8 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
     ViewClass* from = source.Camera();
     ViewClass* to = copy.Camera();
     AuxScreenRect rs, rc;
-    if (from == nullptr || to == nullptr || gWindowView == nullptr || !auxview_FrameScreenRect(source, *gWindowView, &rs) ||
+    if (from == nullptr || to == nullptr || gWindowView == nullptr ||
+        !auxview_FrameScreenRect(source, *gWindowView, &rs) ||
         !auxview_FrameScreenRect(copy, *gWindowView, &rc))
         return;
     const double dx = rc.left - rs.left, dy = rc.top - rs.top;
@@ -272,8 +292,9 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
         return;
     const Pt3D rx = Rotate(X, axis, degrees), ry = Rotate(Y, axis, degrees);
     const Pt3D z = Unit(Cross(rx, ry));
-    to->SetEyeAndTarget(Pt3D(z.x * kProjectedEyeDistance, z.y * kProjectedEyeDistance, z.z * kProjectedEyeDistance),
-                        Pt3D(0, 0, 0), ry);
+    to->SetEyeAndTarget(
+        Pt3D(z.x * kProjectedEyeDistance, z.y * kProjectedEyeDistance, z.z * kProjectedEyeDistance),
+        Pt3D(0, 0, 0), ry);
     AuxViewSettings& s = copy.Settings();
     const uint8_t keep = s.updateFlag;
     s.updateFlag = 0;
@@ -281,7 +302,8 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
     s.updateFlag = keep;
 }
 
-AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_t sy, int16_t ex, int16_t ey) {
+AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_t sy, int16_t ex,
+                                        int16_t ey) {
     Lock(sx, sy, &ex, &ey);
     std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
     AuxViewClass* copy = auxview_Of(made.get());

@@ -42,7 +42,8 @@ std::vector<std::string> auxview_LabelsInUse() {
         if (e == nullptr || e->Type() != ENT_DIMENSION || e->Flags().deleteState != 0)
             continue;
         auto* dim = dynamic_cast<DimenClass*>(e);
-        if (dim == nullptr || dim->Kind() == 0 || std::strchr(kMarkKinds, static_cast<char>(dim->Kind())) == nullptr)
+        if (dim == nullptr || dim->Kind() == 0 ||
+            std::strchr(kMarkKinds, static_cast<char>(dim->Kind())) == nullptr)
             continue;
         if (TextClass* piece = dim->GetPiece(DIM_PIECE_VALUE))
             labels.push_back(piece->Text());

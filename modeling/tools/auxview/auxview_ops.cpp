@@ -7,16 +7,16 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/changeview.h"
-#include "modeling/cad_entities/dimensions/dimen.h"
-#include "modeling/cad_entities/text/text.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -294,9 +294,7 @@ void auxview_AlignWithView(AuxViewClass& view) {
     AuxViewClass* other = auxview_Input().PickView();
     if (other == nullptr || other == &view)
         return;
-    {
-        ViewUndoStep step(view, IString_Text(kAlignText));
-    }
+    { ViewUndoStep step(view, IString_Text(kAlignText)); }
     view.AlignWithParent(*other);
     view.SyncCamera();
     if (view.Settings().autoFrame != 0) {
@@ -309,9 +307,7 @@ void auxview_AlignWithView(AuxViewClass& view) {
 }
 
 void auxview_CentreContents(AuxViewClass& view) {
-    {
-        ViewUndoStep step(view, IString_Text(kCentreText));
-    }
+    { ViewUndoStep step(view, IString_Text(kCentreText)); }
     view.FitFrame(false);
     auxview_Input().RedrawWindow();
 }
@@ -328,9 +324,7 @@ void auxview_ChangeOrientation(AuxViewClass& view) {
 }
 
 void auxview_AutoFrameView(AuxViewClass& view) {
-    {
-        ViewUndoStep step(view, IString_Text(kFitFrameText));
-    }
+    { ViewUndoStep step(view, IString_Text(kFitFrameText)); }
     view.AutoFrame();
     view.ComputeExtents(17);
     const int16_t m = view.Settings().drawMode;
@@ -340,9 +334,7 @@ void auxview_AutoFrameView(AuxViewClass& view) {
 }
 
 void auxview_ScaleToFitView(AuxViewClass& view) {
-    {
-        ViewUndoStep step(view, IString_Text(kScaleText));
-    }
+    { ViewUndoStep step(view, IString_Text(kScaleText)); }
     view.ScaleToFit(kScaleToFitFactor);
     view.ComputeExtents(17);
     auxview_Input().RedrawWindow();
@@ -389,14 +381,31 @@ void auxview_Explode(AuxViewClass& view) {
 
 void auxview_RunMenuItem(AuxViewClass& view, int16_t item) {
     switch (item) {
-        case 1: auxview_EditProperties(view); break;
-        case 2: auxview_DeleteViewAndContents(view); break;
-        case 3: auxview_AlignWithView(view); break;
-        case 4: auxview_CentreContents(view); break;
-        case 5: auxview_ChangeOrientation(view); break;
-        case 6: auxview_AutoFrameView(view); break;
-        case 7: auxview_Explode(view); break;
-        case 8: auxview_ScaleToFitView(view); break;
-        default: break;
+        case 1:
+            auxview_EditProperties(view);
+            break;
+        case 2:
+            auxview_DeleteViewAndContents(view);
+            break;
+        case 3:
+            auxview_AlignWithView(view);
+            break;
+        case 4:
+            auxview_CentreContents(view);
+            break;
+        case 5:
+            auxview_ChangeOrientation(view);
+            break;
+        case 6:
+            auxview_AutoFrameView(view);
+            break;
+        case 7:
+            auxview_Explode(view);
+            break;
+        case 8:
+            auxview_ScaleToFitView(view);
+            break;
+        default:
+            break;
     }
 }

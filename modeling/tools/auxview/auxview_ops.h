@@ -29,8 +29,8 @@ AuxViewProps auxview_PropsOf(const AuxViewClass& view);
 
 // What applying the dialog did.
 struct AuxViewPropsResult {
-    bool updated = false;     // the view was regenerated
-    bool fullUpdate = true;   // with its update flag kept (false: cleared for the update)
+    bool updated = false;    // the view was regenerated
+    bool fullUpdate = true;  // with its update flag kept (false: cleared for the update)
 };
 // Applies edited values inside one undo step. A changed regeneration hold on its own
 // does not regenerate the view; with other edits it does.

@@ -48,8 +48,8 @@ kelRect Placed(kelRect box) {
 }  // namespace
 
 kelChangeViewDlgC::kelChangeViewDlgC(const char* title, int16_t preselect)
-    : kelDialog(nullptr, kDialogId, title != nullptr ? title : "<null>", Placed(dlg_UnitBox(270, 106)), DLG_MODAL,
-                0, "Change View"),
+    : kelDialog(nullptr, kDialogId, title != nullptr ? title : "<null>", Placed(dlg_UnitBox(270, 106)),
+                DLG_MODAL, 0, "Change View"),
       result_(preselect) {
     LoadPosition(DLG_PLACE_ON_FRAME);
     AddControl(new kelDropDownControl(this, CHANGEVIEW_LIST, 0, dlg_UnitRect(13, 12, 167, 235)));

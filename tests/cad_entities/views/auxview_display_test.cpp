@@ -42,7 +42,9 @@ class RecordingPort : public AuxViewDrawPort {
     void FillRect(int16_t l, int16_t t, int16_t r, int16_t b, bool background) override {
         fills.push_back({l, t, r, b, static_cast<int16_t>(background)});
     }
-    void FillQuad(const int16_t* xs, const int16_t* ys) override { quads.push_back({xs[0], ys[0], xs[2], ys[2], 0}); }
+    void FillQuad(const int16_t* xs, const int16_t* ys) override {
+        quads.push_back({xs[0], ys[0], xs[2], ys[2], 0});
+    }
     int16_t TextWidth(const std::string& t) const override { return static_cast<int16_t>(6 * t.size()); }
     void Text(int16_t x, int16_t y, const std::string& t) override { texts.push_back({t, x, y}); }
     void RedrawCamera(ViewClass& camera, int16_t mode) override {
@@ -129,8 +131,8 @@ class SheetDisplay : public ::testing::Test {
 };
 
 TEST(DrawingViewTexts, ScaleTextFollowsTheScale) {
-    const std::pair<double, const char*> cases[] = {{2, "(2:1)"}, {1, "(1:1)"}, {0.5, "(1:2)"}, {0.25, "(1:4)"},
-                                                    {10, "(10:1)"}};
+    const std::pair<double, const char*> cases[] = {
+        {2, "(2:1)"}, {1, "(1:1)"}, {0.5, "(1:2)"}, {0.25, "(1:4)"}, {10, "(10:1)"}};
     for (const auto& [scale, text] : cases)
         EXPECT_EQ(auxview_ScaleText(scale), text) << scale;
 }
@@ -141,9 +143,9 @@ TEST(DrawingViewTexts, HandleCodesOfAScreenRectangle) {
         int16_t x, y, code;
     };
     const Case cases[] = {
-        {40, 40, 1},   {43, 37, 1},  {240, 40, 2},  {240, 140, 3}, {40, 140, 4},  {140, 40, 5},
-        {240, 90, 6},  {140, 140, 7}, {40, 90, 8},  {42, 60, 12},  {238, 60, 10}, {100, 42, 9},
-        {100, 143, 11}, {100, 90, 0}, {36, 90, 0},  {244, 90, 0},  {100, 35, 0},  {140, 144, 0},
+        {40, 40, 1},    {43, 37, 1},   {240, 40, 2}, {240, 140, 3}, {40, 140, 4},  {140, 40, 5},
+        {240, 90, 6},   {140, 140, 7}, {40, 90, 8},  {42, 60, 12},  {238, 60, 10}, {100, 42, 9},
+        {100, 143, 11}, {100, 90, 0},  {36, 90, 0},  {244, 90, 0},  {100, 35, 0},  {140, 144, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(auxview_HitRect(r, c.x, c.y), c.code) << c.x << "," << c.y;

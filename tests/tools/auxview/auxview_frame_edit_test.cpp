@@ -133,8 +133,9 @@ class FrameEditing : public ::testing::Test {
 };
 
 TEST(DrawingViewCursors, EachHandleHasItsCursor) {
-    const std::pair<int16_t, int16_t> cases[] = {{1, 117}, {3, 117}, {2, 120}, {4, 120}, {5, 118}, {7, 118},
-                                                 {6, 119}, {8, 119}, {9, 115}, {11, 115}, {10, 116}, {12, 116}};
+    const std::pair<int16_t, int16_t> cases[] = {{1, 117}, {3, 117},  {2, 120},  {4, 120},
+                                                 {5, 118}, {7, 118},  {6, 119},  {8, 119},
+                                                 {9, 115}, {11, 115}, {10, 116}, {12, 116}};
     for (const auto& [handle, cursor] : cases) {
         EXPECT_EQ(auxview_HandleCursor(handle, false), cursor) << handle;
         EXPECT_EQ(auxview_HandleCursor(handle, true), 20) << handle;

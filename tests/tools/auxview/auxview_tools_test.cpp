@@ -110,8 +110,8 @@ TEST_F(DrawingViewTools, LabelsInUseComeFromLiveSectionAndDetailMarks) {
 }
 
 TEST_F(DrawingViewTools, ChangeViewIndicesAndCodes) {
-    const std::pair<int16_t, int16_t> table[] = {{0, 1}, {2, 2}, {4, 3}, {6, 90}, {7, 31}, {15, 39}, {16, 100},
-                                                 {17, 101}};
+    const std::pair<int16_t, int16_t> table[] = {{0, 1},  {2, 2},   {4, 3},    {6, 90},
+                                                 {7, 31}, {15, 39}, {16, 100}, {17, 101}};
     for (const auto& [index, code] : table) {
         EXPECT_EQ(ChangeView_IndexToCode(index), code) << index;
         EXPECT_EQ(ChangeView_CodeToIndex(code), index) << code;
@@ -164,8 +164,10 @@ TEST_F(DrawingViewTools, PropertiesRegenerateOnlyForChangesThatNeedIt) {
         {"draw mode 3 to 5", [](AuxViewProps& p) { p.drawMode = 5; }, false, false},
         {"draw mode 3 to 17", [](AuxViewProps& p) { p.drawMode = 17; }, true, false},
         {"hold alone", [](AuxViewProps& p) { p.regenHold = 1; }, false, true},
-        {"hold and section option B", [](AuxViewProps& p) { p.regenHold = 1, p.sectionOptionB = 1; }, true, true},
-        {"hold and hidden-line option", [](AuxViewProps& p) { p.regenHold = 1, p.hiddenLineOption = 2; }, true, true},
+        {"hold and section option B", [](AuxViewProps& p) { p.regenHold = 1, p.sectionOptionB = 1; }, true,
+         true},
+        {"hold and hidden-line option", [](AuxViewProps& p) { p.regenHold = 1, p.hiddenLineOption = 2; },
+         true, true},
         {"a pen", [](AuxViewProps& p) { p.edgePens[2] = 3; }, true, false},
         {"frame shown", [](AuxViewProps& p) { p.showFrame = 1; }, false, true},
     };
