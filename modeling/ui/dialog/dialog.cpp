@@ -290,6 +290,11 @@ int16_t kelDialog::DoModal() {
     if (!init.focusDone)
         FocusFirstControl();
     Show(finished_ ? 0 : 1);
+    // Windows are shown without taking the activation (palettes must not take
+    // the keys from the drawing window), but a modal dialog is where the next
+    // keys go: it takes the activation, so its focused field gets them.
+    if (!finished_ && IsModal())
+        SetActiveWindow(hwnd);
 
     int16_t result = 1;
     if (finished_) {
