@@ -9,6 +9,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/selcmds/attributes.h"
@@ -37,6 +38,9 @@ class ProgramClipServices : public ClipServices {
     }
     // A bitmap on the clipboard is pasted as a picture.
     bool HasBitmap() override { return program_ClipboardHasBitmap(); }
+    // With a drawing view active the clipboard goes into that view.
+    bool DrawingViewActive() override { return program_drawingviews::ActiveForPaste(); }
+    void PasteIntoDrawingView(const Matrix3D& transform) override { program_drawingviews::Paste(transform); }
     EntData* PasteBitmap() override { return program_PasteClipboardBitmap(); }
     // Edit item 19's check mark follows the selection (1) or the default.
     void TextMenus(int16_t mode) override { program_texttools::RefreshTextMenus(mode); }

@@ -4,10 +4,31 @@
 #include <memory>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/input/input_services.h"
+#include "modeling/input/input_wait.h"
+#include "modeling/selection/selection.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxview_frame_edit.h"
+#include "modeling/tools/auxview/auxview_input.h"
+#include "modeling/tools/auxview/auxview_ops.h"
+#include "modeling/tools/auxview/changeview_dialog.h"
+#include "modeling/ui/dialog/menu.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/wintablewin.h"
 
 namespace {
 
@@ -26,6 +47,148 @@ class DimensionViews : public DimViewPort {
 };
 DimensionViews g_dimensionViews;
 
+int16_t g_viewsDrawn = 1;
+
+// The frame, its handles and texts through the window layer; the contents of the
+// hidden-line modes through the window-layer redraw of the view's camera.
+class SheetDrawPort : public AuxViewDrawPort {
+  public:
+    bool Printing() const override { return globals != nullptr && globals->Printing != 0; }
+    bool HasPort() const override { return win2d_GetCurrentDC() != nullptr; }
+    // The window's own view, not the active view's camera, spans the window.
+    void WindowSize(int16_t* width, int16_t* height) const override {
+        *width = gWindowView != nullptr ? gWindowView->Data().sMaxX : 0;
+        *height = gWindowView != nullptr ? gWindowView->Data().sMaxY : 0;
+    }
+    void SetFrameColor(AuxFrameColor color, const EntData& view) override {
+        switch (color) {
+            case AuxFrameColor::active:
+                win2d_SetPaletteColor(kActivePalette);
+                break;
+            case AuxFrameColor::foreground:
+                win2d_SetColor(redraw_Services().ForegroundColor());
+                break;
+            case AuxFrameColor::background:
+                win2d_SetColor(Color8(255, 255, 255));
+                break;
+            case AuxFrameColor::highlight:
+                win2d_SetPaletteColor(kHighlightPalette);
+                break;
+            case AuxFrameColor::own: {
+                Color8 own;
+                view.GetColor(&own);
+                win2d_SetColor(own);
+                break;
+            }
+            case AuxFrameColor::xorPen:
+                win2d_SetPaletteColor(0);
+                break;
+        }
+        xor_ = color == AuxFrameColor::xorPen;
+    }
+    void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style) override {
+        win2d_SetPenStyle(xor_ ? 2 : 1, 1, style);
+        win2d_DrawLine(x1, y1, x2, y2);
+        win2d_SetPenStyle(1, 1, 1);
+    }
+    void FillRect(int16_t l, int16_t t, int16_t r, int16_t b, bool background) override {
+        win2d_FillRect(background ? 1 : 2, l, t, r, b, 0);
+    }
+    void FillQuad(const int16_t* xs, const int16_t* ys) override {
+        win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0);
+    }
+    int16_t TextWidth(const std::string& text) const override {
+        int16_t height = 0;
+        return win2d_TextWidth(text.c_str(), &height);
+    }
+    void Text(int16_t x, int16_t y, const std::string& text) override {
+        win2d_SetFont(0, kTextSize, 0);
+        win2d_DrawText(x, y, text.c_str());
+    }
+    void SetOrigin(int16_t, int16_t) override {}
+    void RedrawCamera(ViewClass& camera, int16_t mode) override { view_RedrawGDI(&camera, mode, 0); }
+    void PolyLine3D(EntData& view, const Pt3D* points, int count, int16_t palette) override {
+        if (palette > 0)
+            win2d_SetPaletteColor(palette);
+        ent_Services().draw_PolyLine3D(points, count, view.Pen());
+    }
+
+  private:
+    static constexpr int16_t kActivePalette = 2;
+    static constexpr int16_t kHighlightPalette = 6;
+    static constexpr int16_t kTextSize = 10;
+    bool xor_ = false;
+};
+SheetDrawPort g_drawPort;
+
+constexpr uint32_t kMenuTexts[8] = {6294, 6295, 6296, 6297, 6298, 6299, 6300, 6301};
+constexpr const char* kMenuFallbacks[8] = {"Properties...",
+                                           "Delete View and Contents",
+                                           "Align With View...",
+                                           "Centre Contents",
+                                           "Change Orientation...",
+                                           "Fit Frame",
+                                           "Explode",
+                                           "Scale To Fit"};
+constexpr int32_t kViewMenuBase = 33;
+constexpr uint32_t kChangeOrientationTitle = 6285;
+
+// The pointer, keys, cursors and menus of the program for the drawing views' clicks.
+class SheetInput : public AuxViewInputPort {
+  public:
+    bool ViewsDrawn() const override { return g_viewsDrawn != 0; }
+    void SetViewsDrawn() override { g_viewsDrawn = 1; }
+    int16_t CurrentWindow() const override { return globals != nullptr ? globals->CurDrawWindow : -1; }
+    bool ControlDown() const override {
+        return globals != nullptr && globals->KeyState(KEY_CONTROL_STATE) != 0;
+    }
+    bool NextDrag(int16_t* x, int16_t* y) override {
+        const int16_t window = CurrentWindow();
+        while (gLeaveTool == 0 && input_StillDown() != 0) {
+            int16_t h = 0, v = 0, button = 0, at = -1;
+            uint8_t key = 0;
+            input_GetEvent(&h, &v, &key, &button, INPUT_WAIT_PASS, &at);
+            if (at == window && (h != *x || v != *y)) {
+                *x = h;
+                *y = v;
+                return true;
+            }
+        }
+        return false;
+    }
+    void WaitButtonUp() override {
+        while (input_StillDown() != 0 && gLeaveTool == 0) {
+        }
+    }
+    void SetCursor(int16_t id) override { input_SetCursorMode(1, id, CurrentWindow()); }
+    void RestoreCursor() override { input_SetCursorMode(2, 0, CurrentWindow()); }
+    void RedrawWindow() override { view_RedrawCurrentView(); }
+    void DeselectAll() override {
+        if (gSelect != nullptr)
+            gSelect->DeselectAll(true);
+    }
+    void ResetSnap() override { input_Services().ResetTracking(2); }
+    void ScreenToWindow(int16_t* x, int16_t* y) override { win_ScreenToClient(CurrentWindow(), x, y); }
+    int16_t RunViewMenu(AuxViewClass&, int16_t x, int16_t y) override {
+        PopupMenu menu(kViewMenuBase);
+        for (int32_t i = 0; i < 8; ++i)
+            menu.AddItem(i + 1, IString_Text(kMenuTexts[i], kMenuFallbacks[i]).c_str());
+        win_ClientToScreen(CurrentWindow(), &x, &y);
+        int32_t number = 0;
+        const int32_t item = menu.TrackInWindow(CurrentWindow(), x, y, 0, &number);
+        return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
+    }
+    bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
+        kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),
+                                 preselect);
+        if (dialog.DoModal() != 1)
+            return false;
+        *index = dialog.Result();
+        return *index != -1;
+    }
+};
+SheetInput g_input;
+
 std::unique_ptr<EntData> MakeViewForDocument(int) {
     return std::make_unique<AuxViewClass>();
 }
@@ -35,11 +198,15 @@ std::unique_ptr<EntData> MakeViewForDocument(int) {
 void program_InstallDrawingViews() {
     g_docBefore = DOC_RegisterEntityKind(ENT_AUXVIEW, {&MakeViewForDocument, {}});
     dim_SetViewPort(&g_dimensionViews);
+    auxview_SetDrawPort(&g_drawPort);
+    auxview_SetInput(&g_input);
 }
 
 void program_RemoveDrawingViews() {
     DOC_RegisterEntityKind(ENT_AUXVIEW, g_docBefore);
     dim_SetViewPort(nullptr);
+    auxview_SetDrawPort(nullptr);
+    auxview_SetInput(nullptr);
 }
 
 namespace program_drawingviews {
@@ -105,10 +272,34 @@ void Pan(EntData* view, double dx, double dy) {
 }
 
 int16_t SetViewsDrawn(int16_t value) {
-    static int16_t drawn = 1;
-    const int16_t previous = drawn;
-    drawn = value;
+    const int16_t previous = g_viewsDrawn;
+    g_viewsDrawn = value;
     return previous;
+}
+
+void DrawAll(int16_t pass) {
+    auxview_DrawAll(pass);
+}
+
+bool Press(int16_t x, int16_t y, int16_t window, bool buttonDown) {
+    return auxview_HandleClick(x, y, window, buttonDown ? 1 : 0);
+}
+
+void Popup(EntData& view, int16_t x, int16_t y) {
+    if (AuxViewClass* v = auxview_Of(&view))
+        auxview_TitleClick(*v, static_cast<int16_t>(-x), static_cast<int16_t>(-y));
+}
+
+bool ActiveForPaste() {
+    return globals != nullptr && auxview_Of(globals->ActiveDrawingView) != nullptr;
+}
+
+void Paste(const Matrix3D& transform) {
+    AuxViewClass* v = globals != nullptr ? auxview_Of(globals->ActiveDrawingView) : nullptr;
+    if (v != nullptr && globals->ClipboardList != nullptr) {
+        auxview_PasteIntoView(*v, *globals->ClipboardList, transform);
+        auxview_Input().RedrawWindow();
+    }
 }
 
 }  // namespace program_drawingviews

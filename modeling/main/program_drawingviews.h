@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -45,5 +46,14 @@ void ScaleToFit(EntData* view, double factor);
 void Pan(EntData* view, double dx, double dy);
 // The drawing-views-drawn flag (cleared while a rectangle is dragged); answers the old value.
 int16_t SetViewsDrawn(int16_t value);
+// The window redraw's drawing-view passes (30 hidden-line, 31 shade).
+void DrawAll(int16_t pass);
+// A press in a drawing window offered to the drawing views; whether one took it.
+bool Press(int16_t x, int16_t y, int16_t window, bool buttonDown);
+// The active view's menu at a screen point of a context click.
+void Popup(EntData& view, int16_t x, int16_t y);
+// Whether a drawing view is active, and pasting the clipboard into it.
+bool ActiveForPaste();
+void Paste(const Matrix3D& transform);
 
 }  // namespace program_drawingviews

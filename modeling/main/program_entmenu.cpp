@@ -10,6 +10,7 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/xform/instances/instances.h"
 
 namespace {
@@ -18,6 +19,10 @@ namespace {
 // linked instances and their copies with their feature history.
 class ProgramMenuServices : public EntMenuServices {
   public:
+    // A context click on the sheet while a drawing view is active opens that view's menu.
+    void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
+        program_drawingviews::Popup(view, x, y);
+    }
     // The copy walks the entity's inputs through its whole feature history
     // (the link code's copy): the copy of the entity first, then its inputs.
     bool CanCopyWithHistory() const override { return true; }

@@ -21,6 +21,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
@@ -77,6 +78,8 @@ class ProgramRedrawServices : public RedrawServices {
     // A polygon's outline flag and fill pattern: an outlined polygon without a
     // fill is drawn with the model in OpenGL, a filled one in the pass after,
     // through the 2D port's pattern brushes.
+    // The drawing views of the sheet, in their hidden-line pass and then their shade pass.
+    void DrawDrawingViews(int16_t kind) override { program_drawingviews::DrawAll(kind); }
     void PolygonDisplayBytes(const EntData& polygon, uint8_t* first, uint8_t* second) const override {
         const PolyClass* p = poly_Of(&polygon);
         *first = p != nullptr ? p->Block().outline : 0;

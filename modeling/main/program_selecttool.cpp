@@ -26,6 +26,10 @@ class ProgramSelectToolServices : public SelectToolServices {
   public:
     // What belongs to a drawing view through a view-dependent link is never driven.
     bool ViewDependent(const EntData& entity) override { return program_drawingviews::ViewDependent(entity); }
+    // A press on the sheet activates a drawing view, drags its frame or opens its menu.
+    bool DrawingViewPress(int16_t x, int16_t y, int16_t window, bool buttonDown) override {
+        return program_drawingviews::Press(x, y, window, buttonDown);
+    }
     void DragSolidHandle(EntData& solid) override {
         if (SolidClass* s = solid_Of(&solid))
             soltool_DragSolidHandle(*s);

@@ -4,10 +4,9 @@
 
 const std::vector<ProgramStandIn>& program_StandIns() {
     static const std::vector<ProgramStandIn> table = {
-        {"Drawing views on the sheet",
-         {"modeling/tools/auxview"},
-         {"EntMenuServices::RunDrawingViewPopup", "SelectToolServices::NearViewMarker",
-          "SelectToolServices::PressOnMarker", "SelectToolServices::DrawingViewPress"}},
+        {"The window's view marker",
+         {"modeling/display/viewmarker"},
+         {"SelectToolServices::NearViewMarker", "SelectToolServices::PressOnMarker"}},
         {"Sketch mode and constraints",
          {"modeling/cad_entities/misc", "modeling/sketch"},
          {"TrackballServices::RedrawSketchMark", "SketchConstraintPort", "SketchEntityPort",

@@ -22,6 +22,10 @@ class ProgramViewManipServices : public ViewManipServices {
     bool PrepareFacets() override { return render_FacetAllVisible(); }
     bool TrackballModelOrigin(Pt3D* origin) const override { return TBALL_GetModelOrigin(origin); }
     void DeactivateDrawingViews() override { layer_Services().auxview_DeactivateAll(); }
+    // A press before the drag may activate a drawing view of the sheet.
+    void DrawingViewClick(int16_t h, int16_t v, int16_t window, int16_t button) override {
+        program_drawingviews::Press(h, v, window, button == 1);
+    }
     void ShowAngleFields(const std::vector<std::string>& labels, ViewAngleHandler handler) override {
         const double values[3] = {0.0, 0.0, 0.0};
         const uint8_t kinds[3] = {EDITBAR_NUMBER, EDITBAR_NUMBER, EDITBAR_NUMBER};

@@ -20,10 +20,17 @@
 //                                        below, a vertical one right, an
 //                                        oblique one left and a parallel one
 //                                        above, in blue
+//   desktop_document_writer drawingview PATH
+//                                        a red block 10 x 10 x 4 left of the
+//                                        origin and, on the sheet right of
+//                                        it, a framed, labelled front view of
+//                                        it from (20, 15) to (60, -15), its
+//                                        curves made
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "modeling/acis/acisgei_link.h"
@@ -34,10 +41,13 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -159,12 +169,46 @@ bool AppendDimensions(EntListClass& model) {
     return true;
 }
 
+bool AppendDrawingView(EntListClass& model) {
+    auto* block = new BlockClass(Pt3D(-25, 0, -2), 10, 10, 4);
+    block->Flags().shown = 1;
+    block->Pen().SetColor(Color8(255, 0, 0));
+    if (block->Update() != 1 || !model.Append(block)) {
+        delete block;
+        return false;
+    }
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_MODEL);
+    auto camera = std::make_unique<ViewClass>();
+    camera->SetEyeAndTarget(Pt3D(-25, -100, 0), Pt3D(-25, 0, 0), Pt3D(0, 0, 1));
+    camera->SetViewName("Front");
+    view->SetCamera(std::move(camera));
+    view->SetPtsArray({Pt3D(20, 15, 0), Pt3D(60, -15, 0)});
+    AuxViewSettings& v = view->Settings();
+    v.frameMinX = -20, v.frameMaxX = 20, v.frameMinY = -15, v.frameMaxY = 15;
+    v.showFrame = 1;
+    v.showLabel = 1;
+    v.showScale = 1;
+    v.shadeMode = 7;
+    v.hiddenLineMode = 0;
+    v.edgePens = {255, 255, 0, 0, 0};
+    view->Flags().shown = 1;
+    if (!model.Append(view)) {
+        delete view;
+        return false;
+    }
+    link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    view->SetLabel("");
+    return view->Regenerate(true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions PATH\n", argv[0]);
+    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
+        kind != "drawingview") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -189,10 +233,11 @@ int main(int argc, char** argv) {
         ActivePlane = &plane;
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
-        if (kind == "capped"       ? AppendCapped(*document.model)
-            : kind == "dimensions" ? AppendDimensions(*document.model)
-            : kind == "polygon"    ? polygon != nullptr && document.model->Append(polygon)
-                                   : sheet != nullptr && document.model->Append(sheet)) {
+        if (kind == "capped"        ? AppendCapped(*document.model)
+            : kind == "dimensions"  ? AppendDimensions(*document.model)
+            : kind == "drawingview" ? AppendDrawingView(*document.model)
+            : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
+                                    : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

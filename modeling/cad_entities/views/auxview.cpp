@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
@@ -38,11 +40,21 @@ std::unique_ptr<ViewClass> cloneCamera(const ViewClass& camera, const Matrix3D& 
     return std::unique_ptr<ViewClass>(view);
 }
 
+// The view's own data in the history: its settings and, when it has one, its camera's
+// data, so that one undo also turns the camera back after a change of orientation.
+static_assert(std::is_trivially_copyable_v<AuxViewSettings> && std::is_trivially_copyable_v<ViewData>,
+              "recorded bytewise");
+constexpr int32_t kSettingsBytes = static_cast<int32_t>(sizeof(AuxViewSettings));
+constexpr int32_t kWithCameraBytes = kSettingsBytes + static_cast<int32_t>(sizeof(ViewData));
+
 void RestoreSettings(EntData* entity, void* block, int32_t size) {
     AuxViewClass* view = auxview_Of(entity);
-    if (view == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(AuxViewSettings)))
+    if (view == nullptr || block == nullptr || (size != kSettingsBytes && size != kWithCameraBytes))
         return;
     std::memcpy(&view->Settings(), block, sizeof(AuxViewSettings));
+    if (size == kWithCameraBytes && view->Camera() != nullptr)
+        std::memcpy(&view->Camera()->Data(), static_cast<unsigned char*>(block) + kSettingsBytes,
+                    sizeof(ViewData));
     // A restored view is never the active one: the active view is the application's.
     view->Settings().active = 0;
 }
@@ -53,6 +65,10 @@ bool CaptureSettings(EntData* entity, std::vector<unsigned char>* out) {
         return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&view->Settings());
     out->assign(bytes, bytes + sizeof(AuxViewSettings));
+    if (view->Camera() != nullptr) {
+        const auto* camera = reinterpret_cast<const unsigned char*>(&view->Camera()->Data());
+        out->insert(out->end(), camera, camera + sizeof(ViewData));
+    }
     return true;
 }
 
@@ -200,7 +216,9 @@ int16_t AuxViewClass::Undo(int action, int32_t value) {
         UndoMiscCallbacks callbacks;
         callbacks.restore = RestoreSettings;
         callbacks.capture = CaptureSettings;
-        return undo_SaveMiscData(this, &settings_, sizeof settings_, callbacks);
+        std::vector<unsigned char> block;
+        CaptureSettings(this, &block);
+        return undo_SaveMiscData(this, block.data(), static_cast<int32_t>(block.size()), callbacks);
     });
 }
 

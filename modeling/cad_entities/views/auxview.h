@@ -27,6 +27,7 @@
 
 class ViewClass;
 class kelList;
+struct AuxScreenRect;
 
 inline constexpr uint8_t AUXVIEW_DETAIL = 1;
 inline constexpr uint8_t AUXVIEW_SECTION = 2;
@@ -158,6 +159,28 @@ class AuxViewClass : public EntData {
     // Whether a window looking along `normal` sees the view face on.
     bool SeenFaceOn(const Pt3D& normal) const;
 
+    // ---- display and picking ----
+    // Through the window's view: seen at an angle only the frame outline; face on the
+    // contents inside the frame, the frame, the name, the scale text and, when active,
+    // the axis mark. Mode 30 draws the hidden-line pass, 31 the shade pass, 1 both.
+    void Draw(int mode) override;
+    // The frame border (styles 1000 and 1001, a selected view solid) and, when active or
+    // when it was (oldActive), the tab and the eight handles.
+    void DrawFrame(int mode, bool oldActive);
+    // The active view's axis mark: the model axes and the work-plane triangle at the
+    // frame's top-left corner.
+    void DrawAxisMark(int mode);
+    // Which part of the frame a window point touches (see auxview_HitRect).
+    int16_t HitFrameHandle(int16_t x, int16_t y);
+    // Only a view seen face on takes hits, and only at its two frame corners: a click
+    // inside the frame belongs to activation and to the entities the view shows.
+    int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    bool PhotoIsCurrent(double resolution) const;
+    // The pixel size of the printed picture of a width and height in window pixels.
+    void PrintPixelSize(int width, int height, int resolution, int* outWidth, int* outHeight);
+    // Names the view by its kind and letters ("Detail A", "Section A-A", "View: Front").
+    void SetLabel(const char* letters);
+
     // Whether the last regeneration's hidden-line pass failed and the view kept its curves.
     bool KeptLastCurves() const { return keptLastCurves_; }
 
@@ -167,6 +190,9 @@ class AuxViewClass : public EntData {
     // second parent is the source) up to date with their sources.
     void RefreshCopies();
     void CopySettingsFrom(const AuxViewClass& other);
+    void DrawContents(ViewClass& window, int mode);
+    void DrawChildren();
+    void DrawTexts(const AuxScreenRect& r);
 
     AuxViewSettings settings_;
     std::unique_ptr<ViewClass> camera_;
@@ -183,6 +209,8 @@ const AuxViewClass* auxview_Of(const EntData* entity);
 // view's shown parents; other kinds and modes build nothing yet. True when the build
 // succeeded (also when it had nothing to build); on failure the view keeps its curves.
 bool auxview_BuildProjection(AuxViewClass& view);
+// How many projections were built since the program started (drawing builds none).
+int64_t auxview_ProjectionCount();
 
 // The new curve (of `fresh`, entity pointers) that stands for an old generated curve: of
 // the same type and edge id, on the same points (within 1e-9); null when there is none.

@@ -243,7 +243,16 @@ AuxViewClass* auxview_FindById(int32_t id) {
     return nullptr;
 }
 
+namespace {
+int64_t g_projections = 0;
+}  // namespace
+
+int64_t auxview_ProjectionCount() {
+    return g_projections;
+}
+
 bool auxview_BuildProjection(AuxViewClass& view) {
+    ++g_projections;
     switch (view.IsSubType()) {
         case AUXVIEW_MODEL:
             return BuildModelView(view) != 0;

@@ -80,6 +80,10 @@ void view_ApplyViewKind(int32_t kind) {
 void view_RedrawCurrentView() {
     if (gCurView == nullptr)
         return;
+    // While a drawing view is active the current view is its camera, which shows only
+    // the view's frame; the window is redrawn through its own view, sheet and views.
+    ViewClass* view =
+        gCurView->Data().drawingViewFlag != 0 && gWindowView != nullptr ? gWindowView : gCurView;
     ViewHost& host = view_Host();
-    host.Redraw(*gCurView, host.StaticMode());
+    host.Redraw(*view, host.StaticMode());
 }

@@ -40,5 +40,6 @@ bool view_CurrentViewKind(EntData** view, int32_t* kind);
 // Applies the standard view of a kind to the current window and refreshes the
 // palette, the check marks, the extents and the rotation panel.
 void view_ApplyViewKind(int32_t kind);
-// Redraws gCurView in the static drawing mode.
+// Redraws gCurView in the static drawing mode (the window's own view while a drawing view
+// is active).
 void view_RedrawCurrentView();

@@ -1,0 +1,45 @@
+// Activating drawing views and editing their frames with the pointer: the click that
+// activates or deactivates a view, drags of its handles and edges, and the projected
+// view a Control drag makes, turned by 90 degrees in the direction of the drag.
+#pragma once
+
+#include <cstdint>
+
+class AuxViewClass;
+
+// Cursor of a frame handle (Control with the button down: the copy cursor).
+int16_t auxview_HandleCursor(int16_t handle, bool controlDrag);
+
+// Whether a window point lies in the view's frame while the window looks straight along z.
+bool auxview_HitFrame(AuxViewClass& view, int16_t x, int16_t y);
+// The last visible drawing view of the model list whose frame holds the point, or null.
+AuxViewClass* auxview_FindViewAt(int16_t x, int16_t y);
+// Makes the view the active one (null: none is active); the window draws and picks
+// through the active view's camera.
+void auxview_Activate(AuxViewClass* view);
+
+// One drag step of a handle from (a, b) to (c, d) in window pixels: corners and edge
+// middles resize the frame, keeping the scale; edges move the view across them, handle
+// 13 freely. A step that would leave the frame without width or height is refused
+// (false, nothing changed).
+bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int16_t d, int16_t handle);
+
+// Drags a handle while the button is held, in one undo step recorded before the first
+// change. True when the frame changed (or, with Control, a projected view was made).
+bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle);
+
+// The projected view of a drag from (sx, sy) to (ex, ey), locked to its dominant
+// direction: a copy of the source moved there, active, turned away from the source and
+// lined up with it, recorded for undo. Null when no copy can be made.
+AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_t sy, int16_t ex, int16_t ey);
+// Turns a projected copy's camera by 90 degrees about the source's vertical axis (a
+// drag to the side) or its horizontal axis (up or down); other directions leave it.
+void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy);
+
+// A click in a drawing window (button 1: down). True when a drawing view used it.
+bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button);
+// A click on the active view's tab (x >= 0, window pixels) or a context click inside its
+// frame (x < -1: the negated screen point) opens its menu and runs the chosen item.
+bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y);
+// The view menu's item on the view (1 properties ... 8 scale to fit).
+void auxview_RunMenuItem(AuxViewClass& view, int16_t item);

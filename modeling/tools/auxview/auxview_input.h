@@ -1,0 +1,48 @@
+// What the drawing views' interaction needs of the program around it: the pointer while
+// a button is held, the Control key, cursors, the window redraw, the snap state, the
+// view menu, the dialogs and a pick of another view. Every method has a harmless default
+// (no events, no key, nothing chosen, dialogs cancelled), so the interaction is testable
+// with a scripted port; the program installs the real one at start-up.
+#pragma once
+
+#include <cstdint>
+
+class AuxViewClass;
+struct AuxViewProps;
+
+class AuxViewInputPort {
+  public:
+    virtual ~AuxViewInputPort() = default;
+    // Whether the drawing views were drawn since the window's view was last redrawn
+    // (without that no click reaches a view).
+    virtual bool ViewsDrawn() const { return false; }
+    virtual void SetViewsDrawn() {}
+    virtual int16_t CurrentWindow() const { return 0; }
+    virtual bool ControlDown() const { return false; }
+    // The next pointer position (window pixels) while the button is held; false once it
+    // is released or the tool is left.
+    virtual bool NextDrag(int16_t* /*x*/, int16_t* /*y*/) { return false; }
+    virtual void WaitButtonUp() {}
+    virtual void SetCursor(int16_t /*id*/) {}
+    virtual void RestoreCursor() {}
+    virtual void RedrawWindow() {}
+    // The pick filter's entry for drawing views.
+    virtual bool PicksViews() const { return true; }
+    virtual void DeselectAll() {}
+    virtual void ResetSnap() {}
+    // A screen point of a context click in the drawing window's pixels.
+    virtual void ScreenToWindow(int16_t* /*x*/, int16_t* /*y*/) {}
+    // The view menu at a window point: the chosen item (1..8), 0 when dismissed.
+    virtual int16_t RunViewMenu(AuxViewClass& /*view*/, int16_t /*x*/, int16_t /*y*/) { return 0; }
+    // The Draw View Properties dialog on the values; false when cancelled.
+    virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, bool /*detail*/) { return false; }
+    // The Change View dialog preselecting a list index; false when cancelled, else the
+    // chosen index (-2 for the view-properties button).
+    virtual bool RunChangeViewDialog(int16_t /*preselect*/, int16_t* /*index*/) { return false; }
+    // Another drawing view picked by the user, or null.
+    virtual AuxViewClass* PickView() { return nullptr; }
+};
+
+AuxViewInputPort& auxview_Input();
+// Installs a port (null: the default); answers the previous one.
+AuxViewInputPort* auxview_SetInput(AuxViewInputPort* port);

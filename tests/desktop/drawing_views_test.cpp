@@ -1,0 +1,127 @@
+// Drawing views on the desktop: a document of the suite's own writer with a red block
+// and, on the sheet beside it, a framed front view of it opened by Ctrl+O shows the
+// view's curves inside its frame; a real click inside the frame activates the view (its
+// tab and handles show at the frame's top-left corner) and a real right click inside it
+// opens the view's menu of eight items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+bool Red(QRgb p) {
+    return qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+bool Dark(QRgb p) {
+    return qGray(p) < 100 && !Red(p);
+}
+
+struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
+    void Add(int x, int y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        ++n;
+    }
+};
+
+class DesktopDrawingViews : public DesktopTest {};
+
+TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnARightClick) {
+    const std::string path = Scratch() + "/drawingview.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage shown = Still();
+    KeepPicture(shown, "drawingview-open.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The block in red on the left; the view's curves, in the block's red, and its dark
+    // frame on the right of it.
+    Box red;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 30; ++y)
+        for (int x = frame.rect.x + 5; x < frame.rect.x + frame.rect.w - 5; ++x)
+            if (Red(shown.pixel(x, y)))
+                red.Add(x, y);
+    ASSERT_GT(red.n, 200) << "neither the block nor the view's curves show";
+    // The right half of the red: the view's front curves.
+    const int split = (red.x0 + red.x1) / 2;
+    Box view;
+    for (int y = red.y0; y <= red.y1; ++y)
+        for (int x = split; x <= red.x1; ++x)
+            if (Red(shown.pixel(x, y)))
+                view.Add(x, y);
+    ASSERT_GT(view.n, 40) << "the view shows no curves right of the block";
+    const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
+    // The dashed frame around them: the first dark pixel out from the curves on a few
+    // rows and columns (a dash gap on one is covered by the others).
+    auto firstDark = [&](int x, int y, int dx, int dy) {
+        int best = -1;
+        for (int k = -4; k <= 4; ++k) {
+            int px = x + (dy != 0 ? k : 0), py = y + (dx != 0 ? k : 0);
+            for (int step = 0; step < 600; ++step, px += dx, py += dy) {
+                if (px < 0 || py < 0 || px >= shown.width() || py >= shown.height())
+                    break;
+                if (Dark(shown.pixel(px, py))) {
+                    const int at = dx != 0 ? px : py;
+                    best = best < 0 ? at : (dx + dy < 0 ? std::max(best, at) : std::min(best, at));
+                    break;
+                }
+            }
+        }
+        return best;
+    };
+    const int left = firstDark(view.x0 - 2, cy, -1, 0);
+    const int right = firstDark(view.x1 + 2, cy, 1, 0);
+    const int top = firstDark(cx, view.y0 - 2, 0, -1);
+    ASSERT_GT(left, 0) << "no frame left of the view's curves";
+    ASSERT_GT(right, view.x1) << "no frame right of the view's curves";
+    ASSERT_GT(top, 0) << "no frame above the view's curves";
+    // The frame is wider than the curves it holds, on both sides alike (they are centred).
+    EXPECT_NEAR(view.x0 - left, right - view.x1, 4);
+
+    // A click inside the frame: the tab shows at its top-left corner.
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    const QImage active = desktop_->Settle(1000);
+    KeepPicture(active, "drawingview-active.png");
+    int changed = 0;
+    for (int y = top; y <= top + 10; ++y)
+        for (int x = left; x <= left + 20; ++x)
+            changed += active.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 60) << "no tab showed at the frame's corner after the click";
+
+    // A right click inside the active view: its menu of eight items.
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(cx, cy, 3);
+    desktop_->Settle(1500);
+    WindowInfo menu;
+    bool found = false;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (before.count(w.id) == 0 && IsMenu(w)) {
+            menu = w;
+            found = true;
+        }
+    ASSERT_TRUE(found) << "the right click opened no menu";
+    KeepPicture(desktop_->Capture(), "drawingview-menu.png");
+    EXPECT_EQ(RowsOf(menu).size(), 8u);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+}
+
+}  // namespace
+}  // namespace torvex::desktop

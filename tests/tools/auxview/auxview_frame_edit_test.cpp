@@ -1,0 +1,374 @@
+// Activation and frame editing of drawing views on a sheet seen from above, with the
+// pointer scripted: handle drags, refused zero-size frames, projected views turned by a
+// Control drag, activation by click, the tab's menu and the menu's undoable items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/display/view/view.h"
+#include "modeling/tools/auxview/auxview_frame_edit.h"
+#include "modeling/tools/auxview/auxview_input.h"
+#include "modeling/tools/auxview/auxview_ops.h"
+#include "modeling/tools/auxview/auxview_tools.h"
+#include "modeling/undo/undolist.h"
+
+namespace torvex::test {
+namespace {
+
+struct Point {
+    int16_t x, y;
+};
+
+class ScriptedInput : public AuxViewInputPort {
+  public:
+    bool ViewsDrawn() const override { return drawn; }
+    void SetViewsDrawn() override { drawn = true; }
+    bool ControlDown() const override { return control; }
+    bool NextDrag(int16_t* x, int16_t* y) override {
+        if (next >= drag.size())
+            return false;
+        *x = drag[next].x;
+        *y = drag[next].y;
+        ++next;
+        return true;
+    }
+    int16_t RunViewMenu(AuxViewClass&, int16_t, int16_t) override {
+        ++menus;
+        return menuItem;
+    }
+    void Script(std::vector<Point> points) {
+        drag = std::move(points);
+        next = 0;
+    }
+    bool drawn = true;
+    bool control = false;
+    std::vector<Point> drag;
+    size_t next = 0;
+    int menus = 0;
+    int16_t menuItem = 0;
+};
+
+std::unique_ptr<ViewClass> FrontCamera() {
+    auto camera = std::make_unique<ViewClass>();
+    camera->SetEyeAndTarget(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    return camera;
+}
+
+Pt3D Unit(const Pt3D& p) {
+    const double l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    return Pt3D(p.x / l, p.y / l, p.z / l);
+}
+
+void ExpectNear(const Pt3D& a, const Pt3D& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+    EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+class FrameEditing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previousInput_ = auxview_SetInput(&input_);
+        // The sheet seen from above: world (x, y) lands on screen (2x, 200 - 2y).
+        window_.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        ViewData& d = window_.Data();
+        d.viewMin = Pt3D(0, 0, -1000);
+        d.viewMax = Pt3D(200, 100, 1000);
+        window_.SetScreenExtents(0, 0, 400, 200);
+        d.xScale = d.yScale = 2;
+        savedWindow_ = gWindowView;
+        savedCurrent_ = gCurView;
+        view_SetViews(&window_, &window_);
+        ModelList = &model_;
+        undo_SetCurrent(&history_);
+        view_ = new AuxViewClass();
+        view_->Flags().entityId = 7;
+        view_->SetSubType(AUXVIEW_MODEL);
+        view_->SetCamera(FrontCamera());
+        view_->SetPtsArray({Pt3D(20, 80, 0), Pt3D(120, 30, 0)});  // screen (40, 40) to (240, 140)
+        AuxViewSettings& s = view_->Settings();
+        s.frameMinX = -50;
+        s.frameMaxX = 50;
+        s.frameMinY = -25;
+        s.frameMaxY = 25;
+        s.sheetNormal = Pt3D(0, 0, 1);
+        model_.Append(view_);
+    }
+    void TearDown() override {
+        if (globals != nullptr)
+            globals->ActiveDrawingView = nullptr;
+        undo_SetCurrent(nullptr);
+        history_.Clear();
+        model_.Clear(1);
+        ModelList = savedList_;
+        view_SetViews(savedWindow_, savedCurrent_);
+        auxview_SetInput(previousInput_);
+    }
+    AuxScreenRect Rect(AuxViewClass& v) {
+        AuxScreenRect r;
+        EXPECT_TRUE(auxview_FrameScreenRect(v, window_, &r));
+        return r;
+    }
+
+    AppSettingsScope app_;
+    ScriptedInput input_;
+    AuxViewInputPort* previousInput_ = nullptr;
+    UndoList history_;
+    ViewClass window_;
+    ViewClass* savedWindow_ = nullptr;
+    ViewClass* savedCurrent_ = nullptr;
+    EntListClass model_{EntListOwnership::Owning};
+    EntListClass* savedList_ = ModelList;
+    AuxViewClass* view_ = nullptr;
+};
+
+TEST(DrawingViewCursors, EachHandleHasItsCursor) {
+    const std::pair<int16_t, int16_t> cases[] = {{1, 117}, {3, 117},  {2, 120},  {4, 120},
+                                                 {5, 118}, {7, 118},  {6, 119},  {8, 119},
+                                                 {9, 115}, {11, 115}, {10, 116}, {12, 116}};
+    for (const auto& [handle, cursor] : cases) {
+        EXPECT_EQ(auxview_HandleCursor(handle, false), cursor) << handle;
+        EXPECT_EQ(auxview_HandleCursor(handle, true), 20) << handle;
+    }
+}
+
+TEST_F(FrameEditing, TopLeftHandleMovesOnlyTheMinimumCorner) {
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        view_->SetPtsArray({Pt3D(20, 80, 0), Pt3D(120, 30, 0)});
+        AuxViewSettings& s = view_->Settings();
+        s.scale = scale;
+        s.frameMinX = -50, s.frameMaxX = 50, s.frameMinY = -25, s.frameMaxY = 25;
+        ASSERT_TRUE(auxview_MoveFrame(*view_, 40, 40, 50, 45, 1));
+        const AuxScreenRect r = Rect(*view_);
+        EXPECT_EQ(r.left, 50);
+        EXPECT_EQ(r.top, 45);
+        EXPECT_EQ(r.right, 240);
+        EXPECT_EQ(r.bottom, 140);
+        // The frame shows 5/100 less across and 2.5/50 less down; the window keeps
+        // the scale's relation to the frame.
+        EXPECT_NEAR(s.frameMaxX - s.frameMinX, 95, 1e-9);
+        EXPECT_NEAR(s.frameMaxY - s.frameMinY, 47.5, 1e-9);
+        // What stays in the frame stays where it was on screen: the camera's window
+        // still ends where it did on the right and at the bottom.
+        const ViewData& camera = view_->Camera()->Data();
+        EXPECT_NEAR(camera.viewMax.x, 50 / scale, 1e-9);
+        EXPECT_NEAR(camera.viewMin.y, -25 / scale, 1e-9);
+        EXPECT_NEAR(camera.viewMin.x, -50 / scale + 10 * (100 / scale) / 200, 1e-9);
+        if (scale == 1) {
+            EXPECT_NEAR(s.frameMaxX, 50, 1e-9);
+            EXPECT_NEAR(s.frameMinY, -25, 1e-9);
+        }
+    }
+}
+
+TEST_F(FrameEditing, EdgesMoveTheViewWithoutChangingItsSize) {
+    struct Case {
+        int16_t handle;
+        int16_t dx, dy;  // of the frame on screen
+    };
+    const Case cases[] = {{9, 0, 6}, {11, 0, 6}, {10, 8, 0}, {12, 8, 0}, {13, 8, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        const AuxScreenRect before = Rect(*view_);
+        const AuxViewSettings window = view_->Settings();
+        ASSERT_TRUE(auxview_MoveFrame(*view_, 100, 100, 108, 106, c.handle));
+        const AuxScreenRect after = Rect(*view_);
+        EXPECT_EQ(after.left - before.left, c.dx);
+        EXPECT_EQ(after.top - before.top, c.dy);
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        EXPECT_EQ(view_->Settings().frameMinX, window.frameMinX);
+        EXPECT_EQ(view_->Settings().frameMaxY, window.frameMaxY);
+    }
+}
+
+TEST_F(FrameEditing, AFrameDraggedToNothingIsRefused) {
+    const AuxScreenRect before = Rect(*view_);
+    EXPECT_FALSE(auxview_MoveFrame(*view_, 40, 40, 240, 60, 1));
+    EXPECT_FALSE(auxview_MoveFrame(*view_, 240, 90, 30, 90, 6));
+    const AuxScreenRect after = Rect(*view_);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    // Through the drag: the refused step leaves the frame and no undo step behind.
+    input_.Script({{240, 60}});
+    EXPECT_FALSE(auxview_EditFrame(*view_, 40, 40, 1));
+    EXPECT_EQ(history_.CountUndo(), 0);
+    EXPECT_EQ(Rect(*view_).left, before.left);
+}
+
+TEST_F(FrameEditing, ADragIsOneUndoStep) {
+    input_.Script({{45, 42}, {50, 45}});
+    ASSERT_TRUE(auxview_EditFrame(*view_, 40, 40, 1));
+    EXPECT_EQ(Rect(*view_).left, 50);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    history_.PerformUndo(0);
+    EXPECT_EQ(Rect(*view_).left, 40);
+    EXPECT_EQ(Rect(*view_).top, 40);
+    EXPECT_EQ(view_->Settings().frameMinX, -50);
+}
+
+TEST_F(FrameEditing, ControlDragMakesAProjectedViewTurnedTowardsTheDrag) {
+    struct Case {
+        const char* name;
+        Point end;
+        Pt3D eyeDirection;
+    };
+    // The source looks from the front (-y), up +z.
+    const Case cases[] = {
+        {"right", {300, 92}, Pt3D(1, 0, 0)},
+        {"left", {-60, 88}, Pt3D(-1, 0, 0)},
+        {"down", {142, 190}, Pt3D(0, 0, -1)},
+        {"up", {138, 10}, Pt3D(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input_.control = true;
+        input_.Script({c.end});
+        const int32_t before = model_.Count();
+        ASSERT_TRUE(auxview_EditFrame(*view_, 140, 90, 13));
+        ASSERT_EQ(model_.Count(), before + 1);
+        AuxViewClass* copy = auxview_Of(model_.TailEntity());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->Camera(), view_->Camera());
+        const ViewData& d = copy->Camera()->Data();
+        ExpectNear(Unit(d.eye - d.reference), c.eyeDirection);
+        EXPECT_EQ(globals->ActiveDrawingView, copy);
+        // The source is untouched.
+        ExpectNear(Unit(view_->Camera()->Data().eye), Pt3D(0, -1, 0));
+        auxview_Activate(nullptr);
+    }
+    // Other kinds take the click and make nothing.
+    view_->SetSubType(AUXVIEW_DETAIL);
+    const int32_t before = model_.Count();
+    input_.Script({{300, 90}});
+    EXPECT_TRUE(auxview_EditFrame(*view_, 140, 90, 13));
+    EXPECT_EQ(model_.Count(), before);
+}
+
+TEST_F(FrameEditing, ClicksActivateAndDeactivate) {
+    // Not drawn since the last redraw: no click reaches a view.
+    input_.drawn = false;
+    EXPECT_FALSE(auxview_HandleClick(140, 90, 0, 1));
+    input_.drawn = true;
+    // Another window's click.
+    EXPECT_FALSE(auxview_HandleClick(140, 90, 3, 1));
+    // Inside a face-on frame: activated, drawn through its camera.
+    EXPECT_TRUE(auxview_HandleClick(140, 90, 0, 1));
+    EXPECT_EQ(globals->ActiveDrawingView, view_);
+    EXPECT_EQ(view_->Settings().active, 1);
+    EXPECT_EQ(gCurView, view_->Camera());
+    // The active view's own frame: the click goes on to the running tool.
+    EXPECT_FALSE(auxview_HandleClick(140, 90, 0, 1));
+    // Outside every frame: deactivated.
+    EXPECT_TRUE(auxview_HandleClick(300, 170, 0, 1));
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+    EXPECT_EQ(view_->Settings().active, 0);
+    EXPECT_EQ(gCurView, &window_);
+    // A view at an angle to the window is not activated.
+    view_->Settings().sheetNormal = Pt3D(0, 1, 0);
+    EXPECT_TRUE(auxview_HandleClick(140, 90, 0, 1));
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+}
+
+TEST_F(FrameEditing, TheTabsFarCornerOpensTheMenuOnePixelFurtherDoesNot) {
+    auxview_Activate(view_);
+    struct Case {
+        int16_t x, y;
+        bool opens;
+    };
+    const Case cases[] = {{40, 40, true}, {60, 50, true}, {61, 50, false}, {60, 51, false}, {100, 90, false}};
+    for (const Case& c : cases) {
+        input_.menus = 0;
+        EXPECT_EQ(auxview_TitleClick(*view_, c.x, c.y), c.opens) << c.x << "," << c.y;
+        EXPECT_EQ(input_.menus, c.opens ? 1 : 0);
+    }
+}
+
+TEST_F(FrameEditing, ExplodePutsTheCurvesInModelSpaceAndOneUndoRestoresTheView) {
+    auto* generated = new LineClass(new Pt3D(0, 0, 0), new Pt3D(10, 0, 0));
+    generated->Flags().ownerViewId = view_->GetId();
+    model_.Append(generated);
+    link_Add(view_, generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    auxview_Activate(view_);
+    input_.menuItem = 7;
+    ASSERT_TRUE(auxview_TitleClick(*view_, 45, 45));
+    EXPECT_NE(view_->Flags().deleteState, 0);
+    EXPECT_NE(generated->Flags().deleteState, 0);
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+    std::vector<EntData*> sheet;
+    for (EntListElement* el = model_.GetHead(); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e->Flags().deleteState == 0 && e->Type() == ENT_LINE)
+            sheet.push_back(e);
+    }
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_EQ(sheet[0]->Flags().ownerViewId, 0);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    history_.PerformUndo(0);
+    EXPECT_EQ(view_->Flags().deleteState, 0);
+    EXPECT_EQ(generated->Flags().deleteState, 0);
+    EXPECT_NE(sheet[0]->Flags().deleteState, 0);
+}
+
+TEST_F(FrameEditing, TheDrawingToolMakesAFrontViewInTheRectangleAndUndoTakesItAway) {
+    const int32_t before = model_.Count();
+    AuxViewClass* made = auxview_CreateDrawingView(Pt3D(100, 80, 0), Pt3D(160, 40, 0));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(model_.Count(), before + 1);
+    EXPECT_EQ(model_.TailEntity(), made);
+    EXPECT_EQ(made->Flags().subType, AUXVIEW_MODEL);
+    EXPECT_EQ(made->Settings().showFrame, 1);
+    EXPECT_EQ(made->Settings().active, 0);
+    char name[64];
+    EXPECT_STREQ(made->GetName(name, sizeof name), "Front");
+    ASSERT_NE(made->Camera(), nullptr);
+    ExpectNear(Unit(made->Camera()->Data().eye - made->Camera()->Data().reference), Pt3D(0, -1, 0));
+    // Face on in the window, its frame on the rectangle: (200, 40) to (320, 120) on screen.
+    EXPECT_TRUE(made->SeenFaceOn(window_.Data().normal));
+    const AuxScreenRect r = Rect(*made);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 320);
+    EXPECT_EQ(r.bottom, 120);
+    EXPECT_NEAR(made->Settings().frameMaxX - made->Settings().frameMinX, 60, 1e-9);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    history_.PerformUndo(0);
+    EXPECT_NE(made->Flags().deleteState, 0);
+}
+
+TEST_F(FrameEditing, RegenViewsRegeneratesTheStaleViewsAndHoldsThem) {
+    auto* held = new AuxViewClass();
+    held->SetSubType(AUXVIEW_MODEL);
+    held->Settings().regenHold = 2.0;  // missed a regeneration while held
+    auto* waiting = new AuxViewClass();
+    waiting->SetSubType(AUXVIEW_MODEL);
+    waiting->Flags().needsRegen = 1;
+    auto* current = new AuxViewClass();
+    current->SetSubType(AUXVIEW_MODEL);
+    current->Settings().regenHold = 1.0;
+    for (AuxViewClass* v : {held, waiting, current})
+        model_.Append(v);
+    EXPECT_EQ(auxview_CountStale(), 2);
+    EXPECT_EQ(auxview_RegenerateStale(), 2);
+    EXPECT_EQ(held->Settings().regenHold, 1.0);
+    EXPECT_EQ(waiting->Settings().regenHold, 1.0);
+    EXPECT_EQ(current->Settings().regenHold, 1.0);
+    held->Flags().needsRegen = 0;
+    waiting->Flags().needsRegen = 0;
+    EXPECT_EQ(auxview_CountStale(), 0);
+    EXPECT_EQ(auxview_RegenerateStale(), 0);
+}
+
+}  // namespace
+}  // namespace torvex::test
