@@ -21,6 +21,8 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_sketch.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
@@ -42,6 +44,8 @@ namespace {
 // and analysis computations keep their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
+    // The corner markers after a redraw: the sketch window's badge.
+    void DrawWindowCornerMarkers() override { program_sketch::DrawBadge(); }
     int16_t TextFontId(const EntData& text) const override {
         int16_t id = 0;
         return program_text::FontIdOf(text, &id) ? id : 0;
@@ -157,6 +161,8 @@ ProgramRefreshPort g_refreshPort;
 // (see program_redraw.h).
 class ProgramTrackballServices : public TrackballServices {
   public:
+    // The sketch window's badge after a trackball redraw.
+    void RedrawSketchMark() override { program_sketch::DrawBadge(); }
     void PrepareFacets() override { render_FacetAllVisible(); }
 };
 

@@ -18,7 +18,7 @@
 #include "modeling/math/lines.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode.h"
-#include "modeling/sketch/sketch_port.h"
+#include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/sketch/sketch_support.h"
 #include "modeling/undo/hook/undo.h"
@@ -125,7 +125,7 @@ EntData* sketch_Create(const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin
     // The creation opens the document's command; it stays open for the
     // session, which adds what is drawn, and closes on leaving.
     if (UndoList* document = undo_GetCurrent()) {
-        document->InitList(IString_Text(SKETCH_STR_CREATE).c_str(), 1);
+        document->InitList(sketch_Text(SKETCH_STR_CREATE).c_str(), 1);
         undo_SaveRemove(sketch, UNDO_REMOVE_KEEP_DEPENDENTS);
         if (plane != nullptr)
             undo_SaveRemove(plane, UNDO_REMOVE_KEEP_DEPENDENTS);

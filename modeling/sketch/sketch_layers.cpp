@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/sketch/sketch_port.h"
+#include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 
 namespace {
@@ -46,7 +46,7 @@ bool Visible(int16_t id) {
 int16_t sketch_LayersContainer() {
     if (CurrentLayerTable == nullptr)
         return -1;
-    const std::string name = IString_Text(SKETCH_STR_CONTAINER);
+    const std::string name = sketch_Text(SKETCH_STR_CONTAINER);
     const int16_t found = CurrentLayerTable->FindByName(name.c_str(), 1, -1);
     if (found >= 0)
         return found;

@@ -11,13 +11,15 @@
 
 class EntData;
 
-// String ids of the layer names.
-inline constexpr uint32_t SKETCH_STR_CONTAINER = 5163;
-inline constexpr uint32_t SKETCH_STR_GEOMETRY_LAYER = 5022;
-inline constexpr uint32_t SKETCH_STR_CONSTRAINT_LAYER = 4430;
-inline constexpr uint32_t SKETCH_STR_DIMENSION_LAYER = 2787;
-inline constexpr uint32_t SKETCH_STR_CONSTRUCTION_LAYER = 4236;
+// String ids of the layer names (the group layers' base is SKETCH_STR_GROUP_LAYER).
+inline constexpr uint32_t SKETCH_STR_CONTAINER = 6130;
+inline constexpr uint32_t SKETCH_STR_GEOMETRY_LAYER = 6131;
+inline constexpr uint32_t SKETCH_STR_CONSTRAINT_LAYER = 6132;
+inline constexpr uint32_t SKETCH_STR_DIMENSION_LAYER = 6133;
+inline constexpr uint32_t SKETCH_STR_CONSTRUCTION_LAYER = 6134;
 
+// The text of a sketch string id, or its English form when the table has none.
+std::string sketch_Text(uint32_t textId);
 // "%s %d" from the text of the string id and n.
 std::string sketch_LayerName(uint32_t textId, int32_t n);
 

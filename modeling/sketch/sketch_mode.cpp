@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/sketch/sketch_layers.h"
-#include "modeling/sketch/sketch_port.h"
+#include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -374,7 +374,7 @@ int16_t sketch_BeginUndoList(EntData* sketch, uint32_t nameId) {
     if (document == nullptr || sketch == nullptr)
         return 0;
     if (!document->IsOpen())
-        document->InitList(IString_Text(nameId).c_str(), 1);
+        document->InitList(sketch_Text(nameId).c_str(), 1);
     g_commandOpen = true;
     for (EntData* e : SessionEntities(sketch)) {
         g_entryEntities.insert(e);

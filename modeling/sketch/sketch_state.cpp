@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
@@ -17,7 +18,11 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/constraints/dcm_driver.h"
 #include "modeling/constraints/dcm_solve.h"
-#include "modeling/sketch/sketch_port.h"
+#include "modeling/sketch/sketch_create.h"
+#include "modeling/sketch/sketch_layers.h"
+#include "modeling/sketch/sketch_mode.h"
+#include "modeling/sketch/sketch_mode_port.h"
+#include "modeling/sketch/sketch_support.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -52,8 +57,31 @@ void sketch_SetPort(SketchModePort* port) {
     g_port = port != nullptr ? port : &g_defaultPort;
 }
 
+std::string sketch_Text(uint32_t textId) {
+    static const std::unordered_map<uint32_t, const char*> english = {
+        {SKETCH_STR_GROUP_LAYER, "Sketch"},
+        {SKETCH_STR_CONTAINER, "Sketches"},
+        {SKETCH_STR_GEOMETRY_LAYER, "Sketch Geometry"},
+        {SKETCH_STR_CONSTRAINT_LAYER, "Sketch Constraints"},
+        {SKETCH_STR_DIMENSION_LAYER, "Sketch Dimensions"},
+        {SKETCH_STR_CONSTRUCTION_LAYER, "Sketch Construction"},
+        {SKETCH_STR_DRAG, "Drag Sketch"},
+        {SKETCH_STR_SOLVE, "Solve Sketch"},
+        {SKETCH_STR_CREATE, "New Sketch"},
+        {SKETCH_STR_EDIT, "Edit Sketch"},
+        {SKETCH_STR_TITLE, "Sketch Mode"},
+        {SKETCH_STR_UNSOLVED, "The sketch could not be solved: it keeps its last solved geometry."},
+        {SKETCH_STR_FACE_PROJECTED,
+         "The sketch's face could not be evaluated where it was stored: the sketch origin was projected onto "
+         "the face."},
+        {SKETCH_STR_NOT_CLOSED, "The sketch profile is not one closed chain: its body was kept as it was."},
+    };
+    const auto it = english.find(textId);
+    return IString_Text(textId, it != english.end() ? it->second : "");
+}
+
 std::string sketch_LayerName(uint32_t textId, int32_t n) {
-    const std::string base = IString_Text(textId);
+    const std::string base = sketch_Text(textId);
     char buffer[320];
     std::snprintf(buffer, sizeof buffer, "%s %d", base.c_str(), static_cast<int>(n));
     return buffer;
@@ -130,7 +158,7 @@ int16_t sketch_SolveActive(bool withUndo) {
         return 1;
     UndoList* history = undo_GetCurrent();
     if (withUndo && history != nullptr) {
-        history->InitList(IString_Text(SKETCH_STR_SOLVE).c_str(), 1);
+        history->InitList(sketch_Text(SKETCH_STR_SOLVE).c_str(), 1);
         sketch_RecordListForUndo(members);
         history->CloseList();
     }
@@ -159,13 +187,13 @@ int16_t sketch_DragEntities(const kelList& list, const Pt3D& press) {
     UndoList* history = undo_GetCurrent();
     UndoCmd* own = nullptr;
     if (history != nullptr) {
-        history->InitList(IString_Text(SKETCH_STR_DRAG).c_str(), 1);
+        history->InitList(sketch_Text(SKETCH_STR_DRAG).c_str(), 1);
         own = history->OpenCmd();
         sketch_RecordListForUndo(members);
     }
     SketchModePort& port = sketch_Port();
     Pt3D p0 = press;
-    Pt3D p;
+    Pt3D p = press;
     bool dragged = false;
     while (port.NextDragPoint(&p)) {
         Pt3D move = p - p0;

@@ -20,8 +20,8 @@ class kelList;
 
 // String ids of the sketch state: the undo commands of a drag and of a solve,
 // and the base of the sketch group layers' names ("%s %d").
-inline constexpr uint32_t SKETCH_STR_DRAG = 5139;
-inline constexpr uint32_t SKETCH_STR_SOLVE = 5140;
+inline constexpr uint32_t SKETCH_STR_DRAG = 6135;
+inline constexpr uint32_t SKETCH_STR_SOLVE = 6136;
 inline constexpr uint32_t SKETCH_STR_GROUP_LAYER = 4586;
 
 struct SketchModeState {

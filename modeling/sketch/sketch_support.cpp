@@ -26,7 +26,7 @@
 #include "modeling/constraints/solver_node.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/xform_build.h"
-#include "modeling/sketch/sketch_port.h"
+#include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 
 namespace {
