@@ -404,8 +404,10 @@ int16_t dcm_RebuildSketchBody(EntData* sketch, bool always) {
     tvk::BodyPtr copy;
     if (GEI_CopyBody(&temp, &copy) == 0 || copy == nullptr)
         return 0;
-    // The old body's face and edge ids go over to the new one.
-    return GEI_ReplaceBody(sketch, KernelObject::OfBody(std::move(copy)), false) != 0 ? 1 : 0;
+    // The sheet comes without ids, so that the old body's face and edge ids
+    // go over to it; a first body is numbered afresh.
+    tvk::BodyPtr bare = copy->withIds({}, {});
+    return GEI_ReplaceBody(sketch, KernelObject::OfBody(std::move(bare)), false) != 0 ? 1 : 0;
 }
 
 int16_t dcm_SketchFromProfile(EntData* surface) {
