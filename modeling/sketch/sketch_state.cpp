@@ -75,6 +75,13 @@ std::string sketch_Text(uint32_t textId) {
          "The sketch's face could not be evaluated where it was stored: the sketch origin was projected onto "
          "the face."},
         {SKETCH_STR_NOT_CLOSED, "The sketch profile is not one closed chain: its body was kept as it was."},
+        {6140,
+         "There is nothing to start a sketch from: select curves in one plane, or pick a face, a plane or the work "
+         "plane."},
+        {6141, "The selected curves do not lie in one plane."},
+        {6142, "A sketch cannot be started while a drawing view is active."},
+        {6148, "Pick a solid edge or a curve to project into the sketch."},
+        {6149, "Project Edge"},
     };
     const auto it = english.find(textId);
     return IString_Text(textId, it != english.end() ? it->second : "");
