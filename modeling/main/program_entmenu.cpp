@@ -20,7 +20,9 @@ namespace {
 class ProgramMenuServices : public EntMenuServices {
   public:
     // The context menus' sketch items: the sketch of the entity, and editing it.
-    EntData* SketchFor(EntData& entity, int32_t faceId) override { return program_sketch::SketchFor(entity, faceId); }
+    EntData* SketchFor(EntData& entity, int32_t faceId) override {
+        return program_sketch::SketchFor(entity, faceId);
+    }
     void EditSketch(EntData& sketch) override { program_sketch::EditSketch(sketch); }
     // The copy walks the entity's inputs through its whole feature history
     // (the link code's copy): the copy of the entity first, then its inputs.

@@ -22,7 +22,6 @@
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_sketch.h"
-#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"

@@ -26,7 +26,9 @@ namespace {
 class ProgramSelectToolServices : public SelectToolServices {
   public:
     // Geometry with constraints is dragged by the constraint driver.
-    void DragConstrained(kelList& list, const Pt3D& press) override { program_sketch::DragConstrained(list, press); }
+    void DragConstrained(kelList& list, const Pt3D& press) override {
+        program_sketch::DragConstrained(list, press);
+    }
     // What belongs to a drawing view through a view-dependent link is never driven.
     bool ViewDependent(const EntData& entity) override { return program_drawingviews::ViewDependent(entity); }
     void DragSolidHandle(EntData& solid) override {

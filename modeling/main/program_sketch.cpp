@@ -10,9 +10,9 @@
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
-#include "modeling/display/redraw/redraw.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
@@ -27,10 +27,10 @@
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/win2d/win2d_bitmap.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/wintablewin.h"
-#include "modeling/win2d/win2d_bitmap.h"
 
 namespace {
 

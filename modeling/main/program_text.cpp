@@ -1,6 +1,6 @@
 // Wires the text entity and its fonts (see program_text.h).
-#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
+#include "modeling/main/program_sketch.h"
 
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 // Wires the view rotation tool to the subsystems that exist (see program_viewmanip.h).
-#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_viewmanip.h"
+#include "modeling/main/program_sketch.h"
 
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/redraw/analysis_pass.h"

@@ -1,6 +1,6 @@
 // Wires the views behind the entity model, work plane and history (see program_views.h).
-#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_views.h"
+#include "modeling/main/program_sketch.h"
 
 #include <QGuiApplication>
 #include <cmath>

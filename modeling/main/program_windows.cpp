@@ -1,7 +1,7 @@
 // The drawing-window table and the render settings behind the interfaces of
 // the layers below them (see program_windows.h).
-#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_sketch.h"
 
 #include <string>
 

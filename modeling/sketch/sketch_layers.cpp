@@ -38,7 +38,8 @@ bool OwnVisible(int16_t id) {
 }
 
 bool Visible(int16_t id) {
-    return CurrentLayerTable != nullptr && CurrentLayerTable->HasLayer(id) && CurrentLayerTable->IsVisible(id) != 0;
+    return CurrentLayerTable != nullptr && CurrentLayerTable->HasLayer(id) &&
+           CurrentLayerTable->IsVisible(id) != 0;
 }
 
 }  // namespace
@@ -256,7 +257,8 @@ void sketch_NewSketchLayers(EntData* sketch, EntData* planeSurface, bool showCon
     Show(ids.dimension, true);
     for (int n = 1; n <= 2; ++n) {
         EntData* axis = nullptr;
-        if (sketch != nullptr && link_FindParent(sketch->LinkHead(), LINK_SKETCH_AXIS, n, &axis) && axis != nullptr)
+        if (sketch != nullptr && link_FindParent(sketch->LinkHead(), LINK_SKETCH_AXIS, n, &axis) &&
+            axis != nullptr)
             axis->SetLayer(ids.group, nullptr);
     }
     if (s.baseBody != nullptr) {

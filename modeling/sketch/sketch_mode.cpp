@@ -302,7 +302,8 @@ void sketch_DrawBadge() {
     int16_t w = 0, h = 0;
     if (!port.ClientSize(s.sketchWindow, &w, &h))
         return;
-    port.DrawBadge(static_cast<int16_t>(w - SKETCH_BADGE_SIZE), static_cast<int16_t>(h - SKETCH_BADGE_SIZE), w, h);
+    port.DrawBadge(static_cast<int16_t>(w - SKETCH_BADGE_SIZE), static_cast<int16_t>(h - SKETCH_BADGE_SIZE),
+                   w, h);
 }
 
 int16_t sketch_BadgeClick(int16_t x, int16_t y) {

@@ -76,7 +76,8 @@ std::string sketch_Text(uint32_t textId) {
          "the face."},
         {SKETCH_STR_NOT_CLOSED, "The sketch profile is not one closed chain: its body was kept as it was."},
         {6140,
-         "There is nothing to start a sketch from: select curves in one plane, or pick a face, a plane or the work "
+         "There is nothing to start a sketch from: select curves in one plane, or pick a face, a plane or "
+         "the work "
          "plane."},
         {6141, "The selected curves do not lie in one plane."},
         {6142, "A sketch cannot be started while a drawing view is active."},
@@ -112,8 +113,8 @@ void SketchModeState::Reset() {
     savedDocumentUndo = nullptr;
     sketchNumber = 1;
     if (CurrentLayerTable != nullptr) {
-        while (CurrentLayerTable->FindByName(sketch_LayerName(SKETCH_STR_GROUP_LAYER, sketchNumber).c_str(), 1,
-                                             -1) >= 0)
+        while (CurrentLayerTable->FindByName(sketch_LayerName(SKETCH_STR_GROUP_LAYER, sketchNumber).c_str(),
+                                             1, -1) >= 0)
             ++sketchNumber;
     }
 }

@@ -195,8 +195,8 @@ void dcm_AddSketchAxes(EntData* sketch) {
     }
 }
 
-int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, const Pt3D& normal, const Pt3D& xAxis,
-                              const Pt3D& origin, bool moveAxes) {
+int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, const Pt3D& normal,
+                              const Pt3D& xAxis, const Pt3D& origin, bool moveAxes) {
     SketchFrame from;
     if (!sketch_GetFrame(sketch, &from))
         return 1;
@@ -341,11 +341,11 @@ void dcm_FollowPlaneSurface(EntData* surface, const Matrix3D& matrix) {
         double u = 0, v = 0;
         int32_t id = 0;
         const Pt3D start = plane->RefPts(0);
-        bool hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal), start, kRayTolerance, hits, &normal, &u, &v,
-                               &id) != 0;
+        bool hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal), start, kRayTolerance, hits, &normal, &u,
+                               &v, &id) != 0;
         if (!hit)
-            hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal) * -1.0, start, kRayTolerance, hits, &normal, &u,
-                              &v, &id) != 0;
+            hit = GEI_RayPick(base, kRayFaceWithin, Unit(f.normal) * -1.0, start, kRayTolerance, hits,
+                              &normal, &u, &v, &id) != 0;
         if (hit) {
             const Pt3D hn = Unit(normal);
             const Pt3D o = hits[0] + hn * sketch_PlaneOffset(sketch);

@@ -51,8 +51,8 @@ void dcm_FollowPlaneSurface(EntData* surface, const Matrix3D& matrix);
 // Moves the members (curves, points and constraints not taken from a body
 // edge or projected) and the dimensions to the new frame, with the axes
 // when asked; the sketch takes the new frame. 1.
-int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, const Pt3D& normal, const Pt3D& xAxis,
-                              const Pt3D& origin, bool moveAxes);
+int16_t dcm_MoveSketchToFrame(EntData* sketch, const EntUniqueList& members, const Pt3D& normal,
+                              const Pt3D& xAxis, const Pt3D& origin, bool moveAxes);
 // Moves the plane surface from the sketch's frame to the new one unless it
 // lies there already. 1.
 int16_t dcm_CarryPlaneSurface(EntData* sketch, const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin,

@@ -120,7 +120,8 @@ TEST_F(SketchSupport, ASketchKeepsItsOffsetFromAMovedBaseFace) {
         const char* what;
         bool badParameters;
     };
-    for (const Case& c : {Case{"stored parameters", false}, Case{"parameters that no longer evaluate", true}}) {
+    for (const Case& c :
+         {Case{"stored parameters", false}, Case{"parameters that no longer evaluate", true}}) {
         SCOPED_TRACE(c.what);
         SketchModeState& s = sketch_State();
         s.Reset();

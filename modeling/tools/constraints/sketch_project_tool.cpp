@@ -80,7 +80,8 @@ void sketch_ProjectEdgeTool() {
             continue;
         const PickResult& hit = gSelect->Record(0);
         EntData* picked = hit.entity;
-        const int32_t edge = picked != nullptr && picked->Type() == ENT_SOLID && hit.FirstId() > 0 ? hit.FirstId() : 0;
+        const int32_t edge =
+            picked != nullptr && picked->Type() == ENT_SOLID && hit.FirstId() > 0 ? hit.FirstId() : 0;
         gSelect->DeselectAll(true);
         if (sketch_ProjectEdge(picked, edge) == nullptr)
             break;

@@ -27,7 +27,8 @@ class SketchProjection : public SketchModeFixture {
             Pt3D a, b;
             c->Evaluate(1, 0.0, &a, nullptr);
             c->Evaluate(1, 0.5, &b, nullptr);
-            if (c->EdgeId() > 0 && std::fabs(a.z - z) < 1e-6 && std::fabs(b.z - z) < 1e-6 && (a - b).Length() > 1e-3)
+            if (c->EdgeId() > 0 && std::fabs(a.z - z) < 1e-6 && std::fabs(b.z - z) < 1e-6 &&
+                (a - b).Length() > 1e-3)
                 return c->EdgeId();
         }
         return 0;
