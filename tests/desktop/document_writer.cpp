@@ -20,6 +20,10 @@
 //                                        below, a vertical one right, an
 //                                        oblique one left and a parallel one
 //                                        above, in blue
+//   desktop_document_writer sketch PATH  a sketch on the world plane holding two
+//                                        red lines, (-15, -5) to (15, -5) and on
+//                                        to (15, 8), and a blue line outside
+//                                        it from (-15, 10) to (15, 10)
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -34,6 +38,8 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -45,6 +51,8 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/sketch/sketch_create.h"
+#include "modeling/sketch/sketch_state.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {
@@ -158,12 +166,41 @@ bool AppendDimensions(EntListClass& model) {
     return true;
 }
 
+LineClass* ColouredLine(EntListClass& model, const Pt3D& a, const Pt3D& b, const Color8& colour) {
+    auto* line = new LineClass(&a, &b);
+    line->Flags().shown = 1;
+    line->Pen().SetColor(colour);
+    line->Update();
+    if (!model.Append(line)) {
+        delete line;
+        return nullptr;
+    }
+    return line;
+}
+
+bool AppendSketch(EntListClass& model) {
+    sketch_State().Reset();
+    EntData* plane = nullptr;
+    EntData* sketch = sketch_CreateSolid(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), &plane);
+    if (sketch == nullptr)
+        return false;
+    const Pt3D corners[3] = {Pt3D(-15, -5, 0), Pt3D(15, -5, 0), Pt3D(15, 8, 0)};
+    for (int i = 0; i < 2; ++i) {
+        LineClass* line = ColouredLine(model, corners[i], corners[i + 1], Color8(255, 0, 0));
+        if (line == nullptr)
+            return false;
+        link_Add(line, sketch, LINK_SKETCH, 0, 2);
+    }
+    return ColouredLine(model, Pt3D(-15, 10, 0), Pt3D(15, 10, 0), Color8(0, 0, 255)) != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions PATH\n", argv[0]);
+    if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
+        kind != "sketch") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|sketch PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -190,6 +227,7 @@ int main(int argc, char** argv) {
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
         if (kind == "capped"       ? AppendCapped(*document.model)
             : kind == "dimensions" ? AppendDimensions(*document.model)
+            : kind == "sketch"     ? AppendSketch(*document.model)
             : kind == "polygon"    ? polygon != nullptr && document.model->Append(polygon)
                                    : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
