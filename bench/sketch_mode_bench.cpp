@@ -4,17 +4,19 @@
 //                    (sketch_Leave) a 2,000-member sketch in a 50,000-entity
 //                    model on 200 layers, one pair per iteration (target: each
 //                    under 100 ms)
-//   HideShowAlone    the same layers hidden and shown again and the same member
-//                    snapshots taken into one command of a history, alone:
+//   HideShowAlone    the same layers hidden and shown again and the same
+//                    snapshots of the members and their constraints taken into
+//                    one command of a history, alone:
 //                    EnterLeave must stay within 2x of it
 //   DragSteps        a 200-step drag of one corner of a 1,000-rectangle sketch by
 //                    sketch_DragEntities, without the redraw (target: under
 //                    16 ms a step)
 //   DriverDragAlone  the same 200 steps by dcm_Drag alone: DragSteps must stay
 //                    within 1.5x of it
-//   Hover            one pointer event checked by sketch_WatchHover over a model
-//                    of 10,000 constraints, the pointer resting past the tip's
-//                    delay away from every symbol (target: under 0.1 ms)
+//   Hover            the four pointer events of a rest checked by
+//                    sketch_WatchHover over a model of 10,000 constraints, the
+//                    last past the tip's delay away from every symbol, which
+//                    walks them all (target: under 0.1 ms an event)
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -123,12 +125,11 @@ class Document {
             link_Add(b, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
         return c;
     }
-    // A sketch on the world plane made in sketch mode and left.
-    EntData* Sketch() {
-        EntData* sketch = sketch_Create(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D());
+    // A new sketch on the world plane, sketch mode on (Leave ends it).
+    EntData* Sketch() { return sketch_Create(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D()); }
+    void Leave() {
         sketch_Leave();
         history_.Clear();
-        return sketch;
     }
 
     AppSettingsScope app;
@@ -150,14 +151,16 @@ struct LargeModel {
             LineClass* l =
                 d.Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0), sketch_LayerId(sketch, SketchLayer::geometry));
             link_Add(l, sketch, LINK_SKETCH, 0, 2);
-            d.Constrain(dcmkind::vertical, l);
-            members.push_back(l);
+            session.push_back(l);
+            session.push_back(d.Constrain(dcmkind::vertical, l));
         }
+        d.Leave();
         for (int i = 0; d.model_.Count() < kModel; ++i)
             d.Line(Pt3D(i, 10, 0), Pt3D(i, 11, 0), layers[static_cast<size_t>(i % kLayers)]);
     }
     std::vector<int16_t> layers;
-    std::vector<EntData*> members;
+    // The members and their constraints: what a session takes snapshots of.
+    std::vector<EntData*> session;
     EntData* sketch = nullptr;
 };
 
@@ -181,16 +184,18 @@ void HideShowAlone(benchmark::State& state) {
     LargeModel m(d);
     for (auto _ : state) {
         for (int16_t id : m.layers)
-            d.table_.SetVisible(id, 0);
+            d.table_.SetFlags(id, 0, LAYER_VISIBLE);
+        d.table_.Refresh(LAYER_REFRESH_VISIBILITY, 0);
         d.history_.InitList("Snapshot", 1);
-        for (EntData* e : m.members) {
+        for (EntData* e : m.session) {
             e->Undo(UNDO_MISC_DATA, 0);
             undo_SaveHeader(e);
             undo_SaveLinks(e);
         }
         d.history_.CloseList();
         for (int16_t id : m.layers)
-            d.table_.SetVisible(id, 1);
+            d.table_.SetFlags(id, 1, LAYER_VISIBLE);
+        d.table_.Refresh(LAYER_REFRESH_VISIBILITY, 0);
         state.PauseTiming();
         d.history_.Clear();
         state.ResumeTiming();
@@ -221,6 +226,7 @@ struct Rectangles {
                 corner = side[2];
         }
         corner->AddPointMark(0, 1);
+        d.Leave();
     }
     EntData* sketch = nullptr;
     LineClass* corner = nullptr;
@@ -275,15 +281,17 @@ void Hover(benchmark::State& state) {
         c->AssignPts(&at, 1);
         c->Flags().shown = 1;
     }
-    d.port_.ticks = 0;
-    sketch_WatchHover(10, 10);
-    sketch_WatchHover(10, 10);
-    d.port_.ticks = 1000;
-    int16_t jiggle = 0;
+    // Each iteration: the pointer arrives, comes to rest, and rests past the
+    // delay, so that the third event checks every constraint.
     for (auto _ : state) {
-        jiggle = static_cast<int16_t>(1 - jiggle);
-        benchmark::DoNotOptimize(sketch_WatchHover(static_cast<int16_t>(10 + jiggle), 10));
+        d.port_.ticks = 0;
+        sketch_WatchHover(500, 10);
+        sketch_WatchHover(10, 10);
+        sketch_WatchHover(11, 10);
+        d.port_.ticks = 1000;
+        benchmark::DoNotOptimize(sketch_WatchHover(10, 10));
     }
+    state.counters["events"] = 4;
     sketch_EndHover();
 }
 BENCHMARK(Hover)->Unit(benchmark::kMicrosecond);

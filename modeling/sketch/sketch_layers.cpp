@@ -25,9 +25,16 @@ SolidClass* SketchSolid(EntData* e) {
     return e != nullptr && e->Type() == ENT_SOLID ? static_cast<SolidClass*>(e) : nullptr;
 }
 
+// The layer's own switch; each transition refreshes the table once at its
+// end rather than once per layer (a refresh walks the model).
 void Show(int16_t id, bool on) {
-    if (CurrentLayerTable != nullptr && id >= 0 && CurrentLayerTable->HasLayer(id))
-        CurrentLayerTable->SetVisible(id, on ? 1 : 0);
+    if (CurrentLayerTable != nullptr && id > 0 && CurrentLayerTable->HasLayer(id))
+        CurrentLayerTable->SetFlags(id, on ? 1 : 0, LAYER_VISIBLE);
+}
+
+void RefreshVisibility() {
+    if (CurrentLayerTable != nullptr)
+        CurrentLayerTable->Refresh(LAYER_REFRESH_VISIBILITY, 0);
 }
 
 // The layer's own visibility switch, not that of its parents.
@@ -98,6 +105,7 @@ void sketch_RestoreLayerState() {
     }
     for (int16_t id : s.savedVisibleLayers)
         Show(id, true);
+    RefreshVisibility();
 }
 
 int16_t sketch_LayerWasHidden(int16_t id) {
@@ -146,6 +154,7 @@ void sketch_IsolateLayers() {
     for (int16_t id : CurrentLayerTable->CollectIds(static_cast<int>(LAYER_KIND_LAYER), 1, -1))
         if (std::find(std::begin(keep), std::end(keep), id) == std::end(keep))
             Show(id, false);
+    RefreshVisibility();
     sketch_Port().RefreshLayerPage();
 }
 
@@ -160,6 +169,7 @@ void sketch_HideOtherGroups(int16_t group) {
         if (id != group)
             Show(id, false);
     }
+    RefreshVisibility();
 }
 
 void sketch_PrepareEdit(EntData* sketch) {
@@ -214,6 +224,7 @@ void sketch_LeaveLayers(EntData* sketch, bool deleteLayers) {
                 Show(id, false);
         s.baseBody->Flags().pickLock = 0;
     }
+    RefreshVisibility();
     if (deleteLayers) {
         // The current layer cannot be deleted: the saved one is current again
         // unless it was one of the sketch's own.

@@ -242,12 +242,13 @@ EntData* ConstraintAt(int16_t x, int16_t y, int16_t aperture) {
     SketchModePort& port = sketch_Port();
     for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = EntListClass::Next(el)) {
         EntData* e = el->GetEntity();
-        if (e == nullptr || e->Type() != ENT_DCM || !e->HasPoints() || !e->IsVisible())
+        if (e == nullptr || e->Type() != ENT_DCM || !e->HasPoints())
             continue;
+        // The position first: visibility asks the layers, and few symbols lie near.
         int16_t sx = 0, sy = 0;
-        if (!port.WorldToScreen(e->RefPts(0), &sx, &sy))
+        if (!port.WorldToScreen(*e->AccessPts(0), &sx, &sy))
             continue;
-        if (Within(sx, x, aperture) && Within(sy, y, aperture))
+        if (Within(sx, x, aperture) && Within(sy, y, aperture) && e->IsVisible())
             return e;
     }
     return nullptr;
