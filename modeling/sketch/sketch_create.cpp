@@ -157,6 +157,7 @@ void sketch_AdoptEntities(const kelList& list) {
         const bool curve = e->Category() == kCategoryCurve;
         if (!curve && !(points && e->Type() == ENT_POINT))
             return;
+        sketch_NoteJoining(e);
         if (s.geometryLayer > 0)
             e->SetLayer(s.geometryLayer, nullptr);
         if (curve)

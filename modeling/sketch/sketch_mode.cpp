@@ -422,6 +422,18 @@ void sketch_EndUndoList() {
     sketch_Port().StoreDocumentState();
 }
 
+void sketch_NoteJoining(EntData* entity) {
+    UndoList* document = sketch_State().savedDocumentUndo;
+    if (entity == nullptr || document == nullptr || !g_commandOpen || !g_entryEntities.insert(entity).second)
+        return;
+    UndoList* current = undo_GetCurrent();
+    undo_SetCurrent(document);
+    entity->Undo(UNDO_MISC_DATA, 0);
+    undo_SaveHeader(entity);
+    undo_SaveLinks(entity);
+    undo_SetCurrent(current);
+}
+
 UndoList* sketch_UndoList() {
     return g_sketchUndo.get();
 }

@@ -79,5 +79,9 @@ void sketch_ReturnToDocumentUndo(EntData* sketch);
 // Deletes the sketch's list, closes the document's command and makes the
 // kept list current; nothing without a kept list.
 void sketch_EndUndoList();
+// An entity that joins the open sketch after its session began (a curve it
+// adopts): its state before joining goes into the document's open command,
+// so that undoing the session gives it back rather than taking it away.
+void sketch_NoteJoining(EntData* entity);
 // The sketch's own history while sketch mode runs (null otherwise).
 UndoList* sketch_UndoList();

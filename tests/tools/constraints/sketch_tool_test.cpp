@@ -55,6 +55,25 @@ TEST_F(SketchTool, CoplanarCurvesGiveTheirPlaneAndJoinTheSketch) {
     }
 }
 
+TEST_F(SketchTool, UndoAfterASketchFromCurvesKeepsTheCurvesAsTheyWere) {
+    LineClass* a = AddLine(Pt3D(0, 0, 3), Pt3D(4, 0, 3));
+    LineClass* b = AddLine(Pt3D(0, 0, 3), Pt3D(0, 4, 3));
+    const int16_t layer = a->GetLayer();
+    kelList list;
+    list.Add(a);
+    list.Add(b);
+    ASSERT_EQ(sketch_FromList(list), 1);
+    EntData* sketch = sketch_GetActive();
+    sketch_Leave();
+    ASSERT_EQ(history_.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_FALSE(Live(sketch));
+    EXPECT_TRUE(Live(a));
+    EXPECT_TRUE(Live(b));
+    EXPECT_EQ(a->GetLayer(), layer);
+    EXPECT_EQ(sketch_OwnerSolid(a), nullptr);
+}
+
 TEST_F(SketchTool, CurvesOffOnePlaneAreRefusedAndNothingIsMade) {
     kelList list;
     list.Add(AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
