@@ -26,8 +26,13 @@
 #include "modeling/constraints/solver_node.h"
 #include "modeling/math/lines.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/sketch/sketch_create.h"
+#include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/hook/undo_types.h"
+#include "modeling/undo/undolist.h"
 
 namespace {
 
@@ -411,8 +416,78 @@ int16_t dcm_RebuildSketchBody(EntData* sketch, bool always) {
 }
 
 int16_t dcm_SketchFromProfile(EntData* surface) {
-    (void)surface;
-    return 0;
+    if (surface == nullptr || surface->Type() != ENT_ASURF ||
+        surface->IsSubType() != kProfileSurfaceSubType || sketch_ModeOn() != 0 || ModelList == nullptr)
+        return 0;
+    auto* profile = static_cast<ASurfClass*>(surface);
+    std::vector<EntData*> curves;
+    for (LinkRecord* r = surface->LinkHead(); r != nullptr; r = r->next)
+        if (r->role == LINK_ROLE_CHILD && r->type == LINK_PROFILE && r->other != nullptr &&
+            r->other->Category() == kCategoryCurve)
+            curves.push_back(r->other);
+    const Pt3D n = Unit(profile->PlaneNormal());
+    if (n.Length() < 0.5)
+        return 0;
+    const Pt3D x = FirstPerpendicular(n);
+    Pt3D o;
+    if (!curves.empty()) {
+        Pt3D p;
+        static_cast<CurveClass*>(curves.back())->Evaluate(1, 0.0, &p, nullptr);
+        o = n * (p * n);
+    }
+    SketchModeState& state = sketch_State();
+    state.Reset();
+    EntData* plane = nullptr;
+    EntData* sketch = sketch_CreateSolid(o, n, x, &plane);
+    if (sketch == nullptr)
+        return 0;
+    SketchLayerIds ids;
+    if (sketch_CreateLayers(state.sketchNumber, &ids) >= 0) {
+        sketch->SetLayer(ids.group, nullptr);
+        if (plane != nullptr)
+            plane->SetLayer(ids.group, nullptr);
+        sketch_SetLayerId(sketch, SketchLayer::geometry, ids.geometry);
+        sketch_SetLayerId(sketch, SketchLayer::constraints, ids.constraint);
+        sketch_SetLayerId(sketch, SketchLayer::dimensions, ids.dimension);
+        sketch_SetLayerId(sketch, SketchLayer::construction, ids.construction);
+    }
+    UndoList* history = undo_GetCurrent();
+    if (history != nullptr)
+        history->InitList(sketch_Text(SKETCH_STR_CREATE).c_str(), 1);
+    undo_SaveRemove(sketch, UNDO_REMOVE_KEEP_DEPENDENTS);
+    if (plane != nullptr)
+        undo_SaveRemove(plane, UNDO_REMOVE_KEEP_DEPENDENTS);
+    undo_SaveHeader(surface);
+    // The sketch takes the surface's place in every link the surface has.
+    struct Link {
+        EntData* other;
+        uint8_t type, state;
+        bool otherIsParent;
+    };
+    std::vector<Link> links;
+    for (LinkRecord* r = surface->LinkHead(); r != nullptr; r = r->next)
+        if (r->other != nullptr)
+            links.push_back({r->other, r->type, r->state, r->role == LINK_ROLE_CHILD});
+    for (const Link& l : links) {
+        undo_SaveLinks(l.other);
+        if (l.otherIsParent)
+            link_Add(l.other, sketch, l.type, 0, l.state);
+        else
+            link_Add(sketch, l.other, l.type, 0, l.state);
+    }
+    const int16_t geometry = sketch_LayerId(sketch, SketchLayer::geometry);
+    for (EntData* c : curves) {
+        undo_SaveHeader(c);
+        link_Add(c, sketch, LINK_SKETCH, 0, 2);
+        if (geometry > 0)
+            c->SetLayer(geometry, nullptr);
+    }
+    surface->Flags().SetDeleteState(ENT_DELETED);
+    if (history != nullptr)
+        history->CloseList();
+    link_Propagate(1, sketch);
+    link_RegenerateDirty(0);
+    return 1;
 }
 
 int16_t dcm_PickAllowed(const EntData* entity, int16_t hint) {

@@ -11,6 +11,7 @@
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/math/matrix3d.h"
 #include "tests/sketch/sketch_mode_fixture.h"
 
@@ -165,6 +166,35 @@ TEST_F(SketchSupport, CurvesTakenFromABodyEdgeStayWhereTheyAre) {
     SketchFrame f;
     sketch_GetFrame(sketch, &f);
     EXPECT_TRUE(Near(f.origin, Pt3D(0, 0, 4)));
+}
+
+TEST_F(SketchSupport, AProfileSurfaceBecomesASketchInItsPlaceAndUndoBringsItBack) {
+    const Pt3D c[4] = {{0, 0, 5}, {4, 0, 5}, {4, 3, 5}, {0, 3, 5}};
+    auto* surface = new ASurfClass();
+    surface->SetSubType(36);
+    surface->SetPlaneNormal(Pt3D(0, 0, 1));
+    model_.Append(surface);
+    std::vector<LineClass*> sides;
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(AddLine(c[i], c[(i + 1) % 4]));
+        link_Add(sides.back(), surface, LINK_PROFILE, 0, LINK_STATE_NORMAL);
+    }
+    ASSERT_EQ(dcm_SketchFromProfile(surface), 1);
+    EXPECT_FALSE(Live(surface));
+    EntData* sketch = sketch_OwnerSolid(sides[0]);
+    ASSERT_NE(sketch, nullptr);
+    SketchFrame f;
+    sketch_GetFrame(sketch, &f);
+    EXPECT_TRUE(Near(f.origin, Pt3D(0, 0, 5)));
+    EXPECT_TRUE(Near(f.normal, Pt3D(0, 0, 1)));
+    EXPECT_EQ(sides[0]->GetLayer(), sketch_LayerId(sketch, SketchLayer::geometry));
+    EXPECT_EQ(sketch_ModeOn(), 0);
+    undo_Undo(0);
+    EXPECT_TRUE(Live(surface));
+    EXPECT_FALSE(Live(sketch));
+    // Only a profile surface turns into a sketch.
+    SolidClass solid;
+    EXPECT_EQ(dcm_SketchFromProfile(&solid), 0);
 }
 
 TEST_F(SketchSupport, LockedEntitiesArePassedOverOnlyInSketchMode) {
