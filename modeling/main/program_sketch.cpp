@@ -17,6 +17,7 @@
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/sketch/sketch_layers.h"
@@ -85,6 +86,7 @@ class ProgramSketchPort : public SketchModePort {
     void Message(uint32_t textId, uint32_t titleId) override {
         app_MessageBox(1, sketch_Text(textId), sketch_Text(titleId));
     }
+    void Status(const std::string& text) override { status_Port().ui_ShowStatus(1, 0, text.c_str()); }
     bool NextDragPoint(Pt3D* point) override {
         if (gLeaveTool != 0)
             return false;

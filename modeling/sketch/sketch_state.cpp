@@ -75,6 +75,7 @@ std::string sketch_Text(uint32_t textId) {
          "The sketch's face could not be evaluated where it was stored: the sketch origin was projected onto "
          "the face."},
         {SKETCH_STR_NOT_CLOSED, "The sketch profile is not one closed chain: its body was kept as it was."},
+        // The Sketch Mode tool's and the projection tool's texts.
         {6140,
          "There is nothing to start a sketch from: select curves in one plane, or pick a face, a plane or "
          "the work "

@@ -118,7 +118,7 @@ bool ProjectOriginOntoFace(EntData* sketch, EntData* body, int32_t faceId, Pt3D*
     if (GEI_EvalFaceByIdAt(body, faceId, u, v, point, normal) == 0)
         return false;
     sketch_SetBaseFace(sketch, faceId, u, v);
-    sketch_Port().Status(std::string());
+    sketch_Port().Status(sketch_Text(SKETCH_STR_FACE_PROJECTED));
     return true;
 }
 

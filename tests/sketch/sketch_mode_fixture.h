@@ -58,6 +58,7 @@ class FakeSketchPort : public SketchModePort {
     }
     void DrawBadge(int16_t l, int16_t t, int16_t r, int16_t b) override { badges.push_back({l, t, r, b}); }
     void Message(uint32_t textId, uint32_t) override { messages.push_back(textId); }
+    void Status(const std::string& text) override { statuses.push_back(text); }
     bool NextDragPoint(Pt3D* point) override {
         if (dragPoints.empty())
             return false;
@@ -89,6 +90,7 @@ class FakeSketchPort : public SketchModePort {
     int16_t width = 800, height = 600;
     std::vector<std::vector<int16_t>> badges;
     std::vector<uint32_t> messages;
+    std::vector<std::string> statuses;
     std::deque<Pt3D> dragPoints;
     uint32_t ticks = 0;
     std::string tip;

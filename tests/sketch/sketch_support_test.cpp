@@ -6,6 +6,8 @@
 // taken from a body edge staying put; the pick rule of locked entities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "modeling/acis/acisextrude.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
@@ -148,6 +150,11 @@ TEST_F(SketchSupport, ASketchKeepsItsOffsetFromAMovedBaseFace) {
         sketch_GetFrame(sketch, &f);
         EXPECT_NEAR(f.origin.z, top.z + 5 + 1, 1e-6);
         EXPECT_NEAR(line->RefPts(0).z, top.z + 5 + 1, 1e-6);
+        // Parameters that no longer evaluate are replaced by the projected origin's, and said so.
+        EXPECT_EQ(
+            std::count(port_.statuses.begin(), port_.statuses.end(), sketch_Text(SKETCH_STR_FACE_PROJECTED)),
+            c.badParameters ? 1 : 0);
+        port_.statuses.clear();
         Matrix3D down;
         down.Translate(0, 0, -5);
         block->Transform(2, down);
