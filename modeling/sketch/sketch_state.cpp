@@ -172,15 +172,8 @@ int16_t sketch_SolveActive(bool withUndo) {
         history->CloseList();
     }
     const int16_t solved = dcm_Solve(sketch, members);
-    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = EntListClass::Next(el)) {
-        EntData* e = el->GetEntity();
-        if (e == nullptr || e->Flags().NeedsRegen() == 0 || !e->IsVisible())
-            continue;
-        if (e->Type() == ENT_SOLID || e->Type() == ENT_ASURF)
-            continue;
-        e->Update();
-        e->DrawAs(1);
-    }
+    // The visible entities the solve marked, but solids and kernel surfaces, updated and redrawn.
+    link_RegenerateSketchMarked();
     return solved != 0 ? 1 : 0;
 }
 
