@@ -69,6 +69,10 @@ bool IsBody(const EntData* e) {
     return e != nullptr && (e->Type() == ENT_SOLID || e->Type() == ENT_ASURF);
 }
 
+bool Finite(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 Pt3D Unit(Pt3D v) {
     v.Normalize();
     return v;
@@ -115,7 +119,7 @@ bool ProjectOriginOntoFace(EntData* sketch, EntData* body, int32_t faceId, Pt3D*
     double u = 0, v = 0;
     if (GEI_FaceParamsAtPoint(body, faceId, f.origin, &u, &v) == 0)
         return false;
-    if (GEI_EvalFaceByIdAt(body, faceId, u, v, point, normal) == 0)
+    if (GEI_EvalFaceByIdAt(body, faceId, u, v, point, normal) == 0 || !Finite(*point))
         return false;
     sketch_SetBaseFace(sketch, faceId, u, v);
     sketch_Port().Status(sketch_Text(SKETCH_STR_FACE_PROJECTED));
@@ -294,7 +298,10 @@ int16_t dcm_ReplaceSketch(EntData* sketch, bool moveAxes) {
         double u = 0, v = 0;
         sketch_BaseFaceParams(sketch, &u, &v);
         Pt3D point, normal;
-        found = GEI_EvalFaceByIdAt(p1, face, u, v, &point, &normal) != 0 ||
+        // The stored parameters count only when they give a point on the body's
+        // faces: a document's (u, v) may lie outside our kernel's face bounds.
+        found = (GEI_EvalFaceByIdAt(p1, face, u, v, &point, &normal) != 0 && Finite(point) &&
+                 acis_PointBodyRelation(p1, point) == 0) ||
                 ProjectOriginOntoFace(sketch, p1, face, &point, &normal);
         if (found) {
             n = Unit(normal);
