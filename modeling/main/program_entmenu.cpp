@@ -11,6 +11,7 @@
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/xform/instances/instances.h"
 
 namespace {
@@ -23,6 +24,11 @@ class ProgramMenuServices : public EntMenuServices {
     void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
         program_drawingviews::Popup(view, x, y);
     }
+    // The context menus' sketch items: the sketch of the entity, and editing it.
+    EntData* SketchFor(EntData& entity, int32_t faceId) override {
+        return program_sketch::SketchFor(entity, faceId);
+    }
+    void EditSketch(EntData& sketch) override { program_sketch::EditSketch(sketch); }
     // The copy walks the entity's inputs through its whole feature history
     // (the link code's copy): the copy of the entity first, then its inputs.
     bool CanCopyWithHistory() const override { return true; }

@@ -56,6 +56,7 @@
 #include "modeling/keys/key_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/palettes/caption.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
@@ -93,6 +94,12 @@ using namespace program_wiring;
 // others keep their defaults until their subsystems land.
 class ProgramInputServices : public InputServices {
   public:
+    // Sketch mode: the hover tip, a press ending it, and the badge click.
+    void SketchTrackPointer(int16_t h, int16_t v) override { program_sketch::TrackPointer(h, v); }
+    bool SketchHandlePress(int16_t h, int16_t v, int16_t button) override {
+        return program_sketch::HandlePress(h, v, button);
+    }
+    bool CornerHandleClick(int16_t h, int16_t v) override { return program_sketch::BadgeClick(h, v); }
     void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
     // A picture's display kind, which editing a selection that holds an iconised
     // picture turns to its image for one drawing.

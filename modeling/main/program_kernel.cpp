@@ -68,6 +68,7 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
@@ -103,6 +104,9 @@ using namespace program_wiring;
 // the others keep the interface's defaults until their subsystem lands.
 class ProgramLinkServices : public LinkServices {
   public:
+    // Sketch mode's flag and the re-solve of the open sketch.
+    bool SketchIsActive() override { return program_sketch::IsActive(); }
+    bool SketchSolveActive() override { return program_sketch::SolveActive(); }
     // The entity-body link knows which entities keep a kernel object.
     bool HasKernelBody(const EntData& entity) override { return static_cast<bool>(GEI_GetBody(&entity)); }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }

@@ -3,6 +3,7 @@
 
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/input/input_services.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/selection/selection.h"
 #include "modeling/workplanecmds/cp_pick.h"
 
@@ -11,6 +12,11 @@ namespace {
 // The planes' questions of the input layer and the selection.
 class ProgramPlaneServices : public PlaneServices {
   public:
+    // The sketch a plane surface carries follows its translation.
+    void sketch_FollowPlane(SurfClass& plane, const Matrix3D& matrix) override {
+        program_sketch::FollowPlane(plane, matrix);
+    }
+    bool sketch_IsActive() const override { return program_sketch::IsActive(); }
     bool PointerPosition(Pt3D* out) const override {
         if (out == nullptr)
             return false;

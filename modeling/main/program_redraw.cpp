@@ -22,6 +22,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/selection/hittest/handles.h"
@@ -43,6 +44,8 @@ namespace {
 // and analysis computations keep their defaults until their subsystems land.
 class ProgramRedrawServices : public RedrawServices {
   public:
+    // The corner markers after a redraw: the sketch window's badge.
+    void DrawWindowCornerMarkers() override { program_sketch::DrawBadge(); }
     int16_t TextFontId(const EntData& text) const override {
         int16_t id = 0;
         return program_text::FontIdOf(text, &id) ? id : 0;
@@ -160,6 +163,8 @@ ProgramRefreshPort g_refreshPort;
 // (see program_redraw.h).
 class ProgramTrackballServices : public TrackballServices {
   public:
+    // The sketch window's badge after a trackball redraw.
+    void RedrawSketchMark() override { program_sketch::DrawBadge(); }
     void PrepareFacets() override { render_FacetAllVisible(); }
 };
 

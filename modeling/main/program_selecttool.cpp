@@ -8,6 +8,7 @@
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/tools/draw/line_bar.h"
 #include "modeling/tools/select/select_passes.h"
@@ -24,6 +25,10 @@ namespace {
 // solid by its handle.
 class ProgramSelectToolServices : public SelectToolServices {
   public:
+    // Geometry with constraints is dragged by the constraint driver.
+    void DragConstrained(kelList& list, const Pt3D& press) override {
+        program_sketch::DragConstrained(list, press);
+    }
     // What belongs to a drawing view through a view-dependent link is never driven.
     bool ViewDependent(const EntData& entity) override { return program_drawingviews::ViewDependent(entity); }
     // A press on the sheet activates a drawing view, drags its frame or opens its menu.

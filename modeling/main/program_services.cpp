@@ -48,6 +48,7 @@
 #include "modeling/main/program_selecttool.h"
 #include "modeling/main/program_shell.h"
 #include "modeling/main/program_shelltools.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_snap.h"
 #include "modeling/main/program_solids.h"
 #include "modeling/main/program_solinfo.h"
@@ -124,6 +125,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallShell, program_RemoveShell},                  // application shell, journals, menus
     {program_InstallInput, program_RemoveInput},                  // input layer, keys, palettes, pen menus
     {program_InstallConstraints, program_RemoveConstraints},      // constraint entities, the sketch queries
+    {program_InstallSketch, program_RemoveSketch},                // sketch mode, its badge and sketch bodies
     {program_InstallWindows, program_RemoveWindows},        // drawing-window table, render settings, beep
     {program_InstallOutput, program_RemoveOutput},          // printing, help, crash handler, 3D mouse
     {InstallIcon, KeepIcon},                                // the program's icon

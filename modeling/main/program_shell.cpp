@@ -62,6 +62,7 @@
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_selcmds.h"
+#include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
@@ -112,6 +113,8 @@ using namespace program_wiring;
 // shell's defaults until their subsystem lands.
 class ProgramShellServices : public ShellServices {
   public:
+    // The File menu's new, open and quit leave sketch mode first.
+    void SketchLeave() override { program_sketch::LeaveBeforeCommand(); }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.

@@ -1,5 +1,6 @@
 // Wires the text entity and its fonts (see program_text.h).
 #include "modeling/main/program_text.h"
+#include "modeling/main/program_sketch.h"
 
 #include <memory>
 #include <new>
@@ -22,10 +23,11 @@
 
 namespace {
 
-// The solid builders' text outlines; the sketch questions keep their defaults
-// until the sketches land.
+// The solid builders' text outlines, a sketch's profile and its sheet body.
 class ProgramSolidBuildServices : public SolidBuildServices {
   public:
+    // A sketch solid's body: the sheet of its closed profile.
+    int16_t BuildSketch(EntData& sketch) override { return program_sketch::BuildSketchBody(sketch); }
     bool TextOutlineCurves(EntData& entity, kelList* curves,
                            std::vector<std::vector<EntData*>>* glyphs) override {
         TextClass* text = text_Of(&entity);

@@ -1,5 +1,6 @@
 // Wires the view rotation tool to the subsystems that exist (see program_viewmanip.h).
 #include "modeling/main/program_viewmanip.h"
+#include "modeling/main/program_sketch.h"
 
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/redraw/analysis_pass.h"
@@ -19,6 +20,8 @@ namespace {
 // keeps its default until sketch mode lands.
 class ProgramViewManipServices : public ViewManipServices {
   public:
+    // The sketch window's badge after a view change.
+    void RefreshSketchWindow() override { program_sketch::DrawBadge(); }
     bool PrepareFacets() override { return render_FacetAllVisible(); }
     bool TrackballModelOrigin(Pt3D* origin) const override { return TBALL_GetModelOrigin(origin); }
     void DeactivateDrawingViews() override { layer_Services().auxview_DeactivateAll(); }

@@ -1,5 +1,6 @@
 // Wires the views behind the entity model, work plane and history (see program_views.h).
 #include "modeling/main/program_views.h"
+#include "modeling/main/program_sketch.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -392,6 +393,11 @@ ProgramGeomContext g_geomContext;
 // The undo history's services: the current view and its standard kind.
 class ProgramUndoServices : public UndoServices {
   public:
+    // An undo inside sketch mode re-solves the open sketch.
+    void SolveSketch() override {
+        if (program_sketch::IsActive())
+            program_sketch::SolveActive();
+    }
     bool CurrentView(EntData** view, int32_t* kind) const override {
         return view_CurrentViewKind(view, kind);
     }

@@ -1,6 +1,7 @@
 // The drawing-window table and the render settings behind the interfaces of
 // the layers below them (see program_windows.h).
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_sketch.h"
 
 #include <string>
 
@@ -81,6 +82,8 @@ constexpr int32_t kWindowPopupBase = 1;
 // kernel's ids.
 class ProgramWindowServices : public WindowServices {
   public:
+    // A drawing window closing leaves sketch mode first.
+    void LeaveSketchMode() override { program_sketch::LeaveBeforeCommand(); }
     void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
     // Selection updates nest in the pen attributes' counter, whose outermost
     // end refreshes the pen menus and palettes.

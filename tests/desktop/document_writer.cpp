@@ -26,6 +26,10 @@
 //                                        it, a framed, labelled front view of
 //                                        it from (20, 15) to (60, -15), its
 //                                        curves made
+//   desktop_document_writer sketch PATH  a sketch on the world plane holding two
+//                                        red lines, (-15, -5) to (15, -5) and on
+//                                        to (15, 8), and a blue line outside
+//                                        it from (-15, 10) to (15, 10)
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -55,6 +59,8 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
+#include "modeling/sketch/sketch_create.h"
+#include "modeling/sketch/sketch_state.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {
@@ -202,13 +208,41 @@ bool AppendDrawingView(EntListClass& model) {
     return view->Regenerate(true);
 }
 
+LineClass* ColouredLine(EntListClass& model, const Pt3D& a, const Pt3D& b, const Color8& colour) {
+    auto* line = new LineClass(&a, &b);
+    line->Flags().shown = 1;
+    line->Pen().SetColor(colour);
+    line->Update();
+    if (!model.Append(line)) {
+        delete line;
+        return nullptr;
+    }
+    return line;
+}
+
+bool AppendSketch(EntListClass& model) {
+    sketch_State().Reset();
+    EntData* plane = nullptr;
+    EntData* sketch = sketch_CreateSolid(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), &plane);
+    if (sketch == nullptr)
+        return false;
+    const Pt3D corners[3] = {Pt3D(-15, -5, 0), Pt3D(15, -5, 0), Pt3D(15, 8, 0)};
+    for (int i = 0; i < 2; ++i) {
+        LineClass* line = ColouredLine(model, corners[i], corners[i + 1], Color8(255, 0, 0));
+        if (line == nullptr)
+            return false;
+        link_Add(line, sketch, LINK_SKETCH, 0, 2);
+    }
+    return ColouredLine(model, Pt3D(-15, 10, 0), Pt3D(15, 10, 0), Color8(0, 0, 255)) != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview PATH\n", argv[0]);
+        kind != "drawingview" && kind != "sketch") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch PATH\n", argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -236,6 +270,7 @@ int main(int argc, char** argv) {
         if (kind == "capped"        ? AppendCapped(*document.model)
             : kind == "dimensions"  ? AppendDimensions(*document.model)
             : kind == "drawingview" ? AppendDrawingView(*document.model)
+            : kind == "sketch"      ? AppendSketch(*document.model)
             : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
                                     : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;

@@ -378,6 +378,11 @@ bool DCMClass::PlaceAnchor() {
 }
 
 int DCMClass::Update() {
+    if (kind_ == dcmkind::projectedEdge) {
+        const int projected = UpdateProjection();
+        Flags().SetNeedsRegen(0);
+        return projected == 0 ? 0 : 1;
+    }
     RefindEdges();
     if (!PlaceAnchor())
         return 0;

@@ -134,6 +134,12 @@ class DCMClass : public EntData {
     // marks the dependents. 1 on success; 0 when a coincidence has no
     // resolvable geometry.
     int Update() override;
+    // Kind 44: the source edge projected onto the sketch plane again, the new
+    // curves replacing the projected curves (the old ones kept deleted for
+    // undo, and everything recorded into an open command) and joining the
+    // sketch. 1 done, 0 not possible (the old curves stay), -1 while the
+    // sketch awaits regeneration (nothing touched).
+    int UpdateProjection();
     // The kind's name, or "<type name> <subtype>" for a kind without one;
     // with withId "%s_%ld" of that and the entity id.
     const char* DefaultName(char* buffer, int size, int withId) override;

@@ -36,6 +36,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -54,6 +55,8 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
+#include "modeling/sketch/sketch_state.h"
+#include "modeling/tools/constraints/sketch_tool.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/select/select_palette.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -148,6 +151,19 @@ void ReportModel() {
         Report(HARNESS_REPORT_ARC, arc.str());
     }
     harness_ReportSolids(Report);
+    int sketches = 0, members = -1;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (!sketch_IsSketchSolid(entity) || entity->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        if (++sketches == 1) {
+            EntUniqueList list;
+            sketch_CollectEntities(entity, &list, false);
+            members = list.GetCount();
+        }
+    }
+    Report(HARNESS_REPORT_SKETCH,
+           std::to_string(sketches) + " " + std::to_string(members) + " " + std::to_string(sketch_ModeOn()));
 }
 
 // ---- where a run is ----
@@ -264,6 +280,10 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         app_LeaveTool();
         return;
     }
+    if (item == HARNESS_MENU_SKETCH) {
+        sketch_ToolStart();
+        return;
+    }
     if (item == HARNESS_MENU_ARC) {
         UndoList* history = undo_GetCurrent();
         if (history == nullptr || ModelList == nullptr || history->InitList(HARNESS_ARC_UNDO_NAME, 1) == 0)
@@ -313,6 +333,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_LIST_PICK, HARNESS_MENU_LIST_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_ARC, HARNESS_MENU_ARC_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SKETCH, HARNESS_MENU_SKETCH_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())

@@ -103,6 +103,13 @@ inline constexpr double HARNESS_ARC_START = 0.0;
 inline constexpr double HARNESS_ARC_END = 90.0;
 inline constexpr const char* HARNESS_REPORT_ARC = "arc";
 
+// The sketch row: the constraint palette's "Sketch Mode" item (sketch_ToolStart),
+// which the palette does not offer yet; the model report gives "sketch n m on":
+// the live sketches, the members of the first and whether sketch mode is on.
+inline constexpr int16_t HARNESS_MENU_SKETCH = 27;
+inline constexpr const char* HARNESS_MENU_SKETCH_TEXT = "Sketch Mode Test";
+inline constexpr const char* HARNESS_REPORT_SKETCH = "sketch";
+
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;
 inline constexpr int HARNESS_EXIT_MODAL = 91;
