@@ -2,13 +2,13 @@
 #include "modeling/acis/acisgeom_faceops.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgeom.h"
+#include "modeling/acis/acisimprint.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -140,13 +140,8 @@ int16_t GEI_ClosestPointFractions(const EntData* entity, const Pt3D& point, Pt3D
 }
 
 int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out) {
-    const tvk::BodyPtr body = BodyOf(entity);
-    if (!body || out == nullptr)
-        return 0;
-    const tvk::OpResult section = tvk::planarSection(*body, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
-    if (!section.ok())
-        return 0;
-    return CurvesOfEdges(section.body, out) > 0 ? 1 : 0;
+    // Each section curve carries the id of the face it was cut from.
+    return GEI_PlanarSliceCurves(entity, point, normal, out) > 0 ? 1 : 0;
 }
 
 int16_t acis_FaceIsoCurves(const EntData* entity, int face, int direction, double fraction, kelList* out) {

@@ -41,7 +41,8 @@ int16_t GEI_ClosestPointFractions(const EntData* entity, const Pt3D& point, Pt3D
                                   int* face);
 
 // The section curves of the entity's body cut by the plane, as new curve entities
-// appended to out. 0 when there are none.
+// appended to out, each tagged with the id of the face it lies on. 0 when there are
+// none.
 int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out);
 
 // Curves of constant u (direction 1) or v (any other direction) at the fraction of
