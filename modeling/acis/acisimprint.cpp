@@ -184,14 +184,15 @@ double FarthestFromBody(EntData* curve, const tvk::Body& body, Pt3D* away) {
 // A curve of no construction that the chain would try first (a projection, or a
 // section of surfaces or of a plane).
 bool MadeOnItsOwn(EntData* curve) {
-    return ParentOf(curve, LINK_ISECT_CRVSURFPROJ, 1) == nullptr && ParentOf(curve, LINK_ISECT_SURFSURF, 1) == nullptr &&
+    return ParentOf(curve, LINK_ISECT_CRVSURFPROJ, 1) == nullptr &&
+           ParentOf(curve, LINK_ISECT_SURFSURF, 1) == nullptr &&
            ParentOf(curve, LINK_ISECT_PLNSURF, 1) == nullptr;
 }
 
 // The curve's wire projected along the direction and imprinted on *body: on every face
 // it lands on, or (GEI_IMPRINT_TO_FACE) only on the face of the id.
-ImprintOutcome ImprintAlong(tvk::BodyPtr* body, const tvk::BodyPtr& wire, const Pt3D& direction, int32_t faceId,
-                            int method) {
+ImprintOutcome ImprintAlong(tvk::BodyPtr* body, const tvk::BodyPtr& wire, const Pt3D& direction,
+                            int32_t faceId, int method) {
     if (method != GEI_IMPRINT_PROJECT && method != GEI_IMPRINT_OUTSIDE_SWEEP && method != GEI_IMPRINT_TO_FACE)
         return ImprintOutcome::unsupported;
     if (!wire || Length(direction) < 1e-12)

@@ -4,15 +4,15 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
-#include <Bnd_Box.hxx>
-#include <BRepBndLib.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
-#include <Message_ProgressIndicator.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
 #include <BRepProj_Projection.hxx>
 #include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Message_ProgressIndicator.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -190,8 +190,7 @@ OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools) {
             continue;
         }
         const BodySection met = sectionBodies(body, *tool);
-        if (!met.ok())
-            {
+        if (!met.ok()) {
             OpResult failed;
             failed.outcome = withFault(met.outcome, Fault::imprint);
             return failed;

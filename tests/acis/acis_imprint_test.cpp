@@ -78,8 +78,8 @@ class Imprints : public CurveEdgesTest {
     }
     // The faces carrying the id or one derived from it (the pieces of a divided face).
     static int Count(const tvk::Body& b, tvk::Id id) {
-        return static_cast<int>(
-            std::count_if(b.faceIds().begin(), b.faceIds().end(), [&](tvk::Id f) { return GEI_BaseId(f) == id; }));
+        return static_cast<int>(std::count_if(b.faceIds().begin(), b.faceIds().end(),
+                                              [&](tvk::Id f) { return GEI_BaseId(f) == id; }));
     }
 
     FakeBodyEntity block_{ENT_SOLID};
@@ -88,7 +88,7 @@ class Imprints : public CurveEdgesTest {
 TEST_F(Imprints, EachKindOfToolImprintsByItsOwnWay) {
     const Pt3D a(3, 0, 10), b(3, 10, 10);  // across the top
     const Pt3D c(3, 0, 15), d(3, 10, 15);  // 5 above it
-    const Pt3D e(50, 0, 0), f(60, 0, 0);       // far away
+    const Pt3D e(50, 0, 0), f(60, 0, 0);   // far away
     LineClass onTop(&a, &b), above(&c, &d), far(&e, &f);
     FakeBodyEntity slab(ENT_SOLID), text(ENT_TEXT), emptySolid(ENT_SOLID);
     Give(&slab, Box({-1, -1, 4}, {11, 11, 6}));
@@ -98,8 +98,8 @@ TEST_F(Imprints, EachKindOfToolImprintsByItsOwnWay) {
         const char* name;
         EntData* tool;
         ImprintOutcome outcome;
-        int faces;    // of the imprinted body
-        int topCount; // faces carrying the top's id
+        int faces;     // of the imprinted body
+        int topCount;  // faces carrying the top's id
     } cases[] = {
         {"a curve lying on the top", &onTop, ImprintOutcome::succeeded, 7, 2},
         {"a curve 5 off, projected onto the body", &above, ImprintOutcome::succeeded, 7, 2},
@@ -141,7 +141,7 @@ TEST_F(Imprints, ASplitGivesOneSheetPerFaceOrNothingWithOneMessage) {
         EXPECT_TRUE(Valid(*s));
         ids.insert(s->faceId(0));
     }
-    EXPECT_EQ(ids.size(), 8u);  // fresh ids, one each
+    EXPECT_EQ(ids.size(), 8u);                   // fresh ids, one each
     EXPECT_EQ(BodyOf(&block_)->faceCount(), 6);  // the target is not changed
     EXPECT_EQ(Reports(), 0u);
 
@@ -189,11 +189,24 @@ TEST_F(Imprints, ADirectedImprintByMethodOrTheUnchangedBody) {
         ImprintOutcome outcome;
         int faces;
     } cases[] = {
-        {"projected down onto the top only", {0, 0, -1}, -1, GEI_IMPRINT_PROJECT, ImprintOutcome::succeeded, 7},
-        {"the outside sweep's trace on the top", {0, 0, -2}, -1, GEI_IMPRINT_OUTSIDE_SWEEP,
-         ImprintOutcome::succeeded, 7},
+        {"projected down onto the top only",
+         {0, 0, -1},
+         -1,
+         GEI_IMPRINT_PROJECT,
+         ImprintOutcome::succeeded,
+         7},
+        {"the outside sweep's trace on the top",
+         {0, 0, -2},
+         -1,
+         GEI_IMPRINT_OUTSIDE_SWEEP,
+         ImprintOutcome::succeeded,
+         7},
         {"to the top face by its id", {0, 0, -1}, top, GEI_IMPRINT_TO_FACE, ImprintOutcome::succeeded, 7},
-        {"to a side face the curve never reaches", {0, 0, -1}, side, GEI_IMPRINT_TO_FACE, ImprintOutcome::failed,
+        {"to a side face the curve never reaches",
+         {0, 0, -1},
+         side,
+         GEI_IMPRINT_TO_FACE,
+         ImprintOutcome::failed,
          6},
         {"an unknown method", {0, 0, -1}, -1, 4, ImprintOutcome::unsupported, 6},
         {"upwards, away from the body", {0, 0, 1}, -1, GEI_IMPRINT_PROJECT, ImprintOutcome::failed, 6},

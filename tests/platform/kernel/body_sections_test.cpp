@@ -101,7 +101,8 @@ TEST(BodySections, ASplitByManyToolsKeepsWholeFacesAndSharesTheDividedOnes) {
         topPieces += id == topId ? 1 : 0;
     EXPECT_EQ(topPieces, 3);
     const int bottom = faceNear(*block, {5, 5, 0});
-    EXPECT_EQ(std::count(split.body->faceIds().begin(), split.body->faceIds().end(), block->faceId(bottom)), 1);
+    EXPECT_EQ(std::count(split.body->faceIds().begin(), split.body->faceIds().end(), block->faceId(bottom)),
+              1);
     EXPECT_FALSE(imprintedEdges(split).empty());
 
     // Tools that miss leave the body as it was; no tools and no faces are refused.
@@ -154,7 +155,8 @@ TEST(BodySections, AWireProjectedOntoOneFaceAlongItsNormals) {
     EXPECT_NEAR(b.max.z, 10, 1e-6);
     EXPECT_NEAR(b.min.x, 2, 1e-4);
     EXPECT_NEAR(b.max.x, 8, 1e-4);
-    EXPECT_EQ(projectWireOnFace(*block, 6, *segment({0, 0, 0}, {1, 1, 1})).outcome.code, Code::invalidArgument);
+    EXPECT_EQ(projectWireOnFace(*block, 6, *segment({0, 0, 0}, {1, 1, 1})).outcome.code,
+              Code::invalidArgument);
     EXPECT_FALSE(projectWireOnFace(*block, top, *segment({50, 50, 15}, {60, 60, 15})).ok());
 }
 
