@@ -181,6 +181,19 @@ double FarthestFromBody(EntData* curve, const tvk::Body& body, Pt3D* away) {
     return farthest;
 }
 
+// Whether every one of the curve's samples lies on the body (within
+// GEI_ON_BODY_TOLERANCE): the curve can be imprinted as it is.
+bool LiesOnBody(EntData* curve, const tvk::Body& body) {
+    std::vector<tvk::Point3> samples;
+    samples.reserve(kOnBodySamples);
+    for (int i = 0; i < kOnBodySamples; ++i) {
+        Pt3D at;
+        if (GEI_EvalCurveAt(curve, static_cast<double>(i) / (kOnBodySamples - 1), &at, nullptr) != 0)
+            samples.push_back(Pt3D_ToPosition(at));
+    }
+    return !samples.empty() && tvk::pointsOnBody(body, samples, GEI_ON_BODY_TOLERANCE);
+}
+
 // A curve of no construction that the chain would try first (a projection, or a
 // section of surfaces or of a plane).
 bool MadeOnItsOwn(EntData* curve) {
@@ -225,7 +238,7 @@ ImprintOutcome GEI_ImprintCurve(EntData* curve, tvk::BodyPtr* body, const EntDat
     if (!wire)
         return ImprintOutcome::failed;
     Pt3D away;
-    if (FarthestFromBody(curve, **body, &away) < GEI_ON_BODY_TOLERANCE)
+    if (LiesOnBody(curve, **body) || FarthestFromBody(curve, **body, &away) < GEI_ON_BODY_TOLERANCE)
         return ImprintWire(body, wire);
     // Off the body: onto its first face along the face's normals, else along the way
     // from the farthest sample to the body.
@@ -284,10 +297,9 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
     std::vector<tvk::BodyPtr> lying;
     std::vector<EntData*> rest;
     for (EntData* tool : tools) {
-        Pt3D away;
         tvk::BodyPtr wire;
-        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool) &&
-            FarthestFromBody(tool, *body, &away) < GEI_ON_BODY_TOLERANCE && (wire = WireOf(tool)))
+        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool) && LiesOnBody(tool, *body) &&
+            (wire = WireOf(tool)))
             lying.push_back(wire);
         else
             rest.push_back(tool);
@@ -317,20 +329,16 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
             return 0;
         }
     }
-    std::vector<tvk::BodyPtr> made;
-    made.reserve(static_cast<size_t>(body->faceCount()));
-    for (int f = 0; f < body->faceCount(); ++f) {
-        tvk::OpResult sheet = tvk::sheetFromFace(*body, f);
-        if (GEI_KernelStopped())
-            return 0;
-        if (!sheet.ok()) {
-            GEI_ReportError(sheet.outcome, nullptr, nullptr);
-            return 0;
-        }
-        GEI_AssignIds(&sheet.body, true);
-        made.push_back(sheet.body);
+    tvk::FaceSheets made = tvk::faceSheets(*body);
+    if (GEI_WasStopped(made.outcome))
+        return 0;
+    if (!made.ok()) {
+        GEI_ReportError(made.outcome, nullptr, nullptr);
+        return 0;
     }
-    sheets->insert(sheets->end(), made.begin(), made.end());
+    for (tvk::BodyPtr& sheet : made.sheets)
+        GEI_AssignIds(&sheet, true);
+    sheets->insert(sheets->end(), made.sheets.begin(), made.sheets.end());
     return 1;
 }
 

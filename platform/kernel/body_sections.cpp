@@ -5,22 +5,31 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
 #include <BRepProj_Projection.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_Surface.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/kernel/ops_occt.h"
@@ -205,6 +214,84 @@ OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools) {
         return same;
     }
     return imprintEdges(body, curves);
+}
+
+bool pointsOnBody(const Body& body, std::span<const Point3> points, double tolerance) {
+    if (body.faceCount() == 0)
+        return false;
+    bool all = true;
+    guardedOp("points on body", Fault::query, [&]() -> OpResult {
+        const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
+        std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds(static_cast<size_t>(body.faceCount()));
+        for (const Point3& point : points) {
+            const gp_Pnt p = toPnt(point);
+            bool on = false;
+            for (int f = 0; f < body.faceCount() && !on; ++f) {
+                Bnd_Box box = boxes[static_cast<size_t>(f)];
+                box.Enlarge(tolerance);
+                if (box.IsOut(p))
+                    continue;
+                const TopoDS_Face& face = faceAt(body, f);
+                TopLoc_Location where;
+                const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+                if (surface.IsNull())
+                    continue;
+                const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
+                double u = 0, v = 0, d = 0;
+                if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
+                    ElSLib::Parameters(plane->Pln(), local, u, v);
+                    d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+                } else {
+                    GeomAPI_ProjectPointOnSurf foot(local, surface);
+                    if (foot.NbPoints() == 0)
+                        continue;
+                    foot.LowerDistanceParameters(u, v);
+                    d = foot.LowerDistance();
+                }
+                if (d > tolerance)
+                    continue;
+                auto& bound = bounds[static_cast<size_t>(f)];
+                if (!bound)
+                    bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
+                on = bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+            }
+            if (!on) {
+                all = false;
+                break;
+            }
+        }
+        return {};
+    });
+    return all;
+}
+
+FaceSheets faceSheets(const Body& body) {
+    FaceSheets out;
+    if (body.faceCount() == 0) {
+        out.outcome = Outcome::failure(Code::invalidArgument, "face sheets: the body has no faces");
+        return out;
+    }
+    const OpResult r = guardedOp("face sheets", Fault::sheetMaking, [&]() -> OpResult {
+        out.sheets.reserve(static_cast<size_t>(body.faceCount()));
+        for (const TopoDS_Face& face : body.topology().faces) {
+            BRepBuilderAPI_Copy copy(face, Standard_True, Standard_False);
+            if (!copy.IsDone() || copy.Shape().IsNull())
+                return failedOp(Code::failed, "face sheets: the kernel could not copy a face");
+            TopoDS_Shell shell;
+            BRep_Builder builder;
+            builder.MakeShell(shell);
+            builder.Add(shell, copy.Shape());
+            out.sheets.push_back(makeBody(shell));
+            if (interruptRequested())
+                return failedOp(Code::interrupted, Fault::interrupted, "face sheets: stopped");
+        }
+        return {};
+    });
+    if (!r.outcome.ok()) {
+        out.outcome = r.outcome;
+        out.sheets.clear();
+    }
+    return out;
 }
 
 OpResult projectWireAlong(const Body& body, const Body& wire, const Point3& direction) {

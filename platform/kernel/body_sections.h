@@ -37,6 +37,21 @@ BodySection planeSectionFaces(const Body& body, const Point3& point, const Point
 // it as it was (a success). Fails for a body without faces or no tools.
 OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools);
 
+// Whether every point lies on the body: within `tolerance` of a face's surface, at a
+// place inside the face or on its boundary. Each face's boundary is prepared once for
+// all the points, so that many points cost little more than their projections.
+bool pointsOnBody(const Body& body, std::span<const Point3> points, double tolerance);
+
+// Every face of the body as a sheet of its own (one shell of one face, the geometry
+// copied so that the sheet shares nothing with the body), in the body's face order,
+// without ids: the caller numbers them afresh. Fails for a body without faces.
+struct FaceSheets {
+    Outcome outcome;
+    std::vector<BodyPtr> sheets;
+    bool ok() const { return outcome.ok(); }
+};
+FaceSheets faceSheets(const Body& body);
+
 // The wire projected onto the body's faces along `direction` (any length but zero),
 // onto the faces it meets first going that way (not those behind them, nor those
 // behind the wire): a body of the projected edges; fails when it misses the body.

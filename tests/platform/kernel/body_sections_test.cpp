@@ -93,9 +93,9 @@ TEST(BodySections, ASplitByManyToolsKeepsWholeFacesAndSharesTheDividedOnes) {
     const OpResult split = splitFacesByTools(*block, tools);
     ASSERT_TRUE(split.ok()) << split.outcome.message;
     EXPECT_TRUE(test::isValid(*split.body));
-    // The top in three, the sides y = 0 and y = 10 and x = 0 each in two by the slab's
-    // faces z = 4.5 and z = 5.5 reaching them (x = 0 in three).
-    EXPECT_GT(split.body->faceCount(), 6 + 2);
+    // The top in three by the lines; the slab crosses the side x = 0 (then in three) and
+    // cuts a notch out of the sides y = 0 and y = 10 at their edge with it (each in two).
+    EXPECT_EQ(split.body->faceCount(), 6 + 2 + 2 + 1 + 1);
     int topPieces = 0;
     for (Id id : split.body->faceIds())
         topPieces += id == topId ? 1 : 0;
@@ -158,6 +158,43 @@ TEST(BodySections, AWireProjectedOntoOneFaceAlongItsNormals) {
     EXPECT_EQ(projectWireOnFace(*block, 6, *segment({0, 0, 0}, {1, 1, 1})).outcome.code,
               Code::invalidArgument);
     EXPECT_FALSE(projectWireOnFace(*block, top, *segment({50, 50, 15}, {60, 60, 15})).ok());
+}
+
+TEST(BodySections, PointsOnTheBodyAndOneSheetPerFace) {
+    const BodyPtr block = box({0, 0, 0}, {10, 10, 10});
+    struct Case {
+        const char* name;
+        std::vector<Point3> points;
+        bool on;
+    } cases[] = {
+        {"inside the top and on its edge", {{5, 5, 10}, {0, 5, 10}, {10, 10, 10}}, true},
+        {"within the tolerance above the top", {{5, 5, 10.0005}}, true},
+        {"just beyond the tolerance", {{5, 5, 10.002}}, false},
+        {"on the top's plane beyond the face", {{5, 5, 10}, {15, 5, 10}}, false},
+        {"inside the block", {{5, 5, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pointsOnBody(*block, c.points, 0.001), c.on);
+    }
+    EXPECT_FALSE(pointsOnBody(*segment({0, 0, 0}, {1, 0, 0}), std::vector<Point3>{{0, 0, 0}}, 0.001));
+
+    const FaceSheets sheets = faceSheets(*block);
+    ASSERT_TRUE(sheets.ok());
+    ASSERT_EQ(sheets.sheets.size(), 6u);
+    for (int f = 0; f < 6; ++f) {
+        const BodyPtr& sheet = sheets.sheets[static_cast<size_t>(f)];
+        EXPECT_EQ(sheet->faceCount(), 1);
+        EXPECT_EQ(sheet->edgeCount(), 4);
+        EXPECT_TRUE(test::isValid(*sheet));
+        const Point3 a = test::faceCentre(*sheet, 0), b = test::faceCentre(*block, f);
+        EXPECT_NEAR(a.x, b.x, 1e-9);
+        EXPECT_NEAR(a.y, b.y, 1e-9);
+        EXPECT_NEAR(a.z, b.z, 1e-9);
+        // The geometry is copied: the sheet shares no face with the block.
+        EXPECT_FALSE(faceAt(*sheet, 0).IsSame(faceAt(*block, f)));
+    }
+    EXPECT_FALSE(faceSheets(*segment({0, 0, 0}, {1, 0, 0})).ok());
 }
 
 }  // namespace
