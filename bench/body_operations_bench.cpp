@@ -49,7 +49,8 @@ tvk::BodyPtr Prism(int sides, double z0, double shift, double turn) {
 double ChordHalf(int sides, double x) {
     for (int i = 0; i < sides; ++i) {
         const double a0 = 2 * std::numbers::pi * i / sides, a1 = 2 * std::numbers::pi * (i + 1) / sides;
-        const double x0 = 50 * std::cos(a0), y0 = 50 * std::sin(a0), x1 = 50 * std::cos(a1), y1 = 50 * std::sin(a1);
+        const double x0 = 50 * std::cos(a0), y0 = 50 * std::sin(a0), x1 = 50 * std::cos(a1),
+                     y1 = 50 * std::sin(a1);
         if (y0 >= 0 && y1 >= 0 && (x - x0) * (x - x1) <= 0 && x0 != x1)
             return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
     }
@@ -95,8 +96,9 @@ void SplitByTools(benchmark::State& state) {
     };
     std::vector<tvk::BodyPtr> sheets;
     const int faces = Count(reference(), TopAbs_FACE);
-    if (!bench::Agree(state, GEI_SplitByTools(&prism, tools, &sheets) == 1 && static_cast<int>(sheets.size()) == faces,
-                      "one sheet per face of the split"))
+    if (!bench::Agree(
+            state, GEI_SplitByTools(&prism, tools, &sheets) == 1 && static_cast<int>(sheets.size()) == faces,
+            "one sheet per face of the split"))
         return;
     const bench::Totals t = bench::Interleaved(
         state,

@@ -25,6 +25,7 @@
 #include "platform/kernel/geom.h"
 #include "platform/kernel/parting.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/skins.h"
 
 namespace {
 
@@ -462,4 +463,27 @@ int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt
     if (!section.ok())
         return 0;
     return TaggedCurves(section, *body, entity, out);
+}
+
+int16_t GEI_ImprintCurves(const EntData* source, EntData* target, const Pt3D& direction, int16_t skip,
+                          kelList* curves) {
+    if (skip != 0)
+        return 0;
+    return GEI_ImprintEntities(source, target, direction, GEI_IMPRINT_PROJECT, -1, curves);
+}
+
+int16_t GEI_ImprintCurveSkin(EntData* target, EntData* first, EntData* second) {
+    tvk::BodyPtr body = BodyOf(target);
+    const tvk::BodyPtr a = WireOf(first), b = WireOf(second);
+    if (!body || !a || !b)
+        return 0;
+    GEI_BeginKernelOperation();
+    tvk::SkinOptions open;
+    open.solid = false;
+    const tvk::BodyPtr sections[] = {a, b};
+    const tvk::OpResult skin = tvk::skinWires(sections, open);
+    if (!skin.ok() || ImprintBodies(&body, skin.body) != ImprintOutcome::succeeded)
+        return 0;
+    // The imprinted copy reaches the target through the body link, its ids carried over.
+    return GEI_ReplaceBody(target, KernelObject::OfBody(body), false) != 0 ? 1 : 0;
 }

@@ -71,6 +71,17 @@ DirectedImprint GEI_Imprint(const EntData* target, EntData* curve, const Pt3D& d
 int16_t GEI_ImprintEntities(const EntData* source, EntData* target, const Pt3D& direction, int method,
                             int32_t faceId, kelList* entities);
 
+// GEI_ImprintEntities of the curves by projection along the direction, unless `skip`
+// is set (then 0 and nothing changes).
+int16_t GEI_ImprintCurves(const EntData* source, EntData* target, const Pt3D& direction, int16_t skip,
+                          kelList* curves);
+
+// The open skin between the two curves imprinted on a copy of the target's body, which
+// the target then holds (ids carried over). 1 on success; 0, the target as it was,
+// when a curve makes no wire, the skin fails or it cannot be imprinted. Nothing is
+// reported.
+int16_t GEI_ImprintCurveSkin(EntData* target, EntData* first, EntData* second);
+
 // A new curve: the curve projected onto the face of the entity's body with the id (-1:
 // the first face) along the face's normals. 1 with *out set; 0 when nothing lands.
 int16_t GEI_ProjectCurveToFace(EntData* curve, const EntData* entity, int32_t faceId, EntData** out);

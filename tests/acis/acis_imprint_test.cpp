@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include <algorithm>
 #include <set>
@@ -19,6 +24,7 @@
 #include "modeling/acis/acisshave.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/acis/acissrf_cover.h"
+#include "modeling/acis/acisstitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -338,6 +344,123 @@ TEST_F(Imprints, SectionCurvesCarryTheIdsOfTheFacesTheyLieOn) {
     Curves inside;
     EXPECT_EQ(GEI_IntersectEntities(&big, &centred, &inside.list), 0);
     EXPECT_EQ(Reports(), 0u);
+}
+
+// A sheet of copies of the block's faces at the positions (x-, x+, y-, y+, z-, z+).
+tvk::BodyPtr BlockShell(std::initializer_list<int> faces) {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 10)).Shape();
+    const tvk::BodyPtr block = tvk::makeBody(box);
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (int f : faces)
+        builder.Add(shell, tvk::faceAt(*block, f));
+    return tvk::makeBody(BRepBuilderAPI_Copy(shell).Shape());
+}
+
+double Volume(const EntData* e) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(tvk::shapeOf(*GEI_GetBody(e).body), props);
+    return props.Mass();
+}
+
+TEST_F(Imprints, BooleansOfEntitiesGiveTheResultOrLeaveItAlone) {
+    FakeBodyEntity overlapping(ENT_SOLID), apart(ENT_SOLID), text(ENT_TEXT), result(ENT_SOLID);
+    Give(&overlapping, Box({5, 0, 0}, {15, 10, 10}));
+    Give(&apart, Box({50, 0, 0}, {60, 10, 10}));
+    Give(&result, Box({0, 0, 0}, {1, 1, 1}));
+    struct Case {
+        const char* name;
+        EntData* tool;
+        int16_t operation;
+        int16_t answer;
+        double volume;  // of the result entity afterwards
+    } cases[] = {
+        {"unite", &overlapping, 0, 1, 1500},
+        {"subtract", &overlapping, 1, 1, 500},
+        {"intersect", &overlapping, 2, 1, 500},
+        {"solids apart intersected: no faces", &apart, 2, 0, 1},
+        {"an unknown operation", &overlapping, 3, 0, 1},
+        {"a negative operation", &overlapping, -1, 0, 1},
+        {"a text as the tool", &text, 0, 0, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Give(&result, Box({0, 0, 0}, {1, 1, 1}));
+        const tvk::BodyPtr before = BodyOf(&result);
+        EXPECT_EQ(GEI_BooleanEntities(&block_, k.tool, k.operation, &result), k.answer);
+        EXPECT_NEAR(Volume(&result), k.volume, 1e-6);
+        if (k.answer == 0) {
+            EXPECT_EQ(BodyOf(&result), before);
+        } else {
+            EXPECT_TRUE(Valid(*BodyOf(&result)));
+        }
+    }
+    EXPECT_EQ(GEI_BooleanEntities(&block_, &overlapping, 0, nullptr), 0);
+    EXPECT_EQ(BodyOf(&block_)->faceCount(), 6);  // the operands never change
+    EXPECT_EQ(Reports(), 0u);
+}
+
+TEST_F(Imprints, StitchedSurfacesAnswerClosedOpenOrNothing) {
+    FakeBodyEntity lower(ENT_ASURF), upper(ENT_ASURF), side(ENT_ASURF), bare(ENT_ASURF), target(ENT_ASURF);
+    Give(&lower, BlockShell({0, 2, 4}));
+    Give(&upper, BlockShell({1, 3, 5}));
+    Give(&side, BlockShell({1}));
+    struct Case {
+        const char* name;
+        std::vector<EntData*> entities;
+        int16_t answer;
+    } cases[] = {
+        {"two sheets closing a volume", {&lower, &upper}, 2},
+        {"two sheets meeting along an edge", {&lower, &side}, 1},
+        {"an entity without a body", {&lower, &bare}, 0},
+        {"no entities", {}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GEI_DropBody(&target);
+        kelList list;
+        for (EntData* e : k.entities)
+            list.Add(e);
+        EXPECT_EQ(GEI_StitchEntities(&list, &target), k.answer);
+        EXPECT_EQ(static_cast<bool>(BodyOf(&target)), k.answer != 0);
+        if (k.answer != 0) {
+            EXPECT_TRUE(Valid(*BodyOf(&target)));
+        }
+    }
+}
+
+TEST_F(Imprints, ASkinBetweenTwoCurvesIsImprintedOnACopyOfTheTargetsBody) {
+    // Two lines above and below the block, across it: the skin between them cuts the
+    // block's top, bottom and two sides.
+    const Pt3D a(5, -5, 15), b(5, 15, 15), c(5, -5, -5), d(5, 15, -5);
+    LineClass high(&a, &b), low(&c, &d);
+    const tvk::BodyPtr before = BodyOf(&block_);
+    const tvk::Id top = FaceIdNear({5, 5, 10});
+    ASSERT_EQ(GEI_ImprintCurveSkin(&block_, &high, &low), 1);
+    const tvk::BodyPtr after = BodyOf(&block_);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(Valid(*after));
+    EXPECT_EQ(after->faceCount(), 10);
+    EXPECT_EQ(Count(*after, top), 2);
+    EXPECT_EQ(before->faceCount(), 6);  // the old body is a body of its own, untouched
+
+    // Curves the skin of which misses the block: 0, the body kept.
+    const Pt3D e(50, -5, 15), f(50, 15, 15), g(50, -5, -5), h(50, 15, -5);
+    LineClass farHigh(&e, &f), farLow(&g, &h);
+    EXPECT_EQ(GEI_ImprintCurveSkin(&block_, &farHigh, &farLow), 1);  // meets nothing: nothing to split
+    EXPECT_EQ(BodyOf(&block_)->faceCount(), 10);
+    FakeBodyEntity text(ENT_TEXT);
+    EXPECT_EQ(GEI_ImprintCurveSkin(&block_, &high, &text), 0);
+
+    // Imprinting curves can be skipped.
+    kelList curves;
+    curves.Add(&high);
+    FakeBodyEntity target(ENT_SOLID);
+    EXPECT_EQ(GEI_ImprintCurves(&block_, &target, {0, 0, -1}, 1, &curves), 0);
+    EXPECT_FALSE(BodyOf(&target));
+    EXPECT_EQ(GEI_ImprintCurves(&block_, &target, {0, 0, -1}, 0, &curves), 1);
+    EXPECT_TRUE(BodyOf(&target));
 }
 
 }  // namespace
