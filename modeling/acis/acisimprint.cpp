@@ -23,6 +23,7 @@
 #include "platform/kernel/body_sections.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/geom_surface.h"
 #include "platform/kernel/parting.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/skins.h"
@@ -486,4 +487,38 @@ int16_t GEI_ImprintCurveSkin(EntData* target, EntData* first, EntData* second) {
         return 0;
     // The imprinted copy reaches the target through the body link, its ids carried over.
     return GEI_ReplaceBody(target, KernelObject::OfBody(body), false) != 0 ? 1 : 0;
+}
+
+int16_t GEI_ExplodeTorusSheets(const tvk::BodyPtr& body, std::vector<tvk::BodyPtr>* sheets) {
+    if (!body || sheets == nullptr)
+        return 0;
+    const tvk::OpResult divided = tvk::divideClosedFaces(*body);
+    if (!divided.ok() || divided.body->faceCount() != 4)
+        return 0;
+    for (int f : {0, 2}) {
+        tvk::geom::SurfaceSplineRecord record;
+        if (!tvk::geom::faceSplineData(*divided.body, f, record).ok())
+            continue;
+        tvk::OpResult sheet = tvk::geom::makeSplineSheet(record);
+        if (!sheet.ok())
+            continue;
+        GEI_AssignIds(&sheet.body, true);
+        sheets->push_back(sheet.body);
+    }
+    return 1;
+}
+
+int16_t GEI_ExplodeToSheets(const EntData* entity, std::vector<tvk::BodyPtr>* sheets) {
+    const tvk::BodyPtr body = BodyOf(entity);
+    if (!body || sheets == nullptr)
+        return 0;
+    if (entity->Type() == ENT_SOLID && entity->IsSubType() >= GEI_TORUS_FIRST &&
+        entity->IsSubType() <= GEI_TORUS_LAST)
+        return GEI_ExplodeTorusSheets(body, sheets);
+    tvk::FaceSheets made = tvk::faceSheets(*body);
+    for (tvk::BodyPtr& sheet : made.sheets) {
+        GEI_AssignIds(&sheet, true);
+        sheets->push_back(sheet);
+    }
+    return 1;
 }

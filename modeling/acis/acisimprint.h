@@ -98,3 +98,17 @@ int16_t GEI_IntersectEntities(EntData* a, EntData* b, kelList* out);
 // The planar section of the entity's body as tagged curves (see GEI_IntersectEntities).
 // The number of curves; 0 without a body or when the plane misses it.
 int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out);
+
+// The faces of the entity's body (its placement applied), one sheet each with fresh ids,
+// appended to *sheets. A torus solid takes the path of GEI_ExplodeTorusSheets. 1, or 0
+// without a body; faces the kernel cannot copy are passed over.
+int16_t GEI_ExplodeToSheets(const EntData* entity, std::vector<tvk::BodyPtr>* sheets);
+
+// A torus's sheets through spline data: its closed faces divided into four, the first
+// and third of them read as spline records and made again as spline faces (fresh ids),
+// appended to *sheets. 0 when the divided body has not exactly four faces.
+int16_t GEI_ExplodeTorusSheets(const tvk::BodyPtr& body, std::vector<tvk::BodyPtr>* sheets);
+
+// Torus solids are solids of these subtypes.
+inline constexpr uint8_t GEI_TORUS_FIRST = 150;
+inline constexpr uint8_t GEI_TORUS_LAST = 152;

@@ -74,8 +74,8 @@ bool Rational(const double* weights, size_t n) {
     return false;
 }
 
-Net NetOf(int degreeU, int32_t countU, const double* knotsU, int degreeV, int32_t countV, const double* knotsV,
-          const Pt3D* points, const double* weights, bool rational) {
+Net NetOf(int degreeU, int32_t countU, const double* knotsU, int degreeV, int32_t countV,
+          const double* knotsV, const Pt3D* points, const double* weights, bool rational) {
     Net n;
     n.degreeU = degreeU;
     n.degreeV = degreeV;
@@ -220,8 +220,8 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t cou
                                      EntData* target, int16_t dropDegenerate) {
     if (points == nullptr || target == nullptr)
         return 0;
-    if (const char* why = GEI_SplineDataFault(degreeU, countU, knotCountU, knotsU, degreeV, countV, knotCountV,
-                                              knotsV, points, weights)) {
+    if (const char* why = GEI_SplineDataFault(degreeU, countU, knotCountU, knotsU, degreeV, countV,
+                                              knotCountV, knotsV, points, weights)) {
         ShowRefusal(why);
         return 0;
     }
@@ -236,8 +236,8 @@ int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
     if (record == nullptr || target == nullptr)
         return 0;
     const TrimData& r = *record;
-    if (const char* why = GEI_SplineDataFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV, r.countV,
-                                              r.knotCountV, r.knotsV, r.points, r.weights)) {
+    if (const char* why = GEI_SplineDataFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV,
+                                              r.countV, r.knotCountV, r.knotsV, r.points, r.weights)) {
         ShowRefusal(why);
         return 0;
     }
@@ -298,7 +298,8 @@ int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record) {
     return 1;
 }
 
-int16_t GEI_FitSplineFace(int32_t countU, int32_t countV, double tolerance, const Pt3D* grid, EntData* target) {
+int16_t GEI_FitSplineFace(int32_t countU, int32_t countV, double tolerance, const Pt3D* grid,
+                          EntData* target) {
     if (grid == nullptr || target == nullptr || countU < 2 || countV < 2)
         return 0;
     std::vector<tvk::Point3> points;

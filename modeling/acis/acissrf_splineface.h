@@ -79,4 +79,5 @@ int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record);
 // A face through a grid of countU x countV points (u-major) given to the target:
 // approximated within the tolerance (above 0), else interpolated. 0 for a null grid
 // or one the kernel cannot fit (reported).
-int16_t GEI_FitSplineFace(int32_t countU, int32_t countV, double tolerance, const Pt3D* grid, EntData* target);
+int16_t GEI_FitSplineFace(int32_t countU, int32_t countV, double tolerance, const Pt3D* grid,
+                          EntData* target);

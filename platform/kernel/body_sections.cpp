@@ -20,6 +20,7 @@
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Message_ProgressIndicator.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -292,6 +293,19 @@ FaceSheets faceSheets(const Body& body) {
         out.sheets.clear();
     }
     return out;
+}
+
+OpResult divideClosedFaces(const Body& body) {
+    if (body.faceCount() == 0)
+        return failedOp(Code::invalidArgument, "divide closed faces: the body has no faces");
+    return guardedOp("divide closed faces", Fault::healing, [&]() -> OpResult {
+        ShapeUpgrade_ShapeDivideClosed divide(shapeOf(body));
+        divide.SetNbSplitPoints(1);
+        divide.Perform();
+        OpResult r;
+        r.body = divide.Result().IsNull() ? body.shared_from_this() : makeBody(divide.Result());
+        return r;
+    });
 }
 
 OpResult projectWireAlong(const Body& body, const Body& wire, const Point3& direction) {

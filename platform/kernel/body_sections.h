@@ -52,6 +52,11 @@ struct FaceSheets {
 };
 FaceSheets faceSheets(const Body& body);
 
+// The body with every closed face (closed in u or v, as a cylinder's or a torus's)
+// divided at the middle of each closed direction, so that no face meets itself along
+// a seam: a torus then has four faces. A body without closed faces comes back as it is.
+OpResult divideClosedFaces(const Body& body);
+
 // The wire projected onto the body's faces along `direction` (any length but zero),
 // onto the faces it meets first going that way (not those behind them, nor those
 // behind the wire): a body of the projected edges; fails when it misses the body.

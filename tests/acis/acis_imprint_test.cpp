@@ -28,6 +28,8 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "platform/kernel/geom_surface.h"
+#include "platform/kernel/primitives.h"
 #include "tests/acis/curve_edges_fixture.h"
 
 namespace torvex::test {
@@ -461,6 +463,41 @@ TEST_F(Imprints, ASkinBetweenTwoCurvesIsImprintedOnACopyOfTheTargetsBody) {
     EXPECT_FALSE(BodyOf(&target));
     EXPECT_EQ(GEI_ImprintCurves(&block_, &target, {0, 0, -1}, 0, &curves), 1);
     EXPECT_TRUE(BodyOf(&target));
+}
+
+TEST_F(Imprints, BodiesExplodeIntoOneSheetPerFaceAndATorusThroughSplineData) {
+    std::vector<tvk::BodyPtr> sheets;
+    ASSERT_EQ(GEI_ExplodeToSheets(&block_, &sheets), 1);
+    ASSERT_EQ(sheets.size(), 6u);
+    std::set<tvk::Id> ids;
+    for (const tvk::BodyPtr& s : sheets) {
+        EXPECT_EQ(s->faceCount(), 1);
+        EXPECT_TRUE(Valid(*s));
+        ids.insert(s->faceId(0));
+    }
+    EXPECT_EQ(ids.size(), 6u);
+    for (tvk::Id id : BodyOf(&block_)->faceIds())
+        EXPECT_EQ(ids.count(id), 0u);  // fresh ids, not the block's
+
+    FakeBodyEntity torus(ENT_SOLID);
+    torus.SetSubType(GEI_TORUS_FIRST);
+    Give(&torus, tvk::makeTorus(tvk::Frame{}, 5, 1).body);
+    sheets.clear();
+    ASSERT_EQ(GEI_ExplodeToSheets(&torus, &sheets), 1);
+    ASSERT_EQ(sheets.size(), 2u);
+    for (const tvk::BodyPtr& s : sheets) {
+        EXPECT_EQ(s->faceCount(), 1);
+        EXPECT_TRUE(Valid(*s));
+        tvk::geom::SurfaceSplineRecord r;
+        EXPECT_TRUE(tvk::geom::faceSplineData(*s, 0, r).ok());
+        EXPECT_TRUE(r.rationalU || r.rationalV);  // the torus's own rational net
+    }
+    // A body whose closed faces do not divide into four is refused.
+    sheets.clear();
+    EXPECT_EQ(GEI_ExplodeTorusSheets(BodyOf(&block_), &sheets), 0);
+    EXPECT_TRUE(sheets.empty());
+    FakeBodyEntity bare(ENT_SOLID);
+    EXPECT_EQ(GEI_ExplodeToSheets(&bare, &sheets), 0);
 }
 
 }  // namespace

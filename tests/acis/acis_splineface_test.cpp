@@ -33,8 +33,8 @@ struct Grid {
             }
     }
     int16_t Make(EntData* target, int16_t drop = 0) {
-        return GEI_MakeSplineFaceFromArrays(3, 0, nu, ku, knotsU.data(), 3, 0, nv, kv, knotsV.data(), points.data(),
-                                            weights.data(), target, drop);
+        return GEI_MakeSplineFaceFromArrays(3, 0, nu, ku, knotsU.data(), 3, 0, nv, kv, knotsV.data(),
+                                            points.data(), weights.data(), target, drop);
     }
 };
 
@@ -100,9 +100,9 @@ TEST_F(SplineFaces, CoincidentBoundaryRowsAndColumnsGoWithTheirKnots) {
         EXPECT_EQ(ku, nu + 4);
         EXPECT_EQ(kv, nv + 4);
         if (c.repeatFirstColumn && c.dropped > 0) {
-            EXPECT_DOUBLE_EQ(points[0].y, 1.0);     // the first column left is the old second
-            EXPECT_DOUBLE_EQ(weights[0], 1.01);     // its weight went with it
-            EXPECT_DOUBLE_EQ(knotsV[4], 1.0);       // the first knot went
+            EXPECT_DOUBLE_EQ(points[0].y, 1.0);  // the first column left is the old second
+            EXPECT_DOUBLE_EQ(weights[0], 1.01);  // its weight went with it
+            EXPECT_DOUBLE_EQ(knotsV[4], 1.0);    // the first knot went
         }
     }
 }
@@ -127,7 +127,8 @@ TEST_F(SplineFaces, LooseArraysMakeAFaceOrAreRefusedWithTheOldBodyKept) {
         {"knots that decrease", [](Grid& g) { g.knotsV[3] = 2.0; }},
         {"a weight of 0", [](Grid& g) { g.weights[5] = 0.0; }},
         {"a negative weight", [](Grid& g) { g.weights[0] = -1.0; }},
-        {"one control point along v", [](Grid& g) {
+        {"one control point along v",
+         [](Grid& g) {
              g.nv = 1;
              g.kv = 5;
          }},
@@ -143,8 +144,8 @@ TEST_F(SplineFaces, LooseArraysMakeAFaceOrAreRefusedWithTheOldBodyKept) {
         EXPECT_EQ(BodyOf(&surface_), made);
     }
     Grid none;
-    EXPECT_EQ(GEI_MakeSplineFaceFromArrays(3, 0, 4, 8, none.knotsU.data(), 3, 0, 4, 8, none.knotsV.data(), nullptr,
-                                           nullptr, &surface_, 0),
+    EXPECT_EQ(GEI_MakeSplineFaceFromArrays(3, 0, 4, 8, none.knotsU.data(), 3, 0, 4, 8, none.knotsV.data(),
+                                           nullptr, nullptr, &surface_, 0),
               0);
 
     // The drop flag: a repeated first row is taken out before the face is made.
@@ -161,7 +162,8 @@ TEST_F(SplineFaces, LooseArraysMakeAFaceOrAreRefusedWithTheOldBodyKept) {
 
 TEST_F(SplineFaces, ARecordOfAFaceRebuildsThatFace) {
     // A plane's record comes from its conversion: degree 1, two by two points.
-    const TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 2), gp_Dir(0, 0, 1)), 0, 4, 0, 3).Face();
+    const TopoDS_Face plane =
+        BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 2), gp_Dir(0, 0, 1)), 0, 4, 0, 3).Face();
     GEI_ReplaceBody(&surface_, KernelObject::OfBody(tvk::makeBody(plane)), true);
     const tvk::BodyPtr planeBody = BodyOf(&surface_);
     TrimData r;
