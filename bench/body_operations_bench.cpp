@@ -7,11 +7,25 @@
 //   IntersectEntities GEI_IntersectEntities of two 1,000-face prisms crossing each other (the
 //                     section with the face of each curve, the program curves tagged with
 //                     their face ids) against one BRepAlgoAPI_Section of the two; target 1.2
+//   ExplodeToSurfaces GEI_ExplodeToSurfaces of a 2,000-face prism into free surfaces in one
+//                     undo command (the surfaces made, numbered, listed and drawn once);
+//                     target under 2 s, no reference
+//   SplineFaceArrays  GEI_MakeSplineFaceFromArrays of a 100 x 100 cubic net (the checks, the
+//                     copy, the face given to its entity) against Geom_BSplineSurface and
+//                     BRepBuilderAPI_MakeFace on the same arrays; target 1.2
+//   FitSplineFace     GEI_FitSplineFace through a 40 x 40 grid against
+//                     GeomAPI_PointsToBSplineSurface on the same points; target 1.1
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 
@@ -25,8 +39,12 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisimprint.h"
+#include "modeling/acis/acissrf_splineface.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/surfaces/asurf_explode.h"
+#include "modeling/undo/undolist.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"
 
@@ -154,6 +172,109 @@ void IntersectEntities(benchmark::State& state) {
     acis_UnregisterAnalyticCurves();
 }
 BENCHMARK(IntersectEntities)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void ExplodeToSurfaces(benchmark::State& state) {
+    const int faces = static_cast<int>(state.range(0));
+    Feature prism;
+    Hold(&prism, Prism(faces - 2, 0, 0, 0));
+    EntListClass model(EntListOwnership::Owning);
+    EntListClass* saved = ModelList;
+    ModelList = &model;
+    UndoList history;
+    undo_SetCurrent(&history);
+    int made = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        seconds += bench::TimeOf([&] { GEI_ExplodeToSurfaces(&prism, 0); });
+        state.PauseTiming();
+        made = model.Count();
+        history.Clear();
+        model.Clear(1);
+        state.ResumeTiming();
+    }
+    undo_SetCurrent(nullptr);
+    ModelList = saved;
+    if (!bench::Agree(state, made == faces, "one surface per face"))
+        return;
+    state.counters["ours_ms"] = 1000.0 * seconds / state.iterations();
+    state.counters["surfaces"] = made;
+}
+BENCHMARK(ExplodeToSurfaces)->Arg(2000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A clamped cubic knot vector of n points with uniform inner knots, in full.
+std::vector<double> Knots(int n) {
+    std::vector<double> k(4, 0.0);
+    for (int i = 1; i < n - 3; ++i)
+        k.push_back(static_cast<double>(i) / (n - 3));
+    k.insert(k.end(), 4, 1.0);
+    return k;
+}
+
+void SplineFaceArrays(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> knots = Knots(n);
+    std::vector<Pt3D> points;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            points.emplace_back(i, j, 0.01 * std::sin(0.3 * i) * std::cos(0.2 * j));
+    std::vector<double> weights(points.size(), 1.0);
+    Feature target(ENT_ASURF);
+    auto ours = [&] {
+        std::vector<double> ku = knots, kv = knots;
+        return GEI_MakeSplineFaceFromArrays(3, 0, n, static_cast<int32_t>(ku.size()), ku.data(), 3, 0, n,
+                                            static_cast<int32_t>(kv.size()), kv.data(), points.data(),
+                                            weights.data(), &target, 0);
+    };
+    auto reference = [&] {
+        TColgp_Array2OfPnt poles(1, n, 1, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Pt3D& p = points[static_cast<size_t>(i) * n + j];
+                poles.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
+            }
+        const int distinct = n - 2;
+        TColStd_Array1OfReal k(1, distinct);
+        TColStd_Array1OfInteger m(1, distinct);
+        for (int i = 0; i < distinct; ++i) {
+            k.SetValue(i + 1, static_cast<double>(i) / (distinct - 1));
+            m.SetValue(i + 1, i == 0 || i == distinct - 1 ? 4 : 1);
+        }
+        Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, k, k, m, m, 3, 3);
+        return BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
+    };
+    if (!bench::Agree(state, ours() == 1 && !reference().IsNull(), "a face each"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { ours(); }); },
+        [&] { return bench::TimeOf([&] { reference(); }); });
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+}
+BENCHMARK(SplineFaceArrays)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void FitSplineFace(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Pt3D> grid;
+    TColgp_Array2OfPnt points(1, n, 1, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            grid.emplace_back(i, j, std::sin(0.2 * i) * std::cos(0.15 * j));
+            points.SetValue(i + 1, j + 1, gp_Pnt(grid.back().x, grid.back().y, grid.back().z));
+        }
+    Feature target(ENT_ASURF);
+    auto reference = [&] {
+        GeomAPI_PointsToBSplineSurface fit;
+        fit.Interpolate(points);
+        return BRepBuilderAPI_MakeFace(fit.Surface(), 1e-7).Face();
+    };
+    if (!bench::Agree(state, GEI_FitSplineFace(n, n, 0.0, grid.data(), &target) == 1 && !reference().IsNull(),
+                      "a face each"))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { GEI_FitSplineFace(n, n, 0.0, grid.data(), &target); }); },
+        [&] { return bench::TimeOf([&] { reference(); }); });
+    bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+}
+BENCHMARK(FitSplineFace)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

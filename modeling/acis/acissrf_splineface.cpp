@@ -27,36 +27,11 @@ void ShowRefusal(const char* why) {
         acis_Text(kTextBadDataTitle, "Spline surface"));
 }
 
-// Copies of a loose net, so that the checks and the kernel never write the caller's arrays.
-struct Net {
-    int degreeU = 0, degreeV = 0;
-    int32_t countU = 0, countV = 0;
-    bool rational = false;
-    std::vector<double> knotsU, knotsV, weights;
-    std::vector<Pt3D> points;
-};
-
-tvk::geom::SurfaceSplineRecord RecordOf(const Net& n) {
-    tvk::geom::SurfaceSplineRecord r;
-    r.degreeU = n.degreeU;
-    r.degreeV = n.degreeV;
-    r.rationalU = r.rationalV = n.rational;
-    r.countU = n.countU;
-    r.countV = n.countV;
-    r.knotsU = n.knotsU;
-    r.knotsV = n.knotsV;
-    r.poles.reserve(n.points.size());
-    for (const Pt3D& p : n.points)
-        r.poles.push_back(Pt3D_ToPosition(p));
-    if (n.rational)
-        r.weights = n.weights;
-    return r;
-}
-
-// The face of the net given to the target: 1, or 0 with the kernel's message when
+// The face of the record given to the target: 1, or 0 with the kernel's message when
 // `report` is set.
-int16_t BuildFace(const Net& net, EntData* target, bool report, bool needsBody) {
-    const tvk::OpResult sheet = tvk::geom::makeSplineSheet(RecordOf(net));
+int16_t BuildFace(const tvk::geom::SurfaceSplineRecord& record, EntData* target, bool report,
+                  bool needsBody) {
+    const tvk::OpResult sheet = tvk::geom::makeSplineSheet(record);
     if (!sheet.ok()) {
         if (report)
             GEI_ReportError(sheet.outcome, nullptr, nullptr);
@@ -74,23 +49,25 @@ bool Rational(const double* weights, size_t n) {
     return false;
 }
 
-Net NetOf(int degreeU, int32_t countU, const double* knotsU, int degreeV, int32_t countV,
-          const double* knotsV, const Pt3D* points, const double* weights, bool rational) {
-    Net n;
-    n.degreeU = degreeU;
-    n.degreeV = degreeV;
-    n.countU = countU;
-    n.countV = countV;
-    n.knotsU.assign(knotsU, knotsU + countU + degreeU + 1);
-    n.knotsV.assign(knotsV, knotsV + countV + degreeV + 1);
+// The kernel's record of loose arrays (copied: the kernel never writes the caller's).
+tvk::geom::SurfaceSplineRecord RecordOf(int degreeU, int32_t countU, const double* knotsU, int degreeV,
+                                        int32_t countV, const double* knotsV, const Pt3D* points,
+                                        const double* weights, bool rational) {
+    tvk::geom::SurfaceSplineRecord r;
+    r.degreeU = degreeU;
+    r.degreeV = degreeV;
+    r.countU = countU;
+    r.countV = countV;
+    r.knotsU.assign(knotsU, knotsU + countU + degreeU + 1);
+    r.knotsV.assign(knotsV, knotsV + countV + degreeV + 1);
     const size_t total = static_cast<size_t>(countU) * static_cast<size_t>(countV);
-    n.points.assign(points, points + total);
-    if (weights != nullptr)
-        n.weights.assign(weights, weights + total);
-    else
-        n.weights.assign(total, 1.0);
-    n.rational = rational || Rational(weights, weights != nullptr ? total : 0);
-    return n;
+    r.poles.resize(total);
+    for (size_t i = 0; i < total; ++i)
+        r.poles[i] = Pt3D_ToPosition(points[i]);
+    r.rationalU = r.rationalV = rational || Rational(weights, weights != nullptr ? total : 0);
+    if (r.rationalU && weights != nullptr)
+        r.weights.assign(weights, weights + total);
+    return r;
 }
 
 bool Same(const Pt3D& a, const Pt3D& b) {
@@ -227,9 +204,9 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t cou
     }
     if (dropDegenerate != 0)
         GEI_DropDegenerateRows(&countU, &knotCountU, knotsU, &countV, &knotCountV, knotsV, points, weights);
-    const Net net = NetOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights,
-                          rationalU != 0 || rationalV != 0);
-    return BuildFace(net, target, true, false);
+    return BuildFace(RecordOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights,
+                              rationalU != 0 || rationalV != 0),
+                     target, true, false);
 }
 
 int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
@@ -241,9 +218,9 @@ int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
         ShowRefusal(why);
         return 0;
     }
-    const Net net = NetOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
-                          r.rationalU != 0 || r.rationalV != 0);
-    return BuildFace(net, target, true, false);
+    return BuildFace(RecordOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points,
+                              r.weights, r.rationalU != 0 || r.rationalV != 0),
+                     target, true, false);
 }
 
 int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record) {
@@ -253,9 +230,9 @@ int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record) {
     if (GEI_SplineDataFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV, r.countV, r.knotCountV,
                             r.knotsV, r.points, r.weights) != nullptr)
         return 0;
-    const Net net = NetOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
-                          r.rationalU != 0 || r.rationalV != 0);
-    return BuildFace(net, target, false, true);
+    return BuildFace(RecordOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points,
+                              r.weights, r.rationalU != 0 || r.rationalV != 0),
+                     target, false, true);
 }
 
 int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record) {

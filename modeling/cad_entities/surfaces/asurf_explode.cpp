@@ -53,8 +53,9 @@ int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer, const Exp
         Color8 color;
         if (entity->Type() == ENT_SOLID && faceColor && faceColor(body->faceId(static_cast<int>(i)), &color))
             s->SetColor(color);
-        const int16_t layer = onCurrentLayer != 0 && CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex()
-                                                                                   : entity->GetLayer();
+        const int16_t layer = onCurrentLayer != 0 && CurrentLayerTable != nullptr
+                                  ? CurrentLayerTable->GetCurrentIndex()
+                                  : entity->GetLayer();
         s->SetLayer(layer, nullptr);
         if (entity->Type() == ENT_SOLID && entity->IsSubType() == kSolidOfStateOne) {
             s->SetState(1);

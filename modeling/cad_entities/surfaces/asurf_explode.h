@@ -19,4 +19,5 @@ using ExplodeFaceColor = std::function<bool(int32_t faceId, Color8* color)>;
 
 // 1 after the surfaces were made; 0 when the entity has no body (nothing changes). A
 // surface that cannot be made ends the explosion with 0, the surfaces made so far kept.
-int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer, const ExplodeFaceColor& faceColor = {});
+int16_t GEI_ExplodeToSurfaces(EntData* entity, int16_t onCurrentLayer,
+                              const ExplodeFaceColor& faceColor = {});

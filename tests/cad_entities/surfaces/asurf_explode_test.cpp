@@ -29,8 +29,9 @@ class Explode : public ::testing::Test {
         savedTable_ = CurrentLayerTable;
         CurrentLayerTable = table_.get();
         undo_SetCurrent(&history_);
-        ASSERT_EQ(GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 4, 3, 2).body), true),
-                  1);
+        ASSERT_EQ(
+            GEI_ReplaceBody(&block_, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 4, 3, 2).body), true),
+            1);
         block_.Flags().layer = 7;
     }
     void TearDown() override {
