@@ -39,6 +39,8 @@ constexpr double kSectionDiskRadius = 20.0;
 // Samples of a curve tested against the body, and taken for the closest-point spline.
 constexpr int kOnBodySamples = 20;
 constexpr int kClosestPointSamples = 50;
+// Closest points nearer than this to the one before are the same point.
+constexpr double kRepeatedPoint = 1e-9;
 
 ImprintOutcome OutcomeOf(const tvk::Outcome& o) {
     if (o.ok())
@@ -421,8 +423,11 @@ int16_t GEI_ProjectCurveByPoints(EntData* curve, const EntData* target, EntData*
     std::vector<Pt3D> points;
     for (int i = 0; i < kClosestPointSamples; ++i) {
         Pt3D at, foot;
+        // Samples off the body's edges share a closest point: one of each run is kept,
+        // since a spline cannot pass through one point twice in a row.
         if (GEI_EvalCurveAt(curve, static_cast<double>(i) / (kClosestPointSamples - 1), &at, nullptr) != 0 &&
-            GEI_ClosestPointOnBody(body, at, &foot, nullptr, nullptr, nullptr) != 0)
+            GEI_ClosestPointOnBody(body, at, &foot, nullptr, nullptr, nullptr) != 0 &&
+            (points.empty() || Length(foot - points.back()) > kRepeatedPoint))
             points.push_back(foot);
     }
     if (points.size() < 2)
@@ -519,6 +524,39 @@ int16_t GEI_ExplodeToSheets(const EntData* entity, std::vector<tvk::BodyPtr>* sh
     for (tvk::BodyPtr& sheet : made.sheets) {
         GEI_AssignIds(&sheet, true);
         sheets->push_back(sheet);
+    }
+    return 1;
+}
+
+int16_t GEI_ProjectCurveOnEntity(EntData* curve, const EntData* target, const Pt3D& direction, int32_t faceId,
+                                 int method, std::vector<EntData*>* out) {
+    if (out == nullptr || !BodyOf(target) || !WireOf(curve))
+        return 0;
+    if (Length(direction) < 1e-7) {
+        EntData* spline = nullptr;
+        if (GEI_ProjectCurveByPoints(curve, target, &spline) == 1)
+            out->push_back(spline);
+        return 1;
+    }
+    const DirectedImprint imprint = GEI_Imprint(target, curve, direction, faceId, method);
+    if (imprint.outcome != ImprintOutcome::succeeded)
+        return 0;
+    const tvk::Body& body = *imprint.body;
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        if (body.edgeId(e) != tvk::kNoId)
+            continue;  // an edge the target had
+        if (method == GEI_IMPRINT_TO_FACE) {
+            bool onFace = false;
+            for (int f : body.edgeFaces(e))
+                onFace = onFace || GEI_BaseId(body.faceId(f)) == faceId;
+            if (!onFace)
+                continue;
+        }
+        const tvk::OpResult wire = tvk::geom::edgeWire(body, e);
+        if (!wire.ok())
+            continue;
+        if (CurveClass* made = GEI_CurveFromEdgeBody(wire.body, curve))
+            out->push_back(made);
     }
     return 1;
 }

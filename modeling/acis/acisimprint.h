@@ -71,6 +71,15 @@ DirectedImprint GEI_Imprint(const EntData* target, EntData* curve, const Pt3D& d
 int16_t GEI_ImprintEntities(const EntData* source, EntData* target, const Pt3D& direction, int method,
                             int32_t faceId, kelList* entities);
 
+// The curves of a projected-curve feature: the curve imprinted on a copy of the target's
+// body by the method along the direction, and each new edge of the imprint (one without
+// an id; with GEI_IMPRINT_TO_FACE only those on the face of the id) made a new curve
+// appended to *out. A direction shorter than 1e-7 gives instead the B-spline through the
+// body's points closest to the curve. 1 when curves were looked for (none may be made);
+// 0 when the target has no body, the curve no wire, or the imprint failed or was stopped.
+int16_t GEI_ProjectCurveOnEntity(EntData* curve, const EntData* target, const Pt3D& direction, int32_t faceId,
+                                 int method, std::vector<EntData*>* out);
+
 // GEI_ImprintEntities of the curves by projection along the direction, unless `skip`
 // is set (then 0 and nothing changes).
 int16_t GEI_ImprintCurves(const EntData* source, EntData* target, const Pt3D& direction, int16_t skip,

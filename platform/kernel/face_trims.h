@@ -18,8 +18,8 @@ struct ParamMap {
 
 struct FaceTrimLoops {
     Outcome outcome;
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;          // the face's parameter box
-    std::vector<std::vector<BodyPtr>> loops;        // wire bodies of one edge each
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;    // the face's parameter box
+    std::vector<std::vector<BodyPtr>> loops;  // wire bodies of one edge each
     bool ok() const { return outcome.ok(); }
 };
 

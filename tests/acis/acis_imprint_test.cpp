@@ -500,5 +500,43 @@ TEST_F(Imprints, BodiesExplodeIntoOneSheetPerFaceAndATorusThroughSplineData) {
     EXPECT_EQ(GEI_ExplodeToSheets(&bare, &sheets), 0);
 }
 
+TEST_F(Imprints, AProjectedCurveFeatureGetsTheNewEdgesOfItsImprint) {
+    const Pt3D a(5, -5, 20), b(5, 15, 20);
+    LineClass above(&a, &b);
+    const tvk::Id top = FaceIdNear({5, 5, 10});
+    struct Case {
+        const char* name;
+        Pt3D direction;
+        int32_t face;
+        int method;
+        int16_t answer;
+        size_t curves;
+        bool spline;
+    } cases[] = {
+        {"projected down: the line across the top", {0, 0, -1}, -1, GEI_IMPRINT_PROJECT, 1, 1, false},
+        {"onto the top face by its id", {0, 0, -1}, top, GEI_IMPRINT_TO_FACE, 1, 1, false},
+        {"no direction: the closest points' B-spline", {0, 0, 0}, -1, GEI_IMPRINT_PROJECT, 1, 1, true},
+        {"upwards: nothing to imprint", {0, 0, 1}, -1, GEI_IMPRINT_PROJECT, 0, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<EntData*> out;
+        EXPECT_EQ(GEI_ProjectCurveOnEntity(&above, &block_, k.direction, k.face, k.method, &out), k.answer);
+        ASSERT_EQ(out.size(), k.curves);
+        for (EntData* c : out) {
+            EXPECT_EQ(dynamic_cast<BSplClass*>(c) != nullptr, k.spline);
+            Pt3D p;
+            ASSERT_EQ(GEI_EvalCurveAt(c, 0.5, &p, nullptr), 1);
+            EXPECT_NEAR(p.z, 10, 1e-3);
+            EXPECT_NEAR(p.x, 5, 1e-6);
+            delete c;
+        }
+    }
+    EXPECT_EQ(BodyOf(&block_)->faceCount(), 6);  // the target keeps its body
+    FakeBodyEntity bare(ENT_SOLID);
+    std::vector<EntData*> out;
+    EXPECT_EQ(GEI_ProjectCurveOnEntity(&above, &bare, {0, 0, -1}, -1, GEI_IMPRINT_PROJECT, &out), 0);
+}
+
 }  // namespace
 }  // namespace torvex::test
