@@ -2,13 +2,15 @@
 #include "modeling/acis/acisgeom_faceops.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
+#include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
+#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -140,13 +142,8 @@ int16_t GEI_ClosestPointFractions(const EntData* entity, const Pt3D& point, Pt3D
 }
 
 int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out) {
-    const tvk::BodyPtr body = BodyOf(entity);
-    if (!body || out == nullptr)
-        return 0;
-    const tvk::OpResult section = tvk::planarSection(*body, Pt3D_ToPosition(point), Pt3D_ToPosition(normal));
-    if (!section.ok())
-        return 0;
-    return CurvesOfEdges(section.body, out) > 0 ? 1 : 0;
+    // Each section curve carries the id of the face it was cut from.
+    return GEI_PlanarSliceCurves(entity, point, normal, out) > 0 ? 1 : 0;
 }
 
 int16_t acis_FaceIsoCurves(const EntData* entity, int face, int direction, double fraction, kelList* out) {
@@ -202,16 +199,63 @@ int16_t GEI_RegionRelation(const EntData* a, const EntData* b, int16_t* code) {
     return 1;
 }
 
-int16_t GEI_BooleanBodies(EntData* a, const EntData* b, int16_t operation) {
-    const tvk::BodyPtr ba = BodyOf(a);
-    const tvk::BodyPtr bb = BodyOf(b);
-    if (!ba || !bb || operation < 0 || operation > 2)
-        return 0;
+namespace {
+
+// a unite b (0), a - b (1) or a and b (2); any other operation is refused.
+tvk::OpResult BooleanOf(const tvk::Body& a, const tvk::Body& b, int16_t operation) {
+    if (operation < 0 || operation > 2) {
+        tvk::OpResult refused;
+        refused.outcome = tvk::Outcome::failure(tvk::Code::invalidArgument, "Boolean: no such operation");
+        return refused;
+    }
     const tvk::BooleanKind kind = operation == 0   ? tvk::BooleanKind::unite
                                   : operation == 1 ? tvk::BooleanKind::subtract
                                                    : tvk::BooleanKind::intersect;
-    const tvk::OpResult r = tvk::booleanOp(kind, *ba, {bb.get()});
+    return tvk::booleanOp(kind, a, {&b});
+}
+
+// The body an entity takes part in a Boolean with: a solid's or a kernel surface's own,
+// a polygon's wire; none for anything else.
+tvk::BodyPtr OperandOf(EntData* entity, bool anySolid) {
+    if (entity == nullptr)
+        return nullptr;
+    if (anySolid || entity->Type() == ENT_ASURF || entity->Type() == ENT_SOLID)
+        return BodyOf(entity);
+    tvk::BodyPtr wire;
+    if (entity->Type() == ENT_POLY && GEI_MakeCurveWire(entity, &wire) == 1)
+        return wire;
+    return nullptr;
+}
+
+}  // namespace
+
+int16_t GEI_BooleanBodies(EntData* a, const EntData* b, int16_t operation) {
+    const tvk::BodyPtr ba = BodyOf(a);
+    const tvk::BodyPtr bb = BodyOf(b);
+    if (!ba || !bb)
+        return 0;
+    const tvk::OpResult r = BooleanOf(*ba, *bb, operation);
     return r.ok() ? Give(a, r.body) : 0;
+}
+
+int16_t GEI_BooleanEntities(EntData* blank, EntData* tool, int16_t operation, EntData* result) {
+    if (operation < 0 || operation > 2 || result == nullptr)
+        return 0;
+    const bool anySolid =
+        (blank != nullptr && blank->Type() == ENT_SOLID) || (tool != nullptr && tool->Type() == ENT_SOLID);
+    const tvk::BodyPtr a = OperandOf(blank, anySolid);
+    const tvk::BodyPtr b = OperandOf(tool, anySolid);
+    if (!a || !b)
+        return 0;
+    GEI_BeginKernelOperation();
+    const tvk::OpResult r = BooleanOf(*a, *b, operation);
+    if (!r.ok()) {
+        if (!GEI_WasStopped(r.outcome))
+            GEI_ReportError(r.outcome, result, nullptr);
+        return 0;
+    }
+    // A result without faces (solids apart, intersected) leaves the result entity as it is.
+    return r.body->faceCount() > 0 ? Give(result, r.body) : 0;
 }
 
 int16_t GEI_SubtractInnerFaces(EntData* a, kelList* holes) {

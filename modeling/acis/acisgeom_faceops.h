@@ -41,7 +41,8 @@ int16_t GEI_ClosestPointFractions(const EntData* entity, const Pt3D& point, Pt3D
                                   int* face);
 
 // The section curves of the entity's body cut by the plane, as new curve entities
-// appended to out. 0 when there are none.
+// appended to out, each tagged with the id of the face it lies on. 0 when there are
+// none.
 int16_t GEI_PlanarSlice(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out);
 
 // Curves of constant u (direction 1) or v (any other direction) at the fraction of
@@ -78,6 +79,13 @@ int16_t GEI_RegionRelation(const EntData* a, const EntData* b, int16_t* code);
 // a := a unite b (operation 0), a − b (1) or a ∩ b (2); the result is left in a (ids
 // carried over). 1 on success.
 int16_t GEI_BooleanBodies(EntData* a, const EntData* b, int16_t operation);
+
+// The result entity given blank unite tool (operation 0), blank − tool (1) or blank ∩
+// tool (2), the operands being copies of both bodies when either is a solid, else a
+// kernel surface's body or a polygon's wire. 1 when the result entity holds the result;
+// 0, the result entity as it was, for another operation, a missing operand, a result
+// without faces or a kernel failure (reported; a stop by the user is not).
+int16_t GEI_BooleanEntities(EntData* blank, EntData* tool, int16_t operation, EntData* result);
 
 // a := a − every hole of the list at once: holes lying strictly inside a's planar
 // face and apart from each other become inner loops of it directly; otherwise one

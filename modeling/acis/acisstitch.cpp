@@ -11,6 +11,7 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisdraw.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisheal.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/acis/acissol.h"
@@ -274,6 +275,31 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeToler
     if (t.value4 != 0.0)
         GEI_MakeFacesSingleSided(&body);
     return GEI_HandOver(target, body);
+}
+
+int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
+    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
+        return 0;
+    std::vector<tvk::BodyPtr> input;
+    for (int32_t i = 0; i < entities->GetCount(); ++i) {
+        tvk::BodyPtr copy;
+        if (!GEI_CopyBody(static_cast<const EntData*>(entities->GetAt(i)), &copy) || !copy)
+            return 0;
+        input.push_back(copy);
+    }
+    HealOptions o;
+    o.makeTolerant = 0;
+    o.check = 1;
+    std::vector<tvk::BodyPtr> output;
+    const int16_t verdict = GEI_HealBodies(input, &output, o);
+    if ((verdict != GEI_HEAL_CLOSED && verdict != GEI_HEAL_OPEN) || output.empty() || !output.front())
+        return 0;
+    tvk::BodyPtr body = output.front();
+    if (verdict == GEI_HEAL_CLOSED)
+        GEI_ZeroVolumeTest(&body);
+    if (GEI_ReplaceBody(target, KernelObject::OfBody(body), false) == 0)
+        return 0;
+    return GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1 ? 2 : 1;
 }
 
 int16_t GEI_BuildStitch(EntData* solid) {

@@ -39,6 +39,10 @@ inline constexpr int16_t GEI_STITCH_OPEN_SHEET = 2;
 int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeTolerant, int16_t reverse,
                            int16_t showGaps, int16_t tryQuick, int16_t simplify, double stitchTolerance,
                            double geometryTolerance);
+// The bodies of the entities sewn into one body for the target (a kernel surface) by
+// the healing route with its usual tolerances: 2 when the target holds a closed body, 1
+// an open one, 0 (the target as it was) when an entity has no body or nothing was sewn.
+int16_t GEI_StitchEntities(kelList* entities, EntData* target);
 // The quick route: 1 when the sheets closed into a solid the target now has, 0 when
 // they did not, -1 when the user stopped the kernel.
 int16_t GEI_StitchSheets(const std::vector<tvk::BodyPtr>& sheets, EntData* target);

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "modeling/acis/aciscrv_extend.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisimprint.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/circle_state.h"
@@ -41,9 +45,9 @@ void RunTrimPalette(int16_t) {
     trim_PaletteLoop();
 }
 
-// The trim tools' kernel bodies: where a curve meets a solid or a surface is
-// answered by the kernel, a surface piece under a pick by the surface's own pick;
-// the split of a surface keeps its default until the surface tools land.
+// The trim tools' kernel bodies: where a curve meets a solid or a surface and the
+// split of a surface by curves are answered by the kernel, a surface piece under a
+// pick by the surface's own pick.
 class ProgramTrimBodies : public TrimBodyPort {
   public:
     bool PieceAtPick(EntData* piece, const Pt3D& pick) override {
@@ -55,6 +59,25 @@ class ProgramTrimBodies : public TrimBodyPort {
         int16_t count = 0;
         const auto room = static_cast<int16_t>(std::clamp(capacity, 0, static_cast<int>(INT16_MAX)));
         return GEI_CurveSurfacePoints(body, curve, room, out, &count) != 0 ? count : 0;
+    }
+    // One free surface per face of the imprinted body, not in the model: the trim
+    // keeps some of them inside its command.
+    bool SplitSurface(EntData* surface, const std::vector<EntData*>& curves,
+                      std::vector<EntData*>* pieces) override {
+        std::vector<tvk::BodyPtr> sheets;
+        if (pieces == nullptr || GEI_SplitByTools(surface, curves, &sheets) == 0)
+            return false;
+        for (const tvk::BodyPtr& sheet : sheets) {
+            auto* piece = new ASurfClass();
+            piece->SetSubType(ASURF_FREE);
+            if (GEI_ReplaceBody(piece, KernelObject::OfBody(sheet), false) == 0) {
+                delete piece;
+                continue;
+            }
+            piece->Update();
+            pieces->push_back(piece);
+        }
+        return !pieces->empty();
     }
 };
 

@@ -8,6 +8,8 @@
 #include "modeling/acis/aciscrv_extend.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/acisimprint.h"
+#include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -22,9 +24,8 @@ void RunSplinePalette(int16_t) {
     spline_PaletteLoop();
 }
 
-// The on-body sketch's kernel questions. Where a line meets a body and the face
-// under a point are answered by the kernel; the projection onto a face answers
-// as the default until the surface tools land.
+// The on-body sketch's kernel questions, all answered by the kernel: where a
+// line meets a body, the face under a point and the stroke projected onto it.
 class ProgramSketchGeometry : public SketchGeometryPort {
   public:
     bool CurveBodyIntersect(EntData* entity, const Pt3D& a, const Pt3D& b, int most,
@@ -55,6 +56,16 @@ class ProgramSketchGeometry : public SketchGeometryPort {
             return false;
         *face = found;
         return true;
+    }
+
+    CurveClass* ProjectCurveOnFace(CurveClass* curve, EntData* entity, int32_t face) override {
+        EntData* projected = nullptr;
+        if (GEI_ProjectCurveToFace(curve, entity, face, &projected) == 0)
+            return nullptr;
+        if (auto* onFace = dynamic_cast<CurveClass*>(projected))
+            return onFace;
+        delete projected;
+        return nullptr;
     }
 };
 

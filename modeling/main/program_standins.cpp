@@ -50,9 +50,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::FilterDialogExists", "SelCmdServices::ShowFilterDialog",
           "SelCmdServices::CloseFilterDialog", "SelCmdServices::ControlKeyHook",
           "SelCmdServices::EditObjectRefresh", "SelCmdServices::RefreshExplorerLayers"}},
-        {"Surface tools and the surface kinds beyond planar regions and face copies",
-         {"modeling/cad_entities/surftools"},
-         {"TrimBodyPort::SplitSurface", "SketchGeometryPort::ProjectCurveOnFace"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",

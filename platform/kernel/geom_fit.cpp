@@ -253,6 +253,31 @@ OpResult fitCurveFunction(const CurveFunction& f, double t0, double t1, double t
     });
 }
 
+OpResult fitSurfacePoints(int countU, int countV, std::span<const Point3> grid, double tolerance) {
+    if (countU < 2 || countV < 2 || grid.size() != static_cast<size_t>(countU) * static_cast<size_t>(countV))
+        return failedOp(Code::invalidArgument, "fitted surface: the grid is not countU x countV points");
+    for (const Point3& p : grid)
+        if (!finite(p))
+            return failedOp(Code::invalidArgument, "fitted surface: a grid point is not a number");
+    return guardedOp("fitted surface", Fault::surface, [&]() -> OpResult {
+        TColgp_Array2OfPnt points(1, countU, 1, countV);
+        for (int i = 0; i < countU; ++i)
+            for (int j = 0; j < countV; ++j)
+                points.SetValue(i + 1, j + 1, pnt(grid[static_cast<size_t>(i) * countV + j]));
+        GeomAPI_PointsToBSplineSurface fit;
+        if (tolerance > 0.0)
+            fit.Init(points, 3, 8, GeomAbs_C2, tolerance);
+        else
+            fit.Interpolate(points);
+        if (!fit.IsDone())
+            return failedOp(Code::failed, "fitted surface: the kernel could not fit the grid");
+        BRepBuilderAPI_MakeFace face(fit.Surface(), Precision::Confusion());
+        if (!face.IsDone())
+            return failedOp(Code::failed, "fitted surface: the kernel could not make the face");
+        return sheetOfFace(face.Face());
+    });
+}
+
 OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1,
                             double tolerance) {
     return guardedOp("fitted surface", Fault::surface, [&]() -> OpResult {

@@ -42,6 +42,12 @@ using SurfaceFunction = std::function<bool(double u, double v, Point3* point)>;
 OpResult fitSurfaceFunction(const SurfaceFunction& f, double u0, double u1, double v0, double v1,
                             double tolerance);
 
+// A sheet body of one face on a B-spline surface through a grid of countU x countV
+// points (u-major: point (i, j) at i * countV + j): approximated within the
+// tolerance when it is above 0, else interpolated. Fails for fewer than 2 points
+// along either way, a grid of the wrong size or a point that is not finite.
+OpResult fitSurfacePoints(int countU, int countV, std::span<const Point3> grid, double tolerance);
+
 // A helix, a flat spiral or a tapered spring about the axis from axisStart to
 // axisEnd, starting at startPoint (on the start circle of the given diameter):
 // - height > 0, taper 0: a helix rising by `pitch` per turn for `height`;

@@ -2,22 +2,30 @@
 // its context menu and in the snap cache, its selection handles, the curve tools' edge curve, copy of
 // a silhouette and clone of an isoline, its facet triangles for the
 // Information menu, and the trim tool's test of a piece under the pick; a
-// surface whose rebuild failed hands out none of the curves it kept.
+// surface whose rebuild failed hands out none of the curves it kept; a surface
+// split for the trim tool by a line on it into two free surfaces, and a sketch
+// stroke over a block landing on the face under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/info/solinfo_services.h"
+#include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/tools/trim/trim_state.h"
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
 #include "platform/kernel/geom_fit.h"
+#include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -136,6 +144,66 @@ TEST_F(ProgramSurfaces, ASurfaceCarriesLinkedInstances) {
     EntData* source = nullptr;
     EXPECT_NE(Instance_GetTransform(made, nullptr, &source), 0);
     EXPECT_EQ(source, s);
+}
+
+TEST_F(ProgramSurfaces, TheTrimsSplitOfASurfaceByALineOnItGivesTwoFreeSurfacesOutsideTheModel) {
+    ASurfClass* s = AddSheet();
+    // The line u = 2 of the sheet z = 0.1 u v lies on it.
+    const Pt3D a(2, 0, 0), b(2, 4, 0.8);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(document->model->Append(line));
+    const int32_t before = document->model->Count();
+    std::vector<EntData*> pieces;
+    ASSERT_TRUE(trim_BodyPort().SplitSurface(s, {line}, &pieces));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(document->model->Count(), before);  // the trim adds what it keeps in its command
+    double area = 0.0;
+    std::set<int32_t> ids;
+    for (EntData* piece : pieces) {
+        ASSERT_NE(asurf_Of(piece), nullptr);
+        EXPECT_EQ(piece->IsSubType(), ASURF_FREE);
+        ASSERT_EQ(asurf_Of(piece)->body.body->faceCount(), 1);
+        ids.insert(asurf_Of(piece)->body.body->faceId(0));
+        const tvk::Box3 box = tvk::boundingBox(*asurf_Of(piece)->body.body);
+        area += (box.max.x - box.min.x) * (box.max.y - box.min.y);
+        delete piece;
+    }
+    EXPECT_NEAR(area, 16.0, 1e-3);  // the two halves of the 4 x 4 square
+    EXPECT_EQ(ids.size(), 2u);
+    EXPECT_EQ(s->body.body->faceCount(), 1);  // the source is left as it was
+
+    // A line that misses the sheet is refused: no pieces.
+    const Pt3D c(10, 0, 0), d(10, 4, 4);
+    LineClass far(&c, &d);
+    pieces.clear();
+    EXPECT_FALSE(trim_BodyPort().SplitSurface(s, {&far}, &pieces));
+    EXPECT_TRUE(pieces.empty());
+}
+
+TEST_F(ProgramSurfaces, ASketchStrokeOverABlockLandsOnTheFaceUnderIt) {
+    auto* block = new SolidClass();
+    ASSERT_EQ(GEI_ReplaceBody(
+                  block, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{{5, 5, 5}}, 10, 10, 10).body), true),
+              1);
+    ASSERT_TRUE(document->model->Append(block));
+    int32_t face = -1;
+    ASSERT_TRUE(sketch_GeometryPort().FaceAt(block, {5, 5, 10}, &face));
+    const Pt3D a(2, 3, 12), b(8, 6, 12);
+    LineClass stroke(&a, &b);
+    CurveClass* onFace = sketch_GeometryPort().ProjectCurveOnFace(&stroke, block, face);
+    ASSERT_NE(onFace, nullptr);
+    for (double t : {0.0, 0.5, 1.0}) {
+        Pt3D p;
+        ASSERT_EQ(onFace->Evaluate(1, t, &p, nullptr), 1);
+        EXPECT_NEAR(p.z, 10, 1e-6);
+    }
+    delete onFace;
+    // A face the stroke does not reach: none.
+    int32_t side = -1;
+    ASSERT_TRUE(sketch_GeometryPort().FaceAt(block, {0, 5, 5}, &side));
+    const Pt3D c(20, 3, 12), d(28, 6, 12);
+    LineClass beside(&c, &d);
+    EXPECT_EQ(sketch_GeometryPort().ProjectCurveOnFace(&beside, block, face), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/acisimprint.h"
 #include "modeling/acis/acislip.h"
 #include "modeling/acis/acismove.h"
 #include "modeling/acis/acisprim.h"
@@ -48,6 +49,12 @@ int16_t ThinFromWire(kelList* chain, EntData* solid) {
 
 int16_t PartingLine(EntData* base, kelList* curves, EntData* plane, EntData* solid) {
     return GEI_PartingLineSolid(base, EntitiesOf(curves), plane, solid);
+}
+
+// The base's body with the curves projected along the solid's direction (every other
+// tool imprinted by its kind).
+int16_t Imprint(EntData* base, EntData* solid, Pt3D direction, kelList* entities) {
+    return GEI_ImprintEntities(base, solid, direction, GEI_IMPRINT_PROJECT, -1, entities);
 }
 
 int16_t Skin(kelList* sections, kelList* guides, EntData* solid) {
@@ -131,6 +138,7 @@ SolidOps solid_DefaultOps() {
     ops.ACIS_ReplaceFaces = &GEI_ReplaceFaceSolid;
     ops.ACIS_ReplaceFace = &GEI_MatchFaceSolid;
     ops.ACIS_PartingLine = &PartingLine;
+    ops.GEI_Imprint = &Imprint;
     ops.ACIS_Bend = &GEI_BuildBend;
     ops.ACIS_BendToCurve = &GEI_BuildBendToCurve;
     return ops;

@@ -435,12 +435,9 @@ void trim_TrimSurface(EntData* surface, const Pt3D& pick, int16_t mode) {
         atPick[i] = trim_BodyPort().PieceAtPick(pieces[i], pick);
         anyAtPick = anyAtPick || atPick[i];
     }
-    // Pieces that are not kept go at once: they were made outside the command.
-    auto discard = [](EntData* piece) {
-        if (ModelList != nullptr)
-            ModelList->RemoveEntity(piece);
-        delete piece;
-    };
+    // The pieces are in no list yet: those not kept are deleted, the kept ones
+    // join the model inside the trim's command.
+    auto discard = [](EntData* piece) { delete piece; };
     if (!split || pieces.empty() || !anyAtPick) {
         Tell(split && !pieces.empty() ? TRIM_TEXT_NO_FACE_AT_PICK : TRIM_TEXT_NO_PIECE, TRIM_TEXT_TITLE);
         for (EntData* piece : pieces)
@@ -453,7 +450,7 @@ void trim_TrimSurface(EntData* surface, const Pt3D& pick, int16_t mode) {
         EntData* piece = pieces[i];
         EntData::CopyAttributes(surface, piece);
         const bool keep = mode == TRIM_SEGMENT || (mode == TRIM_RELIMIT ? atPick[i] : !atPick[i]);
-        if (!keep) {
+        if (!keep || ModelList == nullptr || !ModelList->Append(piece)) {
             discard(piece);
             continue;
         }

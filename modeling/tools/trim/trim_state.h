@@ -95,9 +95,9 @@ class TrimBodyPort {
     virtual int IntersectCurveBody(EntData* /*curve*/, EntData* /*body*/, Pt3D* /*out*/, int /*capacity*/) {
         return 0;
     }
-    // The surface cut by the curves: one new surface entity per face, appended
-    // to the model list (outside any command) and to `pieces`; false when the
-    // cut failed.
+    // The surface cut by the curves: one new surface entity per face, in
+    // `pieces` and not in the model list (the trim adds the pieces it keeps
+    // inside its own command and deletes the rest); false when the cut failed.
     virtual bool SplitSurface(EntData* /*surface*/, const std::vector<EntData*>& /*curves*/,
                               std::vector<EntData*>* /*pieces*/) {
         return false;

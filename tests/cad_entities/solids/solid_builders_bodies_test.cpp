@@ -12,6 +12,8 @@
 #include <set>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -71,6 +73,46 @@ TEST_F(BuilderBodies, AHoleFeatureOfThreePlacementsFollowsItsBlock) {
     EXPECT_EQ(FaceIds(hole), before);
     EXPECT_EQ(hole.FaceIds(),
               std::vector<int32_t>(hole.Body()->faceIds().begin(), hole.Body()->faceIds().end()));
+}
+
+TEST_F(BuilderBodies, AnImprintSolidFollowsItsBlockWithItsFaceIds) {
+    BlockClass block(Pt3D(), 10, 10, 2);  // its top at z = 2
+    ASSERT_TRUE(block.Body());
+    auto* across = Keep("l", new LineClass(std::vector<Pt3D>{{1, -20, 8}, {1, 20, 8}}.data(), 2));
+    SolidClass imprint;
+    imprint.SetSubType(46);
+    const Pt3D along[2] = {{0, 0, 5}, {0, 0, 0}};  // straight down
+    imprint.AssignPts(along, 2);
+    link_Add(&block, &imprint, LINK_BODY_IMPRINT, 0, LINK_STATE_HISTORY);
+    link_Add(across, &imprint, LINK_BODY_IMPRINT, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(imprint.Update(), 1);
+    ASSERT_TRUE(imprint.Body());
+    // The top in two halves, the second with an id derived from the top's; the other
+    // faces as they were.
+    EXPECT_EQ(imprint.Body()->faceCount(), 7);
+    EXPECT_NEAR(Volume(imprint), 200, 1e-6);
+    const std::set<tvk::Id> before = FaceIds(imprint);
+    std::set<tvk::Id> bases;
+    for (tvk::Id id : before)
+        bases.insert(GEI_BaseId(id));
+    EXPECT_EQ(bases, FaceIds(block));
+    EXPECT_EQ(before.size(), 7u);
+
+    // The block grows along x: the imprint is rebuilt on it, every face with its id.
+    block.data.D1 = 12;
+    ASSERT_EQ(block.Update(), 1);
+    ASSERT_EQ(imprint.Update(), 1);
+    EXPECT_EQ(imprint.Body()->faceCount(), 7);
+    EXPECT_NEAR(Volume(imprint), 240, 1e-6);
+    EXPECT_EQ(FaceIds(imprint), before);
+
+    // A curve that misses the block fails the rebuild; the solid keeps its body.
+    const tvk::BodyPtr kept = imprint.Body();
+    across->SetPts(0, 100, -20, 8);
+    across->SetPts(1, 100, 20, 8);
+    across->Update();
+    EXPECT_EQ(imprint.Update(), 0);
+    EXPECT_EQ(imprint.Body(), kept);
 }
 
 TEST_F(BuilderBodies, ABossStandsOnTheFaceUnderItsPlacement) {

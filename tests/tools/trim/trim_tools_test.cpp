@@ -607,7 +607,7 @@ class FakeBodies : public TrimBodyPort {
         cuttingCurves = curves.size();
         for (int i = 0; i < 3; ++i) {
             auto* face = new FakeSheet();
-            ModelList->Append(face);
+            EXPECT_FALSE(undo_GetCurrent()->IsOpen());  // made before the trim's command opens
             pieces->push_back(face);
             made.push_back(face);
         }

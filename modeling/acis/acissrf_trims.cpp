@@ -1,0 +1,209 @@
+// Trim loops of faces and the square patch of a plane (see acissrf_trims.h).
+#include "modeling/acis/acissrf_trims.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "platform/kernel/face_trims.h"
+
+namespace {
+
+constexpr int kWindingSamples = 8;
+
+Pt3D Scaled(const Pt3D& v, double length) {
+    const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (n < 1e-14)
+        return v;
+    return Pt3D(v.x * length / n, v.y * length / n, v.z * length / n);
+}
+
+double Length(const Pt3D& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+Pt3D EndOf(EntData* curve, double t) {
+    Pt3D p;
+    GEI_EvalCurveAt(curve, t, &p, nullptr);
+    return p;
+}
+
+// Twice the signed area the loop's samples enclose seen from +z (> 0 counter-clockwise).
+double Winding(const TrimLoop& loop) {
+    std::vector<Pt3D> points;
+    for (EntData* c : loop)
+        for (int i = 0; i < kWindingSamples; ++i)
+            points.push_back(EndOf(c, static_cast<double>(i) / kWindingSamples));
+    double area = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Pt3D& a = points[i];
+        const Pt3D& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+double LeftMost(const TrimLoop& loop) {
+    double x = 1e7;
+    for (EntData* c : loop)
+        for (int i = 0; i <= kWindingSamples; ++i)
+            x = std::min(x, EndOf(c, static_cast<double>(i) / kWindingSamples).x);
+    return x;
+}
+
+}  // namespace
+
+void GEI_SquarePlanePatch(Pt3D* p) {
+    if (p == nullptr)
+        return;
+    Pt3D a = p[1] - p[0], b = p[2] - p[0];
+    if (Length(a) > Length(b)) {
+        p[2] = p[0] + Scaled(b, Length(a));
+        p[3] = p[1] + Scaled(b, Length(a));
+    } else {
+        p[1] = p[0] + Scaled(a, Length(b));
+        p[3] = p[2] + Scaled(a, Length(b));
+    }
+    a = p[1] - p[0];
+    b = p[2] - p[0];
+    const double g = Length(a) * 0.1 / 0.8;
+    const Pt3D sa = Scaled(a, g), sb = Scaled(b, g);
+    p[0] = p[0] - (sa + sb);
+    p[1] = p[1] + (sa - sb);
+    p[2] = p[2] + (sb - sa);
+    p[3] = p[3] + (sa + sb);
+}
+
+bool GEI_IsOpenEnd(const TrimLoop& loop, size_t self, const Pt3D& point) {
+    for (size_t k = 0; k < loop.size(); ++k) {
+        if (k == self)
+            continue;
+        if (Length(EndOf(loop[k], 0.0) - point) < GEI_TRIM_END_GAP ||
+            Length(EndOf(loop[k], 1.0) - point) < GEI_TRIM_END_GAP)
+            return false;
+    }
+    return true;
+}
+
+bool GEI_CloseTrimLoop(TrimLoop* loop, bool lenient) {
+    if (loop == nullptr)
+        return false;
+    // A lone closed curve closes its loop by itself.
+    if (loop->size() == 1 && Length(EndOf(loop->front(), 0.0) - EndOf(loop->front(), 1.0)) < GEI_TRIM_END_GAP)
+        return true;
+    std::vector<bool> stray(loop->size(), false);
+    std::vector<Pt3D> open;  // as many as the loop has ends
+    open.reserve(2 * loop->size());
+    for (size_t j = 0; j < loop->size(); ++j) {
+        const Pt3D s = EndOf((*loop)[j], 0.0), e = EndOf((*loop)[j], 1.0);
+        const bool so = GEI_IsOpenEnd(*loop, j, s), eo = GEI_IsOpenEnd(*loop, j, e);
+        if (so && eo) {
+            stray[j] = true;
+            continue;
+        }
+        if (so)
+            open.push_back(s);
+        if (eo)
+            open.push_back(e);
+    }
+    if (std::count(stray.begin(), stray.end(), true) > 1 && !lenient)
+        return false;
+    TrimLoop kept;
+    for (size_t j = 0; j < loop->size(); ++j) {
+        if (stray[j])
+            delete (*loop)[j];
+        else
+            kept.push_back((*loop)[j]);
+    }
+    *loop = std::move(kept);
+    if (open.size() == 2) {
+        BSplClass* gap = nullptr;
+        if (BSplClass::FromPoints(open.data(), 2, 1, &gap) != 0 && gap != nullptr)
+            loop->push_back(gap);
+    }
+    return true;
+}
+
+void GEI_OrientTrimLoop(TrimLoop* loop, bool outer) {
+    if (loop == nullptr || loop->empty())
+        return;
+    const double w = Winding(*loop);
+    if ((outer && w >= 0.0) || (!outer && w <= 0.0))
+        return;
+    for (EntData* c : *loop)
+        GEI_ReverseCurve(c);
+    std::reverse(loop->begin(), loop->end());
+}
+
+void GEI_OrderTrimLoops(std::vector<TrimLoop>* loops) {
+    if (loops == nullptr || loops->empty())
+        return;
+    if (loops->size() > 1) {
+        size_t left = loops->size() - 1;
+        double best = 1e7;
+        for (size_t i = 0; i < loops->size(); ++i) {
+            const double x = LeftMost((*loops)[i]);
+            if (x < best) {
+                best = x;
+                left = i;
+            }
+        }
+        std::swap((*loops)[left], loops->back());
+    }
+    for (size_t i = 0; i < loops->size(); ++i)
+        GEI_OrientTrimLoop(&(*loops)[i], i + 1 == loops->size());
+}
+
+int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
+                             double* box) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (loops == nullptr || !object.IsBody() || object.body->faceCount() == 0)
+        return 0;
+    const tvk::FaceTrimLoops range = tvk::faceParamBox(*object.body, 0);
+    if (!range.ok())
+        return 0;
+    const double du = range.u1 - range.u0, dv = range.v1 - range.v0;
+    if (!(du > 0.0) || !(dv > 0.0))
+        return 0;
+    tvk::ParamMap map;
+    if (kind == GEI_TRIM_PLANE_PATCH) {
+        const double s = 0.8 / (du > dv ? du : dv);
+        map = {s, 0.1 - range.u0, s, 0.1 - range.v0};
+    } else {
+        map = {1.0 / du, -range.u0 / du, 1.0 / dv, -range.v0 / dv};
+    }
+    const tvk::FaceTrimLoops made = tvk::faceTrimLoops(*object.body, 0, map);
+    if (!made.ok())
+        return 0;
+    std::vector<TrimLoop> out;
+    auto drop = [&out] {
+        for (TrimLoop& l : out)
+            for (EntData* c : l)
+                delete c;
+    };
+    for (const std::vector<tvk::BodyPtr>& edges : made.loops) {
+        TrimLoop loop;
+        for (const tvk::BodyPtr& edge : edges)
+            if (EntData* curve = GEI_CurveFromEdgeBody(edge, nullptr))
+                loop.push_back(curve);
+        if (loop.empty())
+            continue;
+        out.push_back(std::move(loop));
+        if (!GEI_CloseTrimLoop(&out.back(), lenient)) {
+            drop();
+            return 0;
+        }
+    }
+    GEI_OrderTrimLoops(&out);
+    if (box != nullptr) {
+        box[0] = range.u0;
+        box[1] = range.u1;
+        box[2] = range.v0;
+        box[3] = range.v1;
+    }
+    loops->insert(loops->end(), out.begin(), out.end());
+    return 1;
+}

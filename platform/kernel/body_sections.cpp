@@ -1,0 +1,356 @@
+// Section curves with their faces, splits by many tools and projected wires over
+// OpenCASCADE's section, splitter and projections (see body_sections.h).
+#include "platform/kernel/body_sections.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepOffsetAPI_NormalProjection.hxx>
+#include <BRepProj_Projection.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_Surface.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/kernel/ops_occt.h"
+#include "platform/kernel/parting.h"
+
+namespace tvk {
+namespace {
+
+// Lets the interrupt hook stop a long section.
+class SectionProgress : public Message_ProgressIndicator {
+  public:
+    Standard_Boolean UserBreak() override {
+        stopped = stopped || interruptRequested();
+        return stopped;
+    }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+    bool stopped = false;
+};
+
+// The section built under the interrupt hook: a stop answers Code::interrupted.
+OpResult buildSection(BRepAlgoAPI_Section& section, const char* what) {
+    Handle(SectionProgress) progress = new SectionProgress();
+    section.Build(progress->Start());
+    if (progress->stopped)
+        return failedOp(Code::interrupted, Fault::interrupted, std::string(what) + ": stopped");
+    if (!section.IsDone() || section.HasErrors())
+        return failedOp(Code::failed, std::string(what) + ": the kernel could not cut");
+    return {};
+}
+
+// The section's edges as one body, each with the position of the first argument's face
+// it lies on. An empty section is a success with an empty list.
+BodySection collect(BRepAlgoAPI_Section& section, const Body& first) {
+    BodySection out;
+    TopTools_IndexedMapOfShape faces;
+    for (const TopoDS_Face& f : first.topology().faces)
+        faces.Add(f);
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    std::vector<int> owners;
+    for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) {
+        builder.Add(all, e.Current());
+        TopoDS_Shape face;
+        int owner = -1;
+        if (section.HasAncestorFaceOn1(e.Current(), face)) {
+            const int index = faces.FindIndex(face);
+            owner = index > 0 ? index - 1 : -1;
+        }
+        owners.push_back(owner);
+    }
+    out.edges = makeBody(all);
+    // The body lists each distinct edge once, in the order the compound holds them.
+    out.firstFaces.assign(static_cast<size_t>(out.edges->edgeCount()), -1);
+    TopTools_IndexedMapOfShape listed;
+    for (const TopoDS_Edge& edge : out.edges->topology().edges)
+        listed.Add(edge);
+    int i = 0;
+    for (TopExp_Explorer e(all, TopAbs_EDGE); e.More(); e.Next(), ++i) {
+        const int at = listed.FindIndex(e.Current());
+        if (at > 0 && static_cast<size_t>(at - 1) < out.firstFaces.size() && out.firstFaces[at - 1] < 0)
+            out.firstFaces[at - 1] = owners[static_cast<size_t>(i)];
+    }
+    return out;
+}
+
+BodySection failedSection(const OpResult& r) {
+    BodySection s;
+    s.outcome = r.outcome;
+    return s;
+}
+
+// A body of the edges of `shape` (wires, compounds): fails when it holds none.
+OpResult edgesOf(const TopoDS_Shape& shape, const char* what) {
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    int count = 0;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next(), ++count)
+        builder.Add(all, e.Current());
+    if (count == 0)
+        return failedOp(Code::failed, std::string(what) + ": the wire misses the body");
+    OpResult r;
+    r.body = makeBody(all);
+    return r;
+}
+
+// Whether the projected edge is where the wire first meets the body going along d:
+// the wire lies behind the edge's middle (against d) and no face comes between them.
+bool firstMet(const TopoDS_Edge& edge, const TopoDS_Shape& wire, IntCurvesFace_ShapeIntersector& faces,
+              const gp_Dir& d, double reach) {
+    BRepAdaptor_Curve curve(edge);
+    const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+    const gp_Pnt far = mid.Translated(gp_Vec(d) * -reach);
+    if (mid.Distance(far) < 1e-12)
+        return true;
+    BRepExtrema_DistShapeShape toWire(wire, BRepBuilderAPI_MakeEdge(mid, far).Edge());
+    if (!toWire.IsDone() || toWire.NbSolution() == 0 || toWire.Value() > 1e-4)
+        return false;  // the wire lies ahead of the edge: a projection against d
+    const double back = mid.Distance(toWire.PointOnShape2(1));
+    const double lead = std::max(1e-6, 1e-7 * reach);
+    if (back <= lead)
+        return true;
+    faces.Perform(gp_Lin(mid, d.Reversed()), lead, back - lead);
+    return !faces.IsDone() || faces.NbPnt() == 0;
+}
+
+}  // namespace
+
+BodySection sectionBodies(const Body& a, const Body& b) {
+    if (a.kind() == BodyKind::empty || b.kind() == BodyKind::empty)
+        return failedSection(failedOp(Code::invalidArgument, "section: a body is empty"));
+    BodySection out;
+    const OpResult r = guardedOp("section", Fault::curve, [&]() -> OpResult {
+        BRepAlgoAPI_Section section(shapeOf(a), shapeOf(b), Standard_False);
+        section.ComputePCurveOn1(Standard_True);
+        section.Approximation(Standard_True);
+        section.SetRunParallel(Standard_False);
+        if (OpResult built = buildSection(section, "section"); !built.outcome.ok())
+            return built;
+        out = collect(section, a);
+        OpResult done;
+        done.body = out.edges;
+        return done;
+    });
+    if (!r.ok())
+        return failedSection(r);
+    return out;
+}
+
+BodySection planeSectionFaces(const Body& body, const Point3& point, const Point3& normal) {
+    const gp_Vec n = toVec(normal);
+    if (n.Magnitude() < 1e-14)
+        return failedSection(failedOp(Code::invalidArgument, "planar section: the normal is zero"));
+    if (body.kind() == BodyKind::empty)
+        return failedSection(failedOp(Code::invalidArgument, "planar section: the body is empty"));
+    BodySection out;
+    const OpResult r = guardedOp("planar section", Fault::curve, [&]() -> OpResult {
+        BRepAlgoAPI_Section section(shapeOf(body), gp_Pln(toPnt(point), gp_Dir(n)), Standard_False);
+        section.ComputePCurveOn1(Standard_True);
+        section.Approximation(Standard_True);
+        if (OpResult built = buildSection(section, "planar section"); !built.outcome.ok())
+            return built;
+        out = collect(section, body);
+        OpResult done;
+        done.body = out.edges;
+        return done;
+    });
+    if (!r.ok())
+        return failedSection(r);
+    return out;
+}
+
+OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools) {
+    if (body.faceCount() == 0)
+        return failedOp(Code::invalidArgument, "split: the body has no faces");
+    if (tools.empty())
+        return failedOp(Code::invalidArgument, "split: there are no tools");
+    // Wires split the faces as they are; a sheet or a solid splits them along the
+    // curves where it meets the body. All are given to one imprint.
+    std::vector<BodyPtr> curves;
+    for (const BodyPtr& tool : tools) {
+        if (!tool || tool->kind() == BodyKind::empty)
+            continue;
+        if (tool->faceCount() == 0) {
+            curves.push_back(tool);
+            continue;
+        }
+        const BodySection met = sectionBodies(body, *tool);
+        if (!met.ok()) {
+            OpResult failed;
+            failed.outcome = withFault(met.outcome, Fault::imprint);
+            return failed;
+        }
+        if (met.edges->edgeCount() > 0)
+            curves.push_back(met.edges);
+    }
+    if (curves.empty()) {
+        // Nothing meets the body: the split leaves it as it is.
+        OpResult same;
+        same.body = body.shared_from_this();
+        return same;
+    }
+    return imprintEdges(body, curves);
+}
+
+bool pointsOnBody(const Body& body, std::span<const Point3> points, double tolerance) {
+    if (body.faceCount() == 0)
+        return false;
+    bool all = true;
+    guardedOp("points on body", Fault::query, [&]() -> OpResult {
+        const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
+        std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds(static_cast<size_t>(body.faceCount()));
+        for (const Point3& point : points) {
+            const gp_Pnt p = toPnt(point);
+            bool on = false;
+            for (int f = 0; f < body.faceCount() && !on; ++f) {
+                Bnd_Box box = boxes[static_cast<size_t>(f)];
+                box.Enlarge(tolerance);
+                if (box.IsOut(p))
+                    continue;
+                const TopoDS_Face& face = faceAt(body, f);
+                TopLoc_Location where;
+                const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+                if (surface.IsNull())
+                    continue;
+                const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
+                double u = 0, v = 0, d = 0;
+                if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
+                    ElSLib::Parameters(plane->Pln(), local, u, v);
+                    d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+                } else {
+                    GeomAPI_ProjectPointOnSurf foot(local, surface);
+                    if (foot.NbPoints() == 0)
+                        continue;
+                    foot.LowerDistanceParameters(u, v);
+                    d = foot.LowerDistance();
+                }
+                if (d > tolerance)
+                    continue;
+                auto& bound = bounds[static_cast<size_t>(f)];
+                if (!bound)
+                    bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
+                on = bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+            }
+            if (!on) {
+                all = false;
+                break;
+            }
+        }
+        return {};
+    });
+    return all;
+}
+
+FaceSheets faceSheets(const Body& body) {
+    FaceSheets out;
+    if (body.faceCount() == 0) {
+        out.outcome = Outcome::failure(Code::invalidArgument, "face sheets: the body has no faces");
+        return out;
+    }
+    const OpResult r = guardedOp("face sheets", Fault::sheetMaking, [&]() -> OpResult {
+        out.sheets.reserve(static_cast<size_t>(body.faceCount()));
+        for (const TopoDS_Face& face : body.topology().faces) {
+            BRepBuilderAPI_Copy copy(face, Standard_True, Standard_False);
+            if (!copy.IsDone() || copy.Shape().IsNull())
+                return failedOp(Code::failed, "face sheets: the kernel could not copy a face");
+            TopoDS_Shell shell;
+            BRep_Builder builder;
+            builder.MakeShell(shell);
+            builder.Add(shell, copy.Shape());
+            out.sheets.push_back(makeBody(shell));
+            if (interruptRequested())
+                return failedOp(Code::interrupted, Fault::interrupted, "face sheets: stopped");
+        }
+        return {};
+    });
+    if (!r.outcome.ok()) {
+        out.outcome = r.outcome;
+        out.sheets.clear();
+    }
+    return out;
+}
+
+OpResult divideClosedFaces(const Body& body) {
+    if (body.faceCount() == 0)
+        return failedOp(Code::invalidArgument, "divide closed faces: the body has no faces");
+    return guardedOp("divide closed faces", Fault::healing, [&]() -> OpResult {
+        ShapeUpgrade_ShapeDivideClosed divide(shapeOf(body));
+        divide.SetNbSplitPoints(1);
+        divide.Perform();
+        OpResult r;
+        r.body = divide.Result().IsNull() ? body.shared_from_this() : makeBody(divide.Result());
+        return r;
+    });
+}
+
+OpResult projectWireAlong(const Body& body, const Body& wire, const Point3& direction) {
+    const gp_Vec d = toVec(direction);
+    if (d.Magnitude() < 1e-14)
+        return failedOp(Code::invalidArgument, "projection: the direction is zero");
+    if (body.faceCount() == 0 || wire.edgeCount() == 0)
+        return failedOp(Code::invalidArgument, "projection: nothing to project or nothing to project onto");
+    return guardedOp("projection", Fault::curve, [&]() -> OpResult {
+        const gp_Dir dir(d);
+        BRepProj_Projection projection(shapeOf(wire), shapeOf(body), dir);
+        if (!projection.IsDone())
+            return failedOp(Code::failed, "projection: the wire misses the body");
+        // The projection runs both ways through the body: only the edges the wire
+        // meets first going along the direction are kept.
+        Bnd_Box box;
+        BRepBndLib::Add(shapeOf(body), box);
+        BRepBndLib::Add(shapeOf(wire), box);
+        const double reach = box.IsVoid() ? 1.0 : 2.0 * std::sqrt(box.SquareExtent()) + 1.0;
+        IntCurvesFace_ShapeIntersector faces;
+        faces.Load(shapeOf(body), 1e-7);
+        TopoDS_Compound kept;
+        BRep_Builder builder;
+        builder.MakeCompound(kept);
+        for (TopExp_Explorer e(projection.Shape(), TopAbs_EDGE); e.More(); e.Next())
+            if (firstMet(TopoDS::Edge(e.Current()), shapeOf(wire), faces, dir, reach))
+                builder.Add(kept, e.Current());
+        return edgesOf(kept, "projection");
+    });
+}
+
+OpResult projectWireOnFace(const Body& body, int face, const Body& wire) {
+    if (face < 0 || face >= body.faceCount())
+        return failedOp(Code::invalidArgument, "projection: no such face");
+    if (wire.edgeCount() == 0)
+        return failedOp(Code::invalidArgument, "projection: the wire has no edges");
+    return guardedOp("projection", Fault::curve, [&]() -> OpResult {
+        BRepOffsetAPI_NormalProjection projection(faceAt(body, face));
+        projection.Add(shapeOf(wire));
+        projection.SetParams(1e-6, 1e-6, GeomAbs_C2, 14, 16);
+        projection.Build();
+        if (!projection.IsDone())
+            return failedOp(Code::failed, "projection: the wire misses the face");
+        return edgesOf(projection.Shape(), "projection");
+    });
+}
+
+}  // namespace tvk
