@@ -16,6 +16,7 @@
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/kernel/body_occt.h"
@@ -545,7 +546,7 @@ std::shared_ptr<const Body::Topology> oneEdgeWireTopology(const TopoDS_Edge& edg
 
 BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge) {
     if (!edge.IsNull() && !BRep_Tool::Degenerated(edge))
-        return std::make_shared<const Body>(std::make_unique<Body::PendingEdge>(Body::PendingEdge{edge}));
+        return std::make_shared<const Body>(Body::PendingEdge{edge});
     BRep_Builder builder;
     TopoDS_Wire wire;
     builder.MakeWire(wire);
@@ -584,13 +585,30 @@ Body::Body(std::shared_ptr<const Topology> topology, std::vector<Id> faceIds, st
     ready_.store(topology_.get(), std::memory_order_release);
 }
 
-Body::Body(std::unique_ptr<PendingEdge> edge) : pending_(std::move(edge)), edgeIds_(1, kNoId) {}
+static_assert(sizeof(Body::PendingEdge) <= 3 * sizeof(void*) && alignof(Body::PendingEdge) <= alignof(void*),
+              "a pending edge fits the room a body keeps for it");
 
-Body::~Body() = default;
+Body::Body(const PendingEdge& edge) : hasPending_(true) {
+    new (pendingRoom_) PendingEdge(edge);
+}
+
+Body::~Body() {
+    if (hasPending_)
+        std::launder(reinterpret_cast<PendingEdge*>(pendingRoom_))->~PendingEdge();
+}
+
+const Body::PendingEdge& Body::pendingEdge() const {
+    return *std::launder(reinterpret_cast<const PendingEdge*>(pendingRoom_));
+}
+
+const std::vector<Id>& Body::loneEdgeIds() {
+    static const std::vector<Id> ids(1, kNoId);
+    return ids;
+}
 
 const Body::Topology& Body::makePendingTopology() const {
     std::call_once(pendingMade_, [this] {
-        topology_ = oneEdgeWireTopology(pending_->edge);
+        topology_ = oneEdgeWireTopology(pendingEdge().edge);
         ready_.store(topology_.get(), std::memory_order_release);
     });
     return *ready_.load(std::memory_order_acquire);
@@ -599,17 +617,17 @@ const Body::Topology& Body::makePendingTopology() const {
 // A pending edge's body is a wire of that one edge: its kind and its face and
 // edge counts need no topology.
 BodyKind Body::kind() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return BodyKind::wire;
     return topology_->kind;
 }
 int Body::faceCount() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return 0;
     return static_cast<int>(topology_->faces.size());
 }
 int Body::edgeCount() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return 1;
     return static_cast<int>(topology_->edges.size());
 }
@@ -622,7 +640,7 @@ Id Body::faceId(int face) const {
 }
 
 Id Body::edgeId(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? edgeIds_[edge] : kNoId;
+    return edge >= 0 && edge < edgeCount() ? edgeIds()[edge] : kNoId;
 }
 
 int Body::findFace(Id id, bool loose) const {
@@ -638,8 +656,9 @@ int Body::findFace(Id id, bool loose) const {
 int Body::findEdge(Id id, bool loose) const {
     if (id == kNoId)
         return -1;
-    for (size_t i = 0; i < edgeIds_.size(); ++i) {
-        if (idsMatch(edgeIds_[i], id, loose))
+    const std::vector<Id>& ids = edgeIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (idsMatch(ids[i], id, loose))
             return static_cast<int>(i);
     }
     return -1;
@@ -685,7 +704,7 @@ BodyPtr Body::withIds(std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyI
 }
 
 BodyPtr Body::withAttributes(Attributes attributes) const {
-    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds_, bodyId_, std::move(attributes));
+    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds(), bodyId_, std::move(attributes));
 }
 
 }  // namespace tvk
