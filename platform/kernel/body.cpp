@@ -3,6 +3,9 @@
 
 #include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -59,13 +62,27 @@ std::vector<T> fitted(std::vector<T> v, size_t n) {
     return v;
 }
 
+// Whether the edge has a curve or polygon on a closed surface or triangulation: only
+// such an edge can be a seam of a face (BRep_Tool::IsClosed asks the same of the
+// representations on that face's surface and triangulation). One pass over the edge's
+// representations spares most edges the look-up of every face's surface.
+bool hasClosedRepresentation(const TopoDS_Edge& edge) {
+    const auto* data = static_cast<const BRep_TEdge*>(edge.TShape().get());
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(data->Curves()); it.More(); it.Next()) {
+        const Handle(BRep_CurveRepresentation)& r = it.Value();
+        if (r->IsCurveOnClosedSurface() || r->IsPolygonOnClosedTriangulation())
+            return true;
+    }
+    return false;
+}
+
 // True for an edge the program does not see: degenerate, or a seam of every face it
 // bounds (the faces by position in `faces`).
 bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<int>& adjacent,
                   const std::vector<TopoDS_Face>& faces) {
     if (BRep_Tool::Degenerated(edge))
         return true;
-    if (adjacent.empty())
+    if (adjacent.empty() || !hasClosedRepresentation(edge))
         return false;
     for (int f : adjacent) {
         if (!BRep_Tool::IsClosed(edge, faces[f]))
