@@ -721,7 +721,8 @@ BodyPtr Body::withIds(std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyI
 }
 
 BodyPtr Body::withAttributes(Attributes attributes) const {
-    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds(), bodyId_, std::move(attributes));
+    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds(), bodyId_,
+                                        std::move(attributes));
 }
 
 }  // namespace tvk

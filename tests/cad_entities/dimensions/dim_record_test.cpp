@@ -257,7 +257,8 @@ TEST_F(DimRecord, EmptySlotsEndAsEveryTextValueWhereTheRecordStands) {
         const std::string record =
             Slurp(path).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
         int marks = 0;
-        for (std::size_t at = record.find(c.ending); at != std::string::npos; at = record.find(c.ending, at + 1))
+        for (std::size_t at = record.find(c.ending); at != std::string::npos;
+             at = record.find(c.ending, at + 1))
             ++marks;
         EXPECT_GE(marks, empty);
         if (c.never != nullptr)
