@@ -450,6 +450,14 @@ FILE* FIO_Open(signed char mode, int operation, const char* path, double* versio
     }
     if (!file)
         return nullptr;
+    if (!write && mode != 2) {
+        // A document read takes its records through the same large buffer: a
+        // record's kernel block then costs no read of the system's own.
+        // (A binary document's tag is read as it opens; its stream keeps the
+        // system's buffer.)
+        DropWriteBuffer(file);
+        GiveWriteBuffer(file);
+    }
     FIO_ForgetStream(file);  // a new FILE may sit where a closed one was
     if (!write) {
         // A stream opened for reading does not know its file offset until it

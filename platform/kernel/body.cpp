@@ -3,6 +3,9 @@
 
 #include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -16,6 +19,7 @@
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/kernel/body_occt.h"
@@ -58,13 +62,27 @@ std::vector<T> fitted(std::vector<T> v, size_t n) {
     return v;
 }
 
+// Whether the edge has a curve or polygon on a closed surface or triangulation: only
+// such an edge can be a seam of a face (BRep_Tool::IsClosed asks the same of the
+// representations on that face's surface and triangulation). One pass over the edge's
+// representations spares most edges the look-up of every face's surface.
+bool hasClosedRepresentation(const TopoDS_Edge& edge) {
+    const auto* data = static_cast<const BRep_TEdge*>(edge.TShape().get());
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(data->Curves()); it.More(); it.Next()) {
+        const Handle(BRep_CurveRepresentation)& r = it.Value();
+        if (r->IsCurveOnClosedSurface() || r->IsPolygonOnClosedTriangulation())
+            return true;
+    }
+    return false;
+}
+
 // True for an edge the program does not see: degenerate, or a seam of every face it
 // bounds (the faces by position in `faces`).
 bool isHiddenEdge(const TopoDS_Edge& edge, const std::vector<int>& adjacent,
                   const std::vector<TopoDS_Face>& faces) {
     if (BRep_Tool::Degenerated(edge))
         return true;
-    if (adjacent.empty())
+    if (adjacent.empty() || !hasClosedRepresentation(edge))
         return false;
     for (int f : adjacent) {
         if (!BRep_Tool::IsClosed(edge, faces[f]))
@@ -545,7 +563,7 @@ std::shared_ptr<const Body::Topology> oneEdgeWireTopology(const TopoDS_Edge& edg
 
 BodyPtr makeOneEdgeWireBody(const TopoDS_Edge& edge) {
     if (!edge.IsNull() && !BRep_Tool::Degenerated(edge))
-        return std::make_shared<const Body>(std::make_unique<Body::PendingEdge>(Body::PendingEdge{edge}));
+        return std::make_shared<const Body>(Body::PendingEdge{edge});
     BRep_Builder builder;
     TopoDS_Wire wire;
     builder.MakeWire(wire);
@@ -584,13 +602,30 @@ Body::Body(std::shared_ptr<const Topology> topology, std::vector<Id> faceIds, st
     ready_.store(topology_.get(), std::memory_order_release);
 }
 
-Body::Body(std::unique_ptr<PendingEdge> edge) : pending_(std::move(edge)), edgeIds_(1, kNoId) {}
+static_assert(sizeof(Body::PendingEdge) <= 3 * sizeof(void*) && alignof(Body::PendingEdge) <= alignof(void*),
+              "a pending edge fits the room a body keeps for it");
 
-Body::~Body() = default;
+Body::Body(const PendingEdge& edge) : hasPending_(true) {
+    new (pendingRoom_) PendingEdge(edge);
+}
+
+Body::~Body() {
+    if (hasPending_)
+        std::launder(reinterpret_cast<PendingEdge*>(pendingRoom_))->~PendingEdge();
+}
+
+const Body::PendingEdge& Body::pendingEdge() const {
+    return *std::launder(reinterpret_cast<const PendingEdge*>(pendingRoom_));
+}
+
+const std::vector<Id>& Body::loneEdgeIds() {
+    static const std::vector<Id> ids(1, kNoId);
+    return ids;
+}
 
 const Body::Topology& Body::makePendingTopology() const {
     std::call_once(pendingMade_, [this] {
-        topology_ = oneEdgeWireTopology(pending_->edge);
+        topology_ = oneEdgeWireTopology(pendingEdge().edge);
         ready_.store(topology_.get(), std::memory_order_release);
     });
     return *ready_.load(std::memory_order_acquire);
@@ -599,17 +634,17 @@ const Body::Topology& Body::makePendingTopology() const {
 // A pending edge's body is a wire of that one edge: its kind and its face and
 // edge counts need no topology.
 BodyKind Body::kind() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return BodyKind::wire;
     return topology_->kind;
 }
 int Body::faceCount() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return 0;
     return static_cast<int>(topology_->faces.size());
 }
 int Body::edgeCount() const {
-    if (pending_ != nullptr)
+    if (hasPending_)
         return 1;
     return static_cast<int>(topology_->edges.size());
 }
@@ -622,7 +657,7 @@ Id Body::faceId(int face) const {
 }
 
 Id Body::edgeId(int edge) const {
-    return edge >= 0 && edge < edgeCount() ? edgeIds_[edge] : kNoId;
+    return edge >= 0 && edge < edgeCount() ? edgeIds()[edge] : kNoId;
 }
 
 int Body::findFace(Id id, bool loose) const {
@@ -638,8 +673,9 @@ int Body::findFace(Id id, bool loose) const {
 int Body::findEdge(Id id, bool loose) const {
     if (id == kNoId)
         return -1;
-    for (size_t i = 0; i < edgeIds_.size(); ++i) {
-        if (idsMatch(edgeIds_[i], id, loose))
+    const std::vector<Id>& ids = edgeIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (idsMatch(ids[i], id, loose))
             return static_cast<int>(i);
     }
     return -1;
@@ -685,7 +721,8 @@ BodyPtr Body::withIds(std::vector<Id> faceIds, std::vector<Id> edgeIds, Id bodyI
 }
 
 BodyPtr Body::withAttributes(Attributes attributes) const {
-    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds_, bodyId_, std::move(attributes));
+    return std::make_shared<const Body>(sharedTopology(), faceIds_, edgeIds(), bodyId_,
+                                        std::move(attributes));
 }
 
 }  // namespace tvk

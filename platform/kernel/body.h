@@ -52,8 +52,9 @@ class Body : public std::enable_shared_from_this<Body> {
     // A wire body of one edge that is no degenerate one, without ids or attributes:
     // the wire and its topology are made when something first asks for them (a new
     // curve's edge is often made and let go unasked). Its kind and counts are known
-    // without them.
-    explicit Body(std::unique_ptr<PendingEdge> edge);
+    // without them. The edge is kept inside the body, and its one "no id" needs no
+    // list of its own: such a body costs one allocation.
+    explicit Body(const PendingEdge& edge);
     ~Body();
     Body(const Body&) = delete;
     Body& operator=(const Body&) = delete;
@@ -69,7 +70,7 @@ class Body : public std::enable_shared_from_this<Body> {
     // The id of the body itself; only a body with neither faces nor edges has one.
     Id bodyId() const { return bodyId_; }
     const std::vector<Id>& faceIds() const { return faceIds_; }
-    const std::vector<Id>& edgeIds() const { return edgeIds_; }
+    const std::vector<Id>& edgeIds() const { return hasPending_ ? loneEdgeIds() : edgeIds_; }
 
     const Attributes& attributes() const { return attributes_; }
 
@@ -108,6 +109,9 @@ class Body : public std::enable_shared_from_this<Body> {
   private:
     // Makes the topology of a body of a pending edge, once, whichever thread asks first.
     const Topology& makePendingTopology() const;
+    // The id list of a body of one pending edge: one "no id".
+    static const std::vector<Id>& loneEdgeIds();
+    const PendingEdge& pendingEdge() const;
     const std::shared_ptr<const Topology>& sharedTopology() const {
         (void)topology();
         return topology_;
@@ -116,9 +120,11 @@ class Body : public std::enable_shared_from_this<Body> {
     mutable std::shared_ptr<const Topology> topology_;
     // The topology once made (at once, or when first asked for a pending edge).
     mutable std::atomic<const Topology*> ready_{nullptr};
-    // The edge of a body whose topology is made when first asked; kept, unchanged,
-    // for the body's life.
-    std::unique_ptr<PendingEdge> pending_;
+    // The edge of a body whose topology is made when first asked (when hasPending_);
+    // kept, unchanged, for the body's life. The room fits OpenCASCADE's edge handle
+    // (two handles and an orientation), checked where the edge is defined.
+    alignas(void*) unsigned char pendingRoom_[3 * sizeof(void*)];
+    bool hasPending_ = false;
     mutable std::once_flag pendingMade_;
     std::vector<Id> faceIds_;
     std::vector<Id> edgeIds_;

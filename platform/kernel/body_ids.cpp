@@ -13,6 +13,11 @@ BodyPtr assignIds(const Body& body, bool renumber, IdCounter& counter) {
     Id bodyId = body.bodyId();
     if (faces.empty() && edges.empty() && (renumber || bodyId == kNoId))
         bodyId = counter.take();
+    // A body whose ids were all in place already is handed back rather than copied.
+    if (bodyId == body.bodyId() && edges == body.edgeIds() && faces == body.faceIds()) {
+        if (BodyPtr same = body.weak_from_this().lock())
+            return same;
+    }
     return body.withIds(std::move(faces), std::move(edges), bodyId);
 }
 

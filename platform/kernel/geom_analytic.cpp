@@ -81,29 +81,29 @@ OpResult makeEllipseEdge(const EllipseRecord& record) {
 }
 
 OpResult makeConicEdge(const Point3& start, const Point3& corner, const Point3& end, double rho) {
-    return guardedOp("conic", [&]() -> OpResult {
-        if (!finite(start) || !finite(corner) || !finite(end) || !std::isfinite(rho))
-            return failedOp(Code::invalidArgument, "conic: a value is not a number");
-        if (!(rho > 0.0 && rho < 1.0))
-            return failedOp(Code::invalidArgument, "conic: the shape value lies outside 0 to 1");
-        const gp_Pnt a(start.x, start.y, start.z), c(corner.x, corner.y, corner.z), b(end.x, end.y, end.z);
-        const gp_Vec chord(a, b);
-        if (chord.Magnitude() < 1e-6)
-            return failedOp(Code::invalidArgument, "conic: the start and the end coincide");
-        // The end tangents must meet off the chord: a corner on the chord's line
-        // gives no conic.
-        if (chord.Crossed(gp_Vec(a, c)).Magnitude() <= 1e-12 * chord.SquareMagnitude())
-            return failedOp(Code::invalidArgument, "conic: the end tangents do not meet");
-        // The rational quadratic Bezier with weights 1, w, 1 has its shoulder at
-        // w / (1 + w) of the way from the chord's middle to the corner.
-        BSplineRecord r;
-        r.degree = 2;
-        r.rational = true;
-        r.poles = {start, corner, end};
-        r.weights = {1.0, rho / (1.0 - rho), 1.0};
-        r.knots = {0, 0, 0, 1, 1, 1};
-        return makeBSplineEdge(r);
-    });
+    // The checks below are plain arithmetic that cannot fault; the edge itself is made
+    // under the B-spline maker's guard, so that a conic costs one guarded call.
+    if (!finite(start) || !finite(corner) || !finite(end) || !std::isfinite(rho))
+        return failedOp(Code::invalidArgument, "conic: a value is not a number");
+    if (!(rho > 0.0 && rho < 1.0))
+        return failedOp(Code::invalidArgument, "conic: the shape value lies outside 0 to 1");
+    const gp_Pnt a(start.x, start.y, start.z), c(corner.x, corner.y, corner.z), b(end.x, end.y, end.z);
+    const gp_Vec chord(a, b);
+    if (chord.Magnitude() < 1e-6)
+        return failedOp(Code::invalidArgument, "conic: the start and the end coincide");
+    // The end tangents must meet off the chord: a corner on the chord's line
+    // gives no conic.
+    if (chord.Crossed(gp_Vec(a, c)).Magnitude() <= 1e-12 * chord.SquareMagnitude())
+        return failedOp(Code::invalidArgument, "conic: the end tangents do not meet");
+    // The rational quadratic Bezier with weights 1, w, 1 has its shoulder at
+    // w / (1 + w) of the way from the chord's middle to the corner.
+    BSplineRecord r;
+    r.degree = 2;
+    r.rational = true;
+    r.poles = {start, corner, end};
+    r.weights = {1.0, rho / (1.0 - rho), 1.0};
+    r.knots = {0, 0, 0, 1, 1, 1};
+    return makeBSplineEdge(r);
 }
 
 OpResult makeArcThroughPoints(const Point3& a, const Point3& b, const Point3& c) {

@@ -427,7 +427,9 @@ std::string firstFault(const TopoDS_Shape& shape) {
 // block where it lies instead of from a copy.
 class MemoryBuffer : public std::streambuf {
   public:
-    MemoryBuffer(const uint8_t* data, size_t size) {
+    MemoryBuffer() = default;
+    MemoryBuffer(const uint8_t* data, size_t size) { reset(data, size); }
+    void reset(const uint8_t* data, size_t size) {
         char* p = const_cast<char*>(reinterpret_cast<const char*>(data));
         setg(p, p, p + size);
     }
@@ -636,6 +638,23 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
     return Outcome::success();
 }
 
+namespace {
+
+// The stream the shape reader reads a body's bytes through: made once for each thread
+// (a stream costs more to make than a small body costs to read) and pointed at each
+// body's bytes in turn, its state cleared.
+struct ShapeStream {
+    MemoryBuffer buffer;
+    std::istream stream{&buffer};
+};
+
+ShapeStream& shapeStream() {
+    thread_local ShapeStream s;
+    return s;
+}
+
+}  // namespace
+
 Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed,
                   FileInfo* info) {
     bodies.clear();
@@ -685,9 +704,11 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
                 const Outcome form = checkShapeBytes(shapeBytes, shapeLength);
                 if (!form.ok())
                     return form;
-                MemoryBuffer buffer(shapeBytes, shapeLength);
-                std::istream s(&buffer);
-                BinTools::Read(shape, s);
+                ShapeStream& in = shapeStream();
+                in.buffer.reset(shapeBytes, shapeLength);
+                in.stream.clear();
+                BinTools::Read(shape, in.stream);
+                in.buffer.reset(nullptr, 0);
                 if (shape.IsNull())
                     return damaged("a shape could not be read");
                 const std::string fault = firstFault(shape);

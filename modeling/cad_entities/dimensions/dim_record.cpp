@@ -26,6 +26,8 @@
 #include <string>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/fio_state.h"
+#include "modeling/base/fio_text.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/base/txt.h"
@@ -242,27 +244,45 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     const int slots = v >= 3 ? DIM_PIECE_COUNT : kOldPieceCount;
     if (v >= 3)
         FIO_WriteShort(stream, mode, DIM_PIECE_COUNT);
-    // Most slots are empty. In binary an empty slot's mark is four zero
-    // bytes, so a run of them goes out as one write of the same bytes.
+    // Most slots are empty, and a run of empty marks goes out as one write of
+    // the same bytes: in binary four zero bytes a mark, in text the mark's
+    // eight zero digits and the separator after a value (a blank inside a
+    // record, a line end outside one).
     static constexpr unsigned char kEmptyMarks[4 * DIM_PIECE_COUNT] = {};
-    int emptyRun = 0;
+    const auto marksWith = [](const char* separator) {
+        std::string marks;
+        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+            marks.append("00000000").append(separator);
+        return marks;
+    };
+    static const std::string kEmptyMarksInRecord = marksWith(" ");
+    static const std::string kEmptyMarksOnLines = marksWith("\r\n");
     const bool binary = mode == FIO_MODE_BINARY_DOC;
+    const bool text = mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_TEXT;
+    const std::string& textMarks = FIO_GetRecordLevel(stream) > 0 ? kEmptyMarksInRecord : kEmptyMarksOnLines;
+    const std::size_t textMarkSize = textMarks.size() / DIM_PIECE_COUNT;
+    int emptyRun = 0;
+    const auto writeEmptyRun = [&] {
+        if (emptyRun == 0)
+            return;
+        if (binary)
+            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
+        else
+            FIO_TextPut(stream, textMarks.data(), textMarkSize * static_cast<std::size_t>(emptyRun));
+        emptyRun = 0;
+    };
     for (int i = 0; i < slots; ++i) {
         TextClass* piece = GetPiece(i);
-        if (piece == nullptr && binary) {
+        if (piece == nullptr && (binary || text)) {
             ++emptyRun;
             continue;
         }
-        if (emptyRun > 0) {
-            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
-            emptyRun = 0;
-        }
+        writeEmptyRun();
         FIO_WriteHex(stream, mode, piece != nullptr ? 1u : 0u);
         if (piece != nullptr && piece->Write(stream, mode, generation) == 0)
             return 0;
     }
-    if (emptyRun > 0)
-        FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
+    writeEmptyRun();
     if (v >= 4)
         FIO_WriteStdString(stream, mode, StandardNameOf(r));
     if (v >= 2)

@@ -221,6 +221,65 @@ TEST_F(DimRecord, VersionTwelveIsWrittenAsItsGoldenBytes) {
     }
 }
 
+// Where the record stands decides how a value ends in text: on a line of its
+// own at the document's top, with a blank inside a record. The empty piece
+// slots, which go out together, end as every other value there, and the
+// record reads back from either place.
+TEST_F(DimRecord, EmptySlotsEndAsEveryTextValueWhereTheRecordStands) {
+    constexpr signed char kText = FIO_MODE_TEXT_DOC;
+    auto d = Everything('M');
+    int empty = 0;
+    for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+        empty += d->GetPiece(i) == nullptr ? 1 : 0;
+    ASSERT_GT(empty, 1);
+    struct Case {
+        const char* name;
+        bool nested;
+        const char* ending;  // after an empty slot's mark
+        const char* never;   // nowhere in the record (null: no such check)
+    };
+    const Case cases[] = {{"at the top", false, "00000000\r\n", nullptr},
+                          {"inside a record", true, "00000000 ", "00000000\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.file(c.nested ? "nested" : "top");
+        FILE* out = FIO_Open(kText, FIO_OP_WRITE, path.c_str());
+        ASSERT_NE(out, nullptr);
+        if (c.nested)
+            FIO_WriteRecordStart(out, kText, "Dimension");
+        const long start = std::ftell(out);
+        ASSERT_EQ(d->WriteData(out, kText, FILE_SAVE_GENERATION_CURRENT), ENT_READ_OK);
+        const long end = std::ftell(out);
+        if (c.nested)
+            FIO_WriteRecordEnd(out, kText);
+        FIO_WriteLong(out, kText, kSentinel);
+        ASSERT_TRUE(FIO_Close(out, kText));
+        const std::string record =
+            Slurp(path).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        int marks = 0;
+        for (std::size_t at = record.find(c.ending); at != std::string::npos;
+             at = record.find(c.ending, at + 1))
+            ++marks;
+        EXPECT_GE(marks, empty);
+        if (c.never != nullptr)
+            EXPECT_EQ(record.find(c.never), std::string::npos);
+
+        FILE* in = FIO_Open(kText, FIO_OP_READ, path.c_str());
+        ASSERT_NE(in, nullptr);
+        if (c.nested)
+            FIO_ReadRecordStart(in, kText);
+        DimenClass read;
+        read.SetKind('M');
+        EXPECT_EQ(read.ReadData(in, kText), ENT_READ_OK);
+        if (c.nested)
+            FIO_ReadRecordEnd(in, kText);
+        EXPECT_EQ(FIO_ReadLong(in, kText), kSentinel);
+        EXPECT_FALSE(FIO_Failed(in));
+        FIO_Close(in, kText);
+        ExpectSameDimension(*d, read);
+    }
+}
+
 // Each save generation writes its version; reading it back gives what that
 // version keeps: old tolerance modes and units mapped, the old sign of the
 // lower tolerance, zero flags of old records set, no name before 4, no

@@ -360,6 +360,28 @@ TEST(BodyTopology, UniqueIdsKeepTheBody) {
     EXPECT_EQ(repeated->faceId(1), 1);  // the input is unchanged
 }
 
+// Ids all in place already leave the body as it is, and take nothing from the
+// counter; a missing one, or renumbering, makes a new body and the input stays.
+TEST(BodyTopology, AssignedIdsKeepTheBody) {
+    const BodyPtr block = makeBlock(Frame{}, 1, 1, 1).body;
+    IdCounter counter;
+    const BodyPtr labelled = assignIds(*block, false, counter);
+    ASSERT_NE(labelled, block);
+    const Id next = counter.peek();
+    EXPECT_EQ(assignIds(*labelled, false, counter), labelled);
+    EXPECT_EQ(counter.peek(), next);
+    std::vector<Id> faces = labelled->faceIds();
+    faces[2] = kNoId;
+    const BodyPtr gap = labelled->withIds(faces, labelled->edgeIds());
+    const BodyPtr filled = assignIds(*gap, false, counter);
+    EXPECT_NE(filled, gap);
+    EXPECT_NE(filled->faceId(2), kNoId);
+    EXPECT_EQ(gap->faceId(2), kNoId);  // the input is unchanged
+    const BodyPtr renumbered = assignIds(*labelled, true, counter);
+    EXPECT_NE(renumbered, labelled);
+    EXPECT_NE(renumbered->faceId(0), labelled->faceId(0));
+}
+
 TEST(BodyTopology, PointBodyCarriesTheId) {
     IdCounter counter;
     const BodyPtr empty = makeBody(TopoDS_Shape());
