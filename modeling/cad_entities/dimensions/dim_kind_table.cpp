@@ -1,6 +1,8 @@
 // The table of kind routines.
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
+#include "modeling/cad_entities/dimensions/cmark.h"
+#include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 
@@ -23,13 +25,42 @@ DimKindRoutines LinearRow() {
     return r;
 }
 
+DimKindRoutines CenterMarkRow() {
+    DimKindRoutines r;
+    r.regenerate = cmark_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return cmark_Tessellate(d); };
+    r.draw = cmark_Draw;
+    r.transform = cmark_Transform;
+    r.displayPieces = cmark_GetDisplayPieces;
+    r.extents = cmark_GetExtents;
+    r.minDefPoints = 1;
+    return r;
+}
+
+DimKindRoutines DetailRow() {
+    DimKindRoutines r;
+    r.regenerate = detdim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return detdim_Tessellate(d); };
+    r.draw = detdim_Draw;
+    r.transform = detdim_Transform;
+    r.displayPieces = detdim_GetDisplayPieces;
+    r.minDefPoints = 2;
+    return r;
+}
+
 }  // namespace
 
 const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     static const DimKindRoutines empty;
     static const DimKindRoutines linear = LinearRow();
+    static const DimKindRoutines centerMark = CenterMarkRow();
+    static const DimKindRoutines detail = DetailRow();
     if (dim_IsLinearKind(kind))
         return linear;
+    if (kind == DIM_KIND_CENTER_MARK)
+        return centerMark;
+    if (kind == DIM_KIND_DETAIL)
+        return detail;
     return empty;
 }
 

@@ -104,6 +104,9 @@ class DimenClass : public EntData {
     // A frame is not saved below generation 4: not even its header.
     bool SavedInGeneration(int generation) const override;
     bool ModelValuesInRange() const override;
+    // The display mode, then the kind's display points again (a detail
+    // marker's circle takes its number of points from the mode).
+    void SetDisplayMode(int mode) override;
 
     // ---- regeneration, display and editing (dim_ops.cpp) ----
     // Regenerates the parents, finds the solid edges again, runs the kind's
