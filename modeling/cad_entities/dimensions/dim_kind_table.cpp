@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/dimensions/raddim.h"
 
 namespace {
 
@@ -37,6 +38,18 @@ DimKindRoutines CenterMarkRow() {
     return r;
 }
 
+DimKindRoutines RadialRow() {
+    DimKindRoutines r;
+    r.regenerate = raddim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return raddim_Tessellate(d); };
+    r.draw = raddim_Draw;
+    r.transform = raddim_Transform;
+    r.displayPieces = raddim_GetDisplayPieces;
+    r.measure = raddim_MeasuredValue;
+    r.minDefPoints = 1;
+    return r;
+}
+
 DimKindRoutines DetailRow() {
     DimKindRoutines r;
     r.regenerate = detdim_Regenerate;
@@ -57,6 +70,9 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     static const DimKindRoutines detail = DetailRow();
     if (dim_IsLinearKind(kind))
         return linear;
+    static const DimKindRoutines radial = RadialRow();
+    if (dim_IsRadialKind(kind))
+        return radial;
     if (kind == DIM_KIND_CENTER_MARK)
         return centerMark;
     if (kind == DIM_KIND_DETAIL)
