@@ -102,7 +102,8 @@ std::vector<Pt3D> SnapPointsOf(const EntData& entity, SnapKind kind) {
     for (size_t i = 0; i < e.size();) {
         const auto n = static_cast<size_t>(e[i].x);
         if (static_cast<SnapKind>(e[i].y) == kind)
-            out.insert(out.end(), e.begin() + static_cast<long>(i) + 1, e.begin() + static_cast<long>(i + 1 + n));
+            out.insert(out.end(), e.begin() + static_cast<long>(i) + 1,
+                       e.begin() + static_cast<long>(i + 1 + n));
         i += n + 1;
     }
     return out;

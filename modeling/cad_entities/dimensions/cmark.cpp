@@ -114,7 +114,8 @@ void cmark_Draw(DimenClass& mark, int) {
     const DPt3D* p = mark.DPoints();
     DimDrawPort& port = dim_DrawPort();
     for (const auto& s : kSegments) {
-        const Pt3D segment[2] = {Pt3D(p[s[0]].x, p[s[0]].y, p[s[0]].z), Pt3D(p[s[1]].x, p[s[1]].y, p[s[1]].z)};
+        const Pt3D segment[2] = {Pt3D(p[s[0]].x, p[s[0]].y, p[s[0]].z),
+                                 Pt3D(p[s[1]].x, p[s[1]].y, p[s[1]].z)};
         port.PolyLine(segment, 2, mark.Pen());
     }
 }

@@ -502,7 +502,8 @@ int raddim_Regenerate(DimenClass& d, bool full) {
                 return 0;
             const Pt3D ur = Unit(r);
             const Pt3D P1 = centre + ur * radius;
-            const Pt3D pts[3] = {centre, P1, P1 + ur * (s2 * d.GetFirstOffset()) + X * (s1 * d.GetNextOffset())};
+            const Pt3D pts[3] = {centre, P1,
+                                 P1 + ur * (s2 * d.GetFirstOffset()) + X * (s1 * d.GetNextOffset())};
             d.AssignPts(pts, 3);
         }
     }
@@ -520,7 +521,7 @@ void raddim_LayoutText(DimenClass& d) {
     const Pt3D A = raddim_TextAnchor(d, 1);
     const Pt3D w = Unit(A - P(d, 1));
     const Pt3D t = d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? Unit(P(d, 2) - raddim_Knee(d))
-                                                                  : Unit(P(d, 1) - P(d, 0));
+                                                                 : Unit(P(d, 1) - P(d, 0));
     AppendDualSide(d);
     PlaceMainText(d);
     PlaceTolerances(d, A, w);

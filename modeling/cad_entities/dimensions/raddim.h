@@ -34,7 +34,8 @@ Pt3D raddim_TextAnchor(const DimenClass& dim, int purpose);
 // The measured curve's centre and radius for the curve point *curvePoint
 // (which an ellipse moves onto itself along the ray from its centre). False
 // for a parent that gives no circle.
-bool raddim_CurveCentre(const DimenClass& dim, EntData& curve, Pt3D* curvePoint, Pt3D* centre, double* radius);
+bool raddim_CurveCentre(const DimenClass& dim, EntData& curve, Pt3D* curvePoint, Pt3D* centre,
+                        double* radius);
 // For '\\' and '^' on a curve: a curve point off the curve's ends goes to
 // the curve's middle and the points are completed again.
 void raddim_KeepOnArc(DimenClass& dim, EntData& curve);

@@ -122,19 +122,9 @@ TEST_F(DimMarksTest, MarkOnACircleHasItsThirteenPointsAndSixSegments) {
     const Pt3D X = circle.GetXAxis(), Y = Pt3D(0, 0, 1) ^ X;
     ExpectPt(m->Style.PlaneY, Y, "PlaneY = normal x X");
     // Index: where the table puts it, as distance along +-X, +-Y.
-    const Pt3D want[CMARK_POINT_COUNT] = {c,
-                                          c + X * 0.1,
-                                          c - Y * 0.1,
-                                          c - X * 0.1,
-                                          c + Y * 0.1,
-                                          c + X * 0.3,
-                                          c - Y * 0.3,
-                                          c - X * 0.3,
-                                          c + Y * 0.3,
-                                          c + X * 2.5,
-                                          c - Y * 2.5,
-                                          c - X * 2.5,
-                                          c + Y * 2.5};
+    const Pt3D want[CMARK_POINT_COUNT] = {c,           c + X * 0.1, c - Y * 0.1, c - X * 0.1, c + Y * 0.1,
+                                          c + X * 0.3, c - Y * 0.3, c - X * 0.3, c + Y * 0.3, c + X * 2.5,
+                                          c - Y * 2.5, c - X * 2.5, c + Y * 2.5};
     ASSERT_EQ(m->NumDPoints(), CMARK_POINT_COUNT);
     for (int i = 0; i < CMARK_POINT_COUNT; ++i)
         ExpectPt(DPoint(*m, i), want[i], "display point " + std::to_string(i));

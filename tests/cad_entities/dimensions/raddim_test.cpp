@@ -34,7 +34,8 @@ class RecordingDimPort : public DimDrawPort {
     std::vector<Arrow> arrows;
     void PolyLine(const Pt3D* p, int n, const LineFont&) override { polylines.emplace_back(p, p + n); }
     void DashedLine(const Pt3D&, const Pt3D&) override {}
-    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t, int16_t) override {
+    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t,
+                   int16_t) override {
         arrows.push_back({tip, body});
     }
     void Clear() {
@@ -273,7 +274,9 @@ TEST_F(RadialDimTest, DualSideAddsTheSymbolAndTheAlternateValueOnlyToAutomaticTe
         uint8_t kind;
         std::string symbol;
     };
-    const Case cases[] = {{'\\', "R"}, {']', "R"}, {'^', std::string(1, static_cast<char>(216))},
+    const Case cases[] = {{'\\', "R"},
+                          {']', "R"},
+                          {'^', std::string(1, static_cast<char>(216))},
                           {'_', std::string(1, static_cast<char>(216))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)));
@@ -305,8 +308,8 @@ TEST_F(RadialDimTest, LeaderArrowsFrameAndUnderlineAreDrawnAndExported) {
         std::size_t lines;  // exported lines
     };
     const Case cases[] = {
-        {'\\', 1, 3, 1, 0, 2}, {']', 1, 4, 1, 0, 3}, {'^', 1, 3, 1, 0, 2}, {'_', 1, 5, 2, 0, 4},
-        {'\\', 7, 3, 1, 5, 6}, {'_', 8, 5, 2, 2, 5},
+        {'\\', 1, 3, 1, 0, 2}, {']', 1, 4, 1, 0, 3},  {'^', 1, 3, 1, 0, 2},
+        {'_', 1, 5, 2, 0, 4},  {'\\', 7, 3, 1, 5, 6}, {'_', 8, 5, 2, 2, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)) + " mode " + std::to_string(c.toleranceMode));
