@@ -1,6 +1,7 @@
 // The table of kind routines.
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
+#include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
@@ -50,6 +51,18 @@ DimKindRoutines RadialRow() {
     return r;
 }
 
+DimKindRoutines AngularRow() {
+    DimKindRoutines r;
+    r.regenerate = angdim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return angdim_Tessellate(d); };
+    r.draw = angdim_Draw;
+    r.transform = angdim_Transform;
+    r.displayPieces = angdim_GetDisplayPieces;
+    r.measure = [](const DimenClass& d) { return angdim_MeasuredValue(d, nullptr); };
+    r.minDefPoints = 4;
+    return r;
+}
+
 DimKindRoutines DetailRow() {
     DimKindRoutines r;
     r.regenerate = detdim_Regenerate;
@@ -71,6 +84,9 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     if (dim_IsLinearKind(kind))
         return linear;
     static const DimKindRoutines radial = RadialRow();
+    static const DimKindRoutines angular = AngularRow();
+    if (kind == DIM_KIND_ANGULAR)
+        return angular;
     if (dim_IsRadialKind(kind))
         return radial;
     if (kind == DIM_KIND_CENTER_MARK)
