@@ -27,7 +27,8 @@ constexpr double kOnVertex = 0.001;
 // Lines whose directions' cross product is this small are parallel.
 constexpr double kParallel = 1e-9;
 constexpr uint32_t kMoveWhole = 0x40000000u;
-constexpr uint16_t kQuadrantBits = ANGDIM_CLOCKWISE | ANGDIM_SWAPPED | ANGDIM_SECOND_REVERSED | ANGDIM_FIRST_REVERSED;
+constexpr uint16_t kQuadrantBits =
+    ANGDIM_CLOCKWISE | ANGDIM_SWAPPED | ANGDIM_SECOND_REVERSED | ANGDIM_FIRST_REVERSED;
 
 Pt3D Unit(Pt3D v) {
     v.Normalize();

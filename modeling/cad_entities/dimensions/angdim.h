@@ -38,8 +38,8 @@ double angdim_MeasuredValue(const DimenClass& dim, Pt3D* points);
 // from the first to the second about the plane's normal holds the
 // reference point; with writeFlags the DimFlags bits record what was done.
 // 1, or 0 when the lines cannot be found or do not meet.
-int angdim_ChooseQuadrant(DimenClass& dim, EntData* first, EntData* second, const Pt3D& reference, Pt3D out[4],
-                          int writeFlags);
+int angdim_ChooseQuadrant(DimenClass& dim, EntData* first, EntData* second, const Pt3D& reference,
+                          Pt3D out[4], int writeFlags);
 // P5 onto a point of the main arc, so later regenerations keep its angle.
 void angdim_PinQuadrant(DimenClass& dim);
 int angdim_Regenerate(DimenClass& dim, bool full);

@@ -42,9 +42,9 @@ class DimViewPort {
                             Pt3D* /*normal*/) const {
         return false;
     }
-    // A section or detail marker's label became the name of the view it
-    // belongs to; the default names nothing.
-    virtual void NameViewFromLabel(class EntData& /*marker*/, const char* /*label*/) const {}
+    // A section marker's label (at most 3 characters) names the section view
+    // made from it; the default names nothing.
+    virtual void NameViewFromLabel(class EntData& /*sectionView*/, const char* /*label*/) const {}
 };
 DimViewPort& dim_ViewPort();
 void dim_SetViewPort(DimViewPort* port);

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
+#include "modeling/cad_entities/dimensions/secdim.h"
 
 namespace {
 
@@ -63,6 +64,28 @@ DimKindRoutines AngularRow() {
     return r;
 }
 
+DimKindRoutines SectionRow() {
+    DimKindRoutines r;
+    r.regenerate = secdim_Update;
+    r.tessellate = [](DimenClass& d, int) { return secdim_Tessellate(d); };
+    r.draw = secdim_Draw;
+    r.transform = secdim_Transform;
+    r.displayPieces = secdim_GetDisplayPieces;
+    r.minDefPoints = secdim_MinDefPoints(DIM_KIND_SECTION_FIRST);
+    return r;
+}
+
+DimKindRoutines AlignedSectionRow() {
+    DimKindRoutines r;
+    r.regenerate = asecdim_Update;
+    r.tessellate = [](DimenClass& d, int) { return asecdim_Tessellate(d); };
+    r.draw = asecdim_Draw;
+    r.transform = asecdim_Transform;
+    r.displayPieces = secdim_GetDisplayPieces;
+    r.minDefPoints = secdim_MinDefPoints(DIM_KIND_ALIGNED_SECTION);
+    return r;
+}
+
 DimKindRoutines DetailRow() {
     DimKindRoutines r;
     r.regenerate = detdim_Regenerate;
@@ -85,8 +108,14 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
         return linear;
     static const DimKindRoutines radial = RadialRow();
     static const DimKindRoutines angular = AngularRow();
+    static const DimKindRoutines section = SectionRow();
+    static const DimKindRoutines alignedSection = AlignedSectionRow();
     if (kind == DIM_KIND_ANGULAR)
         return angular;
+    if (kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST)
+        return section;
+    if (kind == DIM_KIND_ALIGNED_SECTION)
+        return alignedSection;
     if (dim_IsRadialKind(kind))
         return radial;
     if (kind == DIM_KIND_CENTER_MARK)

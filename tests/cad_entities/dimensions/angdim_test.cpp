@@ -59,7 +59,8 @@ class AngularDimTest : public DimFixture {
     }
 
     // An angular dimension in the plane of the axes with round spacing.
-    static std::unique_ptr<DimenClass> Make(std::vector<Pt3D> pts, Pt3D x = Pt3D(1, 0, 0), Pt3D y = Pt3D(0, 1, 0)) {
+    static std::unique_ptr<DimenClass> Make(std::vector<Pt3D> pts, Pt3D x = Pt3D(1, 0, 0),
+                                            Pt3D y = Pt3D(0, 1, 0)) {
         auto d = std::make_unique<DimenClass>(DefaultDimStyle, DIM_KIND_ANGULAR);
         DimStyleRecord& s = d->Style;
         s.SetPlane(x, y);
