@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
 
@@ -86,6 +87,18 @@ DimKindRoutines AlignedSectionRow() {
     return r;
 }
 
+DimKindRoutines OrdinateRow() {
+    DimKindRoutines r;
+    r.regenerate = orddim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return orddim_ComputeLeader(d); };
+    r.draw = orddim_Draw;
+    r.transform = orddim_Transform;
+    r.displayPieces = orddim_DisplayPieces;
+    r.measure = orddim_MeasuredValue;
+    r.minDefPoints = 2;
+    return r;
+}
+
 DimKindRoutines DetailRow() {
     DimKindRoutines r;
     r.regenerate = detdim_Regenerate;
@@ -110,8 +123,11 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     static const DimKindRoutines angular = AngularRow();
     static const DimKindRoutines section = SectionRow();
     static const DimKindRoutines alignedSection = AlignedSectionRow();
+    static const DimKindRoutines ordinate = OrdinateRow();
     if (kind == DIM_KIND_ANGULAR)
         return angular;
+    if (dim_IsOrdinateKind(kind))
+        return ordinate;
     if (kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST)
         return section;
     if (kind == DIM_KIND_ALIGNED_SECTION)

@@ -377,7 +377,13 @@ class RadialDimen : public DimenClass {
 // Ordinates: '`' the base, 'a' and 'b' the ordinates of a run.
 class OrdinateDim : public DimenClass {
   public:
-    OrdinateDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    // Kind '`' in the XY plane, the default style (orddim.cpp).
+    OrdinateDim();
+    // The template's style; spacing follows the text as the template says.
+    OrdinateDim(const DimStyleRecord& style, uint8_t kind);
+    // A new ordinate with copies of the points, the style and every piece,
+    // moved whole by the matrix.
+    EntData* Clone(const Matrix3D& matrix) const override;
 };
 // Section-view markers: 'c' to 'e'.
 class SectionDimen : public DimenClass {

@@ -31,7 +31,8 @@ class RecordingDimPort : public DimDrawPort {
     std::vector<Arrow> arrows;
     void PolyLine(const Pt3D* p, int n, const LineFont&) override { polylines.emplace_back(p, p + n); }
     void DashedLine(const Pt3D&, const Pt3D&) override {}
-    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t, int16_t) override {
+    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D&, double, double, int16_t,
+                   int16_t) override {
         arrows.push_back({tip, body});
     }
     void Clear() {
