@@ -57,7 +57,8 @@ int16_t program_DimensionFontId() {
 
 bool program_DimensionUsesModelFont(const EntData& entity) {
     const DimenClass* dimension = dim_Of(&entity);
-    return dimension != nullptr && dimension->UsesStrokeFont();
+    // A center mark has no text to letter in the screen's fonts: it is drawn with the model.
+    return dimension != nullptr && (dimension->UsesStrokeFont() || dimension->Kind() == DIM_KIND_CENTER_MARK);
 }
 
 bool program_DimensionAnchor(const EntData& entity, Pt3D* position) {

@@ -27,7 +27,8 @@ void program_RemoveDimensions();
 // EntServices::DimensionFontId: the font id of new dimensions.
 int16_t program_DimensionFontId();
 
-// RedrawServices::DimensionUsesModelFont: a dimension whose main text is in the stroke font.
+// RedrawServices::DimensionUsesModelFont: a dimension whose main text is in
+// the stroke font, and a center mark (it has no text).
 bool program_DimensionUsesModelFont(const EntData& entity);
 // EntApiMakers::DimensionAnchor: the anchor of the dimension's first piece;
 // false for another entity or a dimension without pieces.

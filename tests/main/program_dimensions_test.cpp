@@ -81,6 +81,8 @@ TEST(ProgramDimensions, DocumentsRedrawAndImportersReachTheDimensions) {
     EXPECT_TRUE(redraw_Services().DimensionUsesModelFont(dimension));
     dimension.SetFontIndex(0);
     EXPECT_FALSE(redraw_Services().DimensionUsesModelFont(dimension));
+    // A center mark has no text: it is drawn with the model.
+    EXPECT_TRUE(redraw_Services().DimensionUsesModelFont(CenterMark(DefaultDimStyle)));
     TextClass text(Pt3D(1, 1, 0));
     EXPECT_FALSE(redraw_Services().DimensionUsesModelFont(text));
     EXPECT_FALSE(entapi_Makers().DimensionAnchor(text, &at));

@@ -386,9 +386,12 @@ class OrdinateDim : public DimenClass {
     EntData* Clone(const Matrix3D& matrix) const override;
 };
 // Section-view markers: 'c' to 'e'.
+// ToleranceMode holds the reversed flag: a new marker is not reversed.
 class SectionDimen : public DimenClass {
   public:
-    SectionDimen(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    SectionDimen(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {
+        Style.ToleranceMode = 0;
+    }
 };
 class DetailDimen : public DimenClass {
   public:
@@ -403,7 +406,10 @@ class LengthDimen : public DimenClass {
   public:
     explicit LengthDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_LENGTH) {}
 };
+// A new aligned section marker is reversed (ToleranceMode 1).
 class AlignedSectionDimen : public DimenClass {
   public:
-    explicit AlignedSectionDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_ALIGNED_SECTION) {}
+    explicit AlignedSectionDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_ALIGNED_SECTION) {
+        Style.ToleranceMode = 1;
+    }
 };
