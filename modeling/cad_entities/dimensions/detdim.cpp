@@ -88,7 +88,10 @@ void detdim_Draw(DimenClass& d, int) {
     const int32_t n = d.NumDPoints();
     if (n < 2)
         return;
-    std::vector<Pt3D> points(static_cast<std::size_t>(n));
+    // One buffer for every marker's circle: a frame of markers allocates nothing.
+    static std::vector<Pt3D> points;
+    if (points.size() < static_cast<std::size_t>(n))
+        points.resize(static_cast<std::size_t>(n));
     const DPt3D* p = d.DPoints();
     for (int32_t i = 0; i < n; ++i)
         points[static_cast<std::size_t>(i)] = Pt3D(p[i].x, p[i].y, p[i].z);
