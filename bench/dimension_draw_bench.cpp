@@ -238,8 +238,9 @@ class RecordingPort : public DimDrawPort {
 };
 
 std::unique_ptr<DimenClass> MakeKind(int i) {
-    static const uint8_t kKinds[] = {'\\', '_', DIM_KIND_ANGULAR, DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
-                                     '`',  'c', DIM_KIND_ALIGNED_SECTION};
+    static const uint8_t kKinds[] = {
+        '\\', '_', DIM_KIND_ANGULAR,        DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
+        '`',  'c', DIM_KIND_ALIGNED_SECTION};
     const uint8_t kind = kKinds[i % 8];
     auto d = std::make_unique<DimenClass>(DefaultDimStyle, kind);
     DimStyleRecord& s = d->Style;
@@ -257,7 +258,8 @@ std::unique_ptr<DimenClass> MakeKind(int i) {
     std::vector<Pt3D> pts;
     switch (kind) {
         case DIM_KIND_ANGULAR:
-            pts = {o, o + Pt3D(0.4, 0, 0), o, o + Pt3D(-0.2, 0.35, 0), o + Pt3D(0, 0.4, 0), o + Pt3D(0, 0.4, 0)};
+            pts = {
+                o, o + Pt3D(0.4, 0, 0), o, o + Pt3D(-0.2, 0.35, 0), o + Pt3D(0, 0.4, 0), o + Pt3D(0, 0.4, 0)};
             break;
         case DIM_KIND_DETAIL:
             pts = {o + Pt3D(0.5, 0.5, 0), o + Pt3D(0.8, 0.5, 0)};

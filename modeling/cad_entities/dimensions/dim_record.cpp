@@ -446,10 +446,10 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     // A kind that cannot be built from so few points is named and kept out;
     // the block has been read through, so the document reads on.
     if (const int needed = dim_KindRoutines(Kind()).minDefPoints; NumDefPts() < needed) {
-        const std::string message = "The " + dim_GetKindName(Kind()) + " record of entity " +
-                                    std::to_string(GetId()) + " is kept as it was: it has " +
-                                    std::to_string(NumDefPts()) + " def points, fewer than " +
-                                    std::to_string(needed) + ".";
+        const std::string message =
+            "The " + dim_GetKindName(Kind()) + " record (kind '" + std::string(1, static_cast<char>(Kind())) +
+            "') of entity " + std::to_string(GetId()) + " is kept as it was: it has " +
+            std::to_string(NumDefPts()) + " def points, fewer than " + std::to_string(needed) + ".";
         LOGGER_Error(message.c_str(), __FILE__, __LINE__);
         return ENT_READ_DECLINED;
     }

@@ -120,7 +120,8 @@ class KindPictures : public RedrawGLFixture {
         d->Flags().shown = 1;
         d->Pen().SetColor(kInk);
         d->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
-        if ((kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST) || kind == DIM_KIND_ALIGNED_SECTION)
+        if ((kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST) ||
+            kind == DIM_KIND_ALIGNED_SECTION)
             secdim_SetReversed(*d, 0);
         if (label != nullptr) {
             d->SetPiece(0, label);

@@ -4,7 +4,7 @@
 // transforms of a parented and a free mark, the size accessors, display
 // pieces and snap points; the detail marker's label below its circle, a
 // dragged label that stays, its point counts by display mode; records of
-// these kinds with too few def points refused.
+// every kind of this family with too few def points refused and named.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "tests/cad_entities/dimensions/dim_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -363,8 +364,19 @@ TEST_F(DimMarksTest, RecordsWithTooFewDefPointsAreRefusedAndTheNextReads) {
     const Case cases[] = {{DIM_KIND_CENTER_MARK, 0, ENT_READ_DECLINED},
                           {DIM_KIND_CENTER_MARK, 1, ENT_READ_OK},
                           {DIM_KIND_DETAIL, 1, ENT_READ_DECLINED},
-                          {DIM_KIND_DETAIL, 2, ENT_READ_OK}};
+                          {DIM_KIND_DETAIL, 2, ENT_READ_OK},
+                          {'\\', 0, ENT_READ_DECLINED},
+                          {'_', 1, ENT_READ_OK},
+                          {DIM_KIND_ANGULAR, 3, ENT_READ_DECLINED},
+                          {DIM_KIND_ANGULAR, 4, ENT_READ_OK},
+                          {'`', 1, ENT_READ_DECLINED},
+                          {'a', 2, ENT_READ_OK},
+                          {'c', 2, ENT_READ_DECLINED},
+                          {'e', 3, ENT_READ_OK},
+                          {DIM_KIND_ALIGNED_SECTION, 3, ENT_READ_DECLINED},
+                          {DIM_KIND_ALIGNED_SECTION, 4, ENT_READ_OK}};
     TempDir dir;
+    const LogCapture log;
     constexpr int32_t kSentinel = 0x5EED;
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         for (const Case& c : cases) {
@@ -391,6 +403,11 @@ TEST_F(DimMarksTest, RecordsWithTooFewDefPointsAreRefusedAndTheNextReads) {
             FIO_Close(in, mode);
         }
     }
+    // Each refused record is named with its kind.
+    for (const Case& c : cases)
+        if (c.result == ENT_READ_DECLINED)
+            EXPECT_TRUE(log.Contains(std::string("(kind '") + static_cast<char>(c.kind) + "')"))
+                << static_cast<char>(c.kind);
 }
 
 }  // namespace
