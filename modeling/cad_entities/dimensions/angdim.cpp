@@ -184,6 +184,8 @@ void DrawBroken(DimenClass& d, int first, int last, const Pt3D* box) {
     flush();
 }
 
+void LayoutText(DimenClass& d, double previousAngle);
+
 }  // namespace
 
 bool angdim_Vertex(const DimenClass& d, Pt3D* vertex) {
@@ -290,13 +292,23 @@ int angdim_Regenerate(DimenClass& d, bool full) {
         if (d.NumDefPts() == 4)
             CompletePoints(d);
     }
+    // Rebuilding the texts resets their angle; parallel lines keep the one they had.
+    const TextClass* before = d.GetPiece(DIM_PIECE_VALUE);
+    const double angle = before != nullptr ? before->GetAngle() : 0.0;
     d.BuildTexts();
     d.SyncPieces();
-    angdim_LayoutText(d);
+    LayoutText(d, angle);
     return 1;
 }
 
 void angdim_LayoutText(DimenClass& d) {
+    const TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    LayoutText(d, main != nullptr ? main->GetAngle() : 0.0);
+}
+
+namespace {
+
+void LayoutText(DimenClass& d, double previousAngle) {
     TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
     if (main == nullptr || d.NumDefPts() < 5)
         return;
@@ -309,10 +321,12 @@ void angdim_LayoutText(DimenClass& d) {
     if (!alongArc) {
         d.SetPieceAngle(0);
     } else if (hasVertex) {
-        // Along the arc's tangent at the arc point; parallel lines keep the angle they had.
+        // Along the arc's tangent at the arc point.
         const Pt3D w = Unit(N ^ Unit(P4 - V));
         const Pt3D o(0, 0, 0);
         d.SetPieceAngle(GEOM_AngleAbout(o + d.Style.PlaneX, o, o + w, N));
+    } else {
+        d.SetPieceAngle(previousAngle);
     }
     Pt3D b[5];
     if (d.GetTextBox(DIM_BOX_NO_PREFIX, b) == 0)
@@ -350,6 +364,8 @@ void angdim_LayoutText(DimenClass& d) {
         }
     }
 }
+
+}  // namespace
 
 int angdim_Tessellate(DimenClass& d) {
     Pt3D V;

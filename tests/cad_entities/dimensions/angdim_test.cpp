@@ -268,6 +268,13 @@ TEST_F(AngularDimTest, UnderStandsOnTheVertexSideOfTheArc) {
     // Along the tangent: the text reads across the radius.
     const Pt3D along = box[3] - box[0];
     EXPECT_NEAR(along * Dir(45), 0, 1e-6);
+
+    // The lines made parallel: no vertex, so the text keeps the angle it had.
+    const double angle = main->GetAngle();
+    d->SetPts(2, 0, 1, 0);
+    d->SetPts(3, 2, 1, 0);
+    ASSERT_EQ(d->Update(), 1);
+    EXPECT_NEAR(d->GetPiece(DIM_PIECE_VALUE)->GetAngle(), angle, 1e-9);
 }
 
 }  // namespace
