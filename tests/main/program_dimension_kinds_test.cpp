@@ -35,7 +35,9 @@ class ProgramDimensionKinds : public ProgramDocFixture {
         messages.clear();
         return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
     }
-    short Save(const std::string& path, short type) { return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS); }
+    short Save(const std::string& path, short type) {
+        return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
 
     DimenClass* Add(uint8_t kind, std::vector<Pt3D> pts, const char* label = nullptr) {
         auto* d = new DimenClass(DefaultDimStyle, kind);
@@ -96,8 +98,8 @@ TEST_F(ProgramDimensionKinds, EveryKindOpensAndRecordsWithTooFewPointsAreKeptAsG
         Add(DIM_KIND_DETAIL, {{3, 3, 0}, {4, 3, 0}}, "E");
         std::vector<Saved> saved;
         for (DimenClass* d : Dimensions())
-            saved.push_back({d->Kind(), std::vector<Pt3D>(d->AccessPts(0), d->AccessPts(0) + d->NumDefPts()), d->Style,
-                             d->GetText()});
+            saved.push_back({d->Kind(), std::vector<Pt3D>(d->AccessPts(0), d->AccessPts(0) + d->NumDefPts()),
+                             d->Style, d->GetText()});
         // Two records no dimension can be built from, and a line after them.
         Add(DIM_KIND_CENTER_MARK, {});
         Add(DIM_KIND_ALIGNED_SECTION, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, "F");

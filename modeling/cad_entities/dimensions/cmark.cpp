@@ -170,3 +170,15 @@ bool cmark_SnapPoints(DimenClass& mark, Pt3D* centre, Pt3D arms[4]) {
             arms[i] = p[9 + i];
     return true;
 }
+
+CenterMark::CenterMark(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_CENTER_MARK) {
+    cmark_SetSize(*this, CMARK_DEFAULT_SIZE, 1);
+}
+
+void CenterMark::SetSize(double size, int raw) {
+    cmark_SetSize(*this, size, raw);
+}
+
+double CenterMark::GetSize(int raw) const {
+    return cmark_GetSize(*this, raw);
+}

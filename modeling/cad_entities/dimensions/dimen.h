@@ -356,9 +356,13 @@ class HVPDim : public DimenClass {
   public:
     HVPDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
 };
+// A new mark's size is 1 whatever the template's NextOffset (cmark.cpp).
 class CenterMark : public DimenClass {
   public:
-    explicit CenterMark(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_CENTER_MARK) {}
+    explicit CenterMark(const DimStyleRecord& style);
+    // |size| / the display scale into NextOffset (|size| when raw); the size times the scale.
+    void SetSize(double size, int raw = 0);
+    double GetSize(int raw = 0) const;
 };
 class AngularDimen : public DimenClass {
   public:
@@ -386,12 +390,15 @@ class OrdinateDim : public DimenClass {
     EntData* Clone(const Matrix3D& matrix) const override;
 };
 // Section-view markers: 'c' to 'e'.
-// ToleranceMode holds the reversed flag: a new marker is not reversed.
+// ToleranceMode holds the reversed flag: a new marker is not reversed (secdim.cpp).
 class SectionDimen : public DimenClass {
   public:
     SectionDimen(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {
         Style.ToleranceMode = 0;
     }
+    // Stores 1 for any non-zero flag.
+    void SetReversed(int flag);
+    bool IsReversed() const;
 };
 class DetailDimen : public DimenClass {
   public:

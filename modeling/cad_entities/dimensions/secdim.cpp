@@ -210,6 +210,14 @@ bool secdim_IsReversed(const DimenClass& d) {
     return d.Style.ToleranceMode != 0;
 }
 
+void SectionDimen::SetReversed(int flag) {
+    secdim_SetReversed(*this, flag);
+}
+
+bool SectionDimen::IsReversed() const {
+    return secdim_IsReversed(*this);
+}
+
 int secdim_MinDefPoints(uint8_t kind) {
     return kind == DIM_KIND_ALIGNED_SECTION ? 4 : 3;
 }

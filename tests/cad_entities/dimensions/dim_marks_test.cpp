@@ -171,6 +171,14 @@ TEST_F(DimMarksTest, MarkSizeIsStoredWithoutItsSign) {
     // A size that is no number leaves the size alone.
     cmark_SetSize(*m, std::nan(""), 1);
     EXPECT_NEAR(m->Style.NextOffset, 0.0, kEps);
+    // A new mark starts at size 1, whatever its template says.
+    DimStyleRecord style = DefaultDimStyle;
+    style.NextOffset = 7;
+    CenterMark made(style);
+    EXPECT_EQ(made.Kind(), DIM_KIND_CENTER_MARK);
+    EXPECT_NEAR(made.GetSize(1), 1.0, kEps);
+    made.SetSize(-2.5);
+    EXPECT_NEAR(made.GetSize(), 2.5, kEps);
 }
 
 TEST_F(DimMarksTest, MarkFollowsItsCircleAndIgnoresItsOwnTransforms) {
