@@ -11,6 +11,15 @@
 //               1.25), "allocations" per frame of ours after the first (must
 //               be 0), "layouts" = dimensions laid out again per frame (must
 //               be 0)
+//   KindsDrawVsRaw  10,000 radius, diameter, angular (120 degrees: 60-point
+//               arcs), ordinate dimensions, center marks, section and aligned
+//               section markers and detail markers (250-point circles) mixed,
+//               each drawn by its own Draw, against the strokes and arrowheads
+//               their Draw sends (recorded once) and their pieces drawn raw;
+//               "ratio" within 1.25, "allocations" per frame 0
+//   EditCircle  a circle carrying 1,000 radius dimensions and 1,000 center
+//               marks changes size and the dirty pass regenerates them all;
+//               "ms" per edit (must stay under 20)
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -18,14 +27,23 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/dimensions/cmark.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/display/draw/arrowheads.h"
@@ -195,6 +213,198 @@ void DrawVsRaw(benchmark::State& state) {
 }
 BENCHMARK(DrawVsRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// ---- the other kinds ----
+
+// What one dimension's Draw sent: its polylines and arrowheads.
+struct Strokes {
+    std::vector<std::vector<Pt3D>> lines;
+    struct Arrow {
+        Pt3D tip, body, normal;
+        double length, width;
+        int16_t style;
+    };
+    std::vector<Arrow> arrows;
+};
+
+class RecordingPort : public DimDrawPort {
+  public:
+    Strokes* into = nullptr;
+    void PolyLine(const Pt3D* p, int n, const LineFont&) override { into->lines.emplace_back(p, p + n); }
+    void DashedLine(const Pt3D& a, const Pt3D& b) override { into->lines.push_back({a, b}); }
+    void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D& normal, double length, double width,
+                   int16_t style, int16_t) override {
+        into->arrows.push_back({tip, body, normal, length, width, style});
+    }
+};
+
+std::unique_ptr<DimenClass> MakeKind(int i) {
+    static const uint8_t kKinds[] = {
+        '\\', '_', DIM_KIND_ANGULAR,        DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
+        '`',  'c', DIM_KIND_ALIGNED_SECTION};
+    const uint8_t kind = kKinds[i % 8];
+    auto d = std::make_unique<DimenClass>(DefaultDimStyle, kind);
+    DimStyleRecord& s = d->Style;
+    s.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    s.PlaneNormal = Pt3D(0, 0, 1);
+    s.FontIndex = DIM_STROKE_FONT;
+    s.FontHeight = 0.2;
+    s.ArrowLength = 0.1;
+    s.ArrowHeight = 0.05;
+    s.FirstOffset = 0.2;
+    s.NextOffset = 0.2;
+    s.ToleranceMode = 1;
+    s.WitnessStart = s.WitnessEnd = 1;
+    const Pt3D o((i % 100) * 1.0, (i / 100) * 1.0, 0);
+    std::vector<Pt3D> pts;
+    switch (kind) {
+        case DIM_KIND_ANGULAR:
+            pts = {
+                o, o + Pt3D(0.4, 0, 0), o, o + Pt3D(-0.2, 0.35, 0), o + Pt3D(0, 0.4, 0), o + Pt3D(0, 0.4, 0)};
+            break;
+        case DIM_KIND_DETAIL:
+            pts = {o + Pt3D(0.5, 0.5, 0), o + Pt3D(0.8, 0.5, 0)};
+            break;
+        case DIM_KIND_CENTER_MARK:
+            pts = {o + Pt3D(0.5, 0.5, 0)};
+            s.FirstOffset = 0.3;
+            cmark_SetSize(*d, 0.1, 1);
+            break;
+        case 'c':
+        case DIM_KIND_ALIGNED_SECTION:
+            pts = {o, o + Pt3D(0.4, 0, 0), o + Pt3D(0.8, 0.2, 0), o, o};
+            if (kind == 'c')
+                pts.resize(3);
+            s.ToleranceMode = 0;
+            break;
+        default:
+            pts = {o + Pt3D(0.3, 0.3, 0), o + Pt3D(0.5, 0.5, 0), o + Pt3D(0.8, 0.7, 0)};
+            break;
+    }
+    d->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
+    if (kind == 'c' || kind == DIM_KIND_ALIGNED_SECTION || kind == DIM_KIND_DETAIL) {
+        d->SetPiece(0, "A");
+        if (kind != DIM_KIND_DETAIL)
+            d->SetPiece(1, "A");
+        s.AutoText = 0;
+    }
+    if (kind == DIM_KIND_DETAIL)
+        d->SetDisplayMode(4);
+    d->Update();
+    return d;
+}
+
+struct KindScene {
+    std::vector<std::unique_ptr<DimenClass>> dimensions;
+    std::vector<Strokes> strokes;
+};
+
+KindScene& TheKinds() {
+    static KindScene kinds;
+    if (!kinds.dimensions.empty() || !TheScene().ok)
+        return kinds;
+    for (int i = 0; i < kDimensions; ++i)
+        kinds.dimensions.push_back(MakeKind(i));
+    RecordingPort recorder;
+    dim_SetDrawPort(&recorder);
+    kinds.strokes.resize(kinds.dimensions.size());
+    for (std::size_t i = 0; i < kinds.dimensions.size(); ++i) {
+        recorder.into = &kinds.strokes[i];
+        if (const auto draw = dim_KindRoutines(kinds.dimensions[i]->Kind()).draw)
+            draw(*kinds.dimensions[i], 1);
+    }
+    dim_SetDrawPort(nullptr);
+    return kinds;
+}
+
+void DrawKindsOurs() {
+    for (const auto& d : TheKinds().dimensions)
+        d->Draw(1);
+}
+
+void DrawKindsRaw() {
+    KindScene& kinds = TheKinds();
+    for (std::size_t i = 0; i < kinds.dimensions.size(); ++i) {
+        DimenClass& d = *kinds.dimensions[i];
+        for (const Strokes::Arrow& a : kinds.strokes[i].arrows)
+            draw_Arrowhead(a.tip, a.body, a.normal, a.length, a.width, a.style, 1);
+        for (const std::vector<Pt3D>& line : kinds.strokes[i].lines)
+            ::draw_PolyLine3D(static_cast<int>(line.size()), line.data(), &d.Pen(), 2);
+        for (int k = 0; k < DIM_PIECE_COUNT; ++k)
+            if (TextClass* piece = d.GetPiece(k))
+                piece->Draw(1);
+    }
+}
+
+void KindsDrawVsRaw(benchmark::State& state) {
+    if (!TheScene().ok) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run");
+        return;
+    }
+    TheKinds();
+    Frame(DrawKindsOurs);
+    Frame(DrawKindsRaw);
+    long allocations = 0, frames = 0;
+    const bench::Totals totals = bench::Interleaved(
+        state,
+        [&] {
+            gAllocations = 0;
+            gCounting = true;
+            const double t = Frame(DrawKindsOurs);
+            gCounting = false;
+            allocations += gAllocations.load();
+            ++frames;
+            return t;
+        },
+        [] { return Frame(DrawKindsRaw); });
+    bench::ReportRatio(state, totals.ours, totals.reference);
+    state.counters["allocations"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
+}
+BENCHMARK(KindsDrawVsRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void EditCircle(benchmark::State& state) {
+    AppSettingsScope app;
+    EntListClass model{EntListOwnership::Owning};
+    EntListClass* previous = ModelList;
+    ModelList = &model;
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1));
+    model.Append(circle);
+    const double h = std::sqrt(2.0);
+    for (int i = 0; i < 1000; ++i) {
+        auto* radius = new DimenClass(DefaultDimStyle, '\\');
+        radius->Style.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        radius->Style.FontIndex = DIM_STROKE_FONT;
+        const Pt3D pts[3] = {{0, 0, 0}, {h, h, 0}, {2, 2, 0}};
+        radius->AssignPts(pts, 3);
+        link_Add(circle, radius, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+        model.Append(radius);
+        auto* mark = new DimenClass(DefaultDimStyle, DIM_KIND_CENTER_MARK);
+        const Pt3D c(0, 0, 0);
+        mark->AssignPts(&c, 1);
+        link_Add(circle, mark, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+        model.Append(mark);
+    }
+    link_Propagate(0, circle);
+    link_RegenerateDirty(1);
+    double radius = 2.0, total = 0;
+    long edits = 0;
+    for (auto _ : state) {
+        radius = radius == 2.0 ? 3.0 : 2.0;
+        const bench::Clock::time_point start = bench::Clock::now();
+        circle->SetPts(1, circle->GetXAxis().x * radius, circle->GetXAxis().y * radius, 0);
+        circle->Update();
+        link_Propagate(0, circle);
+        link_RegenerateDirty(1);
+        const double t = bench::Seconds(start);
+        state.SetIterationTime(t);
+        total += t;
+        ++edits;
+    }
+    state.counters["ms"] = edits > 0 ? 1000 * total / static_cast<double>(edits) : 0.0;
+    model.Clear(1);
+    ModelList = previous;
+}
+BENCHMARK(EditCircle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +412,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TheKinds().dimensions.clear();
     DropScene();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -56,7 +57,8 @@ int16_t program_DimensionFontId() {
 
 bool program_DimensionUsesModelFont(const EntData& entity) {
     const DimenClass* dimension = dim_Of(&entity);
-    return dimension != nullptr && dimension->UsesStrokeFont();
+    // A center mark has no text to letter in the screen's fonts: it is drawn with the model.
+    return dimension != nullptr && (dimension->UsesStrokeFont() || dimension->Kind() == DIM_KIND_CENTER_MARK);
 }
 
 bool program_DimensionAnchor(const EntData& entity, Pt3D* position) {
@@ -119,4 +121,14 @@ bool program_DimensionAfterUndo(EntData& entity) {
         return false;
     dimension->Update();
     return true;
+}
+
+bool program_DimensionIsCenterMark(const EntData& entity) {
+    const DimenClass* dimension = dim_Of(&entity);
+    return dimension != nullptr && dimension->Kind() == DIM_KIND_CENTER_MARK;
+}
+
+bool program_CenterMarkPoints(EntData& entity, Pt3D* center, Pt3D arms[4]) {
+    DimenClass* mark = dim_Of(&entity);
+    return mark != nullptr && mark->Kind() == DIM_KIND_CENTER_MARK && cmark_SnapPoints(*mark, center, arms);
 }

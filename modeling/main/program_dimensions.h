@@ -11,7 +11,8 @@
 // select tool asks whether a press falls on a dimension's text
 // (program_selecttool.cpp), the eye dropper copies a dimension's style
 // (program_selcmds.cpp) and the undo history updates a dimension whose
-// points it gave back (program_views.cpp).
+// points it gave back (program_views.cpp). The snap caches
+// (program_snap.cpp) read a center mark's centre and arm ends.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ void program_RemoveDimensions();
 // EntServices::DimensionFontId: the font id of new dimensions.
 int16_t program_DimensionFontId();
 
-// RedrawServices::DimensionUsesModelFont: a dimension whose main text is in the stroke font.
+// RedrawServices::DimensionUsesModelFont: a dimension whose main text is in
+// the stroke font, and a center mark (it has no text).
 bool program_DimensionUsesModelFont(const EntData& entity);
 // EntApiMakers::DimensionAnchor: the anchor of the dimension's first piece;
 // false for another entity or a dimension without pieces.
@@ -43,3 +45,9 @@ bool program_CopyDimStyle(const EntData& source, EntData& destination);
 // UndoServices::SurfaceAfterChange for dimensions: the dimension updated
 // after its points came back; false for another entity.
 bool program_DimensionAfterUndo(EntData& entity);
+// SnapCacheSources::IsCenterMark: whether the entity is a center mark.
+bool program_DimensionIsCenterMark(const EntData& entity);
+// SnapCacheSources::CenterMarkPoints: a center mark's centre and the ends of
+// its four arms (display points 0 and 9 to 12); false for another entity or
+// a mark without a point.
+bool program_CenterMarkPoints(EntData& entity, Pt3D* center, Pt3D arms[4]);

@@ -44,6 +44,11 @@ class DimensionViews : public DimViewPort {
         *out = view->Camera()->Data().matrix;
         return true;
     }
+    // A center mark on a view's line of a circular model edge takes that
+    // circle's centre; the views give no radius or normal, so the mark keeps its own.
+    bool EdgeCircle(EntData& line, Pt3D* centre, double*, Pt3D*) const override {
+        return line.Type() == ENT_LINE && auxview_GetEdgeCircle(line, centre);
+    }
 };
 DimensionViews g_dimensionViews;
 

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/light/light.h"
+#include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_text.h"
 #include "modeling/selection/hittest/handles.h"
@@ -23,6 +24,11 @@ class ProgramSnapCacheSources : public SnapCacheSources {
     // A drawing view's line of a circular model edge snaps to the circle's centre.
     bool ViewEdgeCircleCenter(EntData& line, Pt3D* center) override {
         return program_drawingviews::EdgeCircleCenter(line, center);
+    }
+    // A center mark snaps to its centre and the ends of its four arms.
+    bool IsCenterMark(const EntData& dimension) override { return program_DimensionIsCenterMark(dimension); }
+    bool CenterMarkPoints(EntData& mark, Pt3D* center, Pt3D arms[4]) override {
+        return program_CenterMarkPoints(mark, center, arms);
     }
     // A polygon snaps to the vertices of its outline as drawn (a rectangle's
     // four corners, a star's points), not to the points it was made from.

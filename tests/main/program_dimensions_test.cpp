@@ -4,14 +4,23 @@
 // dimensions; the redraw asks whether a dimension is lettered in the stroke
 // font and the importers where its text stands; the eye dropper copies a
 // dimension's style as one recorded change, and the undo history lays out a
-// dimension whose points it gave back.
+// dimension whose points it gave back; the snap caches offer a center
+// mark's centre and arm ends, and a view's line that stands for no circle
+// leaves a mark where it was.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi_makers.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/redraw/redraw_services.h"
@@ -21,6 +30,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/selcmds/selcmd_services.h"
+#include "modeling/snap/snap_cache.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undo_services.h"
 #include "tests/support/folder_roots.h"
@@ -71,6 +81,8 @@ TEST(ProgramDimensions, DocumentsRedrawAndImportersReachTheDimensions) {
     EXPECT_TRUE(redraw_Services().DimensionUsesModelFont(dimension));
     dimension.SetFontIndex(0);
     EXPECT_FALSE(redraw_Services().DimensionUsesModelFont(dimension));
+    // A center mark has no text: it is drawn with the model.
+    EXPECT_TRUE(redraw_Services().DimensionUsesModelFont(CenterMark(DefaultDimStyle)));
     TextClass text(Pt3D(1, 1, 0));
     EXPECT_FALSE(redraw_Services().DimensionUsesModelFont(text));
     EXPECT_FALSE(entapi_Makers().DimensionAnchor(text, &at));
@@ -82,6 +94,62 @@ TEST(ProgramDimensions, DocumentsRedrawAndImportersReachTheDimensions) {
 // A dimension in a drawing view reads its text through that view's camera: the
 // program answers the camera's matrix for a drawing view and nothing for any
 // other entity, and no longer once the wiring is removed.
+// The points of one kind in an entity's snap cache.
+std::vector<Pt3D> SnapPointsOf(const EntData& entity, SnapKind kind) {
+    std::vector<Pt3D> out;
+    const SnapCacheBlock* cache = snap_CacheOf(entity);
+    if (cache == nullptr)
+        return out;
+    const auto& e = cache->entries;
+    for (size_t i = 0; i < e.size();) {
+        const auto n = static_cast<size_t>(e[i].x);
+        if (static_cast<SnapKind>(e[i].y) == kind)
+            out.insert(out.end(), e.begin() + static_cast<long>(i) + 1,
+                       e.begin() + static_cast<long>(i + 1 + n));
+        i += n + 1;
+    }
+    return out;
+}
+
+// A center mark on a circle, through the program's snap cache: its centre
+// (display point 0) as a centre snap, the four arm ends (points 9 to 12) as
+// end snaps; a linear dimension keeps its key points.
+TEST(ProgramDimensions, TheSnapCacheOffersACenterMarksCentreAndArmEnds) {
+    const AppSettingsScope state;
+    ASSERT_TRUE(state.Ok());
+    program_InstallServices();
+    CircleClass circle(Pt3D(1, 2, 0), 2.0, Pt3D(0, 0, 1));
+    CenterMark mark(DefaultDimStyle);
+    cmark_SetSize(mark, 0.5, 1);
+    const Pt3D origin(0, 0, 0);
+    mark.AssignPts(&origin, 1);
+    link_Add(&circle, &mark, LINK_DIMENSION, 0, 0);
+    ASSERT_EQ(mark.Update(), 1);
+    const std::vector<Pt3D> centres = SnapPointsOf(mark, SNAP_CENTER);
+    ASSERT_EQ(centres.size(), 1u);
+    EXPECT_NEAR((centres[0] - Pt3D(1, 2, 0)).Length(), 0, 1e-9);
+    const std::vector<Pt3D> ends = SnapPointsOf(mark, SNAP_ENDPOINT);
+    ASSERT_EQ(ends.size(), 4u);
+    ASSERT_EQ(mark.NumDPoints(), CMARK_POINT_COUNT);
+    for (int i = 0; i < 4; ++i) {
+        const DPt3D& d = mark.DPoints()[9 + i];
+        EXPECT_NEAR((ends[i] - Pt3D(d.x, d.y, d.z)).Length(), 0, 1e-6) << i;
+        EXPECT_NEAR((ends[i] - Pt3D(1, 2, 0)).Length(), 2.5, 1e-9) << i;
+    }
+    EXPECT_TRUE(SnapPointsOf(mark, SNAP_KEY_POINT).empty());
+
+    // A line of no drawing view's edge: the mark stays where it was.
+    const Pt3D a(10, 0, 0), b(11, 0, 0);
+    LineClass line(&a, &b);
+    line.SetSubType(2);
+    link_RemoveAll(&mark, 0, 0);
+    link_Add(&line, &mark, LINK_DIMENSION, 0, 0);
+    ASSERT_EQ(mark.Update(), 1);
+    EXPECT_EQ(mark.RefPts(0), Pt3D(1, 2, 0));
+    link_RemoveAll(&mark, 0, 0);
+    program_RemoveServices();
+}
+
 TEST(ProgramDimensions, DrawingViewsGiveDimensionsTheirCamera) {
     const AppSettingsScope state;
     ASSERT_TRUE(state.Ok());

@@ -34,6 +34,17 @@ class DimViewPort {
     virtual bool ViewMatrix(const class EntData& /*drawingView*/, class Matrix3D* /*out*/) const {
         return false;
     }
+    // For a line of a drawing view (subtype 2) that stands for a circular
+    // model edge: that circle. centre, radius and normal come in holding the
+    // caller's values; the view overwrites what it knows. False (nothing
+    // changed) when the line stands for no circle.
+    virtual bool EdgeCircle(class EntData& /*line*/, Pt3D* /*centre*/, double* /*radius*/,
+                            Pt3D* /*normal*/) const {
+        return false;
+    }
+    // A section marker's label (at most 3 characters) names the section view
+    // made from it; the default names nothing.
+    virtual void NameViewFromLabel(class EntData& /*sectionView*/, const char* /*label*/) const {}
 };
 DimViewPort& dim_ViewPort();
 void dim_SetViewPort(DimViewPort* port);

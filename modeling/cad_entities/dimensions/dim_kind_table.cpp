@@ -1,8 +1,14 @@
 // The table of kind routines.
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
+#include "modeling/cad_entities/dimensions/angdim.h"
+#include "modeling/cad_entities/dimensions/cmark.h"
+#include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/dimensions/orddim.h"
+#include "modeling/cad_entities/dimensions/raddim.h"
+#include "modeling/cad_entities/dimensions/secdim.h"
 
 namespace {
 
@@ -23,13 +29,115 @@ DimKindRoutines LinearRow() {
     return r;
 }
 
+DimKindRoutines CenterMarkRow() {
+    DimKindRoutines r;
+    r.regenerate = cmark_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return cmark_Tessellate(d); };
+    r.draw = cmark_Draw;
+    r.transform = cmark_Transform;
+    r.displayPieces = cmark_GetDisplayPieces;
+    r.extents = cmark_GetExtents;
+    r.minDefPoints = 1;
+    return r;
+}
+
+DimKindRoutines RadialRow() {
+    DimKindRoutines r;
+    r.regenerate = raddim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return raddim_Tessellate(d); };
+    r.draw = raddim_Draw;
+    r.transform = raddim_Transform;
+    r.displayPieces = raddim_GetDisplayPieces;
+    r.measure = raddim_MeasuredValue;
+    r.minDefPoints = 1;
+    return r;
+}
+
+DimKindRoutines AngularRow() {
+    DimKindRoutines r;
+    r.regenerate = angdim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return angdim_Tessellate(d); };
+    r.draw = angdim_Draw;
+    r.transform = angdim_Transform;
+    r.displayPieces = angdim_GetDisplayPieces;
+    r.measure = [](const DimenClass& d) { return angdim_MeasuredValue(d, nullptr); };
+    r.minDefPoints = 4;
+    return r;
+}
+
+DimKindRoutines SectionRow() {
+    DimKindRoutines r;
+    r.regenerate = secdim_Update;
+    r.tessellate = [](DimenClass& d, int) { return secdim_Tessellate(d); };
+    r.draw = secdim_Draw;
+    r.transform = secdim_Transform;
+    r.displayPieces = secdim_GetDisplayPieces;
+    r.minDefPoints = secdim_MinDefPoints(DIM_KIND_SECTION_FIRST);
+    return r;
+}
+
+DimKindRoutines AlignedSectionRow() {
+    DimKindRoutines r;
+    r.regenerate = asecdim_Update;
+    r.tessellate = [](DimenClass& d, int) { return asecdim_Tessellate(d); };
+    r.draw = asecdim_Draw;
+    r.transform = asecdim_Transform;
+    r.displayPieces = secdim_GetDisplayPieces;
+    r.minDefPoints = secdim_MinDefPoints(DIM_KIND_ALIGNED_SECTION);
+    return r;
+}
+
+DimKindRoutines OrdinateRow() {
+    DimKindRoutines r;
+    r.regenerate = orddim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return orddim_ComputeLeader(d); };
+    r.draw = orddim_Draw;
+    r.transform = orddim_Transform;
+    r.displayPieces = orddim_DisplayPieces;
+    r.measure = orddim_MeasuredValue;
+    r.minDefPoints = 2;
+    return r;
+}
+
+DimKindRoutines DetailRow() {
+    DimKindRoutines r;
+    r.regenerate = detdim_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return detdim_Tessellate(d); };
+    r.draw = detdim_Draw;
+    r.transform = detdim_Transform;
+    r.displayPieces = detdim_GetDisplayPieces;
+    r.minDefPoints = 2;
+    return r;
+}
+
 }  // namespace
 
 const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     static const DimKindRoutines empty;
     static const DimKindRoutines linear = LinearRow();
+    static const DimKindRoutines centerMark = CenterMarkRow();
+    static const DimKindRoutines detail = DetailRow();
     if (dim_IsLinearKind(kind))
         return linear;
+    static const DimKindRoutines radial = RadialRow();
+    static const DimKindRoutines angular = AngularRow();
+    static const DimKindRoutines section = SectionRow();
+    static const DimKindRoutines alignedSection = AlignedSectionRow();
+    static const DimKindRoutines ordinate = OrdinateRow();
+    if (kind == DIM_KIND_ANGULAR)
+        return angular;
+    if (dim_IsOrdinateKind(kind))
+        return ordinate;
+    if (kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST)
+        return section;
+    if (kind == DIM_KIND_ALIGNED_SECTION)
+        return alignedSection;
+    if (dim_IsRadialKind(kind))
+        return radial;
+    if (kind == DIM_KIND_CENTER_MARK)
+        return centerMark;
+    if (kind == DIM_KIND_DETAIL)
+        return detail;
     return empty;
 }
 

@@ -37,6 +37,9 @@ struct DimKindRoutines {
     // The segments the pick tests after the general tests: pairs of layout
     // point indexes, ended by -1 (null: none).
     const int* pickSegments = nullptr;
+    // The fewest def points a record of the kind can be built from; a record
+    // with fewer is refused when read.
+    int minDefPoints = 0;
 };
 
 // The row of the kind (an empty row for a kind without routines).

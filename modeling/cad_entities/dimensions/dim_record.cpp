@@ -31,6 +31,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/base/txt.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/text/text.h"
@@ -462,6 +463,16 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     if (HasBlocks(mode) && end >= 0 && here < end && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
         return ENT_READ_FAILED;
 
+    // A kind that cannot be built from so few points is named and kept out;
+    // the block has been read through, so the document reads on.
+    if (const int needed = dim_KindRoutines(Kind()).minDefPoints; NumDefPts() < needed) {
+        const std::string message =
+            "The " + dim_GetKindName(Kind()) + " record (kind '" + std::string(1, static_cast<char>(Kind())) +
+            "') of entity " + std::to_string(GetId()) + " is kept as it was: it has " +
+            std::to_string(NumDefPts()) + " def points, fewer than " + std::to_string(needed) + ".";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return ENT_READ_DECLINED;
+    }
     Style = r;
     pieces_ = std::move(pieces);
     LayoutPts = layout;

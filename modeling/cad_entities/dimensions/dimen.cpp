@@ -52,6 +52,12 @@ double DimenClass::GetMeasuredValue() {
     return kind.measure != nullptr ? kind.measure(*this) : 0.0;
 }
 
+void DimenClass::SetDisplayMode(int mode) {
+    EntData::SetDisplayMode(mode);
+    if (const DimKindRoutines& kind = dim_KindRoutines(Kind()); kind.tessellate != nullptr)
+        kind.tessellate(*this, 1);
+}
+
 bool DimenClass::SavedInGeneration(int generation) const {
     return !(Kind() == DIM_KIND_GDT && generation < 4);
 }

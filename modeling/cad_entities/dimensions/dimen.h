@@ -104,6 +104,9 @@ class DimenClass : public EntData {
     // A frame is not saved below generation 4: not even its header.
     bool SavedInGeneration(int generation) const override;
     bool ModelValuesInRange() const override;
+    // The display mode, then the kind's display points again (a detail
+    // marker's circle takes its number of points from the mode).
+    void SetDisplayMode(int mode) override;
 
     // ---- regeneration, display and editing (dim_ops.cpp) ----
     // Regenerates the parents, finds the solid edges again, runs the kind's
@@ -353,9 +356,13 @@ class HVPDim : public DimenClass {
   public:
     HVPDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
 };
+// A new mark's size is 1 whatever the template's NextOffset (cmark.cpp).
 class CenterMark : public DimenClass {
   public:
-    explicit CenterMark(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_CENTER_MARK) {}
+    explicit CenterMark(const DimStyleRecord& style);
+    // |size| / the display scale into NextOffset (|size| when raw); the size times the scale.
+    void SetSize(double size, int raw = 0);
+    double GetSize(int raw = 0) const;
 };
 class AngularDimen : public DimenClass {
   public:
@@ -374,12 +381,24 @@ class RadialDimen : public DimenClass {
 // Ordinates: '`' the base, 'a' and 'b' the ordinates of a run.
 class OrdinateDim : public DimenClass {
   public:
-    OrdinateDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    // Kind '`' in the XY plane, the default style (orddim.cpp).
+    OrdinateDim();
+    // The template's style; spacing follows the text as the template says.
+    OrdinateDim(const DimStyleRecord& style, uint8_t kind);
+    // A new ordinate with copies of the points, the style and every piece,
+    // moved whole by the matrix.
+    EntData* Clone(const Matrix3D& matrix) const override;
 };
 // Section-view markers: 'c' to 'e'.
+// ToleranceMode holds the reversed flag: a new marker is not reversed (secdim.cpp).
 class SectionDimen : public DimenClass {
   public:
-    SectionDimen(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    SectionDimen(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {
+        Style.ToleranceMode = 0;
+    }
+    // Stores 1 for any non-zero flag.
+    void SetReversed(int flag);
+    bool IsReversed() const;
 };
 class DetailDimen : public DimenClass {
   public:
@@ -394,7 +413,10 @@ class LengthDimen : public DimenClass {
   public:
     explicit LengthDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_LENGTH) {}
 };
+// A new aligned section marker is reversed (ToleranceMode 1).
 class AlignedSectionDimen : public DimenClass {
   public:
-    explicit AlignedSectionDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_ALIGNED_SECTION) {}
+    explicit AlignedSectionDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_ALIGNED_SECTION) {
+        Style.ToleranceMode = 1;
+    }
 };

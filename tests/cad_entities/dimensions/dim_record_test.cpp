@@ -436,6 +436,9 @@ TEST_F(DimRecord, EveryKindButTheFrameRoundTripsAsAWholeEntity) {
             SCOPED_TRACE(std::to_string(kind) + " in " + std::to_string(mode));
             auto d = Everything(static_cast<uint8_t>(kind));
             d->Style.ToleranceMode = static_cast<int16_t>(1 + kind % 13);
+            // Enough def points for any kind to be taken.
+            const Pt3D points[4] = {Pt3D(1, 2, 0), Pt3D(3, 2, 0), Pt3D(2, -1, 0), Pt3D(2, 3, 0)};
+            d->AssignPts(points, 4);
             const std::string path = dir_.file("entity");
             FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
             ASSERT_NE(out, nullptr);
