@@ -1,0 +1,299 @@
+// The kinds' sections on real curves and the surfaces skinned through them: a
+// profile swept along a straight path, revolutions (the sense of a negative angle,
+// a half circle into a sphere), the two-rail check and its sections, the tube kind,
+// the one-profile forms of the two-rail sweep, groups among several profiles, and
+// a profile that misses a rail failing once with one message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_check.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/section_sampler.h"
+#include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
+#include "modeling/ports/message_port.h"
+#include "platform/kernel/query.h"
+#include "tests/cad_entities/surfaces/geometry/group_makers.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Boxes : MessagePort {
+    Boxes() : previous(&message_Port()) { message_SetPort(this); }
+    ~Boxes() override { message_SetPort(previous); }
+    int MessageBox(int, const std::string& text, const std::string& title) override {
+        shown.push_back(title + ": " + text);
+        return 1;
+    }
+    MessagePort* previous;
+    std::vector<std::string> shown;
+};
+
+std::unique_ptr<LineClass> Polyline(std::vector<Pt3D> points) {
+    auto line = std::make_unique<LineClass>();
+    line->AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    return line;
+}
+
+std::unique_ptr<CircleClass> Arc(const Pt3D& centre, const Pt3D& normal, const Pt3D& xAxis, double radius,
+                                 double from, double to) {
+    CircleArcRecord a;
+    a.center = centre;
+    a.normal = normal;
+    a.xAxis = xAxis;
+    a.radius = radius;
+    a.startAngle = from;
+    a.endAngle = to;
+    return std::make_unique<CircleClass>(a);
+}
+
+Pt3D PointOf(CurveClass* c, double t) {
+    Pt3D p, d;
+    c->Evaluate(2, t, &p, &d);
+    return p;
+}
+
+double AreaOf(const ASurfClass& s) {
+    double a = 0;
+    if (!s.body.body || !tvk::area(*s.body.body, a))
+        return -1;
+    return a;
+}
+
+class SectionSurfaces : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        curve_SetKernel(&acis_CurveKernel());
+        acis_RegisterAnalyticCurves();
+        surfgeom_InstallBuilders();
+    }
+    void TearDown() override {
+        for (auto& s : surfaces_)
+            link_RemoveAll(s.get(), 0, 0);
+        surfgeom_RemoveBuilders();
+        acis_UnregisterAnalyticCurves();
+        curve_SetKernel(nullptr);
+    }
+    ASurfClass& Surface(uint8_t kind, uint8_t link, std::initializer_list<EntData*> parents) {
+        surfaces_.push_back(std::make_unique<ASurfClass>());
+        ASurfClass& s = *surfaces_.back();
+        s.SetSubType(kind);
+        for (EntData* p : parents)
+            link_Add(p, &s, link, 0, 1);
+        return s;
+    }
+    std::vector<std::unique_ptr<ASurfClass>> surfaces_;
+};
+
+TEST_F(SectionSurfaces, AProfileSweptAlongAStraightPathIsThreeSectionsAndThePrismWall) {
+    auto square = Polyline({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}});
+    auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
+    ASurfClass& swept = Surface(31, LINK_SWEEP_SURF, {square.get(), path.get()});
+    SectionSet set;
+    ASSERT_EQ(sect_BuildSections(swept, &set), 1);
+    EXPECT_EQ(set.count, 3);
+    // Each section starts on the path: the profile's start is carried there.
+    EXPECT_LT((PointOf(set.sections[0], 0) - Pt3D{0, 0, 0}).Length(), 1e-9);
+    EXPECT_LT((PointOf(set.sections[1], 0.25) - Pt3D{2, 0, 4}).Length(), 1e-9);
+    EXPECT_LT((PointOf(set.sections[2], 0) - Pt3D{0, 0, 8}).Length(), 1e-9);
+    sect_FreeSections(set);
+    ASSERT_EQ(swept.Update(), 1);
+    EXPECT_NEAR(AreaOf(swept), 8 * 8, 1e-6);
+    EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+}
+
+TEST_F(SectionSurfaces, RevolutionSections) {
+    // -90 degrees equals +90 about the reversed axis.
+    auto profile = Polyline({{2, 0, 0}, {3, 0, 4}});
+    auto up = Polyline({{0, 0, -1}, {0, 0, 10}});
+    auto down = Polyline({{0, 0, 10}, {0, 0, -1}});
+    SectionContext minus, plus;
+    minus.inputs[0] = plus.inputs[0] = profile.get();
+    minus.inputs[1] = up.get();
+    plus.inputs[1] = down.get();
+    minus.value1 = -90;
+    plus.value1 = 90;
+    minus.tolerance = plus.tolerance = SECT_TOLERANCE;
+    for (double v : {0.0, 0.3, 1.0}) {
+        std::unique_ptr<CurveClass> a(sect_RevolutionSection(v, minus));
+        std::unique_ptr<CurveClass> b(sect_RevolutionSection(v, plus));
+        ASSERT_TRUE(a && b) << v;
+        for (double t : {0.0, 0.5, 1.0})
+            EXPECT_LT((PointOf(a.get(), t) - PointOf(b.get(), t)).Length(), 1e-9) << v << " " << t;
+        // A quarter turn clockwise seen from +z: (r, 0) goes to (0, -r).
+        const Pt3D end = PointOf(a.get(), 1);
+        EXPECT_NEAR(end.x, 0, 1e-9) << v;
+        EXPECT_LT(end.y, 0) << v;
+    }
+
+    // A half circle revolved about its diameter: a sphere whose first and last
+    // sections are taken 0.005 off the axis.
+    auto half = Arc({0, 0, 0}, {0, -1, 0}, {0, 0, -1}, 2, 0, 180);
+    auto axis = Polyline({{0, 0, -5}, {0, 0, 5}});
+    ASurfClass& sphere = Surface(24, LINK_SOR_SURF, {half.get(), axis.get()});
+    sphere.fields.Param[0] = 360;
+    SectionSet set;
+    ASSERT_EQ(sect_BuildSections(sphere, &set), 1);
+    ASSERT_GT(set.count, 3);
+    for (int i : {0, set.count - 1}) {
+        auto* c = dynamic_cast<CircleClass*>(set.sections[i]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->GetRadius(), SECT_TOLERANCE) << i;
+        EXPECT_LT(c->GetRadius(), 0.05) << i;
+    }
+    sect_FreeSections(set);
+    ASSERT_EQ(sphere.Update(), 1);
+    EXPECT_NEAR(AreaOf(sphere), 4 * kPi * 4, 0.02 * 4 * kPi * 4);
+    EXPECT_EQ(GEI_IsEntityValid(sphere.body), 1);
+
+    // A profile that touches the axis only at one end: 24 with one section is 0.
+    auto spoke = Polyline({{0, 0, 2}, {0.004, 0, 3}});
+    ASurfClass& dot = Surface(24, LINK_SOR_SURF, {spoke.get(), up.get()});
+    dot.fields.Param[0] = 360;
+    EXPECT_EQ(SURF_BuildFromSections(dot), 0);
+}
+
+TEST_F(SectionSurfaces, TheTwoRailCheck) {
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {4, 0, 10}});
+    auto onStarts = Polyline({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    auto backwards = Polyline({{4, 0, 0}, {2, 1, 0}, {0, 0, 0}});
+    auto farEnds = Polyline({{0, 0, 10}, {2, 1, 10}, {4, 0, 10}});
+    auto nearly = Polyline({{0.0005, 0, 10}, {2, 1, 10}, {4, 0, 10}});
+    auto off = Polyline({{0.5, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    auto ring = std::make_unique<CircleClass>(Pt3D{50, 50, 50}, 1.0);
+    struct Case {
+        const char* name;
+        EntData* profile;
+        bool passes;
+        int16_t flagA, flagB;
+    } cases[] = {
+        {"a full circle anywhere", ring.get(), true, 0, 0},
+        {"from A to B at the starts", onStarts.get(), true, 0, 0},
+        {"starting on B", backwards.get(), true, 0, 0},
+        {"at both far ends", farEnds.get(), true, 1, 1},
+        {"0.0005 off rail A", nearly.get(), true, 0, 1},
+        {"0.5 off rail A", off.get(), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int16_t fa = 7, fb = 7;
+        EXPECT_EQ(sect_Rail2Check(a.get(), b.get(), c.profile, &fa, &fb), c.passes) << c.name;
+        if (c.passes) {
+            EXPECT_EQ(fa, c.flagA) << c.name;
+            EXPECT_EQ(fb, c.flagB) << c.name;
+        }
+    }
+}
+
+TEST_F(SectionSurfaces, TwoRailSectionsEndOnRailBAndMeetingRailsGiveAPoint) {
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {8, 0, 10}});
+    auto profile = Polyline({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    SectionContext c;
+    c.inputs[0] = a.get();
+    c.inputs[1] = b.get();
+    c.inputs[2] = profile.get();
+    c.tolerance = SECT_TOLERANCE;
+    for (double v : {0.0, 0.25, 0.5, 1.0}) {
+        std::unique_ptr<CurveClass> s(sect_Rail2Section(v, c));
+        ASSERT_TRUE(s) << v;
+        Pt3D onB, t;
+        b->Evaluate(2, v, &onB, &t);
+        EXPECT_LT((PointOf(s.get(), 1) - onB).Length(), 0.01) << v;
+        EXPECT_LT((PointOf(s.get(), 0) - PointOf(a.get(), v)).Length(), 1e-6) << v;
+    }
+    auto meetA = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto meetB = Polyline({{0, 0, 0}, {4, 0, 10}});
+    auto ring = std::make_unique<CircleClass>(Pt3D{0, 0, 0}, 1.0);
+    SectionContext m = c;
+    m.inputs[0] = meetA.get();
+    m.inputs[1] = meetB.get();
+    m.inputs[2] = ring.get();
+    std::unique_ptr<CurveClass> point(sect_Rail2Section(0, m));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->Type(), ENT_POINT);
+}
+
+TEST_F(SectionSurfaces, TheTwoRailForms) {
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {4, 0, 10}});
+    auto straight = Polyline({{0, 0, 0}, {4, 0, 0}});
+    auto bow = Polyline({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+
+    // A straight profile: the ruled skin of the rails.
+    ASurfClass& ruled = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), straight.get()});
+    ruled.fields.ShortParam1 = 1;
+    ASSERT_EQ(ruled.Update(), 1);
+    EXPECT_NEAR(AreaOf(ruled), 40, 1e-6);
+
+    // The ordinary section path: the skin through the sampled bows.
+    ASurfClass& skinned = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), bow.get()});
+    ASSERT_EQ(skinned.Update(), 1);
+    EXPECT_NEAR(AreaOf(skinned), 2 * std::sqrt(5.0) * 10, 1e-4);
+    EXPECT_EQ(GEI_IsEntityValid(skinned.body), 1);
+
+    // Several profiles, a group standing for its members (the two halves of the bow).
+    auto half1 = Polyline({{0, 0, 0}, {2, 1, 0}});
+    auto half2 = Polyline({{2, 1, 0}, {4, 0, 0}});
+    kelList members;
+    members.Add(half1.get());
+    members.Add(half2.get());
+    GroupMakers makers;
+    std::unique_ptr<EntData> group(group_CreateFromList(&members));
+    ASSERT_TRUE(group);
+    ASurfClass& several = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), group.get()});
+    several.fields.ShortParam1 = 3;
+    ASSERT_EQ(several.Update(), 1);
+    EXPECT_NEAR(AreaOf(several), 2 * std::sqrt(5.0) * 10, 1e-4);
+    link_RemoveAll(&several, 0, 0);
+    group.reset();
+
+    // The tube kind is the tube along its path alone.
+    auto path = Polyline({{0, 0, 0}, {0, 0, 8}});
+    ASurfClass& tube = Surface(32, LINK_TUBE_SURF, {path.get()});
+    tube.fields.Param[0] = 1.5;
+    ASSERT_EQ(tube.Update(), 1);
+    EXPECT_NEAR(AreaOf(tube), 2 * kPi * 1.5 * 8, 1e-6);
+}
+
+TEST_F(SectionSurfaces, AProfileThatMissesARailFailsOnceWithOneMessage) {
+    Boxes boxes;
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {4, 0, 10}});
+    auto bow = Polyline({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    auto off = Polyline({{0.5, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    ASurfClass& s = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), bow.get()});
+    ASSERT_EQ(s.Update(), 1);
+    const tvk::BodyPtr before = s.body.body;
+    link_RemoveAll(&s, 0, 0);
+    link_Add(a.get(), &s, LINK_SWEEP_SURF, 0, 1);
+    link_Add(b.get(), &s, LINK_SWEEP_SURF, 0, 1);
+    link_Add(off.get(), &s, LINK_SWEEP_SURF, 0, 1);
+    for (int update = 0; update < 3; ++update) {
+        EXPECT_EQ(s.Update(), 0) << update;
+        EXPECT_EQ(s.fields.FailureState, ASURF_FAILED) << update;
+        EXPECT_EQ(s.body.body, before) << update;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("does not touch both rails"), std::string::npos) << boxes.shown[0];
+}
+
+}  // namespace
+}  // namespace torvex::test
