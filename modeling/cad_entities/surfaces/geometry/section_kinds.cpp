@@ -124,18 +124,25 @@ bool RailPoint(CurveClass* rail, bool byLength, double v, Pt3D* p, Pt3D* tangent
 
 // ---- sweep and revolution --------------------------------------------------------
 
+// The profile turned so that its plane faces along the path at v and carried with
+// the path: the profile keeps where it stands against the path's start, so that a
+// profile drawn about the path (a circle centred on it) stays about it, and one that
+// starts on the path's start stays on the path.
 CurveClass* sect_SweepSection(double v, const SectionContext& c) {
     CurveClass* profile = AsCurve(c.inputs[0]);
     CurveClass* path = AsCurve(c.inputs[1]);
     if (profile == nullptr || path == nullptr)
         return nullptr;
-    Pt3D p, tangent, a0;
-    if (!At(path, v, &p, &tangent) || !At(profile, 0, &a0))
+    Pt3D p, tangent, p0, t0;
+    if (!At(path, v, &p, &tangent) || !At(path, 0, &p0, &t0))
         return nullptr;
     CurveClass* s = CopyOf(profile);
     if (s == nullptr)
         return nullptr;
-    Matrix3D m = Matrix3D_Multiply(Move(-a0), Turn(PlaneNormal(profile), Unit(tangent)));
+    Pt3D n = PlaneNormal(profile);
+    if (n * t0 < 0)
+        n = -n;
+    Matrix3D m = Matrix3D_Multiply(Move(-p0), Turn(n, Unit(tangent)));
     m.Translate(p.x, p.y, p.z);
     s->Transform(2, m);
     return s;

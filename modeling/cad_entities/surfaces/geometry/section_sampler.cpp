@@ -31,6 +31,15 @@ Pt3D BezierAt(const Pt3D b[4], double t) {
     return b[0] * (s * s * s) + b[1] * (3 * s * s * t) + b[2] * (3 * s * t * t) + b[3] * (t * t * t);
 }
 
+// The point with its first and second derivatives.
+Pt3D BezierAt(const Pt3D b[4], double t, Pt3D* d1, Pt3D* d2) {
+    const double s = 1.0 - t;
+    const Pt3D e0 = b[1] - b[0], e1 = b[2] - b[1], e2 = b[3] - b[2];
+    *d1 = (e0 * (s * s) + e1 * (2 * s * t) + e2 * (t * t)) * 3.0;
+    *d2 = ((e1 - e0) * s + (e2 - e1) * t) * 6.0;
+    return BezierAt(b, t);
+}
+
 // The squared distance from p to the box of the four control points: no point of
 // the piece lies nearer.
 double BoxDistance2(const Pt3D b[4], const Pt3D& p) {
@@ -106,8 +115,8 @@ double SectionRail::DistanceTo(const Pt3D& p) const {
         Bezier(i, b);
         if (BoxDistance2(b, p) >= best2)
             continue;
-        // Coarse samples, then a narrowing search about the nearest of them.
-        constexpr int kSamples = 8;
+        // Coarse samples, then Newton steps on (B(t) - p) . B'(t) from the nearest.
+        constexpr int kSamples = 6;
         double bestT = 0, pieceBest = std::numeric_limits<double>::max();
         for (int k = 0; k <= kSamples; ++k) {
             const double t = static_cast<double>(k) / kSamples;
@@ -118,17 +127,24 @@ double SectionRail::DistanceTo(const Pt3D& p) const {
                 bestT = t;
             }
         }
-        double lo = std::max(0.0, bestT - 1.0 / kSamples), hi = std::min(1.0, bestT + 1.0 / kSamples);
-        for (int k = 0; k < 40 && hi - lo > 1e-9; ++k) {
-            const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-            const Pt3D d1 = BezierAt(b, m1) - p, d2 = BezierAt(b, m2) - p;
-            if (d1 * d1 < d2 * d2)
-                hi = m2;
-            else
-                lo = m1;
+        if (pieceBest < best2) {
+            double t = bestT;
+            for (int k = 0; k < 6; ++k) {
+                Pt3D d1, d2;
+                const Pt3D d = BezierAt(b, t, &d1, &d2) - p;
+                const double f = d * d1, df = d1 * d1 + d * d2;
+                if (df <= 0)
+                    break;
+                const double next = std::clamp(t - f / df, 0.0, 1.0);
+                if (std::fabs(next - t) < 1e-10) {
+                    t = next;
+                    break;
+                }
+                t = next;
+            }
+            const Pt3D d = BezierAt(b, t) - p;
+            pieceBest = std::min(pieceBest, d * d);
         }
-        const Pt3D d = BezierAt(b, 0.5 * (lo + hi)) - p;
-        pieceBest = std::min(pieceBest, d * d);
         best2 = std::min(best2, pieceBest);
     }
     return std::sqrt(best2);
