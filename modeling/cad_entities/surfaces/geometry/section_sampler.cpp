@@ -328,9 +328,21 @@ int16_t sect_BuildSections(ASurfClass& surface, SectionSet* set) {
         case 23:
             result = sect_Rail2(surface, *set);
             break;
+        case 15:
+            result = sect_ApexConic(surface, *set);
+            break;
+        case 17:
+            result = sect_ShoulderConic(surface, *set);
+            break;
+        case 26:
+            result = sect_FrameConic(surface, *set);
+            break;
+        case 65:
+            result = sect_SpineLine(surface, *set);
+            break;
         default:
-            // The conic and blend kinds have no section function in this program
-            // yet: they build nothing.
+            // The blends between two surfaces (56, 59, 61) have no section
+            // function in this program yet: they build nothing.
             result = 0;
             break;
     }

@@ -99,10 +99,22 @@ int16_t sect_FreeSections(SectionSet& set);
 // Whether the user has broken off the running work (the kernel interrupt polled).
 bool sect_Interrupted();
 
+// The tolerance of the kinds between curves and surfaces: the surface's Param7,
+// or SECT_TOLERANCE when that is below 1e-5 or the entity is no kernel surface.
+double sect_SurfTolerance(const EntData& surface);
+
 // The kind routines (each prepares its context and samples).
 int16_t sect_Sweep(ASurfClass& surface, SectionSet& set);
 int16_t sect_Revolution(ASurfClass& surface, SectionSet& set);
 int16_t sect_Rail2(ASurfClass& surface, SectionSet& set);
+// Between two boundary curves in the planes square to a spine (LINK_POLY_SURF
+// parents): 15 a conic by a rho law and a slope-control curve, 17 a conic through
+// a shoulder curve, 26 a conic leaving along the spine frame's axes by a rho law,
+// 65 a straight line. A rho law curve's z at v is the rho in hundredths.
+int16_t sect_ApexConic(ASurfClass& surface, SectionSet& set);
+int16_t sect_ShoulderConic(ASurfClass& surface, SectionSet& set);
+int16_t sect_FrameConic(ASurfClass& surface, SectionSet& set);
+int16_t sect_SpineLine(ASurfClass& surface, SectionSet& set);
 
 // The section functions of those kinds.
 CurveClass* sect_SweepSection(double v, const SectionContext& c);
@@ -110,6 +122,10 @@ CurveClass* sect_RevolutionSection(double v, const SectionContext& c);
 CurveClass* sect_Rail2Section(double v, const SectionContext& c);
 CurveClass* sect_Rail2CircleSection(double v, const SectionContext& c);
 CurveClass* sect_Rail2ArcSection(double v, const SectionContext& c);
+CurveClass* sect_ApexConicSection(double v, const SectionContext& c);
+CurveClass* sect_ShoulderConicSection(double v, const SectionContext& c);
+CurveClass* sect_FrameConicSection(double v, const SectionContext& c);
+CurveClass* sect_SpineLineSection(double v, const SectionContext& c);
 
 // The two-rail check: the profile c must touch both rails (within 0.001); the
 // flags tell which rail runs backwards from the profile. A full circle passes

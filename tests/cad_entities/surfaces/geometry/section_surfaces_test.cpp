@@ -16,6 +16,7 @@
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/flagdata.h"
@@ -109,10 +110,10 @@ TEST_F(SectionSurfaces, AProfileSweptAlongAStraightPathIsThreeSectionsAndThePris
     SectionSet set;
     ASSERT_EQ(sect_BuildSections(swept, &set), 1);
     EXPECT_EQ(set.count, 3);
-    // Each section starts on the path: the profile's start is carried there.
-    EXPECT_LT((PointOf(set.sections[0], 0) - Pt3D{0, 0, 0}).Length(), 1e-9);
-    EXPECT_LT((PointOf(set.sections[1], 0.25) - Pt3D{2, 0, 4}).Length(), 1e-9);
-    EXPECT_LT((PointOf(set.sections[2], 0) - Pt3D{0, 0, 8}).Length(), 1e-9);
+    // The section at 0 is the profile itself, the others it carried along the path.
+    EXPECT_LT((PointOf(set.sections[0], 0) - Pt3D{-1, -1, 0}).Length(), 1e-9);
+    EXPECT_LT((PointOf(set.sections[1], 0.25) - Pt3D{1, -1, 4}).Length(), 1e-9);
+    EXPECT_LT((PointOf(set.sections[2], 0) - Pt3D{-1, -1, 8}).Length(), 1e-9);
     sect_FreeSections(set);
     ASSERT_EQ(swept.Update(), 1);
     EXPECT_NEAR(AreaOf(swept), 8 * 8, 1e-6);
@@ -271,6 +272,86 @@ TEST_F(SectionSurfaces, TheTwoRailForms) {
     tube.fields.Param[0] = 1.5;
     ASSERT_EQ(tube.Update(), 1);
     EXPECT_NEAR(AreaOf(tube), 2 * kPi * 1.5 * 8, 1e-6);
+}
+
+// Sections in the planes square to a spine along x between two boundary lines
+// 4 apart: straight, or conics shaped by a rho law and a slope-control curve.
+TEST_F(SectionSurfaces, SpinePlaneSections) {
+    auto b1 = Polyline({{0, 0, 0}, {10, 0, 0}});
+    auto b2 = Polyline({{0, 4, 0}, {10, 4, 0}});
+    auto spine = Polyline({{0, 2, -1}, {10, 2, -1}});
+    auto rho50 = Polyline({{0, 0, 50}, {10, 0, 50}});
+    auto slope = Polyline({{0, 2, 3}, {10, 2, 3}});
+    auto flat = Polyline({{0, 2, 0}, {10, 2, 0}});
+    SectionContext c;
+    c.tolerance = SECT_TOLERANCE;
+
+    // 15: a rho law at z = 50 gives Rho 0.5; a slope point on the chord a line.
+    c.inputs[0] = b1.get();
+    c.inputs[1] = b2.get();
+    c.inputs[2] = rho50.get();
+    c.inputs[3] = slope.get();
+    c.inputs[4] = spine.get();
+    std::unique_ptr<CurveClass> conic(sect_ApexConicSection(0.3, c));
+    ASSERT_TRUE(conic);
+    ASSERT_EQ(conic->Type(), ENT_CONIC);
+    EXPECT_NEAR(static_cast<ConicClass*>(conic.get())->GetRho(), 0.5, 1e-12);
+    EXPECT_LT((PointOf(conic.get(), 0) - Pt3D{3, 0, 0}).Length(), 1e-6);
+    EXPECT_LT((PointOf(conic.get(), 1) - Pt3D{3, 4, 0}).Length(), 1e-6);
+    c.inputs[3] = flat.get();
+    std::unique_ptr<CurveClass> line(sect_ApexConicSection(0.3, c));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Type(), ENT_LINE);
+
+    // 26: the ends leave along the spine frame's axes (y, then z for a spine along
+    // x), so the slope point is their corner; a chord along the first axis is a line.
+    auto raised = Polyline({{0, 4, 4}, {10, 4, 4}});
+    SectionContext f = c;
+    f.inputs[1] = raised.get();
+    f.inputs[3] = spine.get();
+    std::unique_ptr<CurveClass> framed(sect_FrameConicSection(0.5, f));
+    ASSERT_TRUE(framed);
+    ASSERT_EQ(framed->Type(), ENT_CONIC);
+    EXPECT_LT((static_cast<ConicClass*>(framed.get())->GetSlopeControl() - Pt3D{5, 4, 0}).Length(), 1e-6);
+    f.inputs[1] = b2.get();
+    std::unique_ptr<CurveClass> level(sect_FrameConicSection(0.5, f));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Type(), ENT_LINE);
+
+    // The tolerance edge: ends exactly one tolerance apart give no conic of 15 but
+    // a line of 65.
+    auto near = Polyline({{0, SECT_TOLERANCE, 0}, {10, SECT_TOLERANCE, 0}});
+    SectionContext edge = c;
+    edge.inputs[1] = near.get();
+    edge.inputs[3] = slope.get();
+    EXPECT_EQ(std::unique_ptr<CurveClass>(sect_ApexConicSection(0.5, edge)), nullptr);
+    SectionContext spineLine;
+    spineLine.tolerance = SECT_TOLERANCE;
+    spineLine.inputs[0] = b1.get();
+    spineLine.inputs[1] = near.get();
+    spineLine.inputs[2] = slope.get();
+    spineLine.inputs[3] = spine.get();
+    std::unique_ptr<CurveClass> tiny(sect_SpineLineSection(0.5, spineLine));
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->Type(), ENT_LINE);
+
+    // The surface's own tolerance: Param7 0.01, else 0.005.
+    ASurfClass s;
+    EXPECT_EQ(sect_SurfTolerance(s), SECT_TOLERANCE);
+    s.fields.Param[6] = 0.01;
+    EXPECT_EQ(sect_SurfTolerance(s), 0.01);
+    LineClass notASurface;
+    EXPECT_EQ(sect_SurfTolerance(notASurface), SECT_TOLERANCE);
+
+    // 65 as a surface: 51 straight sections skinned into the strip between the lines.
+    ASurfClass& strip = Surface(65, LINK_POLY_SURF, {b1.get(), b2.get(), slope.get(), spine.get()});
+    SectionSet set;
+    ASSERT_EQ(sect_BuildSections(strip, &set), 1);
+    EXPECT_EQ(set.count, 51);
+    sect_FreeSections(set);
+    ASSERT_EQ(strip.Update(), 1);
+    EXPECT_NEAR(AreaOf(strip), 40, 1e-6);
+    EXPECT_EQ(GEI_IsEntityValid(strip.body), 1);
 }
 
 TEST_F(SectionSurfaces, AProfileThatMissesARailFailsOnceWithOneMessage) {
