@@ -340,9 +340,16 @@ int16_t sect_BuildSections(ASurfClass& surface, SectionSet* set) {
         case 65:
             result = sect_SpineLine(surface, *set);
             break;
+        case 56:
+            result = sect_EdgeBlend(surface, *set);
+            break;
+        case 59:
+            result = sect_SurfaceBlend(surface, *set);
+            break;
+        case 61:
+            result = sect_Holdline(surface, *set);
+            break;
         default:
-            // The blends between two surfaces (56, 59, 61) have no section
-            // function in this program yet: they build nothing.
             result = 0;
             break;
     }

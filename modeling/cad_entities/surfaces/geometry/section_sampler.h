@@ -115,6 +115,19 @@ int16_t sect_ApexConic(ASurfClass& surface, SectionSet& set);
 int16_t sect_ShoulderConic(ASurfClass& surface, SectionSet& set);
 int16_t sect_FrameConic(ASurfClass& surface, SectionSet& set);
 int16_t sect_SpineLine(ASurfClass& surface, SectionSet& set);
+// Between two surfaces: 56 along an edge curve of each found by the edge ids in
+// Param3 and Param4 (LINK_POLY_SURF: S1, S2, the rho law, the spine), 59 along two
+// edge curves given (E1, E2, S1, S2, the rho law, the spine), 61 about a hold line
+// between faces of two bodies (LINK_SURFACE_HOLDLINE: the line, B1, B2; Param1
+// the blend distance, Param3 and Param4 the face ids, -1 any face).
+int16_t sect_EdgeBlend(ASurfClass& surface, SectionSet& set);
+int16_t sect_SurfaceBlend(ASurfClass& surface, SectionSet& set);
+int16_t sect_Holdline(ASurfClass& surface, SectionSet& set);
+// The curve of the surface's edge curves that stands for the edge of that id.
+EntData* sect_FindEdgeCurve(EntData* surface, int32_t edgeId);
+// The kernel surface's point nearest to `point` and its normal there; false for
+// any other entity and when the query fails.
+bool sect_SurfaceClosestNormal(EntData* entity, const Pt3D& point, Pt3D* closest, Pt3D* normal);
 
 // The section functions of those kinds.
 CurveClass* sect_SweepSection(double v, const SectionContext& c);
@@ -126,6 +139,9 @@ CurveClass* sect_ApexConicSection(double v, const SectionContext& c);
 CurveClass* sect_ShoulderConicSection(double v, const SectionContext& c);
 CurveClass* sect_FrameConicSection(double v, const SectionContext& c);
 CurveClass* sect_SpineLineSection(double v, const SectionContext& c);
+CurveClass* sect_EdgeBlendSection(double v, const SectionContext& c);
+CurveClass* sect_SurfaceBlendSection(double v, const SectionContext& c);
+CurveClass* sect_HoldlineSection(double v, const SectionContext& c);
 
 // The two-rail check: the profile c must touch both rails (within 0.001); the
 // flags tell which rail runs backwards from the profile. A full circle passes

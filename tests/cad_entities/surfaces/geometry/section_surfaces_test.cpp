@@ -14,6 +14,7 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
@@ -23,11 +24,13 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/section_sampler.h"
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/ports/message_port.h"
+#include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
 
@@ -352,6 +355,93 @@ TEST_F(SectionSurfaces, SpinePlaneSections) {
     ASSERT_EQ(strip.Update(), 1);
     EXPECT_NEAR(AreaOf(strip), 40, 1e-6);
     EXPECT_EQ(GEI_IsEntityValid(strip.body), 1);
+}
+
+// Blends between two surfaces: the floor z = 0 of one block and the wall x = 0 of
+// another, about a hold line on the floor (61); two planar sheets along an edge
+// curve of each, in planes square to a spine (59). Each section a conic of Rho
+// 0.707 leaving both tangentially.
+TEST_F(SectionSurfaces, SectionsBetweenTwoSurfaces) {
+    auto block = [](const tvk::Point3& centre, double x, double y, double z) {
+        tvk::Frame at;
+        at.origin = centre;
+        return KernelObject::OfBody(tvk::makeBlock(at, x, y, z).body);
+    };
+    SolidClass floor, wall;
+    GEI_ReplaceBody(&floor, block({5, 5, -0.5}, 10, 10, 1), true);
+    GEI_ReplaceBody(&wall, block({-0.5, 5, 5}, 1, 10, 10), true);
+    ASSERT_TRUE(floor.Body() && wall.Body());
+    // Inside the floor's top, away from its sides (a foot searched on every face
+    // meets a side as near as the top at its edge).
+    auto hold = Polyline({{1, 1, 0}, {1, 9, 0}});
+    SectionContext h;
+    h.inputs[0] = hold.get();
+    h.inputs[1] = &floor;
+    h.inputs[2] = &wall;
+    h.value1 = 1;
+    h.value2 = h.value3 = -1;
+    h.tolerance = 0.001;
+    std::unique_ptr<CurveClass> arc(sect_HoldlineSection(0.5, h));
+    ASSERT_TRUE(arc);
+    ASSERT_EQ(arc->Type(), ENT_CONIC);
+    auto* conic = static_cast<ConicClass*>(arc.get());
+    EXPECT_NEAR(conic->GetRho(), 0.707, 1e-12);
+    EXPECT_LT((PointOf(arc.get(), 0) - Pt3D{1, 5, 0}).Length(), 1e-6);
+    EXPECT_LT((PointOf(arc.get(), 1) - Pt3D{0, 5, 1}).Length(), 1e-6);
+    EXPECT_LT((conic->GetSlopeControl() - Pt3D{0, 5, 0}).Length(), 1e-6) << "the corner of the two faces";
+    // Face ids that name no face: no section.
+    SectionContext none = h;
+    none.value2 = 9999;
+    EXPECT_EQ(std::unique_ptr<CurveClass>(sect_HoldlineSection(0.5, none)), nullptr);
+
+    ASurfClass& blend = Surface(61, LINK_SURFACE_HOLDLINE, {hold.get(), &floor, &wall});
+    blend.fields.Param[0] = 1;
+    blend.fields.Param[2] = blend.fields.Param[3] = -1;
+    // Built by its builder: the bodies here are bare, with nothing to rebuild them from.
+    ASSERT_EQ(SURF_BuildFromSections(blend), 1);
+    EXPECT_EQ(GEI_IsEntityValid(blend.body), 1);
+    // Close to the quarter cylinder of radius 1 along the 8 of the hold line.
+    EXPECT_NEAR(AreaOf(blend), kPi / 2 * 8, 0.01 * kPi / 2 * 8);
+
+    // Two planar sheets: z = 0 for x in [-5, 0] and x = 2 for z in [2, 7].
+    auto a0 = Polyline({{0, 0, 0}, {0, 10, 0}}), a1 = Polyline({{-5, 0, 0}, {-5, 10, 0}});
+    auto b0 = Polyline({{2, 0, 2}, {2, 10, 2}}), b1 = Polyline({{2, 0, 7}, {2, 10, 7}});
+    ASurfClass& s1 = Surface(SURF_RULED, LINK_RULED_SURF, {a0.get(), a1.get()});
+    ASurfClass& s2 = Surface(SURF_RULED, LINK_RULED_SURF, {b0.get(), b1.get()});
+    ASSERT_EQ(s1.Update(), 1);
+    ASSERT_EQ(s2.Update(), 1);
+    auto law = Polyline({{0, 0, 70.7}, {10, 0, 70.7}});
+    auto spine = Polyline({{1, 0, 1}, {1, 10, 1}});
+    SectionContext e;
+    e.inputs[0] = a0.get();
+    e.inputs[1] = b0.get();
+    e.inputs[2] = &s1;
+    e.inputs[3] = &s2;
+    e.inputs[4] = law.get();
+    e.inputs[5] = spine.get();
+    e.tolerance = SECT_TOLERANCE;
+    std::unique_ptr<CurveClass> bridge(sect_SurfaceBlendSection(0.3, e));
+    ASSERT_TRUE(bridge);
+    ASSERT_EQ(bridge->Type(), ENT_CONIC);
+    EXPECT_NEAR(static_cast<ConicClass*>(bridge.get())->GetRho(), 0.707, 1e-12);
+    EXPECT_LT((static_cast<ConicClass*>(bridge.get())->GetSlopeControl() - Pt3D{2, 3, 0}).Length(), 1e-6);
+    // A line is no kernel surface: its normal cannot be had.
+    SectionContext notSurface = e;
+    notSurface.inputs[2] = a1.get();
+    EXPECT_EQ(std::unique_ptr<CurveClass>(sect_SurfaceBlendSection(0.3, notSurface)), nullptr);
+
+    ASurfClass& along = Surface(59, LINK_POLY_SURF, {a0.get(), b0.get(), &s1, &s2, law.get(), spine.get()});
+    ASSERT_EQ(along.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(along.body), 1);
+
+    // 56 whose edge id names no edge curve of its first surface: no sections.
+    ASurfClass& byId = Surface(56, LINK_POLY_SURF, {&s1, &s2, law.get(), spine.get()});
+    byId.fields.Param[2] = 4.7;
+    byId.fields.Param[3] = 99999;
+    SectionSet set;
+    EXPECT_EQ(sect_BuildSections(byId, &set), 0);
+    EXPECT_EQ(set.count, 0);
+    EXPECT_EQ(sect_FindEdgeCurve(a0.get(), 4), nullptr) << "a line keeps no edge curves";
 }
 
 TEST_F(SectionSurfaces, AProfileThatMissesARailFailsOnceWithOneMessage) {
