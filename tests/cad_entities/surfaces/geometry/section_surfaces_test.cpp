@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -86,12 +90,14 @@ class SectionSurfaces : public ::testing::Test {
     void SetUp() override {
         curve_SetKernel(&acis_CurveKernel());
         acis_RegisterAnalyticCurves();
+        acis_RegisterFreeformCurves();
         surfgeom_InstallBuilders();
     }
     void TearDown() override {
         for (auto& s : surfaces_)
             link_RemoveAll(s.get(), 0, 0);
         surfgeom_RemoveBuilders();
+        acis_UnregisterFreeformCurves();
         acis_UnregisterAnalyticCurves();
         curve_SetKernel(nullptr);
     }
@@ -121,6 +127,91 @@ TEST_F(SectionSurfaces, AProfileSweptAlongAStraightPathIsThreeSectionsAndThePris
     ASSERT_EQ(swept.Update(), 1);
     EXPECT_NEAR(AreaOf(swept), 8 * 8, 1e-6);
     EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+}
+
+// A circle centred on the start of a path bending in space, swept along it: every
+// sampled point of the surface lies within 0.01 of the pipe about the path; the
+// user's break during the sampling fails the update and keeps the body.
+TEST_F(SectionSurfaces, ASweptCircleLiesOnThePipeAboutItsPath) {
+    std::vector<Pt3D> through;
+    for (int i = 0; i <= 6; ++i)
+        through.emplace_back(2.0 * i, std::sin(0.8 * i), 0.5 * std::cos(0.6 * i));
+    BSplClass* made = nullptr;
+    ASSERT_EQ(BSplClass::FromPoints(through.data(), static_cast<int32_t>(through.size()), 1, &made), 1);
+    std::unique_ptr<BSplClass> path(made);
+    Pt3D start, tangent;
+    path->Evaluate(2, 0, &start, &tangent);
+    tangent.Normalize();
+    constexpr double kRadius = 0.4;
+    auto circle = std::make_unique<CircleClass>(start, kRadius, tangent);
+    ASurfClass& swept = Surface(31, LINK_SWEEP_SURF, {circle.get(), path.get()});
+    SectionSet set;
+    ASSERT_EQ(sect_BuildSections(swept, &set), 1);
+    ASSERT_GT(set.count, 3) << "the bends take more than the start sections";
+    for (int i = 0; i < set.count; ++i) {
+        for (double t : {0.0, 0.3, 0.6, 0.9}) {
+            const Pt3D p = PointOf(set.sections[i], t);
+            Pt3D foot, along;
+            double at = 0;
+            path->ClosestPoint(0, p, &foot, &along, &at);
+            EXPECT_NEAR((p - foot).Length(), kRadius, 0.01) << "section " << i << " at " << t;
+        }
+    }
+    sect_FreeSections(set);
+    ASSERT_EQ(swept.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+
+    // The user's break while it samples: the update fails, the body is kept.
+    const tvk::BodyPtr before = swept.body.body;
+    GEI_InstallInterrupt([] { return true; });
+    EXPECT_EQ(swept.Update(), 0);
+    GEI_InstallInterrupt({});
+    SYS_SetLastError(0);
+    EXPECT_EQ(swept.fields.FailureState, ASURF_FAILED);
+    EXPECT_EQ(swept.body.body, before);
+    ASSERT_EQ(swept.Update(), 1) << "released, it builds again";
+}
+
+// Bad input through the surface's update: result 0, the state failed, the old
+// body kept: rails that cross the profile nowhere but at one end, and a profile
+// whose sections fail everywhere.
+TEST_F(SectionSurfaces, BadInputFailsTheUpdateAndKeepsTheBody) {
+    Boxes boxes;
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {4, 0, 10}});
+    auto bow = Polyline({{0, 0, 0}, {2, 1, 0}, {4, 0, 0}});
+    auto crossing = Polyline({{4, 0, 0}, {-4, 0, 10}});
+    auto onAxis = Polyline({{0, 0, 1}, {0, 0, 3}});
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t link;
+        std::vector<EntData*> good, bad;
+    } cases[] = {
+        {"rails that cross",
+         23,
+         LINK_SWEEP_SURF,
+         {a.get(), b.get(), bow.get()},
+         {a.get(), crossing.get(), bow.get()}},
+        {"sections failing everywhere", 24, LINK_SOR_SURF, {bow.get(), a.get()}, {onAxis.get(), a.get()}},
+    };
+    for (const Case& c : cases) {
+        surfaces_.push_back(std::make_unique<ASurfClass>());
+        ASurfClass& s = *surfaces_.back();
+        s.SetSubType(c.kind);
+        s.fields.Param[0] = 360;
+        for (EntData* p : c.good)
+            link_Add(p, &s, c.link, 0, 1);
+        ASSERT_EQ(s.Update(), 1) << c.name;
+        const tvk::BodyPtr before = s.body.body;
+        link_RemoveAll(&s, 0, 0);
+        for (EntData* p : c.bad)
+            link_Add(p, &s, c.link, 0, 1);
+        EXPECT_EQ(s.Update(), 0) << c.name;
+        EXPECT_EQ(s.fields.FailureState, ASURF_FAILED) << c.name;
+        EXPECT_EQ(s.body.body, before) << c.name;
+    }
+    EXPECT_LE(boxes.shown.size(), 1u) << "at most the rails' message, once";
 }
 
 TEST_F(SectionSurfaces, RevolutionSections) {
