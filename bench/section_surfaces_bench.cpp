@@ -187,8 +187,9 @@ void SweptCircleVsPipeShell(benchmark::State& state) {
                       "area " + std::to_string(AreaOf(swept.body.body)) + " / " + std::to_string(Area(made))))
         return;
     SectionSet sampled;
-    sect_BuildSections(swept, &sampled);
+    const double sampling = bench::TimeOf([&] { sect_BuildSections(swept, &sampled); });
     state.counters["sections"] = sampled.count;
+    state.counters["sampling_ms"] = 1000.0 * sampling;
     sect_FreeSections(sampled);
     const bench::Totals t = bench::Interleaved(
         state, [&] { return bench::TimeOf([&] { swept.Update(); }); },
