@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/section_texts.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/outline.h"
@@ -44,7 +45,6 @@ constexpr double kNearStart = 0.0001;
 constexpr double kNearEnd = 0.999;
 // The sewing tolerance of the side sheet and its caps.
 constexpr double kSewTolerance = 0.1;
-constexpr int16_t kClosedSkin = 2;
 
 Pt3D Unit(Pt3D v) {
     v.Normalize();
@@ -381,8 +381,10 @@ int16_t SURF_SkinStations(ASurfClass& surface, EntData* rail1, EntData* rail2, k
     const SurfBuildKernel& k = surfgeom_Kernel();
     if (k.skin == nullptr || groups->GetCount() < 2)
         return 0;
+    // Closed rails make the skin closed (the skin's closure code, Option2).
+    int16_t& closure = surface.fields.ShortParam2;
     if (closed)
-        surface.fields.ShortParam2 = kClosedSkin;
+        closure = SURF_SKIN_CLOSED;
     kelList none;
     if (k.skin(groups, &none, surface) != 0)
         return 1;
