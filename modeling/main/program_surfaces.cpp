@@ -9,8 +9,10 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_ops.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
+#include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 #include "modeling/display/redraw/shaded.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
@@ -37,6 +39,8 @@ class SurfaceCurveUtilServices : public CurveUtilServices {
 
 SurfaceCurveUtilServices g_services;
 AcisEntityMaker g_makerBefore = nullptr;
+// The solid builders' two-rail slot before the sweep of several profiles filled it.
+SolidOpTwoRail g_twoRailBefore = nullptr;
 
 // The wire of a surface, made when missing; empty lists for a surface whose
 // rebuild failed, so that nothing of the body it lost is handed out.
@@ -144,6 +148,10 @@ constexpr double kPieceAperture = 0.01;
 void program_InstallSurfaces() {
     asurf_RegisterDocumentKind();
     surfgeom_InstallBuilders();
+    // The solid two-rail sweep is the surfaces' sweep of several profiles made a
+    // closed solid: the solids lie below the surface geometry and cannot name it.
+    g_twoRailBefore = solid_Ops().SURF_TwoRailSweepSolid;
+    solid_Ops().SURF_TwoRailSweepSolid = SURF_TwoRailSweepSolid;
     g_makerBefore = acis_SetEntityMaker(AcisEntityKind::surface, &asurf_NewEntity);
     g_services.base = &curveutil_Services();
     curveutil_SetServices(&g_services);
@@ -186,5 +194,6 @@ void program_RemoveSurfaces() {
     curveutil_SetServices(g_services.base);
     acis_SetEntityMaker(AcisEntityKind::surface, g_makerBefore);
     surfgeom_RemoveBuilders();
+    solid_Ops().SURF_TwoRailSweepSolid = g_twoRailBefore;
     asurf_UnregisterDocumentKind();
 }

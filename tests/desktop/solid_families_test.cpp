@@ -803,3 +803,75 @@ TEST_F(SolidFamilies, AMateLaysOneBlockOnTheTopOfAnother) {
 
 }  // namespace
 }  // namespace torvex::desktop
+
+namespace torvex::desktop {
+namespace {
+
+// The Profiles flyout's Sweep 2 Rail button, and the solid it saves.
+constexpr size_t kTwoRailButton = 3;
+constexpr int kTwoRail = 245;
+
+// Two rails and a profile: two lines drawn two inches apart with the Tools
+// palette and a circle between them touching both at their starts; the Sweep 2
+// Rail button of the torn-off Profiles flyout, the circle clicked as the profile
+// and the lines as the rails. The tube shows (its far end circle, seen edge on,
+// is drawn across the rails' ends) and is saved with the volume of the cylinder;
+// one Edit > Undo takes it away again.
+TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    for (int j : {1, -1}) {
+        ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+        ClickAtGrid(-3, j);
+        desktop_->Move(grid_.X(0), grid_.Y(j));
+        desktop_->Settle(700);
+        ClickAtGrid(3, j);
+        desktop_->Key("Escape");
+    }
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+    ClickAtGrid(-3, 0);
+    desktop_->Move(grid_.X(-3) + grid_.Cell() / 2, grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(-2, 0);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    // Across the rails' far ends, inside them.
+    const Rect farEnd{grid_.X(3) - 3, grid_.Y(1) + 6, 7, grid_.Y(-1) - grid_.Y(1) - 12};
+    const QImage before = Still();
+    KeepPicture(before, "families-two-rail-inputs.png");
+
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(profiles, kTwoRailButton, 8));
+    ClickAtGrid(-2, 0);
+    ClickAtGrid(1, 1);
+    ClickAtGrid(1, -1);
+    desktop_->Settle(1500);
+    const QImage swept = Still();
+    KeepPicture(swept, "families-two-rail-swept.png");
+    EXPECT_GT(DifferingPixels(before, swept, farEnd), farEnd.h / 2) << "the tube's far end does not show";
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("two-rail");
+    SavedEntity tube;
+    ASSERT_TRUE(TheOne(saved, kTwoRail, &tube)) << Describe(saved);
+    EXPECT_NEAR(tube.volume, kPi * 1 * 1 * 6, 1e-3 * kPi * 6) << Describe(tube);
+    ExpectSize(tube, 6, 2, 2);
+
+    // Edit > Undo, the menu's first row: the tube goes, the inputs stay.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "families-two-rail-undone.png");
+    EXPECT_LT(DifferingPixels(before, undone, farEnd), 3) << "the tube's far end still shows";
+    const std::vector<SavedEntity> after = SaveAndReadBack("two-rail-undone");
+    EXPECT_TRUE(SolidsOf(after, kTwoRail).empty()) << Describe(after);
+    ExpectHealthy();
+}
+
+}  // namespace
+}  // namespace torvex::desktop

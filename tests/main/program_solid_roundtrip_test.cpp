@@ -1211,3 +1211,88 @@ TEST_F(SolidRoundTrip, ASolidThatCannotBeRebuiltStaysMarkedThroughRegenerateAndS
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The surfaces skinned through sampled sections and a solid two-rail sweep, under
+// the program's wiring: saved compact (no kernel data kept) in each encoding and
+// opened, every one rebuilds from its links (a regeneration of each) with the
+// faces it had.
+TEST_F(SolidRoundTrip, SectionSurfacesAndATwoRailSweepRebuildFromACompactDocument) {
+    LineClass* rail1 = Curve(Line({0, 0, 0}, {0, 0, 10}));
+    LineClass* rail2 = Curve(Line({4, 0, 0}, {4, 0, 10}));
+    const Pt3D bowPoints[3] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}};
+    LineClass* bow = Curve(new LineClass(bowPoints, 3));
+    LineClass* across = Curve(Line({0, 0, 0}, {4, 0, 0}));
+    const Pt3D squarePoints[5] = {{-1, -1, 20}, {1, -1, 20}, {1, 1, 20}, {-1, 1, 20}, {-1, -1, 20}};
+    LineClass* square = Curve(new LineClass(squarePoints, 5));
+    LineClass* path = Curve(Line({0, 0, 20}, {0, 0, 28}));
+    LineClass* slant = Curve(Line({11, 0, 0}, {12, 0, 2}));
+    LineClass* axis = Curve(Line({10, 0, -1}, {10, 0, 5}));
+    LineClass* low = Curve(Line({-10, 1, 0}, {10, 1, 0}));
+    LineClass* high = Curve(Line({-10, -1, 0}, {10, -1, 0}));
+    CircleClass* ring = Curve(new CircleClass(Pt3D(-10, 0, 0), 1.0));
+    struct Kind {
+        const char* name;
+        uint8_t subtype;
+        uint8_t link;
+        std::vector<EntData*> parents;
+        int16_t option1;
+        double param1;
+    } kinds[] = {
+        {"a profile swept along a path", 31, LINK_SWEEP_SURF, {square, path}, 0, 0},
+        {"a revolution about an axis curve", 24, LINK_SOR_SURF, {slant, axis}, 0, 90},
+        {"two rails, sampled", 23, LINK_SWEEP_SURF, {rail1, rail2, bow}, 0, 0},
+        {"two rails, one straight profile", 23, LINK_SWEEP_SURF, {rail1, rail2, across}, 1, 0},
+        {"two rails, several profiles", 23, LINK_SWEEP_SURF, {rail1, rail2, bow}, 3, 0},
+        {"a tube", 32, LINK_TUBE_SURF, {path}, 0, 1.5},
+    };
+    for (const Kind& k : kinds) {
+        auto* s = new ASurfClass();
+        s->SetSubType(k.subtype);
+        s->fields.ShortParam1 = k.option1;
+        s->fields.Param[0] = k.param1;
+        for (EntData* p : k.parents)
+            link_Add(p, s, k.link, 0, LINK_STATE_NORMAL);
+        Put(s);
+        ASSERT_EQ(s->Update(), 1) << k.name;
+    }
+    auto* sweep = new SolidClass();
+    sweep->SetSubType(245);
+    for (EntData* p : {static_cast<EntData*>(low), static_cast<EntData*>(high), static_cast<EntData*>(ring)})
+        link_Add(p, sweep, LINK_SOLID_2RAIL_SWEEP, 0, LINK_STATE_NORMAL);
+    Put(sweep);
+    Built(sweep);
+
+    // What each built thing is: its kind and face count, in model order.
+    auto faces = [&](bool rebuild) {
+        std::vector<std::pair<int, int>> out;
+        for (EntData* e : Entities(document->model.get())) {
+            if (e->Type() != ENT_ASURF && e->Type() != ENT_SOLID)
+                continue;
+            if (rebuild)
+                EXPECT_EQ(e->Update(), 1) << "subtype " << int(e->IsSubType());
+            const KernelObject body = GEI_GetBody(e);
+            out.emplace_back(e->IsSubType(), body ? body.body->faceCount() : -1);
+        }
+        return out;
+    };
+    const std::vector<std::pair<int, int>> made = faces(false);
+    ASSERT_EQ(made.size(), std::size(kinds) + 1);
+    EXPECT_EQ(made.back(), (std::pair<int, int>{245, 3})) << "the tube's side and its caps";
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = true;
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file(std::string("sections.") + std::to_string(type));
+        ASSERT_EQ(Save(saved, type), 1) << (messages.empty() ? "" : messages.back());
+        ASSERT_TRUE(Open(saved, type)) << (messages.empty() ? "" : messages.back());
+        EXPECT_EQ(faces(true), made);
+        ASSERT_EQ(Save(saved, type), 1) << "saved again from what was opened";
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test

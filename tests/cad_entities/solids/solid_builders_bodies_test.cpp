@@ -4,22 +4,25 @@
 // reused again (on prepared bodies handed back by the split's slot); the shell core
 // chosen by volume, and refused when no piece has the core's volume; text thickened
 // glyph by glyph and face by face; a profile curve's edit rebuilding its region and
-// its extrusion in order.
+// its extrusion in order; the two-rail sweep on the slot the program fills.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <set>
 
+#include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/solids/solid_builders_fixture.h"
+#include "tests/cad_entities/surfaces/geometry/group_makers.h"
 
 namespace torvex::test {
 namespace {
@@ -302,6 +305,43 @@ TEST_F(BuilderBodies, EditingAProfileCurveRebuildsItsRegionThenItsExtrusionOnce)
     EXPECT_EQ(Spies().calls, (std::vector<std::string>{"region", "ACIS_Extrude R none S"}));
     EXPECT_EQ(extrusion->Flags().NeedsRegen(), 0);
     link_SetServices(nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The two-rail slot as the program fills it: a square between two parallel lines,
+// given as one closed profile and as a group of its two halves, is the prism; a
+// profile whose ends cannot be covered fails and keeps the body.
+TEST_F(BuilderBodies, ATwoRailSweepOnTheFilledSlotIsThePrismOfItsProfile) {
+    acis_RegisterAnalyticCurves();
+    GroupMakers groups;
+    solid_Ops().SURF_TwoRailSweepSolid = SURF_TwoRailSweepSolid;
+    LineClass* r1 = Line("L1", {0, 0, 0}, {0, 0, 10});
+    LineClass* r2 = Line("L2", {2, 0, 0}, {2, 0, 10});
+    const Pt3D square[5] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+    auto* profile = Keep("P", new LineClass(square, 5));
+    const Pt3D first[3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, second[3] = {{2, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+    auto* half1 = Keep("H1", new LineClass(first, 3));
+    auto* half2 = Keep("H2", new LineClass(second, 3));
+    EntData* halves = Group("G", {half1, half2});
+    struct Case {
+        const char* name;
+        EntData* profile;
+    } cases[] = {{"one closed profile", profile}, {"a group of two halves", halves}};
+    for (const Case& c : cases) {
+        SolidClass* s = Subject(245);
+        Link(r1, s, LINK_SOLID_2RAIL_SWEEP);
+        Link(r2, s, LINK_SOLID_2RAIL_SWEEP);
+        Link(c.profile, s, LINK_SOLID_2RAIL_SWEEP);
+        ASSERT_EQ(Build(*s), 1) << c.name;
+        EXPECT_NEAR(Volume(*s), 2 * 2 * 10, 1e-6) << c.name;
+        EXPECT_EQ(s->Body()->faceCount(), 6) << c.name;
+    }
+    acis_UnregisterAnalyticCurves();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -39,6 +40,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_ops.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -54,6 +56,7 @@
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/sweeps/sweep_tools.h"
 #include "modeling/undo/undolist.h"
+#include "platform/kernel/query.h"
 #include "platform/kernel/sweeps.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
@@ -653,6 +656,60 @@ TEST_F(SweepTools, TwoRailSweepOnSurfaceEdgesControlFailuresAndOpenProfiles) {
         EXPECT_TRUE(c->hidden);
         EXPECT_EQ(TypesOf(rows, c->parents.at(LINK_EDGE_SURF)), std::vector<int32_t>{ENT_ASURF});
     }
+}
+
+// The two-rail slot as the program fills it at start-up: a circle touching two
+// lines at their starts, picked by a box, and the lines as the rails make a real
+// closed solid, the cylinder between the rails; one Undo takes it away, the
+// inputs stay; saved before the Undo, the document keeps it with its inputs.
+TEST_F(SweepTools, TwoRailSweepBetweenTwoLinesOnTheProgramsSlot) {
+    bool realSlot = false;
+    SolidClass* made = nullptr;
+    double volume = -1;
+    int faces = -1;
+    bool goneAfterUndo = false, inputsAfterUndo = false;
+    DrawingSession s = Session();
+    s.Do([&] {
+        realSlot = solid_Ops().SURF_TwoRailSweepSolid == SURF_TwoRailSweepSolid;
+        InScene([] {
+            Line({-10, 1, 0}, {10, 1, 0});
+            Line({-10, -1, 0}, {10, -1, 0});
+            Circle({-10, 0, 0}, 1);
+        });
+    });
+    Tool(s, SOLPROF_SWEEP_2_RAIL);
+    s.Drag({-11.4, -1.4, 0}, {-8.6, 1.4, 0}, 60, 6)
+        .Wait(100)
+        .Click({0, 1, 0})
+        .Wait(100)
+        .Click({0, -1, 0})
+        .Wait(200)
+        .Do([&] {
+            made = LastOf(SWEEPTOOL_TWO_RAIL_SUBTYPE);
+            if (made != nullptr && made->Body()) {
+                tvk::volume(*made->Body(), volume);
+                faces = made->Body()->faceCount();
+            }
+        });
+    s.Escape().SaveAs();
+    s.Undo().Wait(100).Do([&] {
+        goneAfterUndo = LiveOf(ENT_SOLID, SWEEPTOOL_TWO_RAIL_SUBTYPE).empty();
+        inputsAfterUndo = LiveOf(ENT_LINE).size() == 2 && LiveOf(ENT_CIRCLE).size() == 1;
+    });
+    ASSERT_TRUE(Run(s));
+
+    EXPECT_TRUE(realSlot) << "the program fills the two-rail slot at start-up";
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(std::fabs(volume), kPi * 1 * 1 * 20, 1e-3 * kPi * 20);
+    EXPECT_EQ(faces, 3) << "the side and two caps";
+    EXPECT_TRUE(goneAfterUndo);
+    EXPECT_TRUE(inputsAfterUndo);
+    EXPECT_TRUE(g_railCalls.empty()) << "no stand-in was called";
+    const std::vector<Row> rows = ReadBack(savedPath_);
+    const auto sweeps = RowsOf(rows, ENT_SOLID, SWEEPTOOL_TWO_RAIL_SUBTYPE);
+    ASSERT_EQ(sweeps.size(), 1u);
+    EXPECT_EQ(TypesOf(rows, sweeps[0]->parents.at(LINK_SOLID_2RAIL_SWEEP)),
+              (std::vector<int32_t>{ENT_LINE, ENT_LINE, ENT_CIRCLE}));
 }
 
 // ---- pipe ----

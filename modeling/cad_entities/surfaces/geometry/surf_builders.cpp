@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
+#include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "platform/kernel/booleans.h"
 
@@ -385,6 +386,17 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildClip>(SURF_CLIP),
     Row<SURF_BuildOffset>(SURF_OFFSET),
     Row<SURF_BuildNet>(SURF_NET),
+    Row<SURF_BuildFromSections>(15),
+    Row<SURF_BuildFromSections>(17),
+    Row<SURF_BuildFromSections>(23),
+    Row<SURF_BuildFromSections>(24),
+    Row<SURF_BuildFromSections>(26),
+    Row<SURF_BuildFromSections>(31),
+    Row<SURF_BuildFromSections>(32),
+    Row<SURF_BuildFromSections>(56),
+    Row<SURF_BuildFromSections>(59),
+    Row<SURF_BuildFromSections>(61),
+    Row<SURF_BuildFromSections>(65),
 };
 
 }  // namespace

@@ -36,6 +36,8 @@
 //                     reference point and kind, its colour taken
 //   251 net           every LINK_SURFACE_NET: positions 1 .. Option1 the first
 //                     family, the rest the second, each at least 2
+//   15, 17, 23, 24, 26, 31, 32, 56, 59, 61, 65
+//                     skinned through sampled sections (section_surfaces.h)
 #pragma once
 
 #include <cstdint>
