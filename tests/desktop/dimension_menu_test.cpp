@@ -97,7 +97,8 @@ TEST_F(DesktopDimensionMenu, AnArrowStyleFromTheMenuChangesTheSelectedDimensionA
     // The arrowheads: just inside each end of the line, above and below it.
     const Rect tips[] = {Rect{left, lineRow - 8, 16, 17}, Rect{right - 15, lineRow - 8, 16, 17}};
     for (const Rect& tip : tips)
-        EXPECT_GT(DifferingPixels(picked, restyled, tip), 3) << "the arrowhead at " << tip.x << " did not change";
+        EXPECT_GT(DifferingPixels(picked, restyled, tip), 3)
+            << "the arrowhead at " << tip.x << " did not change";
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
@@ -105,7 +106,8 @@ TEST_F(DesktopDimensionMenu, AnArrowStyleFromTheMenuChangesTheSelectedDimensionA
     const QImage undone = Parked();
     KeepPicture(undone, "dimension-menu-undone.png");
     for (const Rect& tip : tips)
-        EXPECT_LE(DifferingPixels(picked, undone, tip), 2) << "Undo did not bring the arrowhead at " << tip.x << " back";
+        EXPECT_LE(DifferingPixels(picked, undone, tip), 2)
+            << "Undo did not bring the arrowhead at " << tip.x << " back";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

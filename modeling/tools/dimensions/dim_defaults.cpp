@@ -34,7 +34,7 @@ namespace {
 constexpr const char* kSection = DIM_DEFAULTS_SECTION;
 // The text-size items whose sizes depend on the unit system, and the inch labels' texts.
 constexpr int16_t kFirstFixedSize = 11;
-constexpr uint32_t kInchSizeLabels = 1938;
+constexpr uint32_t kInchSizeLabels[5] = {1938, 1939, 1940, 1941, 1942};
 constexpr const char* kMetricSizeLabels[5] = {"3.5 mm", "5.0", "7.0", "10.0", "15.0"};
 // The Windows Latin-1 diameter sign.
 constexpr char kDiameter = '\xD8';
@@ -206,14 +206,12 @@ void ReadKeys(IniFile& prefs, LineFont& pen) {
 
 void RelabelSizeItems() {
     const int16_t metric = UNIT_IsMetric(UNIT_GetDocumentUnit()) ? 1 : 0;
-    if (metric == g_labelledMetric)
+    // Before the menu bar exists nothing is labelled, and nothing remembered.
+    if (metric == g_labelledMetric || gMainMenuBar == nullptr)
         return;
     g_labelledMetric = metric;
-    if (gMainMenuBar == nullptr)
-        return;
     for (int16_t i = 0; i < 5; ++i) {
-        const std::string label =
-            metric != 0 ? kMetricSizeLabels[i] : IString_Text(kInchSizeLabels + static_cast<uint32_t>(i));
+        const std::string label = metric != 0 ? kMetricSizeLabels[i] : IString_Text(kInchSizeLabels[i]);
         gMainMenuBar->SetItemText(DIM_SIZE_MENU, static_cast<int16_t>(kFirstFixedSize + i), label.c_str());
     }
 }

@@ -56,15 +56,21 @@ bool SectionMarker(const DimenClass& d) {
     return (k >= DIM_KIND_SECTION_FIRST && k <= DIM_KIND_SECTION_LAST) || k == DIM_KIND_ALIGNED_SECTION;
 }
 
-bool Shown(const DimenClass& d) {
-    return d.Flags().DeleteState() == ENT_LIVE && d.IsVisible() && d.Flags().IsSelected() != 0;
+// The shown, selected dimension of a list element, else null. The selected
+// byte is asked first: most of a large model is not selected.
+DimenClass* SelectedDim(EntListElement* e) {
+    EntData* entity = e->GetEntity();
+    if (entity == nullptr || entity->Flags().IsSelected() == 0 || entity->Flags().DeleteState() != ENT_LIVE)
+        return nullptr;
+    DimenClass* d = dim_Of(entity);
+    return d != nullptr && d->IsVisible() ? d : nullptr;
 }
 
 void ForEachSelectedDim(const std::function<void(DimenClass&)>& visit) {
     if (ModelList == nullptr)
         return;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (DimenClass* d = dim_Of(e->GetEntity()); d != nullptr && Shown(*d))
+        if (DimenClass* d = SelectedDim(e))
             visit(*d);
 }
 
@@ -249,8 +255,8 @@ void ApplyDefaultRow(int16_t menu, int16_t item) {
         case DIM_STANDARD_MENU: {
             dim_ApplyStandard(&s, static_cast<uint16_t>(item), false);
             const DimStdDefs* list = dim_Standards();
-            if (const DimStdEntry* entry = list != nullptr ? list->FindByCode(static_cast<uint16_t>(item), nullptr)
-                                                           : nullptr) {
+            if (const DimStdEntry* entry =
+                    list != nullptr ? list->FindByCode(static_cast<uint16_t>(item), nullptr) : nullptr) {
                 prefs.DeleteSection(kSection);
                 prefs.WriteString(kSection, "DimStandard", entry->Record.Name);
             }
@@ -274,12 +280,12 @@ void ApplyDefaultRow(int16_t menu, int16_t item) {
 
 // One undo command over the selected dimensions: each recorded, erased,
 // changed, regenerated and drawn. Whether it was kept.
-bool RunOnSelectedDims(uint32_t nameId, bool penToo, const std::function<void(DimenClass&)>& change) {
+bool RunOnSelectedDims(const std::string& name, bool penToo, const std::function<void(DimenClass&)>& change) {
     UndoList* history = undo_GetCurrent();
     const int32_t before = history != nullptr ? history->CountUndo() : 0;
     selection_Port().BeginEndUpdate(1);
     {
-        UndoCommandScope command(IString_Text(nameId).c_str());
+        UndoCommandScope command(name.c_str());
         ForEachSelectedDim([&](DimenClass& d) {
             d.Undo(UNDO_MISC_DATA, 0);
             if (penToo)
@@ -325,8 +331,8 @@ void RebuildStandardsMenu() {
         }
     menu->AppendSeparator();
     auto* none = new kelMenuItem(IString_Text(DIM_TEXT_NO_STANDARD).c_str(),
-                                 kel_CommandId(DIM_STANDARD_MENU, kNoStandardRow), 0, 0, dimtool_MenuItemCallback,
-                                 DIM_STANDARD_MENU, kNoStandardRow);
+                                 kel_CommandId(DIM_STANDARD_MENU, kNoStandardRow), 0, 0,
+                                 dimtool_MenuItemCallback, DIM_STANDARD_MENU, kNoStandardRow);
     menu->AppendItem(none);
     none->Enable(false);
 }
@@ -334,7 +340,8 @@ void RebuildStandardsMenu() {
 void CheckFontItem(int16_t fontId) {
     const int position = font_IndexOfId(fontId);
     const std::vector<int>& positions = font_MenuPositions(DIM_FONT_MENU);
-    for (int command = 1; command < static_cast<int>(positions.size()) && command <= kLastFontCommand; ++command)
+    for (int command = 1; command < static_cast<int>(positions.size()) && command <= kLastFontCommand;
+         ++command)
         if (positions[static_cast<std::size_t>(command)] == position && position != FONT_MENU_DIALOG_ITEM)
             gMainMenuBar->CheckItem(DIM_FONT_MENU, command, true);
 }
@@ -404,8 +411,8 @@ DimenClass* dimtool_FirstSelectedDim(DimenClass** angular) {
     if (ModelList != nullptr)
         for (EntListElement* e = EntListClass::GetHead(ModelList);
              e != nullptr && (linear == nullptr || firstAngular == nullptr); e = e->Next()) {
-            DimenClass* d = dim_Of(e->GetEntity());
-            if (d == nullptr || !Shown(*d))
+            DimenClass* d = SelectedDim(e);
+            if (d == nullptr)
                 continue;
             if (Angular(*d)) {
                 if (firstAngular == nullptr)
@@ -421,7 +428,8 @@ DimenClass* dimtool_FirstSelectedDim(DimenClass** angular) {
 
 bool dimtool_ApplyToSelected(int16_t menu, int16_t item) {
     const bool pen = menu == DIM_COLOR_MENU || menu == DIM_WEIGHT_MENU;
-    return RunOnSelectedDims(DIM_TEXT_STYLE_CHANGE, pen, [menu, item](DimenClass& d) { ApplyRow(d, menu, item); });
+    return RunOnSelectedDims(IString_Text(DIM_TEXT_STYLE_CHANGE), pen,
+                             [menu, item](DimenClass& d) { ApplyRow(d, menu, item); });
 }
 
 void dimtool_DoStyleCommand(int16_t menu, int16_t item) {
@@ -438,7 +446,7 @@ void dimtool_DoStyleCommand(int16_t menu, int16_t item) {
     if (menu == DIM_COLOR_MENU && item == DIM_ITEM_OTHER_COLOR) {
         if (selected && first == nullptr)
             return;
-        Color8 color = first != nullptr        ? first->Pen().GetColor()
+        Color8 color = first != nullptr     ? first->Pen().GetColor()
                        : globals != nullptr ? globals->DimensionPen.GetColor()
                                             : Color8();
         if (!dimtool_MenuDialogs().ChooseColor(&color))
@@ -448,7 +456,7 @@ void dimtool_DoStyleCommand(int16_t menu, int16_t item) {
     if (menu == DIM_WEIGHT_MENU && item == DIM_ITEM_OTHER_WEIGHT) {
         if (selected && first == nullptr)
             return;
-        float weight = first != nullptr        ? first->Pen().GetWeight()
+        float weight = first != nullptr     ? first->Pen().GetWeight()
                        : globals != nullptr ? globals->DimensionPen.GetWeight()
                                             : 1.0f;
         const std::string unit = UNIT_GetName(UNIT_GetDocumentUnit(), 2);
@@ -501,7 +509,8 @@ void dimtool_SetFontHeight(int16_t item) {
 }
 
 bool dimtool_ApplyFontHeight(double height) {
-    return RunOnSelectedDims(DIM_TEXT_SIZE_CHANGE, false, [height](DimenClass& d) { d.SetFontHeight(height); });
+    return RunOnSelectedDims(IString_Text(DIM_TEXT_SIZE_CHANGE), false,
+                             [height](DimenClass& d) { d.SetFontHeight(height); });
 }
 
 void dimtool_ArrowSize() {
@@ -518,8 +527,8 @@ void dimtool_ArrowSize() {
         return;
     if (!dimtool_MenuDialogs().ArrowSize(&pen, IString_Text(DIM_TEXT_ARROW_DIALOG).c_str()))
         return;
-    if (!(pen.GetArrowLength() > 0.0f) || !(pen.GetArrowWidth() > 0.0f) || !std::isfinite(pen.GetArrowLength()) ||
-        !std::isfinite(pen.GetArrowWidth())) {
+    if (!(pen.GetArrowLength() > 0.0f) || !(pen.GetArrowWidth() > 0.0f) ||
+        !std::isfinite(pen.GetArrowLength()) || !std::isfinite(pen.GetArrowWidth())) {
         Beep(1);
         return;
     }
@@ -537,7 +546,7 @@ void dimtool_ArrowSize() {
 }
 
 bool dimtool_ApplyArrowSize(const LineFont& pen) {
-    return RunOnSelectedDims(DIM_TEXT_ARROW_CHANGE, false, [&pen](DimenClass& d) {
+    return RunOnSelectedDims(IString_Text(DIM_TEXT_ARROW_CHANGE), false, [&pen](DimenClass& d) {
         double scale = ent_GetLineWidthScale(&d, nullptr);
         if (!(scale > 0.0) || !std::isfinite(scale))
             scale = 1.0;
@@ -556,7 +565,7 @@ void dimtool_StandardDialog() {
             DefaultDimStyle = style;
         return;
     }
-    RunOnSelectedDims(DIM_TEXT_STYLE_CHANGE, false, [&style](DimenClass& d) {
+    RunOnSelectedDims(IString_Text(DIM_TEXT_STYLE_CHANGE), false, [&style](DimenClass& d) {
         DimStyleRecord changed = style;
         // The style, not the place: each dimension keeps its plane and offset.
         changed.PlaneX = d.Style.PlaneX;
@@ -590,8 +599,9 @@ void dimtool_ChooseDimLayer() {
     menu->AppendItem(name);
     name->Check(true);
     menu->AppendSeparator();
-    menu->AppendItem(new kelMenuItem(IString_Text(5694).c_str(), kel_CommandId(DIM_LAYER_MENU, DIM_ITEM_CHOOSE_LAYER),
-                                     0, 0, dimtool_MenuItemCallback, DIM_LAYER_MENU, DIM_ITEM_CHOOSE_LAYER));
+    menu->AppendItem(new kelMenuItem(IString_Text(5694).c_str(),
+                                     kel_CommandId(DIM_LAYER_MENU, DIM_ITEM_CHOOSE_LAYER), 0, 0,
+                                     dimtool_MenuItemCallback, DIM_LAYER_MENU, DIM_ITEM_CHOOSE_LAYER));
 }
 
 void dimtool_DoDimensionMenu(int16_t item) {
@@ -651,7 +661,9 @@ void dimtool_UpdateDimMenu() {
     DimenClass* angularDim = nullptr;
     DimenClass* first = dimtool_FirstSelectedDim(&angularDim);
     const DimStyleRecord& style = first != nullptr ? first->Style : DefaultDimStyle;
-    const LineFont* pen = first != nullptr ? &first->Pen() : globals != nullptr ? &globals->DimensionPen : nullptr;
+    const LineFont* pen = first != nullptr     ? &first->Pen()
+                          : globals != nullptr ? &globals->DimensionPen
+                                               : nullptr;
     int16_t angularPrecision = DefaultAngularPrecision;
     int16_t angularTolPrecision = DefaultAngularTolPrecision;
     if (angularDim != nullptr) {
@@ -693,13 +705,14 @@ void dimtool_UpdateDimMenu() {
     if (linearConcerned) {
         if (kelMenu* precision = SubMenu(DIM_PRECISION_MENU)) {
             ClearMenu(precision);
-            const bool fractional = style.IsStackedFraction() || style.IsFraction() || style.ToleranceMode == 9 ||
-                                    style.ToleranceMode == 10;
+            const bool fractional = style.IsStackedFraction() || style.IsFraction() ||
+                                    style.ToleranceMode == 9 || style.ToleranceMode == 10;
             menu_FillPrecisionMenu(precision, fractional ? 1 : 0);
         }
         for (int16_t i = 1; i <= 16; ++i)
-            gMainMenuBar->CheckItem(DIM_PRECISION_MENU, i,
-                                    (i <= 7 && style.Precision == i - 1) || (i >= 9 && style.ToleranceMode == i - 8));
+            gMainMenuBar->CheckItem(
+                DIM_PRECISION_MENU, i,
+                (i <= 7 && style.Precision == i - 1) || (i >= 9 && style.ToleranceMode == i - 8));
         CheckRange(DIM_TOLPRECISION_MENU, 1, 6, static_cast<int16_t>(style.TolPrecision + 1));
     }
 

@@ -31,10 +31,11 @@ inline constexpr int16_t DIM_LAYER_MENU = 186;
 inline constexpr int16_t DIM_ANGULAR_MENU = 195;
 inline constexpr int16_t DIM_ANGULAR_TOL_MENU = 196;
 // Every menu the handler serves.
-inline constexpr int16_t DIM_MENUS[] = {DIM_MENU,          DIM_ARROW_MENU,        DIM_PLACEMENT_MENU, DIM_COLOR_MENU,
-                                        DIM_PRECISION_MENU, DIM_TOLPRECISION_MENU, DIM_FONT_MENU,      DIM_SIZE_MENU,
-                                        DIM_STYLE_MENU,     DIM_WITNESS_MENU,      DIM_STANDARD_MENU,  DIM_WEIGHT_MENU,
-                                        DIM_LAYER_MENU,     DIM_ANGULAR_MENU,      DIM_ANGULAR_TOL_MENU};
+inline constexpr int16_t DIM_MENUS[] = {DIM_MENU,         DIM_ARROW_MENU,     DIM_PLACEMENT_MENU,
+                                        DIM_COLOR_MENU,   DIM_PRECISION_MENU, DIM_TOLPRECISION_MENU,
+                                        DIM_FONT_MENU,    DIM_SIZE_MENU,      DIM_STYLE_MENU,
+                                        DIM_WITNESS_MENU, DIM_STANDARD_MENU,  DIM_WEIGHT_MENU,
+                                        DIM_LAYER_MENU,   DIM_ANGULAR_MENU,   DIM_ANGULAR_TOL_MENU};
 // Items of the Dimension menu itself and of its sub-menus.
 inline constexpr int16_t DIM_ITEM_STANDARD_DIALOG = 1;
 inline constexpr int16_t DIM_ITEM_ARROW_SIZE = 17;
@@ -60,7 +61,9 @@ class DimMenuDialogs {
     // The colour chooser, preset with *color; false when cancelled.
     virtual bool ChooseColor(Color8* /*color*/) { return false; }
     // The weight prompt: *weight comes in as the preset; false when cancelled.
-    virtual bool AskWeight(float* /*weight*/, const char* /*title*/, const char* /*unitName*/) { return false; }
+    virtual bool AskWeight(float* /*weight*/, const char* /*title*/, const char* /*unitName*/) {
+        return false;
+    }
     // The arrowhead-size dialog on a copy of the pen (its arrowhead length and width).
     virtual bool ArrowSize(LineFont* /*pen*/, const char* /*title*/) { return false; }
     // The dimension standard dialog on a working style.

@@ -9,11 +9,13 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
@@ -136,7 +138,8 @@ TEST_F(DimDefaults, AValueThatDoesNotReadKeepsTheBuiltInValue) {
     EXPECT_EQ(DefaultDimStyle.TextPlacement, 2);
     const std::string& text = log.Text();
     std::size_t count = 0;
-    for (std::size_t at = text.find("DimFontHeight"); at != std::string::npos; at = text.find("DimFontHeight", at + 1))
+    for (std::size_t at = text.find("DimFontHeight"); at != std::string::npos;
+         at = text.find("DimFontHeight", at + 1))
         ++count;
     EXPECT_LE(count, 1u) << text;
 }
@@ -208,7 +211,8 @@ TEST_F(DimDefaults, ATiltedPlaneKeepsHorizontalTextsInThePlane) {
         ProbeDim d(DIM_KIND_HORIZONTAL);
         d.SetTextPlacement(c.placement);
         const double s = std::sqrt(1 - c.dot * c.dot);
-        d.Style.PlaneNormal = Pt3D(n.x * c.dot + across.x * s, n.y * c.dot + across.y * s, n.z * c.dot + across.z * s);
+        d.Style.PlaneNormal =
+            Pt3D(n.x * c.dot + across.x * s, n.y * c.dot + across.y * s, n.z * c.dot + across.z * s);
         dimtool_PrepareNewDim(d);
         EXPECT_EQ((d.Style.DimFlags & DIMFLAG_PIECES_IN_PLANE) != 0, c.inPlane);
     }
@@ -294,6 +298,34 @@ TEST_F(DimDefaults, AFailedUpdateRestoresLinksPropagationAndUnit) {
     EXPECT_NE(globals->LinkUpdateEnabled, 0);
     EXPECT_EQ(UNIT_GetDocumentUnit(), UNIT_INCH);
     typed->Flags().SetDeleteState(2);
+}
+
+// A dimension made on a solid's edge drops its links; one on a plain curve,
+// or on a curve a drawing view generated, keeps them.
+TEST_F(DimDefaults, ADimensionOnASolidsEdgeDropsItsLinks) {
+    struct Case {
+        int32_t edgeId;
+        bool fromDrawingView;
+        bool keeps;
+    };
+    const Case cases[] = {{0, false, true}, {-1, false, true}, {7, false, false}, {7, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edgeId) + (c.fromDrawingView ? " in a view" : ""));
+        const Pt3D a(0, 0, 0), b(4, 0, 0);
+        auto* line = new LineClass(&a, &b);
+        AddEntity(line, false);
+        line->SetEdgeId(c.edgeId);
+        auto* view = new TextClass(Pt3D(0, 0, 0));
+        AddEntity(view, false);
+        if (c.fromDrawingView)
+            link_Add(view, line, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+        auto* d = new DimenClass(DefaultDimStyle, DIM_KIND_HORIZONTAL);
+        AddEntity(d, false);
+        link_Add(line, d, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+        ASSERT_GT(link_Count(d), 0);
+        dimtool_DropEdgeLinks(*d, *line);
+        EXPECT_EQ(link_Count(d) > 0, c.keeps);
+    }
 }
 
 }  // namespace

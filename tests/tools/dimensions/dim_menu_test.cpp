@@ -138,6 +138,25 @@ TEST_F(DimMenu, EachCommandOnASelectedDimensionIsOneUndoStep) {
     EXPECT_EQ(DefaultDimStyle.Precision, defaults.Precision);
 }
 
+// A colour chosen for a selected dimension is what the saved document reads back.
+TEST_F(DimMenu, TheSavedDocumentKeepsTheNewColour) {
+    auto* d = new DimenClass(DefaultDimStyle, DIM_KIND_HORIZONTAL);
+    d->LayoutPts[0] = Pt3D(0, 0, 0);
+    d->LayoutPts[1] = Pt3D(10, 0, 0);
+    AddEntity(d, true);
+    const Color8 before = d->Pen().GetColor();
+    Choose(DIM_COLOR_MENU, 3);
+    const Color8 chosen = d->Pen().GetColor();
+    ASSERT_NE(chosen, before);
+    DrawingSession s = Session();
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Saved();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].type, DIM_ENTITY_TYPE);
+    EXPECT_EQ(rows[0].colour, chosen);
+}
+
 // With nothing selected each command changes the default and writes its key
 // at once: the section holds exactly what was chosen.
 TEST_F(DimMenu, WithNothingSelectedTheDefaultsChangeAndTheirKeysAreWritten) {
@@ -150,8 +169,9 @@ TEST_F(DimMenu, WithNothingSelectedTheDefaultsChangeAndTheirKeysAreWritten) {
     Choose(DIM_WEIGHT_MENU, 11);
     Choose(DIM_SIZE_MENU, 5);
     const std::map<std::string, std::string> expected = {
-        {"DimArrowType", "5"},   {"DimTextPlacement", "2"},          {"DimLinearNumDec", "2"},
-        {"DimLinearTol", "1"},   {"DimWitnessEnd", "FALSE"},         {"DimAngularNumDec", "3"},
+        {"DimArrowType", "5"},       {"DimTextPlacement", "2"},
+        {"DimLinearNumDec", "2"},    {"DimLinearTol", "1"},
+        {"DimWitnessEnd", "FALSE"},  {"DimAngularNumDec", "3"},
         {"DimWeight", "2.00000000"}, {"DimFontHeight", "0.1944444444444444"},
     };
     EXPECT_EQ(DefaultDimSection(), expected);
