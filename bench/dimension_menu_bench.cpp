@@ -96,7 +96,8 @@ void BM_RefreshWith20000VsEmpty(benchmark::State& state) {
     EntListClass empty;
     EntListClass* full = ModelList;
     dimtool_UpdateDimMenu();
-    if (bench::Agree(state, dimtool_FirstSelectedDim() == dimensions.front(), "the selected dimension is not found")) {
+    if (bench::Agree(state, dimtool_FirstSelectedDim() == dimensions.front(),
+                     "the selected dimension is not found")) {
         const bench::Totals t = bench::Interleaved(
             state, [] { return bench::TimeOf([] { dimtool_UpdateDimMenu(); }); },
             [&] {

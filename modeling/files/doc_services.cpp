@@ -24,6 +24,7 @@ DocServices Defaults() {
     s.addRecentFile = [](const std::string&) {};
     s.newWindowForImport = [] { return true; };
     s.refreshAfterImport = [] {};
+    s.entitiesRead = [](EntData*) {};
     s.rebuildLostSolids = [](const std::vector<EntData*>& solids) {
         return DocRebuildCount{0, static_cast<int>(solids.size())};
     };

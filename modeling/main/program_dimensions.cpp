@@ -10,8 +10,10 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/dialogs/TextSize.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_menu.h"
@@ -33,10 +35,10 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
     return std::make_unique<DimenClass>();
 }
 
-// The Dimension menu's choosers that exist: the colour chooser and the
-// weight asked through the text-size prompt (a positive answer is in points,
-// any other a negated width in inches). The other dialogs keep their
-// defaults, which cancel.
+// The Dimension menu's choosers that exist: the colour chooser, the weight
+// asked through the text-size prompt (a positive answer is in points, any
+// other a negated width in inches) and the change-layer dialog. The other
+// dialogs keep their defaults, which cancel.
 class ProgramDimMenuDialogs : public DimMenuDialogs {
   public:
     bool ChooseColor(Color8* color) override { return win2d_ChooseColor(-1, color, 0) != 0; }
@@ -46,6 +48,9 @@ class ProgramDimMenuDialogs : public DimMenuDialogs {
             return false;
         *weight = static_cast<float>(value > 0.0 ? value / 72.0 : -value);
         return true;
+    }
+    bool ChooseLayer(int16_t* layer, const char* title) override {
+        return ChangeLayer_Run(title, layer) == 1;
     }
 };
 
@@ -74,9 +79,16 @@ void program_InstallDimensions() {
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, dimtool_DoMenuCommand);
     UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, dimtool_UnitsChanged);
+    // The typed values of the dimensions read take the document's unit.
+    DocServices doc = DOC_Services();
+    doc.entitiesRead = dimtool_ConvertTypedValues;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveDimensions() {
+    DocServices doc = DOC_Services();
+    doc.entitiesRead = [](EntData*) {};
+    DOC_SetServices(doc);
     UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, nullptr);
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, nullptr);

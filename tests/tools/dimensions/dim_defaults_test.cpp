@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dim_menu.h"
@@ -271,6 +272,27 @@ TEST_F(DimDefaults, DimensionsFollowTheDocumentsUnit) {
         EXPECT_EQ(dims[i]->LinkHead(), &links[i]) << i;
     for (ProbeDim* d : dims)
         d->LinkHead() = nullptr;
+}
+
+// After a read only the dimensions that follow the last entity before it
+// take the document's unit; the program's reader hands that entity on.
+TEST_F(DimDefaults, AfterAReadOnlyTheDimensionsReadAreConverted) {
+    ASSERT_TRUE(static_cast<bool>(DOC_Services().entitiesRead));
+    SetDocumentUnit(UNIT_MM);
+    ProbeDim* dims[3] = {};
+    for (ProbeDim*& d : dims) {
+        d = AddDim(DIM_KIND_HORIZONTAL, false);
+        d->SetUnits(UNIT_INCH);
+        d->SetText("2");
+        d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    }
+    DOC_Services().entitiesRead(dims[0]);
+    EXPECT_EQ(dims[0]->GetText(), "2");
+    EXPECT_EQ(dims[0]->GetUnits(false), UNIT_INCH);
+    for (ProbeDim* d : {dims[1], dims[2]}) {
+        EXPECT_EQ(d->GetText(), "50.8");
+        EXPECT_EQ(d->GetUnits(false), UNIT_MM);
+    }
 }
 
 // A regeneration that fails midway leaves nothing switched: the link list,
