@@ -13,10 +13,17 @@
 //   CoverSupportScan          the Coons cover's support scan: the two probes of one
 //                             handle against a 100,000-facet sheet (target: under 5 ms
 //                             per handle)
+//   TangentCoverVsMakeFilling the tangent cover of four free B-spline sides at density
+//                             10, against BRepOffsetAPI_MakeFilling on the same four
+//                             edges (target: no slower, 1.0)
+//   RingNetVsThruSections     the ring net of a skin through 8 rings about an axis,
+//                             against one closed BRepOffsetAPI_ThruSections through
+//                             them (target: 10)
 //
 // "ratio" is ours over the reference. Before timing, both sides must make shapes of
-// the same face count and area (within 1e-3 relatively), else the benchmark is
-// skipped with the difference named.
+// the same face count and area (within 1e-3 relatively; the cover and the ring net,
+// other surfaces than their references over the same curves, within 5e-2), else the
+// benchmark is skipped with the difference named.
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -26,6 +33,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_MakeFilling.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
@@ -44,11 +52,13 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -60,6 +70,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
+#include "modeling/cad_entities/surfaces/geometry/ring_net.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/primitives.h"
@@ -284,6 +295,126 @@ void CoverSupportScan(benchmark::State& state) {
         state.SkipWithError("the handle does not leave the sheet");
 }
 BENCHMARK(CoverSupportScan)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+
+bool Roughly(double a, double b) {
+    return std::fabs(a - b) <= 5e-2 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The edge of a curve entity's kernel wire, as both sides take it.
+TopoDS_Edge KernelEdge(EntData* curve) {
+    tvk::BodyPtr wire;
+    if (GEI_MakeCurveWire(curve, &wire) != 1 || !wire || wire->edgeCount() != 1)
+        return {};
+    return tvk::edgeAt(*wire, 0);
+}
+
+void TangentCoverVsMakeFilling(benchmark::State& state) {
+    Services();
+    // The square 0 .. 4 by 0 .. 4, each side a cubic B-spline bowed up by 1 (the
+    // far ones by 1.5), meeting at the corners.
+    auto side = [](const Pt3D& a, const Pt3D& b, double rise) {
+        const Pt3D third = (b - a) * (1.0 / 3.0);
+        const Pt3D up(0, 0, rise);
+        const Pt3D pts[4] = {a, a + third + up, a + third * 2.0 + up, b};
+        auto spline = std::make_unique<BSplClass>(pts, 4, BSPL_CONTROL_POINTS);
+        spline->Update();
+        return spline;
+    };
+    std::unique_ptr<BSplClass> sides[4] = {side({0, 0, 0}, {4, 0, 0}, 1), side({4, 0, 0}, {4, 4, 0}, 1.5),
+                                           side({4, 4, 0}, {0, 4, 0}, 1.5), side({0, 4, 0}, {0, 0, 0}, 1)};
+    ASurfClass cover;
+    cover.SetSubType(SURF_TANGENT_COVER);
+    cover.fields.Param[5] = 10;
+    std::vector<TopoDS_Edge> edges;
+    for (auto& s : sides) {
+        link_Add(s.get(), &cover, LINK_COONS_SURF, 0, 1);
+        edges.push_back(KernelEdge(s.get()));
+        if (edges.back().IsNull()) {
+            state.SkipWithError("a side has no kernel edge");
+            return;
+        }
+    }
+    auto reference = [&] {
+        BRepOffsetAPI_MakeFilling fill;
+        for (const TopoDS_Edge& e : edges)
+            fill.Add(e, GeomAbs_C0);
+        fill.Build();
+        return fill.IsDone() ? fill.Shape() : TopoDS_Shape();
+    };
+    if (SURF_BuildTangentCover(cover) != 1 || !cover.body.body) {
+        state.SkipWithError("the cover was not built");
+        return;
+    }
+    const TopoDS_Shape made = reference();
+    if (!bench::Agree(state,
+                      !made.IsNull() && cover.body.body->faceCount() == Faces(made) &&
+                          Roughly(AreaOf(cover), Area(made)),
+                      "faces " + std::to_string(cover.body.body->faceCount()) + " / " +
+                          std::to_string(made.IsNull() ? 0 : Faces(made)) + ", area " +
+                          std::to_string(AreaOf(cover)) + " / " +
+                          std::to_string(made.IsNull() ? 0 : Area(made))))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state,
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(SURF_BuildTangentCover(cover)); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+    link_RemoveAll(&cover, 0, 0);
+}
+BENCHMARK(TangentCoverVsMakeFilling)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+
+constexpr int kRings = 8;
+
+void RingNetVsThruSections(benchmark::State& state) {
+    Services();
+    // Eight circles of radius 1.5 at distance 10 from the z axis, each in the plane
+    // through the axis (a torus-like ring); the skin lists them once and closes.
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<std::unique_ptr<CircleClass>> rings;
+    ASurfClass skin;
+    skin.SetSubType(SURF_SKINNED);
+    skin.fields.ShortParam2 = SURF_SKIN_RING;
+    std::vector<TopoDS_Wire> wires;
+    for (int i = 0; i < kRings; ++i) {
+        const double a = 2 * kPi * i / kRings;
+        const Pt3D centre(10 * std::cos(a), 10 * std::sin(a), 0), normal(-std::sin(a), std::cos(a), 0);
+        rings.push_back(std::make_unique<CircleClass>(centre, 1.5, normal));
+        rings.back()->Update();
+        link_Add(rings.back().get(), &skin, LINK_SURFACE_SKIN, 0, 1);
+        const TopoDS_Edge e = KernelEdge(rings.back().get());
+        if (e.IsNull()) {
+            state.SkipWithError("a ring has no kernel edge");
+            return;
+        }
+        wires.push_back(BRepBuilderAPI_MakeWire(e).Wire());
+    }
+    auto reference = [&] {
+        BRepOffsetAPI_ThruSections thru(Standard_False, Standard_False, 1e-6);
+        thru.CheckCompatibility(Standard_False);
+        for (const TopoDS_Wire& w : wires)
+            thru.AddWire(w);
+        thru.AddWire(wires.front());
+        thru.Build();
+        return thru.IsDone() ? thru.Shape() : TopoDS_Shape();
+    };
+    if (skin.Update() != 1 || !skin.body.body) {
+        state.SkipWithError("the ring net was not built");
+        return;
+    }
+    const TopoDS_Shape made = reference();
+    if (!bench::Agree(
+            state, !made.IsNull() && Roughly(AreaOf(skin), Area(made)),
+            "area " + std::to_string(AreaOf(skin)) + " / " + std::to_string(made.IsNull() ? 0 : Area(made))))
+        return;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(skin.Update()); }); },
+        [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(reference()); }); });
+    bench::ReportRatio(state, t.ours, t.reference);
+    state.counters["ours_faces"] = skin.body.body->faceCount();
+    state.counters["ref_faces"] = Faces(made);
+    link_RemoveAll(&skin, 0, 0);
+}
+BENCHMARK(RingNetVsThruSections)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

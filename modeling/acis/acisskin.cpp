@@ -11,12 +11,14 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/acissrf_net.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/skins.h"
+#include "platform/kernel/surface_nets.h"
 
 namespace {
 
@@ -164,8 +166,10 @@ int16_t GEI_BuildSkin(const std::vector<EntData*>& sections, const std::vector<E
         guided.tolerance = 0.001;
         made = tvk::skinAlongGuide(wires, *guideWires.front(), guided);
     } else {
-        made.outcome =
-            Refusal(GEI_TEXT_SKIN_GUIDES, "A skin along more than one guide curve cannot be built", &text);
+        // Sections and guides as the two families of a net, capped or closed on itself.
+        tvk::NetOptions net;
+        net.meetTolerance = GEI_NET_TOLERANCE;
+        made = tvk::netSkin(wires, guideWires, options, net);
     }
     if (!made.ok())
         return Failed(made.outcome, feature, f.D2, text.empty() ? nullptr : text.c_str());

@@ -88,15 +88,11 @@ int16_t GEI_SkinSections(kelList* sections, kelList* guides, EntData* surface, c
     } else if (guideWires.size() == 1) {
         options.tolerance = 0.001;
         made = tvk::skinAlongGuide(wires, *guideWires.front(), options);
-    } else if (!options.closed) {
+    } else {
         // Sections and guides as the two families of a net: the skin passes through all.
         tvk::NetOptions net;
         net.meetTolerance = GEI_NET_TOLERANCE;
-        made = tvk::netSurface(wires, guideWires, net);
-    } else {
-        const std::string text =
-            acis_Text(GEI_TEXT_SKIN_GUIDES, "A skin along more than one guide curve cannot be built");
-        return Report(GEI_Refusal(tvk::Code::invalidArgument, text), report, text.c_str());
+        made = tvk::netSkin(wires, guideWires, options, net);
     }
     if (!made.ok())
         return Report(made.outcome, report);

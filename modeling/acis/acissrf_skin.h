@@ -14,7 +14,8 @@
 // (tvk::skinWithEndDrafts) of the first GEI_SKIN_MAX_DRAFT_SECTIONS sections; on a
 // closed skin they are refused with their message (5629). A skin along two guides or
 // more is the net surface through the sections and the guides (every guide crossing
-// every section); a closed one is refused with its message (5630).
+// every section; closed sections are run round by the guides, and a closed skin's
+// guides are closed curves through every section): tvk::netSkin.
 //
 // The branched skin reads ShortParam1 (the number of sections), ShortParam2 (the number
 // of branch groups) and Param[0] to Param[5] (the sizes of the first six groups).

@@ -205,7 +205,11 @@ int DOC_ReadEntity(FILE* stream, signed char mode, int type, int subType, EntLis
         if (FIO_Seek(stream, start) != 0)
             return ENT_READ_FAILED;
         FIO_SetRecordLevel(stream, level);
-        return ReadGeneric(stream, mode, newEntities);
+        const int kept = ReadGeneric(stream, mode, newEntities);
+        if (kept == ENT_READ_OK)
+            if (auto* generic = dynamic_cast<GenericClass*>(newEntities.TailEntity()))
+                generic->MarkDeclined();
+        return kept;
     }
     return ENT_READ_FAILED;
 }

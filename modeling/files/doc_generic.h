@@ -62,6 +62,12 @@ class GenericClass : public EntData {
     // Whether the kept bytes are text of the text encoding.
     bool KeepsText() const { return keepsText_; }
 
+    // Whether the record is of a kind this program reads, which declined it
+    // (damaged, or written by a newer version): the user is told on open.
+    // Not part of the record.
+    bool Declined() const { return declined_; }
+    void MarkDeclined() { declined_ = true; }
+
     // For tests and importers: a generic record standing for `type`.
     void SetStandsFor(int32_t type, std::vector<unsigned char> bytes);
 
@@ -76,4 +82,5 @@ class GenericClass : public EntData {
     bool keepsText_ = false;
     int32_t edgeId_ = 0;
     bool hasEdgeRecord_ = false;
+    bool declined_ = false;
 };

@@ -405,8 +405,11 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
         if (ctx.report != nullptr) {
             ++ctx.report->entitiesRead;
             const EntData* last = newEntities.TailEntity();
-            if (last != nullptr && last->Type() == ENT_GENERIC)
+            if (last != nullptr && last->Type() == ENT_GENERIC) {
                 ++ctx.report->genericEntities;
+                if (static_cast<const GenericClass*>(last)->Declined())
+                    ++ctx.report->declinedEntities;
+            }
         }
     }
 

@@ -65,6 +65,7 @@ bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLay
 constexpr uint32_t kTextOpenTitle = 3766;
 constexpr uint32_t kTextLostRebuilt = 3786;
 constexpr uint32_t kTextLostKept = 3787;
+constexpr uint32_t kTextRecordsKept = 6125;
 
 // A text of the string table with its "%d" replaced by the count (the text is
 // data, so it is never used as a format).
@@ -79,7 +80,8 @@ std::string WithCount(uint32_t id, const char* fallback, int count) {
 // could not be read are made again from their defining data (before the opening
 // sections, so that a zoom to the extents takes them in), the opening sections are
 // applied and the window shows the document, and then one message says how many
-// solids were rebuilt and how many are kept without a body.
+// solids were rebuilt, how many are kept without a body, and how many records
+// of known kinds were declined and are kept unread.
 void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
     const DocServices& services = DOC_Services();
     DocRebuildCount count;
@@ -99,6 +101,13 @@ void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
                           "rebuilt: %d. They are kept without a body and will be rebuilt when their inputs "
                           "change.",
                           count.kept);
+    if (report.declinedEntities > 0)
+        text +=
+            (text.empty() ? "" : "\n\n") +
+            WithCount(kTextRecordsKept,
+                      "Records of this document that could not be read: %d. They are kept and saved back as "
+                      "they were, but what they hold is not shown and cannot be edited.",
+                      report.declinedEntities);
     if (!text.empty())
         services.messageBox(text, DOC_Text(kTextOpenTitle, "Open Document"));
 }

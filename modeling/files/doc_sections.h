@@ -55,6 +55,7 @@ struct DocWriteContext {
 struct DocReadReport {
     int32_t entitiesRead = 0;
     int32_t genericEntities = 0;    // records kept by length
+    int32_t declinedEntities = 0;   // of these, records of a known kind that its reader declined
     int32_t unresolvedLinks = 0;    // link records whose target was not in the file
     int32_t solidsWithoutBody = 0;  // plain solids kept without a kernel body
     std::vector<int32_t> solidIdsWithoutBody;

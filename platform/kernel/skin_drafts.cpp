@@ -27,6 +27,7 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
@@ -57,6 +58,22 @@ Handle(Geom_BSplineCurve) sectionCurve(const Body& body, bool evenSpeed) {
     const TopoDS_Wire wire = sectionWire(body);
     if (wire.IsNull())
         return {};
+    // One edge on the whole of a B-spline: its copy, with no conversion or join.
+    if (TopoDS_Iterator it(wire); it.More()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+        it.Next();
+        double a = 0.0, b = 0.0;
+        TopLoc_Location loc;
+        Handle(Geom_BSplineCurve) whole =
+            Handle(Geom_BSplineCurve)::DownCast(BRep_Tool::Curve(edge, loc, a, b));
+        if (!it.More() && !whole.IsNull() && loc.IsIdentity() && a == whole->FirstParameter() &&
+            b == whole->LastParameter()) {
+            Handle(Geom_BSplineCurve) copy = Handle(Geom_BSplineCurve)::DownCast(whole->Copy());
+            if (edge.Orientation() == TopAbs_REVERSED)
+                copy->Reverse();
+            return copy;
+        }
+    }
     GeomConvert_CompCurveToBSplineCurve join;
     for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next()) {
         double a = 0.0, b = 0.0;

@@ -1,9 +1,15 @@
 // Net surfaces and lofts between sections (see surface_nets.h).
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Extrema_LocateExtCC.hxx>
 #include <Extrema_POnCurv.hxx>
@@ -12,10 +18,12 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <GeomFill_BSplineCurves.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_HArray1OfBoolean.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -25,6 +33,8 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
@@ -192,13 +202,23 @@ void makeCompatible(std::vector<Surface>& surfaces) {
     }
 }
 
+// The face on the whole of the surface. Its boundary is the surface's own four
+// isoparametric edges with their parameter lines, closed and oriented as made, so
+// the face is valid when the surface is: a surface with a pole or weight that is
+// not a finite number (an interpolation that broke down) is refused instead of
+// running the full topological check, which costs more than the surface itself.
 OpResult sheetOf(const Surface& surface, const char* what) {
+    for (int i = 1; i <= surface->NbUPoles(); ++i)
+        for (int j = 1; j <= surface->NbVPoles(); ++j) {
+            const gp_XYZ p = surface->Pole(i, j).XYZ();
+            if (!std::isfinite(p.X()) || !std::isfinite(p.Y()) || !std::isfinite(p.Z()) ||
+                !std::isfinite(surface->Weight(i, j)) || surface->Weight(i, j) <= 0.0)
+                return failedOp(Code::invalidResult, Fault::resultNotValid,
+                                std::string(what) + ": the sheet is not valid");
+        }
     BRepBuilderAPI_MakeFace face(surface, 1e-7);
     if (!face.IsDone())
         return failedOp(Code::failed, std::string(what) + ": no face could be made on the surface");
-    if (!BRepCheck_Analyzer(face.Face()).IsValid())
-        return failedOp(Code::invalidResult, Fault::resultNotValid,
-                        std::string(what) + ": the sheet is not valid");
     return sheetOfFace(face.Face());
 }
 
@@ -208,6 +228,16 @@ struct Crossing {
 };
 Crossing closest(const Curve& a, const Curve& b) {
     Crossing best;
+    // Curves that meet at their ends (the boundaries of a four-sided net) cross
+    // there: found from the four end pairs before any sampling.
+    for (const double s : {a->FirstParameter(), a->LastParameter()})
+        for (const double t : {b->FirstParameter(), b->LastParameter()})
+            if (a->Value(s).SquareDistance(b->Value(t)) < 1e-20) {
+                best.s = s;
+                best.t = t;
+                best.distance = a->Value(s).Distance(b->Value(t));
+                return best;
+            }
     // The nearest pair of a coarse sampling of both, refined to the local extremum
     // from there; the full extremum search only when the refinement fails.
     constexpr int kCoarse = 48;
@@ -273,6 +303,29 @@ Crossing closest(const Curve& a, const Curve& b) {
         tryEnd(b, b->LastParameter(), a, false);
     }
     return best;
+}
+
+// A closed curve crossed at its seam by the first or the last curve of the other
+// family (a ring closed by listing its first curve again, whose cross curves start
+// and end there): that crossing is taken at the end of the curve where the run of
+// crossings meets it, so that they follow each other from one end to the other.
+void atSeamEnds(const Curve& c, std::vector<double>& at) {
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (at.size() < 2 || c->StartPoint().SquareDistance(c->EndPoint()) > 1e-14)
+        return;
+    const double eps = 1e-9 * std::max(1.0, last - first);
+    auto onSeam = [&](double p) { return std::abs(p - first) < eps || std::abs(p - last) < eps; };
+    // The run's direction from the crossings off the seam; rising when there are
+    // fewer than two of them.
+    std::vector<double> inside;
+    for (double p : at)
+        if (!onSeam(p))
+            inside.push_back(p);
+    const bool rising = inside.size() < 2 || inside.back() > inside.front();
+    if (onSeam(at.front()))
+        at.front() = rising ? first : last;
+    if (onSeam(at.back()))
+        at.back() = rising ? last : first;
 }
 
 // The curve's derivative at `at`, taken from the side facing `towards`: at a corner of
@@ -390,6 +443,47 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
                                     "net surface: two curves of the net do not meet");
                 q[i][j] = gp_Pnt((u[i]->Value(x[i][j].s).XYZ() + v[j]->Value(x[i][j].t).XYZ()) * 0.5);
             }
+        // A closed curve whose first and last crossings are one point away from its
+        // seam (a guide round a closed skin, drawn from anywhere) starts there instead.
+        auto startAtFirstCrossing = [&](Curve& c, auto crossingAt, size_t partners, auto partner,
+                                        auto setCrossing) {
+            if (partners < 2 || c->StartPoint().SquareDistance(c->EndPoint()) > 1e-14)
+                return;
+            const double at = crossingAt(0), again = crossingAt(partners - 1);
+            const double eps = 1e-9 * std::max(1.0, c->LastParameter() - c->FirstParameter());
+            const bool onSeam =
+                std::abs(at - c->FirstParameter()) < eps || std::abs(at - c->LastParameter()) < eps;
+            if (onSeam || c->Value(at).Distance(c->Value(again)) > options.meetTolerance)
+                return;
+            // The same closed curve made periodic, its origin moved to the crossing
+            // (a knot inserted there), and clamped again.
+            Curve moved = Curve::DownCast(c->Copy());
+            try {
+                if (!moved->IsPeriodic())
+                    moved->SetPeriodic();
+                moved->SetOrigin(at, Precision::PConfusion());
+                moved->SetNotPeriodic();
+            } catch (const Standard_Failure&) {
+                return;
+            }
+            if (moved->StartPoint().Distance(c->Value(at)) > options.meetTolerance)
+                return;
+            c = moved;
+            for (size_t k = 0; k < partners; ++k)
+                setCrossing(k, closest(c, partner(k)));
+        };
+        for (size_t i = 0; i < nu; ++i)
+            startAtFirstCrossing(
+                u[i], [&](size_t j) { return x[i][j].s; }, nv, [&](size_t j) { return v[j]; },
+                [&](size_t j, const Crossing& c) { x[i][j] = c; });
+        for (size_t j = 0; j < nv; ++j)
+            startAtFirstCrossing(
+                v[j], [&](size_t i) { return x[i][j].t; }, nu, [&](size_t i) { return u[i]; },
+                [&](size_t i, const Crossing& c) {
+                    x[i][j].s = c.t;
+                    x[i][j].t = c.s;
+                    x[i][j].distance = c.distance;
+                });
         // Each curve turned to run the way the other family is listed; the crossings
         // must then follow each other along it.
         auto inOrder = [](std::vector<double> params) {
@@ -402,6 +496,7 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         for (size_t i = 0; i < nu; ++i) {
             for (size_t j = 0; j < nv; ++j)
                 su[i].push_back(x[i][j].s);
+            atSeamEnds(u[i], su[i]);
             if (su[i].back() < su[i].front()) {
                 for (double& s : su[i])
                     s = u[i]->ReversedParameter(s);
@@ -414,6 +509,7 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         for (size_t j = 0; j < nv; ++j) {
             for (size_t i = 0; i < nu; ++i)
                 tv[j].push_back(x[i][j].t);
+            atSeamEnds(v[j], tv[j]);
             if (tv[j].back() < tv[j].front()) {
                 for (double& t : tv[j])
                     t = v[j]->ReversedParameter(t);
@@ -739,6 +835,81 @@ OpResult loftSections(std::span<const LoftSection> sections) {
         if (loft.IsNull())
             return failedOp(Code::failed, "loft: the sections could not be interpolated");
         return sheetOf(loft, "loft");
+    });
+}
+
+OpResult netSkin(std::span<const BodyPtr> sections, std::span<const BodyPtr> guides,
+                 const SkinOptions& options, const NetOptions& net) {
+    std::vector<BodyPtr> first(sections.begin(), sections.end()), second(guides.begin(), guides.end());
+    if (options.closed && !first.empty())
+        first.push_back(first.front());
+    // Closed sections are run round by the guides too: the first guide again at the end.
+    bool closedSections = !first.empty();
+    for (const BodyPtr& b : first) {
+        const Curve c = b ? sectionCurve(*b) : Curve();
+        closedSections =
+            closedSections && !c.IsNull() && c->StartPoint().SquareDistance(c->EndPoint()) <= 1e-14;
+    }
+    if (closedSections && !second.empty())
+        second.push_back(second.front());
+    OpResult made = netSurface(first, second, net);
+    if (!made.ok() || !options.solid)
+        return made;
+    return guardedOp("net skin", Fault::skin, [&]() -> OpResult {
+        TopExp_Explorer ex(shapeOf(*made.body), TopAbs_FACE);
+        if (!ex.More())
+            return failedOp(Code::failed, "net skin: the net has no face");
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        BRepBuilderAPI_Sewing sew(1e-6);
+        sew.Add(face);
+        if (!options.closed) {
+            // The caps lie on the skin's own end curves (its first and last rows), so
+            // that they share its boundary exactly.
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            surface->Bounds(u0, u1, v0, v1);
+            for (const double u : {u0, u1}) {
+                const Handle(Geom_Curve) end = surface->UIso(u);
+                if (end->Value(v0).Distance(end->Value(v1)) > Precision::Confusion())
+                    return failedOp(Code::invalidArgument, Fault::skin,
+                                    "net skin: an end section of a solid is not a closed curve");
+                BRepBuilderAPI_MakeFace cap(
+                    BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(end, v0, v1).Edge()).Wire(),
+                    Standard_True);
+                if (!cap.IsDone())
+                    return failedOp(Code::invalidArgument, Fault::skin,
+                                    "net skin: an end section of a solid is not planar");
+                sew.Add(cap.Face());
+            }
+        }
+        sew.Perform();
+        TopoDS_Shell shell;
+        for (TopExp_Explorer s(sew.SewedShape(), TopAbs_SHELL); s.More(); s.Next()) {
+            shell = TopoDS::Shell(s.Current());
+            break;
+        }
+        // A skin closed on itself is one face sewn to itself along its seams: its shell
+        // is the face alone.
+        if (shell.IsNull() && sew.SewedShape().ShapeType() == TopAbs_FACE) {
+            BRep_Builder builder;
+            builder.MakeShell(shell);
+            builder.Add(shell, sew.SewedShape());
+        }
+        if (shell.IsNull() || !BRep_Tool::IsClosed(shell))
+            return failedOp(Code::failed, Fault::skin, "net skin: the skin did not close into a solid");
+        BRepBuilderAPI_MakeSolid solid(shell);
+        if (!solid.IsDone())
+            return failedOp(Code::failed, Fault::skin, "net skin: the skin did not close into a solid");
+        TopoDS_Shape closed = solid.Solid();
+        BRepClass3d_SolidClassifier classifier(closed);
+        classifier.PerformInfinitePoint(Precision::Confusion());
+        if (classifier.State() == TopAbs_IN)
+            closed.Reverse();
+        if (!BRepCheck_Analyzer(closed).IsValid())
+            return failedOp(Code::invalidResult, Fault::resultNotValid, "net skin: the solid is not valid");
+        OpResult r;
+        r.body = makeBody(closed);
+        return r;
     });
 }
 

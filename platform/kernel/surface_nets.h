@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/kernel/ops.h"
+#include "platform/kernel/skins.h"
 
 namespace tvk {
 
@@ -28,6 +29,17 @@ struct NetOptions {
 // do not meet, or when the crossings do not run in order.
 OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> second,
                     const NetOptions& options = {});
+
+// The skin through the sections along two or more guides: the net surface with the
+// sections as its first family and the guides as its second. A closed skin
+// (options.closed) runs on from the last section back to the first: its guides are
+// closed curves through every section. A solid (options.solid) is closed with planar
+// caps on the end sections of an open skin (which must then be closed, planar curves);
+// a closed skin of closed sections closes on itself. noTwist, ruled and the tolerance
+// are not read: the net passes through every curve given. Fails as the net does, and
+// for a solid that does not close.
+OpResult netSkin(std::span<const BodyPtr> sections, std::span<const BodyPtr> guides,
+                 const SkinOptions& options, const NetOptions& net = {});
 
 // A section of a loft: a wire body (a chain of edges, or one edge) and, for a section
 // that should leave (or reach) a face tangentially, a sheet whose first face the

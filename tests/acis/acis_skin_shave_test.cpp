@@ -150,20 +150,26 @@ TEST_F(Skins, AnOpenEndSectionBuildsNothingWithoutAMessage) {
     EXPECT_EQ(GEI_BuildBodyFeature(&skin_), 0);
 }
 
-TEST_F(Skins, OneGuideSteersTheSkinSeveralAreRefused) {
+TEST_F(Skins, OneGuideOrSeveralSteerTheSkin) {
     CircleClass low(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
     auto guide = Polyline({{0, 0, 0}, {0, 0, 3}});
-    auto second = Polyline({{1, 0, 0}, {1, 0, 3}});
     skin_.D2 = 1;
     std::vector<EntData*> guides{guide.get()};
     // A guided skin of one section swept along the guide.
     CircleClass high(Pt3D(0, 0, 3), 1.0, Pt3D(0, 0, 1));
     ASSERT_EQ(GEI_BuildSkin({&low, &high}, &guides, &skin_), 1);
     EXPECT_NEAR(VolumeOf(&skin_), kPi * 3, 1e-2);
-    guides.push_back(second.get());
+    // Two guides on the sections: the net through sections and guides, capped.
+    auto right = Polyline({{1, 0, 0}, {1, 0, 3}});
+    auto left = Polyline({{-1, 0, 0}, {-1, 0, 3}});
+    std::vector<EntData*> two{right.get(), left.get()};
+    ASSERT_EQ(GEI_BuildSkin({&low, &high}, &two, &skin_), 1);
+    EXPECT_NEAR(VolumeOf(&skin_), kPi * 3, 1e-2);
+    EXPECT_TRUE(services_.boxes.empty());
+    // A second guide that misses the sections is refused with one message.
+    guides.push_back(right.get());
     EXPECT_EQ(GEI_BuildSkin({&low, &high}, &guides, &skin_), 0);
-    ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_NE(services_.boxes[0].text.find("guide"), std::string::npos);
+    EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
 TEST_F(Skins, AFaceLoftJoinsTwoSolidsFacesStraightOrLeavingThemAlongTheirNormals) {

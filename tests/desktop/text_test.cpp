@@ -188,11 +188,9 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
     desktop_->Settle(1500);
     KeepPicture(desktop_->Capture(dialog.rect), "text-size-dialog.png");
 
-    // The size field: a click into it, its text selected, typed over.
+    // The size field has the keys as the dialog opens, its text selected, and
+    // again after a refusal: typing replaces it without a click.
     auto typeSize = [&](const std::string& typed) {
-        desktop_->Click(dialog.rect.x + 40, dialog.rect.y + 52);
-        desktop_->Settle(300);
-        desktop_->Key("ctrl+a");
         desktop_->Type(typed);
         desktop_->Settle(300);
     };

@@ -3,6 +3,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
@@ -174,6 +175,59 @@ TEST_F(DocExchangeTest, ReopenReadsTheFileAgainAndClearsTheHistory) {
     EXPECT_EQ(DOC_Reopen(), 0);
     EXPECT_EQ(Entities(ModelList).size(), 1u);
     DOC_SetServices(before);
+}
+
+// A line whose reader declines a version it does not know (as every kind's
+// reader does) and, standing for a record it cannot take, the weight 2.
+class DecliningLine : public TestLine {
+  public:
+    int ReadData(FILE* s, signed char mode) override {
+        if (FIO_ReadBlockLength(s, mode) == 0)
+            return ENT_READ_FAILED;
+        if (FIO_ReadShort(s, mode) != 1)
+            return FIO_Failed(s) ? ENT_READ_FAILED : ENT_READ_DECLINED;
+        weight = FIO_ReadDouble(s, mode);
+        if (FIO_Failed(s))
+            return ENT_READ_FAILED;
+        return weight == 2.0 ? ENT_READ_DECLINED : ENT_READ_OK;
+    }
+};
+
+// A record that its kind's reader declines is kept as it was, the user is told
+// once how many were kept, and a save writes it back as it was.
+TEST_F(DocExchangeTest, DeclinedRecordsAreKeptAndTheUserIsToldOnOpen) {
+    AddLine(1);
+    AddLine(2, 2.0);
+    AddLine(3, 2.0);
+    ASSERT_EQ(DOC_Save(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    // A document every record of which reads opens without a word.
+    messages.clear();
+    ASSERT_EQ(DOC_Reopen(), 1);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    DOC_RegisterEntityKind(ENT_LINE, {[](int) { return std::make_unique<DecliningLine>(); }, {}});
+    messages.clear();
+    ASSERT_EQ(DOC_Reopen(), 1);
+    std::vector<EntData*> read = Entities(ModelList);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0]->Type(), ENT_LINE);
+    EXPECT_EQ(read[1]->Type(), ENT_GENERIC);
+    EXPECT_EQ(read[2]->Type(), ENT_GENERIC);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be read: 2."), std::string::npos) << messages[0];
+
+    // Saved again and opened again: the kept records come back byte for byte,
+    // and the user is told again.
+    const std::vector<unsigned char> kept = static_cast<GenericClass*>(read[1])->Bytes();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_EQ(DOC_Save(Spec("d.tx"), FILETYPE_NATIVE, DOC_SAVE), 1);
+    messages.clear();
+    ASSERT_EQ(DOC_Reopen(), 1);
+    read = Entities(ModelList);
+    ASSERT_EQ(read.size(), 3u);
+    ASSERT_EQ(read[2]->Type(), ENT_GENERIC);
+    EXPECT_EQ(static_cast<GenericClass*>(read[2])->Bytes(), kept);
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 // With no document open, Open reads the file into the window the services

@@ -290,6 +290,12 @@ int16_t kelDialog::DoModal() {
     if (!init.focusDone)
         FocusFirstControl();
     Show(finished_ ? 0 : 1);
+    // Windows are shown without taking the activation: palettes, and the input
+    // dialogs of a running tool, whose values are typed into the drawing window,
+    // must not take its keys. A modal dialog of its own is where the next keys
+    // go: it takes the activation, so its focused field gets them.
+    if (!finished_ && IsModal() && GetActiveInputSet() == nullptr)
+        SetActiveWindow(hwnd);
 
     int16_t result = 1;
     if (finished_) {

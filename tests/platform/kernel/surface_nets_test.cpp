@@ -18,6 +18,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/section_curve_occt.h"
 #include "platform/kernel/surface_build.h"
@@ -106,6 +107,42 @@ TEST(NetSurface, PassesThroughEveryCurveOfBothFamilies) {
     }
 }
 
+// A cubic B-spline edge from a to b, bowed up by `rise` in its middle.
+BodyPtr Bow(const Point3& a, const Point3& b, double rise) {
+    BSplineRecord r;
+    r.degree = 3;
+    r.poles = {a,
+               {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3, rise},
+               {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3, rise},
+               b};
+    r.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    return makeBSplineEdge(r).body;
+}
+
+// The boundaries of a four-sided net meet at their ends; a boundary given as an
+// edge turned round (the wire runs against its curve) is followed the way it runs.
+TEST(NetSurface, FourBoundariesMeetingAtTheirEndsGiveTheCoonsPatchThroughAllFour) {
+    const BodyPtr bottom = Bow({0, 0, 0}, {9, 0, 0}, 2), top = Bow({0, 9, 0}, {9, 9, 0}, 1);
+    const BodyPtr left = Bow({0, 0, 0}, {0, 9, 0}, -1), right = Bow({9, 0, 0}, {9, 9, 0}, 3);
+    // The top boundary as the reversed edge of a curve drawn from (9, 9) to (0, 9).
+    const BodyPtr drawnBack = Bow({9, 9, 0}, {0, 9, 0}, 1);
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(shapeOf(*drawnBack), TopAbs_EDGE).Current());
+    const BodyPtr turned = makeOneEdgeWireBody(TopoDS::Edge(edge.Reversed()));
+    const Handle(Geom_BSplineCurve) runs = sectionCurve(*turned);
+    ASSERT_FALSE(runs.IsNull());
+    EXPECT_LT(runs->StartPoint().Distance(gp_Pnt(0, 9, 0)), 1e-12);
+    EXPECT_LT(runs->EndPoint().Distance(gp_Pnt(9, 9, 0)), 1e-12);
+    for (const BodyPtr& upper : {top, turned}) {
+        const std::vector<BodyPtr> first{bottom, upper}, second{left, right};
+        const OpResult net = netSurface(first, second);
+        ASSERT_TRUE(net.ok()) << net.outcome.message;
+        EXPECT_EQ(net.body->faceCount(), 1);
+        EXPECT_TRUE(test::isValid(*net.body));
+        for (const BodyPtr& curve : {bottom, top, left, right})
+            EXPECT_LT(Deviation(*curve, *net.body), 1e-6);
+    }
+}
+
 TEST(NetSurface, RefusesCurvesThatDoNotMeetOrAreTooFew) {
     const Net apart = ThreeByThree(1.0);
     const OpResult gap = netSurface(apart.first, apart.second);
@@ -142,6 +179,71 @@ double WorstAngle(const Body& sheet, double z, double r, double x) {
         worst = std::max(worst, angle);
     }
     return worst;
+}
+
+// A circle of the given radius in the plane z = 0 about the z axis, starting at the
+// angle `start` (radians).
+BodyPtr FlatCircle(double radius, double start) {
+    CircleRecord c;
+    c.radius = radius;
+    c.xAxis = {std::cos(start), std::sin(start), 0};
+    c.sweep = 2 * kPi;
+    return makeCircleEdge(c).body;
+}
+
+// Skins along several guides: an open solid of three circles capped at both ends,
+// and a ring of four circles about the z axis run round along two closed guides
+// drawn from another point than the first section, as a sheet and as a solid.
+TEST(NetSkin, SolidsAndClosedSkinsAlongSeveralGuides) {
+    const std::vector<BodyPtr> stack{Circle(0, 2), Circle(5, 3), Circle(10, 2)};
+    const std::vector<BodyPtr> sides{Arc({2, 0, 0}, {3, 0, 5}, {2, 0, 10}),
+                                     Arc({-2, 0, 0}, {-3, 0, 5}, {-2, 0, 10})};
+    SkinOptions solid;
+    solid.solid = true;
+    const OpResult capped = netSkin(stack, sides, solid);
+    ASSERT_TRUE(capped.ok()) << capped.outcome.message;
+    EXPECT_EQ(capped.body->kind(), BodyKind::solid);
+    EXPECT_TRUE(test::isValid(*capped.body));
+    EXPECT_EQ(capped.body->faceCount(), 3) << "the skin and two caps";
+    // Between the cylinder of radius 2 and that of radius 3 over the same height.
+    const double v = test::volumeOf(*capped.body);
+    EXPECT_GT(v, kPi * 4 * 10);
+    EXPECT_LT(v, kPi * 9 * 10);
+
+    std::vector<BodyPtr> rings;
+    for (int i = 0; i < 4; ++i) {
+        CircleRecord c;
+        const double a = kPi / 2 * i;
+        c.center = {10 * std::cos(a), 10 * std::sin(a), 0};
+        c.normal = {-std::sin(a), std::cos(a), 0};
+        c.xAxis = {std::cos(a), std::sin(a), 0};
+        c.radius = 1;
+        c.sweep = 2 * kPi;
+        rings.push_back(makeCircleEdge(c).body);
+    }
+    const std::vector<BodyPtr> round{FlatCircle(11, kPi / 4), FlatCircle(9, kPi / 4)};
+    SkinOptions closed;
+    closed.closed = true;
+    closed.solid = false;
+    const OpResult ring = netSkin(rings, round, closed);
+    ASSERT_TRUE(ring.ok()) << ring.outcome.message;
+    EXPECT_EQ(ring.body->kind(), BodyKind::sheet);
+    EXPECT_TRUE(test::isValid(*ring.body));
+    for (const BodyPtr& curve : rings)
+        EXPECT_LT(Deviation(*curve, *ring.body), 1e-6);
+    for (const BodyPtr& curve : round)
+        EXPECT_LT(Deviation(*curve, *ring.body), 1e-6);
+    closed.solid = true;
+    const OpResult torus = netSkin(rings, round, closed);
+    ASSERT_TRUE(torus.ok()) << torus.outcome.message;
+    EXPECT_EQ(torus.body->kind(), BodyKind::solid);
+    EXPECT_TRUE(test::isValid(*torus.body));
+    // Near the torus of radii 10 and 1.
+    EXPECT_NEAR(test::volumeOf(*torus.body), 2 * kPi * kPi * 10, 0.15 * 2 * kPi * kPi * 10);
+
+    // An open guide cannot run a closed skin round.
+    const std::vector<BodyPtr> open{Arc({11, 0, 0}, {0, 11, 0}, {-11, 0, 0}), FlatCircle(9, 0)};
+    EXPECT_FALSE(netSkin(rings, open, closed).ok());
 }
 
 TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_check.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -23,6 +25,7 @@
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
+#include "platform/kernel/query.h"
 
 namespace torvex::test {
 namespace {
@@ -180,6 +183,47 @@ TEST_F(Coons, SidesOnSupportSheetsGetCrossCurvesAlongTheSheets) {
             }
         }
     EXPECT_GE(checked, 16);
+}
+
+// The same cover through the kernel's net: along each supported side the cover's
+// normal is the sheet's (they meet G1), within a degree.
+TEST_F(Coons, OnTheKernelTheCoverMeetsItsSupportSheetsTangentially) {
+    surfgeom_SetKernel(surfgeom_LandedKernel());
+    Sheet(sheetA_, keepA_, {0, 0, 0}, {0, 4, 0}, {-2, 0, 0}, {-2, 4, 0});
+    Sheet(sheetB_, keepB_, {0, 0, 0}, {4, 0, 0}, {0, -2, 0}, {4, -2, 0});
+    const int32_t edgeA = EdgeBetween(sheetA_, {0, 0, 0}, {0, 4, 0});
+    const int32_t edgeB = EdgeBetween(sheetB_, {0, 0, 0}, {4, 0, 0});
+    ASSERT_GT(edgeA, 0);
+    ASSERT_GT(edgeB, 0);
+    auto far1 = Line({4, 0, 0}, {4, 4, 1});
+    auto far2 = Line({4, 4, 1}, {0, 4, 0});
+    link_Add(&sheetA_, &cover_, LINK_COONS_SURF, 0, 1);
+    link_Add(&sheetB_, &cover_, LINK_COONS_SURF, 0, 1);
+    link_Add(far1.get(), &cover_, LINK_COONS_SURF, 0, 1);
+    link_Add(far2.get(), &cover_, LINK_COONS_SURF, 0, 1);
+    cover_.fields.Param[0] = edgeA;
+    cover_.fields.Param[1] = edgeB;
+    cover_.fields.Param[5] = 10;
+    ASSERT_EQ(SURF_BuildTangentCover(cover_), 1);
+    const tvk::BodyPtr& body = cover_.body.body;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(GEI_IsEntityValid(cover_.body), 1);
+    // Both sheets lie in z = 0: the cover's normal along their edges (a hair inside
+    // the cover, where a ray from above meets it) is (0, 0, +-1).
+    int checked = 0;
+    for (int k = 1; k < 8; ++k) {
+        const double at = 4.0 * k / 8.0;
+        for (const Pt3D& p : {Pt3D(1e-4, at, 0), Pt3D(at, 1e-4, 0)}) {
+            std::vector<tvk::RayHit> hits;
+            ASSERT_TRUE(tvk::rayTest(*body, {p.x, p.y, 5.0}, {0, 0, -1}, 1, hits).ok());
+            ASSERT_EQ(hits.size(), 1u) << "at (" << p.x << ", " << p.y << ")";
+            EXPECT_NEAR(hits[0].point.z, 0.0, 1e-3) << "the cover passes its side";
+            EXPECT_GT(std::fabs(hits[0].normal.z), std::cos(std::numbers::pi / 180))
+                << "at (" << p.x << ", " << p.y << ")";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 14);
 }
 
 TEST_F(Coons, AnEdgeIdNoSheetHasLeavesTooFewSides) {

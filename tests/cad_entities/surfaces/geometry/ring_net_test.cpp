@@ -5,6 +5,7 @@
 // the ring's own cross curves, smooth at their seam and a point at a pole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acisgei_check.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -215,6 +217,45 @@ TEST(RingCrossCurves, ASplineSmoothAtItsSeamAndAPointAtAPole) {
     EXPECT_EQ(point->RefPts(0), Pt3D(0, 0, 5));
     std::unique_ptr<EntData> middle(AdaptNet_RingCrossCurve(0.5, &poleData));
     EXPECT_NE(dynamic_cast<BSplClass*>(middle.get()), nullptr);
+    acis_UnregisterFreeformCurves();
+    acis_UnregisterAnalyticCurves();
+}
+
+// The real ring: four circles of radius 1 about the z axis at distance 10 (the
+// first listed again at the end) through the kernel's net: one closed sheet that
+// lies within the tolerance of every ring curve.
+TEST(RingNetOnTheKernel, TheSurfaceLiesOnEveryRing) {
+    CurveKernelScope kernel(&acis_CurveKernel());
+    acis_RegisterAnalyticCurves();
+    acis_RegisterFreeformCurves();
+    const SurfBuildKernel before = surfgeom_SetKernel(surfgeom_LandedKernel());
+    constexpr double kPi = std::numbers::pi;
+    std::vector<std::unique_ptr<CircleClass>> circles;
+    kelList ring;
+    for (int i = 0; i < 4; ++i) {
+        const double a = kPi / 2 * i;
+        circles.push_back(std::make_unique<CircleClass>(Pt3D(10 * std::cos(a), 10 * std::sin(a), 0), 1.0,
+                                                        Pt3D(-std::sin(a), std::cos(a), 0)));
+        circles.back()->Update();
+        ring.Add(circles.back().get());
+    }
+    ring.Add(circles.front().get());
+    ASurfClass surface;
+    EXPECT_EQ(Srf_NetThroughRing(&ring, surface), 1);
+    ASSERT_TRUE(surface.body.body);
+    EXPECT_EQ(surface.body.body->kind(), tvk::BodyKind::sheet);
+    EXPECT_EQ(GEI_IsEntityValid(surface.body), 1);
+    double worst = 0.0;
+    for (const auto& circle : circles)
+        for (int k = 0; k < 12; ++k) {
+            Pt3D p, tangent;
+            ASSERT_EQ(circle->Evaluate(2, k / 12.0, &p, &tangent), 1);
+            double d = 1e9;
+            ASSERT_EQ(AdaptNet_DistanceToSurface(&surface, p, &d), 1);
+            worst = std::max(worst, d);
+        }
+    EXPECT_LT(worst, AdaptNet_Tolerance);
+    surfgeom_SetKernel(before);
     acis_UnregisterFreeformCurves();
     acis_UnregisterAnalyticCurves();
 }
