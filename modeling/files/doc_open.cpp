@@ -51,7 +51,7 @@ bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLay
         globals->RedrawEnabled = 0;
     const DocModel* document = DOC_CurrentDocument();
     EntListElement* lastElement = document != nullptr && options.readKind == DOC_READ_MERGE
-                                      ? EntListClass::GetTail(document->model)
+                                      ? EntListClass::GetTail(document->model.get())
                                       : nullptr;
     EntData* lastBefore = lastElement != nullptr ? lastElement->GetEntity() : nullptr;
     const bool read = DOC_ReadDocument(reading, mode, header, version, options);
