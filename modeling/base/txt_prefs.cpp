@@ -16,6 +16,10 @@ void TXT_SetDisplayPrefsProvider(TXT_DisplayPrefsProvider provider) {
     Provider() = std::move(provider);
 }
 
+TXT_DisplayPrefsProvider TXT_GetDisplayPrefsProvider() {
+    return Provider();
+}
+
 TXT_DisplayPrefs TXT_GetDisplayPrefs() {
     const TXT_DisplayPrefsProvider& provider = Provider();
     return provider ? provider() : TXT_DisplayPrefs{};

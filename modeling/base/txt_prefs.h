@@ -25,6 +25,9 @@ using TXT_DisplayPrefsProvider = std::function<TXT_DisplayPrefs()>;
 
 // Installs the provider asked on every formatting call; an empty one restores the defaults.
 void TXT_SetDisplayPrefsProvider(TXT_DisplayPrefsProvider provider);
+// The installed provider (empty when none), so that a caller replacing it
+// for a while can put it back.
+TXT_DisplayPrefsProvider TXT_GetDisplayPrefsProvider();
 
 // The settings in force now: the provider's answer, or the defaults.
 TXT_DisplayPrefs TXT_GetDisplayPrefs();

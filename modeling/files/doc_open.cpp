@@ -49,9 +49,16 @@ bool ReadNative(const FileSpec& spec, short fileType, int readKind, bool keepLay
     const uint8_t keptRedraw = globals != nullptr ? globals->RedrawEnabled : 1;
     if (globals != nullptr)
         globals->RedrawEnabled = 0;
+    const DocModel* document = DOC_CurrentDocument();
+    EntListElement* lastElement = document != nullptr && options.readKind == DOC_READ_MERGE
+                                      ? EntListClass::GetTail(document->model.get())
+                                      : nullptr;
+    EntData* lastBefore = lastElement != nullptr ? lastElement->GetEntity() : nullptr;
     const bool read = DOC_ReadDocument(reading, mode, header, version, options);
     if (globals != nullptr)
         globals->RedrawEnabled = keptRedraw;
+    if (read && services.entitiesRead)
+        services.entitiesRead(lastBefore);
     return read;
 }
 

@@ -24,6 +24,7 @@ DocServices Defaults() {
     s.addRecentFile = [](const std::string&) {};
     s.newWindowForImport = [] { return true; };
     s.refreshAfterImport = [] {};
+    s.entitiesRead = [](EntData*) {};
     s.rebuildLostSolids = [](const std::vector<EntData*>& solids) {
         return DocRebuildCount{0, static_cast<int>(solids.size())};
     };
@@ -67,6 +68,7 @@ DocServices DOC_SetServices(const DocServices& services) {
     Take(s.addRecentFile, services.addRecentFile, d.addRecentFile);
     Take(s.newWindowForImport, services.newWindowForImport, d.newWindowForImport);
     Take(s.refreshAfterImport, services.refreshAfterImport, d.refreshAfterImport);
+    Take(s.entitiesRead, services.entitiesRead, d.entitiesRead);
     Take(s.rebuildLostSolids, services.rebuildLostSolids, d.rebuildLostSolids);
     Take(s.maxTmpFiles, services.maxTmpFiles, d.maxTmpFiles);
     Take(s.netFileSharing, services.netFileSharing, d.netFileSharing);

@@ -59,6 +59,10 @@ struct DocServices {
     std::function<bool()> newWindowForImport;
     // Refreshes after an import (window title, named views, explorer, ...).
     std::function<void()> refreshAfterImport;
+    // After a document was read into the model: the entity that was last in
+    // the model list before the read (null when the list was empty), so that
+    // the entities read follow the program's settings. Default: nothing.
+    std::function<void(EntData* lastBefore)> entitiesRead;
     // After an open or merge that read solids whose kernel data could not be read
     // (DocReadReport::solidsLostKernelData, never empty here): they are made again
     // from their defining data; the answer says how many were and how many are

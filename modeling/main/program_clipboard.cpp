@@ -14,6 +14,7 @@
 #include "modeling/main/program_texttools.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/status/status_line.h"
+#include "modeling/tools/dimensions/dim_menu.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class ProgramClipServices : public ClipServices {
     EntData* PasteBitmap() override { return program_PasteClipboardBitmap(); }
     // Edit item 19's check mark follows the selection (1) or the default.
     void TextMenus(int16_t mode) override { program_texttools::RefreshTextMenus(mode); }
+    void DimensionMenu() override { dimtool_UpdateDimMenu(); }
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
         if (gCurView == nullptr)

@@ -4,15 +4,23 @@
 #include <memory>
 
 #include "modeling/base/istring.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/dialogs/ChangeLayer.h"
+#include "modeling/dialogs/TextSize.h"
 #include "modeling/files/doc_factory.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/tools/dimensions/dim_defaults.h"
+#include "modeling/tools/dimensions/dim_menu.h"
+#include "modeling/ui/native/colorpick.h"
 #include "modeling/undo/hook/undo_types.h"
 
 namespace {
@@ -28,14 +36,39 @@ std::unique_ptr<EntData> MakeDimensionForDocument(int) {
     return std::make_unique<DimenClass>();
 }
 
+// The Dimension menu's choosers that exist: the colour chooser, the weight
+// asked through the text-size prompt (a positive answer is in points, any
+// other a negated width in inches) and the change-layer dialog. The other
+// dialogs keep their defaults, which cancel.
+class ProgramDimMenuDialogs : public DimMenuDialogs {
+  public:
+    bool ChooseColor(Color8* color) override { return win2d_ChooseColor(-1, color, 0) != 0; }
+    bool AskWeight(float* weight, const char*, const char* unitName) override {
+        double value = -static_cast<double>(*weight);
+        if (!prompt_TextSizeStr(&value, unitName, nullptr))
+            return false;
+        *weight = static_cast<float>(value > 0.0 ? value / 72.0 : -value);
+        return true;
+    }
+    bool ChooseLayer(int16_t* layer, const char* title) override {
+        return ChangeLayer_Run(title, layer) == 1;
+    }
+};
+
+ProgramDimMenuDialogs g_dimMenuDialogs;
+
+// The start-up step of the "Dimen:" palette: the standards first, then the
+// defaults of new dimensions, which name standards and fonts; so dimensions
+// made or read before any palette opens follow the user's defaults.
 void BuildStandards() {
     if (dim_Standards() == nullptr) {
         dim_SetStandards(std::make_unique<DimStdDefs>());
     }
+    dimtool_LoadDefaults();
 }
 
 void FreeStandards() {
-    dim_SetStandards(nullptr);
+    dimtool_FreeStandards();
 }
 
 }  // namespace
@@ -43,9 +76,24 @@ void FreeStandards() {
 void program_InstallDimensions() {
     g_docBefore = DOC_RegisterEntityKind(DIM_ENTITY_TYPE, {&MakeDimensionForDocument, {}});
     palette_SetBuilder(PALETTE_STEP_DIMEN_FLYOUT, PaletteBuilder{BuildStandards, FreeStandards});
+    dimtool_SetMenuDialogs(&g_dimMenuDialogs);
+    for (int16_t menu : DIM_MENUS)
+        app_SetMenuHandler(menu, dimtool_DoMenuCommand);
+    UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, dimtool_UnitsChanged);
+    // The typed values of the dimensions read take the document's unit.
+    DocServices doc = DOC_Services();
+    doc.entitiesRead = dimtool_ConvertTypedValues;
+    DOC_SetServices(doc);
 }
 
 void program_RemoveDimensions() {
+    DocServices doc = DOC_Services();
+    doc.entitiesRead = [](EntData*) {};
+    DOC_SetServices(doc);
+    UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, nullptr);
+    for (int16_t menu : DIM_MENUS)
+        app_SetMenuHandler(menu, nullptr);
+    dimtool_SetMenuDialogs(nullptr);
     palette_SetBuilder(PALETTE_STEP_DIMEN_FLYOUT, PaletteBuilder{});
     FreeStandards();
     DOC_RegisterEntityKind(DIM_ENTITY_TYPE, g_docBefore);

@@ -12,7 +12,12 @@
 // (program_selecttool.cpp), the eye dropper copies a dimension's style
 // (program_selcmds.cpp) and the undo history updates a dimension whose
 // points it gave back (program_views.cpp). The snap caches
-// (program_snap.cpp) read a center mark's centre and arm ends.
+// (program_snap.cpp) read a center mark's centre and arm ends. The same start-up
+// step loads the defaults of new dimensions from the preferences; the Dimension
+// menu's commands go to the dimension tools, which also follow a change of the
+// document's unit and, after every read, give the typed values read the
+// document's unit; the Edit commands refresh the menu's marks
+// (program_clipboard.cpp).
 #pragma once
 
 #include <cstdint>

@@ -61,6 +61,10 @@ constexpr PendingRow kPending[] = {
     // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.
     {MENUID_PEN, 8, "the arrowhead size dialog"},
     {kPenStyleMenu, 1, "the pen styles dialog"},
+    // The Dimension menu's dialog rows: the dimension standard dialog and the
+    // arrowhead size dialog are still the dimension tools' cancelling defaults.
+    {MENUID_DIMENSION, 1, "the dimension standard dialog"},
+    {MENUID_DIMENSION, 17, "the arrowhead size dialog"},
     // The Information menu's rows whose dialog does all the work: the angle and
     // point-distance dialogs, curvature settings, object counts and the
     // validation log are still their interface's do-nothing defaults.

@@ -57,6 +57,21 @@ constexpr QuietRow kQuietRows[] = {
     {"5/9/", "Fill Color: the current fill colour chosen again, or that of what is drawn next"},
     {"6/0/", "Font: makes the chosen font the font of the texts made next"},
     {"6/2/0", "Style > Plain: the texts made next are plain already, and Plain stays checked"},
+    // The Dimension menu's value rows with nothing selected set the defaults
+    // of the dimensions made next (each writes its preference at once).
+    {"7/1/", "Linear precision: the current precision chosen again, or that of dimensions made next"},
+    {"7/2/", "Tolerance precision: the current one chosen again, or that of dimensions made next"},
+    {"7/3/", "Angular precision: the current one chosen again, or that of dimensions made next"},
+    {"7/4/", "Text placement: the current placement chosen again, or that of dimensions made next"},
+    {"7/5/", "Font: makes the chosen font the font of the dimensions made next"},
+    {"7/6/", "Text size: the current size chosen again, or that of dimensions made next"},
+    {"7/7/", "Text style: the style of the dimensions made next"},
+    {"7/8/", "Standard: the current standard chosen again, or that of dimensions made next"},
+    {"7/9/", "Color: the current colour chosen again, or the colour of dimensions made next"},
+    {"7/10/", "Weight: the current weight chosen again, or the weight of dimensions made next"},
+    {"7/11/0", "Dimension layer: the row names the dimension layer, which stays checked"},
+    {"7/12/", "Arrowheads: the current style chosen again, or that of dimensions made next"},
+    {"7/14/", "Extension lines: whether the dimensions made next draw them"},
     {"9/23", "Tile Vertically: one drawing window fills the area either way"},
     {"9/24", "Tile Horizontally: one drawing window fills the area either way"},
     // The Render menu's display rows draw the start-up drawing, an empty grid,
@@ -74,7 +89,7 @@ struct SampledMenu {
     const char* place;
     size_t rows;
 };
-constexpr SampledMenu kSampledMenus[] = {{"6/0", 3}};
+constexpr SampledMenu kSampledMenus[] = {{"6/0", 3}, {"7/5", 3}};
 
 size_t RowsToSweep(const std::string& place, size_t rows) {
     for (const SampledMenu& m : kSampledMenus)
@@ -252,14 +267,18 @@ std::string SweepName(const ::testing::TestParamInfo<Sweep>& info) {
                : std::to_string(info.param.title) + "_" + std::to_string(info.param.onlyRow);
 }
 
-// The Pen menu (title 5) has a sub-menu of choices under most rows: one
-// test per row keeps each within its time.
+// The Pen menu (title 5) and the Dimension menu (title 7) have a sub-menu
+// of choices under most rows: one test per row keeps each within its time
+// (the Dimension menu's two dialog rows wait for their dialogs, greyed).
 INSTANTIATE_TEST_SUITE_P(Titles, MenuSweep,
                          ::testing::Values(Sweep{0, -1}, Sweep{1, -1}, Sweep{2, -1}, Sweep{3, -1},
-                                           Sweep{4, -1}, Sweep{6, -1}, Sweep{7, -1}, Sweep{8, -1},
-                                           Sweep{9, -1}, Sweep{10, -1}, Sweep{11, -1}, Sweep{12, -1},
-                                           Sweep{5, 0}, Sweep{5, 1}, Sweep{5, 2}, Sweep{5, 3}, Sweep{5, 4},
-                                           Sweep{5, 5}, Sweep{5, 6}, Sweep{5, 7}, Sweep{5, 8}, Sweep{5, 9}),
+                                           Sweep{4, -1}, Sweep{6, -1}, Sweep{7, 1}, Sweep{7, 2}, Sweep{7, 3},
+                                           Sweep{7, 4}, Sweep{7, 5}, Sweep{7, 6}, Sweep{7, 7}, Sweep{7, 8},
+                                           Sweep{7, 9}, Sweep{7, 10}, Sweep{7, 11}, Sweep{7, 12},
+                                           Sweep{7, 14}, Sweep{8, -1}, Sweep{9, -1}, Sweep{10, -1},
+                                           Sweep{11, -1}, Sweep{12, -1}, Sweep{5, 0}, Sweep{5, 1},
+                                           Sweep{5, 2}, Sweep{5, 3}, Sweep{5, 4}, Sweep{5, 5}, Sweep{5, 6},
+                                           Sweep{5, 7}, Sweep{5, 8}, Sweep{5, 9}),
                          SweepName);
 
 }  // namespace

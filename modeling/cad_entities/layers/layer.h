@@ -257,6 +257,10 @@ class LayerClass {
 
     int16_t GetDimensionLayer() const { return dimensionLayer_; }
     void SetDimensionLayer(int16_t id) { dimensionLayer_ = id; }
+    // The stored dimension layer, repaired first when it no longer names a
+    // layer: the layer named exactly "Dimension" becomes it, or, without
+    // one, the current layer.
+    int16_t ResolveDimensionLayer();
 
     // ---- layer commands (the commands' module provides them) ----
 

@@ -259,3 +259,12 @@ int16_t LayerClass::GetPen(int16_t id, LineFont* pen) const {
 void LayerClass::SetCurrentPen(const LineFont& pen) {
     SetPen(current_, pen);
 }
+
+int16_t LayerClass::ResolveDimensionLayer() {
+    // The root (0) is no layer an entity may lie on.
+    if (dimensionLayer_ > 0 && GetItem(dimensionLayer_) != nullptr)
+        return dimensionLayer_;
+    const int16_t named = FindByName("Dimension", 1, -1);
+    dimensionLayer_ = named > 0 ? named : current_;
+    return dimensionLayer_;
+}
