@@ -105,11 +105,31 @@ class Coons : public ::testing::Test {
         }
         return -1;
     }
+    // The square 0..4 x 0..4 turned up at (4, 4): its sides x = 0 and y = 0 are
+    // edges of two sheets lying in z = 0 beside it, the far two free lines rising
+    // to (4, 4, 1); density 10.
+    void SupportedSquare() {
+        Sheet(sheetA_, keepA_, {0, 0, 0}, {0, 4, 0}, {-2, 0, 0}, {-2, 4, 0});
+        Sheet(sheetB_, keepB_, {0, 0, 0}, {4, 0, 0}, {0, -2, 0}, {4, -2, 0});
+        const int32_t edgeA = EdgeBetween(sheetA_, {0, 0, 0}, {0, 4, 0});
+        const int32_t edgeB = EdgeBetween(sheetB_, {0, 0, 0}, {4, 0, 0});
+        ASSERT_GT(edgeA, 0);
+        ASSERT_GT(edgeB, 0);
+        far_[0] = Line({4, 0, 0}, {4, 4, 1});
+        far_[1] = Line({4, 4, 1}, {0, 4, 0});
+        link_Add(&sheetA_, &cover_, LINK_COONS_SURF, 0, 1);
+        link_Add(&sheetB_, &cover_, LINK_COONS_SURF, 0, 1);
+        link_Add(far_[0].get(), &cover_, LINK_COONS_SURF, 0, 1);
+        link_Add(far_[1].get(), &cover_, LINK_COONS_SURF, 0, 1);
+        cover_.fields.Param[0] = edgeA;
+        cover_.fields.Param[1] = edgeB;
+        cover_.fields.Param[5] = 10;
+    }
     CurveKernelScope kernel_{&acis_CurveKernel()};
     NetSeen seen_;
     SurfBuildKernel before_;
     ASurfClass cover_, sheetA_, sheetB_;
-    std::unique_ptr<LineClass> keepA_[2], keepB_[2];
+    std::unique_ptr<LineClass> keepA_[2], keepB_[2], far_[2];
 };
 
 TEST_F(Coons, FourFreeLinesMakeANetOfTheSidesAlone) {
@@ -139,21 +159,7 @@ TEST_F(Coons, FourFreeLinesMakeANetOfTheSidesAlone) {
 TEST_F(Coons, SidesOnSupportSheetsGetCrossCurvesAlongTheSheets) {
     // The patch is the square 0..4 x 0..4 in z = 0 turned up: its sides x = 0 and
     // y = 0 are edges of two sheets lying in z = 0 beside it.
-    Sheet(sheetA_, keepA_, {0, 0, 0}, {0, 4, 0}, {-2, 0, 0}, {-2, 4, 0});
-    Sheet(sheetB_, keepB_, {0, 0, 0}, {4, 0, 0}, {0, -2, 0}, {4, -2, 0});
-    const int32_t edgeA = EdgeBetween(sheetA_, {0, 0, 0}, {0, 4, 0});
-    const int32_t edgeB = EdgeBetween(sheetB_, {0, 0, 0}, {4, 0, 0});
-    ASSERT_GT(edgeA, 0);
-    ASSERT_GT(edgeB, 0);
-    auto far1 = Line({4, 0, 0}, {4, 4, 1});
-    auto far2 = Line({4, 4, 1}, {0, 4, 0});
-    link_Add(&sheetA_, &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(&sheetB_, &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(far1.get(), &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(far2.get(), &cover_, LINK_COONS_SURF, 0, 1);
-    cover_.fields.Param[0] = edgeA;
-    cover_.fields.Param[1] = edgeB;
-    cover_.fields.Param[5] = 10;
+    ASSERT_NO_FATAL_FAILURE(SupportedSquare());
     ASSERT_EQ(SURF_BuildTangentCover(cover_), 1);
     ASSERT_EQ(seen_.calls, 1);
     ASSERT_EQ(seen_.first.size(), 10u) << "eight cross curves and the two sides";
@@ -189,21 +195,7 @@ TEST_F(Coons, SidesOnSupportSheetsGetCrossCurvesAlongTheSheets) {
 // normal is the sheet's (they meet G1), within a degree.
 TEST_F(Coons, OnTheKernelTheCoverMeetsItsSupportSheetsTangentially) {
     surfgeom_SetKernel(surfgeom_LandedKernel());
-    Sheet(sheetA_, keepA_, {0, 0, 0}, {0, 4, 0}, {-2, 0, 0}, {-2, 4, 0});
-    Sheet(sheetB_, keepB_, {0, 0, 0}, {4, 0, 0}, {0, -2, 0}, {4, -2, 0});
-    const int32_t edgeA = EdgeBetween(sheetA_, {0, 0, 0}, {0, 4, 0});
-    const int32_t edgeB = EdgeBetween(sheetB_, {0, 0, 0}, {4, 0, 0});
-    ASSERT_GT(edgeA, 0);
-    ASSERT_GT(edgeB, 0);
-    auto far1 = Line({4, 0, 0}, {4, 4, 1});
-    auto far2 = Line({4, 4, 1}, {0, 4, 0});
-    link_Add(&sheetA_, &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(&sheetB_, &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(far1.get(), &cover_, LINK_COONS_SURF, 0, 1);
-    link_Add(far2.get(), &cover_, LINK_COONS_SURF, 0, 1);
-    cover_.fields.Param[0] = edgeA;
-    cover_.fields.Param[1] = edgeB;
-    cover_.fields.Param[5] = 10;
+    ASSERT_NO_FATAL_FAILURE(SupportedSquare());
     ASSERT_EQ(SURF_BuildTangentCover(cover_), 1);
     const tvk::BodyPtr& body = cover_.body.body;
     ASSERT_TRUE(body);
