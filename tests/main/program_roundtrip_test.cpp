@@ -331,6 +331,13 @@ class DocumentRoundTrip : public ProgramDocFixture {
         balloon->SetText("A|B");
         auto* diameter = Add(new RadialDimen(DefaultDimStyle, '^'));
         diameter->SetText("\xD8# THRU");
+        diameter->SetPtsArray({Pt3D(4, 4, 0)});
+        // A center mark, an angular dimension and an ordinate, each with the def
+        // points its kind needs to be read as a dimension.
+        Add(new CenterMark(DefaultDimStyle))->SetPtsArray({Pt3D(4, 4, 0)});
+        Add(new AngularDimen(DefaultDimStyle))
+            ->SetPtsArray({Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 5, 0)});
+        Add(new OrdinateDim())->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 2, 0)});
         AddDeclinedRecord(ENT_DIMENSION, 14);
         // Plane surfaces: a styled plane clipping the views with a cap colour,
         // a plain one tilted and turned round; and a plane record of a version
@@ -395,12 +402,16 @@ TEST_F(DocumentRoundTrip, BuiltDocumentsOpenSaveAndOpenToTheSameModel) {
         const std::string path = dir.file(std::string("everything.") + EncodingName(encoding));
         ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
         EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path)) << (messages.empty() ? "" : messages[0]);
-        // The two planes come back as planes, the unknown plane record as kept bytes.
+        // The two planes come back as planes, the unknown plane record as kept
+        // bytes; the six dimensions as dimensions (none kept as a generic record).
         ASSERT_TRUE(Open(path, encoding));
-        int planes = 0;
-        for (EntData* e : Entities(document->model.get()))
+        int planes = 0, dimensions = 0;
+        for (EntData* e : Entities(document->model.get())) {
             planes += plane_Of(e) != nullptr;
+            dimensions += dim_Of(e) != nullptr;
+        }
         EXPECT_EQ(planes, 2) << EncodingName(encoding);
+        EXPECT_EQ(dimensions, 6) << EncodingName(encoding);
     }
 }
 
