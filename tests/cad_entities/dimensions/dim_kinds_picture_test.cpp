@@ -25,78 +25,14 @@
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "tests/cad_entities/dimensions/dim_picture_fixture.h"
 #include "tests/cad_entities/dimensions/dim_test_support.h"
-#include "tests/display/redraw/redraw_gl_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-const Color8 kBackground(255, 255, 255);
-const Color8 kInk(0, 0, 200);
-
-class DrawingLayerServices : public EntServices {
-  public:
-    explicit DrawingLayerServices(const ViewClass& view) : view_(view) {}
-    bool HasLayerTable() const override { return true; }
-    bool HasDrawWindow() const override { return true; }
-    bool OpenGLDraws() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
-    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
-    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
-        ::draw_PolyLine3D(count, points, &pen, 2);
-    }
-    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { ::draw_DashedLine3D(a, b); }
-    Pt3D WorldToView(const Pt3D& p) const override {
-        Pt3D q = p;
-        view_.WorldToViewPoints(1, &q);
-        return q;
-    }
-
-  private:
-    const ViewClass& view_;
-};
-
-class DimRedrawServices : public FakeRedrawServices {
-  public:
-    // As the program answers: the stroke font's dimensions, and center marks.
-    bool DimensionUsesModelFont(const EntData& e) const override {
-        const DimenClass* d = dim_Of(&e);
-        return d != nullptr && (d->UsesStrokeFont() || d->Kind() == DIM_KIND_CENTER_MARK);
-    }
-};
-
-class DrawEverything : public ModelDrawSink {
-  public:
-    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
-};
-
-class KindPictures : public RedrawGLFixture {
+class KindPictures : public DimPictureFixture {
   protected:
-    KindPictures() : RedrawGLFixture(kBackground) {}
-
-    void SetUp() override {
-        RedrawGLFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        plotter_LoadGlyphsFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/plotter.txt");
-        font_SetFamilySource([] { return std::vector<FontFamilyInfo>{}; });
-        font_LoadFonts();
-        ent_ = std::make_unique<DrawingLayerServices>(model_->view);
-        entScope_ = std::make_unique<EntServicesScope>(ent_.get());
-        entlist_SetDrawSink(&sink_);
-        redraw_SetServices(&redraw_);
-        dim_SetStandards(std::make_unique<DimStdDefs>());
-    }
-    void TearDown() override {
-        dim_SetStandards(nullptr);
-        model_.reset();
-        entScope_.reset();
-        ent_.reset();
-        font_SetFamilySource(nullptr);
-        plotter_FreeGlyphs();
-        RedrawGLFixture::TearDown();
-    }
-
     // A dimension of the kind in the model, in the XY plane with large spacing.
     DimenClass* Add(uint8_t kind, std::vector<Pt3D> pts, const char* label = nullptr) {
         auto* d = new DimenClass(DefaultDimStyle, kind);
@@ -118,7 +54,7 @@ class KindPictures : public RedrawGLFixture {
         s.WitnessStart = s.WitnessEnd = 1;
         s.DimFlags = DIMFLAG_PIECES_IN_PLANE;
         d->Flags().shown = 1;
-        d->Pen().SetColor(kInk);
+        d->Pen().SetColor(kDimInk);
         d->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
         if ((kind >= DIM_KIND_SECTION_FIRST && kind <= DIM_KIND_SECTION_LAST) ||
             kind == DIM_KIND_ALIGNED_SECTION)
@@ -184,11 +120,6 @@ class KindPictures : public RedrawGLFixture {
         model_->view.SetViewWindow(centre.x - halfWidth, centre.y - halfHeight, -100, centre.x + halfWidth,
                                    centre.y + halfHeight, 100);
     }
-
-    std::unique_ptr<DrawingLayerServices> ent_;
-    std::unique_ptr<EntServicesScope> entScope_;
-    DrawEverything sink_;
-    DimRedrawServices redraw_;
 };
 
 TEST_F(KindPictures, RadiusArrowOnTheCircleKneeAndShoulder) {
@@ -337,7 +268,7 @@ TEST_F(KindPictures, EveryKindSavedAndReopenedDrawsTheSamePicture) {
             ExpectSameStyle(copy->Style, expected);
             EXPECT_EQ(copy->GetText(), d->GetText()) << d->Kind();
             copy->Flags().shown = 1;
-            copy->Pen().SetColor(kInk);
+            copy->Pen().SetColor(kDimInk);
             read.push_back(std::move(copy));
         }
         FIO_Close(in, mode);

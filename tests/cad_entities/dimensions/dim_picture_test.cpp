@@ -25,36 +25,11 @@
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "tests/cad_entities/dimensions/dim_picture_fixture.h"
 #include "tests/cad_entities/dimensions/dim_test_support.h"
-#include "tests/display/redraw/redraw_gl_fixture.h"
 
 namespace torvex::test {
 namespace {
-
-const Color8 kBackground(255, 255, 255);
-const Color8 kInk(0, 0, 200);
-
-class DrawingLayerServices : public EntServices {
-  public:
-    explicit DrawingLayerServices(const ViewClass& view) : view_(view) {}
-    bool HasLayerTable() const override { return true; }
-    bool HasDrawWindow() const override { return true; }
-    bool OpenGLDraws() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
-    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
-    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
-    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
-        ::draw_PolyLine3D(count, points, &pen, 2);
-    }
-    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { ::draw_DashedLine3D(a, b); }
-    Pt3D WorldToView(const Pt3D& p) const override {
-        Pt3D q = p;
-        view_.WorldToViewPoints(1, &q);
-        return q;
-    }
-
-  private:
-    const ViewClass& view_;
-};
 
 // The drawing layer's 2D path sent to the 2D layer's current port, as the
 // program sends it.
@@ -75,47 +50,8 @@ class Win2dLinesPort : public Draw2DPort {
     int SetPenWidth(int width) override { return win2d_SetPenWidth(static_cast<int16_t>(width)); }
 };
 
-// The redraw's question of which pass draws a dimension, answered as the program answers it.
-class DimRedrawServices : public FakeRedrawServices {
-  public:
-    bool DimensionUsesModelFont(const EntData& e) const override {
-        const DimenClass* d = dim_Of(&e);
-        return d != nullptr && d->UsesStrokeFont();
-    }
-};
-
-class DrawEverything : public ModelDrawSink {
-  public:
-    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
-};
-
-class DimensionPictures : public RedrawGLFixture {
+class DimensionPictures : public DimPictureFixture {
   protected:
-    DimensionPictures() : RedrawGLFixture(kBackground) {}
-
-    void SetUp() override {
-        RedrawGLFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        plotter_LoadGlyphsFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/plotter.txt");
-        font_SetFamilySource([] { return std::vector<FontFamilyInfo>{}; });
-        font_LoadFonts();
-        ent_ = std::make_unique<DrawingLayerServices>(model_->view);
-        entScope_ = std::make_unique<EntServicesScope>(ent_.get());
-        entlist_SetDrawSink(&sink_);
-        redraw_SetServices(&redraw_);
-        dim_SetStandards(std::make_unique<DimStdDefs>());
-    }
-    void TearDown() override {
-        dim_SetStandards(nullptr);
-        model_.reset();
-        entScope_.reset();
-        ent_.reset();
-        font_SetFamilySource(nullptr);
-        plotter_FreeGlyphs();
-        RedrawGLFixture::TearDown();
-    }
-
     // A dimension in the model with large, round spacing so that pixels tell them apart.
     DimenClass* Add(uint8_t kind, Pt3D p0, Pt3D p1, Pt3D p2) {
         auto* d = new DimenClass(DefaultDimStyle, kind);
@@ -136,7 +72,7 @@ class DimensionPictures : public RedrawGLFixture {
         s.FontIndex = DIM_STROKE_FONT;
         s.WitnessStart = s.WitnessEnd = 1;
         d->Flags().shown = 1;
-        d->Pen().SetColor(kInk);
+        d->Pen().SetColor(kDimInk);
         const Pt3D pts[3] = {p0, p1, p2};
         d->AssignPts(pts, 3);
         hvpdim_DeriveFirstOffset(*d);
@@ -185,10 +121,6 @@ class DimensionPictures : public RedrawGLFixture {
         return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
     }
 
-    std::unique_ptr<DrawingLayerServices> ent_;
-    std::unique_ptr<EntServicesScope> entScope_;
-    DrawEverything sink_;
-    DimRedrawServices redraw_;
     DimenClass* horizontal_ = nullptr;
     DimenClass* vertical_ = nullptr;
     DimenClass* outside_ = nullptr;
@@ -259,7 +191,7 @@ TEST_F(DimensionPictures, SavedAndReopenedTheyDrawTheSamePicture) {
             auto copy = std::make_unique<DimenClass>();
             copy->SetKind(d->Kind());
             copy->Flags().shown = 1;
-            copy->Pen().SetColor(kInk);
+            copy->Pen().SetColor(kDimInk);
             copy->AssignPts(d->AccessPts(0), d->NumDefPts());
             FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
             ASSERT_NE(in, nullptr);

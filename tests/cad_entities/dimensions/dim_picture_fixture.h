@@ -1,0 +1,97 @@
+// The pictures of dimensions under xvfb-run with Mesa: the redraw pipeline's
+// GL fixture with the entity services of the drawing layer (lines through the
+// 2D layer's drawing calls in the fixed view), the stroke font loaded, the
+// dimension standards set, and the redraw asking which pass draws a dimension
+// as the program answers it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/dimensions/dim_standards.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/text/stroke_font.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/display/draw/draw_prims.h"
+#include "modeling/win2d/win2d_fonts.h"
+#include "modeling/win2d/win2d_port.h"
+#include "tests/display/redraw/redraw_gl_fixture.h"
+
+namespace torvex::test {
+
+inline const Color8 kDimBackground(255, 255, 255);
+inline const Color8 kDimInk(0, 0, 200);
+
+class DimDrawingLayerServices : public EntServices {
+  public:
+    explicit DimDrawingLayerServices(const ViewClass& view) : view_(view) {}
+    bool HasLayerTable() const override { return true; }
+    bool HasDrawWindow() const override { return true; }
+    bool OpenGLDraws() const override { return globals->InGLFrame != 0 && gl_IsOn(); }
+    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
+    void gl_SetLineWidth(int width) override { ::gl_SetLineWidth(static_cast<int16_t>(width)); }
+    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
+        ::draw_PolyLine3D(count, points, &pen, 2);
+    }
+    void draw_DashedLine3D(const Pt3D& a, const Pt3D& b) override { ::draw_DashedLine3D(a, b); }
+    Pt3D WorldToView(const Pt3D& p) const override {
+        Pt3D q = p;
+        view_.WorldToViewPoints(1, &q);
+        return q;
+    }
+
+  private:
+    const ViewClass& view_;
+};
+
+// As the program answers: dimensions in the stroke font, and center marks,
+// draw in the model pass.
+class DimRedrawServices : public FakeRedrawServices {
+  public:
+    bool DimensionUsesModelFont(const EntData& e) const override {
+        const DimenClass* d = dim_Of(&e);
+        return d != nullptr && (d->UsesStrokeFont() || d->Kind() == DIM_KIND_CENTER_MARK);
+    }
+};
+
+class DimDrawEverything : public ModelDrawSink {
+  public:
+    void DrawEntity(EntData& entity, int mode) override { entity.Draw(mode); }
+};
+
+class DimPictureFixture : public RedrawGLFixture {
+  protected:
+    DimPictureFixture() : RedrawGLFixture(kDimBackground) {}
+
+    void SetUp() override {
+        RedrawGLFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        plotter_LoadGlyphsFrom(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/plotter.txt");
+        font_SetFamilySource([] { return std::vector<FontFamilyInfo>{}; });
+        font_LoadFonts();
+        ent_ = std::make_unique<DimDrawingLayerServices>(model_->view);
+        entScope_ = std::make_unique<EntServicesScope>(ent_.get());
+        entlist_SetDrawSink(&sink_);
+        redraw_SetServices(&redraw_);
+        dim_SetStandards(std::make_unique<DimStdDefs>());
+    }
+    void TearDown() override {
+        dim_SetStandards(nullptr);
+        model_.reset();
+        entScope_.reset();
+        ent_.reset();
+        font_SetFamilySource(nullptr);
+        plotter_FreeGlyphs();
+        RedrawGLFixture::TearDown();
+    }
+
+    std::unique_ptr<DimDrawingLayerServices> ent_;
+    std::unique_ptr<EntServicesScope> entScope_;
+    DimDrawEverything sink_;
+    DimRedrawServices redraw_;
+};
+
+}  // namespace torvex::test
