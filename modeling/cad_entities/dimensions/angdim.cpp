@@ -3,6 +3,7 @@
 // with its extension arc, drawing with the arc broken under the text (tested
 // in the text box's own axes, so in any plane), export pieces and drags.
 #include "modeling/cad_entities/dimensions/angdim.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include <array>
 #include <cmath>
@@ -156,8 +157,7 @@ int ExtensionArc(const DimenClass& d) {
 }
 
 Pt3D D(const DimenClass& d, int i) {
-    const DPt3D& p = d.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
+    return dim_DefPoint(d, i);
 }
 
 // Draws the display points first .. last as polylines, leaving out every

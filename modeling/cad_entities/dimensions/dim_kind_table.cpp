@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
@@ -143,4 +144,24 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
 
 bool dim_KindHasRoutines(uint8_t kind) {
     return &dim_KindRoutines(kind) != &dim_KindRoutines(0);
+}
+
+Pt3D dim_DefPoint(const DimenClass& dim, int i) {
+    const DPt3D& p = dim.DPoints()[i];
+    return Pt3D(p.x, p.y, p.z);
+}
+
+int dim_TextFramePoints(const DimenClass& dim, int exclude, Pt3D out[5]) {
+    Pt3D box[5];
+    const int mode = dim.Style.ToleranceMode;
+    if ((mode != 7 && mode != 8) || dim.GetTextBox(exclude, box) == 0)
+        return 0;
+    if (mode == 7) {
+        for (int i = 0; i < 5; ++i)
+            out[i] = box[i];
+        return 5;
+    }
+    out[0] = box[3];
+    out[1] = box[0];
+    return 2;
 }

@@ -46,3 +46,12 @@ struct DimKindRoutines {
 const DimKindRoutines& dim_KindRoutines(uint8_t kind);
 // Whether the kind has any routine at all.
 bool dim_KindHasRoutines(uint8_t kind);
+
+// ---- pieces the kinds share ----
+// The def point i (a display point of the kind's outline) as a point.
+Pt3D dim_DefPoint(const DimenClass& dim, int i);
+// The frame of a boxed main text (ToleranceMode 7: the text box's five
+// corners, closed) or the underline of an underlined one (8: lower right to
+// lower left), the box measured with `exclude` (GetTextBox); the number of
+// points, 0 for any other mode or when no piece counted.
+int dim_TextFramePoints(const DimenClass& dim, int exclude, Pt3D out[5]);

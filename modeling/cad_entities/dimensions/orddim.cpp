@@ -2,6 +2,7 @@
 // placement with tolerances, suffix and prefix, the jogged leader, drawing,
 // export pieces, transforms and copies.
 #include "modeling/cad_entities/dimensions/orddim.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include <cmath>
 #include <new>
@@ -224,22 +225,11 @@ void PlaceOverUnder(DimenClass& d, const Pt3D& direction) {
 }
 
 int FramePoints(const DimenClass& d, Pt3D out[5]) {
-    Pt3D box[5];
-    if ((d.Style.ToleranceMode != 7 && d.Style.ToleranceMode != 8) || d.GetTextBox(0, box) == 0)
-        return 0;
-    if (d.Style.ToleranceMode == 7) {
-        for (int i = 0; i < 5; ++i)
-            out[i] = box[i];
-        return 5;
-    }
-    out[0] = box[3];
-    out[1] = box[0];
-    return 2;
+    return dim_TextFramePoints(d, 0, out);
 }
 
 Pt3D D(const DimenClass& d, int i) {
-    const DPt3D& p = d.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
+    return dim_DefPoint(d, i);
 }
 
 }  // namespace

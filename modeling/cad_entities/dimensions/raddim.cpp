@@ -2,6 +2,7 @@
 // anchor, following the measured curve, the text layout, the leader's
 // display points, drawing, export pieces and drags.
 #include "modeling/cad_entities/dimensions/raddim.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include <cmath>
 #include <cstring>
@@ -339,22 +340,11 @@ int DisplayPoints(const DimenClass& d, Pt3D out[5]) {
 // The text frame of tolerance mode 7 or the underline of mode 8: the
 // corners to join, as a polyline; 0 for any other mode.
 int FramePoints(const DimenClass& d, Pt3D out[5]) {
-    Pt3D box[5];
-    if ((d.Style.ToleranceMode != 7 && d.Style.ToleranceMode != 8) || d.GetTextBox(DIM_BOX_MARGIN, box) == 0)
-        return 0;
-    if (d.Style.ToleranceMode == 7) {
-        for (int i = 0; i < 5; ++i)
-            out[i] = box[i];
-        return 5;
-    }
-    out[0] = box[3];
-    out[1] = box[4];
-    return 2;
+    return dim_TextFramePoints(d, DIM_BOX_MARGIN, out);
 }
 
 Pt3D D(const DimenClass& d, int i) {
-    const DPt3D& p = d.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
+    return dim_DefPoint(d, i);
 }
 
 }  // namespace

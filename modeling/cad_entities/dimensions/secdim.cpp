@@ -1,6 +1,7 @@
 // Section-view and aligned section markers: legs, arrowheads and end marks,
 // the labels by kind and style, the section view's name, drags and exports.
 #include "modeling/cad_entities/dimensions/secdim.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include <cmath>
 #include <string>
@@ -36,8 +37,7 @@ Pt3D P(const DimenClass& d, int i) {
 }
 
 Pt3D D(const DimenClass& d, int i) {
-    const DPt3D& p = d.DPoints()[i];
-    return Pt3D(p.x, p.y, p.z);
+    return dim_DefPoint(d, i);
 }
 
 Pt3D Normal(const DimenClass& d) {
