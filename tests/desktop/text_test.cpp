@@ -62,6 +62,40 @@ class DesktopText : public DesktopTest {
         desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
         desktop_->Settle(1000);
     }
+    // The program started, Horizontal chosen from the Tools palette, a click
+    // right of the drawing's centre and `typed` entered: the text placed,
+    // the tool left.
+    struct PlacedText {
+        WindowInfo tools;
+        std::vector<Rect> cells;
+        int cx = 0, cy = 0;
+    };
+    void PlaceText(const std::string& typed, PlacedText* placed) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        placed->cells = ToolsButtons(&placed->tools);
+        ASSERT_GT(placed->cells.size(), kTextButton) << "the Tools palette shows no Text button";
+        QImage face;
+        ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed->tools, placed->cells, &face));
+        const WindowInfo frame = Frame();
+        placed->cx = frame.rect.CentreX() + 100;
+        placed->cy = frame.rect.CentreY();
+        desktop_->Click(placed->cx, placed->cy);
+        desktop_->Settle(800);
+        desktop_->Type(typed);
+        desktop_->Key("Return");
+        desktop_->Settle(800);
+        desktop_->Key("Escape");
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
+    // The Select tool (the Tools palette's first button) picks the placed text.
+    void SelectPlacedText(const PlacedText& placed) {
+        desktop_->Click(placed.tools.rect.x + placed.cells[0].CentreX(),
+                        placed.tools.rect.y + placed.cells[0].CentreY());
+        desktop_->Settle(700);
+        desktop_->Click(placed.cx + 8, placed.cy - 6);
+        desktop_->Settle(700);
+    }
     // The Tools palette's Text button held, Horizontal chosen on the palette
     // it opens by letting go over it; the palette's face is kept as seen.
     void ChooseHorizontal(const WindowInfo& tools, const std::vector<Rect>& cells, QImage* face) {
@@ -125,10 +159,7 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
     EXPECT_EQ(texts[0].textStyle, 0);
 
     // The Select tool picks the text; Text > Style > Bold makes it bold.
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
-    desktop_->Click(cx + 8, cy - 6);
-    desktop_->Settle(700);
+    SelectPlacedText({tools, cells, cx, cy});
     const WindowInfo style = OpenMenu(kTextMenu, {kStyleRow});
     ASSERT_NE(style.id, XCB_WINDOW_NONE) << "the Style menu did not open";
     ASSERT_NO_FATAL_FAILURE(ChooseRow(style, kBoldRow));
@@ -149,22 +180,8 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
 }
 
 TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelectedText) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
-    QImage face;
-    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
-    desktop_->Click(cx, cy);
-    desktop_->Settle(800);
-    desktop_->Type("Size");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
-    desktop_->Key("Escape");
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceText("Size", &placed));
     std::vector<SavedEntity> texts = SavedTexts("placed.tx");
     ASSERT_EQ(texts.size(), 1u) << Describe(texts);
     const double placedHeight = texts[0].textHeight;
@@ -172,10 +189,7 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
 
     // The Select tool picks it; Text > Size > Other Size... (the Size menu's
     // last row) opens the text-size dialog.
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
-    desktop_->Click(cx + 8, cy - 6);
-    desktop_->Settle(700);
+    SelectPlacedText(placed);
     const std::set<xcb_window_t> before = WindowIds();
     const WindowInfo size = OpenMenu(kTextMenu, {kSizeRow});
     ASSERT_NE(size.id, XCB_WINDOW_NONE) << "the Size menu did not open";
@@ -223,26 +237,9 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
 }
 
 TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShowsTheMenusMarks) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo tools;
-    const std::vector<Rect> cells = ToolsButtons(&tools);
-    ASSERT_GT(cells.size(), kTextButton) << "the Tools palette shows no Text button";
-    QImage face;
-    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(tools, cells, &face));
-    const WindowInfo frame = Frame();
-    const int cx = frame.rect.CentreX() + 100, cy = frame.rect.CentreY();
-    desktop_->Click(cx, cy);
-    desktop_->Settle(800);
-    desktop_->Type("Font");
-    desktop_->Key("Return");
-    desktop_->Settle(800);
-    desktop_->Key("Escape");
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
-    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
-    desktop_->Settle(700);
-    desktop_->Click(cx + 8, cy - 6);
-    desktop_->Settle(700);
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceText("Font", &placed));
+    SelectPlacedText(placed);
 
     // Text > Font's first row opens the dialog, which stays beside the drawing.
     const std::set<xcb_window_t> before = WindowIds();
