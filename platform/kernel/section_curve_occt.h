@@ -3,7 +3,11 @@
 #pragma once
 
 #include <Geom_BSplineCurve.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
+
+#include <span>
 
 #include "platform/kernel/body.h"
 
@@ -17,5 +21,10 @@ TopoDS_Wire sectionWire(const Body& body);
 // changes smoothly (no kinks in the parameter at their knots), for constructions that
 // sample them evenly in the parameter.
 Handle(Geom_BSplineCurve) sectionCurve(const Body& body, bool evenSpeed = false);
+
+// The skin's face and the planar caps of its ends (none for a skin closed on
+// itself) sewn into one shell and made a solid facing outward. A null shape
+// when they do not close.
+TopoDS_Shape skinSolid(const TopoDS_Face& skin, std::span<const TopoDS_Face> caps);
 
 }  // namespace tvk

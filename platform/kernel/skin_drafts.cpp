@@ -10,6 +10,7 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -92,6 +93,37 @@ Handle(Geom_BSplineCurve) sectionCurve(const Body& body, bool evenSpeed) {
             return {};
     }
     return join.BSplineCurve();
+}
+
+TopoDS_Shape skinSolid(const TopoDS_Face& skin, std::span<const TopoDS_Face> caps) {
+    BRepBuilderAPI_Sewing sew(1e-6);
+    sew.Add(skin);
+    for (const TopoDS_Face& cap : caps)
+        sew.Add(cap);
+    sew.Perform();
+    TopoDS_Shell shell;
+    for (TopExp_Explorer ex(sew.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) {
+        shell = TopoDS::Shell(ex.Current());
+        break;
+    }
+    // A skin closed on itself is one face sewn to itself along its seams: its
+    // shell is the face alone.
+    if (shell.IsNull() && sew.SewedShape().ShapeType() == TopAbs_FACE) {
+        BRep_Builder builder;
+        builder.MakeShell(shell);
+        builder.Add(shell, sew.SewedShape());
+    }
+    if (shell.IsNull() || !BRep_Tool::IsClosed(shell))
+        return {};
+    BRepBuilderAPI_MakeSolid solid(shell);
+    if (!solid.IsDone())
+        return {};
+    TopoDS_Shape closed = solid.Solid();
+    BRepClass3d_SolidClassifier classifier(closed);
+    classifier.PerformInfinitePoint(Precision::Confusion());
+    if (classifier.State() == TopAbs_IN)
+        closed.Reverse();
+    return closed;
 }
 
 namespace {
@@ -231,32 +263,18 @@ OpResult skinWithEndDrafts(std::span<const BodyPtr> sections, double startAngle,
             return failedOp(Code::failed, "drafted skin: no face could be made on the skin");
         TopoDS_Shape made = face.Face();
         if (options.solid) {
-            BRepBuilderAPI_Sewing sew(1e-6);
-            sew.Add(made);
+            std::vector<TopoDS_Face> caps;
             for (const BodyPtr& end : {sections.front(), sections.back()}) {
                 BRepBuilderAPI_MakeFace cap(
                     BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(sectionCurve(*end)).Edge()).Wire(),
                     Standard_True);
                 if (!cap.IsDone())
                     return failedOp(Code::failed, "drafted skin: an end section could not be capped");
-                sew.Add(cap.Face());
+                caps.push_back(cap.Face());
             }
-            sew.Perform();
-            TopoDS_Shell shell;
-            for (TopExp_Explorer ex(sew.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) {
-                shell = TopoDS::Shell(ex.Current());
-                break;
-            }
-            if (shell.IsNull())
+            made = skinSolid(face.Face(), caps);
+            if (made.IsNull())
                 return failedOp(Code::failed, "drafted skin: the skin did not close into a solid");
-            BRepBuilderAPI_MakeSolid solid(shell);
-            if (!solid.IsDone())
-                return failedOp(Code::failed, "drafted skin: the skin did not close into a solid");
-            made = solid.Solid();
-            BRepClass3d_SolidClassifier classifier(made);
-            classifier.PerformInfinitePoint(Precision::Confusion());
-            if (classifier.State() == TopAbs_IN)
-                made.Reverse();
         }
         if (!BRepCheck_Analyzer(made).IsValid())
             return failedOp(Code::invalidResult, "drafted skin: the skin is not valid");

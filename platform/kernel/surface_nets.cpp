@@ -1,15 +1,11 @@
 // Net surfaces and lofts between sections (see surface_nets.h).
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
-#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Extrema_LocateExtCC.hxx>
 #include <Extrema_POnCurv.hxx>
@@ -33,8 +29,6 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
-#include <TopoDS_Solid.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
@@ -860,8 +854,7 @@ OpResult netSkin(std::span<const BodyPtr> sections, std::span<const BodyPtr> gui
         if (!ex.More())
             return failedOp(Code::failed, "net skin: the net has no face");
         const TopoDS_Face face = TopoDS::Face(ex.Current());
-        BRepBuilderAPI_Sewing sew(1e-6);
-        sew.Add(face);
+        std::vector<TopoDS_Face> caps;
         if (!options.closed) {
             // The caps lie on the skin's own end curves (its first and last rows), so
             // that they share its boundary exactly.
@@ -879,32 +872,12 @@ OpResult netSkin(std::span<const BodyPtr> sections, std::span<const BodyPtr> gui
                 if (!cap.IsDone())
                     return failedOp(Code::invalidArgument, Fault::skin,
                                     "net skin: an end section of a solid is not planar");
-                sew.Add(cap.Face());
+                caps.push_back(cap.Face());
             }
         }
-        sew.Perform();
-        TopoDS_Shell shell;
-        for (TopExp_Explorer s(sew.SewedShape(), TopAbs_SHELL); s.More(); s.Next()) {
-            shell = TopoDS::Shell(s.Current());
-            break;
-        }
-        // A skin closed on itself is one face sewn to itself along its seams: its shell
-        // is the face alone.
-        if (shell.IsNull() && sew.SewedShape().ShapeType() == TopAbs_FACE) {
-            BRep_Builder builder;
-            builder.MakeShell(shell);
-            builder.Add(shell, sew.SewedShape());
-        }
-        if (shell.IsNull() || !BRep_Tool::IsClosed(shell))
+        const TopoDS_Shape closed = skinSolid(face, caps);
+        if (closed.IsNull())
             return failedOp(Code::failed, Fault::skin, "net skin: the skin did not close into a solid");
-        BRepBuilderAPI_MakeSolid solid(shell);
-        if (!solid.IsDone())
-            return failedOp(Code::failed, Fault::skin, "net skin: the skin did not close into a solid");
-        TopoDS_Shape closed = solid.Solid();
-        BRepClass3d_SolidClassifier classifier(closed);
-        classifier.PerformInfinitePoint(Precision::Confusion());
-        if (classifier.State() == TopAbs_IN)
-            closed.Reverse();
         if (!BRepCheck_Analyzer(closed).IsValid())
             return failedOp(Code::invalidResult, Fault::resultNotValid, "net skin: the solid is not valid");
         OpResult r;
