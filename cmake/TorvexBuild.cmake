@@ -24,6 +24,25 @@ endif()
 # compressed at link, which keeps a build tree a third of its size.
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
+# A test program links the whole program with its debug information, about a
+# gigabyte of memory per link. On a machine with many cores and less memory
+# than a gigabyte and a half per core, unbounded parallel links get killed,
+# so Ninja runs at most one link per 1.5 GB of the machine's memory, and one
+# compile per 768 MB.
+cmake_host_system_information(RESULT TORVEX_HOST_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR TORVEX_LINK_JOBS "${TORVEX_HOST_MEMORY_MB} / 1536")
+math(EXPR TORVEX_COMPILE_JOBS "${TORVEX_HOST_MEMORY_MB} / 768")
+if(TORVEX_LINK_JOBS LESS 1)
+  set(TORVEX_LINK_JOBS 1)
+endif()
+if(TORVEX_COMPILE_JOBS LESS 1)
+  set(TORVEX_COMPILE_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS torvex_link=${TORVEX_LINK_JOBS}
+                                              torvex_compile=${TORVEX_COMPILE_JOBS})
+set(CMAKE_JOB_POOL_LINK torvex_link)
+set(CMAKE_JOB_POOL_COMPILE torvex_compile)
+
 # Sanitizers on demand: -DTORVEX_SANITIZE=address,undefined
 set(TORVEX_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers")
 if(TORVEX_SANITIZE)
