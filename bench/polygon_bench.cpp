@@ -9,6 +9,9 @@
 //                           the outline (target: under 10 ms at 500; growth
 //                           at most n log n from 500 to 5,000, the fitted
 //                           complexity reported)
+//   FromCurvesCold/n        the same, every iteration from cold caches: the
+//                           growth of the gathering itself (a command on a
+//                           user's selection starts cold), fitted to n log n
 //   FilledVsOutlines        a redraw of 10,000 rectangles filled with pattern
 //                           3 and outlined, against 10,000 outlines of four
 //                           separate lines each, alternating in one loop on
@@ -136,6 +139,50 @@ std::vector<std::unique_ptr<LineClass>> Chain(int n) {
     std::shuffle(out.begin(), out.end(), random);
     return out;
 }
+
+// Writes through a buffer larger than the processor's caches, so that the
+// next step starts from memory as a command on a user's selection does.
+void EvictCaches() {
+    static std::vector<char> buffer(64 << 20);
+    static char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = round;
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+// FromCurves on the same curves, each iteration from cold caches: the growth
+// of the algorithm itself, without the step in cost when n curves stop
+// fitting in the caches between iterations.
+void BM_FromCurvesCold(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<LineClass>> lines = Chain(n);
+    std::vector<EntData*> curves;
+    for (const auto& l : lines)
+        curves.push_back(l.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        std::unique_ptr<PolyClass> polygon(PolyClass::FromCurves(curves));
+        if (polygon == nullptr) {
+            state.SkipWithError("the chain did not close");
+            break;
+        }
+        state.PauseTiming();
+        link_RemoveAll(polygon.get(), 0, 0);
+        polygon.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FromCurvesCold)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 void BM_FromCurves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -7,6 +7,7 @@
 #include "modeling/printing/print_setup.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "tests/printing/print_fixture.h"
 
 namespace torvex::test {
@@ -134,6 +135,32 @@ TEST_F(PrintJobTest, PagesDrawOnThePortAndEndDocumentClearsTheCallersPointer) {
     EXPECT_EQ(system_.log.pages[0].pixel(15, 15), 0xFF000000u);
     EXPECT_EQ(system_.log.pages[0].pixel(25, 25), 0xFFFFFFFFu);
     EXPECT_EQ(system_.log.pages[1].pixel(15, 15), 0xFFFFFFFFu);
+}
+
+// A filled outline on a print page gets the same pattern brush as on the
+// screen: both colours of the pattern inside, the page untouched outside.
+TEST_F(PrintJobTest, PatternFillsReachThePage) {
+    QImage screen(10, 10, QImage::Format_ARGB32);
+    Win2dImageDC screenDC(&screen);
+    win2d_PortGuard guard(&screenDC);
+    PrintJob* job = print_CreateContext("Pattern");
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(print_StartPage(job));
+    win2d_SetColor(Color8(0, 0, 0));
+    const int16_t xs[4] = {100, 300, 300, 100}, ys[4] = {100, 100, 300, 300};
+    win2d_FillPolygon(3, 4, xs, ys, 1);
+    EXPECT_TRUE(print_EndPage(job, 0));
+    EXPECT_TRUE(print_EndDocument(job, true));
+    ASSERT_EQ(system_.log.pages.size(), 1u);
+    const QImage& page = system_.log.pages[0];
+    int dark = 0, light = 0;
+    for (int y = 150; y < 250; ++y)
+        for (int x = 150; x < 250; ++x)
+            (page.pixel(x, y) == 0xFFFFFFFFu ? light : dark) += 1;
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(light, 0);
+    EXPECT_EQ(page.pixel(50, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(page.pixel(350, 350), 0xFFFFFFFFu);
 }
 
 TEST_F(PrintJobTest, FailedPageAbandonsTheDocument) {

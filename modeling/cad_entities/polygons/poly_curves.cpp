@@ -5,7 +5,7 @@
 // The chain is grown at both ends by the unused curve whose end lies nearest:
 // the curves' ends are kept in a grid of cells, so that each step looks at
 // the few ends about the chain's two ends instead of every curve left, and a
-// chain of thousands of curves is gathered in about n log n.
+// chain of thousands of curves is gathered in time linear in their number.
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -89,9 +89,9 @@ bool Sample(EntData* entity, int segments, Runs* runs) {
     return true;
 }
 
-// The ends of the runs in a grid of square cells. The cells are kept as one
-// array of ends sorted by cell, each entry carrying both ends of its run, so
-// that a search reads contiguous memory however many curves there are.
+// The ends of the runs in a grid of square cells, hashed into buckets. The
+// buckets are kept as one array of ends, each entry carrying both ends of its
+// run, so that a search reads contiguous memory however many curves there are.
 class EndGrid {
   public:
     explicit EndGrid(const Runs& runs) : used_(runs.Count(), 0) {
@@ -111,22 +111,33 @@ class EndGrid {
             chords += Pt3D_Distance(runs.Front(i), runs.Back(i));
         const double mean = count == 0 ? extent : chords / static_cast<double>(count);
         cell_ = std::max({mean, extent * 1e-6, 1e-9});
-        // Each run once for each of its ends (front, then back), in run
-        // order within a cell, so the first of equally near ends is the same
-        // one whichever way the cells are stored.
-        std::vector<std::pair<long long, std::size_t>> keyed;
-        keyed.reserve(2 * count);
+        // Each run once for each of its ends (front, then back), bucketed by
+        // a hash of its cell with a stable counting sort: the ends of one
+        // cell lie together in run order, so the first of equally near ends
+        // is the same one however the cells fall into buckets, and the grid
+        // is built in time linear in the number of curves.
+        std::size_t buckets = 1;
+        while (buckets < 2 * count)
+            buckets *= 2;
+        mask_ = buckets - 1;
+        std::vector<long long> endKeys(2 * count);
         for (std::size_t i = 0; i < count; ++i) {
-            keyed.emplace_back(Key(runs.Front(i)), 2 * i);
-            keyed.emplace_back(Key(runs.Back(i)), 2 * i + 1);
+            endKeys[2 * i] = Key(runs.Front(i));
+            endKeys[2 * i + 1] = Key(runs.Back(i));
         }
-        std::sort(keyed.begin(), keyed.end());
-        keys_.reserve(keyed.size());
-        entries_.reserve(keyed.size());
-        for (const auto& [key, end] : keyed) {
+        start_.assign(buckets + 1, 0);
+        for (long long key : endKeys)
+            ++start_[Bucket(key) + 1];
+        for (std::size_t b = 0; b < buckets; ++b)
+            start_[b + 1] += start_[b];
+        std::vector<std::size_t> cursor(start_.begin(), start_.end() - 1);
+        keys_.resize(endKeys.size());
+        entries_.resize(endKeys.size());
+        for (std::size_t end = 0; end < endKeys.size(); ++end) {
             const std::size_t i = end / 2;
-            keys_.push_back(key);
-            entries_.push_back(Entry{runs.Front(i), runs.Back(i), i});
+            const std::size_t k = cursor[Bucket(endKeys[end])]++;
+            keys_[k] = endKeys[end];
+            entries_[k] = Entry{runs.Front(i), runs.Back(i), i};
         }
     }
     void Use(std::size_t i) { used_[i] = 1; }
@@ -149,9 +160,10 @@ class EndGrid {
                         if (std::max({std::labs(dx), std::labs(dy), std::labs(dz)}) != ring)
                             continue;
                         const long long key = Pack(cx + dx, cy + dy, cz + dz);
-                        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-                        for (auto k = static_cast<std::size_t>(it - keys_.begin());
-                             k < keys_.size() && keys_[k] == key; ++k) {
+                        const std::size_t b = Bucket(key);
+                        for (std::size_t k = start_[b]; k < start_[b + 1]; ++k) {
+                            if (keys_[k] != key)
+                                continue;
                             const Entry& e = entries_[k];
                             if (used_[e.run] != 0)
                                 continue;
@@ -180,6 +192,11 @@ class EndGrid {
         return (static_cast<long long>(x & 0x1FFFFF) << 42) | (static_cast<long long>(y & 0x1FFFFF) << 21) |
                static_cast<long long>(z & 0x1FFFFF);
     }
+    std::size_t Bucket(long long key) const {
+        // A multiplicative mix, so that neighbouring cells spread over the buckets.
+        const unsigned long long h = static_cast<unsigned long long>(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
+    }
     long long Key(const Pt3D& p) {
         const long x = Coord(p.x, origin_.x), y = Coord(p.y, origin_.y), z = Coord(p.z, origin_.z);
         maxRing_ = std::max({maxRing_, std::labs(x) + 1, std::labs(y) + 1, std::labs(z) + 1});
@@ -187,8 +204,11 @@ class EndGrid {
     }
 
     std::vector<char> used_;
-    std::vector<long long> keys_;  // sorted; entries_[k] lies in cell keys_[k]
+    // Bucket b holds entries start_[b] .. start_[b + 1] - 1; entries_[k] lies in cell keys_[k].
+    std::vector<std::size_t> start_;
+    std::vector<long long> keys_;
     std::vector<Entry> entries_;
+    std::size_t mask_ = 0;
     Pt3D origin_;
     double cell_ = 1;
     long maxRing_ = 1;
