@@ -25,12 +25,12 @@ endif()
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
 # A test program links the whole program with its debug information, about a
-# gigabyte of memory per link. On a machine with many cores and less memory
-# than a gigabyte and a half per core, unbounded parallel links get killed,
-# so Ninja runs at most one link per 1.5 GB of the machine's memory, and one
-# compile per 768 MB.
+# gigabyte of memory per link (more under the sanitizers). On a machine with
+# many cores and less memory than two gigabytes per core, unbounded parallel
+# links get killed, so Ninja runs at most one link per 2 GB of the machine's
+# memory, and one compile per 768 MB.
 cmake_host_system_information(RESULT TORVEX_HOST_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR TORVEX_LINK_JOBS "${TORVEX_HOST_MEMORY_MB} / 1536")
+math(EXPR TORVEX_LINK_JOBS "${TORVEX_HOST_MEMORY_MB} / 2048")
 math(EXPR TORVEX_COMPILE_JOBS "${TORVEX_HOST_MEMORY_MB} / 768")
 if(TORVEX_LINK_JOBS LESS 1)
   set(TORVEX_LINK_JOBS 1)
