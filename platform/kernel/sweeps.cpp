@@ -34,6 +34,7 @@
 #include <numbers>
 
 #include "platform/kernel/draft.h"
+#include "platform/kernel/drafted_prism_occt.h"
 #include "platform/kernel/history_occt.h"
 #include "platform/kernel/model_range.h"
 #include "platform/kernel/ops_occt.h"
@@ -122,6 +123,32 @@ OpResult sweepFaceAlongVector(const Body& body, int face, const Point3& vector, 
         if (!planar || !gp_Vec(n).IsParallel(along, 1e-9))
             return failedOp(Code::invalidArgument, Fault::draftNotSquare,
                             "sweep: a drafted sweep must be square to a planar profile");
+        // A profile of straight edges: the drafted prism assembled side by side.
+        TopoDS_Shape assembled = draftedPrismOfLines(profile, n, along, draftRadians);
+        if (!assembled.IsNull()) {
+            // Turned to face as the kernel's straight prism of the same face does.
+            BRepPrimAPI_MakePrism straight(profile, along, Standard_False);
+            if (!straight.IsDone())
+                return failedOp(Code::failed, "sweep: the profile could not be swept");
+            GProp_GProps mine, theirs;
+            BRepGProp::VolumeProperties(assembled, mine);
+            BRepGProp::VolumeProperties(straight.Shape(), theirs);
+            if ((mine.Mass() < 0) != (theirs.Mass() < 0))
+                assembled.Reverse();
+            OpResult r = sweptResult(body, assembled, "sweep", /*outward=*/true);
+            if (!r.ok())
+                return r;
+            // The sides are new faces, as the taper below leaves them; the caps keep
+            // what they carry from the profile.
+            std::vector<Id> ids = r.body->faceIds();
+            for (int f = 0; f < r.body->faceCount(); ++f) {
+                gp_Dir fn;
+                if (!planeNormal(faceAt(*r.body, f), fn) || !fn.IsParallel(gp_Dir(along), 1e-9))
+                    ids[static_cast<std::size_t>(f)] = kNoId;
+            }
+            r.body = r.body->withIds(ids, r.body->edgeIds(), r.body->bodyId());
+            return r;
+        }
         // The straight prism with its sides tilted about the profile's plane: each side
         // stays one face of the kind it was (planes stay planes, cylinders become cones).
         BRepPrimAPI_MakePrism prism(profile, along, Standard_False);

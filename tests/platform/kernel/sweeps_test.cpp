@@ -11,6 +11,7 @@
 
 #include "platform/kernel/body_ids.h"
 #include "platform/kernel/booleans.h"
+#include "platform/kernel/face_ops.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/heal.h"
@@ -97,6 +98,73 @@ TEST(Sweeps, StraightAndDraftedSweepsOfAFace) {
     EXPECT_EQ(sweepFaceAlongVector(*square, 0, {0, 0, 1}, kPi / 2).outcome.code, Code::invalidArgument);
     EXPECT_EQ(sweepFaceAlongVector(*square, 3, {0, 0, 1}, 0).outcome.code, Code::invalidArgument);
     EXPECT_FALSE(sweepFaceAlongVector(*square, 0, {0, 0, 1}, -60 * kPi / 180).ok());  // closes early
+}
+
+// A planar profile in z = 0 from closed outlines (the first the outer one), its normal up.
+BodyPtr Profile(const std::vector<std::vector<Point3>>& outlines) {
+    std::vector<BodyPtr> wires;
+    for (std::vector<Point3> points : outlines) {
+        points.push_back(points.front());
+        const OpResult w = geom::makePolylineWire(points, true);
+        EXPECT_TRUE(w.ok()) << w.outcome.message;
+        wires.push_back(w.body);
+    }
+    const OpResult sheet = wires.size() == 1 ? geom::coverPlanarWire(*wires[0], {0, 0, 1})
+                                             : coverPlanarEdges(wires, {0, 0, 1}, 1e-7);
+    EXPECT_TRUE(sheet.ok()) << sheet.outcome.message;
+    IdCounter counter;
+    return assignIds(*sheet.body, true, counter);
+}
+
+// Drafted sweeps of profiles of straight edges, against the volume of the drafted
+// prism: the section at height z is the outline offset by d = z tan(a), of area
+// A + P d + K d^2 (K = 4 for outlines of right angles, 0 with a square hole of
+// them), integrated over the height. The sides stay planes, one per edge.
+TEST(Sweeps, DraftedSweepsOfStraightEdgedProfiles) {
+    const std::vector<Point3> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<Point3> ell{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    const std::vector<Point3> split{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<Point3> frame{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const std::vector<Point3> hole{{1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Point3>> outlines;
+        double height, degrees;
+        double area, perimeter, corners;
+        int faces;
+    } cases[] = {
+        {"square widening", {square}, 1, 10, 1, 4, 4, 6},
+        {"square narrowing", {square}, 1, -10, 1, 4, 4, 6},
+        {"square swept down", {square}, -2, 10, 1, 4, 4, 6},
+        {"L widening", {ell}, 1, 10, 3, 8, 4, 8},
+        {"L narrowing", {ell}, 1.5, -8, 3, 8, 4, 8},
+        {"an edge split in two", {split}, 1, 10, 1, 4, 4, 7},
+        {"a frame with a square hole", {frame, hole}, 1, 10, 12, 24, 0, 10},
+        {"a frame narrowing", {frame, hole}, 1, -10, 12, 24, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BodyPtr profile = Profile(c.outlines);
+        const OpResult r = sweepFaceAlongVector(*profile, 0, {0, 0, c.height}, c.degrees * kPi / 180);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        const double h = std::abs(c.height), t = std::tan(c.degrees * kPi / 180);
+        const double expected = c.area * h + c.perimeter * t * h * h / 2 + c.corners * t * t * h * h * h / 3;
+        const double v = VolumeOf(r);
+        EXPECT_NEAR(std::abs(v), expected, 1e-7);
+        // Oriented as the straight sweep of the same face is.
+        EXPECT_EQ(v < 0, VolumeOf(sweepFaceAlongVector(*profile, 0, {0, 0, c.height}, 0)) < 0);
+        EXPECT_EQ(insideOut(*r.body), v < 0);
+        EXPECT_TRUE(isValid(*r.body));
+        EXPECT_EQ(r.body->faceCount(), c.faces);
+        for (int f = 0; f < r.body->faceCount(); ++f)
+            EXPECT_EQ(geom::faceSurfaceKind(*r.body, f), geom::SurfaceKind::plane);
+        // The profile continues as the foot, with its id.
+        EXPECT_GE(r.body->findFace(profile->faceId(0)), 0);
+    }
+    // Narrowed until the top closes: no solid.
+    EXPECT_FALSE(sweepFaceAlongVector(*Profile({square}), 0, {0, 0, 1}, -30 * kPi / 180).ok());
+    // The hole closes before the top: no solid.
+    EXPECT_FALSE(sweepFaceAlongVector(*Profile({frame, hole}), 0, {0, 0, 4}, 20 * kPi / 180).ok());
 }
 
 TEST(Sweeps, UpToAFaceOfAnotherBody) {
