@@ -77,7 +77,8 @@ bool straightLoops(const TopoDS_Face& face, const gp_Dir& normal, std::vector<Lo
             TopExp::Vertices(e.edge, first, last, Standard_True);
             if (!last.IsSame(next.start))
                 return false;
-            loop.area += gp_Vec(gp_Pnt(0, 0, 0), e.p).Crossed(gp_Vec(gp_Pnt(0, 0, 0), next.p)).Dot(gp_Vec(normal)) / 2;
+            loop.area +=
+                gp_Vec(gp_Pnt(0, 0, 0), e.p).Crossed(gp_Vec(gp_Pnt(0, 0, 0), next.p)).Dot(gp_Vec(normal)) / 2;
         }
         loops.push_back(std::move(loop));
     }
@@ -102,8 +103,8 @@ bool cornerShift(const gp_Vec& outPrev, const gp_Vec& outNext, const gp_Vec& tNe
 
 // The top corners of every loop for the outward offset d (at height `along`).
 // False where an edge would shrink to nothing or turn over.
-bool topCorners(const std::vector<Loop>& loops, const std::vector<std::vector<gp_Vec>>& outs, const gp_Vec& along,
-                double d, std::vector<std::vector<gp_Pnt>>& corners) {
+bool topCorners(const std::vector<Loop>& loops, const std::vector<std::vector<gp_Vec>>& outs,
+                const gp_Vec& along, double d, std::vector<std::vector<gp_Pnt>>& corners) {
     corners.assign(loops.size(), {});
     for (std::size_t l = 0; l < loops.size(); ++l) {
         const std::vector<LoopEdge>& edges = loops[l].edges;
@@ -148,7 +149,8 @@ bool segmentsMeet(const gp_XY& a, const gp_XY& b, const gp_XY& c, const gp_XY& d
 // Whether any two edges of the outlines cross, other than neighbours of one
 // loop at their shared corner. The edges go into a grid of cells about as wide
 // as an edge is long, so that only edges sharing a cell are compared.
-bool outlinesFold(const std::vector<std::vector<gp_Pnt>>& corners, const gp_Pnt& origin, const gp_Dir& normal) {
+bool outlinesFold(const std::vector<std::vector<gp_Pnt>>& corners, const gp_Pnt& origin,
+                  const gp_Dir& normal) {
     const gp_Ax3 frame(origin, normal);
     const gp_Dir xd = frame.XDirection(), yd = frame.YDirection();
     struct Seg {
@@ -161,7 +163,8 @@ bool outlinesFold(const std::vector<std::vector<gp_Pnt>>& corners, const gp_Pnt&
         const std::size_t n = corners[l].size();
         for (std::size_t i = 0; i < n; ++i) {
             const gp_Vec a(origin, corners[l][i]), b(origin, corners[l][(i + 1) % n]);
-            Seg s{gp_XY(a.Dot(gp_Vec(xd)), a.Dot(gp_Vec(yd))), gp_XY(b.Dot(gp_Vec(xd)), b.Dot(gp_Vec(yd))), l, i, n};
+            Seg s{gp_XY(a.Dot(gp_Vec(xd)), a.Dot(gp_Vec(yd))), gp_XY(b.Dot(gp_Vec(xd)), b.Dot(gp_Vec(yd))), l,
+                  i, n};
             total += (s.b - s.a).Modulus();
             segs.push_back(s);
         }
@@ -224,7 +227,8 @@ TopoDS_Shape draftedPrismOfLines(const TopoDS_Face& profile, const gp_Dir& norma
     if (!topCorners(loops, outs, along, d, top) || !topCorners(loops, outs, along / 2, d / 2, half))
         return {};
     const gp_Pnt origin = loops.front().edges.front().p;
-    if (outlinesFold(top, origin.Translated(along), normal) || outlinesFold(half, origin.Translated(along / 2), normal))
+    if (outlinesFold(top, origin.Translated(along), normal) ||
+        outlinesFold(half, origin.Translated(along / 2), normal))
         return {};
 
     BRep_Builder builder;
@@ -262,7 +266,8 @@ TopoDS_Shape draftedPrismOfLines(const TopoDS_Face& profile, const gp_Dir& norma
             const gp_Vec sideNormal = gp_Vec(edges[i].p, edges[j].p).Crossed(gp_Vec(edges[i].p, top[l][i]));
             if (sideNormal.Magnitude() < 1e-14)
                 return {};
-            BRepBuilderAPI_MakeFace side(gp_Pln(edges[i].p, gp_Dir(sideNormal)), sideWire.Wire(), Standard_False);
+            BRepBuilderAPI_MakeFace side(gp_Pln(edges[i].p, gp_Dir(sideNormal)), sideWire.Wire(),
+                                         Standard_False);
             if (!side.IsDone())
                 return {};
             builder.Add(shell, side.Face());

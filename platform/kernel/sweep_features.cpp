@@ -2,6 +2,7 @@
 #include "platform/kernel/sweep_features.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_FindPlane.hxx>
@@ -22,12 +23,15 @@
 #include <IntTools_CommonPrt.hxx>
 #include <IntTools_EdgeFace.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -77,19 +81,50 @@ bool interiorPoint(const TopoDS_Face& face, gp_Pnt& out) {
 
 // Where points lie against a shape: its solids when it has any, else its faces. The
 // solids' classifiers are made once and asked for every point.
+// The outward planes of a convex solid bounded by planes only (at most 64):
+// a point's state is then told by its distances to them, without building the
+// general classifier. False for any other solid, an inside-out one included.
+bool convexPlanes(const TopoDS_Shape& solid, std::vector<gp_Pln>& planes) {
+    planes.clear();
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        BRepAdaptor_Surface s(face, Standard_False);
+        if (s.GetType() != GeomAbs_Plane || planes.size() == 64)
+            return false;
+        gp_Pln plane = s.Plane();
+        if (face.Orientation() == TopAbs_REVERSED)
+            plane = gp_Pln(plane.Location(), plane.Axis().Direction().Reversed());
+        planes.push_back(plane);
+    }
+    if (planes.size() < 4)
+        return false;
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(solid, TopAbs_VERTEX, vertices);
+    for (const gp_Pln& plane : planes) {
+        const gp_XYZ n = plane.Axis().Direction().XYZ(), o = plane.Location().XYZ();
+        for (int v = 1; v <= vertices.Extent(); ++v)
+            if ((BRep_Tool::Pnt(TopoDS::Vertex(vertices(v))).XYZ() - o).Dot(n) > kOnTolerance)
+                return false;
+    }
+    return true;
+}
+
 class PointClassifier {
   public:
     PointClassifier(const TopoDS_Shape& shape, bool facesOnly) : shape_(shape) {
         if (!facesOnly)
-            for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
-                solids_.push_back(std::make_unique<BRepClass3d_SolidClassifier>(ex.Current()));
+            for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
+                Solid solid;
+                if (!convexPlanes(ex.Current(), solid.planes))
+                    solid.general = std::make_unique<BRepClass3d_SolidClassifier>(ex.Current());
+                solids_.push_back(std::move(solid));
+            }
     }
     TopAbs_State State(const gp_Pnt& p) {
         if (!solids_.empty()) {
             bool on = false;
-            for (auto& classifier : solids_) {
-                classifier->Perform(p, kOnTolerance);
-                const TopAbs_State s = classifier->State();
+            for (Solid& solid : solids_) {
+                const TopAbs_State s = solid.State(p);
                 if (s == TopAbs_IN)
                     return TopAbs_IN;
                 on = on || s == TopAbs_ON;
@@ -115,8 +150,24 @@ class PointClassifier {
     }
 
   private:
+    // One solid: convex and planar (by its planes) or classified in general.
+    struct Solid {
+        std::vector<gp_Pln> planes;
+        std::unique_ptr<BRepClass3d_SolidClassifier> general;
+        TopAbs_State State(const gp_Pnt& p) {
+            if (general) {
+                general->Perform(p, kOnTolerance);
+                return general->State();
+            }
+            double farthest = -1e300;
+            for (const gp_Pln& plane : planes)
+                farthest =
+                    std::max(farthest, gp_Vec(plane.Location(), p).Dot(gp_Vec(plane.Axis().Direction())));
+            return farthest > kOnTolerance ? TopAbs_OUT : (farthest >= -kOnTolerance ? TopAbs_ON : TopAbs_IN);
+        }
+    };
     const TopoDS_Shape& shape_;
-    std::vector<std::unique_ptr<BRepClass3d_SolidClassifier>> solids_;
+    std::vector<Solid> solids_;
 };
 
 // True when the edge pierces a face of the shape somewhere.

@@ -136,6 +136,23 @@ TEST(SweepFeatures, EdgeRelationsAndPiecesHoldingCurves) {
         EXPECT_EQ(r.first, c.first);
         EXPECT_EQ(r.second, c.second);
     }
+    // A block with a square hole through it is not convex: its points go through
+    // the general classifier, the block's through its planes, with the same answers.
+    const OpResult holed = subtract(*block, *Block(0, 0, 0, 1, 1, 3));
+    ASSERT_TRUE(holed.ok()) << holed.outcome.message;
+    const Case throughHole[] = {
+        {"inside the wall", Segment({-0.9, -0.9, 0}, {-0.6, -0.9, 0}), 0, 1},
+        {"on the top", Segment({-0.9, -0.9, 1}, {-0.6, -0.9, 1}), 0, 0},
+        {"in the hole", Segment({0, 0, -0.5}, {0, 0, 0.5}), 2, 2},
+        {"across the hole", Segment({-0.8, 0, 0}, {0.8, 0, 0}), 1, 3},
+    };
+    for (const Case& c : throughHole) {
+        SCOPED_TRACE(c.name);
+        EdgeRelation r;
+        ASSERT_TRUE(edgeRelation(*c.edge, 0, *holed.body, -1, r).ok());
+        EXPECT_EQ(r.first, c.first);
+        EXPECT_EQ(r.second, c.second);
+    }
     EdgeRelation r;
     EXPECT_FALSE(edgeRelation(*cases[0].edge, 1, *block, -1, r).ok());
     EXPECT_FALSE(edgeRelation(*cases[0].edge, 0, *block, 6, r).ok());
@@ -146,6 +163,15 @@ TEST(SweepFeatures, EdgeRelationsAndPiecesHoldingCurves) {
     ASSERT_TRUE(one.ok());
     EXPECT_EQ(kept, 1);
     EXPECT_NEAR(test::volumeOf(*one.body), 8, 1e-9);
+    // The holed piece holds the curve in its wall, not the one in its hole.
+    const BodyPtr apart = combineBodies(*holed.body, *Block(5, 0, 0, 2, 2, 2)).body;
+    const OpResult wall = piecesHoldingCurves(*apart, std::vector<BodyPtr>{throughHole[0].edge}, &kept);
+    ASSERT_TRUE(wall.ok());
+    EXPECT_EQ(kept, 1);
+    EXPECT_NEAR(test::volumeOf(*wall.body), 6, 1e-9);
+    const OpResult none = piecesHoldingCurves(*apart, std::vector<BodyPtr>{throughHole[2].edge}, &kept);
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(kept, 0);
 }
 
 TEST(SweepFeatures, EdgePathsFromABodysEdges) {
