@@ -5,9 +5,9 @@
 // Save As; the saved document read back and its solids compared (links,
 // subtypes, data fields, hidden states).
 //
-// Ribs and lips have no kernel operation yet: their slots hold stand-ins that
-// give the feature a copy of its base's body (and count the builds), so every
-// path of the tools runs to a saved document. Thicken and loft use the kernel.
+// Ribs and lips are built by the kernel; their slots are wrapped to count the
+// builds and to refuse one on a case's request, so that the tools' failure
+// paths run too. Thicken and loft use the kernel directly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -336,6 +336,13 @@ TEST_F(UtilTools, RibsOfEachKindStoreTheirLayoutAndTurnOnControl) {
     // Control on the kind-3 rib is refused in the log.
     s.ControlDown().Wait(100).ControlUp().Wait(200);
     s.Escape().Wait(200).SaveAs();
+    std::vector<double> blockVolumes, ribVolumes;
+    s.Do([&] {
+        for (size_t i = 0; i < blocks.size() && i < ribs.size(); ++i) {
+            blockVolumes.push_back(Volume(blocks[i]));
+            ribVolumes.push_back(Volume(ribs[i]));
+        }
+    });
     std::vector<std::string> namesAfterUndo;
     bool baseShownAfterUndo = false, ribGoneAfterUndo = false;
     s.Undo().Wait(200).Do([&] {
@@ -349,6 +356,13 @@ TEST_F(UtilTools, RibsOfEachKindStoreTheirLayoutAndTurnOnControl) {
     for (SolidClass* rib : ribs)
         ASSERT_NE(rib, nullptr);
     EXPECT_EQ(sides, (std::vector<int>{1, 0, 0}));
+    // Each rib is its block with a wall added on: the kernel's body, not a copy.
+    ASSERT_EQ(ribVolumes.size(), 3u);
+    for (size_t i = 0; i < ribVolumes.size(); ++i) {
+        SCOPED_TRACE("rib " + std::to_string(i));
+        EXPECT_NEAR(blockVolumes[i], 200, 1e-6);
+        EXPECT_GT(ribVolumes[i], blockVolumes[i] + 1e-3);
+    }
     EXPECT_TRUE(failedFlipShown);
     EXPECT_TRUE(failedFlipHasBody);
     EXPECT_EQ(namesAfterFlips, (std::vector<std::string>{kSceneUndo, RIB_UNDO_NAME}))
@@ -499,6 +513,14 @@ TEST_F(UtilTools, LipsOnEdgesAndOnAFace) {
     s.Wait(500).EntryButton(1).Wait(500);
     s.Wait(800).Click({0, 14, 2.5}).Wait(800).Click({2, 15, 3}).Wait(800).Click({0, 12, 2}).Wait(300);
     s.Escape().Wait(200).SaveAs();
+    std::vector<double> lipVolumes;
+    double edgedVolume = -1, facedVolume = -1;
+    s.Do([&] {
+        for (SolidClass* lip : LiveSolids(UTILTOOL_LIP_SUBTYPE))
+            lipVolumes.push_back(Volume(lip));
+        edgedVolume = Volume(edged);
+        facedVolume = Volume(faced);
+    });
     s.Undo().Wait(200).Do([&] {
         namesAfterUndo = UndoNames();
         facedShownAfterUndo = Visible(faced);
@@ -511,6 +533,12 @@ TEST_F(UtilTools, LipsOnEdgesAndOnAFace) {
     EXPECT_GT(frontEdge, 0);
     EXPECT_GT(rightEdge, 0);
     EXPECT_NE(frontEdge, rightEdge);
+    // The lips add to their blocks' bodies (4 x 4 x 2 and 10 x 10 x 2).
+    EXPECT_NEAR(edgedVolume, 32, 1e-6);
+    EXPECT_NEAR(facedVolume, 200, 1e-6);
+    ASSERT_EQ(lipVolumes.size(), 2u);
+    EXPECT_GT(lipVolumes[0], edgedVolume + 1e-3);
+    EXPECT_GT(lipVolumes[1], facedVolume + 1e-3);
     EXPECT_EQ(pointsBeforeFailure, 1u);
     EXPECT_EQ(pointsAfterFailure, 1u) << "the failed lip's marker went with it";
     EXPECT_TRUE(Visible(failing));
