@@ -5,6 +5,7 @@
 // a profile that misses a rail failing once with one message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -23,6 +24,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/groups/group_members.h"
@@ -324,6 +326,47 @@ TEST_F(SectionSurfaces, TwoRailSectionsEndOnRailBAndMeetingRailsGiveAPoint) {
     std::unique_ptr<CurveClass> point(sect_Rail2Section(0, m));
     ASSERT_TRUE(point);
     EXPECT_EQ(point->Type(), ENT_POINT);
+}
+
+TEST_F(SectionSurfaces, AFullEllipseBetweenTwoRailsSpansTheirNearestPointsAndKeepsItsProportion) {
+    // Rail B leans away from rail A; the ellipse's X radius 2 and Y radius 1 join them at
+    // the start. Each section is an ellipse across the chord from rail A to the nearest
+    // point of rail B (not rail B at the same parameter), half as wide across it.
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {8, 0, 10}});
+    auto profile = std::make_unique<EllipseClass>(Pt3D{2, 0, 0}, Pt3D{2, 0, 0}, Pt3D{0, 0, 1}, 0.0, 360.0, 0.5, 2);
+    ASSERT_TRUE(profile->IsFull());
+    SectionContext c;
+    c.inputs[0] = a.get();
+    c.inputs[1] = b.get();
+    c.inputs[2] = profile.get();
+    c.tolerance = SECT_TOLERANCE;
+    for (double v : {0.0, 0.3, 0.7, 1.0}) {
+        std::unique_ptr<CurveClass> s(sect_Rail2Section(v, c));
+        ASSERT_TRUE(s) << v;
+        auto* e = dynamic_cast<EllipseClass*>(s.get());
+        ASSERT_NE(e, nullptr) << v;
+        const Pt3D av = PointOf(a.get(), v);
+        // The point of rail B nearest to av (its start while the perpendicular falls
+        // before it).
+        const Pt3D b0{4, 0, 0}, run{4, 0, 10};
+        const Pt3D foot = b0 + run * std::clamp(((av - b0) * run) / (run * run), 0.0, 1.0);
+        EXPECT_LT((PointOf(s.get(), 0) - foot).Length(), 1e-6) << v;
+        EXPECT_LT((PointOf(s.get(), 0.5) - av).Length(), 1e-6) << v;
+        EXPECT_NEAR(e->GetXRadius(), (foot - av).Length() / 2, 1e-9) << v;
+        EXPECT_NEAR(e->GetYRadius() / e->GetXRadius(), 0.5, 1e-9) << v;
+    }
+    // The surface through those sections is built.
+    ASurfClass& swept = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), profile.get()});
+    ASSERT_EQ(swept.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+    // Rails that meet give a point there.
+    auto meetB = Polyline({{0, 0, 0}, {4, 0, 10}});
+    c.inputs[1] = meetB.get();
+    std::unique_ptr<CurveClass> point(sect_Rail2EllipseSection(0, c));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->Type(), ENT_POINT);
+    link_RemoveAll(&swept, 0, 0);
 }
 
 TEST_F(SectionSurfaces, TheTwoRailForms) {
