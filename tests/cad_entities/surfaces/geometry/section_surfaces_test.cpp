@@ -162,16 +162,41 @@ TEST_F(SectionSurfaces, ASweptCircleLiesOnThePipeAboutItsPath) {
     sect_FreeSections(set);
     ASSERT_EQ(swept.Update(), 1);
     EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+    // That circle is centred on the path's start, so the surface is the tube itself:
+    // one face, every point of it the radius away from the path, the area the
+    // circle's length along the path's.
+    ASSERT_TRUE(swept.body.body);
+    EXPECT_EQ(swept.body.body->faceCount(), 1);
+    EXPECT_NEAR(AreaOf(swept), 2 * kPi * kRadius * path->Length(0, 1), 1e-3 * AreaOf(swept));
+    for (double t : {0.2, 0.5, 0.8}) {
+        Pt3D at, along;
+        path->Evaluate(2, t, &at, &along);
+        Pt3D side = along ^ Pt3D(0, 0, 1);
+        side.Normalize();
+        side = side * kRadius;
+        tvk::ClosestPoint onAxis, onWall;
+        ASSERT_TRUE(tvk::closestPointOnFaces(*swept.body.body, {at.x, at.y, at.z}, -1, onAxis).ok());
+        ASSERT_TRUE(tvk::closestPointOnFaces(*swept.body.body, {at.x + side.x, at.y + side.y, at.z + side.z},
+                                             -1, onWall)
+                        .ok());
+        EXPECT_NEAR(onAxis.distance, kRadius, 1e-4) << t;
+        EXPECT_LT(onWall.distance, 1e-4) << t;
+    }
 
-    // The user's break while it samples: the update fails, the body is kept.
-    const tvk::BodyPtr before = swept.body.body;
+    // A circle off the path's start is sampled; the user's break while it samples:
+    // the update fails, the body is kept.
+    auto offCentre = std::make_unique<CircleClass>(start + Pt3D(0, 0.05, 0), kRadius, tangent);
+    ASurfClass& sampled = Surface(31, LINK_SWEEP_SURF, {offCentre.get(), path.get()});
+    ASSERT_EQ(sampled.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(sampled.body), 1);
+    const tvk::BodyPtr before = sampled.body.body;
     GEI_InstallInterrupt([] { return true; });
-    EXPECT_EQ(swept.Update(), 0);
+    EXPECT_EQ(sampled.Update(), 0);
     GEI_InstallInterrupt({});
     SYS_SetLastError(0);
-    EXPECT_EQ(swept.fields.FailureState, ASURF_FAILED);
-    EXPECT_EQ(swept.body.body, before);
-    ASSERT_EQ(swept.Update(), 1) << "released, it builds again";
+    EXPECT_EQ(sampled.fields.FailureState, ASURF_FAILED);
+    EXPECT_EQ(sampled.body.body, before);
+    ASSERT_EQ(sampled.Update(), 1) << "released, it builds again";
 }
 
 // Bad input through the surface's update: result 0, the state failed, the old
