@@ -603,6 +603,49 @@ TEST_F(SectionSurfaces, SectionsBetweenTwoSurfaces) {
     EXPECT_EQ(sect_FindEdgeCurve(a0.get(), 4), nullptr) << "a line keeps no edge curves";
 }
 
+// Two cylinders of radius 1 standing along z, 4 apart: a blend from the line of the
+// first at 45 degrees to the line of the second at 135 degrees meets both square to
+// their normals, so its slope control is where the two tangent lines cross in the
+// spine's plane, midway between the axes.
+TEST_F(SectionSurfaces, SurfaceBlendSectionsBetweenTwoCylinders) {
+    const double c = std::sqrt(0.5);
+    auto axisA = Polyline({{0, 0, 0}, {0, 0, 10}}), axisB = Polyline({{4, 0, 0}, {4, 0, 10}});
+    ASurfClass& first = Surface(SURF_TUBE, LINK_TUBE_SURF, {axisA.get()});
+    ASurfClass& second = Surface(SURF_TUBE, LINK_TUBE_SURF, {axisB.get()});
+    first.fields.Param[0] = second.fields.Param[0] = 1.0;
+    ASSERT_EQ(first.Update(), 1);
+    ASSERT_EQ(second.Update(), 1);
+    auto onA = Polyline({{c, c, 0}, {c, c, 10}}), onB = Polyline({{4 - c, c, 0}, {4 - c, c, 10}});
+    auto law = Polyline({{0, 0, 50}, {10, 0, 50}});
+    auto spine = Polyline({{2, 0, 0}, {2, 0, 10}});
+    SectionContext e;
+    e.inputs[0] = onA.get();
+    e.inputs[1] = onB.get();
+    e.inputs[2] = &first;
+    e.inputs[3] = &second;
+    e.inputs[4] = law.get();
+    e.inputs[5] = spine.get();
+    e.tolerance = SECT_TOLERANCE;
+    for (double v : {0.2, 0.5, 0.9}) {
+        std::unique_ptr<CurveClass> bridge(sect_SurfaceBlendSection(v, e));
+        ASSERT_TRUE(bridge) << v;
+        ASSERT_EQ(bridge->Type(), ENT_CONIC) << v;
+        auto* conic = static_cast<ConicClass*>(bridge.get());
+        EXPECT_NEAR(conic->GetRho(), 0.5, 1e-12) << v;
+        EXPECT_LT((conic->GetSlopeControl() - Pt3D{2, 2 * c - 2, 10 * v}).Length(), 1e-4) << v;
+        const Pt3D ends[2] = {PointOf(bridge.get(), 0), PointOf(bridge.get(), 1)};
+        EXPECT_LT(std::min((ends[0] - Pt3D{c, c, 10 * v}).Length(), (ends[1] - Pt3D{c, c, 10 * v}).Length()), 1e-4)
+            << v;
+        EXPECT_LT(std::min((ends[0] - Pt3D{4 - c, c, 10 * v}).Length(),
+                           (ends[1] - Pt3D{4 - c, c, 10 * v}).Length()),
+                  1e-4)
+            << v;
+    }
+    ASurfClass& along = Surface(59, LINK_POLY_SURF, {onA.get(), onB.get(), &first, &second, law.get(), spine.get()});
+    ASSERT_EQ(along.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(along.body), 1);
+}
+
 TEST_F(SectionSurfaces, AProfileThatMissesARailFailsOnceWithOneMessage) {
     Boxes boxes;
     auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
