@@ -7,11 +7,11 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
-#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -337,11 +337,10 @@ TEST(Queries, ClosestPointsOfDenseBSplineFacesAgreeWithTheGeneralDistance) {
     double u0, u1, v0, v1;
     surface->Bounds(u0, u1, v0, v1);
     const TopoDS_Face whole = BRepBuilderAPI_MakeFace(surface, 1e-7);
-    const TopoDS_Face middle =
-        BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * 0.25, u0 + (u1 - u0) * 0.75,
-                                v0 + (v1 - v0) * 0.25, v0 + (v1 - v0) * 0.75, 1e-7);
-    const Point3 from[] = {{3.1, 4.2, 1.5}, {6.7, 2.3, -0.8}, {5.0, 5.0, 0.05}, {12.0, 4.0, 0.3},
-                           {-1.5, -2.0, 1.0}, {5.0, 5.0, 40.0}, {1.0, 9.0, 0.2}, {9.9, 0.1, -0.5}};
+    const TopoDS_Face middle = BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * 0.25, u0 + (u1 - u0) * 0.75,
+                                                       v0 + (v1 - v0) * 0.25, v0 + (v1 - v0) * 0.75, 1e-7);
+    const Point3 from[] = {{3.1, 4.2, 1.5},   {6.7, 2.3, -0.8}, {5.0, 5.0, 0.05}, {12.0, 4.0, 0.3},
+                           {-1.5, -2.0, 1.0}, {5.0, 5.0, 40.0}, {1.0, 9.0, 0.2},  {9.9, 0.1, -0.5}};
     for (const TopoDS_Face& face : {whole, middle}) {
         const BodyPtr b = makeBody(face);
         ASSERT_TRUE(b);

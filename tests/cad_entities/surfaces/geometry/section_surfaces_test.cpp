@@ -359,7 +359,8 @@ TEST_F(SectionSurfaces, AFullEllipseBetweenTwoRailsSpansTheirNearestPointsAndKee
     // point of rail B (not rail B at the same parameter), half as wide across it.
     auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
     auto b = Polyline({{4, 0, 0}, {8, 0, 10}});
-    auto profile = std::make_unique<EllipseClass>(Pt3D{2, 0, 0}, Pt3D{2, 0, 0}, Pt3D{0, 0, 1}, 0.0, 360.0, 0.5, 2);
+    auto profile =
+        std::make_unique<EllipseClass>(Pt3D{2, 0, 0}, Pt3D{2, 0, 0}, Pt3D{0, 0, 1}, 0.0, 360.0, 0.5, 2);
     ASSERT_TRUE(profile->IsFull());
     SectionContext c;
     c.inputs[0] = a.get();
@@ -634,14 +635,16 @@ TEST_F(SectionSurfaces, SurfaceBlendSectionsBetweenTwoCylinders) {
         EXPECT_NEAR(conic->GetRho(), 0.5, 1e-12) << v;
         EXPECT_LT((conic->GetSlopeControl() - Pt3D{2, 2 * c - 2, 10 * v}).Length(), 1e-4) << v;
         const Pt3D ends[2] = {PointOf(bridge.get(), 0), PointOf(bridge.get(), 1)};
-        EXPECT_LT(std::min((ends[0] - Pt3D{c, c, 10 * v}).Length(), (ends[1] - Pt3D{c, c, 10 * v}).Length()), 1e-4)
+        EXPECT_LT(std::min((ends[0] - Pt3D{c, c, 10 * v}).Length(), (ends[1] - Pt3D{c, c, 10 * v}).Length()),
+                  1e-4)
             << v;
         EXPECT_LT(std::min((ends[0] - Pt3D{4 - c, c, 10 * v}).Length(),
                            (ends[1] - Pt3D{4 - c, c, 10 * v}).Length()),
                   1e-4)
             << v;
     }
-    ASurfClass& along = Surface(59, LINK_POLY_SURF, {onA.get(), onB.get(), &first, &second, law.get(), spine.get()});
+    ASurfClass& along =
+        Surface(59, LINK_POLY_SURF, {onA.get(), onB.get(), &first, &second, law.get(), spine.get()});
     ASSERT_EQ(along.Update(), 1);
     EXPECT_EQ(GEI_IsEntityValid(along.body), 1);
 }
