@@ -3,9 +3,11 @@
 // alternates):
 //
 //   SweptCircleVsPipeShell     ASurfClass::Update of a circle swept along a 3D
-//                              B-spline path (subtype 31, adaptive sections),
-//                              against BRepOffsetAPI_MakePipeShell of the same
-//                              circle and path (target: within 2x)
+//                              B-spline path (subtype 31; a whole circle centred on
+//                              the path's start is swept directly as the tube), against
+//                              BRepOffsetAPI_MakePipeShell of the same circle and path
+//                              (target: within 2x); "sampling_ms" and "sections" are
+//                              the adaptive sections of the same input, taken apart
 //   TwoRailSweepVsGuidedPipe   the two-rail sweep of three profiles (a triangle of
 //                              lines) as a sheet, against MakePipeShell along the
 //                              first rail guided by the second (SetMode with an

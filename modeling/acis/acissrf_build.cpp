@@ -108,6 +108,13 @@ int16_t GEI_TubeAlongPath(EntData* path, EntData* surface, const GEI_SurfaceBuil
     return Finish(surface, tvk::tubeAlongPath(*wire, fields.Param[0]));
 }
 
+int16_t GEI_TubeAlongSmoothPath(EntData* path, double radius, EntData* surface) {
+    const tvk::BodyPtr wire = WireOf(path);
+    if (!wire || !(radius > 0.0) || !tvk::isSmoothPath(*wire))
+        return 0;
+    return Finish(surface, tvk::tubeAlongPath(*wire, radius));
+}
+
 int16_t GEI_SweepProfileSurface(EntData* profile, EntData* path, EntData* surface,
                                 const GEI_SurfaceBuild& fields, const Pt3D* reference, EntData* rail) {
     const tvk::BodyPtr pathWire = WireOf(path);

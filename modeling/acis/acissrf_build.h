@@ -58,6 +58,10 @@ int16_t GEI_ExtrudeCurves(kelList* curves, EntData* surface, const GEI_SurfaceBu
 
 // The tube of radius Param[0] along the path curve. A radius not above 0 answers 0.
 int16_t GEI_TubeAlongPath(EntData* path, EntData* surface, const GEI_SurfaceBuild& fields);
+// The tube of `radius` along a path of one edge whose tangent turns continuously; 0
+// without a message for another path or a radius not above 0 (the caller then builds
+// the surface another way), a reported failure when the sweep itself fails.
+int16_t GEI_TubeAlongSmoothPath(EntData* path, double radius, EntData* surface);
 
 // The profile placed at the path's start (ShortParam1 the placement mode, as the sweep
 // solid places its profile; `reference` the point placed there, or null) and swept

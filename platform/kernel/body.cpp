@@ -1,7 +1,9 @@
 // Bodies: indexing a shape into the lists the program sees, and the body's accessors.
 #include "platform/kernel/body.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_CurveRepresentation.hxx>
 #include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
@@ -19,6 +21,7 @@
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -410,6 +413,66 @@ const std::vector<Bnd_Box>& Body::Topology::faceBoxes() const {
         }
     });
     return faceBoxes_;
+}
+
+namespace {
+
+// Samples along one parameter direction: two a span of a B-spline or Bezier surface
+// (at least 9, at most 41), 17 for another surface.
+int gridSamples(const BRepAdaptor_Surface& surface, bool alongU) {
+    int spans = 8;
+    const GeomAbs_SurfaceType type = surface.GetType();
+    if (type == GeomAbs_BSplineSurface) {
+        spans = alongU ? surface.NbUKnots() - 1 : surface.NbVKnots() - 1;
+        spans *= std::max(1, (alongU ? surface.UDegree() : surface.VDegree()) / 2);
+    } else if (type == GeomAbs_BezierSurface) {
+        spans = std::max(1, (alongU ? surface.UDegree() : surface.VDegree()) / 2);
+    }
+    return std::clamp(2 * spans + 1, 9, 41);
+}
+
+}  // namespace
+
+const Body::Topology::FaceGrid& Body::Topology::faceGrid(int face) const {
+    std::lock_guard<std::mutex> hold(gridsLock_);
+    if (faceGrids_.size() != faces.size())
+        faceGrids_.resize(faces.size());
+    std::unique_ptr<FaceGrid>& slot = faceGrids_[static_cast<size_t>(face)];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<FaceGrid>();
+    FaceGrid& grid = *slot;
+    try {
+        const TopoDS_Face& f = faces[static_cast<size_t>(face)];
+        const BRepAdaptor_Surface surface(f, Standard_False);
+        switch (surface.GetType()) {
+            case GeomAbs_Plane:
+            case GeomAbs_Cylinder:
+            case GeomAbs_Cone:
+            case GeomAbs_Sphere:
+            case GeomAbs_Torus:
+                return grid;  // the general query solves these directly
+            default:
+                break;
+        }
+        BRepTools::UVBounds(f, grid.u0, grid.u1, grid.v0, grid.v1);
+        const double limit = 1e50;
+        if (!(std::abs(grid.u0) < limit && std::abs(grid.u1) < limit && std::abs(grid.v0) < limit &&
+              std::abs(grid.v1) < limit) ||
+            !(grid.u1 > grid.u0) || !(grid.v1 > grid.v0))
+            return grid;
+        grid.nu = gridSamples(surface, true);
+        grid.nv = gridSamples(surface, false);
+        grid.points.reserve(static_cast<size_t>(grid.nu * grid.nv));
+        for (int i = 0; i < grid.nu; ++i)
+            for (int j = 0; j < grid.nv; ++j)
+                grid.points.push_back(surface.Value(grid.u(i), grid.v(j)));
+        grid.usable = true;
+    } catch (const Standard_Failure&) {
+        grid.points.clear();
+        grid.usable = false;
+    }
+    return grid;
 }
 
 std::shared_ptr<const Body::Topology> makeTopology(const TopoDS_Shape& shape) {

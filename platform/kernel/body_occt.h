@@ -86,6 +86,22 @@ struct Body::Topology {
     // search passes over faces whose box lies farther than the best answer so far.
     const std::vector<Bnd_Box>& faceBoxes() const;
 
+    // A grid of points over the parameter box of a curved face (not a plane, cylinder,
+    // cone, sphere or torus), made on first use and kept with the topology: the
+    // nearest-point search starts its local refinement from the grid's nearest
+    // samples, where a general distance query samples the surface anew on every call
+    // (at a density that follows the knots, slow on a dense B-spline). A face of
+    // another surface, or one whose parameter box is unbounded, has an unusable grid.
+    struct FaceGrid {
+        bool usable = false;
+        int nu = 0, nv = 0;
+        double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+        std::vector<gp_Pnt> points;  // nu rows of nv points, u the row
+        double u(int i) const { return u0 + (u1 - u0) * i / (nu - 1); }
+        double v(int j) const { return v0 + (v1 - v0) * j / (nv - 1); }
+    };
+    const FaceGrid& faceGrid(int face) const;
+
     // The position of a face, edge or vertex (orientation ignored), or -1.
     int facePositionOf(const TopoDS_Shape& face) const;
     int edgePositionOf(const TopoDS_Shape& edge) const;
@@ -121,6 +137,8 @@ struct Body::Topology {
     mutable std::unique_ptr<Maps> maps_;
     mutable std::once_flag boxesMade_;
     mutable std::vector<Bnd_Box> faceBoxes_;
+    mutable std::mutex gridsLock_;
+    mutable std::vector<std::unique_ptr<FaceGrid>> faceGrids_;
 };
 
 // Indexes a shape. The shape is kept as given (the caller hands over a result nobody

@@ -13,11 +13,14 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepExtrema_ExtPC.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
@@ -420,6 +423,97 @@ bool planarFaceFoot(const TopoDS_Face& face, const gp_Pnt& where, gp_Pnt& foot, 
     return true;
 }
 
+// The nearest point of a curved face found from the face's kept grid of samples: a
+// local refinement from the nearest samples that are nearer than their neighbours
+// (the best three), taken when its foot lies inside the face and no point of the
+// face's edges is nearer. False otherwise (no usable grid, a refinement that fails or
+// leaves the face's parameter box, a foot outside the face or on its boundary, a
+// nearer edge): the caller then asks the general query, which also settles the
+// boundary.
+bool sampledFaceFoot(const Body& body, int face, const TopoDS_Face& tf, const TopoDS_Vertex& probe,
+                     const gp_Pnt& where, gp_Pnt& foot, double& u, double& v) {
+    const Body::Topology::FaceGrid& grid = body.topology().faceGrid(face);
+    if (!grid.usable)
+        return false;
+    const int nu = grid.nu, nv = grid.nv;
+    std::vector<double> d2(grid.points.size());
+    for (size_t k = 0; k < d2.size(); ++k)
+        d2[k] = where.SquareDistance(grid.points[k]);
+    struct Start {
+        double d2;
+        int i, j;
+    };
+    std::vector<Start> starts;
+    double nearestSample = 1e300;
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const double here = d2[static_cast<size_t>(i * nv + j)];
+            nearestSample = std::min(nearestSample, here);
+            bool least = true;
+            for (int di = -1; di <= 1 && least; ++di)
+                for (int dj = -1; dj <= 1 && least; ++dj) {
+                    const int a = i + di, b = j + dj;
+                    if ((di != 0 || dj != 0) && a >= 0 && a < nu && b >= 0 && b < nv)
+                        least = here <= d2[static_cast<size_t>(a * nv + b)];
+                }
+            if (least)
+                starts.push_back({here, i, j});
+        }
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.d2 < b.d2; });
+    if (starts.size() > 3)
+        starts.resize(3);
+    const BRepAdaptor_Surface surface(tf, Standard_False);
+    const double du = (grid.u1 - grid.u0) * 1e-9, dv = (grid.v1 - grid.v0) * 1e-9;
+    double best = 1e300;
+    for (const Start& s : starts) {
+        for (const bool byDistance : {false, true}) {
+            Extrema_GenLocateExtPS refine(surface);
+            refine.Perform(where, grid.u(s.i), grid.v(s.j), byDistance);
+            if (!refine.IsDone())
+                continue;
+            double pu = 0.0, pv = 0.0;
+            refine.Point().Parameter(pu, pv);
+            const double d = refine.SquareDistance();
+            // A refinement may run to a saddle or off the face's box: the foot must be
+            // no farther than the nearest sample and inside the box.
+            if (pu < grid.u0 - du || pu > grid.u1 + du || pv < grid.v0 - dv || pv > grid.v1 + dv ||
+                d > nearestSample * (1 + 1e-12) + 1e-24)
+                continue;
+            if (d < best) {
+                best = d;
+                u = pu;
+                v = pv;
+            }
+            break;
+        }
+    }
+    if (best == 1e300)
+        return false;
+    BRepClass_FaceClassifier inside;
+    inside.Perform(tf, gp_Pnt2d(u, v), BRep_Tool::Tolerance(tf));
+    if (inside.State() != TopAbs_IN)
+        return false;
+    // A nearer point of the boundary (the point lies beyond an edge of the face, or
+    // the surface bends back towards it there) is the general query's to find.
+    const double reach = std::sqrt(best);
+    for (TopExp_Explorer e(tf, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        for (const TopoDS_Vertex& end : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)})
+            if (!end.IsNull() && where.Distance(BRep_Tool::Pnt(end)) < reach)
+                return false;
+        BRepExtrema_ExtPC along(probe, edge);
+        if (!along.IsDone())
+            return false;
+        for (int k = 1; k <= along.NbExt(); ++k)
+            if (along.SquareDistance(k) < best)
+                return false;
+    }
+    foot = surface.Value(u, v);
+    return true;
+}
+
 }  // namespace
 
 Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<const int> faces,
@@ -465,7 +559,8 @@ Outcome closestPointOnFaces(const Body& body, const Point3& point, std::span<con
             const TopoDS_Face& tf = faceAt(body, c.face);
             gp_Pnt foot;
             double fu = 0.0, fv = 0.0;
-            if (planarFaceFoot(tf, where, foot, fu, fv)) {
+            if (planarFaceFoot(tf, where, foot, fu, fv) ||
+                sampledFaceFoot(body, c.face, tf, probe, where, foot, fu, fv)) {
                 const double d = where.Distance(foot);
                 if (!(d < best || (d == best && c.face < result.face)))
                     continue;

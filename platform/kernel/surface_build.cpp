@@ -1,6 +1,7 @@
 // Sheets made by moving curves or faces (see surface_build.h).
 #include "platform/kernel/surface_build.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -313,6 +314,29 @@ OpResult tubeAlongPath(const Body& body, double radius) {
                             "tube: the circle could not be swept along the path");
         return finishSheet(pipe.Shape(), "tube", SheetCheck::recorded);
     });
+}
+
+bool isSmoothPath(const Body& path) {
+    try {
+        const TopoDS_Wire wire = wireOf(path);
+        if (wire.IsNull())
+            return false;
+        int edges = 0;
+        TopoDS_Edge only;
+        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            only = edge;
+            ++edges;
+        }
+        if (edges != 1)
+            return false;
+        const BRepAdaptor_Curve curve(only);
+        return curve.Continuity() >= GeomAbs_C1;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 }  // namespace tvk

@@ -37,4 +37,11 @@ bool profileCrossesAxis(const Body& wire, const Point3& a, const Point3& b);
 // more than 0, or a path without edges.
 OpResult tubeAlongPath(const Body& path, double radius);
 
+// Whether the path (a wire body) is one edge whose tangent turns continuously all
+// along it: the tube about it is then exactly the circles square to the path at each
+// of its points. Cautious: a B-spline with a knot of full multiplicity answers false
+// even where its two sides happen to meet smoothly; so does anything that cannot be
+// asked.
+bool isSmoothPath(const Body& path);
+
 }  // namespace tvk

@@ -40,6 +40,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/clipboard/clip_services.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/files/doc_generic.h"
@@ -1291,6 +1292,110 @@ TEST_F(SolidRoundTrip, SectionSurfacesAndATwoRailSweepRebuildFromACompactDocumen
         ASSERT_TRUE(Open(saved, type)) << (messages.empty() ? "" : messages.back());
         EXPECT_EQ(faces(true), made);
         ASSERT_EQ(Save(saved, type), 1) << "saved again from what was opened";
+    }
+}
+
+// Every kind of surface built from its parents, saved compact (bodies left out, each
+// rebuilt on open) and reopened in each encoding: the same kinds in the same order,
+// each with its face count and area; surfaces built on surfaces (an offset, a fillet, a
+// bend) come back after their parents.
+TEST_F(SolidRoundTrip, EveryBuiltSurfaceKindRebuildsFromACompactDocument) {
+    LineClass* slant = Curve(Line({1, 0, 0}, {2, 0, 2}));
+    LineClass* path = Curve(Line({0, 0, 0}, {0, 0, 8}));
+    const Pt3D squarePoints[5] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
+    LineClass* square = Curve(new LineClass(squarePoints, 5));
+    CircleClass* low = Curve(new CircleClass(Pt3D(20, 0, 0), 2.0));
+    CircleClass* high = Curve(new CircleClass(Pt3D(20, 0, 5), 2.0));
+    LineClass* a1 = Curve(Line({-2, 30, -2}, {2, 30, -2}));
+    LineClass* a2 = Curve(Line({-2, 30, 2}, {2, 30, 2}));
+    LineClass* b1 = Curve(Line({0, 28, -2}, {0, 32, -2}));
+    LineClass* b2 = Curve(Line({0, 28, 2}, {0, 32, 2}));
+    std::vector<EntData*> sides;
+    const Pt3D corners[5] = {{40, 0, 0}, {41, 0, 0}, {41, 1, 0}, {40, 1, 0}, {40, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        sides.push_back(Curve(Line(corners[i], corners[i + 1])));
+    LineClass* u0 = Curve(Line({50, 0, 0}, {52, 0, 0}));
+    LineClass* u1 = Curve(Line({50, 3, 0}, {52, 3, 0}));
+    LineClass* v0 = Curve(Line({50, 0, 0}, {50, 3, 0}));
+    LineClass* v1 = Curve(Line({52, 0, 0}, {52, 3, 0}));
+    LineClass* s1 = Curve(Line({60, 0, 0}, {70, 0, 0}));
+    LineClass* s2 = Curve(Line({60, 1, 0}, {70, 1, 0}));
+    LineClass* bendAxis = Curve(Line({65, 0.5, 0}, {66, 0.5, 0}));
+
+    std::vector<ASurfClass*> made;
+    auto surface = [&](uint8_t kind, uint8_t link, std::vector<EntData*> parents, double param0 = 0,
+                       int16_t option1 = 0) {
+        auto* s = new ASurfClass();
+        s->SetSubType(kind);
+        s->fields.Param[0] = param0;
+        s->fields.ShortParam1 = option1;
+        for (EntData* p : parents)
+            link_Add(p, s, link, 0, LINK_STATE_NORMAL);
+        made.push_back(s);
+        return s;
+    };
+    ASurfClass* revolved = surface(SURF_REVOLVED, LINK_SOR_SURF, {slant}, 360);
+    const Pt3D zAxis[2] = {{0, 0, 0}, {0, 0, 1}};
+    revolved->AssignPts(zAxis, 2);
+    ASurfClass* tube = surface(SURF_TUBE, LINK_TUBE_SURF, {path}, 1.5);
+    ASurfClass* extruded = surface(SURF_EXTRUDED, LINK_SWEEP_SURF, {slant}, 4);
+    extruded->fields.FirstAxis = {0, 0, 2};
+    surface(SURF_SWEPT, LINK_SWEEP_SURF, {square, path});
+    surface(SURF_SKINNED, LINK_SURFACE_SKIN, {low, high});
+    ASurfClass* first = surface(SURF_RULED, LINK_RULED_SURF, {a1, a2});
+    ASurfClass* second = surface(SURF_RULED, LINK_RULED_SURF, {b1, b2});
+    surface(SURF_COVER, LINK_COONS_SURF, sides);
+    surface(SURF_NET, LINK_SURFACE_NET, {u0, u1, v0, v1}, 0, 2);
+    ASurfClass* strip = surface(SURF_RULED, LINK_RULED_SURF, {s1, s2});
+    surface(SURF_OFFSET, LINK_SURFACE_OFFSET, {tube}, 0.5);
+    ASurfClass* fillet = surface(SURF_FILLET, LINK_FILLET_SURF, {first, second}, 0.5);
+    const Pt3D picks[2] = {{0.9, 31, 0.5}, {1.1, 31, -0.5}};
+    fillet->AssignPts(picks, 2);
+    ASurfClass* bent = surface(SURF_BEND_AXIS, LINK_SOLID_BEND, {strip, bendAxis}, 1.0, 1);
+    bent->fields.SecondAxis = {0, 0, 1};
+    bent->fields.Param[1] = 90.0;
+    for (ASurfClass* s : made) {
+        Put(s);
+        ASSERT_EQ(s->Update(), 1) << "subtype " << int(s->IsSubType());
+    }
+
+    // Each surface's kind, face count and area (to 1e-6 of it), in model order.
+    struct Shape {
+        int kind, faces;
+        double area;
+    };
+    auto shapes = [&](bool rebuild) {
+        std::vector<Shape> out;
+        for (EntData* e : Entities(document->model.get())) {
+            if (e->Type() != ENT_ASURF)
+                continue;
+            if (rebuild)
+                EXPECT_EQ(e->Update(), 1) << "subtype " << int(e->IsSubType());
+            const KernelObject body = GEI_GetBody(e);
+            double area = -1;
+            if (body)
+                tvk::area(*body.body, area);
+            out.push_back({e->IsSubType(), body ? body.body->faceCount() : -1, area});
+        }
+        return out;
+    };
+    const std::vector<Shape> before = shapes(false);
+    ASSERT_EQ(before.size(), made.size());
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = true;
+    for (short type : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(type));
+        const std::string saved = dir.file(std::string("surfaces.") + std::to_string(type));
+        ASSERT_EQ(Save(saved, type), 1) << (messages.empty() ? "" : messages.back());
+        ASSERT_TRUE(Open(saved, type)) << (messages.empty() ? "" : messages.back());
+        const std::vector<Shape> after = shapes(true);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].kind, before[i].kind) << i;
+            EXPECT_EQ(after[i].faces, before[i].faces) << "subtype " << before[i].kind;
+            EXPECT_NEAR(after[i].area, before[i].area, 1e-6 * before[i].area) << "subtype " << before[i].kind;
+        }
     }
 }
 

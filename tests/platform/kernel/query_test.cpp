@@ -3,8 +3,15 @@
 // block, and the validity check on a good and a broken body.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -310,6 +317,48 @@ TEST(Queries, ClosestPointsOfAPlanarFaceWithAHole) {
         Point3 p, n;
         ASSERT_TRUE(evalFace(*b, cp.face, cp.u, cp.v, p, n).ok());
         EXPECT_NEAR(std::hypot(p.x - cp.point.x, p.y - cp.point.y, p.z - cp.point.z), 0.0, 1e-7) << c.from.x;
+    }
+}
+
+TEST(Queries, ClosestPointsOfDenseBSplineFacesAgreeWithTheGeneralDistance) {
+    // A wavy sheet through 40 x 40 points (a B-spline of many knots), whole and
+    // trimmed to the middle of its parameter box: from points above and below it,
+    // beyond an edge and a corner, far off, and over the part trimmed away, the
+    // nearest point and its distance are those of OpenCASCADE's general distance.
+    TColgp_Array2OfPnt net(1, 40, 1, 40);
+    for (int i = 1; i <= 40; ++i)
+        for (int j = 1; j <= 40; ++j) {
+            const double x = 10.0 * (i - 1) / 39, y = 10.0 * (j - 1) / 39;
+            net(i, j) = gp_Pnt(x, y, 0.4 * std::sin(1.3 * x) * std::cos(0.9 * y));
+        }
+    const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(net).Surface();
+    ASSERT_FALSE(surface.IsNull());
+    ASSERT_GT(surface->NbUKnots(), 10);
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    const TopoDS_Face whole = BRepBuilderAPI_MakeFace(surface, 1e-7);
+    const TopoDS_Face middle = BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * 0.25, u0 + (u1 - u0) * 0.75,
+                                                       v0 + (v1 - v0) * 0.25, v0 + (v1 - v0) * 0.75, 1e-7);
+    const Point3 from[] = {{3.1, 4.2, 1.5},   {6.7, 2.3, -0.8}, {5.0, 5.0, 0.05}, {12.0, 4.0, 0.3},
+                           {-1.5, -2.0, 1.0}, {5.0, 5.0, 40.0}, {1.0, 9.0, 0.2},  {9.9, 0.1, -0.5}};
+    for (const TopoDS_Face& face : {whole, middle}) {
+        const BodyPtr b = makeBody(face);
+        ASSERT_TRUE(b);
+        for (int round = 0; round < 2; ++round) {  // the second round uses the kept grid
+            for (const Point3& p : from) {
+                const std::string at = std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                                       std::to_string(p.z) + (face.IsSame(whole) ? " whole" : " middle");
+                ClosestPoint cp;
+                ASSERT_TRUE(closestPointOnFaces(*b, p, -1, cp).ok()) << at;
+                BRepExtrema_DistShapeShape general(BRepBuilderAPI_MakeVertex(toPnt(p)), faceAt(*b, 0));
+                ASSERT_TRUE(general.IsDone()) << at;
+                EXPECT_NEAR(cp.distance, general.Value(), 1e-7) << at;
+                EXPECT_LT(toPnt(cp.point).Distance(general.PointOnShape2(1)), 1e-5) << at;
+                EXPECT_NEAR(toPnt(p).Distance(toPnt(cp.point)), cp.distance, 1e-9) << at;
+                const gp_Pnt atUV = BRep_Tool::Surface(faceAt(*b, 0))->Value(cp.u, cp.v);
+                EXPECT_LT(atUV.Distance(toPnt(cp.point)), 1e-6) << at;
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -250,6 +251,28 @@ CurveClass* sect_Rail2CircleSection(double v, const SectionContext& c) {
     return CircleAcross(av, p, ta);
 }
 
+CurveClass* sect_Rail2EllipseSection(double v, const SectionContext& c) {
+    CurveClass* a = AsCurve(c.inputs[0]);
+    CurveClass* b = AsCurve(c.inputs[1]);
+    auto* profile = dynamic_cast<EllipseClass*>(c.inputs[2]);
+    Pt3D av, ta;
+    if (a == nullptr || b == nullptr || profile == nullptr || !At(a, v, &av, &ta))
+        return nullptr;
+    Pt3D p;
+    double t = 0;
+    if (!b->ClosestPoint(0, av, &p, nullptr, &t) && !At(b, v, &p))
+        return nullptr;
+    if ((av - p).Length() < kDegenerate)
+        return new PointClass(av);
+    // One semi-axis spans half the chord between the rails; the other keeps the
+    // profile's proportion, in the plane that holds rail A's tangent.
+    const Pt3D chord = p - av;
+    const Pt3D half = chord * 0.5;
+    const Pt3D normal = Unit((chord ^ ta) ^ chord);
+    const double ratio = profile->GetXRadius() > 0 ? profile->GetYRadius() / profile->GetXRadius() : 1.0;
+    return new EllipseClass((av + p) * 0.5, half, normal, 0.0, 360.0, ratio, 2);
+}
+
 CurveClass* sect_Rail2Section(double v, const SectionContext& c) {
     CurveClass* a = AsCurve(c.inputs[0]);
     CurveClass* b = AsCurve(c.inputs[1]);
@@ -258,6 +281,8 @@ CurveClass* sect_Rail2Section(double v, const SectionContext& c) {
         return nullptr;
     if (FullCircle(profile))
         return sect_Rail2CircleSection(v, c);
+    if (auto* ellipse = dynamic_cast<EllipseClass*>(profile); ellipse != nullptr && ellipse->IsFull())
+        return sect_Rail2EllipseSection(v, c);
     Pt3D n = PlaneNormal(profile);
     Pt3D a0, ta0, b0, av, tav, bv;
     if (!At(a, 0, &a0, &ta0) || !At(b, 0, &b0))

@@ -134,6 +134,7 @@ CurveClass* sect_SweepSection(double v, const SectionContext& c);
 CurveClass* sect_RevolutionSection(double v, const SectionContext& c);
 CurveClass* sect_Rail2Section(double v, const SectionContext& c);
 CurveClass* sect_Rail2CircleSection(double v, const SectionContext& c);
+CurveClass* sect_Rail2EllipseSection(double v, const SectionContext& c);
 CurveClass* sect_Rail2ArcSection(double v, const SectionContext& c);
 CurveClass* sect_ApexConicSection(double v, const SectionContext& c);
 CurveClass* sect_ShoulderConicSection(double v, const SectionContext& c);

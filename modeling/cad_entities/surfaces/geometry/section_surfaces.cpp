@@ -1,10 +1,12 @@
 // The surfaces skinned through sampled sections (see section_surfaces.h).
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -50,6 +52,26 @@ int16_t TwoRailProfiles(ASurfClass& surface) {
             profiles.Add(p);
     }
     return SURF_TwoRailSweep(&surface, rail1, rail2, &profiles, surface.fields.ShortParam2);
+}
+
+// A whole circle centred on the start of its path: every sweep section is that circle
+// square to the path and centred on it, so along a smoothly turning path the surface
+// is the tube itself, swept directly rather than skinned through sampled circles.
+// 0 when the inputs are of another kind (the sections are then sampled).
+int16_t SweptCircleAsTube(ASurfClass& surface) {
+    if (K().smoothTube == nullptr)
+        return 0;
+    auto* circle = dynamic_cast<CircleClass*>(Parent(surface, LINK_SWEEP_SURF, 1));
+    auto* path = dynamic_cast<CurveClass*>(Parent(surface, LINK_SWEEP_SURF, 2));
+    if (circle == nullptr || path == nullptr || circle->GetSweepAngle() != 360.0)
+        return 0;
+    Pt3D start, tangent;
+    if (path->Evaluate(2, 0, &start, &tangent) != 1)
+        return 0;
+    const double r = circle->GetRadius();
+    if ((circle->GetCenter() - start).Length() > 1e-9 * std::max(1.0, r) || sect_Interrupted())
+        return 0;
+    return K().smoothTube(path, r, surface);
 }
 
 }  // namespace
@@ -132,6 +154,8 @@ int16_t SURF_BuildFromSections(ASurfClass& surface) {
         EntData* path = Parent(surface, LINK_TUBE_SURF, 1);
         return path != nullptr && K().tube != nullptr && K().tube(path, surface) != 0 ? 1 : 0;
     }
+    if (kind == SURF_SWEEP_SECTIONS && SweptCircleAsTube(surface) != 0)
+        return 1;
     SectionSet set;
     int16_t result = 0;
     if (sect_BuildSections(surface, &set) != 0 && set.count > 1) {

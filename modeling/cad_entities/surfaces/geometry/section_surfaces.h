@@ -15,6 +15,7 @@ class EntData;
 
 inline constexpr uint8_t SURF_SECTION_KINDS[] = {15, 17, 23, 24, 26, 31, 32, 56, 59, 61, 65};
 inline constexpr uint8_t SURF_TWO_RAIL = 23;
+inline constexpr uint8_t SURF_SWEEP_SECTIONS = 31;
 inline constexpr uint8_t SURF_SECTION_TUBE = 32;
 inline constexpr int16_t SURF_TWO_RAIL_ONE_PROFILE = 1;
 inline constexpr int16_t SURF_TWO_RAIL_PROFILES = 3;

@@ -55,6 +55,10 @@ int16_t Tube(EntData* path, ASurfClass& s) {
     return GEI_TubeAlongPath(path, &s, FieldsOf(s));
 }
 
+int16_t SmoothTube(EntData* path, double radius, ASurfClass& s) {
+    return GEI_TubeAlongSmoothPath(path, radius, &s);
+}
+
 int16_t Sweep(EntData* profile, EntData* path, ASurfClass& s, const Pt3D* origin, EntData* rail) {
     return GEI_SweepProfileSurface(profile, path, &s, FieldsOf(s), origin, rail);
 }
@@ -122,6 +126,7 @@ SurfBuildKernel surfgeom_LandedKernel() {
     k.ringNet = Srf_NetThroughRing;
     k.cover = Cover;
     k.tube = Tube;
+    k.smoothTube = SmoothTube;
     k.sweep = Sweep;
     k.draft = Draft;
     k.extrude = Extrude;

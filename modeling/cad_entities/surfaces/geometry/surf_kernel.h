@@ -26,6 +26,9 @@ struct SurfBuildKernel {
     int16_t (*ringNet)(kelList* ring, ASurfClass& surface) = nullptr;
     int16_t (*cover)(kelList* curves, ASurfClass& surface) = nullptr;
     int16_t (*tube)(EntData* path, ASurfClass& surface) = nullptr;
+    // The tube of the radius along a path of one smoothly turning curve; 0 for another
+    // path, without a message.
+    int16_t (*smoothTube)(EntData* path, double radius, ASurfClass& surface) = nullptr;
     // The profile swept along the path, `origin` (or null) the point placed at its
     // start, `rail` (or null) the rail a railed sweep runs up to.
     int16_t (*sweep)(EntData* profile, EntData* path, ASurfClass& surface, const Pt3D* origin,

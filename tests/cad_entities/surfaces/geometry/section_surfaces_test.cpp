@@ -5,6 +5,7 @@
 // a profile that misses a rail failing once with one message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -23,6 +24,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/groups/group_members.h"
@@ -160,16 +162,41 @@ TEST_F(SectionSurfaces, ASweptCircleLiesOnThePipeAboutItsPath) {
     sect_FreeSections(set);
     ASSERT_EQ(swept.Update(), 1);
     EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+    // That circle is centred on the path's start, so the surface is the tube itself:
+    // one face, every point of it the radius away from the path, the area the
+    // circle's length along the path's.
+    ASSERT_TRUE(swept.body.body);
+    EXPECT_EQ(swept.body.body->faceCount(), 1);
+    EXPECT_NEAR(AreaOf(swept), 2 * kPi * kRadius * path->Length(0, 1), 1e-3 * AreaOf(swept));
+    for (double t : {0.2, 0.5, 0.8}) {
+        Pt3D at, along;
+        path->Evaluate(2, t, &at, &along);
+        Pt3D side = along ^ Pt3D(0, 0, 1);
+        side.Normalize();
+        side = side * kRadius;
+        tvk::ClosestPoint onAxis, onWall;
+        ASSERT_TRUE(tvk::closestPointOnFaces(*swept.body.body, {at.x, at.y, at.z}, -1, onAxis).ok());
+        ASSERT_TRUE(tvk::closestPointOnFaces(*swept.body.body, {at.x + side.x, at.y + side.y, at.z + side.z},
+                                             -1, onWall)
+                        .ok());
+        EXPECT_NEAR(onAxis.distance, kRadius, 1e-4) << t;
+        EXPECT_LT(onWall.distance, 1e-4) << t;
+    }
 
-    // The user's break while it samples: the update fails, the body is kept.
-    const tvk::BodyPtr before = swept.body.body;
+    // A circle off the path's start is sampled; the user's break while it samples:
+    // the update fails, the body is kept.
+    auto offCentre = std::make_unique<CircleClass>(start + Pt3D(0, 0.05, 0), kRadius, tangent);
+    ASurfClass& sampled = Surface(31, LINK_SWEEP_SURF, {offCentre.get(), path.get()});
+    ASSERT_EQ(sampled.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(sampled.body), 1);
+    const tvk::BodyPtr before = sampled.body.body;
     GEI_InstallInterrupt([] { return true; });
-    EXPECT_EQ(swept.Update(), 0);
+    EXPECT_EQ(sampled.Update(), 0);
     GEI_InstallInterrupt({});
     SYS_SetLastError(0);
-    EXPECT_EQ(swept.fields.FailureState, ASURF_FAILED);
-    EXPECT_EQ(swept.body.body, before);
-    ASSERT_EQ(swept.Update(), 1) << "released, it builds again";
+    EXPECT_EQ(sampled.fields.FailureState, ASURF_FAILED);
+    EXPECT_EQ(sampled.body.body, before);
+    ASSERT_EQ(sampled.Update(), 1) << "released, it builds again";
 }
 
 // Bad input through the surface's update: result 0, the state failed, the old
@@ -324,6 +351,48 @@ TEST_F(SectionSurfaces, TwoRailSectionsEndOnRailBAndMeetingRailsGiveAPoint) {
     std::unique_ptr<CurveClass> point(sect_Rail2Section(0, m));
     ASSERT_TRUE(point);
     EXPECT_EQ(point->Type(), ENT_POINT);
+}
+
+TEST_F(SectionSurfaces, AFullEllipseBetweenTwoRailsSpansTheirNearestPointsAndKeepsItsProportion) {
+    // Rail B leans away from rail A; the ellipse's X radius 2 and Y radius 1 join them at
+    // the start. Each section is an ellipse across the chord from rail A to the nearest
+    // point of rail B (not rail B at the same parameter), half as wide across it.
+    auto a = Polyline({{0, 0, 0}, {0, 0, 10}});
+    auto b = Polyline({{4, 0, 0}, {8, 0, 10}});
+    auto profile =
+        std::make_unique<EllipseClass>(Pt3D{2, 0, 0}, Pt3D{2, 0, 0}, Pt3D{0, 0, 1}, 0.0, 360.0, 0.5, 2);
+    ASSERT_TRUE(profile->IsFull());
+    SectionContext c;
+    c.inputs[0] = a.get();
+    c.inputs[1] = b.get();
+    c.inputs[2] = profile.get();
+    c.tolerance = SECT_TOLERANCE;
+    for (double v : {0.0, 0.3, 0.7, 1.0}) {
+        std::unique_ptr<CurveClass> s(sect_Rail2Section(v, c));
+        ASSERT_TRUE(s) << v;
+        auto* e = dynamic_cast<EllipseClass*>(s.get());
+        ASSERT_NE(e, nullptr) << v;
+        const Pt3D av = PointOf(a.get(), v);
+        // The point of rail B nearest to av (its start while the perpendicular falls
+        // before it).
+        const Pt3D b0{4, 0, 0}, run{4, 0, 10};
+        const Pt3D foot = b0 + run * std::clamp(((av - b0) * run) / (run * run), 0.0, 1.0);
+        EXPECT_LT((PointOf(s.get(), 0) - foot).Length(), 1e-6) << v;
+        EXPECT_LT((PointOf(s.get(), 0.5) - av).Length(), 1e-6) << v;
+        EXPECT_NEAR(e->GetXRadius(), (foot - av).Length() / 2, 1e-9) << v;
+        EXPECT_NEAR(e->GetYRadius() / e->GetXRadius(), 0.5, 1e-9) << v;
+    }
+    // The surface through those sections is built.
+    ASurfClass& swept = Surface(23, LINK_SWEEP_SURF, {a.get(), b.get(), profile.get()});
+    ASSERT_EQ(swept.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(swept.body), 1);
+    // Rails that meet give a point there.
+    auto meetB = Polyline({{0, 0, 0}, {4, 0, 10}});
+    c.inputs[1] = meetB.get();
+    std::unique_ptr<CurveClass> point(sect_Rail2EllipseSection(0, c));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->Type(), ENT_POINT);
+    link_RemoveAll(&swept, 0, 0);
 }
 
 TEST_F(SectionSurfaces, TheTwoRailForms) {
@@ -533,6 +602,51 @@ TEST_F(SectionSurfaces, SectionsBetweenTwoSurfaces) {
     EXPECT_EQ(sect_BuildSections(byId, &set), 0);
     EXPECT_EQ(set.count, 0);
     EXPECT_EQ(sect_FindEdgeCurve(a0.get(), 4), nullptr) << "a line keeps no edge curves";
+}
+
+// Two cylinders of radius 1 standing along z, 4 apart: a blend from the line of the
+// first at 45 degrees to the line of the second at 135 degrees meets both square to
+// their normals, so its slope control is where the two tangent lines cross in the
+// spine's plane, midway between the axes.
+TEST_F(SectionSurfaces, SurfaceBlendSectionsBetweenTwoCylinders) {
+    const double c = std::sqrt(0.5);
+    auto axisA = Polyline({{0, 0, 0}, {0, 0, 10}}), axisB = Polyline({{4, 0, 0}, {4, 0, 10}});
+    ASurfClass& first = Surface(SURF_TUBE, LINK_TUBE_SURF, {axisA.get()});
+    ASurfClass& second = Surface(SURF_TUBE, LINK_TUBE_SURF, {axisB.get()});
+    first.fields.Param[0] = second.fields.Param[0] = 1.0;
+    ASSERT_EQ(first.Update(), 1);
+    ASSERT_EQ(second.Update(), 1);
+    auto onA = Polyline({{c, c, 0}, {c, c, 10}}), onB = Polyline({{4 - c, c, 0}, {4 - c, c, 10}});
+    auto law = Polyline({{0, 0, 50}, {10, 0, 50}});
+    auto spine = Polyline({{2, 0, 0}, {2, 0, 10}});
+    SectionContext e;
+    e.inputs[0] = onA.get();
+    e.inputs[1] = onB.get();
+    e.inputs[2] = &first;
+    e.inputs[3] = &second;
+    e.inputs[4] = law.get();
+    e.inputs[5] = spine.get();
+    e.tolerance = SECT_TOLERANCE;
+    for (double v : {0.2, 0.5, 0.9}) {
+        std::unique_ptr<CurveClass> bridge(sect_SurfaceBlendSection(v, e));
+        ASSERT_TRUE(bridge) << v;
+        ASSERT_EQ(bridge->Type(), ENT_CONIC) << v;
+        auto* conic = static_cast<ConicClass*>(bridge.get());
+        EXPECT_NEAR(conic->GetRho(), 0.5, 1e-12) << v;
+        EXPECT_LT((conic->GetSlopeControl() - Pt3D{2, 2 * c - 2, 10 * v}).Length(), 1e-4) << v;
+        const Pt3D ends[2] = {PointOf(bridge.get(), 0), PointOf(bridge.get(), 1)};
+        EXPECT_LT(std::min((ends[0] - Pt3D{c, c, 10 * v}).Length(), (ends[1] - Pt3D{c, c, 10 * v}).Length()),
+                  1e-4)
+            << v;
+        EXPECT_LT(std::min((ends[0] - Pt3D{4 - c, c, 10 * v}).Length(),
+                           (ends[1] - Pt3D{4 - c, c, 10 * v}).Length()),
+                  1e-4)
+            << v;
+    }
+    ASurfClass& along =
+        Surface(59, LINK_POLY_SURF, {onA.get(), onB.get(), &first, &second, law.get(), spine.get()});
+    ASSERT_EQ(along.Update(), 1);
+    EXPECT_EQ(GEI_IsEntityValid(along.body), 1);
 }
 
 TEST_F(SectionSurfaces, AProfileThatMissesARailFailsOnceWithOneMessage) {
