@@ -7,8 +7,8 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/base/kellist.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"

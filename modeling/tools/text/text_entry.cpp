@@ -86,7 +86,11 @@ int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16
 class Entry {
   public:
     Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
-        : window_(window), hwnd_(win_TableWindow(window)), x_(x), y_(y), pixels_(pixels),
+        : window_(window),
+          hwnd_(win_TableWindow(window)),
+          x_(x),
+          y_(y),
+          pixels_(pixels),
           caretColour_(CaretColour()) {
         anchor_ = gCurView->ScreenToWorld(x, y);
         if (hwnd_ != nullptr)
