@@ -11,6 +11,11 @@
 //                   records played through the central getter by a loop that
 //                   draws nothing; in turn in one loop. Before timing the
 //                   entry must end on Escape with the text the keys make.
+//                   The echo and the caret stand on the window's overlay:
+//                   a key changes the text and tells the window which part
+//                   to show again; the glyphs are drawn when the window is
+//                   shown, which this loop does not wait for. "echoes"
+//                   counts the changes of the echo.
 //                   "ratio" = entry / null playback (target: at most 2).
 //   CheckMarksWith10000Selected  the text menus' check marks and enabled items
 //                   refreshed from the selection (text_UpdateMenusFromSelection)

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct Entry {
     // Painting: the backing image, its context, the update region.
     HDC__ dc;
     QImage image;
+    // Drawn over the shown part of the image each time the window is shown,
+    // never into the image (qwin_SetOverlay).
+    std::function<void(QImage&, const QPoint&)> overlay;
     QRegion update;
     bool erase = false;
     bool redraw = true;

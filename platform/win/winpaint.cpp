@@ -1,6 +1,7 @@
 // Backing images, device contexts, update regions and the surface widget
 // (see winpaint.h).
 #include <algorithm>
+#include <utility>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -55,7 +56,15 @@ class Surface : public QWidget {
         // The image follows the client's size when it is next shown or drawn into.
         if (e && !e->image.isNull())
             EnsureImage(*e);
-        if (e && !e->image.isNull()) {
+        if (e && !e->image.isNull() && e->overlay) {
+            const QRect shown = ev->rect() & e->image.rect();
+            QImage copy = e->image.copy(shown);
+            e->overlay(copy, shown.topLeft());
+            p.drawImage(shown.topLeft(), copy);
+            QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));
+            for (const QRect& r : outside)
+                p.fillRect(r, BackgroundOf(*e));
+        } else if (e && !e->image.isNull()) {
             p.drawImage(ev->rect(), e->image, ev->rect());
             QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));
             for (const QRect& r : outside)
@@ -312,4 +321,30 @@ QImage* qwin_WindowImage(HWND hwnd) {
         return nullptr;
     EnsureImage(*e);
     return &e->image;
+}
+
+void qwin_SetOverlay(HWND hwnd, std::function<void(QImage& shown, const QPoint& origin)> painter) {
+    EntryPtr e = Find(hwnd);
+    if (!e)
+        return;
+    e->overlay = std::move(painter);
+    if (e->client)
+        e->client->update();
+}
+
+void qwin_OverlayChanged(HWND hwnd, const QRect& rect) {
+    EntryPtr e = Find(hwnd);
+    if (e && e->client && !rect.isEmpty())
+        e->client->update(rect);
+}
+
+QImage qwin_ShownImage(HWND hwnd) {
+    EntryPtr e = Find(hwnd);
+    if (!e)
+        return QImage();
+    EnsureImage(*e);
+    QImage shown = e->image.copy();
+    if (e->overlay)
+        e->overlay(shown, QPoint(0, 0));
+    return shown;
 }

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/win/winconst.h"
 #include "platform/win/wintypes.h"
 
 class QImage;
+class QPoint;
 class QRect;
 
 // The window's own context (every window owns one); null for a dead window.
@@ -56,3 +58,14 @@ bool DeleteDC(HDC dc);
 void qwin_DCChanged(HDC dc, const QRect& rect);
 // The window's backing image (null for a dead window).
 QImage* qwin_WindowImage(HWND hwnd);
+// A window's overlay: whenever the window is shown, the shown part of its
+// backing image is copied and painter draws over the copy (shown, whose top
+// left is the client point origin); the backing image itself is never drawn
+// into, so the overlay comes and goes without the window drawing again. An
+// empty painter removes it; either way the whole window is shown again.
+void qwin_SetOverlay(HWND hwnd, std::function<void(QImage& shown, const QPoint& origin)> painter);
+// That part of the overlay changed (client coordinates): the window shows it again.
+void qwin_OverlayChanged(HWND hwnd, const QRect& rect);
+// What the window shows: a copy of its backing image with the overlay drawn
+// over it (null for a dead window).
+QImage qwin_ShownImage(HWND hwnd);

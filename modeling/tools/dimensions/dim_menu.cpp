@@ -8,6 +8,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -58,12 +59,16 @@ bool SectionMarker(const DimenClass& d) {
 
 // The shown, selected dimension of a list element, else null. The selected
 // byte is asked first: most of a large model is not selected.
+DimenClass* SelectedDim(EntData& entity) {
+    if (entity.Flags().IsSelected() == 0 || entity.Flags().DeleteState() != ENT_LIVE)
+        return nullptr;
+    DimenClass* d = dim_Of(&entity);
+    return d != nullptr && d->IsVisible() ? d : nullptr;
+}
+
 DimenClass* SelectedDim(EntListElement* e) {
     EntData* entity = e->GetEntity();
-    if (entity == nullptr || entity->Flags().IsSelected() == 0 || entity->Flags().DeleteState() != ENT_LIVE)
-        return nullptr;
-    DimenClass* d = dim_Of(entity);
-    return d != nullptr && d->IsVisible() ? d : nullptr;
+    return entity != nullptr ? SelectedDim(*entity) : nullptr;
 }
 
 void ForEachSelectedDim(const std::function<void(DimenClass&)>& visit) {
@@ -74,8 +79,9 @@ void ForEachSelectedDim(const std::function<void(DimenClass&)>& visit) {
             visit(*d);
 }
 
+// Whether anything is selected: the count stops at the first selected entity.
 bool AnythingSelected() {
-    return selection_Port().CountSelected(true) > 0;
+    return selection_Port().CountSelected(false) > 0;
 }
 
 void Beep(int times) {
@@ -408,19 +414,37 @@ void dimtool_ResignTolerances(int16_t from, int16_t to, double* upper, double* l
 DimenClass* dimtool_FirstSelectedDim(DimenClass** angular) {
     DimenClass* linear = nullptr;
     DimenClass* firstAngular = nullptr;
-    if (ModelList != nullptr)
-        for (EntListElement* e = EntListClass::GetHead(ModelList);
-             e != nullptr && (linear == nullptr || firstAngular == nullptr); e = e->Next()) {
-            DimenClass* d = SelectedDim(e);
-            if (d == nullptr)
-                continue;
-            if (Angular(*d)) {
-                if (firstAngular == nullptr)
-                    firstAngular = d;
-            } else if (linear == nullptr) {
-                linear = d;
-            }
+    auto consider = [&](DimenClass* d) {
+        if (d == nullptr)
+            return;
+        if (Angular(*d)) {
+            if (firstAngular == nullptr)
+                firstAngular = d;
+        } else if (linear == nullptr) {
+            linear = d;
         }
+    };
+    // The selection set's records first: they hold only what is selected, so
+    // a large model is not walked for the one dimension the user picked. A
+    // record must still be a live, selected, shown dimension of the current
+    // model (a tool may have cleared the byte, or the model list may be a
+    // drawing view's).
+    if (ModelList != nullptr) {
+        kelList records;
+        selection_Port().CollectSelected(true, &records);
+        for (int32_t i = 0; i < records.GetCount() && (linear == nullptr || firstAngular == nullptr); ++i) {
+            auto* entity = static_cast<EntData*>(records.GetAt(i));
+            if (entity != nullptr && entity->OwningList() == ModelList)
+                consider(SelectedDim(*entity));
+        }
+    }
+    // Entities selected by their byte alone (a tool that hands the selection
+    // from an entity to the one it made) have no record: with no selected
+    // dimension among the records the model list decides.
+    if (ModelList != nullptr && linear == nullptr && firstAngular == nullptr)
+        for (EntListElement* e = EntListClass::GetHead(ModelList);
+             e != nullptr && (linear == nullptr || firstAngular == nullptr); e = e->Next())
+            consider(SelectedDim(e));
     if (angular != nullptr)
         *angular = firstAngular;
     return linear != nullptr ? linear : firstAngular;

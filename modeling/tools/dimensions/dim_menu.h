@@ -94,7 +94,9 @@ void dimtool_ChooseDimLayer();
 // The marks and enabled states from the first selected dimension or the defaults.
 void dimtool_UpdateDimMenu();
 // The first shown, selected dimension that is not angular, else the first
-// angular one; *angular (when given) the first angular one.
+// angular one; *angular (when given) the first angular one. "First" is in
+// the order of selection when the selection set's records hold a selected
+// dimension, else in model-list order.
 DimenClass* dimtool_FirstSelectedDim(DimenClass** angular = nullptr);
 // The handler of the rows the menu builds itself (standards, layer).
 int16_t dimtool_MenuItemCallback(int32_t menu, int32_t item);

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/text/text_layout.h"
@@ -15,25 +19,18 @@
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
 #include "platform/win/winconst.h"
+#include "platform/win/winpaint.h"
 
 namespace {
 
 TextEntryCounts g_counts;
-// Raised by the redraw-done hook while an entry runs: the view was drawn
-// again over the echo.
-bool g_redrawn = false;
-
-int16_t NoteRedraw(int16_t) {
-    g_redrawn = true;
-    return 1;
-}
-
 // Whether the event the getter just reported was a typed character. Only
 // character messages count (a key press of F15 or an arrow reports a code
 // of its own), and the getter's no-key code is also the code of "~": a
@@ -78,50 +75,51 @@ int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16
     return static_cast<int16_t>(x + w + 1);
 }
 
-// The echo and its caret. The echo is drawn from the glyph cache of the 2D
-// layer, so that a typed key draws only the characters it changed: the new
-// one (the layer adds the one before it when the pair is kerned), or for a
-// Backspace the dropped one in the background colour and the one before it
-// again, whose glyph may have reached into the erased cell. The caret keeps the column it was drawn at and is
-// taken away there without measuring again.
+// The echo and its caret live on the drawing window's overlay: the window
+// shows them over its picture each time it is shown, and the picture itself
+// is never drawn into. A typed key only changes the text and tells the
+// window which part to show again; the glyphs are drawn (from the glyph cache
+// of the 2D layer) when the window is shown, as often as the screen shows
+// it, however fast the keys come. The XOR caret is mixed into the shown
+// copy, so nothing is left behind when it goes. A zoom or a pan moves the
+// echo with its anchor, and a redraw of the view under it leaves it whole.
 class Entry {
   public:
     Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
-        : window_(window), x_(x), y_(y), pixels_(pixels), caretColour_(CaretColour()) {
+        : window_(window),
+          hwnd_(win_TableWindow(window)),
+          x_(x),
+          y_(y),
+          pixels_(pixels),
+          caretColour_(CaretColour()) {
         anchor_ = gCurView->ScreenToWorld(x, y);
+        if (hwnd_ != nullptr)
+            qwin_SetOverlay(hwnd_, [this](QImage& shown, const QPoint& origin) { Paint(shown, origin); });
     }
+    ~Entry() {
+        if (hwnd_ != nullptr)
+            qwin_SetOverlay(hwnd_, {});
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
 
     void SelectFont() const {
         Port();
         const TextFontSpec& font = globals->DefaultTextFont;
         win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
     }
-    // The echo from character from on, in the pen colour (or the background
-    // colour, to erase it).
-    void Echo(bool erase, std::size_t from = 0) {
-        if (text_.empty())
-            return;
-        Port();
-        win2d_SetColor(erase ? prefs_Port().GetBackgroundColor() : globals->GetPenColor());
-        win2d_DrawCachedText(x_, y_, text_.c_str(), from);
-        ++g_counts.echoes;
-    }
     void ShowCaret() {
         if (caretShown_)
             return;
-        Port();
-        caretColumn_ = CaretColumn(x_, text_, text_.size(), &caretHeight_);
-        caretY_ = y_;
-        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = true;
         ++g_counts.carets;
+        Changed();
     }
     void HideCaret() {
         if (!caretShown_)
             return;
-        Port();
-        CaretLine(caretColumn_, caretY_, caretHeight_, caretColour_);
         caretShown_ = false;
+        Changed();
     }
     // The view moved or was drawn again: the echo follows its anchor at the
     // pixel size of the default height now.
@@ -129,37 +127,22 @@ class Entry {
         int16_t x = x_, y = y_;
         gCurView->PointToScreen(anchor_, &x, &y);
         const int16_t pixels = text_HeightToPixels(globals->DefaultTextFont.GetHeight());
-        if (!g_redrawn && x == x_ && y == y_ && pixels == pixels_)
+        // A redraw of the view under the echo shows the overlay again by itself.
+        if (x == x_ && y == y_ && pixels == pixels_)
             return;
-        const bool redrawn = g_redrawn;
-        g_redrawn = false;
-        if (!redrawn) {
-            // Still on screen where it was: take it away first.
-            HideCaret();
-            SelectFont();
-            Echo(true);
-        } else {
-            caretShown_ = false;  // the redraw took the caret with the echo
-        }
         x_ = x;
         y_ = y;
         pixels_ = pixels;
-        SelectFont();
-        Echo(false);
-        ShowCaret();
+        ++g_counts.echoes;
+        Changed();
     }
     void Type(uint8_t key) {
         if (key == TEXT_KEY_BACKSPACE) {
             if (text_.empty())
                 return;
-            HideCaret();
-            SelectFont();
-            const std::size_t last = text_.size() - 1;
-            Echo(true, last);
             text_.pop_back();
-            if (last > 0)
-                Echo(false, last - 1);
-            ShowCaret();
+            ++g_counts.echoes;
+            Changed();
             return;
         }
         // Control codes are not text; the field holds 255 characters.
@@ -169,11 +152,9 @@ class Entry {
             beep_Port().win_Beep();
             return;
         }
-        HideCaret();
-        SelectFont();
         text_.push_back(static_cast<char>(key));
-        Echo(false, text_.size() - 1);
-        ShowCaret();
+        ++g_counts.echoes;
+        Changed();
     }
     // The erase of mode 4: the typed text's area at the anchor, background
     // filled and handed to the window to draw again.
@@ -204,7 +185,55 @@ class Entry {
             win2d_SetCurrentDC(dc);
     }
 
+    // Where the echo and its caret stand now, with room for glyphs that reach
+    // past their cells (italics, descenders, kerned pairs).
+    QRect Area() {
+        SelectFont();
+        int16_t h = 0;
+        const int w = text_.empty() ? 0 : win2d_CachedTextWidth(text_.c_str(), text_.size(), &h);
+        if (h <= 0)
+            win2d_CachedTextWidth("|", 1, &h);
+        const int margin = std::max<int>(h, 4);
+        return QRect(x_ - margin, y_ - h - margin, w + 2 * margin + 2, h + 2 * margin);
+    }
+    // The part of the window that showed the echo before and shows it now.
+    void Changed() {
+        if (hwnd_ == nullptr)
+            return;
+        const QRect now = Area();
+        qwin_OverlayChanged(hwnd_, shownArea_.united(now));
+        shownArea_ = now;
+    }
+
+    // Draws the echo and the caret over the shown copy of the window's
+    // picture, whose top left is the client point origin, in the window's
+    // own text mode (opaque cells in its background colour, or none).
+    void Paint(QImage& shown, const QPoint& origin) {
+        if (globals == nullptr)
+            return;
+        Win2dImageDC dc(&shown);
+        if (Win2dDC* window = win2d_Services().WindowDC(window_)) {
+            dc.bkMode = window->bkMode;
+            dc.bkColor = window->bkColor;
+        }
+        const win2d_PortGuard guard(&dc);
+        const TextFontSpec& font = globals->DefaultTextFont;
+        win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
+        const auto x = static_cast<int16_t>(x_ - origin.x());
+        const auto y = static_cast<int16_t>(y_ - origin.y());
+        if (!text_.empty()) {
+            win2d_SetColor(globals->GetPenColor());
+            win2d_DrawCachedText(x, y, text_.c_str(), 0);
+        }
+        if (caretShown_) {
+            int16_t height = 0;
+            const int16_t column = CaretColumn(x, text_, text_.size(), &height);
+            CaretLine(column, y, height, caretColour_);
+        }
+    }
+
     int16_t window_;
+    HWND hwnd_;
     int16_t x_;
     int16_t y_;
     int16_t pixels_;
@@ -212,9 +241,7 @@ class Entry {
     Pt3D anchor_;
     std::string text_;
     bool caretShown_ = false;
-    int16_t caretColumn_ = 0;
-    int16_t caretY_ = 0;
-    int16_t caretHeight_ = 0;
+    QRect shownArea_;
 };
 
 }  // namespace
@@ -242,9 +269,6 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
     // The click that placed the anchor ends before the first key counts.
     while (win_PollMouseButton() != 0) {
     }
-    const AppState::KeyHook redrawHook = globals->GetRedrawDoneHook();
-    globals->SetRedrawDoneHook(NoteRedraw);
-    g_redrawn = false;
     entry.ShowCaret();
     g_lastSeen = win_EventState().LastMessage;
 
@@ -267,11 +291,8 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
                 key = TEXT_END_CLICK;
             done = true;
         } else if (!typed) {
-            const Win2dChangeHold hold;
             entry.Follow();
         } else if (button == 0 && gLeaveTool == 0 && key != TEXT_KEY_TAB) {
-            // The key's drawings reach the window as one change.
-            const Win2dChangeHold hold;
             entry.Follow();
             entry.Type(key);
         }
@@ -283,7 +304,6 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
             key = TEXT_END_CLICK_ELSEWHERE;
     }
     entry.HideCaret();
-    globals->SetRedrawDoneHook(redrawHook);
     if (window >= 0)
         win_ActivateWindow(window, 0);
     *out = entry.Text();

@@ -2,6 +2,8 @@
 // tools place a text where the user clicked and read it here, echoed
 // character by character at the click in the default text font with an XOR
 // caret behind it, following the point when the view is zoomed or panned.
+// The echo and the caret stand on the drawing window's overlay, over its
+// picture, which they never draw into.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,8 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
 void text_DrawCaret(int16_t x, int16_t y, const std::string& text);
 
 // What the entry tells its observers (tests and the benchmark): how many
-// times it drew the echo and the caret during the last entry.
+// times the echo changed (a key, or the anchor moving with the view) and the
+// caret was put up during the last entry.
 struct TextEntryCounts {
     int echoes = 0;
     int carets = 0;

@@ -187,6 +187,34 @@ TEST_F(WinCoreTest, TheBackingImageIsTheWindowsContextAndSurvivesAResize) {
     EXPECT_EQ(shown.pixelColor(3, 4), QColor(255, 0, 0));
 }
 
+// An overlay is drawn over what the widget shows, at client coordinates,
+// and never into the backing image; without it the widget shows the image.
+TEST_F(WinCoreTest, TheOverlayIsShownOverTheImageWithoutDrawingIntoIt) {
+    HWND w = MakeTop(0, 0, 40, 30);
+    Drain();
+    int painted = 0;
+    qwin_SetOverlay(w, [&](QImage& shown, const QPoint& origin) {
+        ++painted;
+        const QPoint at = QPoint(10, 12) - origin;
+        if (shown.rect().contains(at))
+            shown.setPixelColor(at, QColor(0, 0, 255));
+    });
+    qwin_OverlayChanged(w, QRect(8, 10, 5, 5));
+    Drain();
+    const auto grab = [w] {
+        return qwin_OuterWidget(w)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(grab().pixelColor(10, 12), QColor(0, 0, 255)) << "the overlay is not shown";
+    EXPECT_EQ(qwin_ShownImage(w).pixelColor(10, 12), QColor(0, 0, 255));
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(qwin_WindowImage(w)->pixelColor(10, 12), QColor(200, 200, 200)) << "drawn into the image";
+
+    qwin_SetOverlay(w, {});
+    Drain();
+    EXPECT_EQ(grab().pixelColor(10, 12), QColor(200, 200, 200)) << "the overlay is left on the window";
+    EXPECT_EQ(qwin_ShownImage(w).pixelColor(10, 12), QColor(200, 200, 200));
+}
+
 TEST_F(WinCoreTest, BeginPaintErasesWithTheClassBackgroundAndValidates) {
     HWND w = MakeTop(0, 0, 30, 30);
     Drain();

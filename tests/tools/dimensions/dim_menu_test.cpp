@@ -333,6 +333,36 @@ TEST_F(DimMenu, TheMarksFollowTheWeightAndEachKindsPrecision) {
     EXPECT_EQ(angular->GetPrecision(), 1);
 }
 
+// The dimension the marks come from: the selection set's records give it in
+// the order of selection; a record whose entity a tool deselected by its byte
+// is passed over; a dimension selected by its byte alone (no record) is found
+// in the model.
+TEST_F(DimMenu, TheMarksComeFromTheRecordsElseFromTheModel) {
+    ProbeDim* a = AddDim(DIM_KIND_HORIZONTAL, false);
+    ProbeDim* b = AddDim(DIM_KIND_VERTICAL, false);
+    ProbeDim* angular = AddDim(DIM_KIND_ANGULAR, false);
+    selection_Port().SetEntitySelected(*b, true);
+    selection_Port().SetEntitySelected(*a, true);
+    ASSERT_EQ(selection_Port().PickCount(), 2) << "the session keeps no selection records";
+    DimenClass* firstAngular = a;
+    EXPECT_EQ(dimtool_FirstSelectedDim(&firstAngular), b);
+    EXPECT_EQ(firstAngular, nullptr);
+
+    b->Flags().SetSelected(0);
+    EXPECT_EQ(dimtool_FirstSelectedDim(), a);
+
+    DeselectAll();
+    EXPECT_EQ(dimtool_FirstSelectedDim(), nullptr);
+    angular->Flags().SetSelected(1);
+    ASSERT_EQ(selection_Port().PickCount(), 0);
+    EXPECT_EQ(dimtool_FirstSelectedDim(&firstAngular), angular);
+    EXPECT_EQ(firstAngular, angular);
+    angular->SetPrecision(3);
+    dimtool_UpdateDimMenu();
+    EXPECT_TRUE(Checked(DIM_ANGULAR_MENU, 4));
+    angular->Flags().SetSelected(0);
+}
+
 // The choosers: a cancelled colour, weight or arrow size changes nothing; an
 // answered one changes the selection in one step (the arrow size from the
 // last selected dimension) or the defaults with their keys.

@@ -28,6 +28,7 @@
 #include "modeling/win2d/win2d_services.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/tools/text/text_support.h"
 
@@ -332,10 +333,8 @@ TEST_F(TextTools, TheEchoAndCaretShowWhileTypingAndFollowAZoom) {
     const Pt3D at(-30, 0, 0);
     int16_t x = 0, y = 0;
     PixelOf(at, &x, &y);
-    const auto picture = [] {
-        Win2dDC* dc = win2d_Services().WindowDC(globals->CurDrawWindow);
-        return dc != nullptr && dc->CanDraw() ? win2d_DCImage(*dc)->copy() : QImage();
-    };
+    // What the window shows: its picture with the echo's overlay over it.
+    const auto picture = [] { return qwin_ShownImage(win_TableWindow(globals->CurDrawWindow)); };
     const auto inkIn = [](const QImage& image, int left, int top, int right, int bottom) {
         const QRgb background = image.pixel(std::max(0, left - 40), std::max(0, top - 40));
         int ink = 0;
