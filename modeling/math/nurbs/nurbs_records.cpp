@@ -158,3 +158,59 @@ void Knots_RestoreEnds(int& knotCount, std::vector<double>& knots, std::vector<i
     knotCount += 2;
     Knots_Multiplicities(knots, NURBS_KNOT_TOL, mult);
 }
+
+namespace {
+
+NurbsFault knotFault(const std::vector<double>& knots, int count, int expected) {
+    if (count != expected || static_cast<int>(knots.size()) != count)
+        return NurbsFaultKnotCount;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(knots[i]))
+            return NurbsFaultKnotOrder;
+        if (i > 0 && knots[i] < knots[i - 1])
+            return NurbsFaultKnotOrder;
+    }
+    // A vector whose domain has no width cannot be evaluated.
+    if (count > 0 && !(knots.back() > knots.front()))
+        return NurbsFaultKnotOrder;
+    return NurbsFaultNone;
+}
+
+bool finitePoint(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+NurbsFault NurbsSurface_Fault(const NurbsSurface& s) {
+    if (s.uDegree < 1 || s.vDegree < 1 || s.uCount < 2 || s.vCount < 2 ||
+        static_cast<int>(s.points.size()) != s.uCount || static_cast<int>(s.weights.size()) != s.uCount)
+        return NurbsFaultShape;
+    for (int i = 0; i < s.uCount; ++i)
+        if (static_cast<int>(s.points[i].size()) != s.vCount || static_cast<int>(s.weights[i].size()) != s.vCount)
+            return NurbsFaultShape;
+    for (const auto& row : s.points)
+        for (const auto& p : row)
+            if (!finitePoint(p))
+                return NurbsFaultPoint;
+    for (const auto& row : s.weights)
+        for (double w : row)
+            if (!(w > 0.0) || !std::isfinite(w))
+                return NurbsFaultWeight;
+    if (NurbsFault f = knotFault(s.uKnots, s.uKnotCount, s.uCount + s.uDegree + 1))
+        return f;
+    return knotFault(s.vKnots, s.vKnotCount, s.vCount + s.vDegree + 1);
+}
+
+NurbsFault NurbsCurve_Fault(const NurbsCurve& c, bool reducedForm) {
+    if (c.degree < 1 || c.count < 2 || static_cast<int>(c.points.size()) != c.count ||
+        static_cast<int>(c.weights.size()) != c.count)
+        return NurbsFaultShape;
+    for (const auto& p : c.points)
+        if (!finitePoint(p))
+            return NurbsFaultPoint;
+    for (double w : c.weights)
+        if (!(w > 0.0) || !std::isfinite(w))
+            return NurbsFaultWeight;
+    return knotFault(c.knots, c.knotCount, c.count + c.degree + (reducedForm ? -1 : 1));
+}

@@ -122,3 +122,19 @@ void Knots_StripEnds(int p, int n, int& knotCount, std::vector<double>& knots, s
 // Reduced form back to full form when stripped is non-zero: the first and the last
 // knot are doubled.
 void Knots_RestoreEnds(int& knotCount, std::vector<double>& knots, std::vector<int>& mult, int stripped);
+
+// Why a record cannot be worked on, checked before any work starts.
+enum NurbsFault : int {
+    NurbsFaultNone = 0,
+    NurbsFaultShape = 1,      // a degree below 1, fewer than two points, arrays shorter than the counts
+    NurbsFaultPoint = 2,      // a control point that is not finite
+    NurbsFaultWeight = 3,     // a weight that is not above 0 or not finite
+    NurbsFaultKnotOrder = 4,  // knots that decrease or are not finite
+    NurbsFaultKnotCount = 5,  // a knot count other than points + degree + 1 (full form)
+};
+
+// The first fault of a record whose knot vectors are in the full form.
+NurbsFault NurbsSurface_Fault(const NurbsSurface& surface);
+// The first fault of a curve; reducedForm says which knot count is expected
+// (points + degree - 1 when set, points + degree + 1 otherwise).
+NurbsFault NurbsCurve_Fault(const NurbsCurve& curve, bool reducedForm);
