@@ -63,7 +63,9 @@ void deBoor(HPoint* q, int span, int p, const double* knots, double t) {
     }
 }
 
-constexpr int kStackPoints = 32;
+// Scratch for p + 1 homogeneous points lives on the stack up to this size (zeroing
+// a larger array costs more than the evaluation itself at low degrees).
+constexpr int kStackPoints = 8;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "modeling/math/nurbs/degree_elevate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -9,7 +10,8 @@ double divisorWeight(double w) {
     return std::fabs(w) < NURBS_EPSILON ? NURBS_EPSILON : w;
 }
 
-constexpr int kStack = 32;
+// Scratch for p + 1 homogeneous points lives on the stack up to this size.
+constexpr int kStack = 8;
 
 } // namespace
 
@@ -91,15 +93,48 @@ int NurbsCurve_Blossom(int homogeneous, const NurbsCurve& curve, const double* a
     return 0;
 }
 
+namespace {
+
+// Applies the blossom levels from..to (1-based) with the arguments args[0..] to the
+// homogeneous points q (control points span - p + 1 .. span + 1).
+void blossomLevels(HPoint* q, const double* k, int p, int span, int from, int to, const double* args) {
+    const int first = span - p + 1;
+    for (int r = from; r <= to; ++r) {
+        const double ur = args[r - from];
+        for (int l = span + 1; l >= first + r; --l) {
+            const double right = k[l + p - r];
+            double d = right - k[l - 1];
+            if (d < NURBS_EPSILON)
+                d = NURBS_EPSILON;
+            const double a = (right - ur) / d;
+            HPoint& x = q[l - first];
+            const HPoint& y = q[l - 1 - first];
+            x.x = a * y.x + (1.0 - a) * x.x;
+            x.y = a * y.y + (1.0 - a) * x.y;
+            x.z = a * y.z + (1.0 - a) * x.z;
+            x.w = a * y.w + (1.0 - a) * x.w;
+        }
+    }
+}
+
+} // namespace
+
 int NurbsCurve_ElevatePoints(const NurbsCurve& source, NurbsCurve& destination) {
     const int p = source.degree;
     const int q = p + 1;
     const int m2 = static_cast<int>(destination.knots.size());
     const double* k2 = destination.knots.data();
     const int* mult2 = destination.mult.data();
-    std::vector<double> args;
+    const double* k = source.knots.data();
+    // prefix[r] holds the points after the first r arguments of a point's
+    // blossoms; each blossom leaving out argument r starts from prefix[r], since
+    // the blossom does not depend on the order of its arguments.
+    std::vector<HPoint> prefix, work;
+    std::vector<double> rest;
     try {
-        args.resize(static_cast<size_t>(p) + 1);
+        prefix.resize(static_cast<size_t>(q + 1) * q);
+        work.resize(static_cast<size_t>(q));
+        rest.resize(static_cast<size_t>(q));
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -108,25 +143,42 @@ int NurbsCurve_ElevatePoints(const NurbsCurve& source, NurbsCurve& destination) 
         if (i + 1 >= m2 || mult2[i + 1] == 0)
             continue;
         int out = 0;
-        const int span = Knots_FindSpan(k2[i], source.knots.data(), source.mult.data(), p, source.count, out);
+        const int span = Knots_FindSpan(k2[i], k, source.mult.data(), p, source.count, out);
+        const int firstPoint = span - p + 1;
         for (int j = 0; j <= q; ++j) {
             const int g = i - p + j;
             if (g <= last || g < 0 || g >= destination.count)
                 continue;
+            const double* args = k2 + g; // the q arguments k'[g .. g + p]
+            HPoint* p0 = prefix.data();
+            for (int l = 0; l <= p; ++l) {
+                const Pt3D& c = source.points[firstPoint + l];
+                const double w = source.rational ? source.weights[firstPoint + l] : 1.0;
+                p0[l] = source.rational ? HPoint{c.x * w, c.y * w, c.z * w, w} : HPoint{c.x, c.y, c.z, 1.0};
+            }
+            for (int r = 1; r <= p; ++r) {
+                HPoint* dst = prefix.data() + static_cast<size_t>(r) * q;
+                std::copy(dst - q, dst, dst);
+                blossomLevels(dst, k, p, span, r, r, args + r - 1);
+            }
             double sx = 0.0, sy = 0.0, sz = 0.0, sw = 0.0;
-            for (int r = 1; r <= q; ++r) {
-                int a = 0;
-                for (int l = 0; l <= p; ++l)
-                    if (l != r - 1)
-                        args[a++] = k2[g + l];
-                Pt3D pt;
-                double w = 1.0;
-                if (NurbsCurve_Blossom(1, source, args.data(), span, pt, w))
-                    return 1;
-                sx += pt.x;
-                sy += pt.y;
-                sz += pt.z;
-                sw += w;
+            for (int r = 0; r <= p; ++r) {
+                // Leave out argument r: the first r arguments are in prefix[r],
+                // the remaining p - r follow.
+                const HPoint* base = prefix.data() + static_cast<size_t>(r) * q;
+                const HPoint* h = base;
+                if (r < p) {
+                    std::copy(base, base + q, work.begin());
+                    for (int a = r + 1; a <= p; ++a)
+                        rest[a - r - 1] = args[a];
+                    blossomLevels(work.data(), k, p, span, r + 1, p, rest.data());
+                    h = work.data();
+                }
+                const HPoint& res = h[p];
+                sx += res.x;
+                sy += res.y;
+                sz += res.z;
+                sw += source.rational ? res.w : 1.0;
             }
             sx /= q;
             sy /= q;
