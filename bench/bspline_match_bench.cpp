@@ -66,7 +66,8 @@ Handle(Geom_BSplineSurface) Kernel(const NurbsSurface& s) {
     for (int i = 0; i < s.uCount; ++i)
         for (int j = 0; j < s.vCount; ++j)
             poles.SetValue(i + 1, j + 1, gp_Pnt(s.points[i][j].x, s.points[i][j].y, s.points[i][j].z));
-    auto knots = [](const std::vector<double>& reduced, TColStd_Array1OfReal*& k, TColStd_Array1OfInteger*& m) {
+    auto knots = [](const std::vector<double>& reduced, TColStd_Array1OfReal*& k,
+                    TColStd_Array1OfInteger*& m) {
         std::vector<double> distinct;
         std::vector<int> mult;
         for (double v : reduced) {
@@ -98,7 +99,7 @@ Handle(Geom_BSplineSurface) Kernel(const NurbsSurface& s) {
     return g;
 }
 
-bool SameSurface(const NurbsSurface& ours, const Handle(Geom_BSplineSurface)& ref) {
+bool SameSurface(const NurbsSurface& ours, const Handle(Geom_BSplineSurface) & ref) {
     for (int a = 0; a < 10; ++a)
         for (int b = 0; b < 10; ++b) {
             const double u = a / 9.0, v = b / 9.0;
@@ -119,7 +120,8 @@ void InsertKnotVsInsertUKnot(benchmark::State& state) {
     NurbsSurface_InsertKnot(0, once, 0.43);
     Handle(Geom_BSplineSurface) kOnce = Handle(Geom_BSplineSurface)::DownCast(k->Copy());
     kOnce->InsertUKnot(0.43, 1, 1e-9);
-    if (!bench::Agree(state, SameSurface(once, kOnce) && once.uCount == kOnce->NbUPoles(), "the inserted surface"))
+    if (!bench::Agree(state, SameSurface(once, kOnce) && once.uCount == kOnce->NbUPoles(),
+                      "the inserted surface"))
         return;
     const bench::Totals t = bench::Interleaved(
         state,
@@ -207,7 +209,7 @@ void MatchG2(benchmark::State& state) {
     state.counters["code"] = code;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(InsertKnotVsInsertUKnot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ElevateVsIncreaseDegree)->Unit(benchmark::kMicrosecond);

@@ -67,7 +67,7 @@ void deBoor(HPoint* q, int span, int p, const double* knots, double t) {
 // a larger array costs more than the evaluation itself at low degrees).
 constexpr int kStackPoints = 8;
 
-} // namespace
+}  // namespace
 
 int NurbsCurve_PointAt(int rational, int p, int n, const Pt3D* points, const double* weights,
                        const double* knots, const int* mult, double t, Pt3D& point, double& weight) {
@@ -142,7 +142,7 @@ void derivativeInPlace(int a, int span, int p, HPoint* q, const double* knots, d
     }
 }
 
-} // namespace
+}  // namespace
 
 int Bspl_HomogeneousDerivative(int a, int span, int p, const HPoint* hpoints, const double* knots, double t,
                                HPoint& result) {
@@ -221,9 +221,10 @@ int surfaceDerivative(int side, const NurbsSurface& s, SurfParam uv, int b, int 
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int NurbsSurface_Derivative(int side, const NurbsSurface& surface, SurfParam uv, int b, int c, HPoint& result) {
+int NurbsSurface_Derivative(int side, const NurbsSurface& surface, SurfParam uv, int b, int c,
+                            HPoint& result) {
     return surfaceDerivative(side, surface, uv, b, c, result, true);
 }
 

@@ -33,7 +33,8 @@ int Bspl_HomogeneousDerivative(int a, int span, int p, const Pt3D* points, const
 // for a vanishing derivative on a collapsed edge: the parameter along the boundary
 // is moved off an exact 0 or 1 and the derivative evaluated once more (result 4).
 // 0 or 4 is success.
-int NurbsSurface_Derivative(int side, const NurbsSurface& surface, SurfParam uv, int b, int c, HPoint& result);
+int NurbsSurface_Derivative(int side, const NurbsSurface& surface, SurfParam uv, int b, int c,
+                            HPoint& result);
 
 // Moves the along-boundary parameter of uv off an exact 0 or 1 by width / 4.
 // 1 when it moved the value.

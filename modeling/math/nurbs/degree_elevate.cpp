@@ -13,7 +13,7 @@ double divisorWeight(double w) {
 // Scratch for p + 1 homogeneous points lives on the stack up to this size.
 constexpr int kStack = 8;
 
-} // namespace
+}  // namespace
 
 int Knots_ElevationInserts(const NurbsCurve& curve) {
     const int p = curve.degree;
@@ -117,7 +117,7 @@ void blossomLevels(HPoint* q, const double* k, int p, int span, int from, int to
     }
 }
 
-} // namespace
+}  // namespace
 
 int NurbsCurve_ElevatePoints(const NurbsCurve& source, NurbsCurve& destination) {
     const int p = source.degree;
@@ -149,7 +149,7 @@ int NurbsCurve_ElevatePoints(const NurbsCurve& source, NurbsCurve& destination) 
             const int g = i - p + j;
             if (g <= last || g < 0 || g >= destination.count)
                 continue;
-            const double* args = k2 + g; // the q arguments k'[g .. g + p]
+            const double* args = k2 + g;  // the q arguments k'[g .. g + p]
             HPoint* p0 = prefix.data();
             for (int l = 0; l <= p; ++l) {
                 const Pt3D& c = source.points[firstPoint + l];
@@ -267,7 +267,8 @@ int NurbsSurface_ElevateDegree(int direction, const NurbsSurface& source, NurbsS
         d.uKnotCount = static_cast<int>(d.uKnots.size());
         d.vKnotCount = static_cast<int>(d.vKnots.size());
         d.points.assign(static_cast<size_t>(d.uCount), std::vector<Pt3D>(static_cast<size_t>(d.vCount)));
-        d.weights.assign(static_cast<size_t>(d.uCount), std::vector<double>(static_cast<size_t>(d.vCount), 1.0));
+        d.weights.assign(static_cast<size_t>(d.uCount),
+                         std::vector<double>(static_cast<size_t>(d.vCount), 1.0));
         const int lines = inU ? source.vCount : source.uCount;
         for (int l = 0; l < lines; ++l) {
             for (int k = 0; k < work.count; ++k) {

@@ -11,8 +11,9 @@ double floorEps(double d) {
 // Boehm insertion of t into the line of n points (Cartesian, with weights when
 // rational) of degree p over the reduced knots K with span s and multiplicity mult.
 // Writes n + 1 points and weights into outPoints / outWeights.
-void insertIntoLine(int p, int n, int rational, const double* K, int s, int mult, double t, const Pt3D* points,
-                    const double* weights, HPoint* scratch, Pt3D* outPoints, double* outWeights) {
+void insertIntoLine(int p, int n, int rational, const double* K, int s, int mult, double t,
+                    const Pt3D* points, const double* weights, HPoint* scratch, Pt3D* outPoints,
+                    double* outWeights) {
     const int first = s - p + 1;
     const int last = s - mult + 1;
     for (int j = first; j <= last; ++j) {
@@ -57,7 +58,7 @@ void insertKnotValue(std::vector<double>& knots, int s, double t) {
     knots.insert(knots.begin() + s + 1, t);
 }
 
-} // namespace
+}  // namespace
 
 int NurbsCurve_InsertKnot(NurbsCurve& curve, double t) {
     int s = 0, mult = 0;

@@ -28,7 +28,7 @@ bool allocate(LsqMatrix& m, int rows, int cols) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int LSQ_AllocMatrices(int rows, int cols, int rhsCols, LsqMatrix& matrix, LsqMatrix& rhs, LsqMatrix& result) {
     if (!allocate(matrix, rows, cols) || !allocate(rhs, rows, rhsCols) || !allocate(result, cols, rhsCols))
@@ -90,7 +90,8 @@ int LSQ_BackSubstitute(int n, const LsqMatrix& matrix, const LsqMatrix& rhs, Lsq
     return 0;
 }
 
-void LSQ_Fit2(const HPoint& a, const HPoint& b, const HPoint& c, double& alpha, double& beta, HPoint& projection) {
+void LSQ_Fit2(const HPoint& a, const HPoint& b, const HPoint& c, double& alpha, double& beta,
+              HPoint& projection) {
     auto dot = [](const HPoint& p, const HPoint& q) { return p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w; };
     const double aa = dot(a, a), ab = dot(a, b), ac = dot(a, c), bb = dot(b, b), bc = dot(b, c);
     double det = aa * bb - ab * ab;

@@ -31,4 +31,5 @@ int LSQ_BackSubstitute(int n, const LsqMatrix& matrix, const LsqMatrix& rhs, Lsq
 
 // Least-squares coefficients of c in the span of a and b over four components;
 // projection = alpha * a + beta * b. A near-zero determinant is floored at NURBS_EPSILON.
-void LSQ_Fit2(const HPoint& a, const HPoint& b, const HPoint& c, double& alpha, double& beta, HPoint& projection);
+void LSQ_Fit2(const HPoint& a, const HPoint& b, const HPoint& c, double& alpha, double& beta,
+              HPoint& projection);

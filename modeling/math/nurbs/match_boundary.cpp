@@ -66,10 +66,18 @@ int GrevilleSet_Compute(GrevilleSet& set) {
 
 void Match_SideParam(int side, double t, const NurbsSurface& s, SurfParam& uv) {
     switch (side) {
-    case 0: uv = SurfParam{t, s.vKnots[s.vDegree - 1]}; break;
-    case 1: uv = SurfParam{t, s.vKnots[s.vKnotCount - s.vDegree]}; break;
-    case 2: uv = SurfParam{s.uKnots[s.uDegree - 1], t}; break;
-    default: uv = SurfParam{s.uKnots[s.uKnotCount - s.uDegree], t}; break;
+        case 0:
+            uv = SurfParam{t, s.vKnots[s.vDegree - 1]};
+            break;
+        case 1:
+            uv = SurfParam{t, s.vKnots[s.vKnotCount - s.vDegree]};
+            break;
+        case 2:
+            uv = SurfParam{s.uKnots[s.uDegree - 1], t};
+            break;
+        default:
+            uv = SurfParam{s.uKnots[s.uKnotCount - s.uDegree], t};
+            break;
     }
 }
 
@@ -91,17 +99,19 @@ int Match_SamplePoints(const GrevilleSet& set, int side, const NurbsSurface& s, 
 
 namespace {
 
-bool boundaryPoint(const NurbsSurface& reference, const NurbsCurve& boundary, double t, SurfParam& uv, Pt3D& p) {
+bool boundaryPoint(const NurbsSurface& reference, const NurbsCurve& boundary, double t, SurfParam& uv,
+                   Pt3D& p) {
     Pt3D c;
     double w = 1.0;
     if (NurbsCurve_PointAt(boundary.rational, boundary.degree, boundary.count, boundary.points.data(),
-                           boundary.weights.data(), boundary.knots.data(), boundary.mult.data(), t, c, w) == 1)
+                           boundary.weights.data(), boundary.knots.data(), boundary.mult.data(), t, c,
+                           w) == 1)
         return false;
     uv = SurfParam{c.x, c.y};
     return NurbsSurface_PointAt(reference, uv.u, uv.v, p, w) != 1;
 }
 
-} // namespace
+}  // namespace
 
 int Match_RefineClosest(const NurbsSurface& reference, const NurbsCurve& boundary, double ta, double tb,
                         const Pt3D& pa, const Pt3D& pb, const Pt3D& target, double tol, SurfParam& uv) {
@@ -207,8 +217,8 @@ int Match_ProjectToBoundary(double tol, const NurbsSurface& reference, const Nur
                 other = best - 1;
             if (other >= 0) {
                 SurfParam uv;
-                if (Match_RefineClosest(reference, boundary, ts[best], ts[other], ps[best], ps[other], x, tol / 10.0,
-                                        uv) == 0)
+                if (Match_RefineClosest(reference, boundary, ts[best], ts[other], ps[best], ps[other], x,
+                                        tol / 10.0, uv) == 0)
                     params[l] = uv;
             }
         }

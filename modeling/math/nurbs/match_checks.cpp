@@ -42,7 +42,7 @@ bool alongU(int side) {
     return side == 0 || side == 1;
 }
 
-} // namespace
+}  // namespace
 
 void Match_NormalCosine(int side, const NurbsSurface& r, SurfParam uvR, const NurbsSurface& o, SurfParam uvO,
                         double& cos) {
@@ -67,8 +67,8 @@ void Match_NormalCosine(int side, const NurbsSurface& r, SurfParam uvR, const Nu
         cos = 1.0;
 }
 
-void Match_CurvatureDifference(double cosTol, int side, const NurbsSurface& r, SurfParam uvR, const NurbsSurface& o,
-                               SurfParam uvO, double& diff) {
+void Match_CurvatureDifference(double cosTol, int side, const NurbsSurface& r, SurfParam uvR,
+                               const NurbsSurface& o, SurfParam uvO, double& diff) {
     HPoint ru, rv, ruu, ruv, rvv, o0, oc, occ;
     NurbsSurface_Derivative(side, r, uvR, 1, 0, ru);
     NurbsSurface_Derivative(side, r, uvR, 0, 1, rv);
@@ -86,8 +86,9 @@ void Match_CurvatureDifference(double cosTol, int side, const NurbsSurface& r, S
     double a = 0.0, b = 0.0;
     HPoint proj;
     LSQ_Fit2(ru, rv, oc, a, b, proj);
-    const HPoint c{a * a * ruu.x + 2 * a * b * ruv.x + b * b * rvv.x, a * a * ruu.y + 2 * a * b * ruv.y + b * b * rvv.y,
-                   a * a * ruu.z + 2 * a * b * ruv.z + b * b * rvv.z, a * a * ruu.w + 2 * a * b * ruv.w + b * b * rvv.w};
+    const HPoint c{
+        a * a * ruu.x + 2 * a * b * ruv.x + b * b * rvv.x, a * a * ruu.y + 2 * a * b * ruv.y + b * b * rvv.y,
+        a * a * ruu.z + 2 * a * b * ruv.z + b * b * rvv.z, a * a * ruu.w + 2 * a * b * ruv.w + b * b * rvv.w};
     const Pt3D p0 = cart(o0);
     const double k1 = curvature(sub(cart(add(o0, proj)), p0), sub(cart(add(o0, c)), p0));
     const double k2 = curvature(sub(cart(add(o0, oc)), p0), sub(cart(add(o0, occ)), p0));
@@ -111,9 +112,9 @@ namespace {
 // The shared part of both checks: check points, worst candidate, span to split.
 // measure(i) returns the badness of check point i and whether it is a candidate.
 template <class Measure>
-int checkSide(const NurbsContext& context, double tol, int side, const GrevilleSet& set, const NurbsSurface& o,
-              const NurbsSurface& r, const NurbsCurve& boundaryR, int direction, int& notConverged,
-              SurfParam& knotPos, bool smallerIsWorse, Measure measure) {
+int checkSide(const NurbsContext& context, double tol, int side, const GrevilleSet& set,
+              const NurbsSurface& o, const NurbsSurface& r, const NurbsCurve& boundaryR, int direction,
+              int& notConverged, SurfParam& knotPos, bool smallerIsWorse, Measure measure) {
     const int count = set.count - 1;
     notConverged = 0;
     if (count <= 0)
@@ -175,7 +176,7 @@ int checkSide(const NurbsContext& context, double tol, int side, const GrevilleS
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int Match_CheckG1(const NurbsContext& context, double tol, double cosTol, int side, const GrevilleSet& set,
                   const NurbsSurface& o, const NurbsSurface& r, const NurbsCurve& boundaryR, int direction,
@@ -190,8 +191,8 @@ int Match_CheckG1(const NurbsContext& context, double tol, double cosTol, int si
 }
 
 int Match_CheckG2(const NurbsContext& context, double tol, double cosTol, double curvTol, int side,
-                  const GrevilleSet& set, const NurbsSurface& o, const NurbsSurface& r, const NurbsCurve& boundaryR,
-                  int direction, int& notConverged, SurfParam& knotPos) {
+                  const GrevilleSet& set, const NurbsSurface& o, const NurbsSurface& r,
+                  const NurbsCurve& boundaryR, int direction, int& notConverged, SurfParam& knotPos) {
     return checkSide(context, tol, side, set, o, r, boundaryR, direction, notConverged, knotPos, false,
                      [&](SurfParam uvR, SurfParam uvO, double& value) {
                          double d = 0.0;

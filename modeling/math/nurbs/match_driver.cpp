@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
-void Match_StripOrRestoreKnots(NurbsContext& ctx, int restore, NurbsSurface& s, NurbsCurve& cs, NurbsSurface& r,
-                               NurbsCurve& cr) {
+void Match_StripOrRestoreKnots(NurbsContext& ctx, int restore, NurbsSurface& s, NurbsCurve& cs,
+                               NurbsSurface& r, NurbsCurve& cr) {
     int* f = ctx.stripFlags;
     if (!restore) {
         Knots_StripEnds(s.uDegree, s.uCount, s.uKnotCount, s.uKnots, s.uMult, f[0]);
@@ -40,7 +40,7 @@ void shiftNet(NurbsSurface& s, double dx, double dy, double dz) {
         }
 }
 
-} // namespace
+}  // namespace
 
 void Match_CentreNets(NurbsSurface& r, NurbsSurface& s, Pt3D& centre) {
     Pt3D lo = r.points[0][0], hi = lo;
@@ -99,7 +99,7 @@ int runPhase(NurbsContext& ctx, const char* label, int limit, int side, bool fir
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int Match_Surfaces(NurbsContext& ctx, int mode, double tol, double cosTol, double curvTol, NurbsSurface& s,
                    NurbsCurve& cs, NurbsSurface& r, NurbsCurve& cr, NurbsSurface& o) {

@@ -30,10 +30,22 @@ bool alongU(int side) {
 // Position of row k, element i of the side in the point array.
 void rowIndex(int side, const NurbsSurface& o, int k, int i, int& r, int& c) {
     switch (side) {
-    case 0: r = i; c = k; break;
-    case 1: r = i; c = o.vCount - 1 - k; break;
-    case 2: r = k; c = i; break;
-    default: r = o.uCount - 1 - k; c = i; break;
+        case 0:
+            r = i;
+            c = k;
+            break;
+        case 1:
+            r = i;
+            c = o.vCount - 1 - k;
+            break;
+        case 2:
+            r = k;
+            c = i;
+            break;
+        default:
+            r = o.uCount - 1 - k;
+            c = i;
+            break;
     }
 }
 
@@ -67,7 +79,8 @@ int solveTargets(GrevilleSet& set, MatchWork& work) {
     const int n = set.count;
     if (LSQ_AllocMatrices(n, n, 4, work.matrix, work.rhs, work.result))
         return 1;
-    Bspl_CollocationMatrix(n, set.params.data(), set.knots.data(), set.knotCount, set.degree, work.matrix.data);
+    Bspl_CollocationMatrix(n, set.params.data(), set.knots.data(), set.knotCount, set.degree,
+                           work.matrix.data);
     for (int i = 0; i < n; ++i) {
         work.rhs.at(i, 0) = work.targets[i].x;
         work.rhs.at(i, 1) = work.targets[i].y;
@@ -89,7 +102,7 @@ int fillSet(int side, const NurbsSurface& o, GrevilleSet& set) {
     return GrevilleSet_Compute(set);
 }
 
-} // namespace
+}  // namespace
 
 void Match_ExtractBoundaryRows(int both, int side, const NurbsSurface& o, std::vector<HPoint> rows[3]) {
     const int n = alongCount(side, o);
@@ -139,7 +152,7 @@ HPoint axpy(const HPoint& x, double a, const HPoint& d) {
     return HPoint{x.x + a * d.x, x.y + a * d.y, x.z + a * d.z, x.w + a * d.w};
 }
 
-} // namespace
+}  // namespace
 
 void Match_UpdateRowG1(int side, const NurbsSurface& o, int n, const HPoint* d, std::vector<HPoint> rows[3]) {
     const std::vector<double>* K = nullptr;
@@ -171,8 +184,9 @@ void Match_UpdateRowG2(int side, const NurbsSurface& o, int n, const HPoint* d, 
             const double e = (K[p + 1] - K[1]) / p;
             const double g = (K[p] - K[1]) / (p - 1);
             const double s = e / f;
-            rows[2][i] = HPoint{r1.x + (r1.x - r0.x) * s + e * g * d[i].x, r1.y + (r1.y - r0.y) * s + e * g * d[i].y,
-                                r1.z + (r1.z - r0.z) * s + e * g * d[i].z, r1.w + (r1.w - r0.w) * s + e * g * d[i].w};
+            rows[2][i] =
+                HPoint{r1.x + (r1.x - r0.x) * s + e * g * d[i].x, r1.y + (r1.y - r0.y) * s + e * g * d[i].y,
+                       r1.z + (r1.z - r0.z) * s + e * g * d[i].z, r1.w + (r1.w - r0.w) * s + e * g * d[i].w};
         } else {
             double e = (K[cn + p - 2] - K[cn - 2]) / p;
             if (std::fabs(e) < NURBS_EPSILON)
@@ -180,8 +194,9 @@ void Match_UpdateRowG2(int side, const NurbsSurface& o, int n, const HPoint* d, 
             const double f = (K[cn + p - 3] - K[cn - 3]) / p;
             const double g = (K[cn + p - 3] - K[cn - 2]) / (p - 1);
             const double s = f / e;
-            rows[2][i] = HPoint{r1.x - (r0.x - r1.x) * s + f * g * d[i].x, r1.y - (r0.y - r1.y) * s + f * g * d[i].y,
-                                r1.z - (r0.z - r1.z) * s + f * g * d[i].z, r1.w - (r0.w - r1.w) * s + f * g * d[i].w};
+            rows[2][i] =
+                HPoint{r1.x - (r0.x - r1.x) * s + f * g * d[i].x, r1.y - (r0.y - r1.y) * s + f * g * d[i].y,
+                       r1.z - (r0.z - r1.z) * s + f * g * d[i].z, r1.w - (r0.w - r1.w) * s + f * g * d[i].w};
         }
     }
 }
@@ -213,8 +228,8 @@ int Match_WriteRow(int side, int k, NurbsSurface& o, int n, const HPoint* row, i
     return bad ? 2 : 0;
 }
 
-int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, NurbsSurface& o, const NurbsSurface& r,
-                 const NurbsCurve& boundaryR) {
+int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, NurbsSurface& o,
+                 const NurbsSurface& r, const NurbsCurve& boundaryR) {
     if (reuseSamples != 1) {
         if (const int code = fillSet(side, o, set))
             return code;
@@ -247,8 +262,8 @@ int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, Nurbs
     return w == 1 ? 1 : 0;
 }
 
-int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSurface& o, const NurbsSurface& r,
-                 const NurbsCurve& boundaryR) {
+int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSurface& o,
+                 const NurbsSurface& r, const NurbsCurve& boundaryR) {
     if (iteration != 1) {
         if (const int code = fillSet(side, o, set))
             return code;
@@ -276,9 +291,10 @@ int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSur
         double a = 0.0, b = 0.0;
         HPoint proj;
         LSQ_Fit2(ru, rv, oc, a, b, proj);
-        work.targets[i] =
-            HPoint{a * a * ruu.x + 2 * a * b * ruv.x + b * b * rvv.x, a * a * ruu.y + 2 * a * b * ruv.y + b * b * rvv.y,
-                   a * a * ruu.z + 2 * a * b * ruv.z + b * b * rvv.z, a * a * ruu.w + 2 * a * b * ruv.w + b * b * rvv.w};
+        work.targets[i] = HPoint{a * a * ruu.x + 2 * a * b * ruv.x + b * b * rvv.x,
+                                 a * a * ruu.y + 2 * a * b * ruv.y + b * b * rvv.y,
+                                 a * a * ruu.z + 2 * a * b * ruv.z + b * b * rvv.z,
+                                 a * a * ruu.w + 2 * a * b * ruv.w + b * b * rvv.w};
     }
     if (const int code = solveTargets(set, work))
         return code;

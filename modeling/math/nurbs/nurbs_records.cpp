@@ -180,14 +180,15 @@ bool finitePoint(const Pt3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-} // namespace
+}  // namespace
 
 NurbsFault NurbsSurface_Fault(const NurbsSurface& s) {
     if (s.uDegree < 1 || s.vDegree < 1 || s.uCount < 2 || s.vCount < 2 ||
         static_cast<int>(s.points.size()) != s.uCount || static_cast<int>(s.weights.size()) != s.uCount)
         return NurbsFaultShape;
     for (int i = 0; i < s.uCount; ++i)
-        if (static_cast<int>(s.points[i].size()) != s.vCount || static_cast<int>(s.weights[i].size()) != s.vCount)
+        if (static_cast<int>(s.points[i].size()) != s.vCount ||
+            static_cast<int>(s.weights[i].size()) != s.vCount)
             return NurbsFaultShape;
     for (const auto& row : s.points)
         for (const auto& p : row)

@@ -4,6 +4,7 @@
 #include "modeling/math/nurbs/knot_insert.h"
 #include "tests/math/nurbs/nurbs_fixtures.h"
 
+#include <gtest/gtest.h>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -11,15 +12,14 @@
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
-#include <gtest/gtest.h>
 
 using namespace nurbs_test;
 
 namespace {
 
 // Distinct knots and multiplicities of the full vector of a reduced one.
-void kernelKnots(const std::vector<double>& reduced, Handle(TColStd_HArray1OfReal)& knots,
-                 Handle(TColStd_HArray1OfInteger)& mults) {
+void kernelKnots(const std::vector<double>& reduced, Handle(TColStd_HArray1OfReal) & knots,
+                 Handle(TColStd_HArray1OfInteger) & mults) {
     std::vector<double> full;
     full.push_back(reduced.front());
     full.insert(full.end(), reduced.begin(), reduced.end());
@@ -78,7 +78,8 @@ Handle(Geom_BSplineCurve) toKernel(const NurbsCurve& c) {
 }
 
 double gap(const Pt3D& a, const gp_Pnt& b) {
-    return std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) + (a.z - b.Z()) * (a.z - b.Z()));
+    return std::sqrt((a.x - b.X()) * (a.x - b.X()) + (a.y - b.Y()) * (a.y - b.Y()) +
+                     (a.z - b.Z()) * (a.z - b.Z()));
 }
 
 NurbsCurve randomCurve(std::mt19937& rng, int p, int n, bool rational) {
@@ -167,4 +168,4 @@ TEST(NurbsKernel, ElevationGivesTheKernelsPolesOneForOne) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -55,8 +55,9 @@ TEST(NurbsInsert, RefusalsTable) {
     EXPECT_EQ(s.uCount, 5);
     EXPECT_EQ(s.vCount, 7);
     for (int k = 0; k <= 10; ++k)
-        EXPECT_LT(distance(surfacePoint(s, k / 10.0, 1 - k / 10.0), surfacePoint(before, k / 10.0, 1 - k / 10.0)),
-                  1e-12);
+        EXPECT_LT(
+            distance(surfacePoint(s, k / 10.0, 1 - k / 10.0), surfacePoint(before, k / 10.0, 1 - k / 10.0)),
+            1e-12);
 }
 
 TEST(NurbsInsert, RationalQuarterCircleStaysOnTheCircle) {
@@ -209,7 +210,8 @@ TEST(NurbsElevate, CurveKnotsAndShapeTable) {
         EXPECT_EQ(dst.knots, c.elevated) << c.name;
         EXPECT_EQ(dst.count, static_cast<int>(c.elevated.size()) - c.p) << c.name;
         for (int k = 0; k <= 40; ++k)
-            EXPECT_LT(distance(curvePoint(dst, k / 40.0), curvePoint(src, k / 40.0)), 1e-12) << c.name << " " << k;
+            EXPECT_LT(distance(curvePoint(dst, k / 40.0), curvePoint(src, k / 40.0)), 1e-12)
+                << c.name << " " << k;
     }
 }
 
@@ -246,4 +248,4 @@ TEST(NurbsElevate, SurfaceKeepsWeightsAndTheOtherDirection) {
         EXPECT_LT(distance(surfacePoint(d, k / 10.0, 0.37), surfacePoint(s, k / 10.0, 0.37)), 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ struct SpanCase {
     double t;
     int span;
     int outOfRange;
-    int multiplicity; // -1: out of range
+    int multiplicity;  // -1: out of range
 };
 
 TEST(NurbsKnots, SpanAndMultiplicityTable) {
@@ -174,4 +174,4 @@ TEST(NurbsEval, CollapsedEdgeFallsBackOffTheCorner) {
     EXPECT_EQ(NurbsSurface_Derivative(0, s, SurfParam{0.5, 0}, 0, 1, dv), 0);
 }
 
-} // namespace
+}  // namespace

@@ -68,11 +68,9 @@ TEST(NurbsMatchBoundary, SideTable) {
         Pt3D a, b;
         int side;
     } cases[] = {
-        {{0.02, 0.5, 0}, {0.03, 0.7, 0}, 2},
-        {{0.5, 0.98, 0}, {0.6, 0.99, 0}, 1},
-        {{0.98, 0.3, 0}, {0.99, 0.6, 0}, 3},
-        {{0.4, 0.01, 0}, {0.6, 0.0, 0}, 0},
-        {{0.1, 0.1, 0}, {0.1, 0.1, 0}, 0}, // a tie goes to the v side
+        {{0.02, 0.5, 0}, {0.03, 0.7, 0}, 2}, {{0.5, 0.98, 0}, {0.6, 0.99, 0}, 1},
+        {{0.98, 0.3, 0}, {0.99, 0.6, 0}, 3}, {{0.4, 0.01, 0}, {0.6, 0.0, 0}, 0},
+        {{0.1, 0.1, 0}, {0.1, 0.1, 0}, 0},  // a tie goes to the v side
     };
     for (const auto& c : cases) {
         int side = -1;
@@ -198,7 +196,8 @@ TEST(NurbsMatchDriver, CreasedBicubicsTable) {
             EXPECT_EQ(code, 0);
             for (int k = 1; k < 10; ++k) {
                 double diff = 1;
-                Match_CurvatureDifference(kCos1, 2, p.r, SurfParam{1, k / 10.0}, o, SurfParam{0, k / 10.0}, diff);
+                Match_CurvatureDifference(kCos1, 2, p.r, SurfParam{1, k / 10.0}, o, SurfParam{0, k / 10.0},
+                                          diff);
                 EXPECT_LE(diff, 0.01) << k;
             }
         }
@@ -273,4 +272,4 @@ TEST(NurbsMatchDriver, ModesLimitsAndRationalReference) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -35,9 +35,9 @@ inline NurbsSurface makeSurface(int pu, int pv, const std::vector<std::vector<Pt
     s.vCount = static_cast<int>(grid[0].size());
     s.points = grid;
     s.rational = weights.empty() ? 0 : 1;
-    s.weights = weights.empty() ? std::vector<std::vector<double>>(grid.size(),
-                                                                   std::vector<double>(grid[0].size(), 1.0))
-                                : weights;
+    s.weights = weights.empty()
+                    ? std::vector<std::vector<double>>(grid.size(), std::vector<double>(grid[0].size(), 1.0))
+                    : weights;
     s.uKnots = uKnots;
     s.vKnots = vKnots;
     s.uKnotCount = static_cast<int>(uKnots.size());
@@ -56,8 +56,8 @@ inline std::vector<double> randomClampedKnots(std::mt19937& rng, int p, int n) {
     const int interior = n - p - 1;
     std::vector<double> in;
     for (int i = 0; i < interior; ++i)
-        in.push_back((i + 1.0) / (interior + 1.0) + std::uniform_real_distribution<double>(-0.3, 0.3)(rng) /
-                                                        (interior + 1.0));
+        in.push_back((i + 1.0) / (interior + 1.0) +
+                     std::uniform_real_distribution<double>(-0.3, 0.3)(rng) / (interior + 1.0));
     for (double v : in)
         k.push_back(v);
     for (int i = 0; i < p; ++i)
@@ -74,11 +74,13 @@ inline NurbsSurface randomSurface(std::mt19937& rng, int pu, int pv, int nu, int
         weights.assign(nu, std::vector<double>(nv, 1.0));
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
-            grid[i][j] = Pt3D(i + jitter(rng), j + jitter(rng), std::sin(i * 0.7) * std::cos(j * 0.5) + jitter(rng));
+            grid[i][j] =
+                Pt3D(i + jitter(rng), j + jitter(rng), std::sin(i * 0.7) * std::cos(j * 0.5) + jitter(rng));
             if (rational)
                 weights[i][j] = w(rng);
         }
-    return makeSurface(pu, pv, grid, randomClampedKnots(rng, pu, nu), randomClampedKnots(rng, pv, nv), weights);
+    return makeSurface(pu, pv, grid, randomClampedKnots(rng, pu, nu), randomClampedKnots(rng, pv, nv),
+                       weights);
 }
 
 inline Pt3D surfacePoint(const NurbsSurface& s, double u, double v) {
@@ -100,4 +102,4 @@ inline double distance(const Pt3D& a, const Pt3D& b) {
     return Vec3_Distance(a, b);
 }
 
-} // namespace nurbs_test
+}  // namespace nurbs_test

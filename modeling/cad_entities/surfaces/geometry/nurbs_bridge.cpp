@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kLoadTolerance = 0.001;
 
-} // namespace
+}  // namespace
 
 void NurbsSurface_FromTrimData(const TrimData& r, NurbsSurface& s) {
     s = NurbsSurface{};

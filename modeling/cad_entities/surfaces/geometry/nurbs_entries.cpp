@@ -22,26 +22,28 @@ namespace {
 void ReportFault(NurbsFault fault) {
     std::string why;
     switch (fault) {
-    case NurbsFaultPoint:
-        why = IString_Text(NURBS_TEXT_POINT, "a control point is not a finite number.");
-        break;
-    case NurbsFaultWeight:
-        why = IString_Text(NURBS_TEXT_WEIGHT, "a weight is not above zero.");
-        break;
-    case NurbsFaultKnotOrder:
-        why = IString_Text(NURBS_TEXT_KNOT_ORDER, "the knots are not in increasing order.");
-        break;
-    case NurbsFaultKnotCount:
-        why = IString_Text(NURBS_TEXT_KNOT_COUNT,
-                           "the number of knots does not match the control points and the degree.");
-        break;
-    default:
-        why = IString_Text(NURBS_TEXT_SHAPE, "there are too few control points or the degree is below 1.");
-        break;
+        case NurbsFaultPoint:
+            why = IString_Text(NURBS_TEXT_POINT, "a control point is not a finite number.");
+            break;
+        case NurbsFaultWeight:
+            why = IString_Text(NURBS_TEXT_WEIGHT, "a weight is not above zero.");
+            break;
+        case NurbsFaultKnotOrder:
+            why = IString_Text(NURBS_TEXT_KNOT_ORDER, "the knots are not in increasing order.");
+            break;
+        case NurbsFaultKnotCount:
+            why = IString_Text(NURBS_TEXT_KNOT_COUNT,
+                               "the number of knots does not match the control points and the degree.");
+            break;
+        default:
+            why =
+                IString_Text(NURBS_TEXT_SHAPE, "there are too few control points or the degree is below 1.");
+            break;
     }
-    message_Port().MessageBox(
-        1, IString_Text(NURBS_TEXT_CANNOT_WORK, "The B-spline data cannot be worked on:") + std::string(" ") + why,
-        IString_Text(NURBS_TEXT_CAPTION, "B-Spline"));
+    message_Port().MessageBox(1,
+                              IString_Text(NURBS_TEXT_CANNOT_WORK, "The B-spline data cannot be worked on:") +
+                                  std::string(" ") + why,
+                              IString_Text(NURBS_TEXT_CAPTION, "B-Spline"));
 }
 
 // The entity's surface, checked; false (reported) when it cannot be worked on.
@@ -77,7 +79,7 @@ double* WithEndKnots(const double* knots, int32_t count) {
     return grown;
 }
 
-} // namespace
+}  // namespace
 
 int16_t Srf_AddKnot(EntData* entity, int direction, double t, ASurfClass** result) {
     if (result == nullptr)
@@ -151,8 +153,8 @@ int16_t Crv_ElevateDegree(EntData* curveEntity, ACurveClass** result) {
 }
 
 int16_t TrimData_AddEndKnots(TrimData* record) {
-    if (record == nullptr || record->knotsU == nullptr || record->knotsV == nullptr || record->knotCountU < 1 ||
-        record->knotCountV < 1)
+    if (record == nullptr || record->knotsU == nullptr || record->knotsV == nullptr ||
+        record->knotCountU < 1 || record->knotCountV < 1)
         return 0;
     double* u = WithEndKnots(record->knotsU, record->knotCountU);
     double* v = WithEndKnots(record->knotsV, record->knotCountV);

@@ -33,7 +33,7 @@ Pt3D CurvePointAt(const CurveClass& c, double t) {
     return p;
 }
 
-} // namespace
+}  // namespace
 
 int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edgeId) {
     if (a == nullptr || b == nullptr)
@@ -70,8 +70,8 @@ int NurbsSurface_BoundaryOfEdge(const NurbsSurface& full, const CurveClass& edge
     Knots_StripEnds(s.vDegree, s.vCount, s.vKnotCount, s.vKnots, s.vMult, b);
     const double u0 = s.uKnots[s.uDegree - 1], u1 = s.uKnots[s.uKnotCount - s.uDegree];
     const double v0 = s.vKnots[s.vDegree - 1], v1 = s.vKnots[s.vKnotCount - s.vDegree];
-    const SurfParam ends[4][2] = {{{u0, v0}, {u1, v0}}, {{u0, v1}, {u1, v1}}, {{u0, v0}, {u0, v1}},
-                                  {{u1, v0}, {u1, v1}}};
+    const SurfParam ends[4][2] = {
+        {{u0, v0}, {u1, v0}}, {{u0, v1}, {u1, v1}}, {{u0, v0}, {u0, v1}}, {{u1, v0}, {u1, v1}}};
     constexpr int kSide = 41;
     Pt3D edgePts[9];
     for (int k = 0; k < 9; ++k)
@@ -162,7 +162,7 @@ bool LoadWithBoundary(ASurfClass* e, int edgeId, NurbsSurface& s, NurbsCurve& bo
     return NurbsSurface_BoundaryOfEdge(s, *edge, boundary) == 1;
 }
 
-} // namespace
+}  // namespace
 
 int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASurfClass** result) {
     if (result == nullptr)
@@ -216,7 +216,8 @@ int16_t SURF_BuildMatch(ASurfClass& surface) {
     if (a->EdgeCurves().empty())
         a->Tessellate(1, 0, 0);
     ASurfClass* made = nullptr;
-    if (Srf_MatchSurface(a, b, static_cast<int>(surface.fields.Param[0]), surface.fields.ShortParam1, &made) == 0 ||
+    if (Srf_MatchSurface(a, b, static_cast<int>(surface.fields.Param[0]), surface.fields.ShortParam1,
+                         &made) == 0 ||
         made == nullptr)
         return 0;
     GEI_CopyBodyTo(made, &surface, false);

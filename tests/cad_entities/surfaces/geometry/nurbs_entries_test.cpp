@@ -52,8 +52,9 @@ std::unique_ptr<ASurfClass> Patch(int pu, int pv, int nu, int nv, const std::vec
         }
     auto s = std::make_unique<ASurfClass>();
     const int16_t made = GEI_MakeSplineFaceFromArrays(
-        pu, weights.empty() ? 0 : 1, nu, static_cast<int32_t>(ku.size()), ku.data(), pv, weights.empty() ? 0 : 1,
-        nv, static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(), s.get(), 0);
+        pu, weights.empty() ? 0 : 1, nu, static_cast<int32_t>(ku.size()), ku.data(), pv,
+        weights.empty() ? 0 : 1, nv, static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(),
+        s.get(), 0);
     return made ? std::move(s) : nullptr;
 }
 
@@ -258,5 +259,5 @@ TEST_F(NurbsEntries, EndKnotsAreAddedWithTheirOwnRoom) {
     TrimData::Free(&r);
 }
 
-} // namespace
-} // namespace torvex::test
+}  // namespace
+}  // namespace torvex::test

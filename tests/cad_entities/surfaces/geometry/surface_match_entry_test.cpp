@@ -46,8 +46,8 @@ std::unique_ptr<ASurfClass> Patch(int p, int n, double x0, double slope, const s
         }
     auto s = std::make_unique<ASurfClass>();
     if (!GEI_MakeSplineFaceFromArrays(p, 0, n, static_cast<int32_t>(ku.size()), ku.data(), p, 0, n,
-                                      static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(), s.get(),
-                                      0))
+                                      static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(),
+                                      s.get(), 0))
         return nullptr;
     s->Tessellate(1, 0, 0);
     return s;
@@ -173,5 +173,5 @@ TEST_F(SurfaceMatchEntry, TheMatchedSurfaceFollowsItsReference) {
     link_RemoveAll(&matched, 0, 0);
 }
 
-} // namespace
-} // namespace torvex::test
+}  // namespace
+}  // namespace torvex::test
