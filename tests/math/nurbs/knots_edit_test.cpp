@@ -249,3 +249,49 @@ TEST(NurbsElevate, SurfaceKeepsWeightsAndTheOtherDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Data checked before any work: each case spoils one thing of a valid full-form
+// bicubic (or cubic curve) and names the fault found.
+TEST(NurbsFaults, BadDataTable) {
+    auto surface = [] {
+        std::vector<std::vector<Pt3D>> grid(4, std::vector<Pt3D>(4));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                grid[i][j] = Pt3D(i, j, 0);
+        return nurbs_test::makeSurface(3, 3, grid, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1});
+    };
+    EXPECT_EQ(NurbsSurface_Fault(surface()), NurbsFaultNone);
+    struct Case {
+        const char* name;
+        void (*spoil)(NurbsSurface&);
+        NurbsFault fault;
+    } cases[] = {
+        {"NaN pole", [](NurbsSurface& s) { s.points[1][2].y = std::nan(""); }, NurbsFaultPoint},
+        {"infinite pole", [](NurbsSurface& s) { s.points[0][0].z = INFINITY; }, NurbsFaultPoint},
+        {"zero weight", [](NurbsSurface& s) { s.weights[2][2] = 0.0; }, NurbsFaultWeight},
+        {"negative weight", [](NurbsSurface& s) { s.weights[3][0] = -1.0; }, NurbsFaultWeight},
+        {"decreasing knots", [](NurbsSurface& s) { s.uKnots[4] = -0.5; }, NurbsFaultKnotOrder},
+        {"NaN knot", [](NurbsSurface& s) { s.vKnots[3] = std::nan(""); }, NurbsFaultKnotOrder},
+        {"one knot short",
+         [](NurbsSurface& s) {
+             s.vKnots.pop_back();
+             --s.vKnotCount;
+         },
+         NurbsFaultKnotCount},
+        {"degree 0", [](NurbsSurface& s) { s.uDegree = 0; }, NurbsFaultShape},
+    };
+    for (const auto& c : cases) {
+        NurbsSurface s = surface();
+        c.spoil(s);
+        EXPECT_EQ(NurbsSurface_Fault(s), c.fault) << c.name;
+    }
+    NurbsCurve c = nurbs_test::makeCurve(3, kBezier, {0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(NurbsCurve_Fault(c, true), NurbsFaultNone);
+    EXPECT_EQ(NurbsCurve_Fault(c, false), NurbsFaultKnotCount);
+    c.weights[1] = -2;
+    EXPECT_EQ(NurbsCurve_Fault(c, true), NurbsFaultWeight);
+}
+
+}  // namespace

@@ -10,3 +10,5 @@ inline constexpr uint32_t NURBS_TEXT_POINT = 6337;
 inline constexpr uint32_t NURBS_TEXT_WEIGHT = 6338;
 inline constexpr uint32_t NURBS_TEXT_KNOT_ORDER = 6339;
 inline constexpr uint32_t NURBS_TEXT_KNOT_COUNT = 6340;
+inline constexpr uint32_t NURBS_TEXT_NOT_SHARED = 6341;
+inline constexpr uint32_t NURBS_TEXT_MATCH_CAPTION = 6342;

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/nurbs_bridge.h"
+#include "modeling/cad_entities/surfaces/geometry/nurbs_texts.h"
 #include "modeling/math/nurbs/bspl_eval.h"
 #include "modeling/math/nurbs/degree_elevate.h"
 #include "modeling/math/nurbs/surface_match.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
 
 namespace {
@@ -36,6 +39,10 @@ Pt3D CurvePointAt(const CurveClass& c, double t) {
 }  // namespace
 
 int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edgeId) {
+    return Srf_FindMatchingEdgeCurve(a, b, edgeId, nullptr);
+}
+
+int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edgeId, double* meanGap) {
     if (a == nullptr || b == nullptr)
         return 0;
     const CurveClass* edge = EdgeCurveOf(b, edgeId);
@@ -60,6 +67,8 @@ int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edge
             id = x->EdgeId();
         }
     }
+    if (meanGap != nullptr)
+        *meanGap = best / 10.0;
     return id;
 }
 
@@ -170,9 +179,18 @@ int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASu
     *result = nullptr;
     if (mode != 0 && mode != 1)
         return 0;
-    const int e = Srf_FindMatchingEdgeCurve(a, b, edgeId);
+    double gap = 0.0;
+    const int e = Srf_FindMatchingEdgeCurve(a, b, edgeId, &gap);
     if (e == 0)
         return 0;
+    // The nearest edge of A must run along B's edge: an edge the two surfaces do
+    // not share is refused before anything is loaded.
+    if (!(gap <= SRF_MATCH_TOLERANCE)) {
+        message_Port().MessageBox(
+            1, IString_Text(NURBS_TEXT_NOT_SHARED, "The edge is not shared by the two surfaces."),
+            IString_Text(NURBS_TEXT_MATCH_CAPTION, "Match Surface"));
+        return 0;
+    }
     NurbsSurface s, r, o;
     NurbsCurve cs, cr;
     SurfaceForms forms;

@@ -23,6 +23,8 @@ inline constexpr int SRF_MATCH_MAX_LIMIT = 70;
 // The id of A's edge curve nearest B's edge curve with id edgeId (summed over 10
 // points); 0 when B has no such curve or A has no candidate.
 int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edgeId);
+// The same, with the mean distance of the winner from B's curve.
+int Srf_FindMatchingEdgeCurve(const ASurfClass* a, const ASurfClass* b, int edgeId, double* meanGap);
 
 // The boundary of the (full-form) surface that the edge curve runs along, as a
 // straight curve in the surface's parameter space. 1, or 0 when the edge lies on
@@ -38,6 +40,7 @@ int Srf_MatchLimit(const NurbsSurface& surface);
 
 // mode 0 G1, 1 G2. 1 with *result a new surface entity (subtype 225); 0 with
 // *result null when no matching edge exists, a load fails or the matching fails.
+// An edge of B that A does not share is refused with one message.
 int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASurfClass** result);
 
 // The builder of subtype 62: 1 when the surface got its new body, else 0.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/acisgei_check.h"
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
 #include "modeling/math/nurbs/bspl_eval.h"
 #include "modeling/math/nurbs/surface_match.h"
+#include "modeling/ports/message_port.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
 
 namespace torvex::test {
@@ -28,7 +30,8 @@ namespace {
 
 // A patch of degree p x p over x in [x0, x0 + 1], y in [0, 1]: z rises along y,
 // bends by `bend` per row, or tilts by `slope` away from x0.
-std::unique_ptr<ASurfClass> Patch(int p, int n, double x0, double slope, const std::vector<double>& bend) {
+std::unique_ptr<ASurfClass> Patch(int p, int n, double x0, double slope, const std::vector<double>& bend,
+                                  double rise = 0.15) {
     std::vector<double> k(static_cast<size_t>(p) + 1, 0.0);
     for (int i = 1; i < n - p; ++i)
         k.push_back(static_cast<double>(i) / (n - p));
@@ -40,7 +43,7 @@ std::unique_ptr<ASurfClass> Patch(int p, int n, double x0, double slope, const s
         for (int j = 0; j < n; ++j) {
             const double x = x0 + static_cast<double>(i) / (n - 1);
             const double y = static_cast<double>(j) / (n - 1);
-            const double z = 0.15 * y * y + (bend.empty() ? (x - x0) * slope : bend[i]);
+            const double z = rise * y * y + (bend.empty() ? (x - x0) * slope : bend[i]);
             points.emplace_back(x, y, z);
             w.push_back(1.0);
         }
@@ -83,6 +86,17 @@ double WorstCosine(const NurbsSurface& o, const NurbsSurface& r) {
     }
     return worst;
 }
+
+struct Boxes : MessagePort {
+    Boxes() : previous(&message_Port()) { message_SetPort(this); }
+    ~Boxes() override { message_SetPort(previous); }
+    int MessageBox(int, const std::string& text, const std::string& title) override {
+        shown.push_back(title + ": " + text);
+        return 1;
+    }
+    MessagePort* previous;
+    std::vector<std::string> shown;
+};
 
 const std::vector<double> kBend{0.15, 0.05, 0.0, 0.0};
 const double kSlope = std::tan(10 * std::numbers::pi / 180);
@@ -131,6 +145,14 @@ TEST_F(SurfaceMatchEntry, RefusalsLimitsAndRaising) {
     EXPECT_EQ(Srf_MatchSurface(a.get(), b.get(), 99999, 0, &made), 0) << "unknown edge";
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(Srf_MatchSurface(a.get(), b.get(), EdgeAtX(*b, 0.0), 2, &made), 0) << "unknown mode";
+    {
+        // B's far edge is not shared with A: refused with one message.
+        Boxes boxes;
+        EXPECT_EQ(Srf_MatchSurface(a.get(), b.get(), EdgeAtX(*b, 1.0), 0, &made), 0);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(boxes.shown,
+                  (std::vector<std::string>{"Match Surface: The edge is not shared by the two surfaces."}));
+    }
     // The iteration limits.
     NurbsSurface s;
     s.uCount = 4;
@@ -140,9 +162,11 @@ TEST_F(SurfaceMatchEntry, RefusalsLimitsAndRaising) {
     s.vCount = 10;
     EXPECT_EQ(Srf_MatchLimit(s), 70);
     // A bilinear surface is raised to bicubic before matching.
-    auto flat = Patch(1, 2, 0, kSlope, {});
-    ASSERT_TRUE(flat);
-    ASSERT_EQ(Srf_MatchSurface(a.get(), flat.get(), EdgeAtX(*flat, 0.0), 0, &made), 1);
+    // (Both without the rise along y, so that the straight edge is shared.)
+    auto level = Patch(3, 4, -1, 0, kBend, 0.0);
+    auto flat = Patch(1, 2, 0, kSlope, {}, 0.0);
+    ASSERT_TRUE(level && flat);
+    ASSERT_EQ(Srf_MatchSurface(level.get(), flat.get(), EdgeAtX(*flat, 0.0), 0, &made), 1);
     std::unique_ptr<ASurfClass> keep(made);
     const NurbsSurface raised = Reduced(made);
     EXPECT_EQ(raised.uDegree, 3);
