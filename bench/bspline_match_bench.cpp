@@ -9,6 +9,9 @@
 //   MatchG2/n                 a G2 match of two n x n bicubic patches meeting with a
 //                             10 degree crease, with the Match entry's settings
 //                             (targets: 50 ms for 10 x 10, 300 ms for 20 x 20)
+//   MatchedRegenVsMatch       the rebuild of a matched surface (subtype 62) of two
+//                             10 x 10 kernel surfaces, against the Match entry on
+//                             the same two surfaces alone (target: 1.2)
 //
 // "ratio" is ours over the reference. Before timing, both sides must give the same
 // surface at 100 sample points (within 1e-9), else the benchmark is skipped.
@@ -25,10 +28,23 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curve_services.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
+#include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
 #include "modeling/math/nurbs/bspl_eval.h"
 #include "modeling/math/nurbs/degree_elevate.h"
 #include "modeling/math/nurbs/knot_insert.h"
 #include "modeling/math/nurbs/surface_match.h"
+#include "platform/kernel/core.h"
 
 namespace {
 
@@ -209,9 +225,88 @@ void MatchG2(benchmark::State& state) {
     state.counters["code"] = code;
 }
 
+// A kernel surface of the net, its edge curves made.
+std::unique_ptr<ASurfClass> Entity(const NurbsSurface& s) {
+    std::vector<double> ku{0}, kv{0};
+    ku.insert(ku.end(), s.uKnots.begin(), s.uKnots.end());
+    ku.push_back(1);
+    kv.insert(kv.end(), s.vKnots.begin(), s.vKnots.end());
+    kv.push_back(1);
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    for (int i = 0; i < s.uCount; ++i)
+        for (int j = 0; j < s.vCount; ++j) {
+            points.push_back(s.points[i][j]);
+            weights.push_back(1.0);
+        }
+    auto e = std::make_unique<ASurfClass>();
+    if (!GEI_MakeSplineFaceFromArrays(3, 0, s.uCount, static_cast<int32_t>(ku.size()), ku.data(), 3, 0,
+                                      s.vCount, static_cast<int32_t>(kv.size()), kv.data(), points.data(),
+                                      weights.data(), e.get(), 0))
+        return nullptr;
+    e->Tessellate(1, 0, 0);
+    return e;
+}
+
+void MatchedRegenVsMatch(benchmark::State& state) {
+    const int n = 10;
+    std::vector<double> bend(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const double x = 1.0 - static_cast<double>(i) / (n - 1);
+        bend[i] = 0.2 * x * x * x;
+    }
+    auto a = Entity(Net(n, -1, 0, bend.data()));
+    auto b = Entity(Net(n, 0, std::tan(10 * std::numbers::pi / 180), nullptr));
+    if (!a || !b) {
+        state.SkipWithError("the kernel surfaces could not be made");
+        return;
+    }
+    int edge = 0;
+    for (const auto& c : b->EdgeCurves()) {
+        Pt3D m;
+        c->Evaluate(1, 0.5, &m, nullptr);
+        if (std::fabs(m.x) < 1e-6)
+            edge = c->EdgeId();
+    }
+    ASurfClass matched;
+    matched.SetSubType(SURF_MATCHED);
+    matched.fields.Param[0] = edge;
+    matched.fields.ShortParam1 = 1;
+    link_Add(a.get(), &matched, LINK_SURFACE_MATCH, 0, 1);
+    link_Add(b.get(), &matched, LINK_SURFACE_MATCH, 0, 2);
+    ASurfClass* alone = nullptr;
+    const bool agree = matched.Update() == 1 && Srf_MatchSurface(a.get(), b.get(), edge, 1, &alone) == 1;
+    delete alone;
+    if (bench::Agree(state, agree, "the matched surface")) {
+        const bench::Totals t = bench::Interleaved(
+            state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(matched.Update()); }); },
+            [&] {
+                ASurfClass* made = nullptr;
+                const double seconds = bench::TimeOf(
+                    [&] { benchmark::DoNotOptimize(Srf_MatchSurface(a.get(), b.get(), edge, 1, &made)); });
+                delete made;
+                return seconds;
+            });
+        bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
+    }
+    link_RemoveAll(&matched, 0, 0);
+}
+
 }  // namespace
 
+BENCHMARK(MatchedRegenVsMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(InsertKnotVsInsertUKnot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ElevateVsIncreaseDegree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MatchG2)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    AppSettings::CreateGlobals();
+    tvk::startSession();
+    curve_SetKernel(&acis_CurveKernel());
+    acis_RegisterAnalyticCurves();
+    acis_RegisterFreeformCurves();
+    surfgeom_InstallBuilders();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

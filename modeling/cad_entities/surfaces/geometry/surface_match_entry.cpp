@@ -173,7 +173,11 @@ bool LoadWithBoundary(ASurfClass* e, int edgeId, NurbsSurface& s, NurbsCurve& bo
 
 }  // namespace
 
-int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASurfClass** result) {
+namespace {
+
+// The match; with `update` the new entity is regenerated as a surface of its own
+// (the rebuild of a matched surface skips that: only its body is taken).
+int16_t MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASurfClass** result, bool update) {
     if (result == nullptr)
         return 0;
     *result = nullptr;
@@ -214,9 +218,16 @@ int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASu
     if (Srf_MakeEntity(o, forms, &made) == 0 || made == nullptr)
         return 0;
     made->SetSubType(ASURF_FREE);
-    made->Update();
+    if (update)
+        made->Update();
     *result = made;
     return 1;
+}
+
+}  // namespace
+
+int16_t Srf_MatchSurface(ASurfClass* a, ASurfClass* b, int edgeId, int mode, ASurfClass** result) {
+    return MatchSurface(a, b, edgeId, mode, result, true);
 }
 
 int16_t SURF_BuildMatch(ASurfClass& surface) {
