@@ -155,8 +155,9 @@ TEST(NurbsKernel, ElevationGivesTheKernelsPolesOneForOne) {
         for (int i = 0; i < b.uCount; ++i)
             for (int j = 0; j < b.vCount; ++j) {
                 EXPECT_LT(gap(b.points[i][j], k->Pole(i + 1, j + 1)), 1e-9) << trial;
-                if (rational)
+                if (rational) {
                     EXPECT_NEAR(b.weights[i][j], k->Weight(i + 1, j + 1), 1e-9) << trial;
+                }
             }
         NurbsCurve c = randomCurve(rng, 3, 7, rational), e;
         Handle(Geom_BSplineCurve) kc = toKernel(c);

@@ -51,8 +51,9 @@ TEST(NurbsKnots, SpanAndMultiplicityTable) {
         int span = 0, mult = -7;
         const int r = NurbsCurve_SpanAndMultiplicity(curve, c.t, span, mult);
         EXPECT_EQ(r, c.multiplicity < 0 ? 1 : 0) << c.name;
-        if (c.multiplicity >= 0)
+        if (c.multiplicity >= 0) {
             EXPECT_EQ(mult, c.multiplicity) << c.name;
+        }
     }
 }
 
