@@ -185,10 +185,11 @@ TEST(NurbsMatchDriver, CreasedBicubicsTable) {
         EXPECT_EQ(p.s.uKnots, sBefore.uKnots) << mc.name;
         ASSERT_TRUE(code == 0 || code == 6) << mc.name << " code " << code;
         const double endCos = worstCosine(o, p.r);
-        if (code == 0 && mc.mode == 0)
+        if (code == 0 && mc.mode == 0) {
             EXPECT_GE(endCos, kCos1 - 1e-9) << mc.name;
-        else
+        } else {
             EXPECT_GT(endCos, startCos) << mc.name;
+        }
         // The shared edge stays where it was.
         for (int k = 0; k <= 10; ++k)
             EXPECT_LT(distance(surfacePoint(o, 0, k / 10.0), surfacePoint(sBefore, 0, k / 10.0)), 1e-9);

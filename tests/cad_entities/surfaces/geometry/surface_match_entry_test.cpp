@@ -130,8 +130,9 @@ TEST_F(SurfaceMatchEntry, CreasedPatchesAreMatchedG1AndG2) {
         const NurbsSurface o = Reduced(made);
         const double end = WorstCosine(o, Reduced(a.get()));
         EXPECT_GT(end, start) << mode;
-        if (mode == 0)
+        if (mode == 0) {
             EXPECT_GE(end, kCos1 - 1e-6);
+        }
         EXPECT_EQ(GEI_CheckBody(made, nullptr, nullptr), 1) << mode;
     }
     EXPECT_EQ(Reduced(b.get()).points, before) << "the changed surface itself is untouched";
