@@ -13,6 +13,8 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/nurbs_entries.h"
+#include "modeling/tools/splines/spline_edit.h"
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/tools/splines/spline_state.h"
@@ -71,11 +73,22 @@ class ProgramSketchGeometry : public SketchGeometryPort {
 
 ProgramSketchGeometry g_sketchGeometry;
 
+// The Elevate tool's degree raise, answered by the B-spline layer.
+class ProgramCurveDegree : public CurveDegreePort {
+  public:
+    int16_t ElevateDegree(EntData* curve, ACurveClass** elevated) override {
+        return Crv_ElevateDegree(curve, elevated);
+    }
+};
+
+ProgramCurveDegree g_curveDegree;
+
 }  // namespace
 
 void program_InstallSplines() {
     spline_ResetState();
     sketch_SetGeometryPort(&g_sketchGeometry);
+    curve_SetDegreePort(&g_curveDegree);
     spline_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, RunSplinePalette);
 }
@@ -84,5 +97,6 @@ void program_RemoveSplines() {
     tool_SetEntry(TOOL_MAIN, SPLINE_PALETTE_ID, {});
     spline_UnregisterPalette();
     sketch_SetGeometryPort(nullptr);
+    curve_SetDegreePort(nullptr);
     spline_ResetState();
 }

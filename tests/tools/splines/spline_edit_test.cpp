@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -609,6 +611,74 @@ TEST_F(SplineEdit, ElevateReplacesTheCurveOrLeavesTheHistoryAlone) {
     ASSERT_TRUE(Run(undo));
     EXPECT_EQ(Splines().size(), 1u);
     EXPECT_TRUE(Sketches().empty());
+}
+
+// Elevate Curve with the program's own degree raise: a cubic B-spline gives its
+// place to a NURBS curve of degree 4 on the same shape, in one command that Undo
+// takes back; a curve of degree 22 is refused and records nothing.
+TEST_F(SplineEdit, ElevateRaisesTheDegreeWithTheProgramsOwnPort) {
+    DrawingSession s = Session();
+    s.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_BSPLINE);
+    for (const Pt3D& p : {Pt3D(-20, 0, 0), Pt3D(-5, -10, 0), Pt3D(5, 8, 0), Pt3D(20, 0, 0)})
+        s.Click(p);
+    s.SecondaryClick({30, 30, 0}).Escape();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Splines().size(), 1u);
+    BSplClass* spline = Splines()[0];
+    NurbDataClass before;
+    ASSERT_EQ(GEI_EdgeToSplineArray(spline, &before, 1), 1);
+    EXPECT_EQ(before.degree, 3);
+    std::vector<Pt3D> samples;
+    for (int k = 0; k <= 20; ++k) {
+        Pt3D p;
+        spline->Evaluate(1, k / 20.0, &p, nullptr);
+        samples.push_back(p);
+    }
+    const size_t sketches = Sketches().size();
+    const size_t commands = UndoNames().size();
+    const Pt3D at = OnCurve(spline, 0.3);
+    DrawingSession e = Session();
+    e.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_ELEVATE).Click(at).Wait(100).Escape();
+    ASSERT_TRUE(Run(e));
+    EXPECT_TRUE(Splines().empty()) << "the spline gave its place";
+    ASSERT_EQ(Sketches().size(), sketches + 1);
+    EXPECT_EQ(UndoNames().size(), commands + 1);
+    ACurveClass* raised = Sketches().back();
+    NurbDataClass after;
+    ASSERT_EQ(GEI_EdgeToSplineArray(raised, &after, 1), 1);
+    EXPECT_EQ(after.degree, 4);
+    for (int k = 0; k <= 20; ++k) {
+        Pt3D p;
+        raised->Evaluate(1, k / 20.0, &p, nullptr);
+        EXPECT_LT(Pt3D_Distance(p, samples[k]), 1e-9) << k;
+    }
+    DrawingSession undo = Session();
+    undo.Undo();
+    ASSERT_TRUE(Run(undo));
+    EXPECT_EQ(Splines().size(), 1u);
+    EXPECT_EQ(Sketches().size(), sketches);
+
+    // Degree 22: refused with the tool's message, nothing recorded.
+    NurbDataClass record;
+    record.degree = 22;
+    for (int i = 0; i < 23; ++i) {
+        record.controlPoints.emplace_back(-20 + 40.0 * i / 22, 10 + 3 * std::sin(i * 0.5), 0);
+        record.weights.push_back(1.0);
+    }
+    record.knots.assign(22, 0.0);
+    record.knots.insert(record.knots.end(), 22, 1.0);
+    record.paramEnd = 1;
+    auto* high = new ACurveClass(record);
+    high->MakeNurbData();
+    ASSERT_EQ(high->Update(), 1);
+    ASSERT_TRUE(ModelList->Append(high));
+    const size_t held = UndoNames().size();
+    Shown().clear();
+    DrawingSession r = Session();
+    r.Palette(SPLINE_PALETTE_ID, SPLINE_ITEM_ELEVATE).Click(OnCurve(high, 0.5)).Wait(100).Escape();
+    ASSERT_TRUE(Run(r));
+    EXPECT_EQ(UndoNames().size(), held);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"The curve's degree cannot be raised further."}));
 }
 
 // The bridge takes the end of each curve nearest its pick (a pick at the

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
+#include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
 #include "platform/kernel/booleans.h"
 
 namespace {
@@ -379,6 +380,7 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildExtrude>(SURF_EXTRUDED),
     Row<SURF_BuildFillet>(SURF_FILLET),
     Row<SURF_BuildTangentCover>(SURF_TANGENT_COVER),
+    Row<SURF_BuildMatch>(SURF_MATCHED),  // the surface matched to another along an edge
     Row<SURF_BuildLawCover>(SURF_LAW_COVER),
     Row<SURF_BuildBranched>(SURF_BRANCHED),
     Row<SURF_BuildBend>(SURF_BEND_AXIS),
