@@ -187,7 +187,8 @@ double FarthestFromBody(EntData* curve, const tvk::Body& body, Pt3D* away) {
 
 // Whether every one of the curve's samples lies on the body (within
 // GEI_ON_BODY_TOLERANCE): the curve can be imprinted as it is.
-bool LiesOnBody(EntData* curve, const tvk::Body& body) {
+// The points at which a curve is tested for lying on a body.
+std::vector<tvk::Point3> OnBodySamples(EntData* curve) {
     std::vector<tvk::Point3> samples;
     samples.reserve(kOnBodySamples);
     for (int i = 0; i < kOnBodySamples; ++i) {
@@ -195,6 +196,11 @@ bool LiesOnBody(EntData* curve, const tvk::Body& body) {
         if (GEI_EvalCurveAt(curve, static_cast<double>(i) / (kOnBodySamples - 1), &at, nullptr) != 0)
             samples.push_back(Pt3D_ToPosition(at));
     }
+    return samples;
+}
+
+bool LiesOnBody(EntData* curve, const tvk::Body& body) {
+    const std::vector<tvk::Point3> samples = OnBodySamples(curve);
     return !samples.empty() && tvk::pointsOnBody(body, samples, GEI_ON_BODY_TOLERANCE);
 }
 
@@ -298,11 +304,23 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
     GEI_BeginKernelOperation();
     // Curves that lie on the body go in together, in one imprint; the others take the
     // chain of their kind one by one.
+    // The candidates are tested against the body together, so that each face's
+    // boundary is prepared once for all of them.
+    std::vector<EntData*> candidates;
+    std::vector<std::vector<tvk::Point3>> samples;
     std::vector<tvk::BodyPtr> lying;
     std::vector<EntData*> rest;
     for (EntData* tool : tools) {
+        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool)) {
+            candidates.push_back(tool);
+            samples.push_back(OnBodySamples(tool));
+        }
+    }
+    const std::vector<bool> on = tvk::pointSetsOnBody(*body, samples, GEI_ON_BODY_TOLERANCE);
+    for (EntData* tool : tools) {
+        const auto at = std::find(candidates.begin(), candidates.end(), tool);
         tvk::BodyPtr wire;
-        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool) && LiesOnBody(tool, *body) &&
+        if (at != candidates.end() && on[static_cast<size_t>(at - candidates.begin())] &&
             (wire = WireOf(tool)))
             lying.push_back(wire);
         else
