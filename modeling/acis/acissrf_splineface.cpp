@@ -287,6 +287,12 @@ int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record) {
     tvk::geom::SurfaceSplineRecord data;
     if (record == nullptr || GEI_GetFaceSplineData(entity, &data) == 0)
         return 0;
+    return GEI_SplineDataToTrimData(data, record);
+}
+
+int16_t GEI_SplineDataToTrimData(const tvk::geom::SurfaceSplineRecord& data, TrimData* record) {
+    if (record == nullptr)
+        return 0;
     const size_t total = data.poles.size();
     auto* points = static_cast<Pt3D*>(MEM_Alloc(total * sizeof(Pt3D)));
     auto* weights = static_cast<double*>(MEM_Alloc(total * sizeof(double)));
