@@ -27,6 +27,7 @@
 #include "platform/kernel/parting.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/skins.h"
+#include "platform/kernel/surface_build.h"
 
 namespace {
 
@@ -476,6 +477,29 @@ int16_t GEI_IntersectEntities(EntData* a, EntData* b, kelList* out) {
         return 0;
     }
     return TaggedCurves(section, *first, a, out);
+}
+
+int16_t GEI_IntersectExtrudedCurves(EntData* first, EntData* second, const Pt3D& firstVector,
+                                    const Pt3D& secondVector, double /*tolerance*/, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    const tvk::BodyPtr a = WireOf(first), b = WireOf(second);
+    if (!a || !b)
+        return 0;
+    const tvk::OpResult sheetA = tvk::extrudeWire(*a, Pt3D_ToPosition(firstVector));
+    const tvk::OpResult sheetB = tvk::extrudeWire(*b, Pt3D_ToPosition(secondVector));
+    if (!sheetA.ok() || !sheetB.ok())
+        return 0;
+    const tvk::BodySection section = tvk::sectionBodies(*sheetA.body, *sheetB.body);
+    if (!section.ok())
+        return 0;
+    for (int e = 0; e < section.edges->edgeCount() && *out == nullptr; ++e) {
+        const tvk::OpResult wire = tvk::geom::edgeWire(*section.edges, e);
+        if (wire.ok())
+            *out = GEI_CurveFromEdgeBody(wire.body, first);
+    }
+    return *out != nullptr ? 1 : 0;
 }
 
 int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out) {
