@@ -1,10 +1,10 @@
 // Curves on entity bodies through their GEI entries: tools imprinted by their kind (a
 // curve on the body, one off it, a plane, a solid, a text), a body split into one sheet
 // per face, directional imprints by method, imprints handed to a target, projections onto
-// a face and by closest points, and the section curves of two entities and of a plane
-// tagged with their faces, and the meeting curve of two extruded curves. Whole faces keep their ids, the
-// pieces of a divided face share its id; failures and stops are told apart and leave the target's body as it
-// was.
+// a face and by closest points, the section curves of two entities and of a plane tagged
+// with their faces, and the meeting curve of two extruded curves. Whole faces keep their
+// ids, the pieces of a divided face share its id; failures and stops are told apart and
+// leave the target's body as it was.
 #include "modeling/acis/acisimprint.h"
 
 #include <gtest/gtest.h>
