@@ -29,6 +29,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "platform/kernel/geom_fit.h"
 #include "platform/kernel/geom_surface.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/curve_edges_fixture.h"
@@ -153,6 +154,26 @@ TEST_F(Imprints, ASplitGivesOneSheetPerFaceOrNothingWithOneMessage) {
     EXPECT_EQ(ids.size(), 8u);                   // fresh ids, one each
     EXPECT_EQ(BodyOf(&block_)->faceCount(), 6);  // the target is not changed
     EXPECT_EQ(Reports(), 0u);
+
+    // A flat spline sheet and a line lying across it from edge to edge: two sheets.
+    {
+        auto flat = [](double u, double v, tvk::Point3* p) {
+            *p = tvk::Point3{u, v, 0.0};
+            return true;
+        };
+        const tvk::OpResult fitted = tvk::geom::fitSurfaceFunction(flat, -20, 20, -20, 20, 1e-4);
+        ASSERT_TRUE(fitted.ok()) << fitted.outcome.message;
+        FakeBodyEntity sheet(ENT_ASURF);
+        Give(&sheet, fitted.body);
+        const Pt3D from(-10, -20, 0), to(10, 20, 0);
+        LineClass across(&from, &to);
+        std::vector<tvk::BodyPtr> halves;
+        ASSERT_EQ(GEI_SplitByTools(&sheet, {&across}, &halves), 1);
+        EXPECT_EQ(halves.size(), 2u);
+        for (const tvk::BodyPtr& h : halves)
+            EXPECT_TRUE(Valid(*h));
+        EXPECT_EQ(Reports(), 0u);
+    }
 
     FakeBodyEntity text(ENT_TEXT), bare(ENT_ASURF);
     struct Case {
