@@ -89,7 +89,8 @@ TEST_F(TrimSurface, ALineCutsASheetInTwoTheClickedPieceGoesAndUndoBringsItBack) 
     desktop_->Settle(1500);
     const QImage picked = Still();
     KeepPicture(picked, "trim-line-picked.png");
-    const Rect aroundLine{std::min(top.x, bottom.x) - 5, top.y, std::abs(bottom.x - top.x) + 10, bottom.y - top.y};
+    const Rect aroundLine{std::min(top.x, bottom.x) - 5, top.y, std::abs(bottom.x - top.x) + 10,
+                          bottom.y - top.y};
     EXPECT_GT(DifferingPixels(wire, picked, aroundLine), 0) << "the box did not select the line";
 
     // The Tools palette's Trim button, then a click on the sheet's wire on one side of
