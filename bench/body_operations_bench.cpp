@@ -11,8 +11,8 @@
 //                     undo command (the surfaces made, numbered, listed and drawn once);
 //                     target under 2 s, no reference
 //   SplineFaceArrays  GEI_MakeSplineFaceFromArrays of a 100 x 100 cubic net (the checks, the
-//                     copy, the face given to its entity) against Geom_BSplineSurface and
-//                     BRepBuilderAPI_MakeFace on the same arrays; target 1.2
+//                     face made of the net where it lies, given to its entity) against
+//                     Geom_BSplineSurface and BRepBuilderAPI_MakeFace on the same arrays; target 1.2
 //   FitSplineFace     GEI_FitSplineFace through a 40 x 40 grid against
 //                     GeomAPI_PointsToBSplineSurface on the same points; target 1.1
 #include <benchmark/benchmark.h>

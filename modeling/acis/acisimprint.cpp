@@ -27,6 +27,7 @@
 #include "platform/kernel/parting.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/skins.h"
+#include "platform/kernel/surface_build.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ double FarthestFromBody(EntData* curve, const tvk::Body& body, Pt3D* away) {
 
 // Whether every one of the curve's samples lies on the body (within
 // GEI_ON_BODY_TOLERANCE): the curve can be imprinted as it is.
-bool LiesOnBody(EntData* curve, const tvk::Body& body) {
+// The points at which a curve is tested for lying on a body.
+std::vector<tvk::Point3> OnBodySamples(EntData* curve) {
     std::vector<tvk::Point3> samples;
     samples.reserve(kOnBodySamples);
     for (int i = 0; i < kOnBodySamples; ++i) {
@@ -195,6 +197,11 @@ bool LiesOnBody(EntData* curve, const tvk::Body& body) {
         if (GEI_EvalCurveAt(curve, static_cast<double>(i) / (kOnBodySamples - 1), &at, nullptr) != 0)
             samples.push_back(Pt3D_ToPosition(at));
     }
+    return samples;
+}
+
+bool LiesOnBody(EntData* curve, const tvk::Body& body) {
+    const std::vector<tvk::Point3> samples = OnBodySamples(curve);
     return !samples.empty() && tvk::pointsOnBody(body, samples, GEI_ON_BODY_TOLERANCE);
 }
 
@@ -298,11 +305,23 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
     GEI_BeginKernelOperation();
     // Curves that lie on the body go in together, in one imprint; the others take the
     // chain of their kind one by one.
+    // The candidates are tested against the body together, so that each face's
+    // boundary is prepared once for all of them.
+    std::vector<EntData*> candidates;
+    std::vector<std::vector<tvk::Point3>> samples;
     std::vector<tvk::BodyPtr> lying;
     std::vector<EntData*> rest;
     for (EntData* tool : tools) {
+        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool)) {
+            candidates.push_back(tool);
+            samples.push_back(OnBodySamples(tool));
+        }
+    }
+    const std::vector<bool> on = tvk::pointSetsOnBody(*body, samples, GEI_ON_BODY_TOLERANCE);
+    for (EntData* tool : tools) {
+        const auto at = std::find(candidates.begin(), candidates.end(), tool);
         tvk::BodyPtr wire;
-        if (tool != nullptr && tool->Category() == 1 && MadeOnItsOwn(tool) && LiesOnBody(tool, *body) &&
+        if (at != candidates.end() && on[static_cast<size_t>(at - candidates.begin())] &&
             (wire = WireOf(tool)))
             lying.push_back(wire);
         else
@@ -458,6 +477,29 @@ int16_t GEI_IntersectEntities(EntData* a, EntData* b, kelList* out) {
         return 0;
     }
     return TaggedCurves(section, *first, a, out);
+}
+
+int16_t GEI_IntersectExtrudedCurves(EntData* first, EntData* second, const Pt3D& firstVector,
+                                    const Pt3D& secondVector, double /*tolerance*/, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    const tvk::BodyPtr a = WireOf(first), b = WireOf(second);
+    if (!a || !b)
+        return 0;
+    const tvk::OpResult sheetA = tvk::extrudeWire(*a, Pt3D_ToPosition(firstVector));
+    const tvk::OpResult sheetB = tvk::extrudeWire(*b, Pt3D_ToPosition(secondVector));
+    if (!sheetA.ok() || !sheetB.ok())
+        return 0;
+    const tvk::BodySection section = tvk::sectionBodies(*sheetA.body, *sheetB.body);
+    if (!section.ok())
+        return 0;
+    for (int e = 0; e < section.edges->edgeCount() && *out == nullptr; ++e) {
+        const tvk::OpResult wire = tvk::geom::edgeWire(*section.edges, e);
+        if (wire.ok())
+            *out = GEI_CurveFromEdgeBody(wire.body, first);
+    }
+    return *out != nullptr ? 1 : 0;
 }
 
 int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out) {

@@ -104,6 +104,14 @@ int16_t GEI_ProjectCurveByPoints(EntData* curve, const EntData* target, EntData*
 // entity twice, a missing body or a failed section (reported).
 int16_t GEI_IntersectEntities(EntData* a, EntData* b, kelList* out);
 
+// The curve where the two curves' extrusions meet: each curve swept straight along its
+// own vector into a sheet, the first sheet cut by the second, and the first curve of
+// the cut handed out in *out (the caller's, with the first curve's display attributes).
+// 1 with the curve; 0, *out null, when a curve makes no wire or sheet, a vector is zero
+// or the sheets do not meet. The tolerance is not used.
+int16_t GEI_IntersectExtrudedCurves(EntData* first, EntData* second, const Pt3D& firstVector,
+                                    const Pt3D& secondVector, double tolerance, EntData** out);
+
 // The planar section of the entity's body as tagged curves (see GEI_IntersectEntities).
 // The number of curves; 0 without a body or when the plane misses it.
 int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt3D& normal, kelList* out);

@@ -2,8 +2,10 @@
 #include "modeling/acis/acissrf_splineface.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "modeling/acis/acis_internal.h"
@@ -29,8 +31,8 @@ void ShowRefusal(const char* why) {
 
 // The face of the record given to the target: 1, or 0 with the kernel's message when
 // `report` is set.
-int16_t BuildFace(const tvk::geom::SurfaceSplineRecord& record, EntData* target, bool report,
-                  bool needsBody) {
+template <class Data>
+int16_t BuildFace(const Data& record, EntData* target, bool report, bool needsBody) {
     const tvk::OpResult sheet = tvk::geom::makeSplineSheet(record);
     if (!sheet.ok()) {
         if (report)
@@ -42,32 +44,70 @@ int16_t BuildFace(const tvk::geom::SurfaceSplineRecord& record, EntData* target,
     return GEI_ReplaceBody(target, KernelObject::OfBody(sheet.body), false) != 0 ? 1 : 0;
 }
 
-bool Rational(const double* weights, size_t n) {
-    for (size_t i = 0; weights != nullptr && i < n; ++i)
-        if (weights[i] != 1.0)
-            return true;
-    return false;
+bool Finite(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The kernel's record of loose arrays (copied: the kernel never writes the caller's).
-tvk::geom::SurfaceSplineRecord RecordOf(int degreeU, int32_t countU, const double* knotsU, int degreeV,
-                                        int32_t countV, const double* knotsV, const Pt3D* points,
-                                        const double* weights, bool rational) {
-    tvk::geom::SurfaceSplineRecord r;
-    r.degreeU = degreeU;
-    r.degreeV = degreeV;
-    r.countU = countU;
-    r.countV = countV;
-    r.knotsU.assign(knotsU, knotsU + countU + degreeU + 1);
-    r.knotsV.assign(knotsV, knotsV + countV + degreeV + 1);
+const char* kPointFault = "a control point is not a number.";
+const char* kWeightFault = "a weight is not above 0.";
+
+// Why the counts, degrees and knots cannot make a face (null when they can).
+const char* LayoutFault(int degreeU, int32_t countU, int32_t knotCountU, const double* knotsU, int degreeV,
+                        int32_t countV, int32_t knotCountV, const double* knotsV, const Pt3D* points) {
+    if (points == nullptr || knotsU == nullptr || knotsV == nullptr)
+        return "the control points or knots are missing.";
+    if (countU < 2 || countV < 2)
+        return "it needs at least two control points each way.";
+    if (degreeU < 1 || degreeV < 1 || countU < degreeU + 1 || countV < degreeV + 1)
+        return "a degree does not fit its control points.";
+    if (knotCountU != countU + degreeU + 1 || knotCountV != countV + degreeV + 1)
+        return "the knots do not number the control points plus the degree plus one.";
+    for (const auto& [knots, count] : {std::pair{knotsU, knotCountU}, std::pair{knotsV, knotCountV}})
+        for (int32_t i = 0; i < count; ++i)
+            if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
+                return "the knots decrease.";
+    return nullptr;
+}
+
+// The control points are handed to the kernel where they lie: a point of the program
+// and one of the kernel are both three doubles x, y, z.
+static_assert(sizeof(Pt3D) == 3 * sizeof(double) && sizeof(Pt3D) == sizeof(tvk::Point3) &&
+              std::is_standard_layout_v<Pt3D> && std::is_standard_layout_v<tvk::Point3> &&
+              offsetof(Pt3D, z) == offsetof(tvk::Point3, z));
+
+// The kernel's view of loose arrays whose layout is sound (read in place: the kernel
+// never writes them), or in *fault why the points or weights cannot make a face.
+tvk::geom::SurfaceSplineView ViewOf(int degreeU, int32_t countU, const double* knotsU, int degreeV,
+                                    int32_t countV, const double* knotsV, const Pt3D* points,
+                                    const double* weights, bool rational, const char** fault) {
+    tvk::geom::SurfaceSplineView v;
+    *fault = nullptr;
+    v.degreeU = degreeU;
+    v.degreeV = degreeV;
+    v.countU = countU;
+    v.countV = countV;
+    v.knotsU = {knotsU, static_cast<size_t>(countU + degreeU + 1)};
+    v.knotsV = {knotsV, static_cast<size_t>(countV + degreeV + 1)};
     const size_t total = static_cast<size_t>(countU) * static_cast<size_t>(countV);
-    r.poles.resize(total);
+    bool finite = true;
     for (size_t i = 0; i < total; ++i)
-        r.poles[i] = Pt3D_ToPosition(points[i]);
-    r.rationalU = r.rationalV = rational || Rational(weights, weights != nullptr ? total : 0);
-    if (r.rationalU && weights != nullptr)
-        r.weights.assign(weights, weights + total);
-    return r;
+        finite &= Finite(points[i]);
+    if (!finite) {
+        *fault = kPointFault;
+        return v;
+    }
+    bool weighted = false;
+    for (size_t i = 0; weights != nullptr && i < total; ++i) {
+        if (!(weights[i] > 0.0 && std::isfinite(weights[i]))) {
+            *fault = kWeightFault;
+            return v;
+        }
+        weighted = weighted || weights[i] != 1.0;
+    }
+    v.poles = {reinterpret_cast<const tvk::Point3*>(points), total};
+    if ((rational || weighted) && weights != nullptr)
+        v.weights = {weights, total};
+    return v;
 }
 
 bool Same(const Pt3D& a, const Pt3D& b) {
@@ -169,26 +209,32 @@ int GEI_DropDegenerateRows(int32_t* countU, int32_t* knotCountU, double* knotsU,
 const char* GEI_SplineDataFault(int degreeU, int32_t countU, int32_t knotCountU, const double* knotsU,
                                 int degreeV, int32_t countV, int32_t knotCountV, const double* knotsV,
                                 const Pt3D* points, const double* weights) {
-    if (points == nullptr || knotsU == nullptr || knotsV == nullptr)
-        return "the control points or knots are missing.";
-    if (countU < 2 || countV < 2)
-        return "it needs at least two control points each way.";
-    if (degreeU < 1 || degreeV < 1 || countU < degreeU + 1 || countV < degreeV + 1)
-        return "a degree does not fit its control points.";
-    if (knotCountU != countU + degreeU + 1 || knotCountV != countV + degreeV + 1)
-        return "the knots do not number the control points plus the degree plus one.";
-    for (const auto& [knots, count] : {std::pair{knotsU, knotCountU}, std::pair{knotsV, knotCountV}})
-        for (int32_t i = 0; i < count; ++i)
-            if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
-                return "the knots decrease.";
+    if (const char* why =
+            LayoutFault(degreeU, countU, knotCountU, knotsU, degreeV, countV, knotCountV, knotsV, points))
+        return why;
     const size_t total = static_cast<size_t>(countU) * static_cast<size_t>(countV);
     for (size_t i = 0; i < total; ++i) {
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(points[i].z))
-            return "a control point is not a number.";
+        if (!Finite(points[i]))
+            return kPointFault;
         if (weights != nullptr && !(weights[i] > 0.0 && std::isfinite(weights[i])))
-            return "a weight is not above 0.";
+            return kWeightFault;
     }
     return nullptr;
+}
+
+// The face of loose arrays whose layout is sound, or the refusal shown.
+static int16_t FaceOfArrays(int degreeU, int32_t countU, const double* knotsU, int degreeV, int32_t countV,
+                            const double* knotsV, const Pt3D* points, const double* weights, bool rational,
+                            EntData* target, bool report, bool needsBody) {
+    const char* why = nullptr;
+    const tvk::geom::SurfaceSplineView view =
+        ViewOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights, rational, &why);
+    if (why != nullptr) {
+        if (report)
+            ShowRefusal(why);
+        return 0;
+    }
+    return BuildFace(view, target, report, needsBody);
 }
 
 int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t countU, int32_t knotCountU,
@@ -197,47 +243,55 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t cou
                                      EntData* target, int16_t dropDegenerate) {
     if (points == nullptr || target == nullptr)
         return 0;
-    if (const char* why = GEI_SplineDataFault(degreeU, countU, knotCountU, knotsU, degreeV, countV,
-                                              knotCountV, knotsV, points, weights)) {
+    // Every value is checked before coincident rows are dropped from the caller's arrays;
+    // without dropping, the values are checked as they are copied.
+    const char* why = dropDegenerate != 0 ? GEI_SplineDataFault(degreeU, countU, knotCountU, knotsU, degreeV,
+                                                                countV, knotCountV, knotsV, points, weights)
+                                          : LayoutFault(degreeU, countU, knotCountU, knotsU, degreeV, countV,
+                                                        knotCountV, knotsV, points);
+    if (why != nullptr) {
         ShowRefusal(why);
         return 0;
     }
     if (dropDegenerate != 0)
         GEI_DropDegenerateRows(&countU, &knotCountU, knotsU, &countV, &knotCountV, knotsV, points, weights);
-    return BuildFace(RecordOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights,
-                              rationalU != 0 || rationalV != 0),
-                     target, true, false);
+    return FaceOfArrays(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights,
+                        rationalU != 0 || rationalV != 0, target, true, false);
 }
 
 int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
     if (record == nullptr || target == nullptr)
         return 0;
     const TrimData& r = *record;
-    if (const char* why = GEI_SplineDataFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV,
-                                              r.countV, r.knotCountV, r.knotsV, r.points, r.weights)) {
+    if (const char* why = LayoutFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV, r.countV,
+                                      r.knotCountV, r.knotsV, r.points)) {
         ShowRefusal(why);
         return 0;
     }
-    return BuildFace(RecordOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points,
-                              r.weights, r.rationalU != 0 || r.rationalV != 0),
-                     target, true, false);
+    return FaceOfArrays(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
+                        r.rationalU != 0 || r.rationalV != 0, target, true, false);
 }
 
 int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record) {
     if (record == nullptr || target == nullptr)
         return 0;
     const TrimData& r = *record;
-    if (GEI_SplineDataFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV, r.countV, r.knotCountV,
-                            r.knotsV, r.points, r.weights) != nullptr)
+    if (LayoutFault(r.degreeU, r.countU, r.knotCountU, r.knotsU, r.degreeV, r.countV, r.knotCountV, r.knotsV,
+                    r.points) != nullptr)
         return 0;
-    return BuildFace(RecordOf(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points,
-                              r.weights, r.rationalU != 0 || r.rationalV != 0),
-                     target, false, true);
+    return FaceOfArrays(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
+                        r.rationalU != 0 || r.rationalV != 0, target, false, true);
 }
 
 int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record) {
     tvk::geom::SurfaceSplineRecord data;
     if (record == nullptr || GEI_GetFaceSplineData(entity, &data) == 0)
+        return 0;
+    return GEI_SplineDataToTrimData(data, record);
+}
+
+int16_t GEI_SplineDataToTrimData(const tvk::geom::SurfaceSplineRecord& data, TrimData* record) {
+    if (record == nullptr)
         return 0;
     const size_t total = data.poles.size();
     auto* points = static_cast<Pt3D*>(MEM_Alloc(total * sizeof(Pt3D)));

@@ -16,6 +16,9 @@
 #include "modeling/math/pt3d.h"
 
 class EntData;
+namespace tvk::geom {
+struct SurfaceSplineRecord;
+}
 
 // One tensor-product B-spline surface. The record owns its four arrays, allocated with
 // MEM_Alloc by the fillers below; a filler overwrites the array fields, so arrays the
@@ -75,6 +78,10 @@ int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record);
 // kind converted over its parameter box); the entity's body is not changed. 1 with the
 // record filled (its arrays allocated); 0, the record as it was, otherwise.
 int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record);
+
+// The kernel's spline data as a record (its arrays allocated). 1 with the record filled;
+// 0, the record as it was, when the arrays cannot be allocated.
+int16_t GEI_SplineDataToTrimData(const tvk::geom::SurfaceSplineRecord& data, TrimData* record);
 
 // A face through a grid of countU x countV points (u-major) given to the target:
 // approximated within the tolerance (above 0), else interpolated. 0 for a null grid

@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_points.h"
+#include "modeling/acis/acisid.h"
+#include "modeling/acis/acissrf_splineface.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/face_trims.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/geom_surface.h"
 
 namespace {
 
@@ -44,6 +50,13 @@ double Winding(const TrimLoop& loop) {
         area += a.x * b.y - b.x * a.y;
     }
     return area;
+}
+
+void DeleteLoops(std::vector<TrimLoop>* loops) {
+    for (TrimLoop& l : *loops)
+        for (EntData* c : l)
+            delete c;
+    loops->clear();
 }
 
 double LeftMost(const TrimLoop& loop) {
@@ -157,12 +170,12 @@ void GEI_OrderTrimLoops(std::vector<TrimLoop>* loops) {
         GEI_OrientTrimLoop(&(*loops)[i], i + 1 == loops->size());
 }
 
-int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
-                             double* box) {
-    const KernelObject object = GEI_GetBody(entity);
-    if (loops == nullptr || !object.IsBody() || object.body->faceCount() == 0)
-        return 0;
-    const tvk::FaceTrimLoops range = tvk::faceParamBox(*object.body, 0);
+namespace {
+
+// The trim loops of the face at `face` of the body (see GEI_GetFaceTrimLoops).
+int16_t TrimLoopsOf(const tvk::Body& body, int face, int kind, bool lenient, std::vector<TrimLoop>* loops,
+                    double* box) {
+    const tvk::FaceTrimLoops range = tvk::faceParamBox(body, face);
     if (!range.ok())
         return 0;
     const double du = range.u1 - range.u0, dv = range.v1 - range.v0;
@@ -175,15 +188,10 @@ int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std:
     } else {
         map = {1.0 / du, -range.u0 / du, 1.0 / dv, -range.v0 / dv};
     }
-    const tvk::FaceTrimLoops made = tvk::faceTrimLoops(*object.body, 0, map);
+    const tvk::FaceTrimLoops made = tvk::faceTrimLoops(body, face, map);
     if (!made.ok())
         return 0;
     std::vector<TrimLoop> out;
-    auto drop = [&out] {
-        for (TrimLoop& l : out)
-            for (EntData* c : l)
-                delete c;
-    };
     for (const std::vector<tvk::BodyPtr>& edges : made.loops) {
         TrimLoop loop;
         for (const tvk::BodyPtr& edge : edges)
@@ -193,7 +201,7 @@ int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std:
             continue;
         out.push_back(std::move(loop));
         if (!GEI_CloseTrimLoop(&out.back(), lenient)) {
-            drop();
+            DeleteLoops(&out);
             return 0;
         }
     }
@@ -205,5 +213,116 @@ int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std:
         box[3] = range.v1;
     }
     loops->insert(loops->end(), out.begin(), out.end());
+    return 1;
+}
+
+// The face's surface as a record: knots normalised onto 0 .. 1 and rational points
+// multiplied by their weights when `normalise` is set; a plane's patch made square.
+int16_t PatchOf(const tvk::Body& body, int face, int kind, bool normalise, TrimData* record) {
+    tvk::geom::SurfaceSplineRecord data;
+    if (!tvk::geom::faceSplineData(body, face, data).ok())
+        return 0;
+    if (normalise) {
+        for (auto [knots, count, degree] : {std::tuple{&data.knotsU, data.countU, data.degreeU},
+                                            std::tuple{&data.knotsV, data.countV, data.degreeV}}) {
+            const double low = (*knots)[static_cast<size_t>(degree)];
+            const double width = (*knots)[static_cast<size_t>(count)] - low;
+            if (!(width > 0.0))
+                return 0;
+            for (double& k : *knots)
+                k = (k - low) / width;
+        }
+        if (data.rationalU || data.rationalV)
+            for (size_t i = 0; i < data.poles.size() && i < data.weights.size(); ++i) {
+                tvk::Point3& p = data.poles[i];
+                const double w = data.weights[i];
+                p = {p.x * w, p.y * w, p.z * w};
+            }
+    }
+    if (kind == GEI_TRIM_PLANE_PATCH && data.countU == 2 && data.countV == 2) {
+        Pt3D corners[4];
+        for (int i = 0; i < 4; ++i)
+            Pt3D_FromPosition(&corners[i], data.poles[static_cast<size_t>(i)]);
+        GEI_SquarePlanePatch(corners);
+        for (int i = 0; i < 4; ++i)
+            data.poles[static_cast<size_t>(i)] = Pt3D_ToPosition(corners[i]);
+    }
+    return GEI_SplineDataToTrimData(data, record);
+}
+
+int KindOf(const tvk::Body& body, int face) {
+    return tvk::geom::faceSurfaceKind(body, face) == tvk::geom::SurfaceKind::plane ? GEI_TRIM_PLANE_PATCH : 0;
+}
+
+}  // namespace
+
+int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
+                             double* box) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (loops == nullptr || !object.IsBody() || object.body->faceCount() == 0)
+        return 0;
+    return TrimLoopsOf(*object.body, 0, kind, lenient, loops, box);
+}
+
+int16_t GEI_GetTrimmedFaceData(const KernelObject& face, TrimData* record, std::vector<TrimLoop>* boundary,
+                               std::vector<TrimLoop>* trims) {
+    if (record == nullptr || face.body == nullptr || face.kind != tvk::TopoKind::face || face.index < 0 ||
+        face.index >= face.body->faceCount())
+        return 0;
+    const tvk::Body& body = *face.body;
+    const int kind = KindOf(body, face.index);
+    // The second attempt makes the loops leniently, so that a loop with more than one
+    // stray curve still closes.
+    for (const bool lenient : {false, true}) {
+        TrimData made;
+        if (PatchOf(body, face.index, kind, true, &made) == 0)
+            continue;
+        std::vector<TrimLoop> trimLoops, boundaryLoops;
+        bool ok = trims == nullptr || TrimLoopsOf(body, face.index, kind, lenient, &trimLoops, nullptr) != 0;
+        if (ok && boundary != nullptr) {
+            const tvk::FaceTrimLoops edges = tvk::faceBoundaryLoops(body, face.index);
+            ok = edges.ok();
+            for (size_t l = 0; ok && l < edges.loops.size(); ++l) {
+                TrimLoop loop;
+                for (const tvk::BodyPtr& edge : edges.loops[l])
+                    if (EntData* curve = GEI_CurveFromEdgeBody(edge, nullptr))
+                        loop.push_back(curve);
+                if (!loop.empty())
+                    boundaryLoops.push_back(std::move(loop));
+            }
+        }
+        if (!ok) {
+            DeleteLoops(&trimLoops);
+            DeleteLoops(&boundaryLoops);
+            TrimData::Free(&made);
+            continue;
+        }
+        *record = made;
+        if (trims != nullptr)
+            trims->insert(trims->end(), trimLoops.begin(), trimLoops.end());
+        if (boundary != nullptr)
+            boundary->insert(boundary->end(), boundaryLoops.begin(), boundaryLoops.end());
+        return 1;
+    }
+    return 0;
+}
+
+int16_t GEI_GetSurfaceTrimData(const EntData* entity, TrimData* record, int32_t edgeId, EntData** curve) {
+    const KernelObject object = GEI_GetBody(entity);
+    if (record == nullptr || !object.IsBody() || object.body->faceCount() == 0)
+        return 0;
+    if (curve != nullptr)
+        *curve = nullptr;
+    if (PatchOf(*object.body, 0, KindOf(*object.body, 0), false, record) == 0)
+        return 0;
+    if (edgeId == -1 || curve == nullptr)
+        return 1;
+    const KernelObject edge = GEI_FindEdgeById(object.body, edgeId, false);
+    const int position = edge.EdgePosition();
+    if (position < 0)
+        return 1;
+    const tvk::EdgeParamCurve onSurface = tvk::edgeParamCurve(*object.body, position);
+    if (onSurface.ok())
+        *curve = GEI_CurveFromEdgeBody(onSurface.curve, nullptr);
     return 1;
 }

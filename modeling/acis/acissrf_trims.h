@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
+struct TrimData;
 
 using TrimLoop = std::vector<EntData*>;
 
@@ -51,3 +53,24 @@ void GEI_OrderTrimLoops(std::vector<TrimLoop>* loops);
 // (`lenient` as for GEI_CloseTrimLoop).
 int16_t GEI_GetFaceTrimLoops(const EntData* entity, int kind, bool lenient, std::vector<TrimLoop>* loops,
                              double* box = nullptr);
+
+// A face as one tensor-product patch with its loops, the way writers that know only
+// trimmed B-spline patches want it: the record of the face's surface (a surface of
+// another kind converted over the face's parameter box; the body's placement applied;
+// the knots normalised onto 0 .. 1; the control points of a rational patch multiplied by
+// their weights; a plane's patch made square as GEI_SquarePlanePatch does), and when
+// asked the trim loops in the patch's parameter square (mapped as GEI_GetFaceTrimLoops
+// maps them) and the boundary loops in model space, each in the face's loop order. When
+// a loop cannot be closed, the loops are made once more leniently. 1 with everything
+// asked made (the record's arrays allocated, the curves the caller's); 0 with nothing
+// made and the record as it was, for an object that is no face or a face whose surface
+// or loops cannot be had.
+int16_t GEI_GetTrimmedFaceData(const KernelObject& face, TrimData* record, std::vector<TrimLoop>* boundary,
+                               std::vector<TrimLoop>* trims);
+
+// The patch of the first face of the entity's body (model space, the knots as they are,
+// a plane's patch made square) and, for an edge id other than -1, the edge's curve on
+// that patch's surface in (u, v) at z = 0 handed out in *curve (the caller's; left null
+// when the edge is not found or has no such curve). 1 with the record filled; 0, the
+// record as it was, without a face or when its surface cannot be had.
+int16_t GEI_GetSurfaceTrimData(const EntData* entity, TrimData* record, int32_t edgeId, EntData** curve);

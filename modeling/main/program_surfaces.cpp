@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "modeling/acis/acis_services.h"
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -160,7 +162,8 @@ void program_InstallSurfaces() {
 }
 
 // The trim tool's test of a surface piece under the pick: the piece's own pick
-// (faces, then wire and facets) in a small box round the point's image.
+// (faces, then wire and facets) in a small box round the point's image, else the
+// nearest point of its body in that box.
 bool program_SurfacePieceAtPick(EntData* piece, const Pt3D& pick, bool* found) {
     if (asurf_Of(piece) == nullptr)
         return false;
@@ -180,6 +183,16 @@ bool program_SurfacePieceAtPick(EntData* piece, const Pt3D& pick, bool* found) {
     piece->SetPointMarks(0, nullptr, 0);
     for (const PointMark& mark : marks)
         piece->AddPointMark(mark.index, mark.kind);
+    // A piece that was never drawn may have nothing to pick by yet: the point of its body
+    // nearest the pick, seen in the same box, answers instead.
+    if (!*found) {
+        const KernelObject body = GEI_GetBody(piece);
+        Pt3D foot;
+        if (body.IsBody() && GEI_ClosestPointOnBody(body.body, pick, &foot, nullptr, nullptr, nullptr) == 1) {
+            const Pt3D seen = s.WorldToView(foot);
+            *found = std::fabs(seen.x - at.x) <= half && std::fabs(seen.y - at.y) <= half;
+        }
+    }
     return true;
 }
 

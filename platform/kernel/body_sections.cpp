@@ -217,53 +217,92 @@ OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools) {
     return imprintEdges(body, curves);
 }
 
+namespace {
+
+// Whether points lie on a body's faces; the faces' boundaries are prepared on first use
+// and kept for the points that follow.
+class OnBodyTest {
+  public:
+    OnBodyTest(const Body& body, double tolerance)
+        : body_(body),
+          tolerance_(tolerance),
+          boxes_(body.topology().faceBoxes()),
+          bounds_(static_cast<size_t>(body.faceCount())) {}
+
+    bool allOn(std::span<const Point3> points) {
+        for (const Point3& point : points)
+            if (!on(toPnt(point)))
+                return false;
+        return true;
+    }
+
+  private:
+    bool on(const gp_Pnt& p) {
+        for (int f = 0; f < body_.faceCount(); ++f) {
+            Bnd_Box box = boxes_[static_cast<size_t>(f)];
+            box.Enlarge(tolerance_);
+            if (box.IsOut(p))
+                continue;
+            const TopoDS_Face& face = faceAt(body_, f);
+            TopLoc_Location where;
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+            if (surface.IsNull())
+                continue;
+            const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
+            double u = 0, v = 0, d = 0;
+            if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
+                ElSLib::Parameters(plane->Pln(), local, u, v);
+                d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+            } else {
+                GeomAPI_ProjectPointOnSurf foot(local, surface);
+                if (foot.NbPoints() == 0)
+                    continue;
+                foot.LowerDistanceParameters(u, v);
+                d = foot.LowerDistance();
+            }
+            if (d > tolerance_)
+                continue;
+            auto& bound = bounds_[static_cast<size_t>(f)];
+            if (!bound)
+                bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
+            if (bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT)
+                return true;
+        }
+        return false;
+    }
+
+    const Body& body_;
+    double tolerance_;
+    const std::vector<Bnd_Box>& boxes_;
+    std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds_;
+};
+
+}  // namespace
+
 bool pointsOnBody(const Body& body, std::span<const Point3> points, double tolerance) {
     if (body.faceCount() == 0)
         return false;
     bool all = true;
     guardedOp("points on body", Fault::query, [&]() -> OpResult {
-        const std::vector<Bnd_Box>& boxes = body.topology().faceBoxes();
-        std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds(static_cast<size_t>(body.faceCount()));
-        for (const Point3& point : points) {
-            const gp_Pnt p = toPnt(point);
-            bool on = false;
-            for (int f = 0; f < body.faceCount() && !on; ++f) {
-                Bnd_Box box = boxes[static_cast<size_t>(f)];
-                box.Enlarge(tolerance);
-                if (box.IsOut(p))
-                    continue;
-                const TopoDS_Face& face = faceAt(body, f);
-                TopLoc_Location where;
-                const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
-                if (surface.IsNull())
-                    continue;
-                const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
-                double u = 0, v = 0, d = 0;
-                if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
-                    ElSLib::Parameters(plane->Pln(), local, u, v);
-                    d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
-                } else {
-                    GeomAPI_ProjectPointOnSurf foot(local, surface);
-                    if (foot.NbPoints() == 0)
-                        continue;
-                    foot.LowerDistanceParameters(u, v);
-                    d = foot.LowerDistance();
-                }
-                if (d > tolerance)
-                    continue;
-                auto& bound = bounds[static_cast<size_t>(f)];
-                if (!bound)
-                    bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
-                on = bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
-            }
-            if (!on) {
-                all = false;
-                break;
-            }
-        }
+        OnBodyTest test(body, tolerance);
+        all = test.allOn(points);
         return {};
     });
     return all;
+}
+
+std::vector<bool> pointSetsOnBody(const Body& body, std::span<const std::vector<Point3>> sets,
+                                  double tolerance) {
+    std::vector<bool> out(sets.size(), false);
+    if (body.faceCount() == 0)
+        return out;
+    guardedOp("points on body", Fault::query, [&]() -> OpResult {
+        OnBodyTest test(body, tolerance);
+        for (size_t i = 0; i < sets.size(); ++i)
+            out[i] = !sets[i].empty() && test.allOn(sets[i]);
+        return {};
+    });
+    return out;
 }
 
 FaceSheets faceSheets(const Body& body) {
@@ -275,7 +314,7 @@ FaceSheets faceSheets(const Body& body) {
     const OpResult r = guardedOp("face sheets", Fault::sheetMaking, [&]() -> OpResult {
         out.sheets.reserve(static_cast<size_t>(body.faceCount()));
         for (const TopoDS_Face& face : body.topology().faces) {
-            BRepBuilderAPI_Copy copy(face, Standard_True, Standard_False);
+            BRepBuilderAPI_Copy copy(face, /*copyGeom=*/Standard_False, /*copyMesh=*/Standard_False);
             if (!copy.IsDone() || copy.Shape().IsNull())
                 return failedOp(Code::failed, "face sheets: the kernel could not copy a face");
             TopoDS_Shell shell;

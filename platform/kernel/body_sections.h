@@ -42,8 +42,17 @@ OpResult splitFacesByTools(const Body& body, std::span<const BodyPtr> tools);
 // all the points, so that many points cost little more than their projections.
 bool pointsOnBody(const Body& body, std::span<const Point3> points, double tolerance);
 
-// Every face of the body as a sheet of its own (one shell of one face, the geometry
-// copied so that the sheet shares nothing with the body), in the body's face order,
+// pointsOnBody for several sets of points at once, one answer per set: the faces'
+// boundaries are prepared once for all the sets, so that testing many curves against
+// one body does not prepare a face again for each curve. An empty set is not on the
+// body.
+std::vector<bool> pointSetsOnBody(const Body& body, std::span<const std::vector<Point3>> sets,
+                                  double tolerance);
+
+// Every face of the body as a sheet of its own (one shell of one face with its own
+// faces, edges and vertices, so that the sheet shares no topology with the body or the
+// other sheets; the surfaces and curves, which no operation changes in place, are
+// shared), in the body's face order,
 // without ids: the caller numbers them afresh. Fails for a body without faces.
 struct FaceSheets {
     Outcome outcome;

@@ -1,6 +1,7 @@
 // Trim loops from the pcurves of a face's coedges (see face_trims.h).
 #include "platform/kernel/face_trims.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -74,6 +75,62 @@ FaceTrimLoops faceTrimLoops(const Body& body, int face, const ParamMap& map) {
     if (!r.outcome.ok()) {
         out.outcome = r.outcome;
         out.loops.clear();
+    }
+    return out;
+}
+
+FaceTrimLoops faceBoundaryLoops(const Body& body, int face) {
+    FaceTrimLoops out = faceParamBox(body, face);
+    if (!out.ok())
+        return out;
+    const OpResult r = guardedOp("boundary loops", Fault::surface, [&]() -> OpResult {
+        const TopoDS_Face f = TopoDS::Face(faceAt(body, face).Oriented(TopAbs_FORWARD));
+        for (TopExp_Explorer w(f, TopAbs_WIRE); w.More(); w.Next()) {
+            std::vector<BodyPtr> loop;
+            for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), f); e.More(); e.Next()) {
+                // A copy of its own, so that the loop's curves share nothing with the body.
+                BRepBuilderAPI_Copy copy(e.Current(), /*copyGeom=*/Standard_True,
+                                         /*copyMesh=*/Standard_False);
+                if (!copy.IsDone() || copy.Shape().IsNull())
+                    return failedOp(Code::failed, "boundary loops: the kernel could not copy an edge");
+                loop.push_back(makeOneEdgeWireBody(TopoDS::Edge(copy.Shape())));
+            }
+            if (!loop.empty())
+                out.loops.push_back(std::move(loop));
+        }
+        return {};
+    });
+    if (!r.outcome.ok()) {
+        out.outcome = r.outcome;
+        out.loops.clear();
+    }
+    return out;
+}
+
+EdgeParamCurve edgeParamCurve(const Body& body, int edge) {
+    EdgeParamCurve out;
+    if (edge < 0 || edge >= body.edgeCount()) {
+        out.outcome = Outcome::failure(Code::invalidArgument, "edge curve on surface: no such edge");
+        return out;
+    }
+    const OpResult r = guardedOp("edge curve on surface", Fault::surface, [&]() -> OpResult {
+        const TopoDS_Edge& wanted = edgeAt(body, edge);
+        for (int f = 0; f < body.faceCount(); ++f) {
+            const TopoDS_Face face = TopoDS::Face(faceAt(body, f).Oriented(TopAbs_FORWARD));
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                if (!e.Current().IsSame(wanted))
+                    continue;
+                out.curve = paramEdge(TopoDS::Edge(e.Current()), face, ParamMap{});
+                if (!out.curve)
+                    return failedOp(Code::failed, "edge curve on surface: the edge has no curve on the face");
+                return {};
+            }
+        }
+        return failedOp(Code::failed, "edge curve on surface: the edge lies on no face");
+    });
+    if (!r.outcome.ok()) {
+        out.outcome = r.outcome;
+        out.curve = nullptr;
     }
     return out;
 }

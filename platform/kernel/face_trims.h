@@ -30,4 +30,20 @@ FaceTrimLoops faceParamBox(const Body& body, int face);
 // coedge without a curve on the surface.
 FaceTrimLoops faceTrimLoops(const Body& body, int face, const ParamMap& map);
 
+// The loops of the face at position `face` in model space: for each loop, in the face's
+// order, a copy of each of its edges (the body's placement applied) running the way the
+// loop runs. Fails for a face out of range.
+FaceTrimLoops faceBoundaryLoops(const Body& body, int face);
+
+// The curve on the surface of the edge at position `edge` on the first face that holds
+// it, unmapped, as an edge in z = 0 at (u, v) running the way that face's loop runs
+// (with the face's parameter box). Fails for an edge out of range, an edge on no face or
+// one without a curve on the surface.
+struct EdgeParamCurve {
+    Outcome outcome;
+    BodyPtr curve;
+    bool ok() const { return outcome.ok(); }
+};
+EdgeParamCurve edgeParamCurve(const Body& body, int edge);
+
 }  // namespace tvk

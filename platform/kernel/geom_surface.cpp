@@ -42,7 +42,7 @@ Handle(Geom_BSplineSurface) SplineOf(const TopoDS_Face& face) {
 }
 
 // Whole knot vector -> distinct knots and their multiplicities.
-void SplitKnots(const std::vector<double>& whole, std::vector<double>* knots, std::vector<int>* mults) {
+void SplitKnots(std::span<const double> whole, std::vector<double>* knots, std::vector<int>* mults) {
     for (double k : whole) {
         if (!knots->empty() && std::fabs(k - knots->back()) <= Precision::PConfusion())
             ++mults->back();
@@ -53,7 +53,7 @@ void SplitKnots(const std::vector<double>& whole, std::vector<double>* knots, st
     }
 }
 
-bool Increasing(const std::vector<double>& knots) {
+bool Increasing(std::span<const double> knots) {
     for (size_t i = 0; i < knots.size(); ++i)
         if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
             return false;
@@ -102,7 +102,20 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out) {
 }
 
 OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
-    const auto sized = [](int count, int degree, const std::vector<double>& knots) {
+    SurfaceSplineView view;
+    view.degreeU = r.degreeU;
+    view.degreeV = r.degreeV;
+    view.countU = r.countU;
+    view.countV = r.countV;
+    view.poles = r.poles;
+    view.weights = r.weights;
+    view.knotsU = r.knotsU;
+    view.knotsV = r.knotsV;
+    return makeSplineSheet(view);
+}
+
+OpResult makeSplineSheet(const SurfaceSplineView& r) {
+    const auto sized = [](int count, int degree, std::span<const double> knots) {
         return degree >= 1 && degree <= kMaxDegree && count >= degree + 1 &&
                knots.size() == static_cast<size_t>(count) + degree + 1 && Increasing(knots);
     };
@@ -117,17 +130,25 @@ OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
             return failedOp(Code::invalidArgument, "spline sheet: a weight is not positive");
     return guardedOp("spline sheet", [&] {
         TColgp_Array2OfPnt poles(1, r.countU, 1, r.countV);
-        TColStd_Array2OfReal weights(1, r.countU, 1, r.countV);
-        bool rational = false;
-        for (int i = 0; i < r.countU; ++i) {
+        for (int i = 0; i < r.countU; ++i)
             for (int j = 0; j < r.countV; ++j) {
-                const size_t k = static_cast<size_t>(i) * r.countV + j;
-                const Point3& p = r.poles[k];
-                poles.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
-                const double w = r.weights.empty() ? 1.0 : r.weights[k];
-                weights.SetValue(i + 1, j + 1, w);
-                rational = rational || std::fabs(w - 1.0) > 1e-12;
+                const Point3& p = r.poles[static_cast<size_t>(i) * r.countV + j];
+                poles.ChangeValue(i + 1, j + 1).SetCoord(p.x, p.y, p.z);
             }
+        // Weights are only laid out when some weight is not 1: a polynomial net is the
+        // common case and needs none.
+        bool rational = false;
+        for (double w : r.weights)
+            if (std::fabs(w - 1.0) > 1e-12) {
+                rational = true;
+                break;
+            }
+        TColStd_Array2OfReal weights;
+        if (rational) {
+            weights.Resize(1, r.countU, 1, r.countV, Standard_False);
+            for (int i = 0; i < r.countU; ++i)
+                for (int j = 0; j < r.countV; ++j)
+                    weights.SetValue(i + 1, j + 1, r.weights[static_cast<size_t>(i) * r.countV + j]);
         }
         std::vector<double> ku, kv;
         std::vector<int> mu, mv;

@@ -3,6 +3,7 @@
 // nets. This header carries no OpenCASCADE types.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/kernel/body.h"
@@ -37,5 +38,19 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out);
 // knots that decrease, weights that are not positive, or a surface the kernel
 // refuses.
 OpResult makeSplineSheet(const SurfaceSplineRecord& record);
+
+// The same data read where the caller holds them, so that a large net is not copied
+// on its way to the kernel: `poles` u-major, `weights` empty (all 1) or one per pole,
+// the knots in full (each repeated by its multiplicity).
+struct SurfaceSplineView {
+    int degreeU = 3, degreeV = 3;
+    int countU = 0, countV = 0;
+    std::span<const Point3> poles;
+    std::span<const double> weights;
+    std::span<const double> knotsU, knotsV;
+};
+
+// makeSplineSheet of a view; fails as above.
+OpResult makeSplineSheet(const SurfaceSplineView& view);
 
 }  // namespace tvk::geom

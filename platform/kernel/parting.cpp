@@ -7,6 +7,8 @@
 #include <BRepLib_FindSurface.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Plane.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <string>
@@ -16,6 +18,21 @@
 
 namespace tvk {
 namespace {
+
+// Whether the faces the split made are valid. The faces it left as they were are the
+// body's own and were checked when the body was made, so only the others are analysed:
+// on a body of many faces split in a few, checking the whole result would cost as much
+// as the split itself.
+bool newFacesValid(const Body& body, const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape kept;
+    TopExp::MapShapes(shapeOf(body), TopAbs_FACE, kept);
+    TopTools_IndexedMapOfShape made;
+    TopExp::MapShapes(shape, TopAbs_FACE, made);
+    for (int i = 1; i <= made.Extent(); ++i)
+        if (!kept.Contains(made(i)) && !BRepCheck_Analyzer(made(i)).IsValid())
+            return false;
+    return true;
+}
 
 OpResult splitBy(const Body& body, const std::vector<const Body*>& tools, const char* what) {
     BRepAlgoAPI_Splitter op;
@@ -30,7 +47,7 @@ OpResult splitBy(const Body& body, const std::vector<const Body*>& tools, const 
     if (!op.IsDone() || op.HasErrors())
         return failedOp(Code::failed, std::string(what) + ": the curves cannot be imprinted on the faces");
     const TopoDS_Shape& shape = op.Shape();
-    if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
+    if (shape.IsNull() || !newFacesValid(body, shape))
         return failedOp(Code::invalidResult, std::string(what) + ": the imprinted body is not valid");
     // The splitter answers a compound of the argument's pieces; one solid stays one.
     TopoDS_Shape result = shape;

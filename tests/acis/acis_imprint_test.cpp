@@ -1,9 +1,10 @@
 // Curves on entity bodies through their GEI entries: tools imprinted by their kind (a
 // curve on the body, one off it, a plane, a solid, a text), a body split into one sheet
 // per face, directional imprints by method, imprints handed to a target, projections onto
-// a face and by closest points, and the section curves of two entities and of a plane
-// tagged with their faces. Whole faces keep their ids, the pieces of a divided face share
-// its id; failures and stops are told apart and leave the target's body as it was.
+// a face and by closest points, the section curves of two entities and of a plane tagged
+// with their faces, and the meeting curve of two extruded curves. Whole faces keep their
+// ids, the pieces of a divided face share its id; failures and stops are told apart and
+// leave the target's body as it was.
 #include "modeling/acis/acisimprint.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "platform/kernel/geom_fit.h"
 #include "platform/kernel/geom_surface.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/curve_edges_fixture.h"
@@ -152,6 +154,26 @@ TEST_F(Imprints, ASplitGivesOneSheetPerFaceOrNothingWithOneMessage) {
     EXPECT_EQ(ids.size(), 8u);                   // fresh ids, one each
     EXPECT_EQ(BodyOf(&block_)->faceCount(), 6);  // the target is not changed
     EXPECT_EQ(Reports(), 0u);
+
+    // A flat spline sheet and a line lying across it from edge to edge: two sheets.
+    {
+        auto flat = [](double u, double v, tvk::Point3* p) {
+            *p = tvk::Point3{u, v, 0.0};
+            return true;
+        };
+        const tvk::OpResult fitted = tvk::geom::fitSurfaceFunction(flat, -20, 20, -20, 20, 1e-4);
+        ASSERT_TRUE(fitted.ok()) << fitted.outcome.message;
+        FakeBodyEntity sheet(ENT_ASURF);
+        Give(&sheet, fitted.body);
+        const Pt3D from(-10, -20, 0), to(10, 20, 0);
+        LineClass across(&from, &to);
+        std::vector<tvk::BodyPtr> halves;
+        ASSERT_EQ(GEI_SplitByTools(&sheet, {&across}, &halves), 1);
+        EXPECT_EQ(halves.size(), 2u);
+        for (const tvk::BodyPtr& h : halves)
+            EXPECT_TRUE(Valid(*h));
+        EXPECT_EQ(Reports(), 0u);
+    }
 
     FakeBodyEntity text(ENT_TEXT), bare(ENT_ASURF);
     struct Case {
@@ -346,6 +368,50 @@ TEST_F(Imprints, SectionCurvesCarryTheIdsOfTheFacesTheyLieOn) {
     Curves inside;
     EXPECT_EQ(GEI_IntersectEntities(&big, &centred, &inside.list), 0);
     EXPECT_EQ(Reports(), 0u);
+}
+
+TEST_F(Imprints, TwoCurvesExtrudedMeetAlongOneCurve) {
+    // A line along x on the ground swept up, and a line along y at height 4 swept across:
+    // the walls meet in the vertical line x = 3, y = 0 from z = 0 to z = 4.
+    const Pt3D a0(0, 0, 0), a1(10, 0, 0), b0(3, -5, 0), b1(3, 5, 0);
+    LineClass first(&a0, &a1), second(&b0, &b1);
+    // The second line raised above the first wall and swept along x: a flat sheet that
+    // passes over the wall.
+    const Pt3D c0(3, -5, 20), c1(3, 5, 20);
+    LineClass high(&c0, &c1);
+    struct Case {
+        const char* name;
+        EntData* a;
+        EntData* b;
+        Pt3D va, vb;
+        bool met;
+    } cases[] = {
+        {"walls crossing", &first, &second, {0, 0, 4}, {0, 0, 10}, true},
+        {"a sheet passing over the wall", &first, &high, {0, 0, 4}, {20, 0, 0}, false},
+        {"a zero vector", &first, &second, {0, 0, 0}, {0, 0, 10}, false},
+        {"no second curve", &first, nullptr, {0, 0, 4}, {0, 0, 10}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EntData* curve = reinterpret_cast<EntData*>(1);
+        EXPECT_EQ(GEI_IntersectExtrudedCurves(k.a, k.b, k.va, k.vb, 0.01, &curve), k.met ? 1 : 0);
+        if (!k.met) {
+            EXPECT_EQ(curve, nullptr);
+            continue;
+        }
+        ASSERT_NE(curve, nullptr);
+        Pt3D s, e;
+        GEI_EvalCurveAt(curve, 0, &s, nullptr);
+        GEI_EvalCurveAt(curve, 1, &e, nullptr);
+        delete curve;
+        EXPECT_NEAR(s.x, 3, 1e-6);
+        EXPECT_NEAR(s.y, 0, 1e-6);
+        EXPECT_NEAR(e.x, 3, 1e-6);
+        EXPECT_NEAR(e.y, 0, 1e-6);
+        EXPECT_NEAR(std::min(s.z, e.z), 0, 1e-6);
+        EXPECT_NEAR(std::max(s.z, e.z), 4, 1e-6);
+    }
+    EXPECT_EQ(GEI_IntersectExtrudedCurves(&first, &second, {0, 0, 4}, {0, 0, 10}, 0.01, nullptr), 0);
 }
 
 // A sheet of copies of the block's faces at the positions (x-, x+, y-, y+, z-, z+).

@@ -1,7 +1,9 @@
 // Trim loops of faces: a plane's square patch 1.25 times its longer side, the loops of a
 // rectangle mapped onto the patch (scaled by 0.8 / m, moved by 0.1 - low) or the unit
 // square, a gap closed by a two-point B-spline, stray curves taken out (one freely, two
-// only when lenient), and with a hole the outer loop last, counter-clockwise.
+// only when lenient), and with a hole the outer loop last, counter-clockwise; faces as
+// patches with their trim and boundary loops, and a surface entity's patch with one edge's
+// curve on it.
 #include "modeling/acis/acissrf_trims.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +11,15 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "modeling/acis/acisid.h"
+#include "modeling/acis/acissrf_splineface.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "tests/acis/curve_edges_fixture.h"
@@ -173,6 +178,152 @@ TEST_F(TrimLoops, GapsAreClosedAndStrayCurvesTakenOut) {
         many.push_back(Line({0, 2.0 * i, 0}, {1, 2.0 * i, 0}));
     EXPECT_TRUE(GEI_CloseTrimLoop(&many, true));
     EXPECT_TRUE(many.empty());  // all strays
+}
+
+// A face's patch, trim loops and boundary loops, freed with the fixture.
+class TrimmedFaces : public TrimLoops {
+  protected:
+    void TearDown() override {
+        TrimData::Free(&record_);
+        for (TrimLoop& l : boundary_)
+            for (EntData* c : l)
+                delete c;
+        TrimLoops::TearDown();
+    }
+    int16_t Get(const tvk::BodyPtr& body, int face) {
+        return GEI_GetTrimmedFaceData(KernelObject::OfFace(body, face), &record_, &boundary_, &loops_);
+    }
+    TrimData record_;
+    std::vector<TrimLoop> boundary_;
+};
+
+TEST_F(TrimmedFaces, ACylinderFaceOfTwoLinesAndTwoArcsIsAFourSidedPatch) {
+    // A quarter of a cylinder of radius 5, 3 high: bounded by two lines and two arcs.
+    const double r = 5, h = 3, quarter = M_PI / 2;
+    const tvk::BodyPtr body =
+        tvk::makeBody(BRepBuilderAPI_MakeFace(gp_Cylinder(gp::XOY(), r), 0, quarter, 0, h).Face());
+    ASSERT_EQ(Get(body, 0), 1);
+    // The knots run over the unit square.
+    EXPECT_DOUBLE_EQ(record_.knotsU[0], 0.0);
+    EXPECT_DOUBLE_EQ(record_.knotsU[record_.knotCountU - 1], 1.0);
+    EXPECT_DOUBLE_EQ(record_.knotsV[0], 0.0);
+    EXPECT_DOUBLE_EQ(record_.knotsV[record_.knotCountV - 1], 1.0);
+    // A rational patch: its corner pole, divided by its weight, is the face's corner.
+    ASSERT_NE(record_.weights, nullptr);
+    ASSERT_NE(record_.points, nullptr);
+    const double w = record_.weights[0];
+    ExpectNearPt(Pt3D(record_.points[0].x / w, record_.points[0].y / w, record_.points[0].z / w),
+                 Pt3D(r, 0, 0));
+    // One trim loop of four sides filling the unit square, counter-clockwise.
+    ASSERT_EQ(loops_.size(), 1u);
+    EXPECT_EQ(loops_[0].size(), 4u);
+    const Extent e = ExtentOf(loops_[0]);
+    EXPECT_NEAR(e.x0, 0, 1e-9);
+    EXPECT_NEAR(e.x1, 1, 1e-9);
+    EXPECT_NEAR(e.y0, 0, 1e-9);
+    EXPECT_NEAR(e.y1, 1, 1e-9);
+    EXPECT_GT(SignedArea(loops_[0]), 0.0);
+    // The boundary in model space: four curves on the cylinder.
+    ASSERT_EQ(boundary_.size(), 1u);
+    ASSERT_EQ(boundary_[0].size(), 4u);
+    for (EntData* c : boundary_[0]) {
+        Pt3D m;
+        GEI_EvalCurveAt(c, 0.5, &m, nullptr);
+        EXPECT_NEAR(std::hypot(m.x, m.y), r, 1e-6);
+    }
+}
+
+TEST_F(TrimmedFaces, APlaneIsTheSquarePatchWithItsLoopScaledIn) {
+    const tvk::BodyPtr body = tvk::makeBody(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 4, 0, 2).Face());
+    ASSERT_EQ(Get(body, 0), 1);
+    ASSERT_EQ(record_.countU, 2);
+    ASSERT_EQ(record_.countV, 2);
+    // 1.25 times the longer side (4), the old rectangle's corner 0.5 in from the new one.
+    EXPECT_NEAR(Length(record_.points[2] - record_.points[0]), 5.0, 1e-9);
+    EXPECT_NEAR(Length(record_.points[1] - record_.points[0]), 5.0, 1e-9);
+    ExpectNearPt(record_.points[0], Pt3D(-0.5, -0.5, 0));
+    ASSERT_EQ(loops_.size(), 1u);
+    const Extent e = ExtentOf(loops_[0]);
+    EXPECT_NEAR(e.x0, 0.1, 1e-9);
+    EXPECT_NEAR(e.x1, 0.9, 1e-9);
+    EXPECT_NEAR(e.y0, 0.1, 1e-9);
+    EXPECT_NEAR(e.y1, 0.5, 1e-9);
+    ASSERT_EQ(boundary_.size(), 1u);
+    const Extent b = ExtentOf(boundary_[0]);
+    EXPECT_NEAR(b.x1, 4, 1e-9);
+    EXPECT_NEAR(b.y1, 2, 1e-9);
+}
+
+TEST_F(TrimmedFaces, AHoleGivesTwoLoopsEachWayAndLoopsAreOnlyMadeWhenAsked) {
+    BRepBuilderAPI_MakeFace made(gp_Pln(gp::XOY()), 0, 10, 0, 10);
+    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(6, 4, 0), gp_Pnt(6, 6, 0), gp_Pnt(4, 6, 0), true);
+    TopoDS_Wire inner = hole.Wire();
+    inner.Reverse();
+    made.Add(inner);
+    const tvk::BodyPtr body = tvk::makeBody(made.Face());
+    ASSERT_EQ(Get(body, 0), 1);
+    EXPECT_EQ(loops_.size(), 2u);
+    EXPECT_EQ(boundary_.size(), 2u);
+    TrimData::Free(&record_);
+    // Neither list asked: only the record.
+    ASSERT_EQ(GEI_GetTrimmedFaceData(KernelObject::OfFace(body, 0), &record_, nullptr, nullptr), 1);
+    EXPECT_NE(record_.points, nullptr);
+}
+
+TEST_F(TrimmedFaces, WhatIsNoFaceGivesNothing) {
+    const tvk::BodyPtr body = tvk::makeBody(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 4, 0, 2).Face());
+    const KernelObject cases[] = {KernelObject::OfBody(body), KernelObject::OfFace(body, 1),
+                                  KernelObject::OfFace(body, -1), KernelObject::OfEdge(body, 0),
+                                  KernelObject{}};
+    for (const KernelObject& c : cases) {
+        EXPECT_EQ(GEI_GetTrimmedFaceData(c, &record_, &boundary_, &loops_), 0);
+        EXPECT_EQ(record_.points, nullptr);
+        EXPECT_TRUE(loops_.empty());
+        EXPECT_TRUE(boundary_.empty());
+    }
+    EXPECT_EQ(GEI_GetTrimmedFaceData(KernelObject::OfFace(body, 0), nullptr, &boundary_, &loops_), 0);
+    EXPECT_TRUE(loops_.empty());
+}
+
+TEST_F(TrimmedFaces, ASurfaceEntitysPatchAndOneEdgesCurveOnIt) {
+    tvk::BodyPtr body =
+        tvk::makeBody(BRepBuilderAPI_MakeFace(gp_Cylinder(gp::XOY(), 5), 0, M_PI / 2, 0, 3).Face());
+    GEI_AssignIds(&body, true);
+    GEI_SetBody(&sheet_, KernelObject::OfBody(body));
+    // The knots as they are: the cylinder's own parameters.
+    EntData* curve = nullptr;
+    ASSERT_EQ(GEI_GetSurfaceTrimData(&sheet_, &record_, -1, &curve), 1);
+    EXPECT_EQ(curve, nullptr);
+    EXPECT_NEAR(record_.knotsU[record_.knotCountU - 1] - record_.knotsU[0], M_PI / 2, 1e-9);
+    EXPECT_NEAR(record_.knotsV[record_.knotCountV - 1] - record_.knotsV[0], 3.0, 1e-9);
+    TrimData::Free(&record_);
+
+    // Each edge's curve lies on a side of the face's parameter box in (u, v).
+    for (int e = 0; e < body->edgeCount(); ++e) {
+        SCOPED_TRACE(e);
+        curve = nullptr;
+        ASSERT_EQ(GEI_GetSurfaceTrimData(&sheet_, &record_, body->edgeId(e), &curve), 1);
+        TrimData::Free(&record_);
+        ASSERT_NE(curve, nullptr);
+        Pt3D a, b;
+        GEI_EvalCurveAt(curve, 0, &a, nullptr);
+        GEI_EvalCurveAt(curve, 1, &b, nullptr);
+        delete curve;
+        EXPECT_NEAR(a.z, 0, 1e-12);
+        const bool sideU =
+            std::fabs(a.x - b.x) < 1e-9 && (std::fabs(a.x) < 1e-9 || std::fabs(a.x - M_PI / 2) < 1e-9);
+        const bool sideV =
+            std::fabs(a.y - b.y) < 1e-9 && (std::fabs(a.y) < 1e-9 || std::fabs(a.y - 3) < 1e-9);
+        EXPECT_TRUE(sideU || sideV) << a.x << "," << a.y << " - " << b.x << "," << b.y;
+    }
+    // An id the body does not have: the record, no curve.
+    curve = nullptr;
+    ASSERT_EQ(GEI_GetSurfaceTrimData(&sheet_, &record_, 987654, &curve), 1);
+    EXPECT_EQ(curve, nullptr);
+    FakeBodyEntity bare(ENT_ASURF);
+    TrimData untouched;
+    EXPECT_EQ(GEI_GetSurfaceTrimData(&bare, &untouched, -1, &curve), 0);
+    EXPECT_EQ(untouched.points, nullptr);
 }
 
 }  // namespace

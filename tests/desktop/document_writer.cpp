@@ -30,6 +30,10 @@
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
 //                                        it from (-15, 10) to (15, 10)
+//   desktop_document_writer trim PATH   a flat free B-spline sheet over x and y
+//                                        from -20 to 20 in blue and a red line
+//                                        lying on it from (-10, -20) to
+//                                        (10, 20), from edge to edge
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -65,9 +69,9 @@
 
 namespace {
 
-ASurfClass* Sheet() {
-    auto f = [](double u, double v, tvk::Point3* p) {
-        *p = tvk::Point3{u, v, 0.004 * (u * u - v * v)};
+ASurfClass* Sheet(bool flat = false) {
+    auto f = [flat](double u, double v, tvk::Point3* p) {
+        *p = tvk::Point3{u, v, flat ? 0.0 : 0.004 * (u * u - v * v)};
         return true;
     };
     const tvk::OpResult made = tvk::geom::fitSurfaceFunction(f, -20, 20, -20, 20, 1e-4);
@@ -236,13 +240,24 @@ bool AppendSketch(EntListClass& model) {
     return ColouredLine(model, Pt3D(-15, 10, 0), Pt3D(15, 10, 0), Color8(0, 0, 255)) != nullptr;
 }
 
+// The trim scene: the flat sheet and the line that cuts it in two.
+bool AppendTrim(EntListClass& model) {
+    ASurfClass* sheet = Sheet(true);
+    if (sheet == nullptr || !model.Append(sheet)) {
+        delete sheet;
+        return false;
+    }
+    return ColouredLine(model, Pt3D(-10, -20, 0), Pt3D(10, 20, 0), Color8(255, 0, 0)) != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "sketch") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch PATH\n", argv[0]);
+        kind != "drawingview" && kind != "sketch" && kind != "trim") {
+        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|trim PATH\n",
+                     argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
             : kind == "dimensions"  ? AppendDimensions(*document.model)
             : kind == "drawingview" ? AppendDrawingView(*document.model)
             : kind == "sketch"      ? AppendSketch(*document.model)
+            : kind == "trim"        ? AppendTrim(*document.model)
             : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
                                     : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;

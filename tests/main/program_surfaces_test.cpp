@@ -12,10 +12,13 @@
 #include <set>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/selection/hittest/handles.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/tools/curves/curvetool_state.h"
@@ -178,6 +181,32 @@ TEST_F(ProgramSurfaces, TheTrimsSplitOfASurfaceByALineOnItGivesTwoFreeSurfacesOu
     pieces.clear();
     EXPECT_FALSE(trim_BodyPort().SplitSurface(s, {&far}, &pieces));
     EXPECT_TRUE(pieces.empty());
+}
+
+TEST_F(ProgramSurfaces, ASurfaceAndALineSavedAndOpenedAgainStillSplitInTwo) {
+    AddSheet();
+    const Pt3D a(2, 0, 0), b(2, 4, 0.8);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(document->model->Append(line));
+    ASSERT_EQ(DOC_SaveNative(Spec("split.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    ASSERT_EQ(DOC_ImportNative(Spec("split.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages.back());
+    ASurfClass* opened = nullptr;
+    EntData* across = nullptr;
+    for (EntData* e : Entities(document->model.get())) {
+        if (asurf_Of(e) != nullptr)
+            opened = asurf_Of(e);
+        else if (curve_Cast(e) != nullptr)
+            across = e;
+    }
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(across, nullptr);
+    ASSERT_TRUE(opened->body.IsBody());
+    std::vector<EntData*> pieces;
+    ASSERT_TRUE(trim_BodyPort().SplitSurface(opened, {across}, &pieces));
+    EXPECT_EQ(pieces.size(), 2u);
+    for (EntData* piece : pieces)
+        delete piece;
 }
 
 TEST_F(ProgramSurfaces, ASketchStrokeOverABlockLandsOnTheFaceUnderIt) {

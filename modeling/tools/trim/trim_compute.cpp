@@ -432,6 +432,9 @@ void trim_TrimSurface(EntData* surface, const Pt3D& pick, int16_t mode) {
     std::vector<bool> atPick(pieces.size(), false);
     bool anyAtPick = false;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        // A piece takes the source's attributes first: a piece that is not shown yet
+        // would not answer the pick.
+        EntData::CopyAttributes(surface, pieces[i]);
         atPick[i] = trim_BodyPort().PieceAtPick(pieces[i], pick);
         anyAtPick = anyAtPick || atPick[i];
     }
@@ -448,7 +451,6 @@ void trim_TrimSurface(EntData* surface, const Pt3D& pick, int16_t mode) {
     trim_OpenUndo();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EntData* piece = pieces[i];
-        EntData::CopyAttributes(surface, piece);
         const bool keep = mode == TRIM_SEGMENT || (mode == TRIM_RELIMIT ? atPick[i] : !atPick[i]);
         if (!keep || ModelList == nullptr || !ModelList->Append(piece)) {
             discard(piece);

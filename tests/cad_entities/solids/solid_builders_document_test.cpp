@@ -1,7 +1,8 @@
-// A block and a hole feature of three placements in a document under the program's
-// wiring, saved with "CompactFile" on and off and opened again: the hole feature is
-// rebuilt from its links on the opened block, over its read body and from nothing,
-// with the volume and the face and edge ids it had.
+// A block and a hole feature of three placements, and a block imprinted by a line, in a
+// document under the program's wiring, saved with "CompactFile" on and off and opened
+// again: each feature is rebuilt from its links on the opened block, over its read body
+// and from nothing, with the volume and the face and edge ids it had (the imprint with
+// its imprinted edges).
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -46,11 +48,15 @@ class CompactSwitch : public AcisServices {
 
 using HoleDocuments = ProgramDocFixture;
 
-SolidClass* FindHole(EntListClass* model) {
+SolidClass* FindSolid(EntListClass* model, int subtype) {
     for (EntData* e : Entities(model))
-        if (SolidClass* s = solid_Of(e); s != nullptr && s->IsSubType() == solidsub::holePlain)
+        if (SolidClass* s = solid_Of(e); s != nullptr && s->IsSubType() == subtype)
             return s;
     return nullptr;
+}
+
+SolidClass* FindHole(EntListClass* model) {
+    return FindSolid(model, solidsub::holePlain);
 }
 
 TEST_F(HoleDocuments, AHoleFeatureComesBackRebuiltWithItsIds) {
@@ -96,6 +102,53 @@ TEST_F(HoleDocuments, AHoleFeatureComesBackRebuiltWithItsIds) {
             EXPECT_EQ(opened->Body()->faceIds(), faces);
             EXPECT_EQ(opened->Body()->edgeIds(), edges);
             EXPECT_EQ(opened->NumDefPts(), 3);
+        }
+    }
+}
+
+TEST_F(HoleDocuments, AnImprintSolidComesBackWithItsImprintedEdges) {
+    constexpr int kImprint = 46;
+    auto* block = new BlockClass(Pt3D(), 10, 10, 2);  // its top at z = 2
+    auto* across = new LineClass(std::vector<Pt3D>{{1, -20, 8}, {1, 20, 8}}.data(), 2);
+    auto* imprint = new SolidClass();
+    imprint->SetSubType(kImprint);
+    const Pt3D along[2] = {{0, 0, 5}, {0, 0, 0}};  // straight down
+    imprint->AssignPts(along, 2);
+    link_Add(block, imprint, LINK_BODY_IMPRINT, 0, LINK_STATE_HISTORY);
+    link_Add(across, imprint, LINK_BODY_IMPRINT, 0, LINK_STATE_NORMAL);
+    ASSERT_EQ(imprint->Update(), 1);
+    for (EntData* e : std::vector<EntData*>{block, across, imprint}) {
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(e));
+    }
+    // The top in two halves: seven faces, the edges of the line's trace among them.
+    ASSERT_EQ(imprint->Body()->faceCount(), 7);
+    const std::vector<tvk::Id> faces = imprint->Body()->faceIds();
+    const std::vector<tvk::Id> edges = imprint->Body()->edgeIds();
+    ASSERT_GT(edges.size(), block->Body()->edgeIds().size());
+
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_imprint.tx" : "full_imprint.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        SolidClass* opened = FindSolid(document->model.get(), kImprint);
+        ASSERT_NE(opened, nullptr) << name;
+        for (bool fromNothing : {false, true}) {
+            SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
+            if (fromNothing)
+                GEI_DropBody(opened);
+            ASSERT_EQ(opened->Update(), 1);
+            ASSERT_TRUE(opened->Body());
+            EXPECT_EQ(opened->Body()->faceCount(), 7);
+            EXPECT_EQ(opened->Body()->faceIds(), faces);
+            EXPECT_EQ(opened->Body()->edgeIds(), edges);
+            double v = 0;
+            ASSERT_TRUE(tvk::preciseVolume(*opened->Body(), v).ok());
+            EXPECT_NEAR(v, 200, 1e-6);
         }
     }
 }

@@ -179,6 +179,19 @@ TEST(BodySections, PointsOnTheBodyAndOneSheetPerFace) {
     }
     EXPECT_FALSE(pointsOnBody(*segment({0, 0, 0}, {1, 0, 0}), std::vector<Point3>{{0, 0, 0}}, 0.001));
 
+    // All the sets at once give each set's own answer; an empty set is not on the body.
+    std::vector<std::vector<Point3>> sets;
+    std::vector<bool> expected;
+    for (const Case& c : cases) {
+        sets.push_back(c.points);
+        expected.push_back(c.on);
+    }
+    sets.emplace_back();
+    expected.push_back(false);
+    EXPECT_EQ(pointSetsOnBody(*block, sets, 0.001), expected);
+    EXPECT_EQ(pointSetsOnBody(*segment({0, 0, 0}, {1, 0, 0}), sets, 0.001),
+              std::vector<bool>(sets.size(), false));
+
     const FaceSheets sheets = faceSheets(*block);
     ASSERT_TRUE(sheets.ok());
     ASSERT_EQ(sheets.sheets.size(), 6u);

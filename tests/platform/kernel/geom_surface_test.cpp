@@ -74,6 +74,36 @@ TEST(FaceSplineData, ASplineSheetGivesBackItsNet) {
     ExpectSameNet(got, weighted, 1e-12);
 }
 
+TEST(FaceSplineData, AViewOfTheNetMakesTheSameSheetAsItsRecord) {
+    SurfaceSplineRecord weighted = Net43();
+    weighted.weights[4] = 2.5;
+    for (const SurfaceSplineRecord& r : {Net43(), weighted}) {
+        geom::SurfaceSplineView view;
+        view.degreeU = r.degreeU;
+        view.degreeV = r.degreeV;
+        view.countU = r.countU;
+        view.countV = r.countV;
+        view.poles = r.poles;
+        view.weights = r.weights;
+        view.knotsU = r.knotsU;
+        view.knotsV = r.knotsV;
+        const OpResult sheet = geom::makeSplineSheet(view);
+        ASSERT_TRUE(sheet.ok()) << sheet.outcome.message;
+        SurfaceSplineRecord got;
+        ASSERT_TRUE(geom::faceSplineData(*sheet.body, 0, got).ok());
+        ExpectSameNet(got, r, 1e-12);
+        // No weights at all stand for weights of 1.
+        view.weights = {};
+        const OpResult plain = geom::makeSplineSheet(view);
+        ASSERT_TRUE(plain.ok()) << plain.outcome.message;
+        ASSERT_TRUE(geom::faceSplineData(*plain.body, 0, got).ok());
+        EXPECT_FALSE(got.rationalU || got.rationalV);
+        // A view too short for its net is refused.
+        view.poles = view.poles.first(view.poles.size() - 1);
+        EXPECT_FALSE(geom::makeSplineSheet(view).ok());
+    }
+}
+
 TEST(FaceSplineData, APlacedBodyGivesItsMovedNetAndStaysAsItWas) {
     const OpResult sheet = geom::makeSplineSheet(Net43());
     ASSERT_TRUE(sheet.ok());
