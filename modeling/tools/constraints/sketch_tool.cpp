@@ -232,7 +232,7 @@ void sketch_PickPlane(bool fromTool) {
     SelectFilter::Set(request, ENT_SOLID, SELFILTER_SET);
     SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     SelectFilter::Set(request, ENT_SURF, SELFILTER_SET);
-    request.minimumCount = 1;
+    request.minimumCount = 0;
     sketch_Port().Status(sketch_Text(fromTool ? SKETCH_STR_PICK_FROM_TOOL : SKETCH_STR_PICK));
     const bool picked = pick_PickEntities(*gSelect, request, false);
     if (!picked || gLeaveTool != 0)

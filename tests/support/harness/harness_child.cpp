@@ -36,6 +36,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/constraints/sketch_frame.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -160,6 +161,13 @@ void ReportModel() {
             EntUniqueList list;
             sketch_CollectEntities(entity, &list, false);
             members = list.GetCount();
+            SketchFrame f;
+            if (sketch_GetFrame(entity, &f)) {
+                std::ostringstream frame;
+                frame << f.origin.x << " " << f.origin.y << " " << f.origin.z << " " << f.normal.x << " "
+                      << f.normal.y << " " << f.normal.z;
+                Report(HARNESS_REPORT_SKETCH_FRAME, frame.str());
+            }
         }
     }
     Report(HARNESS_REPORT_SKETCH,

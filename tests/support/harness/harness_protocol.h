@@ -109,6 +109,8 @@ inline constexpr const char* HARNESS_REPORT_ARC = "arc";
 inline constexpr int16_t HARNESS_MENU_SKETCH = 27;
 inline constexpr const char* HARNESS_MENU_SKETCH_TEXT = "Sketch Mode Test";
 inline constexpr const char* HARNESS_REPORT_SKETCH = "sketch";
+// "sketchframe ox oy oz nx ny nz": the origin and normal of the first live sketch.
+inline constexpr const char* HARNESS_REPORT_SKETCH_FRAME = "sketchframe";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

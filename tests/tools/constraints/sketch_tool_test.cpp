@@ -129,6 +129,13 @@ TEST_F(SketchTool, TheTypedOffsetAndTheOffsetDefault) {
     EXPECT_EQ(sketch_State().planeOffset, 0.0);
     sketch_ParseOffset("nan");
     EXPECT_EQ(sketch_State().planeOffset, 0.0);
+    // The bar's commit hands its first field's text on.
+    EditBarTexts texts;
+    texts[0] = "1.75";
+    texts[1] = "9";
+    const uint8_t kinds[1] = {EDITBAR_LENGTH};
+    sketch_OffsetFieldTyped(texts, kinds, 0, 1);
+    EXPECT_EQ(sketch_State().planeOffset, 1.75);
 
     TXT_SetDisplayPrefsProvider([] {
         TXT_DisplayPrefs p;
