@@ -475,3 +475,10 @@ void sketch_NoteJoining(EntData* entity) {
 UndoList* sketch_UndoList() {
     return g_sketchUndo.get();
 }
+
+UndoList* sketch_SessionUndoFor(UndoList* documentList) {
+    const SketchModeState& s = sketch_State();
+    if (g_sketchUndo != nullptr && documentList != nullptr && s.savedDocumentUndo == documentList)
+        return g_sketchUndo.get();
+    return documentList;
+}

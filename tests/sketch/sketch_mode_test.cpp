@@ -168,8 +168,15 @@ TEST_F(SketchSession, OneDocumentUndoTakesANewSketchAndItsCurvesBack) {
     undo_Undo(0);
     EXPECT_FALSE(Live(b));
     EXPECT_TRUE(Live(a));
+    // A window that binds its document again keeps the session's list;
+    // another document keeps its own.
+    UndoList other;
+    EXPECT_EQ(sketch_SessionUndoFor(&history_), sketch_UndoList());
+    EXPECT_EQ(sketch_SessionUndoFor(&other), &other);
+    EXPECT_EQ(sketch_SessionUndoFor(nullptr), nullptr);
     sketch_Leave();
     EXPECT_EQ(undo_GetCurrent(), &history_);
+    EXPECT_EQ(sketch_SessionUndoFor(&history_), &history_);
     ASSERT_EQ(history_.CountUndo(), before + 1);
     undo_Undo(0);
     EXPECT_FALSE(Live(sketch));

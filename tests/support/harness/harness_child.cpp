@@ -57,6 +57,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/tools/constraints/sketch_project_tool.h"
 #include "modeling/tools/constraints/sketch_tool.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/select/select_palette.h"
@@ -292,6 +293,10 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         sketch_ToolStart();
         return;
     }
+    if (item == HARNESS_MENU_PROJECT_EDGE) {
+        sketch_ProjectEdgeTool();
+        return;
+    }
     if (item == HARNESS_MENU_ARC) {
         UndoList* history = undo_GetCurrent();
         if (history == nullptr || ModelList == nullptr || history->InitList(HARNESS_ARC_UNDO_NAME, 1) == 0)
@@ -342,6 +347,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_ARC, HARNESS_MENU_ARC_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SKETCH, HARNESS_MENU_SKETCH_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE, HARNESS_MENU_PROJECT_EDGE_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())

@@ -17,6 +17,7 @@
 
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
+#include "tests/support/harness/harness_solids.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
 
@@ -154,6 +155,48 @@ TEST(SketchJournal, ASketchOnTheWorkPlaneAtATypedOffsetTakesLinesUndoesInsideAnd
     EXPECT_EQ(sketches[4], "0 -1 0") << r.Describe();
     EXPECT_TRUE(r.snapshots[4].lines.empty()) << r.Describe();
     EXPECT_TRUE(r.snapshots[4].undo.empty()) << r.Describe();
+}
+
+TEST(SketchJournal, TheSketchKeepsItsOwnHistoryAfterTheProjectionToolAndGoesWithOneUndo) {
+    HarnessRunner runner;
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    // A plate with holes and a cylinder; a sketch on the work plane 5 above them.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_DEPENDENTS).Wait(300);
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
+    j.Move(600, 20).Key('5').Enter().Wait(100);
+    j.Click(600, 20).Wait(200);
+    // The projection tool: a pick on the solids, then Escape ends the tool
+    // and the window is taken up again.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE).Wait(200);
+    j.Move(359, 218).Wait(100).Click(359, 218).Wait(300);
+    j.Escape().Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.Move(kBadgeX, kBadgeY).Wait(50).Click(kBadgeX, kBadgeY).Wait(200);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kEditMenu, kUndoItem).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kFileMenu, kExitItem);
+    HarnessRun run;
+    run.play = runner.Document("project.jrn");
+    ASSERT_TRUE(j.WriteTo(run.play));
+    run.limitMs = 40000;
+    const HarnessResult r = runner.Run(run);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 3u) << r.Describe();
+    const std::vector<std::string> sketches = SketchReports(r);
+    ASSERT_GE(sketches.size(), 3u) << r.Describe();
+    // Still in sketch mode, and the projection is a command of the sketch's
+    // own history, not of the document's.
+    EXPECT_EQ(sketches[0], "1 0 1") << r.Describe();
+    const std::vector<std::string> projected{"Project Edge"};
+    EXPECT_EQ(r.snapshots[0].undo, projected) << r.Describe();
+    // Left: the document holds the solids' command and the session's.
+    const std::vector<std::string> left{HARNESS_DEPENDENTS_UNDO_NAME, "New Sketch"};
+    EXPECT_EQ(sketches[1], "1 0 0") << r.Describe();
+    EXPECT_EQ(r.snapshots[1].undo, left) << r.Describe();
+    // One Undo takes the sketch and its projection away, the solids stay.
+    EXPECT_EQ(sketches[2], "0 -1 0") << r.Describe();
+    EXPECT_EQ(r.snapshots[2].undo, std::vector<std::string>{HARNESS_DEPENDENTS_UNDO_NAME}) << r.Describe();
 }
 
 }  // namespace
