@@ -50,4 +50,5 @@ void sketch_ParseOffset(const std::string& text);
 // length field showing the state's offset, which each commit sets.
 void sketch_ShowOffsetField();
 // The bar's callback for that field: its first text through sketch_ParseOffset.
-int16_t sketch_OffsetFieldTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField, int16_t live);
+int16_t sketch_OffsetFieldTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField,
+                                int16_t live);
