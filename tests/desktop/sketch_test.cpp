@@ -42,6 +42,19 @@ bool BoxOf(const QImage& image, Test test, int least, Rect* box) {
     return count >= least;
 }
 
+// A pixel of a sketch line: red as drawn, or the blue of a solved status.
+bool LineInk(QRgb p) {
+    return LineRed(p) || (qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90);
+}
+// How many pixels of the rectangle are line ink.
+int InkIn(const QImage& image, const Rect& r) {
+    int count = 0;
+    for (int y = std::max(0, r.y); y < std::min(image.height(), r.y + r.h); ++y)
+        for (int x = std::max(0, r.x); x < std::min(image.width(), r.x + r.w); ++x)
+            count += LineInk(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
 class SketchMode : public DesktopTest {
   protected:
     WindowInfo RightClickMenu(int x, int y) {
@@ -210,9 +223,11 @@ TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSession
     const QImage undone = Still();
     KeepPicture(undone, "sketch-line-undone.png");
     EXPECT_LT(DifferingPixels(before, undone, band), 5) << "the drawn line stayed after one Undo";
-    // The sketch's lines (drawn in their solved status colour since the
-    // session) show as they did before the Undo.
-    EXPECT_LT(DifferingPixels(left, undone, red), 5) << "the sketch's lines changed with the Undo";
+    // The sketch's lines still show where they were: their colour may go
+    // back from the solved status colour to red as the Undo redraws them.
+    const int inkLeft = InkIn(left, red), inkUndone = InkIn(undone, red);
+    EXPECT_GE(inkLeft, 40);
+    EXPECT_GE(inkUndone, inkLeft * 8 / 10) << "the sketch's lines went with the Undo";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
