@@ -157,6 +157,10 @@ void LeaveBeforeCommand() {
     sketch_LeaveBeforeCommand();
 }
 
+UndoList* DocumentUndoList(UndoList* own) {
+    return sketch_SessionUndoFor(own);
+}
+
 void DrawBadge() {
     sketch_DrawBadge();
 }

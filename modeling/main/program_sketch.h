@@ -17,6 +17,7 @@
 class EntData;
 class Matrix3D;
 class SurfClass;
+class UndoList;
 class kelList;
 struct Pt3D;
 
@@ -28,6 +29,7 @@ void TrackPointer(int16_t h, int16_t v);
 bool HandlePress(int16_t h, int16_t v, int16_t button);
 bool BadgeClick(int16_t h, int16_t v);
 void LeaveBeforeCommand();
+UndoList* DocumentUndoList(UndoList* own);
 void DrawBadge();
 EntData* SketchFor(EntData& entity, int32_t faceId);
 void EditSketch(EntData& sketch);

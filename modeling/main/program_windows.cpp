@@ -84,6 +84,7 @@ class ProgramWindowServices : public WindowServices {
   public:
     // A drawing window closing leaves sketch mode first.
     void LeaveSketchMode() override { program_sketch::LeaveBeforeCommand(); }
+    UndoList* DocumentUndoList(UndoList* own) override { return program_sketch::DocumentUndoList(own); }
     void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
     // Selection updates nest in the pen attributes' counter, whose outermost
     // end refreshes the pen menus and palettes.

@@ -2,6 +2,8 @@
 #include "modeling/sketch/sketch_create.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
@@ -14,6 +16,8 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/math/lines.h"
 #include "modeling/sketch/sketch_layers.h"
@@ -177,4 +181,44 @@ void sketch_AdoptEntities(const kelList& list) {
             adopt(e, true);
         }
     }
+}
+
+int16_t sketch_AdoptFaceCurves(EntData* baseBody, int32_t faceId) {
+    SketchModeState& s = sketch_State();
+    if (baseBody == nullptr || baseBody->Type() != ENT_SOLID)
+        return 1;
+    EntData* top = Solid_FindTopSolid(baseBody);
+    if (top == nullptr || s.sketch == nullptr)
+        return 0;
+    // The top and the solids that follow it down the history, each once.
+    std::vector<EntData*> chain{top};
+    std::unordered_set<const EntData*> seen{top};
+    for (EntData* e = top;;) {
+        EntData* next = nullptr;
+        if (!link_FindHistoryChild(e, 1, &next, true) || next == nullptr || !seen.insert(next).second)
+            break;
+        chain.push_back(next);
+        e = next;
+    }
+    for (EntData* e : chain) {
+        const SolidClass* solid = e->Type() == ENT_SOLID ? static_cast<const SolidClass*>(e) : nullptr;
+        if (solid == nullptr)
+            continue;
+        const uint8_t sub = solid->IsSubType();
+        if (sub != solidsub::holePlain && sub != solidsub::holeStep && sub != solidsub::holeCone)
+            continue;
+        if (solid->data.Feature.faceId != faceId)
+            continue;
+        // The feature's placement entity, which was drawn on this face.
+        EntData* profile = Solid_Parent(e, LINK_FEATURE_POINT, 1);
+        EntData* owner = nullptr;
+        if (profile == nullptr || link_FindChild(profile->LinkHead(), LINK_SKETCH, 1, &owner))
+            continue;
+        sketch_NoteJoining(profile);
+        link_Add(profile, s.sketch, LINK_SKETCH, 0, 2);
+        if (s.geometryLayer > 0)
+            profile->SetLayer(s.geometryLayer, nullptr);
+        profile->DrawAs(1);
+    }
+    return 1;
 }

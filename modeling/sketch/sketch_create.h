@@ -31,3 +31,7 @@ EntData* sketch_Create(const Pt3D& normal, const Pt3D& xAxis, const Pt3D& origin
 // The listed curves and points (and the curves of listed groups) joined to
 // the open sketch on its geometry layer.
 void sketch_AdoptEntities(const kelList& list);
+// The placement entities of the hole features of the base body's history
+// that were placed on the face (those not in a sketch yet) joined to the
+// open sketch on its geometry layer. 1; 0 when the solid has no history top.
+int16_t sketch_AdoptFaceCurves(EntData* baseBody, int32_t faceId);

@@ -1,6 +1,8 @@
 // Entering and leaving sketch mode (see sketch_mode.h).
 #include "modeling/sketch/sketch_mode.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -98,6 +100,26 @@ void CollectMembersForLeave(EntData* sketch, kelList* out) {
             if (c->role != LINK_ROLE_CHILD && c->other != nullptr && c->other->Type() == ENT_DIMENSION)
                 out->Add(c->other);
     }
+}
+
+// Whether a live entity that is not the sketch's own (the sketch, its plane
+// surface and axis lines) lies on one of the sketch's layers: a curve drawn
+// in the session that joined no sketch keeps the layers, and the sketch, alive.
+bool LayersHoldOthers(EntData* sketch) {
+    const SketchModeState& s = sketch_State();
+    const int16_t layers[] = {s.groupLayer, s.geometryLayer, s.constraintLayer, s.dimensionLayer,
+                              s.constructionLayer};
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity == sketch || entity->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        const int16_t layer = entity->GetLayer();
+        if (layer <= 0 || std::find(std::begin(layers), std::end(layers), layer) == std::end(layers))
+            continue;
+        if (link_FindRecordTo(entity, sketch) == nullptr)
+            return true;
+    }
+    return false;
 }
 
 void SetWorkPlaneToSketch(EntData* sketch) {
@@ -239,7 +261,7 @@ void sketch_Leave() {
         }
         kelList members;
         CollectMembersForLeave(sketch, &members);
-        if (sketch_AllDeleted(members) != 0) {
+        if (sketch_AllDeleted(members) != 0 && !LayersHoldOthers(sketch)) {
             emptied = true;
             undo_SaveHeader(sketch);
             undo_SaveLinks(sketch);
@@ -399,9 +421,25 @@ void sketch_ReturnToDocumentUndo(EntData* sketch) {
     undo_SetCurrent(document);
     if (sketch == nullptr || !g_commandOpen)
         return;
+    std::unordered_set<const EntData*> recorded;
     for (EntData* e : SessionEntities(sketch))
-        if (g_entryEntities.count(e) == 0)
+        if (g_entryEntities.count(e) == 0 && recorded.insert(e).second)
             undo_SaveRemove(e, UNDO_REMOVE_KEEP_DEPENDENTS);
+    // What the session made that joined no sketch goes with the session too:
+    // the sketch's own history, which alone knew of it, ends here.
+    if (g_sketchUndo == nullptr)
+        return;
+    for (int16_t i = 0; i < g_sketchUndo->CountUndo(); ++i) {
+        const UndoCmd* command = g_sketchUndo->UndoCmdAt(i);
+        for (int32_t k = 0; command != nullptr && k < command->ActionCount(); ++k) {
+            const UndoAction* action = command->Action(k);
+            EntData* e = action != nullptr && action->type == UNDO_REMOVE ? action->entity2 : nullptr;
+            if (e == nullptr || e->Flags().DeleteState() != ENT_LIVE || g_entryEntities.count(e) != 0 ||
+                !recorded.insert(e).second)
+                continue;
+            undo_SaveRemove(e, UNDO_REMOVE_KEEP_DEPENDENTS);
+        }
+    }
 }
 
 void sketch_EndUndoList() {
@@ -436,4 +474,11 @@ void sketch_NoteJoining(EntData* entity) {
 
 UndoList* sketch_UndoList() {
     return g_sketchUndo.get();
+}
+
+UndoList* sketch_SessionUndoFor(UndoList* documentList) {
+    const SketchModeState& s = sketch_State();
+    if (g_sketchUndo != nullptr && documentList != nullptr && s.savedDocumentUndo == documentList)
+        return g_sketchUndo.get();
+    return documentList;
 }

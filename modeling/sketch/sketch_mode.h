@@ -85,3 +85,6 @@ void sketch_EndUndoList();
 void sketch_NoteJoining(EntData* entity);
 // The sketch's own history while sketch mode runs (null otherwise).
 UndoList* sketch_UndoList();
+// The list a document's edits go to: the sketch's own while a session runs
+// on that document (whose list the session keeps aside), else the document's.
+UndoList* sketch_SessionUndoFor(UndoList* documentList);

@@ -168,8 +168,43 @@ TEST_F(SketchSession, OneDocumentUndoTakesANewSketchAndItsCurvesBack) {
     undo_Undo(0);
     EXPECT_FALSE(Live(b));
     EXPECT_TRUE(Live(a));
+    // A window that binds its document again keeps the session's list;
+    // another document keeps its own.
+    UndoList other;
+    EXPECT_EQ(sketch_SessionUndoFor(&history_), sketch_UndoList());
+    EXPECT_EQ(sketch_SessionUndoFor(&other), &other);
+    EXPECT_EQ(sketch_SessionUndoFor(nullptr), nullptr);
     sketch_Leave();
     EXPECT_EQ(undo_GetCurrent(), &history_);
+    EXPECT_EQ(sketch_SessionUndoFor(&history_), &history_);
+    ASSERT_EQ(history_.CountUndo(), before + 1);
+    undo_Undo(0);
+    EXPECT_FALSE(Live(sketch));
+    EXPECT_FALSE(Live(a));
+}
+
+TEST_F(SketchSession, CurvesDrawnOnTheSketchLayersThatJoinedNoSketchKeepItAndGoWithOneUndo) {
+    const int16_t before = history_.CountUndo();
+    EntData* sketch = sketch_Create(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 2));
+    // Curves drawn on the sketch's current layer without being linked to it.
+    auto loose = [&](const Pt3D& a, const Pt3D& b) {
+        UndoList* h = undo_GetCurrent();
+        h->InitList("Line", 1);
+        LineClass* line = AddLine(a, b);
+        line->SetLayer(CurrentLayerTable->GetCurrentIndex(), nullptr);
+        undo_SaveRemove(line, 0);
+        h->CloseList();
+        return line;
+    };
+    LineClass* a = loose(Pt3D(0, 0, 2), Pt3D(2, 0, 2));
+    LineClass* b = loose(Pt3D(2, 0, 2), Pt3D(2, 1, 2));
+    undo_Undo(0);
+    EXPECT_FALSE(Live(b));
+    sketch_Leave();
+    // Leaving loses no drawn curve: the sketch and its layers stay.
+    EXPECT_TRUE(Live(sketch));
+    EXPECT_TRUE(Live(a));
+    EXPECT_TRUE(CurrentLayerTable->HasLayer(a->GetLayer()));
     ASSERT_EQ(history_.CountUndo(), before + 1);
     undo_Undo(0);
     EXPECT_FALSE(Live(sketch));

@@ -106,7 +106,7 @@ void BindDocument(TableWindowRecord* record) {
     ViewList = record->views.get();
     view_SetCurrent(record->currentView);
     CalculationList = record->calculations.get();
-    undo_SetCurrent(record->undo.get());
+    undo_SetCurrent(win_WindowServices().DocumentUndoList(record->undo.get()));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/entity/flagdata.h"
 
 class TableWindowRecord;
+class UndoList;
 
 // The palette shown in a palette window (kinds 2, 3, 4 and 6).
 class PaletteOwner {
@@ -143,6 +144,10 @@ class WindowServices {
 
     // ---- documents ----
     virtual void LeaveSketchMode() {}
+    // The undo list a document works in once its window is current: its own,
+    // or the list of the sketch session running on it, which keeps taking
+    // the session's edits when the window is selected again.
+    virtual UndoList* DocumentUndoList(UndoList* own) { return own; }
     // The link manager's consistency pass over the model before a save question.
     virtual void CheckLinks() {}
     // The autosave counter: one more command, or reset with its timer stopped.

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/selection.h"
@@ -30,6 +31,8 @@ constexpr double kInchOffset = 0.25;
 constexpr double kMetricOffsetMm = 10.0;
 constexpr int16_t kUnitMillimetre = 4;
 constexpr int16_t kUnitCentimetre = 5;
+// The bar's "Distance:" label.
+constexpr uint32_t kOffsetLabel = 222;
 
 bool g_offsetInitialised = false;
 double g_offsetDefault = kInchOffset;
@@ -41,6 +44,14 @@ bool IsCurve(const EntData* e) {
 void Refuse(uint32_t textId) {
     sketch_Port().Message(textId, SKETCH_STR_TITLE);
 }
+
+// Takes the offset field off the bar however the pick ends.
+struct OffsetFieldScope {
+    OffsetFieldScope() { sketch_ShowOffsetField(); }
+    ~OffsetFieldScope() { EditBar_Setup(nullptr, true); }
+    OffsetFieldScope(const OffsetFieldScope&) = delete;
+    OffsetFieldScope& operator=(const OffsetFieldScope&) = delete;
+};
 
 }  // namespace
 
@@ -200,7 +211,11 @@ int16_t sketch_OnPickedBody(EntData* entity, int32_t faceId, const Pt3D& pickPoi
         gSelect->DeselectAll(true);
     Pt3D x, y;
     sketch_AxesFromNormal(&n, &x, &y);
-    return sketch_Create(n, x, origin) != nullptr ? 1 : 0;
+    if (sketch_Create(n, x, origin) == nullptr)
+        return 0;
+    if (face != 0)
+        sketch_AdoptFaceCurves(entity, face);
+    return 1;
 }
 
 void sketch_PickPlane(bool fromTool) {
@@ -210,13 +225,14 @@ void sketch_PickPlane(bool fromTool) {
         Refuse(SKETCH_STR_NOTHING_TO_START);
         return;
     }
+    const OffsetFieldScope field;
     gSelect->DeselectAll(true);
     PickRequest request = gSelect->SelectionMask;
     SelectFilter::Set(request, 1, SELFILTER_ONLY);
     SelectFilter::Set(request, ENT_SOLID, SELFILTER_SET);
     SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     SelectFilter::Set(request, ENT_SURF, SELFILTER_SET);
-    request.minimumCount = 1;
+    request.minimumCount = 0;
     sketch_Port().Status(sketch_Text(fromTool ? SKETCH_STR_PICK_FROM_TOOL : SKETCH_STR_PICK));
     const bool picked = pick_PickEntities(*gSelect, request, false);
     if (!picked || gLeaveTool != 0)
@@ -248,4 +264,17 @@ void sketch_ParseOffset(const std::string& text) {
     if (std::sscanf(text.c_str(), "%lf", &value) != 1 || !std::isfinite(value))
         value = 0.0;
     sketch_State().planeOffset = value;
+}
+
+int16_t sketch_OffsetFieldTyped(const EditBarTexts& texts, const uint8_t* /*kinds*/, int16_t /*changedField*/,
+                                int16_t /*live*/) {
+    sketch_ParseOffset(texts[0]);
+    return 1;
+}
+
+void sketch_ShowOffsetField() {
+    const double value = sketch_State().planeOffset;
+    const uint8_t kind = EDITBAR_LENGTH;
+    EditBar_SetValues(1, {sketch_Text(kOffsetLabel)}, &value, &kind);
+    EditBar_Setup(sketch_OffsetFieldTyped, true);
 }

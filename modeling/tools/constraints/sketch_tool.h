@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/editbar/editbar.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -45,3 +46,9 @@ int16_t sketch_SelectionNormal(const kelList& list, Pt3D* normal);
 Pt3D sketch_SelectionPoint(const kelList& list);
 // The plane offset typed on the data-entry bar ("%lf"; text that does not parse gives 0).
 void sketch_ParseOffset(const std::string& text);
+// The plane offset on the data-entry bar while the plane is picked: one
+// length field showing the state's offset, which each commit sets.
+void sketch_ShowOffsetField();
+// The bar's callback for that field: its first text through sketch_ParseOffset.
+int16_t sketch_OffsetFieldTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t changedField,
+                                int16_t live);

@@ -36,6 +36,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/constraints/sketch_frame.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -56,6 +57,7 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/tools/constraints/sketch_project_tool.h"
 #include "modeling/tools/constraints/sketch_tool.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/select/select_palette.h"
@@ -160,6 +162,13 @@ void ReportModel() {
             EntUniqueList list;
             sketch_CollectEntities(entity, &list, false);
             members = list.GetCount();
+            SketchFrame f;
+            if (sketch_GetFrame(entity, &f)) {
+                std::ostringstream frame;
+                frame << f.origin.x << " " << f.origin.y << " " << f.origin.z << " " << f.normal.x << " "
+                      << f.normal.y << " " << f.normal.z;
+                Report(HARNESS_REPORT_SKETCH_FRAME, frame.str());
+            }
         }
     }
     Report(HARNESS_REPORT_SKETCH,
@@ -284,6 +293,10 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         sketch_ToolStart();
         return;
     }
+    if (item == HARNESS_MENU_PROJECT_EDGE) {
+        sketch_ProjectEdgeTool();
+        return;
+    }
     if (item == HARNESS_MENU_ARC) {
         UndoList* history = undo_GetCurrent();
         if (history == nullptr || ModelList == nullptr || history->InitList(HARNESS_ARC_UNDO_NAME, 1) == 0)
@@ -334,6 +347,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CURVE_PICK, HARNESS_MENU_CURVE_PICK_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_ARC, HARNESS_MENU_ARC_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SKETCH, HARNESS_MENU_SKETCH_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE, HARNESS_MENU_PROJECT_EDGE_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())

@@ -109,6 +109,12 @@ inline constexpr const char* HARNESS_REPORT_ARC = "arc";
 inline constexpr int16_t HARNESS_MENU_SKETCH = 27;
 inline constexpr const char* HARNESS_MENU_SKETCH_TEXT = "Sketch Mode Test";
 inline constexpr const char* HARNESS_REPORT_SKETCH = "sketch";
+// The projected-edge row: the constraint palette's projection tool
+// (sketch_ProjectEdgeTool) on the open sketch, until Escape.
+inline constexpr int16_t HARNESS_MENU_PROJECT_EDGE = 28;
+inline constexpr const char* HARNESS_MENU_PROJECT_EDGE_TEXT = "Project Edge Test";
+// "sketchframe ox oy oz nx ny nz": the origin and normal of the first live sketch.
+inline constexpr const char* HARNESS_REPORT_SKETCH_FRAME = "sketchframe";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

@@ -4,7 +4,12 @@
 // offer it yet); a click on the badge in the drawing window's lower right
 // corner leaves sketch mode, and the session is one document command, so one
 // Edit > Undo takes the sketch away and leaves the two lines as they were
-// drawn. Each step ends in Save As; the model reports are read back.
+// drawn. With nothing selected the item asks for a plane and shows the
+// plane offset on the data-entry bar: a typed offset and a click on empty
+// space give a sketch on the work plane lifted by it, whose lines Edit > Undo
+// takes back one by one inside the sketch, and whose whole session (the line
+// drawn in it included) one Undo takes away after the badge. Each step ends
+// in Save As; the model reports are read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +17,7 @@
 
 #include "tests/support/harness/harness_protocol.h"
 #include "tests/support/harness/harness_runner.h"
+#include "tests/support/harness/harness_solids.h"
 #include "tests/support/harness/harness_tools.h"
 #include "tests/support/harness/journal_builder.h"
 
@@ -77,6 +83,120 @@ TEST(SketchJournal, TheBadgeLeavesASketchOfTwoLinesAndOneUndoTakesTheSketchAway)
     const std::vector<std::vector<double>> lines(r.snapshots[0].lines.begin(),
                                                  r.snapshots[0].lines.begin() + 2);
     EXPECT_EQ(r.snapshots[2].lines, lines);
+}
+
+// The "sketchframe" report lines of the run, in order.
+std::vector<std::string> FrameReports(const HarnessResult& r) {
+    std::vector<std::string> out;
+    const std::string key = std::string(HARNESS_REPORT_SKETCH_FRAME) + " ";
+    for (const std::string& line : r.report)
+        if (line.rfind(key, 0) == 0)
+            out.push_back(line.substr(key.size()));
+    return out;
+}
+
+TEST(SketchJournal, ASketchOnTheWorkPlaneAtATypedOffsetTakesLinesUndoesInsideAndGoesWithOneUndo) {
+    HarnessRunner runner;
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    // Nothing selected: the item asks for a plane; "2" typed on the bar is the
+    // plane offset, and a click on empty space takes the work plane.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
+    j.Move(400, 300).Key('2').Enter().Wait(100);
+    j.Click(400, 300).Wait(200);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    // Two lines in sketch mode, then Edit > Undo takes the second one back
+    // inside the sketch's own history.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
+    j.Click(100, 100).Click(300, 100).Wait(600).Click(100, 150).Click(300, 300);
+    j.Escape().Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kEditMenu, kUndoItem).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    // The badge leaves; one document Undo takes the sketch and its line away.
+    j.Move(kBadgeX, kBadgeY).Wait(50).Click(kBadgeX, kBadgeY).Wait(200);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kEditMenu, kUndoItem).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kFileMenu, kExitItem);
+    HarnessRun run;
+    run.play = runner.Document("plane.jrn");
+    ASSERT_TRUE(j.WriteTo(run.play));
+    run.limitMs = 40000;
+    const HarnessResult r = runner.Run(run);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 5u) << r.Describe();
+    const std::vector<std::string> sketches = SketchReports(r);
+    const std::vector<std::string> frames = FrameReports(r);
+    ASSERT_GE(sketches.size(), 5u) << r.Describe();
+    ASSERT_GE(frames.size(), 4u) << r.Describe();
+    // On the work plane lifted by the typed offset along its normal; the two
+    // axis lines of the sketch lie in that plane.
+    EXPECT_EQ(sketches[0], "1 0 1") << r.Describe();
+    EXPECT_EQ(frames[0], "0 0 2 0 0 1") << r.Describe();
+    ASSERT_EQ(r.snapshots[0].lines.size(), 2u) << r.Describe();
+    for (const std::vector<double>& line : r.snapshots[0].lines) {
+        EXPECT_EQ(line[2], 2.0);
+        EXPECT_EQ(line[5], 2.0);
+    }
+    // The lines are drawn in the sketch's plane, each one command of the
+    // sketch's own history; Edit > Undo takes the second one back there.
+    ASSERT_EQ(r.snapshots[1].lines.size(), 4u) << r.Describe();
+    EXPECT_EQ(r.snapshots[1].lines[2][2], 2.0);
+    EXPECT_EQ(r.snapshots[1].lines[3][5], 2.0);
+    EXPECT_EQ(r.snapshots[1].undo.size(), 2u) << r.Describe();
+    EXPECT_EQ(r.snapshots[2].lines.size(), 3u) << r.Describe();
+    EXPECT_EQ(r.snapshots[2].undo.size(), 1u) << r.Describe();
+    // Left by the badge: the sketch and the kept line stay, and the document
+    // holds the whole session as one command.
+    EXPECT_EQ(sketches[3], "1 0 0") << r.Describe();
+    EXPECT_EQ(r.snapshots[3].lines, r.snapshots[2].lines) << r.Describe();
+    EXPECT_EQ(r.snapshots[3].undo, std::vector<std::string>{"New Sketch"}) << r.Describe();
+    // One document Undo: no sketch, no line, no command.
+    EXPECT_EQ(sketches[4], "0 -1 0") << r.Describe();
+    EXPECT_TRUE(r.snapshots[4].lines.empty()) << r.Describe();
+    EXPECT_TRUE(r.snapshots[4].undo.empty()) << r.Describe();
+}
+
+TEST(SketchJournal, TheSketchKeepsItsOwnHistoryAfterTheProjectionToolAndGoesWithOneUndo) {
+    HarnessRunner runner;
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    // A plate with holes and a cylinder; a sketch on the work plane 5 above them.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SOLID_DEPENDENTS).Wait(300);
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
+    j.Move(600, 20).Key('5').Enter().Wait(100);
+    j.Click(600, 20).Wait(200);
+    // The projection tool: a pick on the solids, then Escape ends the tool
+    // and the window is taken up again.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE).Wait(200);
+    j.Move(359, 218).Wait(100).Click(359, 218).Wait(300);
+    j.Escape().Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.Move(kBadgeX, kBadgeY).Wait(50).Click(kBadgeX, kBadgeY).Wait(200);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kEditMenu, kUndoItem).Wait(100);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kFileMenu, kExitItem);
+    HarnessRun run;
+    run.play = runner.Document("project.jrn");
+    ASSERT_TRUE(j.WriteTo(run.play));
+    run.limitMs = 40000;
+    const HarnessResult r = runner.Run(run);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 3u) << r.Describe();
+    const std::vector<std::string> sketches = SketchReports(r);
+    ASSERT_GE(sketches.size(), 3u) << r.Describe();
+    // Still in sketch mode, and the projection is a command of the sketch's
+    // own history, not of the document's.
+    EXPECT_EQ(sketches[0], "1 0 1") << r.Describe();
+    const std::vector<std::string> projected{"Project Edge"};
+    EXPECT_EQ(r.snapshots[0].undo, projected) << r.Describe();
+    // Left: the document holds the solids' command and the session's.
+    const std::vector<std::string> left{HARNESS_DEPENDENTS_UNDO_NAME, "New Sketch"};
+    EXPECT_EQ(sketches[1], "1 0 0") << r.Describe();
+    EXPECT_EQ(r.snapshots[1].undo, left) << r.Describe();
+    // One Undo takes the sketch and its projection away, the solids stay.
+    EXPECT_EQ(sketches[2], "0 -1 0") << r.Describe();
+    EXPECT_EQ(r.snapshots[2].undo, std::vector<std::string>{HARNESS_DEPENDENTS_UNDO_NAME}) << r.Describe();
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // of coplanar curves on the principal planes (the curves adopted), curves
 // off one plane refused with a message and nothing made, a member of a
 // sketch opening that sketch, a plane surface picked, the typed offset, and
-// the Offset tool's default from the document's unit, set once.
+// the Offset tool's default from the document's unit, set once, and the
+// placement curves of the holes drilled into a picked face joining the
+// sketch made on that face.
 #include <gtest/gtest.h>
 
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/tools/constraints/sketch_tool.h"
 #include "tests/sketch/sketch_mode_fixture.h"
 
@@ -126,6 +129,13 @@ TEST_F(SketchTool, TheTypedOffsetAndTheOffsetDefault) {
     EXPECT_EQ(sketch_State().planeOffset, 0.0);
     sketch_ParseOffset("nan");
     EXPECT_EQ(sketch_State().planeOffset, 0.0);
+    // The bar's commit hands its first field's text on.
+    EditBarTexts texts;
+    texts[0] = "1.75";
+    texts[1] = "9";
+    const uint8_t kinds[1] = {EDITBAR_LENGTH};
+    sketch_OffsetFieldTyped(texts, kinds, 0, 1);
+    EXPECT_EQ(sketch_State().planeOffset, 1.75);
 
     TXT_SetDisplayPrefsProvider([] {
         TXT_DisplayPrefs p;
@@ -137,6 +147,59 @@ TEST_F(SketchTool, TheTypedOffsetAndTheOffsetDefault) {
     TXT_SetDisplayPrefsProvider({});
     sketch_InitOffsetDefault();
     EXPECT_EQ(sketch_OffsetToolDefault(), 0.25);
+}
+
+TEST_F(SketchTool, TheHolesOfThePickedFaceGiveTheSketchTheirPlacementCurves) {
+    // A block (the top) drilled twice on face 7 and once on face 9: each hole
+    // follows the one before it in the history and hangs on its placement curve.
+    auto* block = new SolidClass();
+    model_.Append(block);
+    EntData* before = block;
+    auto drill = [&](int32_t face, LineClass* placement) {
+        auto* hole = new HoleClass(solidsub::holePlain, 0, 0);
+        model_.Append(hole);
+        hole->RefFace1() = face;
+        link_Add(before, hole, LINK_SOLID_HOLE, 0, LINK_STATE_HISTORY);
+        link_Add(placement, hole, LINK_FEATURE_POINT, 0, LINK_STATE_REFERENCE);
+        before = hole;
+        return hole;
+    };
+    LineClass* onFace = AddLine(Pt3D(0, 0, 1), Pt3D(1, 0, 1));
+    LineClass* otherFace = AddLine(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    LineClass* inASketch = AddLine(Pt3D(2, 0, 1), Pt3D(3, 0, 1));
+    auto* elsewhere = new SolidClass();
+    elsewhere->SetSubType(solidsub::sketch);
+    model_.Append(elsewhere);
+    link_Add(inASketch, elsewhere, LINK_SKETCH, 0, LINK_STATE_REFERENCE);
+    drill(7, onFace);
+    drill(9, otherFace);
+    EntData* end = drill(7, inASketch);
+    const int16_t layer = onFace->GetLayer();
+
+    EntData* sketch = sketch_Create(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    ASSERT_NE(sketch, nullptr);
+    EXPECT_EQ(sketch_AdoptFaceCurves(end, 7), 1);
+    EXPECT_EQ(sketch_OwnerSolid(onFace), sketch);
+    EXPECT_EQ(onFace->GetLayer(), sketch_State().geometryLayer);
+    EXPECT_EQ(sketch_OwnerSolid(otherFace), nullptr);
+    EXPECT_EQ(sketch_OwnerSolid(inASketch), elsewhere);
+    // A second call finds the curve in a sketch already: nothing is linked twice.
+    EXPECT_EQ(sketch_AdoptFaceCurves(block, 7), 1);
+    EXPECT_EQ(link_CountOfType(onFace, 1, LINK_SKETCH), 1);
+    // A body that is no solid adopts nothing.
+    auto* plane = new SurfClass();
+    model_.Append(plane);
+    EXPECT_EQ(sketch_AdoptFaceCurves(plane, 7), 1);
+    EXPECT_EQ(sketch_OwnerSolid(otherFace), nullptr);
+
+    // The adoption belongs to the creation: one Undo after leaving puts the
+    // curve back on its layer, out of any sketch.
+    sketch_Leave();
+    undo_Undo(0);
+    EXPECT_FALSE(Live(sketch));
+    EXPECT_TRUE(Live(onFace));
+    EXPECT_EQ(onFace->GetLayer(), layer);
+    EXPECT_EQ(sketch_OwnerSolid(onFace), nullptr);
 }
 
 }  // namespace
