@@ -19,6 +19,7 @@
 #include "modeling/input/input_wait.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxprops_dialog.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
@@ -182,6 +183,9 @@ class SheetInput : public AuxViewInputPort {
         int32_t number = 0;
         const int32_t item = menu.TrackInWindow(CurrentWindow(), x, y, 0, &number);
         return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
+    }
+    bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
+        return auxprops_Run(values, kind);
     }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
         kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),

@@ -1,8 +1,10 @@
 // Drawing views on the desktop: a document of the suite's own writer with a red block
 // and, on the sheet beside it, a framed front view of it opened by Ctrl+O shows the
 // view's curves inside its frame; a real click inside the frame activates the view (its
-// tab and handles show at the frame's top-left corner) and a real right click inside it
-// opens the view's menu of eight items.
+// tab and handles show at the frame's top-left corner), a real right click inside it
+// opens the view's menu of eight items, and the menu's Properties row opens the Draw
+// View Properties dialog, where a scale of 2 typed and Return draw the view's curves
+// twice as large inside the same frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,9 +120,43 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
         }
     ASSERT_TRUE(found) << "the right click opened no menu";
     KeepPicture(desktop_->Capture(), "drawingview-menu.png");
-    EXPECT_EQ(RowsOf(menu).size(), 8u);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_EQ(rows.size(), 8u);
+
+    // Properties: the dialog comes with the scale field holding the keys.
+    const std::set<xcb_window_t> beforeDialog = WindowIds();
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(beforeDialog, &dialog)) << "Properties... opened no dialog";
+    EXPECT_EQ(dialog.name, "Draw View Properties");
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(dialog.rect), "drawingview-properties.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("ctrl+a");
+    desktop_->Type("2");
+    desktop_->Settle(300);
+    desktop_->Key("Return");
+    ASSERT_TRUE(
+        WaitUntil([&] { return !desktop_->FindWindow("Draw View Properties", false, nullptr); }, 5000))
+        << "OK did not close the dialog";
+    desktop_->Settle(1500);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    const QImage scaled = desktop_->Settle(1500);
+    KeepPicture(scaled, "drawingview-scaled.png");
+    const int bottom = firstDark(cx, view.y1 + 2, 0, 1);
+    ASSERT_GT(bottom, view.y1) << "no frame below the view's curves";
+    // Inside the active frame, clear of its red dashes, handles and tab.
+    Box grown;
+    for (int y = top + 12; y < bottom - 8; ++y)
+        for (int x = left + 8; x < right - 8; ++x)
+            if (Red(scaled.pixel(x, y)))
+                grown.Add(x, y);
+    ASSERT_GT(grown.n, 40) << "the view shows no curves after its scale was changed";
+    const double widthRatio = double(grown.x1 - grown.x0) / double(view.x1 - view.x0);
+    const double heightRatio = double(grown.y1 - grown.y0) / double(view.y1 - view.y0);
+    EXPECT_NEAR(widthRatio, 2.0, 0.25) << "the curves did not grow with the scale";
+    EXPECT_NEAR(heightRatio, 2.0, 0.35) << "the curves did not grow with the scale";
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ class AuxViewInputPort {
     virtual void ScreenToWindow(int16_t* /*x*/, int16_t* /*y*/) {}
     // The view menu at a window point: the chosen item (1..8), 0 when dismissed.
     virtual int16_t RunViewMenu(AuxViewClass& /*view*/, int16_t /*x*/, int16_t /*y*/) { return 0; }
-    // The Draw View Properties dialog on the values; false when cancelled.
-    virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, bool /*detail*/) { return false; }
+    // The Draw View Properties dialog on the values of a view of the kind; false when
+    // cancelled.
+    virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, uint8_t /*kind*/) { return false; }
     // The Change View dialog preselecting a list index; false when cancelled, else the
     // chosen index (-2 for the view-properties button).
     virtual bool RunChangeViewDialog(int16_t /*preselect*/, int16_t* /*index*/) { return false; }

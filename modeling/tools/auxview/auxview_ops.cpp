@@ -1,6 +1,7 @@
 // Operations on a drawing view (see auxview_ops.h).
 #include "modeling/tools/auxview/auxview_ops.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -97,6 +98,39 @@ EntData* FindLive(int32_t id) {
     return nullptr;
 }
 
+// Corners moved in the dialog: the window follows them and they become the view's
+// corner points, back in world through the window's own view.
+void MoveFrame(AuxViewClass& view, const AuxViewProps& edited, bool* changed) {
+    const AuxViewProps shown = auxview_PropsOf(view);
+    if (!edited.hasFrame || !shown.hasFrame || gWindowView == nullptr)
+        return;
+    const std::array<double, 4>& was = shown.frame;
+    const std::array<double, 4>& now = edited.frame;
+    bool moved = false;
+    for (size_t i = 0; i < now.size(); ++i)
+        moved = moved || !std::isfinite(now[i]) || std::abs(now[i] - was[i]) > 1e-9;
+    if (!moved)
+        return;
+    for (double v : now) {
+        if (!std::isfinite(v))
+            return;
+    }
+    AuxViewSettings& s = view.Settings();
+    *changed = true;
+    s.autoFrame = 0;
+    s.frameMinX += now[0] - was[0];
+    s.frameMaxX += now[1] - was[1];
+    s.frameMinY += now[3] - was[3];
+    s.frameMaxY += now[2] - was[2];
+    Pt3D* pts = view.AccessPts(ENT_PTS_START);
+    // Each corner keeps its depth in the window's view.
+    Pt3D depth[2] = {pts[0], pts[1]};
+    gWindowView->WorldToViewPoints(2, depth);
+    pts[0] = gWindowView->PerspectiveToWorld(Pt3D(now[0], now[2], depth[0].z));
+    pts[1] = gWindowView->PerspectiveToWorld(Pt3D(now[1], now[3], depth[1].z));
+    view.SyncCamera();
+}
+
 }  // namespace
 
 AuxViewProps auxview_PropsOf(const AuxViewClass& view) {
@@ -121,6 +155,13 @@ AuxViewProps auxview_PropsOf(const AuxViewClass& view) {
     p.hiddenLineMode = s.hiddenLineMode;
     for (size_t i = 0; i < p.edgePens.size(); ++i)
         p.edgePens[i] = s.edgePens[i] == kNoPen ? 1 : s.edgePens[i];
+    if (gWindowView != nullptr && view.NumDefPts() >= 2) {
+        const Pt3D* pts = view.AccessPts(ENT_PTS_START);
+        Pt3D corners[2] = {pts[0], pts[1]};
+        gWindowView->WorldToViewPoints(2, corners);
+        p.frame = {corners[0].x, corners[1].x, corners[0].y, corners[1].y};
+        p.hasFrame = true;
+    }
     return p;
 }
 
@@ -177,6 +218,7 @@ AuxViewPropsResult auxview_ApplyProps(AuxViewClass& view, const AuxViewProps& ed
     const double newScale = edited.scale > 0 ? edited.scale : s.scale;
     if (std::abs(edited.hiddenPatternScale / newScale - s.hiddenPatternScale) > 1e-12)
         view.SetHiddenPatternScale(edited.hiddenPatternScale / newScale);
+    MoveFrame(view, edited, &changed);
     for (size_t i = 0; i < edited.edgePens.size(); ++i) {
         const uint8_t pen = edited.edgePens[i] == 1 ? kNoPen : static_cast<uint8_t>(edited.edgePens[i]);
         if (pen != s.edgePens[i]) {
@@ -271,7 +313,7 @@ int auxview_PasteIntoView(AuxViewClass& view, EntListClass& clip, const Matrix3D
 
 void auxview_EditProperties(AuxViewClass& view) {
     AuxViewProps values = auxview_PropsOf(view);
-    if (!auxview_Input().RunPropertiesDialog(&values, view.Flags().subType == AUXVIEW_DETAIL))
+    if (!auxview_Input().RunPropertiesDialog(&values, view.Flags().subType))
         return;
     auxview_ApplyProps(view, values);
     auxview_Input().RedrawWindow();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,15 @@ class ScriptedInput : public AuxViewInputPort {
         ++menus;
         return menuItem;
     }
+    // The properties dialog: the values it was shown, answered with an edit (none: cancel).
+    bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
+        shownProps = *values;
+        shownKind = kind;
+        if (!editProps)
+            return false;
+        editProps(*values);
+        return true;
+    }
     void Script(std::vector<Point> points) {
         drag = std::move(points);
         next = 0;
@@ -56,6 +66,9 @@ class ScriptedInput : public AuxViewInputPort {
     size_t next = 0;
     int menus = 0;
     int16_t menuItem = 0;
+    std::function<void(AuxViewProps&)> editProps;
+    AuxViewProps shownProps;
+    uint8_t shownKind = 0;
 };
 
 std::unique_ptr<ViewClass> FrontCamera() {
@@ -368,6 +381,55 @@ TEST_F(FrameEditing, RegenViewsRegeneratesTheStaleViewsAndHoldsThem) {
     waiting->Flags().needsRegen = 0;
     EXPECT_EQ(auxview_CountStale(), 0);
     EXPECT_EQ(auxview_RegenerateStale(), 0);
+}
+
+// The properties dialog is shown the frame's corners in the window's own view; corners
+// moved there shift the view's window by the same amounts and become its corner points,
+// in one undo step that puts them back. Cancel changes and records nothing.
+TEST_F(FrameEditing, PropertiesCornersMoveTheFrameInOneUndoStep) {
+    const Pt3D first = view_->AccessPts(ENT_PTS_START)[0];
+    const Pt3D second = view_->AccessPts(ENT_PTS_START)[1];
+    const int16_t before = history_.CountUndo();
+    auxview_EditProperties(*view_);
+    EXPECT_EQ(history_.CountUndo(), before) << "a cancelled dialog recorded a step";
+    EXPECT_EQ(input_.shownKind, AUXVIEW_MODEL);
+    ASSERT_TRUE(input_.shownProps.hasFrame);
+    Pt3D corners[2] = {first, second};
+    window_.WorldToViewPoints(2, corners);
+    EXPECT_NEAR(input_.shownProps.frame[0], corners[0].x, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[1], corners[1].x, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[2], corners[0].y, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[3], corners[1].y, 1e-9);
+
+    view_->Settings().autoFrame = 1;
+    input_.editProps = [](AuxViewProps& p) {
+        p.frame[0] -= 4;  // first corner x
+        p.frame[1] += 6;  // second corner x
+        p.frame[2] += 3;  // first corner y
+        p.frame[3] -= 2;  // second corner y
+    };
+    auxview_EditProperties(*view_);
+    EXPECT_EQ(history_.CountUndo(), before + 1);
+    const AuxViewSettings& s = view_->Settings();
+    EXPECT_DOUBLE_EQ(s.frameMinX, -54);
+    EXPECT_DOUBLE_EQ(s.frameMaxX, 56);
+    EXPECT_DOUBLE_EQ(s.frameMinY, -27);
+    EXPECT_DOUBLE_EQ(s.frameMaxY, 28);
+    EXPECT_EQ(s.autoFrame, 0);
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[0], first + Pt3D(-4, 3, 0));
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[1], second + Pt3D(6, -2, 0));
+
+    // A corner that is no number leaves the frame alone.
+    input_.editProps = [](AuxViewProps& p) { p.frame[0] = std::nan(""); };
+    auxview_EditProperties(*view_);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMinX, -54);
+
+    // Back to where it was, corners and window, by undoing both edits.
+    history_.PerformUndo(0);
+    history_.PerformUndo(0);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMinX, -50);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMaxY, 25);
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[0], first);
 }
 
 }  // namespace
