@@ -137,6 +137,7 @@ constexpr const char* kMenuFallbacks[8] = {"Properties...",
                                            "Explode",
                                            "Scale To Fit"};
 constexpr int32_t kViewMenuBase = 33;
+constexpr uint8_t kNoKey = 126;
 constexpr uint32_t kChangeOrientationTitle = 6285;
 
 // The pointer, keys, cursors and menus of the program for the drawing views' clicks.
@@ -161,6 +162,19 @@ class SheetInput : public AuxViewInputPort {
             }
         }
         return false;
+    }
+    bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
+        const int16_t window = CurrentWindow();
+        if (gLeaveTool != 0)
+            return false;
+        int16_t h = 0, v = 0, pressed = 0, at = -1;
+        uint8_t key = kNoKey;
+        // Shortcuts, navigation and the context menu are served by the getter itself.
+        input_GetEvent(&h, &v, &key, &pressed, INPUT_WAIT_PASS, &at);
+        if (gLeaveTool != 0 || at != window || (key != kNoKey && key != 0))
+            return false;
+        *x = h, *y = v, *button = pressed;
+        return true;
     }
     void WaitButtonUp() override {
         while (input_StillDown() != 0 && gLeaveTool == 0) {

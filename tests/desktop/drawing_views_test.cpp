@@ -1,7 +1,8 @@
 // Drawing views on the desktop: a document of the suite's own writer with a red block
 // and, on the sheet beside it, a framed front view of it opened by Ctrl+O shows the
 // view's curves inside its frame; a real click inside the frame activates the view (its
-// tab and handles show at the frame's top-left corner), a real right click inside it
+// tab and handles show at the frame's top-left corner), the pointer resting on a handle
+// shows that handle's cursor, a real right click inside it
 // opens the view's menu of eight items, and the menu's Properties row opens the Draw
 // View Properties dialog, where a scale of 2 typed and Return draw the view's curves
 // twice as large inside the same frame.
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tests/desktop/cursor_image.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace torvex::desktop {
@@ -107,6 +109,26 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
             changed += active.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 60) << "no tab showed at the frame's corner after the click";
 
+    // The pointer resting on the active frame's handles: the top middle shows a cursor
+    // other than the one inside the frame, the right middle another again; back inside,
+    // the first one returns.
+    const int bottom = firstDark(cx, view.y1 + 2, 0, 1);
+    ASSERT_GT(bottom, view.y1) << "no frame below the view's curves";
+    const auto cursorAt = [&](int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(600);
+        return ReadCursorImage(desktop_->Display());
+    };
+    const CursorImage inside = cursorAt(cx, cy);
+    ASSERT_FALSE(inside.Empty()) << "the server showed no cursor";
+    const CursorImage topMiddle = cursorAt((left + right) / 2, top);
+    const CursorImage rightMiddle = cursorAt(right, (top + bottom) / 2);
+    const CursorImage back = cursorAt(cx, cy);
+    EXPECT_FALSE(topMiddle == inside) << "the top handle shows no cursor of its own";
+    EXPECT_FALSE(rightMiddle == topMiddle) << "the side handle shows the top handle's cursor";
+    EXPECT_FALSE(rightMiddle == inside) << "the side handle shows no cursor of its own";
+    EXPECT_TRUE(back == inside) << "the cursor did not come back off the handles";
+
     // A right click inside the active view: its menu of eight items.
     const std::set<xcb_window_t> before = WindowIds();
     desktop_->Click(cx, cy, 3);
@@ -144,8 +166,6 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     const QImage scaled = desktop_->Settle(1500);
     KeepPicture(scaled, "drawingview-scaled.png");
-    const int bottom = firstDark(cx, view.y1 + 2, 0, 1);
-    ASSERT_GT(bottom, view.y1) << "no frame below the view's curves";
     // Inside the active frame, clear of its red dashes, handles and tab.
     Box grown;
     for (int y = top + 12; y < bottom - 8; ++y)

@@ -97,9 +97,9 @@ kelAuxPropsDlgC::kelAuxPropsDlgC(int32_t helpValue, uint32_t flags)
         const int16_t x = kColumn[column];
         AddControl(new kelTextControl(this, label++, kRightAligned, text(textId, fallback).c_str(),
                                       dlg_UnitRect(x, top + 3, x + kLabelWidth, top + 16)));
-        AddControl(new kelFloatControl(this, id, 0, 0.0,
-                                       dlg_UnitRect(x + kLabelWidth + 4, top, x + kLabelWidth + 4 + kFieldWidth,
-                                                    top + 21)));
+        AddControl(new kelFloatControl(
+            this, id, 0, 0.0,
+            dlg_UnitRect(x + kLabelWidth + 4, top, x + kLabelWidth + 4 + kFieldWidth, top + 21)));
     };
     const auto check = [&](int32_t id, int column, int16_t top, uint32_t textId, const char* fallback,
                            int16_t* bound) {
@@ -134,7 +134,8 @@ kelAuxPropsDlgC::kelAuxPropsDlgC(int32_t helpValue, uint32_t flags)
                                   dlg_UnitRect(kColumn[0], 217, kColumn[0] + kLabelWidth, 230)));
     for (int32_t i = 0; i < 5; ++i) {
         const int16_t x = static_cast<int16_t>(kColumn[0] + kLabelWidth + 4 + i * 44);
-        AddControl(new kelFloatControl(this, AUXPROPS_PEN_FIRST + i, 0, 0.0, dlg_UnitRect(x, 214, x + 40, 235)));
+        AddControl(
+            new kelFloatControl(this, AUXPROPS_PEN_FIRST + i, 0, 0.0, dlg_UnitRect(x, 214, x + 40, 235)));
     }
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(),
                                      dlg_UnitRect(90, 240, 160, 259)));

@@ -23,6 +23,10 @@ class AuxViewInputPort {
     // is released or the tool is left.
     virtual bool NextDrag(int16_t* /*x*/, int16_t* /*y*/) { return false; }
     virtual void WaitButtonUp() {}
+    // The next pointer event of the tool's idle loop (no button held before it): false
+    // once the tool is left, the pointer is in another window or a key came. button: 0
+    // none, 1 primary, 2 middle, 3 secondary.
+    virtual bool NextHover(int16_t* /*x*/, int16_t* /*y*/, int16_t* /*button*/) { return false; }
     virtual void SetCursor(int16_t /*id*/) {}
     virtual void RestoreCursor() {}
     virtual void RedrawWindow() {}

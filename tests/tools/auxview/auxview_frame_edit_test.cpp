@@ -47,6 +47,15 @@ class ScriptedInput : public AuxViewInputPort {
         ++menus;
         return menuItem;
     }
+    bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
+        if (nextHover >= hover.size())
+            return false;
+        const HoverStep& h = hover[nextHover++];
+        *x = h.x, *y = h.y, *button = h.button;
+        return true;
+    }
+    void SetCursor(int16_t id) override { cursors.push_back(id); }
+    void RestoreCursor() override { ++restores; }
     // The properties dialog: the values it was shown, answered with an edit (none: cancel).
     bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
         shownProps = *values;
@@ -66,6 +75,13 @@ class ScriptedInput : public AuxViewInputPort {
     size_t next = 0;
     int menus = 0;
     int16_t menuItem = 0;
+    struct HoverStep {
+        int16_t x, y, button;
+    };
+    std::vector<HoverStep> hover;
+    size_t nextHover = 0;
+    std::vector<int16_t> cursors;
+    int restores = 0;
     std::function<void(AuxViewProps&)> editProps;
     AuxViewProps shownProps;
     uint8_t shownKind = 0;
@@ -430,6 +446,56 @@ TEST_F(FrameEditing, PropertiesCornersMoveTheFrameInOneUndoStep) {
     EXPECT_DOUBLE_EQ(view_->Settings().frameMinX, -50);
     EXPECT_DOUBLE_EQ(view_->Settings().frameMaxY, 25);
     ExpectNear(view_->AccessPts(ENT_PTS_START)[0], first);
+}
+
+// The pointer resting on the active view's handles: each handle's cursor shows as the
+// pointer reaches it, the tool's cursor comes back once it leaves them, and a press on a
+// handle drags that handle from where the button went down.
+TEST_F(FrameEditing, HoveringOverHandlesShowsTheirCursorsAndAPressDragsTheHandle) {
+    auxview_Activate(view_);
+    // The frame spans screen (40, 40) to (240, 140).
+    ASSERT_EQ(view_->HitFrameHandle(40, 40), 1);
+    ASSERT_EQ(view_->HitFrameHandle(140, 40), 5);
+    ASSERT_EQ(view_->HitFrameHandle(240, 40), 2);
+    ASSERT_EQ(view_->HitFrameHandle(140, 90), 0);
+
+    // Not over a handle: nothing tracked, no cursor.
+    EXPECT_FALSE(auxview_HandleClick(140, 90, 0, 0));
+    EXPECT_TRUE(input_.cursors.empty());
+
+    // Over the top-left corner, then the top middle, then off every handle.
+    input_.hover = {{40, 41, 0}, {140, 40, 0}, {141, 40, 0}, {140, 90, 0}};
+    EXPECT_FALSE(auxview_HandleClick(40, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{117, 118}));
+    EXPECT_EQ(input_.restores, 1);
+    EXPECT_EQ(input_.nextHover, 4u);
+    EXPECT_EQ(history_.CountUndo(), 0);
+
+    // The tool is left while over a handle: the cursor comes back as well.
+    input_.cursors.clear();
+    input_.restores = 0;
+    input_.hover.clear();
+    input_.nextHover = 0;
+    EXPECT_FALSE(auxview_HandleClick(240, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{120}));
+    EXPECT_EQ(input_.restores, 1);
+
+    // A press on the top-right corner after resting on the top middle: that corner is
+    // dragged from the press by (+10, +5), in one undo step.
+    input_.cursors.clear();
+    input_.restores = 0;
+    input_.hover = {{240, 40, 0}, {240, 40, 1}};
+    input_.nextHover = 0;
+    input_.Script({{250, 45}});
+    EXPECT_TRUE(auxview_HandleClick(140, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{118, 120}));
+    EXPECT_EQ(input_.restores, 1);
+    const AuxScreenRect r = Rect(*view_);
+    EXPECT_EQ(r.right, 250);
+    EXPECT_EQ(r.top, 45);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.bottom, 140);
+    EXPECT_EQ(history_.CountUndo(), 1);
 }
 
 }  // namespace
