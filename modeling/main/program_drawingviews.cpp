@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/dialogs/ViewProps.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/view/view.h"
@@ -201,6 +202,7 @@ class SheetInput : public AuxViewInputPort {
     bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
         return auxprops_Run(values, kind);
     }
+    bool RunViewPropertiesDialog(ViewClass& camera) override { return viewprops_RunDialog(1, &camera) != 0; }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
         kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),
                                  preselect);

@@ -5,7 +5,8 @@
 // shows that handle's cursor, a real right click inside it
 // opens the view's menu of eight items, and the menu's Properties row opens the Draw
 // View Properties dialog, where a scale of 2 typed and Return draw the view's curves
-// twice as large inside the same frame.
+// twice as large inside the same frame; Change Orientation's View Properties button
+// turns the view to an eye typed there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +178,60 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     const double heightRatio = double(grown.y1 - grown.y0) / double(view.y1 - view.y0);
     EXPECT_NEAR(widthRatio, 2.0, 0.25) << "the curves did not grow with the scale";
     EXPECT_NEAR(heightRatio, 2.0, 0.35) << "the curves did not grow with the scale";
+
+    // Change Orientation, then the Change View dialog's View Properties button (the
+    // keys go from its list to that button): the View Properties dialog takes an eye
+    // moved to the right, and the view shows the block from there.
+    const std::set<xcb_window_t> beforeMenu = WindowIds();
+    desktop_->Click(cx, cy, 3);
+    desktop_->Settle(1500);
+    WindowInfo second;
+    found = false;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (beforeMenu.count(w.id) == 0 && IsMenu(w)) {
+            second = w;
+            found = true;
+        }
+    ASSERT_TRUE(found) << "the second right click opened no menu";
+    const std::vector<MenuRow> again = RowsOf(second);
+    ASSERT_EQ(again.size(), 8u);
+    desktop_->Click(again[4].rect.x + 40, again[4].rect.CentreY());
+    WindowInfo changeView;
+    ASSERT_TRUE(WaitForDialog(beforeMenu, &changeView)) << "Change Orientation... opened no dialog";
+    EXPECT_EQ(changeView.name, "Change Orientation");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(changeView.rect), "drawingview-changeview.png");
+    const std::set<xcb_window_t> beforeProps = WindowIds();
+    desktop_->Key("Tab");
+    desktop_->Settle(300);
+    desktop_->Key("space");
+    WindowInfo viewProps;
+    ASSERT_TRUE(WaitForDialog(beforeProps, &viewProps)) << "View Properties... opened no dialog";
+    EXPECT_EQ(viewProps.name, "View Properties");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(viewProps.rect), "drawingview-viewprops.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("ctrl+a");
+    desktop_->Type("100");
+    desktop_->Settle(300);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("View Properties", false, nullptr); }, 5000))
+        << "OK did not close the View Properties dialog";
+    desktop_->Settle(1500);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    const QImage turned = desktop_->Settle(1500);
+    KeepPicture(turned, "drawingview-turned.png");
+    int moved = 0;
+    Box side;
+    for (int y = top + 12; y < bottom - 8; ++y)
+        for (int x = left + 8; x < right - 8; ++x) {
+            moved += Red(turned.pixel(x, y)) != Red(scaled.pixel(x, y)) ? 1 : 0;
+            if (Red(turned.pixel(x, y)))
+                side.Add(x, y);
+        }
+    EXPECT_GT(side.n, 40) << "the turned view shows no curves";
+    EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
 }
 
 }  // namespace

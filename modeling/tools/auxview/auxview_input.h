@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class AuxViewClass;
+class ViewClass;
 struct AuxViewProps;
 
 class AuxViewInputPort {
@@ -44,6 +45,9 @@ class AuxViewInputPort {
     // The Change View dialog preselecting a list index; false when cancelled, else the
     // chosen index (-2 for the view-properties button).
     virtual bool RunChangeViewDialog(int16_t /*preselect*/, int16_t* /*index*/) { return false; }
+    // The View Properties dialog on a drawing view's camera, which it changes on OK;
+    // false when cancelled.
+    virtual bool RunViewPropertiesDialog(ViewClass& /*camera*/) { return false; }
     // Another drawing view picked by the user, or null.
     virtual AuxViewClass* PickView() { return nullptr; }
 };

@@ -18,6 +18,7 @@
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/changeview.h"
+#include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr uint32_t kInViewSurfaceBit = 0x08000000u;
 constexpr int32_t kShownSeven = 36;
 constexpr int32_t kShownSevenAlt = 35;
 constexpr uint8_t kNoPen = 255;
+constexpr double kParallelSight = 0.99999;
 
 int32_t Stored(int32_t mode) {
     return mode == kShownSeven || mode == kShownSevenAlt ? 7 : mode;
@@ -96,6 +98,18 @@ EntData* FindLive(int32_t id) {
             return e;
     }
     return nullptr;
+}
+
+// After the camera turned: regenerated with its update flag cleared, centred unless it
+// shows a shaded picture.
+void Returned(AuxViewClass& view) {
+    AuxViewSettings& s = view.Settings();
+    const uint8_t keep = s.updateFlag;
+    s.updateFlag = 0;
+    view.Update();
+    if (s.drawMode != 18)
+        view.FitFrame(false);
+    s.updateFlag = keep;
 }
 
 // Corners moved in the dialog: the window follows them and they become the view's
@@ -255,13 +269,29 @@ bool auxview_ChangeOrientationTo(AuxViewClass& view, int16_t index) {
     ChangeView_Apply(*view.Camera(), index, &name);
     if (!name.empty())
         view.SetName(name.c_str());
-    AuxViewSettings& s = view.Settings();
-    const uint8_t keep = s.updateFlag;
-    s.updateFlag = 0;
-    view.Update();
-    if (s.drawMode != 18)
-        view.FitFrame(false);
-    s.updateFlag = keep;
+    Returned(view);
+    return true;
+}
+
+bool auxview_ChangeOrientationByProperties(AuxViewClass& view) {
+    ViewClass* camera = view.Camera();
+    if (view.Flags().subType == AUXVIEW_AUXILIARY || camera == nullptr)
+        return false;
+    const ViewData before = camera->Data();
+    if (!auxview_Input().RunViewPropertiesDialog(*camera)) {
+        camera->Data() = before;
+        return false;
+    }
+    // Recorded as it was before the dialog, then given the dialog's camera.
+    const ViewData after = camera->Data();
+    camera->Data() = before;
+    ViewUndoStep step(view, IString_Text(kOrientationText));
+    camera->Data() = after;
+    Pt3D sight = after.normal;
+    sight.Normalize();
+    const Pt3D up = std::abs(sight.z) > kParallelSight ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+    camera->SetEyeAndTarget(after.eye, after.reference, up);
+    Returned(view);
     return true;
 }
 
@@ -359,7 +389,14 @@ void auxview_ChangeOrientation(AuxViewClass& view) {
         return;
     const int16_t preselect = ChangeView_CodeToIndex(static_cast<int16_t>(view.Camera()->Flags().subType));
     int16_t index = -1;
-    if (!auxview_Input().RunChangeViewDialog(preselect, &index) || index < 0)
+    if (!auxview_Input().RunChangeViewDialog(preselect, &index))
+        return;
+    if (index == CHANGEVIEW_RESULT_PROPERTIES) {
+        if (auxview_ChangeOrientationByProperties(view))
+            auxview_Input().RedrawWindow();
+        return;
+    }
+    if (index < 0)
         return;
     auxview_ChangeOrientationTo(view, index);
     auxview_Input().RedrawWindow();

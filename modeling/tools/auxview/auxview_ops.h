@@ -47,6 +47,12 @@ AuxViewPropsResult auxview_ApplyProps(AuxViewClass& view, const AuxViewProps& ed
 // recorded) for an auxiliary view or an index that gives no orientation.
 bool auxview_ChangeOrientationTo(AuxViewClass& view, int16_t index);
 
+// Turns the view by the View Properties dialog on its camera (the Change View dialog's
+// button), inside one undo step recording the view's data as it was before the dialog;
+// the camera's up direction becomes y when it looks along z, else z. False (nothing
+// recorded, the camera as it was) when cancelled or for an auxiliary view.
+bool auxview_ChangeOrientationByProperties(AuxViewClass& view);
+
 // Pastes the clipboard's entities into the view: solids and surfaces found in the model
 // become what a model-to-sheet view shows; every other entity is copied under transform
 // into the view. The view is regenerated when something was pasted. Answers how many

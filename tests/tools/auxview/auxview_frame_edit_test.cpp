@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -21,6 +22,7 @@
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/tools/auxview/auxview_tools.h"
+#include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -56,6 +58,20 @@ class ScriptedInput : public AuxViewInputPort {
     }
     void SetCursor(int16_t id) override { cursors.push_back(id); }
     void RestoreCursor() override { ++restores; }
+    // The Change View dialog's answer, and the View Properties dialog moving the camera's
+    // eye (unset: cancelled).
+    bool RunChangeViewDialog(int16_t, int16_t* index) override {
+        *index = changeViewAnswer;
+        return changeViewAnswer != -1;
+    }
+    bool RunViewPropertiesDialog(ViewClass& camera) override {
+        ++viewPropsRuns;
+        if (!viewPropsEye)
+            return false;
+        // The dialog sets the camera with the up direction it had.
+        camera.SetEyeAndTarget(*viewPropsEye, camera.Data().reference, camera.Data().up);
+        return true;
+    }
     // The properties dialog: the values it was shown, answered with an edit (none: cancel).
     bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
         shownProps = *values;
@@ -82,6 +98,9 @@ class ScriptedInput : public AuxViewInputPort {
     size_t nextHover = 0;
     std::vector<int16_t> cursors;
     int restores = 0;
+    int16_t changeViewAnswer = -1;
+    std::optional<Pt3D> viewPropsEye;
+    int viewPropsRuns = 0;
     std::function<void(AuxViewProps&)> editProps;
     AuxViewProps shownProps;
     uint8_t shownKind = 0;
@@ -496,6 +515,48 @@ TEST_F(FrameEditing, HoveringOverHandlesShowsTheirCursorsAndAPressDragsTheHandle
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.bottom, 140);
     EXPECT_EQ(history_.CountUndo(), 1);
+}
+
+// The Change View dialog's View Properties button: the camera takes the eye given there
+// with z as up (y when it then looks along z), in one undo step that turns it back;
+// Cancel in either dialog changes and records nothing.
+TEST_F(FrameEditing, ViewPropertiesFromChangeViewTurnTheCameraInOneUndoStep) {
+    const ViewData before = view_->Camera()->Data();
+    struct Case {
+        const char* name;
+        int16_t changeView;
+        std::optional<Pt3D> eye;
+        bool turned;
+        Pt3D up;
+    };
+    const Case cases[] = {
+        {"Change View cancelled", -1, Pt3D(100, 0, 0), false, Pt3D()},
+        {"View Properties cancelled", CHANGEVIEW_RESULT_PROPERTIES, std::nullopt, false, Pt3D()},
+        {"from the side", CHANGEVIEW_RESULT_PROPERTIES, Pt3D(100, 0, 0), true, Pt3D(0, 0, 1)},
+        {"from above", CHANGEVIEW_RESULT_PROPERTIES, Pt3D(0, 0, 100), true, Pt3D(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->Camera()->Data() = before;
+        input_.changeViewAnswer = c.changeView;
+        input_.viewPropsEye = c.eye;
+        const int16_t steps = history_.CountUndo();
+        auxview_ChangeOrientation(*view_);
+        const ViewData& d = view_->Camera()->Data();
+        if (!c.turned) {
+            EXPECT_EQ(history_.CountUndo(), steps);
+            ExpectNear(d.eye, before.eye);
+            ExpectNear(d.up, before.up);
+            continue;
+        }
+        ASSERT_EQ(history_.CountUndo(), steps + 1);
+        ExpectNear(d.eye, *c.eye);
+        ExpectNear(Unit(d.up), c.up);
+        history_.PerformUndo(0);
+        ExpectNear(view_->Camera()->Data().eye, before.eye);
+        ExpectNear(view_->Camera()->Data().up, before.up);
+    }
+    EXPECT_EQ(input_.viewPropsRuns, 3);
 }
 
 }  // namespace
