@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
@@ -65,33 +66,17 @@
 
 namespace {
 
-// A block 4 x 3 x 1 with four holes: 14 faces.
-tvk::BodyPtr drilledBlock() {
-    static const tvk::BodyPtr block = [] {
-        const tvk::BodyPtr plain = tvk::makeBlock(tvk::Frame{}, 4, 3, 1).body;
-        std::vector<tvk::BodyPtr> holes;
-        std::vector<const tvk::Body*> tools;
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                const double x = -1 + 2.0 * i, y = -0.75 + 1.5 * j;
-                holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, 0.4, 0.4, 0.4, {1, 0, 0}).body);
-                tools.push_back(holes.back().get());
-            }
-        }
-        return tvk::booleanOp(tvk::BooleanKind::subtract, *plain, tools).body;
-    }();
+using torvex::bench::BenchSolid;
+using torvex::bench::IsoView;
+
+const tvk::BodyPtr& drilledBlock() {
+    static const tvk::BodyPtr block = torvex::bench::DrilledBlock(torvex::bench::kFourHoles);
     return block;
 }
 
-// n drilled blocks on a grid, each its own body.
+// n drilled blocks of 14 faces on a grid, each its own body.
 std::vector<tvk::BodyPtr> blocks(int n) {
-    std::vector<tvk::BodyPtr> out;
-    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
-    for (int i = 0; i < n; ++i) {
-        const tvk::Point3 at{6.0 * (i % side), 5.0 * (i / side), 0.0};
-        out.push_back(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body);
-    }
-    return out;
+    return torvex::bench::DrilledBlocks(*drilledBlock(), torvex::bench::kFourHoles, n);
 }
 
 // One body of 77 boxes with every edge rounded (26 faces each): 2,002 faces.
@@ -111,31 +96,6 @@ tvk::BodyPtr blendedPart() {
     }
     return tvk::makeBody(compound);
 }
-
-class BenchSolid : public EntData, public KernelBodyHolder {
-  public:
-    BenchSolid() { SetType(ENT_SOLID); }
-    KernelObject& KernelField() override { return object; }
-    KernelObject object;
-};
-
-// The isometric parallel view of the scene, as the driver's camera.
-class IsoView : public KernelView {
-  public:
-    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* n, double* f, int16_t) const override {
-        *eye = Pt3D(200, -200, 200);
-        *target = Pt3D(0, 0, 0);
-        *n = 0.01;
-        *f = 1000;
-    }
-    void WorldToViewPoints(int32_t, Pt3D*, int) const override {}
-    Pt3D ViewToWorld(const Pt3D& v) const override { return v; }
-    void GetViewWindow(double* l, double* r, double* t, double* b) const override {
-        *l = *b = -100;
-        *r = *t = 100;
-    }
-    Pt3D ViewNormal() const override { return Pt3D(-1, 1, -1) * (1 / std::sqrt(3.0)); }
-};
 
 const tvk::HlrExactView& isoView() {
     static const tvk::HlrExactView view = [] {

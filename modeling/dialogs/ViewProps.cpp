@@ -62,7 +62,8 @@ kelViewPropsDlgC::kelViewPropsDlgC(ViewClass* view, int16_t mode, uint32_t flags
         target_ = view_->Data().reference;
         perspective_ = view_->IsPerspective() ? 1 : 0;
     }
-    AddControl(new kelTextControl(this, kEyeLabel, kRightAligned, IString_Text(kEyeText, "Eye (X, Y, Z):").c_str(),
+    AddControl(new kelTextControl(this, kEyeLabel, kRightAligned,
+                                  IString_Text(kEyeText, "Eye (X, Y, Z):").c_str(),
                                   dlg_UnitRect(4, 11, 84, 24)));
     for (int16_t i = 0; i < 3; ++i)
         AddControl(new kelFloatControl(this, VIEWPROPS_EYE_X + i, 0, 0.0,
@@ -76,7 +77,8 @@ kelViewPropsDlgC::kelViewPropsDlgC(ViewClass* view, int16_t mode, uint32_t flags
     AddControl(new kelCheckBtnControl(this, VIEWPROPS_PERSPECTIVE, 0,
                                       IString_Text(kPerspectiveText, "Perspective").c_str(),
                                       dlg_UnitRect(88, 60, 290, 73), &perspective_));
-    AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(75, 80, 145, 101)));
+    AddControl(
+        new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(), dlg_UnitRect(75, 80, 145, 101)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
                                      dlg_UnitRect(155, 80, 225, 101)));
     LoadPosition(DLG_PLACE_ON_FRAME);
