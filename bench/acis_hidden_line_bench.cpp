@@ -47,6 +47,7 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -77,13 +78,13 @@
 
 namespace {
 
-using torvex::bench::BenchSolid;
-using torvex::bench::IsoView;
+using bench::BenchSolid;
+using bench::IsoView;
 
 // n drilled blocks of 26 faces on a grid, each its own body.
 std::vector<tvk::BodyPtr> blocks(int n) {
-    static const tvk::BodyPtr block = torvex::bench::DrilledBlock(torvex::bench::kTwentyHoles);
-    return torvex::bench::DrilledBlocks(*block, torvex::bench::kTwentyHoles, n);
+    static const tvk::BodyPtr block = bench::DrilledBlock(bench::kTwentyHoles);
+    return bench::DrilledBlocks(*block, bench::kTwentyHoles, n);
 }
 
 // One body of 1,667 boxes on a grid: 10,002 faces.
@@ -266,7 +267,6 @@ void HiddenLineVsRaw(benchmark::State& state) {
         visible += s.visible ? 1 : 0;
 
     // The three in turn, the order rotating from one iteration to the next.
-    double seconds[3] = {0, 0, 0};
     const std::function<double()> sides[3] = {
         [&] {
             return bench::TimeOf(
@@ -281,14 +281,7 @@ void HiddenLineVsRaw(benchmark::State& state) {
             clearOutput();
             return t;
         }};
-    int first = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            const int side = (first + k) % 3;
-            seconds[side] += sides[side]();
-        }
-        first = (first + 1) % 3;
-    }
+    const std::array<double, 3> seconds = bench::InTurn(state, sides);
     const double runs = static_cast<double>(state.iterations());
     bench::ReportRatio(state, seconds[0] / runs, seconds[1] / runs);
     state.counters["program_ms"] = 1000.0 * seconds[2] / runs;

@@ -39,6 +39,7 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@
 
 #include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/view_link_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -66,17 +68,17 @@
 
 namespace {
 
-using torvex::bench::BenchSolid;
-using torvex::bench::IsoView;
+using bench::BenchSolid;
+using bench::IsoView;
 
 const tvk::BodyPtr& drilledBlock() {
-    static const tvk::BodyPtr block = torvex::bench::DrilledBlock(torvex::bench::kFourHoles);
+    static const tvk::BodyPtr block = bench::DrilledBlock(bench::kFourHoles);
     return block;
 }
 
 // n drilled blocks of 14 faces on a grid, each its own body.
 std::vector<tvk::BodyPtr> blocks(int n) {
-    return torvex::bench::DrilledBlocks(*drilledBlock(), torvex::bench::kFourHoles, n);
+    return bench::DrilledBlocks(*drilledBlock(), bench::kFourHoles, n);
 }
 
 // One body of 77 boxes with every edge rounded (26 faces each): 2,002 faces.
@@ -194,7 +196,6 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
     const int curves = output.GetCount();
     clearOutput();
 
-    double seconds[3] = {0, 0, 0};
     const std::function<double()> sides[3] = {
         [&] {
             return bench::TimeOf([&] { (void)tvk::computeExactHiddenLines(bodies, isoView(), {}, pieces); });
@@ -212,14 +213,7 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
             clearOutput();
             return t;
         }};
-    int first = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            const int side = (first + k) % 3;
-            seconds[side] += sides[side]();
-        }
-        first = (first + 1) % 3;
-    }
+    const std::array<double, 3> seconds = bench::InTurn(state, sides);
     const double n = static_cast<double>(state.iterations());
     bench::ReportRatio(state, seconds[0] / n, seconds[1] / n);
     state.counters["driver_ms"] = 1000.0 * seconds[2] / n;
@@ -238,18 +232,7 @@ void ExactVsRaw_BlendedPart(benchmark::State& state) {
 }
 BENCHMARK(ExactVsRaw_BlendedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// New curves take over the links of the old curves they match, and the hidden-line pass
-// keeps the shading pass's curves, as in the program.
-class ViewLinkServices : public LinkServices {
-  public:
-    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
-        return auxview_FindCounterpart(old, fresh);
-    }
-    bool AuxViewKeepsUnmatched(const EntData& view) override {
-        const AuxViewClass* v = auxview_Of(&view);
-        return v != nullptr && v->Settings().hiddenLinePass != 0;
-    }
-};
+using bench::ViewLinkServices;
 
 void RegenerateAfterMove(benchmark::State& state) {
     std::vector<tvk::BodyPtr> bodies = blocks(100);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/drilled_blocks.h"
+#include "bench/view_link_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -38,18 +39,9 @@ namespace {
 
 constexpr int kBlocks = 420;
 
-using torvex::bench::BenchSolid;
+using bench::BenchSolid;
 
-class ViewLinkServices : public LinkServices {
-  public:
-    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
-        return auxview_FindCounterpart(old, fresh);
-    }
-    bool AuxViewKeepsUnmatched(const EntData& view) override {
-        const AuxViewClass* v = auxview_Of(&view);
-        return v != nullptr && v->Settings().hiddenLinePass != 0;
-    }
-};
+using bench::ViewLinkServices;
 
 // What the window layer is handed: every curve's points carried to the screen through
 // the view everything draws through.
@@ -104,8 +96,8 @@ void RedrawSheet(benchmark::State& state) {
     {
         std::vector<std::unique_ptr<BenchSolid>> solids;
         // Blocks of 24 edges.
-        const tvk::BodyPtr block = torvex::bench::DrilledBlock(torvex::bench::kFourHoles);
-        for (tvk::BodyPtr& body : torvex::bench::DrilledBlocks(*block, torvex::bench::kFourHoles, kBlocks)) {
+        const tvk::BodyPtr block = bench::DrilledBlock(bench::kFourHoles);
+        for (tvk::BodyPtr& body : bench::DrilledBlocks(*block, bench::kFourHoles, kBlocks)) {
             solids.push_back(std::make_unique<BenchSolid>());
             GEI_ReplaceBody(solids.back().get(), KernelObject::OfBody(std::move(body)), false);
             model.Append(solids.back().get());

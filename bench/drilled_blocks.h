@@ -6,15 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/booleans.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/transforms.h"
 
-namespace torvex::bench {
+namespace bench {
 
 // A block of the size with a holes-across by holes-along grid of holes of the radius at
 // the pitches, centred on the block.
@@ -39,7 +39,8 @@ inline tvk::BodyPtr DrilledBlock(const DrilledBlockShape& s) {
         for (int j = 0; j < s.holesAlong; ++j) {
             const double x = s.pitchAcross * (i - (s.holesAcross - 1) / 2.0);
             const double y = s.pitchAlong * (j - (s.holesAlong - 1) / 2.0);
-            holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, s.radius, s.radius, s.radius, {1, 0, 0}).body);
+            holes.push_back(
+                tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, s.radius, s.radius, s.radius, {1, 0, 0}).body);
             tools.push_back(holes.back().get());
         }
     }
@@ -85,4 +86,4 @@ class IsoView : public KernelView {
     Pt3D ViewNormal() const override { return Pt3D(-1, 1, -1) * (1 / std::sqrt(3.0)); }
 };
 
-}  // namespace torvex::bench
+}  // namespace bench
