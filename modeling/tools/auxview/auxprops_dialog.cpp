@@ -263,9 +263,10 @@ bool auxprops_Run(AuxViewProps* values, uint8_t kind) {
         return false;
     kelAuxPropsDlgC dialog(0, DLG_MODAL);
     dialog.SetValues(*values);
-    const bool section = kind == AUXVIEW_SECTION || kind == AUXVIEW_ALIGNED_SECTION;
-    dialog.SetNameEditable(!section);
-    dialog.SetSectionOptionsEnabled(section);
+    // Both section kinds take their names from the cutting line; the options are offered
+    // on a plain section view.
+    dialog.SetNameEditable(kind != AUXVIEW_SECTION && kind != AUXVIEW_ALIGNED_SECTION);
+    dialog.SetSectionOptionsEnabled(kind == AUXVIEW_SECTION);
     dialog.SetDetail(kind == AUXVIEW_DETAIL);
     if (dialog.DoModal() != 1)
         return false;

@@ -70,6 +70,6 @@ class kelAuxPropsDlgC : public kelDialog {
 
 // Runs the dialog on a view's values: true with the edited values after OK, false (the
 // values as they were) after Cancel. Section options are offered for a section view,
-// the name for every view but a section view, scale and frame for every view but a
-// detail view.
+// the name for every view but a section or aligned section view, scale and frame for
+// every view but a detail view.
 bool auxprops_Run(AuxViewProps* values, uint8_t kind);
