@@ -80,7 +80,8 @@ class ProgramDrawingViews : public ProgramDocFixture {
             ++curves;
             carried.insert(curve->EdgeId());
             if (!ids.empty())
-                EXPECT_EQ(ids.count(static_cast<tvk::Id>(curve->EdgeId())), 1u) << "edge id " << curve->EdgeId();
+                EXPECT_EQ(ids.count(static_cast<tvk::Id>(curve->EdgeId())), 1u)
+                    << "edge id " << curve->EdgeId();
             const Pt3D* p = curve->AccessPts(ENT_PTS_START);
             for (int32_t k = 0; k < curve->NumDefPts(); ++k) {
                 EXPECT_GE(p[k].x, xMin - 1e-6);
