@@ -182,16 +182,24 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     // Change Orientation, then the Change View dialog's View Properties button (the
     // keys go from its list to that button): the View Properties dialog takes an eye
     // moved to the right, and the view shows the block from there.
+    // A loaded machine can show the first right click's menu a second time once the
+    // dialog is gone: it is closed before the next right click.
+    CloseMenus();
+    desktop_->Settle(1000);
     const std::set<xcb_window_t> beforeMenu = WindowIds();
     desktop_->Click(cx, cy, 3);
-    desktop_->Settle(1500);
     WindowInfo second;
-    found = false;
-    for (const WindowInfo& w : desktop_->Windows())
-        if (beforeMenu.count(w.id) == 0 && IsMenu(w)) {
-            second = w;
-            found = true;
-        }
+    found = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (beforeMenu.count(w.id) == 0 && IsMenu(w)) {
+                    second = w;
+                    return true;
+                }
+            return false;
+        },
+        8000);
+    desktop_->Settle(1000);
     ASSERT_TRUE(found) << "the second right click opened no menu";
     const std::vector<MenuRow> again = RowsOf(second);
     ASSERT_EQ(again.size(), 8u);
