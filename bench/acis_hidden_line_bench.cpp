@@ -47,6 +47,7 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -56,6 +57,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
@@ -76,58 +78,13 @@
 
 namespace {
 
-class BenchSolid : public EntData, public KernelBodyHolder {
-  public:
-    BenchSolid() { SetType(ENT_SOLID); }
-    KernelObject& KernelField() override { return object; }
-    KernelObject object;
-};
+using bench::BenchSolid;
+using bench::IsoView;
 
-// An isometric parallel view of the scene.
-class IsoView : public KernelView {
-  public:
-    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* n, double* f, int16_t) const override {
-        *eye = Pt3D(200, -200, 200);
-        *target = Pt3D(0, 0, 0);
-        *n = 0.01;
-        *f = 1000;
-    }
-    void WorldToViewPoints(int32_t, Pt3D*, int) const override {}
-    Pt3D ViewToWorld(const Pt3D& v) const override { return v; }
-    void GetViewWindow(double* l, double* r, double* t, double* b) const override {
-        *l = *b = -100;
-        *r = *t = 100;
-    }
-    Pt3D ViewNormal() const override { return Pt3D(-1, 1, -1) * (1 / std::sqrt(3.0)); }
-};
-
-// A block 6 x 5 x 1 with a 4 x 5 grid of holes: 26 faces.
-tvk::BodyPtr drilledBlock() {
-    static tvk::BodyPtr block = [] {
-        const tvk::BodyPtr plain = tvk::makeBlock(tvk::Frame{}, 6, 5, 1).body;
-        std::vector<tvk::BodyPtr> holes;
-        std::vector<const tvk::Body*> tools;
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 5; ++j) {
-                const double x = -2.25 + 1.5 * i, y = -2 + j;
-                holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, 0.3, 0.3, 0.3, {1, 0, 0}).body);
-                tools.push_back(holes.back().get());
-            }
-        }
-        return tvk::booleanOp(tvk::BooleanKind::subtract, *plain, tools).body;
-    }();
-    return block;
-}
-
-// n drilled blocks on a grid, each its own body.
+// n drilled blocks of 26 faces on a grid, each its own body.
 std::vector<tvk::BodyPtr> blocks(int n) {
-    std::vector<tvk::BodyPtr> out;
-    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
-    for (int i = 0; i < n; ++i) {
-        const tvk::Point3 at{8.0 * (i % side), 7.0 * (i / side), 0.0};
-        out.push_back(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body);
-    }
-    return out;
+    static const tvk::BodyPtr block = bench::DrilledBlock(bench::kTwentyHoles);
+    return bench::DrilledBlocks(*block, bench::kTwentyHoles, n);
 }
 
 // One body of 1,667 boxes on a grid: 10,002 faces.
@@ -310,7 +267,6 @@ void HiddenLineVsRaw(benchmark::State& state) {
         visible += s.visible ? 1 : 0;
 
     // The three in turn, the order rotating from one iteration to the next.
-    double seconds[3] = {0, 0, 0};
     const std::function<double()> sides[3] = {
         [&] {
             return bench::TimeOf(
@@ -325,14 +281,7 @@ void HiddenLineVsRaw(benchmark::State& state) {
             clearOutput();
             return t;
         }};
-    int first = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            const int side = (first + k) % 3;
-            seconds[side] += sides[side]();
-        }
-        first = (first + 1) % 3;
-    }
+    const std::array<double, 3> seconds = bench::InTurn(state, sides);
     const double runs = static_cast<double>(state.iterations());
     bench::ReportRatio(state, seconds[0] / runs, seconds[1] / runs);
     state.counters["program_ms"] = 1000.0 * seconds[2] / runs;

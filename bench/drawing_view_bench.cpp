@@ -39,13 +39,16 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/view_link_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -65,33 +68,17 @@
 
 namespace {
 
-// A block 4 x 3 x 1 with four holes: 14 faces.
-tvk::BodyPtr drilledBlock() {
-    static const tvk::BodyPtr block = [] {
-        const tvk::BodyPtr plain = tvk::makeBlock(tvk::Frame{}, 4, 3, 1).body;
-        std::vector<tvk::BodyPtr> holes;
-        std::vector<const tvk::Body*> tools;
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                const double x = -1 + 2.0 * i, y = -0.75 + 1.5 * j;
-                holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, 0.4, 0.4, 0.4, {1, 0, 0}).body);
-                tools.push_back(holes.back().get());
-            }
-        }
-        return tvk::booleanOp(tvk::BooleanKind::subtract, *plain, tools).body;
-    }();
+using bench::BenchSolid;
+using bench::IsoView;
+
+const tvk::BodyPtr& drilledBlock() {
+    static const tvk::BodyPtr block = bench::DrilledBlock(bench::kFourHoles);
     return block;
 }
 
-// n drilled blocks on a grid, each its own body.
+// n drilled blocks of 14 faces on a grid, each its own body.
 std::vector<tvk::BodyPtr> blocks(int n) {
-    std::vector<tvk::BodyPtr> out;
-    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
-    for (int i = 0; i < n; ++i) {
-        const tvk::Point3 at{6.0 * (i % side), 5.0 * (i / side), 0.0};
-        out.push_back(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body);
-    }
-    return out;
+    return bench::DrilledBlocks(*drilledBlock(), bench::kFourHoles, n);
 }
 
 // One body of 77 boxes with every edge rounded (26 faces each): 2,002 faces.
@@ -111,31 +98,6 @@ tvk::BodyPtr blendedPart() {
     }
     return tvk::makeBody(compound);
 }
-
-class BenchSolid : public EntData, public KernelBodyHolder {
-  public:
-    BenchSolid() { SetType(ENT_SOLID); }
-    KernelObject& KernelField() override { return object; }
-    KernelObject object;
-};
-
-// The isometric parallel view of the scene, as the driver's camera.
-class IsoView : public KernelView {
-  public:
-    void GetEyeAndTarget(Pt3D* eye, Pt3D* target, double* n, double* f, int16_t) const override {
-        *eye = Pt3D(200, -200, 200);
-        *target = Pt3D(0, 0, 0);
-        *n = 0.01;
-        *f = 1000;
-    }
-    void WorldToViewPoints(int32_t, Pt3D*, int) const override {}
-    Pt3D ViewToWorld(const Pt3D& v) const override { return v; }
-    void GetViewWindow(double* l, double* r, double* t, double* b) const override {
-        *l = *b = -100;
-        *r = *t = 100;
-    }
-    Pt3D ViewNormal() const override { return Pt3D(-1, 1, -1) * (1 / std::sqrt(3.0)); }
-};
 
 const tvk::HlrExactView& isoView() {
     static const tvk::HlrExactView view = [] {
@@ -234,7 +196,6 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
     const int curves = output.GetCount();
     clearOutput();
 
-    double seconds[3] = {0, 0, 0};
     const std::function<double()> sides[3] = {
         [&] {
             return bench::TimeOf([&] { (void)tvk::computeExactHiddenLines(bodies, isoView(), {}, pieces); });
@@ -252,14 +213,7 @@ void run(benchmark::State& state, const std::vector<tvk::BodyPtr>& bodies) {
             clearOutput();
             return t;
         }};
-    int first = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            const int side = (first + k) % 3;
-            seconds[side] += sides[side]();
-        }
-        first = (first + 1) % 3;
-    }
+    const std::array<double, 3> seconds = bench::InTurn(state, sides);
     const double n = static_cast<double>(state.iterations());
     bench::ReportRatio(state, seconds[0] / n, seconds[1] / n);
     state.counters["driver_ms"] = 1000.0 * seconds[2] / n;
@@ -278,18 +232,7 @@ void ExactVsRaw_BlendedPart(benchmark::State& state) {
 }
 BENCHMARK(ExactVsRaw_BlendedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// New curves take over the links of the old curves they match, and the hidden-line pass
-// keeps the shading pass's curves, as in the program.
-class ViewLinkServices : public LinkServices {
-  public:
-    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
-        return auxview_FindCounterpart(old, fresh);
-    }
-    bool AuxViewKeepsUnmatched(const EntData& view) override {
-        const AuxViewClass* v = auxview_Of(&view);
-        return v != nullptr && v->Settings().hiddenLinePass != 0;
-    }
-};
+using bench::ViewLinkServices;
 
 void RegenerateAfterMove(benchmark::State& state) {
     std::vector<tvk::BodyPtr> bodies = blocks(100);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/drilled_blocks.h"
+#include "bench/view_link_services.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -37,41 +39,9 @@ namespace {
 
 constexpr int kBlocks = 420;
 
-// A block 4 x 3 x 1 with four holes: 24 edges.
-tvk::BodyPtr drilledBlock() {
-    static const tvk::BodyPtr block = [] {
-        const tvk::BodyPtr plain = tvk::makeBlock(tvk::Frame{}, 4, 3, 1).body;
-        std::vector<tvk::BodyPtr> holes;
-        std::vector<const tvk::Body*> tools;
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                const double x = -1 + 2.0 * i, y = -0.75 + 1.5 * j;
-                holes.push_back(tvk::makeCylinderCone({x, y, -1}, {x, y, 1}, 0.4, 0.4, 0.4, {1, 0, 0}).body);
-                tools.push_back(holes.back().get());
-            }
-        }
-        return tvk::booleanOp(tvk::BooleanKind::subtract, *plain, tools).body;
-    }();
-    return block;
-}
+using bench::BenchSolid;
 
-class BenchSolid : public EntData, public KernelBodyHolder {
-  public:
-    BenchSolid() { SetType(ENT_SOLID); }
-    KernelObject& KernelField() override { return object; }
-    KernelObject object;
-};
-
-class ViewLinkServices : public LinkServices {
-  public:
-    EntData* curve_FindCounterpart(EntData& old, kelList& fresh) override {
-        return auxview_FindCounterpart(old, fresh);
-    }
-    bool AuxViewKeepsUnmatched(const EntData& view) override {
-        const AuxViewClass* v = auxview_Of(&view);
-        return v != nullptr && v->Settings().hiddenLinePass != 0;
-    }
-};
+using bench::ViewLinkServices;
 
 // What the window layer is handed: every curve's points carried to the screen through
 // the view everything draws through.
@@ -125,13 +95,11 @@ void RedrawSheet(benchmark::State& state) {
     view_SetViews(&window, &window);
     {
         std::vector<std::unique_ptr<BenchSolid>> solids;
-        const int side = static_cast<int>(std::ceil(std::sqrt(kBlocks)));
-        for (int i = 0; i < kBlocks; ++i) {
-            const tvk::Point3 at{6.0 * (i % side), 5.0 * (i / side), 0.0};
+        // Blocks of 24 edges.
+        const tvk::BodyPtr block = bench::DrilledBlock(bench::kFourHoles);
+        for (tvk::BodyPtr& body : bench::DrilledBlocks(*block, bench::kFourHoles, kBlocks)) {
             solids.push_back(std::make_unique<BenchSolid>());
-            GEI_ReplaceBody(
-                solids.back().get(),
-                KernelObject::OfBody(tvk::transformRigid(*drilledBlock(), tvk::translation(at)).body), false);
+            GEI_ReplaceBody(solids.back().get(), KernelObject::OfBody(std::move(body)), false);
             model.Append(solids.back().get());
         }
         const Pt3D eyes[4][2] = {{Pt3D(60, -500, 40), Pt3D(0, 0, 1)},

@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -58,6 +60,22 @@ Totals Interleaved(benchmark::State& state, Ours ours, Reference reference) {
         oursFirst = !oursFirst;
     }
     return totals;
+}
+
+// Three sides (ours, the reference and a third, each answering the seconds it took)
+// run in turn once an iteration, the order rotating from one iteration to the next;
+// the total seconds of each.
+inline std::array<double, 3> InTurn(benchmark::State& state, const std::function<double()> (&sides)[3]) {
+    std::array<double, 3> seconds{};
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            const int side = (first + k) % 3;
+            seconds[side] += sides[side]();
+        }
+        first = (first + 1) % 3;
+    }
+    return seconds;
 }
 
 // Reports ours_ms and ref_ms (seconds given, milliseconds shown) and ratio, ours

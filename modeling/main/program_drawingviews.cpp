@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/dialogs/ViewProps.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/view/view.h"
@@ -19,6 +20,7 @@
 #include "modeling/input/input_wait.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxprops_dialog.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
@@ -136,6 +138,7 @@ constexpr const char* kMenuFallbacks[8] = {"Properties...",
                                            "Explode",
                                            "Scale To Fit"};
 constexpr int32_t kViewMenuBase = 33;
+constexpr uint8_t kNoKey = 126;
 constexpr uint32_t kChangeOrientationTitle = 6285;
 
 // The pointer, keys, cursors and menus of the program for the drawing views' clicks.
@@ -161,6 +164,19 @@ class SheetInput : public AuxViewInputPort {
         }
         return false;
     }
+    bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
+        const int16_t window = CurrentWindow();
+        if (gLeaveTool != 0)
+            return false;
+        int16_t h = 0, v = 0, pressed = 0, at = -1;
+        uint8_t key = kNoKey;
+        // Shortcuts, navigation and the context menu are served by the getter itself.
+        input_GetEvent(&h, &v, &key, &pressed, INPUT_WAIT_PASS, &at);
+        if (gLeaveTool != 0 || at != window || (key != kNoKey && key != 0))
+            return false;
+        *x = h, *y = v, *button = pressed;
+        return true;
+    }
     void WaitButtonUp() override {
         while (input_StillDown() != 0 && gLeaveTool == 0) {
         }
@@ -183,6 +199,10 @@ class SheetInput : public AuxViewInputPort {
         const int32_t item = menu.TrackInWindow(CurrentWindow(), x, y, 0, &number);
         return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
     }
+    bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
+        return auxprops_Run(values, kind);
+    }
+    bool RunViewPropertiesDialog(ViewClass& camera) override { return viewprops_RunDialog(1, &camera) != 0; }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
         kelChangeViewDlgC dialog(IString_Text(kChangeOrientationTitle, "Change Orientation").c_str(),
                                  preselect);

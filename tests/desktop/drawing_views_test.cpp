@@ -1,14 +1,19 @@
 // Drawing views on the desktop: a document of the suite's own writer with a red block
 // and, on the sheet beside it, a framed front view of it opened by Ctrl+O shows the
 // view's curves inside its frame; a real click inside the frame activates the view (its
-// tab and handles show at the frame's top-left corner) and a real right click inside it
-// opens the view's menu of eight items.
+// tab and handles show at the frame's top-left corner), the pointer resting on a handle
+// shows that handle's cursor, a real right click inside it
+// opens the view's menu of eight items, and the menu's Properties row opens the Draw
+// View Properties dialog, where a scale of 2 typed and Return draw the view's curves
+// twice as large inside the same frame; Change Orientation's View Properties button
+// turns the view to an eye typed there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "tests/desktop/cursor_image.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace torvex::desktop {
@@ -105,6 +110,26 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
             changed += active.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 60) << "no tab showed at the frame's corner after the click";
 
+    // The pointer resting on the active frame's handles: the top middle shows a cursor
+    // other than the one inside the frame, the right middle another again; back inside,
+    // the first one returns.
+    const int bottom = firstDark(cx, view.y1 + 2, 0, 1);
+    ASSERT_GT(bottom, view.y1) << "no frame below the view's curves";
+    const auto cursorAt = [&](int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(600);
+        return ReadCursorImage(desktop_->Display());
+    };
+    const CursorImage inside = cursorAt(cx, cy);
+    ASSERT_FALSE(inside.Empty()) << "the server showed no cursor";
+    const CursorImage topMiddle = cursorAt((left + right) / 2, top);
+    const CursorImage rightMiddle = cursorAt(right, (top + bottom) / 2);
+    const CursorImage back = cursorAt(cx, cy);
+    EXPECT_FALSE(topMiddle == inside) << "the top handle shows no cursor of its own";
+    EXPECT_FALSE(rightMiddle == topMiddle) << "the side handle shows the top handle's cursor";
+    EXPECT_FALSE(rightMiddle == inside) << "the side handle shows no cursor of its own";
+    EXPECT_TRUE(back == inside) << "the cursor did not come back off the handles";
+
     // A right click inside the active view: its menu of eight items.
     const std::set<xcb_window_t> before = WindowIds();
     desktop_->Click(cx, cy, 3);
@@ -118,9 +143,103 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
         }
     ASSERT_TRUE(found) << "the right click opened no menu";
     KeepPicture(desktop_->Capture(), "drawingview-menu.png");
-    EXPECT_EQ(RowsOf(menu).size(), 8u);
-    desktop_->Key("Escape");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_EQ(rows.size(), 8u);
+
+    // Properties: the dialog comes with the scale field holding the keys.
+    const std::set<xcb_window_t> beforeDialog = WindowIds();
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(beforeDialog, &dialog)) << "Properties... opened no dialog";
+    EXPECT_EQ(dialog.name, "Draw View Properties");
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(dialog.rect), "drawingview-properties.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("ctrl+a");
+    desktop_->Type("2");
+    desktop_->Settle(300);
+    desktop_->Key("Return");
+    ASSERT_TRUE(
+        WaitUntil([&] { return !desktop_->FindWindow("Draw View Properties", false, nullptr); }, 5000))
+        << "OK did not close the dialog";
+    desktop_->Settle(1500);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    const QImage scaled = desktop_->Settle(1500);
+    KeepPicture(scaled, "drawingview-scaled.png");
+    // Inside the active frame, clear of its red dashes, handles and tab.
+    Box grown;
+    for (int y = top + 12; y < bottom - 8; ++y)
+        for (int x = left + 8; x < right - 8; ++x)
+            if (Red(scaled.pixel(x, y)))
+                grown.Add(x, y);
+    ASSERT_GT(grown.n, 40) << "the view shows no curves after its scale was changed";
+    const double widthRatio = double(grown.x1 - grown.x0) / double(view.x1 - view.x0);
+    const double heightRatio = double(grown.y1 - grown.y0) / double(view.y1 - view.y0);
+    EXPECT_NEAR(widthRatio, 2.0, 0.25) << "the curves did not grow with the scale";
+    EXPECT_NEAR(heightRatio, 2.0, 0.35) << "the curves did not grow with the scale";
+
+    // Change Orientation, then the Change View dialog's View Properties button (the
+    // keys go from its list to that button): the View Properties dialog takes an eye
+    // moved to the right, and the view shows the block from there.
+    // A loaded machine can show the first right click's menu a second time once the
+    // dialog is gone: it is closed before the next right click.
+    CloseMenus();
     desktop_->Settle(1000);
+    const std::set<xcb_window_t> beforeMenu = WindowIds();
+    desktop_->Click(cx, cy, 3);
+    WindowInfo second;
+    found = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (beforeMenu.count(w.id) == 0 && IsMenu(w)) {
+                    second = w;
+                    return true;
+                }
+            return false;
+        },
+        8000);
+    desktop_->Settle(1000);
+    ASSERT_TRUE(found) << "the second right click opened no menu";
+    const std::vector<MenuRow> again = RowsOf(second);
+    ASSERT_EQ(again.size(), 8u);
+    desktop_->Click(again[4].rect.x + 40, again[4].rect.CentreY());
+    WindowInfo changeView;
+    ASSERT_TRUE(WaitForDialog(beforeMenu, &changeView)) << "Change Orientation... opened no dialog";
+    EXPECT_EQ(changeView.name, "Change Orientation");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(changeView.rect), "drawingview-changeview.png");
+    const std::set<xcb_window_t> beforeProps = WindowIds();
+    desktop_->Key("Tab");
+    desktop_->Settle(300);
+    desktop_->Key("space");
+    WindowInfo viewProps;
+    ASSERT_TRUE(WaitForDialog(beforeProps, &viewProps)) << "View Properties... opened no dialog";
+    EXPECT_EQ(viewProps.name, "View Properties");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(viewProps.rect), "drawingview-viewprops.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("ctrl+a");
+    desktop_->Type("100");
+    desktop_->Settle(300);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("View Properties", false, nullptr); }, 5000))
+        << "OK did not close the View Properties dialog";
+    desktop_->Settle(1500);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    const QImage turned = desktop_->Settle(1500);
+    KeepPicture(turned, "drawingview-turned.png");
+    int moved = 0;
+    Box side;
+    for (int y = top + 12; y < bottom - 8; ++y)
+        for (int x = left + 8; x < right - 8; ++x) {
+            moved += Red(turned.pixel(x, y)) != Red(scaled.pixel(x, y)) ? 1 : 0;
+            if (Red(turned.pixel(x, y)))
+                side.Add(x, y);
+        }
+    EXPECT_GT(side.n, 40) << "the turned view shows no curves";
+    EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
 }
 
 }  // namespace

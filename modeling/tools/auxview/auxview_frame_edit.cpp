@@ -346,6 +346,35 @@ bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y) {
     return true;
 }
 
+int16_t auxview_TrackHandles(int16_t* button, int16_t* x, int16_t* y) {
+    AuxViewClass* active = Active();
+    if (active == nullptr || button == nullptr || x == nullptr || y == nullptr)
+        return 0;
+    AuxViewInputPort& input = auxview_Input();
+    int16_t shown = active->HitFrameHandle(*x, *y);
+    if (shown == 0)
+        return 0;
+    input.SetCursor(auxview_HandleCursor(shown, *button == 1 && input.ControlDown()));
+    if (*button == 1)
+        return shown;
+    int16_t hx = *x, hy = *y, pressed = 0;
+    while (input.NextHover(&hx, &hy, &pressed) && (pressed == 0 || pressed == 1)) {
+        const int16_t under = active->HitFrameHandle(hx, hy);
+        if (under == 0)
+            break;
+        if (under != shown) {
+            shown = under;
+            input.SetCursor(auxview_HandleCursor(shown, pressed == 1 && input.ControlDown()));
+        }
+        if (pressed == 1) {
+            *x = hx, *y = hy, *button = 1;
+            return shown;
+        }
+    }
+    input.RestoreCursor();
+    return 0;
+}
+
 bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button) {
     AuxViewInputPort& input = auxview_Input();
     if (!input.ViewsDrawn()) {
@@ -363,17 +392,19 @@ bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button) {
     }
     if (window != input.CurrentWindow())
         return false;
-    const bool down = button == 1;
     if (active != nullptr && active->Flags().deleteState != 0) {
         globals->ActiveDrawingView = nullptr;
         return false;
     }
+    const int16_t handle = active != nullptr ? auxview_TrackHandles(&button, &x, &y) : 0;
+    const bool down = button == 1;
     if (down && active != nullptr) {
-        if (auxview_TitleClick(*active, x, y))
+        if (auxview_TitleClick(*active, x, y)) {
+            if (handle != 0)
+                input.RestoreCursor();
             return true;
-        const int16_t handle = active->HitFrameHandle(x, y);
+        }
         if (handle != 0) {
-            input.SetCursor(auxview_HandleCursor(handle, input.ControlDown()));
             const bool edited = auxview_EditFrame(*active, x, y, handle);
             input.RestoreCursor();
             if (edited)

@@ -10,6 +10,12 @@ class AuxViewClass;
 // Cursor of a frame handle (Control with the button down: the copy cursor).
 int16_t auxview_HandleCursor(int16_t handle, bool controlDrag);
 
+// While the pointer rests over a handle of the active view, that handle's cursor shows.
+// Answers the handle when the primary button is (or goes) down on one, with x, y and
+// button then those of the press and the handle's cursor left for the drag; otherwise 0,
+// the cursor put back once the pointer leaves the handles.
+int16_t auxview_TrackHandles(int16_t* button, int16_t* x, int16_t* y);
+
 // Whether a window point lies in the view's frame while the window looks straight along z.
 bool auxview_HitFrame(AuxViewClass& view, int16_t x, int16_t y);
 // The last visible drawing view of the model list whose frame holds the point, or null.

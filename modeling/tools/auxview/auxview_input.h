@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class AuxViewClass;
+class ViewClass;
 struct AuxViewProps;
 
 class AuxViewInputPort {
@@ -23,6 +24,10 @@ class AuxViewInputPort {
     // is released or the tool is left.
     virtual bool NextDrag(int16_t* /*x*/, int16_t* /*y*/) { return false; }
     virtual void WaitButtonUp() {}
+    // The next pointer event of the tool's idle loop (no button held before it): false
+    // once the tool is left, the pointer is in another window or a key came. button: 0
+    // none, 1 primary, 2 middle, 3 secondary.
+    virtual bool NextHover(int16_t* /*x*/, int16_t* /*y*/, int16_t* /*button*/) { return false; }
     virtual void SetCursor(int16_t /*id*/) {}
     virtual void RestoreCursor() {}
     virtual void RedrawWindow() {}
@@ -34,11 +39,15 @@ class AuxViewInputPort {
     virtual void ScreenToWindow(int16_t* /*x*/, int16_t* /*y*/) {}
     // The view menu at a window point: the chosen item (1..8), 0 when dismissed.
     virtual int16_t RunViewMenu(AuxViewClass& /*view*/, int16_t /*x*/, int16_t /*y*/) { return 0; }
-    // The Draw View Properties dialog on the values; false when cancelled.
-    virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, bool /*detail*/) { return false; }
+    // The Draw View Properties dialog on the values of a view of the kind; false when
+    // cancelled.
+    virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, uint8_t /*kind*/) { return false; }
     // The Change View dialog preselecting a list index; false when cancelled, else the
     // chosen index (-2 for the view-properties button).
     virtual bool RunChangeViewDialog(int16_t /*preselect*/, int16_t* /*index*/) { return false; }
+    // The View Properties dialog on a drawing view's camera, which it changes on OK;
+    // false when cancelled.
+    virtual bool RunViewPropertiesDialog(ViewClass& /*camera*/) { return false; }
     // Another drawing view picked by the user, or null.
     virtual AuxViewClass* PickView() { return nullptr; }
 };

@@ -1,6 +1,7 @@
 // Operations on a drawing view (see auxview_ops.h).
 #include "modeling/tools/auxview/auxview_ops.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/changeview.h"
+#include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/undo/undolist.h"
 
 namespace {
@@ -34,6 +36,7 @@ constexpr uint32_t kInViewSurfaceBit = 0x08000000u;
 constexpr int32_t kShownSeven = 36;
 constexpr int32_t kShownSevenAlt = 35;
 constexpr uint8_t kNoPen = 255;
+constexpr double kParallelSight = 0.99999;
 
 int32_t Stored(int32_t mode) {
     return mode == kShownSeven || mode == kShownSevenAlt ? 7 : mode;
@@ -97,6 +100,51 @@ EntData* FindLive(int32_t id) {
     return nullptr;
 }
 
+// After the camera turned: regenerated with its update flag cleared, centred unless it
+// shows a shaded picture.
+void Returned(AuxViewClass& view) {
+    AuxViewSettings& s = view.Settings();
+    const uint8_t keep = s.updateFlag;
+    s.updateFlag = 0;
+    view.Update();
+    if (s.drawMode != 18)
+        view.FitFrame(false);
+    s.updateFlag = keep;
+}
+
+// Corners moved in the dialog: the window follows them and they become the view's
+// corner points, back in world through the window's own view.
+void MoveFrame(AuxViewClass& view, const AuxViewProps& edited, bool* changed) {
+    const AuxViewProps shown = auxview_PropsOf(view);
+    if (!edited.hasFrame || !shown.hasFrame || gWindowView == nullptr)
+        return;
+    const std::array<double, 4>& was = shown.frame;
+    const std::array<double, 4>& now = edited.frame;
+    bool moved = false;
+    for (size_t i = 0; i < now.size(); ++i)
+        moved = moved || !std::isfinite(now[i]) || std::abs(now[i] - was[i]) > 1e-9;
+    if (!moved)
+        return;
+    for (double v : now) {
+        if (!std::isfinite(v))
+            return;
+    }
+    AuxViewSettings& s = view.Settings();
+    *changed = true;
+    s.autoFrame = 0;
+    s.frameMinX += now[0] - was[0];
+    s.frameMaxX += now[1] - was[1];
+    s.frameMinY += now[3] - was[3];
+    s.frameMaxY += now[2] - was[2];
+    Pt3D* pts = view.AccessPts(ENT_PTS_START);
+    // Each corner keeps its depth in the window's view.
+    Pt3D depth[2] = {pts[0], pts[1]};
+    gWindowView->WorldToViewPoints(2, depth);
+    pts[0] = gWindowView->PerspectiveToWorld(Pt3D(now[0], now[2], depth[0].z));
+    pts[1] = gWindowView->PerspectiveToWorld(Pt3D(now[1], now[3], depth[1].z));
+    view.SyncCamera();
+}
+
 }  // namespace
 
 AuxViewProps auxview_PropsOf(const AuxViewClass& view) {
@@ -121,6 +169,13 @@ AuxViewProps auxview_PropsOf(const AuxViewClass& view) {
     p.hiddenLineMode = s.hiddenLineMode;
     for (size_t i = 0; i < p.edgePens.size(); ++i)
         p.edgePens[i] = s.edgePens[i] == kNoPen ? 1 : s.edgePens[i];
+    if (gWindowView != nullptr && view.NumDefPts() >= 2) {
+        const Pt3D* pts = view.AccessPts(ENT_PTS_START);
+        Pt3D corners[2] = {pts[0], pts[1]};
+        gWindowView->WorldToViewPoints(2, corners);
+        p.frame = {corners[0].x, corners[1].x, corners[0].y, corners[1].y};
+        p.hasFrame = true;
+    }
     return p;
 }
 
@@ -177,6 +232,7 @@ AuxViewPropsResult auxview_ApplyProps(AuxViewClass& view, const AuxViewProps& ed
     const double newScale = edited.scale > 0 ? edited.scale : s.scale;
     if (std::abs(edited.hiddenPatternScale / newScale - s.hiddenPatternScale) > 1e-12)
         view.SetHiddenPatternScale(edited.hiddenPatternScale / newScale);
+    MoveFrame(view, edited, &changed);
     for (size_t i = 0; i < edited.edgePens.size(); ++i) {
         const uint8_t pen = edited.edgePens[i] == 1 ? kNoPen : static_cast<uint8_t>(edited.edgePens[i]);
         if (pen != s.edgePens[i]) {
@@ -213,13 +269,29 @@ bool auxview_ChangeOrientationTo(AuxViewClass& view, int16_t index) {
     ChangeView_Apply(*view.Camera(), index, &name);
     if (!name.empty())
         view.SetName(name.c_str());
-    AuxViewSettings& s = view.Settings();
-    const uint8_t keep = s.updateFlag;
-    s.updateFlag = 0;
-    view.Update();
-    if (s.drawMode != 18)
-        view.FitFrame(false);
-    s.updateFlag = keep;
+    Returned(view);
+    return true;
+}
+
+bool auxview_ChangeOrientationByProperties(AuxViewClass& view) {
+    ViewClass* camera = view.Camera();
+    if (view.Flags().subType == AUXVIEW_AUXILIARY || camera == nullptr)
+        return false;
+    const ViewData before = camera->Data();
+    if (!auxview_Input().RunViewPropertiesDialog(*camera)) {
+        camera->Data() = before;
+        return false;
+    }
+    // Recorded as it was before the dialog, then given the dialog's camera.
+    const ViewData after = camera->Data();
+    camera->Data() = before;
+    ViewUndoStep step(view, IString_Text(kOrientationText));
+    camera->Data() = after;
+    Pt3D sight = after.normal;
+    sight.Normalize();
+    const Pt3D up = std::abs(sight.z) > kParallelSight ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+    camera->SetEyeAndTarget(after.eye, after.reference, up);
+    Returned(view);
     return true;
 }
 
@@ -271,7 +343,7 @@ int auxview_PasteIntoView(AuxViewClass& view, EntListClass& clip, const Matrix3D
 
 void auxview_EditProperties(AuxViewClass& view) {
     AuxViewProps values = auxview_PropsOf(view);
-    if (!auxview_Input().RunPropertiesDialog(&values, view.Flags().subType == AUXVIEW_DETAIL))
+    if (!auxview_Input().RunPropertiesDialog(&values, view.Flags().subType))
         return;
     auxview_ApplyProps(view, values);
     auxview_Input().RedrawWindow();
@@ -317,7 +389,14 @@ void auxview_ChangeOrientation(AuxViewClass& view) {
         return;
     const int16_t preselect = ChangeView_CodeToIndex(static_cast<int16_t>(view.Camera()->Flags().subType));
     int16_t index = -1;
-    if (!auxview_Input().RunChangeViewDialog(preselect, &index) || index < 0)
+    if (!auxview_Input().RunChangeViewDialog(preselect, &index))
+        return;
+    if (index == CHANGEVIEW_RESULT_PROPERTIES) {
+        if (auxview_ChangeOrientationByProperties(view))
+            auxview_Input().RedrawWindow();
+        return;
+    }
+    if (index < 0)
         return;
     auxview_ChangeOrientationTo(view, index);
     auxview_Input().RedrawWindow();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -20,6 +22,7 @@
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/tools/auxview/auxview_tools.h"
+#include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -46,6 +49,38 @@ class ScriptedInput : public AuxViewInputPort {
         ++menus;
         return menuItem;
     }
+    bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
+        if (nextHover >= hover.size())
+            return false;
+        const HoverStep& h = hover[nextHover++];
+        *x = h.x, *y = h.y, *button = h.button;
+        return true;
+    }
+    void SetCursor(int16_t id) override { cursors.push_back(id); }
+    void RestoreCursor() override { ++restores; }
+    // The Change View dialog's answer, and the View Properties dialog moving the camera's
+    // eye (unset: cancelled).
+    bool RunChangeViewDialog(int16_t, int16_t* index) override {
+        *index = changeViewAnswer;
+        return changeViewAnswer != -1;
+    }
+    bool RunViewPropertiesDialog(ViewClass& camera) override {
+        ++viewPropsRuns;
+        if (!viewPropsEye)
+            return false;
+        // The dialog sets the camera with the up direction it had.
+        camera.SetEyeAndTarget(*viewPropsEye, camera.Data().reference, camera.Data().up);
+        return true;
+    }
+    // The properties dialog: the values it was shown, answered with an edit (none: cancel).
+    bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
+        shownProps = *values;
+        shownKind = kind;
+        if (!editProps)
+            return false;
+        editProps(*values);
+        return true;
+    }
     void Script(std::vector<Point> points) {
         drag = std::move(points);
         next = 0;
@@ -56,6 +91,19 @@ class ScriptedInput : public AuxViewInputPort {
     size_t next = 0;
     int menus = 0;
     int16_t menuItem = 0;
+    struct HoverStep {
+        int16_t x, y, button;
+    };
+    std::vector<HoverStep> hover;
+    size_t nextHover = 0;
+    std::vector<int16_t> cursors;
+    int restores = 0;
+    int16_t changeViewAnswer = -1;
+    std::optional<Pt3D> viewPropsEye;
+    int viewPropsRuns = 0;
+    std::function<void(AuxViewProps&)> editProps;
+    AuxViewProps shownProps;
+    uint8_t shownKind = 0;
 };
 
 std::unique_ptr<ViewClass> FrontCamera() {
@@ -368,6 +416,147 @@ TEST_F(FrameEditing, RegenViewsRegeneratesTheStaleViewsAndHoldsThem) {
     waiting->Flags().needsRegen = 0;
     EXPECT_EQ(auxview_CountStale(), 0);
     EXPECT_EQ(auxview_RegenerateStale(), 0);
+}
+
+// The properties dialog is shown the frame's corners in the window's own view; corners
+// moved there shift the view's window by the same amounts and become its corner points,
+// in one undo step that puts them back. Cancel changes and records nothing.
+TEST_F(FrameEditing, PropertiesCornersMoveTheFrameInOneUndoStep) {
+    const Pt3D first = view_->AccessPts(ENT_PTS_START)[0];
+    const Pt3D second = view_->AccessPts(ENT_PTS_START)[1];
+    const int16_t before = history_.CountUndo();
+    auxview_EditProperties(*view_);
+    EXPECT_EQ(history_.CountUndo(), before) << "a cancelled dialog recorded a step";
+    EXPECT_EQ(input_.shownKind, AUXVIEW_MODEL);
+    ASSERT_TRUE(input_.shownProps.hasFrame);
+    Pt3D corners[2] = {first, second};
+    window_.WorldToViewPoints(2, corners);
+    EXPECT_NEAR(input_.shownProps.frame[0], corners[0].x, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[1], corners[1].x, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[2], corners[0].y, 1e-9);
+    EXPECT_NEAR(input_.shownProps.frame[3], corners[1].y, 1e-9);
+
+    view_->Settings().autoFrame = 1;
+    input_.editProps = [](AuxViewProps& p) {
+        p.frame[0] -= 4;  // first corner x
+        p.frame[1] += 6;  // second corner x
+        p.frame[2] += 3;  // first corner y
+        p.frame[3] -= 2;  // second corner y
+    };
+    auxview_EditProperties(*view_);
+    EXPECT_EQ(history_.CountUndo(), before + 1);
+    const AuxViewSettings& s = view_->Settings();
+    EXPECT_DOUBLE_EQ(s.frameMinX, -54);
+    EXPECT_DOUBLE_EQ(s.frameMaxX, 56);
+    EXPECT_DOUBLE_EQ(s.frameMinY, -27);
+    EXPECT_DOUBLE_EQ(s.frameMaxY, 28);
+    EXPECT_EQ(s.autoFrame, 0);
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[0], first + Pt3D(-4, 3, 0));
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[1], second + Pt3D(6, -2, 0));
+
+    // A corner that is no number leaves the frame alone.
+    input_.editProps = [](AuxViewProps& p) { p.frame[0] = std::nan(""); };
+    auxview_EditProperties(*view_);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMinX, -54);
+
+    // Back to where it was, corners and window, by undoing both edits.
+    history_.PerformUndo(0);
+    history_.PerformUndo(0);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMinX, -50);
+    EXPECT_DOUBLE_EQ(view_->Settings().frameMaxY, 25);
+    ExpectNear(view_->AccessPts(ENT_PTS_START)[0], first);
+}
+
+// The pointer resting on the active view's handles: each handle's cursor shows as the
+// pointer reaches it, the tool's cursor comes back once it leaves them, and a press on a
+// handle drags that handle from where the button went down.
+TEST_F(FrameEditing, HoveringOverHandlesShowsTheirCursorsAndAPressDragsTheHandle) {
+    auxview_Activate(view_);
+    // The frame spans screen (40, 40) to (240, 140).
+    ASSERT_EQ(view_->HitFrameHandle(40, 40), 1);
+    ASSERT_EQ(view_->HitFrameHandle(140, 40), 5);
+    ASSERT_EQ(view_->HitFrameHandle(240, 40), 2);
+    ASSERT_EQ(view_->HitFrameHandle(140, 90), 0);
+
+    // Not over a handle: nothing tracked, no cursor.
+    EXPECT_FALSE(auxview_HandleClick(140, 90, 0, 0));
+    EXPECT_TRUE(input_.cursors.empty());
+
+    // Over the top-left corner, then the top middle, then off every handle.
+    input_.hover = {{40, 41, 0}, {140, 40, 0}, {141, 40, 0}, {140, 90, 0}};
+    EXPECT_FALSE(auxview_HandleClick(40, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{117, 118}));
+    EXPECT_EQ(input_.restores, 1);
+    EXPECT_EQ(input_.nextHover, 4u);
+    EXPECT_EQ(history_.CountUndo(), 0);
+
+    // The tool is left while over a handle: the cursor comes back as well.
+    input_.cursors.clear();
+    input_.restores = 0;
+    input_.hover.clear();
+    input_.nextHover = 0;
+    EXPECT_FALSE(auxview_HandleClick(240, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{120}));
+    EXPECT_EQ(input_.restores, 1);
+
+    // A press on the top-right corner after resting on the top middle: that corner is
+    // dragged from the press by (+10, +5), in one undo step.
+    input_.cursors.clear();
+    input_.restores = 0;
+    input_.hover = {{240, 40, 0}, {240, 40, 1}};
+    input_.nextHover = 0;
+    input_.Script({{250, 45}});
+    EXPECT_TRUE(auxview_HandleClick(140, 40, 0, 0));
+    EXPECT_EQ(input_.cursors, (std::vector<int16_t>{118, 120}));
+    EXPECT_EQ(input_.restores, 1);
+    const AuxScreenRect r = Rect(*view_);
+    EXPECT_EQ(r.right, 250);
+    EXPECT_EQ(r.top, 45);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.bottom, 140);
+    EXPECT_EQ(history_.CountUndo(), 1);
+}
+
+// The Change View dialog's View Properties button: the camera takes the eye given there
+// with z as up (y when it then looks along z), in one undo step that turns it back;
+// Cancel in either dialog changes and records nothing.
+TEST_F(FrameEditing, ViewPropertiesFromChangeViewTurnTheCameraInOneUndoStep) {
+    const ViewData before = view_->Camera()->Data();
+    struct Case {
+        const char* name;
+        int16_t changeView;
+        std::optional<Pt3D> eye;
+        bool turned;
+        Pt3D up;
+    };
+    const Case cases[] = {
+        {"Change View cancelled", -1, Pt3D(100, 0, 0), false, Pt3D()},
+        {"View Properties cancelled", CHANGEVIEW_RESULT_PROPERTIES, std::nullopt, false, Pt3D()},
+        {"from the side", CHANGEVIEW_RESULT_PROPERTIES, Pt3D(100, 0, 0), true, Pt3D(0, 0, 1)},
+        {"from above", CHANGEVIEW_RESULT_PROPERTIES, Pt3D(0, 0, 100), true, Pt3D(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->Camera()->Data() = before;
+        input_.changeViewAnswer = c.changeView;
+        input_.viewPropsEye = c.eye;
+        const int16_t steps = history_.CountUndo();
+        auxview_ChangeOrientation(*view_);
+        const ViewData& d = view_->Camera()->Data();
+        if (!c.turned) {
+            EXPECT_EQ(history_.CountUndo(), steps);
+            ExpectNear(d.eye, before.eye);
+            ExpectNear(d.up, before.up);
+            continue;
+        }
+        ASSERT_EQ(history_.CountUndo(), steps + 1);
+        ExpectNear(d.eye, *c.eye);
+        ExpectNear(Unit(d.up), c.up);
+        history_.PerformUndo(0);
+        ExpectNear(view_->Camera()->Data().eye, before.eye);
+        ExpectNear(view_->Camera()->Data().up, before.up);
+    }
+    EXPECT_EQ(input_.viewPropsRuns, 3);
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// The Draw View Properties dialog answered as a user would, typing and clicking into
+// its fields: it shows the view's values, gives back what was typed and ticked (a
+// transparent view is not opaque, pen 1 stays 1 for the caller to store as "none"),
+// keeps itself open on a scale that is no positive number, leaves the values alone on
+// Cancel, and greys what a detail or section view does not let the user change. The
+// View Properties dialog that the Change View dialog hands over to shows a camera's eye
+// and target, turns the camera to what was typed and refuses an eye on the target.
+#include <QtTest/QTest>
+#include <cmath>
+#include <string>
+
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/dialogs/ViewProps.h"
+#include "modeling/display/view/view.h"
+#include "modeling/tools/auxview/auxprops_dialog.h"
+#include "modeling/ui/native/kelevent.h"
+#include "modeling/windows/winmsgrec.h"
+#include "platform/win/winwindow.h"
+#include "tests/ui/controls/controls_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+class DrawViewProperties : public ControlsFixture {
+  protected:
+    static AuxViewProps Values() {
+        AuxViewProps p;
+        p.name = "View: Front";
+        p.scale = 2.0;
+        p.opaque = 1;
+        p.showFrame = 1;
+        p.showLabel = 0;
+        p.showScale = 1;
+        p.hiddenPatternScale = 1.5;
+        p.regenHold = 2;
+        p.drawMode = 36;
+        p.shadeMode = 36;
+        p.hiddenLineMode = 3;
+        p.edgePens = {1, 1, 0, 4, 0};
+        p.hasFrame = true;
+        p.frame = {10, 50, 30, 5};
+        return p;
+    }
+    static void Start(kelDialog& d) {
+        ShowWindow(d.GetHwnd(), SW_SHOW);
+        kelEventDlg start(KEL_DLG_INIT);
+        kelDialog::SendEvent(&d, d.GetId(), &start);
+    }
+    static void Type(kelDialog& d, int32_t id, const std::string& text) {
+        QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromStdString(text));
+        win_FlushInput();
+    }
+    static void Click(kelDialog& d, int32_t id) {
+        QTest::mouseClick(qwin_Widget(d.FindControl(id)->GetHwnd()), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, 4));
+        win_FlushInput();
+    }
+    static void Push(kelDialog& d, int32_t id) {
+        kelEventPushBtn pushed(KEL_BTN_PRESSED);
+        kelDialog::SendEvent(&d, id, &pushed);
+    }
+    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()); }
+};
+
+TEST_F(DrawViewProperties, ShowsTheValuesAndGivesBackWhatWasTypedAndTicked) {
+    kelAuxPropsDlgC dialog(0, DLG_MODAL);
+    dialog.SetValues(Values());
+    Start(dialog);
+    double shown = 0;
+    ASSERT_EQ(dialog.GetItemDouble(AUXPROPS_SCALE, &shown), 1);
+    EXPECT_DOUBLE_EQ(shown, 2.0);
+    ASSERT_EQ(dialog.GetItemDouble(AUXPROPS_DRAW_MODE, &shown), 1);
+    EXPECT_DOUBLE_EQ(shown, 36.0);
+    ASSERT_EQ(dialog.GetItemDouble(AUXPROPS_SECOND_X, &shown), 1);
+    EXPECT_DOUBLE_EQ(shown, 50.0);
+    char name[64] = {};
+    dialog.GetItemText(AUXPROPS_NAME, name, sizeof name);
+    EXPECT_STREQ(name, "View: Front");
+    // An ordinary view: name editable, section options grey.
+    EXPECT_TRUE(Enabled(dialog, AUXPROPS_NAME));
+    EXPECT_FALSE(Enabled(dialog, AUXPROPS_SECTION_A));
+
+    Type(dialog, AUXPROPS_SCALE, "0.5");
+    Type(dialog, AUXPROPS_NAME, "Left side");
+    Type(dialog, AUXPROPS_FIRST_X, "12");
+    Type(dialog, AUXPROPS_PEN_FIRST + 3, "1");
+    Type(dialog, AUXPROPS_HIDDEN_MODE, "5");
+    Click(dialog, AUXPROPS_TRANSPARENT);  // ticked: no longer opaque
+    Click(dialog, AUXPROPS_SHOW_FRAME);   // cleared
+    Push(dialog, KEL_ID_OK);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    const AuxViewProps& got = dialog.Values();
+    EXPECT_DOUBLE_EQ(got.scale, 0.5);
+    EXPECT_EQ(got.name, "Left side");
+    EXPECT_STREQ(dialog.GetName(), "Left side");
+    EXPECT_DOUBLE_EQ(got.frame[0], 12.0);
+    EXPECT_DOUBLE_EQ(got.frame[1], 50.0);
+    EXPECT_EQ(got.edgePens[3], 1);
+    EXPECT_EQ(got.edgePens[0], 1);
+    EXPECT_EQ(got.hiddenLineMode, 5);
+    EXPECT_EQ(got.drawMode, 36);
+    EXPECT_EQ(got.opaque, 0);
+    EXPECT_EQ(got.showFrame, 0);
+    EXPECT_EQ(got.showScale, 1);
+    // The hold box was left as it was: a held-back request (2) stays 2.
+    EXPECT_EQ(got.regenHold, 2);
+}
+
+TEST_F(DrawViewProperties, ABadScaleKeepsTheDialogOpenAndCancelKeepsTheValues) {
+    struct Case {
+        const char* field;
+        int32_t id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"scale 0", AUXPROPS_SCALE, "0"},
+        {"negative scale", AUXPROPS_SCALE, "-2"},
+        {"a word for the scale", AUXPROPS_SCALE, "big"},
+        {"a pen past 255", AUXPROPS_PEN_FIRST, "300"},
+        {"a negative mode", AUXPROPS_SHADE_MODE, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        kelAuxPropsDlgC dialog(0, DLG_MODAL);
+        dialog.SetValues(Values());
+        Start(dialog);
+        Type(dialog, c.id, c.text);
+        Push(dialog, KEL_ID_OK);
+        EXPECT_NE(dialog.GetResult(), 1);
+        EXPECT_DOUBLE_EQ(dialog.Values().scale, 2.0);
+        EXPECT_EQ(dialog.Values().edgePens[0], 1);
+        Push(dialog, KEL_ID_CANCEL);
+        EXPECT_EQ(dialog.GetResult(), 0);
+        EXPECT_EQ(dialog.Values().name, "View: Front");
+        EXPECT_EQ(dialog.Values().shadeMode, 36);
+    }
+}
+
+TEST_F(DrawViewProperties, DetailAndSectionViewsGreyWhatTheyDoNotLetChange) {
+    kelAuxPropsDlgC detail(0, DLG_MODAL);
+    detail.SetValues(Values());
+    detail.SetDetail(true);
+    Start(detail);
+    for (int32_t id : {128, 130, 131, 132, 133, 134, 135})
+        EXPECT_FALSE(Enabled(detail, id)) << id;
+    EXPECT_TRUE(Enabled(detail, AUXPROPS_SHOW_FRAME));
+    EXPECT_TRUE(Enabled(detail, AUXPROPS_NAME));
+
+    kelAuxPropsDlgC section(0, DLG_MODAL);
+    AuxViewProps values = Values();
+    values.sectionOptionA = 1;
+    section.SetValues(values);
+    section.SetNameEditable(false);
+    section.SetSectionOptionsEnabled(true);
+    Start(section);
+    EXPECT_FALSE(Enabled(section, AUXPROPS_NAME));
+    EXPECT_TRUE(Enabled(section, AUXPROPS_SECTION_A));
+    Type(section, AUXPROPS_NAME, "typed into a grey field");
+    Click(section, AUXPROPS_SECTION_A);  // cleared
+    Click(section, AUXPROPS_SECTION_B);  // ticked
+    Push(section, KEL_ID_OK);
+    EXPECT_EQ(section.GetResult(), 1);
+    EXPECT_EQ(section.Values().name, "View: Front");
+    EXPECT_EQ(section.Values().sectionOptionA, 0);
+    EXPECT_EQ(section.Values().sectionOptionB, 1);
+
+    // A view without its two corners shows no corners to edit.
+    kelAuxPropsDlgC cornerless(0, DLG_MODAL);
+    values = Values();
+    values.hasFrame = false;
+    cornerless.SetValues(values);
+    Start(cornerless);
+    EXPECT_FALSE(Enabled(cornerless, AUXPROPS_FIRST_X));
+}
+
+TEST_F(DrawViewProperties, ViewPropertiesTurnTheCameraToTheTypedEye) {
+    ViewClass camera;
+    camera.SetEyeAndTarget(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    kelViewPropsDlgC dialog(&camera, 1, DLG_MODAL);
+    EXPECT_EQ(dialog.Mode(), 1);
+    Start(dialog);
+    double shown = 0;
+    ASSERT_EQ(dialog.GetItemDouble(VIEWPROPS_EYE_X + 1, &shown), 1);
+    EXPECT_DOUBLE_EQ(shown, -100.0);
+    // The eye on the target, then a word: refused, the camera as it was.
+    for (const char* y : {"0", "far"}) {
+        Type(dialog, VIEWPROPS_EYE_X + 1, y);
+        Push(dialog, KEL_ID_OK);
+        EXPECT_NE(dialog.GetResult(), 1) << y;
+        EXPECT_DOUBLE_EQ(camera.Data().eye.y, -100.0) << y;
+    }
+    Type(dialog, VIEWPROPS_EYE_X, "100");
+    Type(dialog, VIEWPROPS_EYE_X + 1, "0");
+    Click(dialog, VIEWPROPS_PERSPECTIVE);
+    Push(dialog, KEL_ID_OK);
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_NEAR(camera.Data().eye.x, 100.0, 1e-9);
+    EXPECT_NEAR(camera.Data().eye.y, 0.0, 1e-9);
+    EXPECT_NEAR(camera.Data().normal.x, -1.0, 1e-9);
+    EXPECT_NEAR(camera.Data().up.z, 1.0, 1e-9);
+    EXPECT_TRUE(camera.IsPerspective());
+
+    // Looking straight down the old up direction: y becomes up.
+    kelViewPropsDlgC above(&camera, 1, DLG_MODAL);
+    Start(above);
+    Type(above, VIEWPROPS_EYE_X, "0");
+    Type(above, VIEWPROPS_EYE_X + 2, "50");
+    Click(above, VIEWPROPS_PERSPECTIVE);
+    Push(above, KEL_ID_OK);
+    EXPECT_EQ(above.GetResult(), 1);
+    EXPECT_NEAR(camera.Data().normal.z, -1.0, 1e-9);
+    EXPECT_NEAR(std::abs(camera.Data().up.y), 1.0, 1e-9);
+    EXPECT_FALSE(camera.IsPerspective());
+
+    // Cancel keeps the camera.
+    kelViewPropsDlgC cancelled(&camera, 1, DLG_MODAL);
+    Start(cancelled);
+    Type(cancelled, VIEWPROPS_EYE_X, "7");
+    Push(cancelled, KEL_ID_CANCEL);
+    EXPECT_EQ(cancelled.GetResult(), 0);
+    EXPECT_NEAR(camera.Data().eye.z, 50.0, 1e-9);
+    EXPECT_NEAR(camera.Data().eye.x, 0.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace torvex::test
