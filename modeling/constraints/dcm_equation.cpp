@@ -11,6 +11,7 @@
 
 #include "modeling/base/calc.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
 
 namespace {
@@ -359,10 +360,14 @@ bool equation_ReadRecords(FILE* stream, signed char mode, std::vector<std::uniqu
         return false;
     for (int16_t i = 0; i < count; ++i) {
         auto record = std::make_unique<DCMEquation>();
-        if (record->Read(stream, mode) == DCM_RECORD_OK) {
+        std::string why;
+        if (record->Read(stream, mode, &why) == DCM_RECORD_OK) {
             out->push_back(std::move(record));
-        } else if (refused != nullptr) {
-            ++*refused;
+        } else {
+            const std::string message = "Equation record " + std::to_string(i + 1) + " of the document is left out: " + why + ".";
+            LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+            if (refused != nullptr)
+                ++*refused;
         }
         if (FIO_Failed(stream))
             return false;
