@@ -14,7 +14,9 @@
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_dimension_names.h"
+#include "modeling/constraints/dcm_driver.h"
 #include "modeling/constraints/dcm_equation.h"
+#include "modeling/constraints/dcm_equations.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 
@@ -30,6 +32,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
 ProgramDimConstraintPort g_dimPort;
 DocEntityKind g_docBefore;
 DocSectionHandler g_sectionBefore;
+DcmBuildHooks g_hooksBefore;
 
 // The open document's equations.
 EquationList g_equations;
@@ -95,9 +98,18 @@ void program_InstallConstraints() {
     section.read = ReadEquations;
     section.apply = ApplyEquations;
     g_sectionBefore = DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, section);
+    // The driver's equation steps: driving dimensions of every entity, the
+    // equations of the sketch, and the solved values afterwards.
+    g_hooksBefore = dcm_BuildHooks();
+    DcmBuildHooks hooks = g_hooksBefore;
+    hooks.addDrivingDimensions = &dcm_AddDrivingDimensions;
+    hooks.addEquations = &dcm_AddEquations;
+    hooks.afterSolve = &dcm_AfterEquationSolve;
+    dcm_SetBuildHooks(hooks);
 }
 
 void program_RemoveConstraints() {
+    dcm_SetBuildHooks(g_hooksBefore);
     DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, g_sectionBefore);
     g_pending.clear();
     g_readEntities.clear();
