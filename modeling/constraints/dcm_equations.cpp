@@ -266,7 +266,7 @@ void dcm_AddEquations(EntData* sketch) {
         if (!IsDriving(d))
             continue;
         DCMEquation* eq = equation_FindByName(NameOf(d).c_str(), owner);
-        if (eq == nullptr || eq->notDriving != 0)
+        if (eq == nullptr)
             continue;
         pass.dimensionOf[eq] = d;
         bound.emplace_back(eq, d);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_dimension_names.h"
+#include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 
 namespace torvex::test {
@@ -144,6 +145,30 @@ TEST_F(DimensionNames, TypedTextsAndUnitChangesRewriteConstants) {
 
     equation_SetCurrentList(nullptr);
     EXPECT_EQ(equation_UpdateFromDimension(d), 0);
+}
+
+TEST_F(DimensionNames, DimensionsTurnReferenceAndDrivingAgain) {
+    DimenClass* d = Dimension("D1");
+    d->SetText("5");
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    DCMEquation* eq = Equation("D1", "");
+    ASSERT_TRUE(sketch_IsDrivingDimension(d));
+
+    sketch_MakeDimensionReference(d);
+    EXPECT_FALSE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(d->GetText(), "(#)");
+    Color8 c;
+    d->GetColor(&c);
+    EXPECT_EQ(c.blue, 0);
+    EXPECT_EQ(eq->notDriving, 1);
+
+    sketch_MakeDimensionDriving(d);
+    EXPECT_TRUE(sketch_IsDrivingDimension(d));
+    EXPECT_NE(d->GetText(), "(#)");
+    d->GetColor(&c);
+    EXPECT_EQ(c.blue, 255);
+    EXPECT_EQ(eq->notDriving, 0);
+    EXPECT_FALSE(sketch_IsDrivingDimension(nullptr));
 }
 
 }  // namespace
