@@ -10,6 +10,9 @@
 #include <string>
 
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
@@ -49,7 +52,8 @@ class EquationSketch : public SketchFixture {
         Constrain(dcmkind::vertical, side_[3]);
         Coincident(side_[0], DCM_SEL_START, axisX_, DCM_SEL_START);
         width_ = Dimension(side_[0], width, "D1");
-        height_ = Dimension(side_[1], height, "D2");
+        if (height != nullptr)
+            height_ = Dimension(side_[1], height, "D2");
     }
     DimenClass* Dimension(LineClass* line, const char* value, const char* name) {
         DimenClass* d = Keep(DrivingDimension(DIM_KIND_LINEAR, value));
@@ -144,6 +148,174 @@ TEST_F(EquationSketch, SolvedTextsUseTheDisplayUnit) {
     EXPECT_NEAR(Length(1), 2.0, 1e-7);
     EXPECT_EQ(height_->GetText(), "50.8");
     TXT_SetDisplayPrefsProvider(before);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+EntData* g_activeSketch = nullptr;
+int g_asked = 0;
+bool g_answer = false;
+
+class PlacingDimensions : public EquationSketch {
+  protected:
+    void SetUp() override {
+        EquationSketch::SetUp();
+        previousModel_ = ModelList;
+        ModelList = &model_;
+        DcmDrivingServices services;
+        services.activeSketch = [] { return g_activeSketch; };
+        services.askKeepDriving = [](EntData*) {
+            ++g_asked;
+            return g_answer;
+        };
+        sketch_SetDrivingServices(services);
+        g_asked = 0;
+        g_answer = false;
+    }
+    void TearDown() override {
+        sketch_SetDrivingServices({});
+        g_activeSketch = nullptr;
+        // The constraint entities the placing made are the model list's own.
+        std::vector<EntData*> made;
+        for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
+            if (dynamic_cast<DCMClass*>(e->GetEntity()) != nullptr && e->GetEntity()->Flags().hiddenState == 1)
+                made.push_back(e->GetEntity());
+        for (EntData* e : made)
+            link_RemoveAll(e, 0, 0);
+        EquationSketch::TearDown();
+        model_.Clear(0);
+        for (EntData* e : made)
+            delete e;
+        ModelList = previousModel_;
+    }
+    // A dimension placed on geometry, as the dimension tools leave it.
+    DimenClass* Placed(uint8_t kind, EntData* g1, EntData* g2 = nullptr) {
+        DimenClass* d = Keep(std::make_unique<DimenClass>());
+        d->SetKind(kind);
+        model_.Append(d);
+        link_Add(g1, d, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+        if (g2 != nullptr)
+            link_Add(g2, d, LINK_DIMENSION, 0, LINK_STATE_NORMAL);
+        return d;
+    }
+    static DCMClass* ConstraintOf(EntData* d) {
+        EntData* c = nullptr;
+        return link_FindChild(d->LinkHead(), LINK_CONSTRAINTS, 1, &c) ? dynamic_cast<DCMClass*>(c) : nullptr;
+    }
+    static int Parents(EntData* c) {
+        int n = 0;
+        for (EntData* p = nullptr; link_FindParent(c->LinkHead(), LINK_CONSTRAINTS, n + 1, &p);)
+            ++n;
+        return n;
+    }
+
+    EntListClass model_;  // borrowing: the fixture owns what it made
+    EntListClass* previousModel_ = nullptr;
+};
+
+TEST_F(PlacingDimensions, ADimensionOnSketchGeometryDrivesAndGetsItsEquation) {
+    Build("4", nullptr);
+    model_.Append(width_);
+    g_activeSketch = sketch_;
+    Equation("D1", "");
+    // The height is free: a dimension on it drives at what it measures.
+    DimenClass* d = Placed(DIM_KIND_LINEAR, side_[1]);
+    d->SetPtsArray({side_[1]->RefPts(0), side_[1]->RefPts(1), side_[1]->RefPts(1) + Pt3D(1, 0, 0)});
+    const double measured = d->GetDrivingValue(nullptr, false);
+    ASSERT_GT(measured, 2.0);
+    sketch_AddDrivingDimension(d, sketch_);
+    DCMClass* c = ConstraintOf(d);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Kind(), dcmkind::linearDimension);
+    EXPECT_EQ(Parents(c), 2);
+    EXPECT_EQ(c->Flags().hiddenState, 1);
+    EXPECT_TRUE(sketch_IsDrivingDimension(d));
+    DCMEquation* eq = equation_FindByName("D2", sketch_->GetId());
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->owner, sketch_->GetId());
+    EXPECT_EQ(eq->notDriving, 0);
+    EXPECT_EQ(eq->kind, DCM_EQ_CONSTANT);
+    EXPECT_EQ(g_asked, 0);  // driving at what it measured, the sketch still solves
+    EXPECT_NEAR(Length(1), measured, 1e-6);
+
+    // An angular dimension between two sides gets three constraint parents.
+    DimenClass* a = Placed(DIM_KIND_ANGULAR, side_[0], side_[1]);
+    sketch_AddDrivingDimension(a, sketch_);
+    ASSERT_NE(ConstraintOf(a), nullptr);
+    EXPECT_EQ(ConstraintOf(a)->Kind(), dcmkind::angularDimension);
+    EXPECT_EQ(Parents(ConstraintOf(a)), 3);
+    ASSERT_NE(equation_FindByName("D3", 0), nullptr);
+    EXPECT_EQ(equation_FindByName("D3", 0)->subkind, DCM_SUB_ANGLE);
+}
+
+TEST_F(PlacingDimensions, ADimensionOnlyOnASolidOrOnOtherGeometryIsAReference) {
+    MakeSketch();
+    g_activeSketch = sketch_;
+    SolidClass* body = Keep(std::make_unique<SolidClass>());
+    DimenClass* onSolid = Placed(DIM_KIND_LINEAR, body);
+    sketch_AddDrivingDimension(onSolid, sketch_);
+    EXPECT_EQ(ConstraintOf(onSolid), nullptr);
+    EXPECT_FALSE(sketch_IsDrivingDimension(onSolid));
+    EXPECT_EQ(onSolid->GetText(), "(#)");
+    DCMEquation* eq = equation_FindByName("D1", 0);
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->notDriving, 1);
+
+    // A radius dimension on a line has nothing to drive: chosen before it is made driving.
+    DimenClass* radius = Placed('\\', Line(0, 0, 1, 0));
+    sketch_AddDrivingDimension(radius, sketch_);
+    EXPECT_EQ(ConstraintOf(radius), nullptr);
+    EXPECT_FALSE(sketch_IsDrivingDimension(radius));
+}
+
+TEST_F(PlacingDimensions, AnEllipseRadiusHalfwayChoosesTheYRadius) {
+    MakeSketch();
+    EllipseClass* e = Member(Keep(std::make_unique<EllipseClass>(At(0, 0), frame_.x, frame_.normal, 4.0, 0.5, 0.0,
+                                                                 360.0)));
+    e->SetXRadius(4.0);
+    e->SetYRadius(2.0);
+    ASSERT_EQ(e->GetYRadius(), 2.0);
+    DimenClass* d = Placed('\\', e);
+    d->SetPtsArray({At(0, 0), At(3, 0)});  // 3: halfway between the radii 4 and 2
+    sketch_AddDrivingDimension(d, sketch_);
+    ASSERT_NE(ConstraintOf(d), nullptr);
+    EXPECT_EQ(ConstraintOf(d)->Kind(), dcmkind::ellipseYRadius);
+}
+
+TEST_F(PlacingDimensions, AFailedSolveAsksAndTurnsTheDimensionToAReference) {
+    Build("4", "3");
+    g_activeSketch = sketch_;
+    Equation("D1", "");
+    Equation("D2", "");
+    // The bottom side is already 4 wide: a second width of 6 contradicts it.
+    DimenClass* d = Placed(DIM_KIND_LINEAR, side_[2]);
+    d->SetText("6");
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    DCMClass* c = Constrain(dcmkind::linearDimension, side_[2], d);
+    EXPECT_EQ(sketch_ApplyDimensionChange(d), 1);
+    EXPECT_EQ(g_asked, 1);
+    EXPECT_FALSE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(d->GetText(), "(#)");
+    EXPECT_EQ(c->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_NEAR(Length(0), 4.0, 1e-7);  // the rest of the sketch still solves
+
+    // Kept driving on request: nothing changes.
+    d->SetText("6");
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    c->Flags().SetDeleteState(0);
+    g_answer = true;
+    EXPECT_EQ(sketch_ApplyDimensionChange(d), 1);
+    EXPECT_EQ(g_asked, 2);
+    EXPECT_TRUE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(c->Flags().DeleteState(), 0);
+
+    // Without an active sketch nothing is solved.
+    g_activeSketch = nullptr;
+    EXPECT_EQ(sketch_ApplyDimensionChange(d), 0);
 }
 
 }  // namespace
