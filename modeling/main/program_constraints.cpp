@@ -14,11 +14,16 @@
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_dimension_names.h"
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/sketch/sketch_state.h"
+#include "modeling/ui/msgbox/msgbox.h"
 
 namespace {
 
@@ -27,6 +32,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
     EntData* FindOwnerSolid(EntData* entity) override { return sketch_OwnerSolid(entity); }
     int16_t SetFromDimension(EntData* dimension) override { return equation_UpdateFromDimension(dimension); }
     void ReformatUnits() override { dcm_RewriteEquationUnits(); }
+    void AddDimension(EntData* dimension, int16_t) override { sketch_AddDrivingDimension(dimension, nullptr); }
 };
 
 ProgramDimConstraintPort g_dimPort;
@@ -42,6 +48,23 @@ EquationList g_equations;
 // read by their ids in the file (the owners a merge maps).
 std::vector<std::unique_ptr<DCMEquation>> g_pending;
 std::unordered_map<int32_t, EntData*> g_readEntities;
+
+std::string Text(uint32_t id) {
+    const char* text = IString_GetString(id);
+    std::string out = text != nullptr ? text : "";
+    IString_ReleaseString(id);
+    return out;
+}
+
+// After a failed solve: keep the new dimension driving (yes), or let it
+// become a reference dimension (no).
+bool AskKeepDriving(EntData*) {
+    return msgbox_Show(2, Text(6150).c_str(), Text(6151).c_str());
+}
+
+void TellUndone() {
+    msgbox_Show(1, Text(6152).c_str(), Text(6153).c_str());
+}
 
 std::unique_ptr<EntData> MakeConstraintForDocument(int) {
     return std::make_unique<DCMClass>();
@@ -106,9 +129,17 @@ void program_InstallConstraints() {
     hooks.addEquations = &dcm_AddEquations;
     hooks.afterSolve = &dcm_AfterEquationSolve;
     dcm_SetBuildHooks(hooks);
+    DcmDrivingServices driving;
+    driving.activeSketch = &sketch_GetActive;
+    driving.autoRegen = [] { return feat_Services().AutoRegen(); };
+    driving.recordSketchForUndo = &sketch_RecordForUndo;
+    driving.askKeepDriving = &AskKeepDriving;
+    driving.tellUndone = &TellUndone;
+    sketch_SetDrivingServices(driving);
 }
 
 void program_RemoveConstraints() {
+    sketch_SetDrivingServices({});
     dcm_SetBuildHooks(g_hooksBefore);
     DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, g_sectionBefore);
     g_pending.clear();

@@ -10,7 +10,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Constraint tools and automatic constraints",
          {"modeling/tools/constraints/contool_palette.cpp"},
          {"SketchConstraintPort", "SketchEntityPort", "XFormServices::MirrorSymmetry",
-          "DimConstraintPort::AddDimension", "SketchMemberPort", "CurveToolBodies::RunSketchExplode"}},
+          "SketchMemberPort", "CurveToolBodies::RunSketchExplode"}},
         {"Symbols",
          {"modeling/cad_entities/symbols"},
          {"EntApiMakers::MakeSymbol", "EntApiMakers::SetSymbolPlacement", "EntApiMakers::SymbolInUse",
