@@ -64,7 +64,7 @@ class Sketch {
             }
             for (int k = 0; k < 4; ++k)
                 Constrain(dcmkind::coincident, side[k], side[(k + 1) % 4])->PointSelectors = {DCM_SEL_END,
-                                                                                            DCM_SEL_START};
+                                                                                              DCM_SEL_START};
             Constrain(dcmkind::horizontal, side[0], nullptr);
             Constrain(dcmkind::horizontal, side[2], nullptr);
             Constrain(dcmkind::vertical, side[1], nullptr);
@@ -99,7 +99,8 @@ class Sketch {
     void Reset() {
         for (size_t i = 0; i < lines_.size(); i += 4) {
             const double x0 = 6.0 * static_cast<double>(i / 4), y0 = 5.0 * static_cast<double>(i % 8);
-            const double c[4][2] = {{x0, y0}, {x0 + 4.1, y0 + 0.1}, {x0 + 3.9, y0 + 3.1}, {x0 + 0.1, y0 + 2.9}};
+            const double c[4][2] = {
+                {x0, y0}, {x0 + 4.1, y0 + 0.1}, {x0 + 3.9, y0 + 3.1}, {x0 + 0.1, y0 + 2.9}};
             for (int k = 0; k < 4; ++k) {
                 LineClass* l = lines_[i + static_cast<size_t>(k)];
                 l->SetPts(0, c[k][0], c[k][1], 0);
@@ -181,8 +182,8 @@ void Tied(benchmark::State& state, bool general) {
     Sketch sketch(kRectangles);
     sketch.Equation("D1", "");
     for (int i = 2; i <= 21; ++i)
-        sketch.Equation("D" + std::to_string(i),
-                        general ? "(D1 + 0.01*" + std::to_string(i) + ")*1" : "D1 + 0.01*" + std::to_string(i));
+        sketch.Equation("D" + std::to_string(i), general ? "(D1 + 0.01*" + std::to_string(i) + ")*1"
+                                                         : "D1 + 0.01*" + std::to_string(i));
     Run(state, sketch);
 }
 void Linear20(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // Equations and the dimensions they are named after (see dcm_dimension_names.h).
 #include "modeling/constraints/dcm_dimension_names.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
 #include <string>
 
 #include "modeling/base/units.h"
@@ -108,8 +108,8 @@ void dcm_RewriteEquationUnits() {
     const int16_t unit = UNIT_GetDocumentUnit();
     for (size_t i = 0; i < list->Size(); ++i) {
         DCMEquation* eq = list->At(i);
-        if (eq->unit == 0 || eq->unit == unit || eq->kind != DCM_EQ_CONSTANT || eq->subkind == DCM_SUB_ANGLE ||
-            eq->subkind == DCM_SUB_WINDOW || eq->Expression().empty())
+        if (eq->unit == 0 || eq->unit == unit || eq->kind != DCM_EQ_CONSTANT ||
+            eq->subkind == DCM_SUB_ANGLE || eq->subkind == DCM_SUB_WINDOW || eq->Expression().empty())
             continue;
         eq->SetExpression(dcm_FormatValue(UNIT_ToDisplay(eq->value, unit)));
     }

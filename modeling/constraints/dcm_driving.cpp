@@ -16,9 +16,9 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/constraints/dcm_dimension_names.h"
-#include "modeling/constraints/dcm_solve.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
+#include "modeling/constraints/dcm_solve.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -119,8 +119,9 @@ int16_t ConstraintKind(DimenClass* d, EntData* g1) {
         return dcmkind::radiusDimension;
     if (auto* e = dynamic_cast<EllipseClass*>(g1)) {
         const double length = d->NumDefPts() >= 2 ? Pt3D_Distance(d->RefPts(0), d->RefPts(1)) : 0.0;
-        return std::fabs(length - e->GetYRadius()) <= std::fabs(length - e->GetXRadius()) ? dcmkind::ellipseYRadius
-                                                                                          : dcmkind::ellipseXRadius;
+        return std::fabs(length - e->GetYRadius()) <= std::fabs(length - e->GetXRadius())
+                   ? dcmkind::ellipseYRadius
+                   : dcmkind::ellipseXRadius;
     }
     return 0;
 }
@@ -175,7 +176,8 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch) {
         return;
     EntData* g2 = Parent(d, LINK_DIM_TEXT, 2);
     const bool angular = d->Kind() == 'S';
-    const bool onSolidsOnly = (!angular && g2 == nullptr && IsSolid(g1)) || (g2 != nullptr && IsSolid(g1) && IsSolid(g2));
+    const bool onSolidsOnly =
+        (!angular && g2 == nullptr && IsSolid(g1)) || (g2 != nullptr && IsSolid(g1) && IsSolid(g2));
     const int16_t kind = onSolidsOnly ? 0 : ConstraintKind(d, g1);
     if (kind == 0) {
         // Nothing this dimension could drive: it shows what it measures.
@@ -229,7 +231,7 @@ int16_t sketch_ApplyDimensionChange(EntData* entity) {
         dcm_CollectConstraints(d, dcmkind::any, &constraints, true, false);
         for (int32_t i = 0; i < constraints.GetCount(); ++i) {
             auto* c = static_cast<EntData*>(constraints.GetAt(i));
-            link_RecordUndo(c, UNDO_FLAGS, 0);
+            link_RecordUndo(c, UNDO_FLAG, UNDO_FLAG_DELETE);
             c->Flags().SetDeleteState(ENT_DELETED);
         }
         d->Update();

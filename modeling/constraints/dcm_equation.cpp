@@ -364,7 +364,8 @@ bool equation_ReadRecords(FILE* stream, signed char mode, std::vector<std::uniqu
         if (record->Read(stream, mode, &why) == DCM_RECORD_OK) {
             out->push_back(std::move(record));
         } else {
-            const std::string message = "Equation record " + std::to_string(i + 1) + " of the document is left out: " + why + ".";
+            const std::string message =
+                "Equation record " + std::to_string(i + 1) + " of the document is left out: " + why + ".";
             LOGGER_Error(message.c_str(), __FILE__, __LINE__);
             if (refused != nullptr)
                 ++*refused;

@@ -2,9 +2,9 @@
 #include "modeling/constraints/dcm_equations.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -34,7 +34,7 @@ struct Pass {
     std::vector<std::unique_ptr<DCMEquation>> aux;
     std::unordered_map<const DCMEquation*, EntData*> dimensionOf;
     std::vector<std::pair<EntData*, DCMEquation*>> driven;  // dimension, its "dimVar"
-    std::vector<DCMEquation*> inModel;                     // equations of the list in this model
+    std::vector<DCMEquation*> inModel;                      // equations of the list in this model
     std::unordered_map<const DCMEquation*, DCMEquation*> dimVarOf;
 };
 Pass& Current() {
@@ -206,7 +206,8 @@ void dcm_AddEquation(int32_t owner, DCMEquation* eq, EntData* dimension, int mod
         // The dimension's own value is held.
         if (dimension != nullptr)
             eq->value = DrivingValue(dimension);
-        const double shown = eq->subkind == DCM_SUB_ANGLE ? eq->value : UNIT_ToDisplay(eq->value, UNIT_GetDocumentUnit());
+        const double shown =
+            eq->subkind == DCM_SUB_ANGLE ? eq->value : UNIT_ToDisplay(eq->value, UNIT_GetDocumentUnit());
         eq->terms.clear();
         eq->kind = dcm_ParseExpression(owner, dcm_FormatValue(shown).c_str(), &eq->terms, &eq->constant);
         eq->constant = -eq->value;  // internal units, whatever the display unit

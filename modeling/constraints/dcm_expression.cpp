@@ -32,10 +32,10 @@ struct Word {
 // Tried in this order; "log" before "log10" is safe because a word only
 // matches when no name character follows it.
 constexpr Word kWords[] = {
-    {"sin", DCM_TOK_SIN},   {"cos", DCM_TOK_COS},     {"tan", DCM_TOK_TAN},   {"atan", DCM_TOK_ATAN},
-    {"asin", DCM_TOK_ASIN}, {"acos", DCM_TOK_ACOS},   {"sqrt", DCM_TOK_SQRT}, {"log", DCM_TOK_LOG},
+    {"sin", DCM_TOK_SIN},     {"cos", DCM_TOK_COS},   {"tan", DCM_TOK_TAN},   {"atan", DCM_TOK_ATAN},
+    {"asin", DCM_TOK_ASIN},   {"acos", DCM_TOK_ACOS}, {"sqrt", DCM_TOK_SQRT}, {"log", DCM_TOK_LOG},
     {"log10", DCM_TOK_LOG10}, {"exp", DCM_TOK_EXP},   {"abs", DCM_TOK_ABS},   {"sign", DCM_TOK_SIGN},
-    {"int", DCM_TOK_INT},   {"frac", DCM_TOK_FRAC},   {"PI", DCM_TOK_NUMBER},
+    {"int", DCM_TOK_INT},     {"frac", DCM_TOK_FRAC}, {"PI", DCM_TOK_NUMBER},
 };
 
 bool MatchWord(DcmReader& r, const char* word) {
@@ -290,8 +290,8 @@ bool Rebuild(int32_t owner, const std::vector<DcmTerm>& tokens, size_t from, siz
     static const char* const kSymbols[] = {"+", "-", "*", "/", "%", "^", "(", ")"};
     // Function words as the evaluator knows them: its "log" is the base-10
     // logarithm, "int" is its "trunc"; "frac" is spelt out below.
-    static const char* const kFunctions[] = {"sin",  "cos", "tan", "atan", "acos", "asin",
-                                             "sqrt", "log", "log", "exp",  "abs",  "sign", "trunc"};
+    static const char* const kFunctions[] = {"sin", "cos", "tan", "atan", "acos", "asin", "sqrt",
+                                             "log", "log", "exp", "abs",  "sign", "trunc"};
     const int16_t unit = UNIT_GetDocumentUnit();
     for (size_t i = from; i < to; ++i) {
         const DcmTerm& t = tokens[i];
@@ -432,12 +432,14 @@ int16_t dcm_ParseExpression(int32_t, const char* text, std::vector<DcmTerm>* lis
     return ReadExpression(r, constant);
 }
 
-bool dcm_RebuildTokens(int32_t owner, const std::vector<DcmTerm>& tokens, std::string* text, DcmNameLookup lookup) {
+bool dcm_RebuildTokens(int32_t owner, const std::vector<DcmTerm>& tokens, std::string* text,
+                       DcmNameLookup lookup) {
     text->clear();
     return Rebuild(owner, tokens, 0, tokens.size(), lookup ? lookup : &DefaultLookup, text);
 }
 
-int16_t dcm_EvaluateTokens(int32_t owner, const std::vector<DcmTerm>& tokens, double* value, DcmNameLookup lookup) {
+int16_t dcm_EvaluateTokens(int32_t owner, const std::vector<DcmTerm>& tokens, double* value,
+                           DcmNameLookup lookup) {
     std::string text;
     if (tokens.empty() || !dcm_RebuildTokens(owner, tokens, &text, lookup))
         return 0;
@@ -489,9 +491,9 @@ int16_t dcm_ComparisonCode(const char* condition, std::string* op) {
         const char* text;
         int16_t code;
     };
-    static const Op kOps[] = {{"==", DCM_CMP_EQ}, {"!=", DCM_CMP_NE}, {">=", DCM_CMP_GE}, {"<=", DCM_CMP_LE},
-                              {"&&", DCM_CMP_AND}, {"||", DCM_CMP_OR}, {">", DCM_CMP_GT}, {"<", DCM_CMP_LT},
-                              {"!", DCM_CMP_NOT}};
+    static const Op kOps[] = {{"==", DCM_CMP_EQ}, {"!=", DCM_CMP_NE},  {">=", DCM_CMP_GE},
+                              {"<=", DCM_CMP_LE}, {"&&", DCM_CMP_AND}, {"||", DCM_CMP_OR},
+                              {">", DCM_CMP_GT},  {"<", DCM_CMP_LT},   {"!", DCM_CMP_NOT}};
     int16_t code = DCM_CMP_NONE;
     std::string found;
     if (condition == nullptr)

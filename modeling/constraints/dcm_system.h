@@ -55,7 +55,9 @@ class DcmSystem {
         return solver2d::call_result::null_handle;
     }
     virtual double value(solver2d::v_node) const;
-    virtual solver2d::d_status equation_status(solver2d::e_node) const { return solver2d::d_status::not_evaluated; }
+    virtual solver2d::d_status equation_status(solver2d::e_node) const {
+        return solver2d::d_status::not_evaluated;
+    }
 };
 
 // A model over our 2D solver.

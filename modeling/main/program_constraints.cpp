@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/istring.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/constraints/dcm_dimension_names.h"
-#include "modeling/base/istring.h"
 #include "modeling/cad_entities/features/feature_services.h"
+#include "modeling/constraints/dcm_dimension_names.h"
 #include "modeling/constraints/dcm_driver.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
@@ -32,7 +32,9 @@ class ProgramDimConstraintPort : public DimConstraintPort {
     EntData* FindOwnerSolid(EntData* entity) override { return sketch_OwnerSolid(entity); }
     int16_t SetFromDimension(EntData* dimension) override { return equation_UpdateFromDimension(dimension); }
     void ReformatUnits() override { dcm_RewriteEquationUnits(); }
-    void AddDimension(EntData* dimension, int16_t) override { sketch_AddDrivingDimension(dimension, nullptr); }
+    void AddDimension(EntData* dimension, int16_t) override {
+        sketch_AddDrivingDimension(dimension, nullptr);
+    }
 };
 
 ProgramDimConstraintPort g_dimPort;

@@ -12,6 +12,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/constraints/dcm_delete.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
@@ -182,7 +183,8 @@ class PlacingDimensions : public EquationSketch {
         // The constraint entities the placing made are the model list's own.
         std::vector<EntData*> made;
         for (EntListElement* e = model_.GetHead(); e != nullptr; e = e->Next())
-            if (dynamic_cast<DCMClass*>(e->GetEntity()) != nullptr && e->GetEntity()->Flags().hiddenState == 1)
+            if (dynamic_cast<DCMClass*>(e->GetEntity()) != nullptr &&
+                e->GetEntity()->Flags().hiddenState == 1)
                 made.push_back(e->GetEntity());
         for (EntData* e : made)
             link_RemoveAll(e, 0, 0);
@@ -274,8 +276,8 @@ TEST_F(PlacingDimensions, ADimensionOnlyOnASolidOrOnOtherGeometryIsAReference) {
 
 TEST_F(PlacingDimensions, AnEllipseRadiusHalfwayChoosesTheYRadius) {
     MakeSketch();
-    EllipseClass* e = Member(Keep(std::make_unique<EllipseClass>(At(0, 0), frame_.x, frame_.normal, 4.0, 0.5, 0.0,
-                                                                 360.0)));
+    EllipseClass* e =
+        Member(Keep(std::make_unique<EllipseClass>(At(0, 0), frame_.x, frame_.normal, 4.0, 0.5, 0.0, 360.0)));
     e->SetXRadius(4.0);
     e->SetYRadius(2.0);
     ASSERT_EQ(e->GetYRadius(), 2.0);
@@ -316,6 +318,77 @@ TEST_F(PlacingDimensions, AFailedSolveAsksAndTurnsTheDimensionToAReference) {
     // Without an active sketch nothing is solved.
     g_activeSketch = nullptr;
     EXPECT_EQ(sketch_ApplyDimensionChange(d), 0);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+using DeleteStates = EquationSketch;
+
+TEST_F(DeleteStates, ASketchMarksItsNonLiveMembersAndRevivesExactlyThose) {
+    MakeSketch();
+    LineClass* live = Line(0, 0, 1, 0);
+    LineClass* gone = Line(0, 1, 1, 1);
+    gone->Flags().SetDeleteState(ENT_DELETED);
+    DCMClass* onLive = Constrain(dcmkind::horizontal, live);
+    DCMClass* deleted = Constrain(dcmkind::vertical, live);
+    deleted->Flags().SetDeleteState(ENT_DELETED);
+
+    EXPECT_EQ(dcm_PropagateDeleteState(sketch_, ENT_DELETED, false), 1);
+    EXPECT_EQ(live->Flags().DeleteState(), 0);
+    EXPECT_EQ(onLive->Flags().DeleteState(), 0);
+    EXPECT_EQ(gone->Flags().DeleteState(), DCM_STATE_SKETCH_MEMBER);
+    EXPECT_EQ(deleted->Flags().DeleteState(), DCM_STATE_SKETCH_MEMBER);
+
+    EXPECT_EQ(dcm_PropagateDeleteState(sketch_, 0, false), 1);
+    EXPECT_EQ(gone->Flags().DeleteState(), 0);
+    EXPECT_EQ(deleted->Flags().DeleteState(), 0);
+    EXPECT_EQ(live->Flags().DeleteState(), 0);
+}
+
+TEST_F(DeleteStates, ADeletedDimensionTakesItsConstraintAndEquationAndBringsThemBack) {
+    Build("4", "3");
+    Equation("D1", "");
+    Equation("D2", "2*D1 + 3");
+    EntData* c = nullptr;
+    ASSERT_TRUE(link_FindChild(height_->LinkHead(), LINK_CONSTRAINTS, 1, &c));
+    dcm_PropagateDeleteState(height_, ENT_DELETED, false);
+    EXPECT_EQ(c->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_EQ(equation_FindByName("D2", 0), nullptr);
+    EXPECT_EQ(list_.Size(), 1u);
+    // Undo brings the dimension back: its equation returns to its place.
+    c->Flags().SetDeleteState(0);
+    dcm_PropagateDeleteState(height_, 0, false);
+    ASSERT_EQ(list_.Size(), 2u);
+    EXPECT_EQ(list_.At(1)->Expression(), "2*D1 + 3");
+    ASSERT_EQ(Solve(), 1);
+    EXPECT_NEAR(Length(1), 11.0, 1e-7);
+}
+
+TEST_F(DeleteStates, ACurveTakesItsConstraintsAndDimensionsAndToolsDeleteConstraints) {
+    Build("4", "3");
+    dcm_PropagateDeleteState(side_[0], ENT_DELETED, false);
+    EXPECT_EQ(width_->Flags().DeleteState(), ENT_DELETED);
+    kelList left;
+    dcm_CollectConstraints(side_[0], dcmkind::any, &left, true, false);
+    EXPECT_EQ(left.GetCount(), 0);
+
+    dcm_DeleteEntityConstraints(side_[2], false);
+    kelList temporary;
+    dcm_CollectConstraints(side_[2], dcmkind::any, &temporary, true, true);
+    ASSERT_GT(temporary.GetCount(), 0);
+    for (int32_t i = 0; i < temporary.GetCount(); ++i)
+        EXPECT_EQ(static_cast<EntData*>(temporary.GetAt(i))->Flags().DeleteState(), 1);
+
+    dcm_DeleteConstraintsOfKind(side_[1], dcmkind::vertical, false);
+    kelList vertical, any;
+    dcm_CollectConstraints(side_[1], dcmkind::vertical, &vertical, true, false);
+    dcm_CollectConstraints(side_[1], dcmkind::any, &any, true, false);
+    EXPECT_EQ(vertical.GetCount(), 0);
+    EXPECT_GT(any.GetCount(), 0);  // the others stay
 }
 
 }  // namespace

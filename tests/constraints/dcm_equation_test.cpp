@@ -43,8 +43,8 @@ class EquationFixture : public ::testing::Test {
             return p;
         });
     }
-    DCMEquation* Add(const std::string& name, double value, int16_t subkind = DCM_SUB_LENGTH, int32_t owner = 0,
-                     const std::string& expression = {}) {
+    DCMEquation* Add(const std::string& name, double value, int16_t subkind = DCM_SUB_LENGTH,
+                     int32_t owner = 0, const std::string& expression = {}) {
         auto eq = std::make_unique<DCMEquation>(subkind);
         eq->SetName(name);
         eq->SetExpression(expression);
@@ -127,7 +127,7 @@ TEST_F(EquationFixture, ReadsEachTextIntoItsKindTermsAndConstant) {
 TEST_F(EquationFixture, ScannerReadsWordsNumbersAndLongNames) {
     DcmReader r;
     r.text = " log10(logx) 1.2.3 PI Pi";
-    const int16_t expected[] = {DCM_TOK_LOG10, DCM_TOK_OPEN,   DCM_TOK_NAME, DCM_TOK_CLOSE,
+    const int16_t expected[] = {DCM_TOK_LOG10,  DCM_TOK_OPEN,   DCM_TOK_NAME, DCM_TOK_CLOSE,
                                 DCM_TOK_NUMBER, DCM_TOK_NUMBER, DCM_TOK_NAME, DCM_TOK_END};
     for (int16_t e : expected)
         EXPECT_EQ(dcm_ScanToken(r), e);
@@ -205,8 +205,13 @@ TEST_F(EquationFixture, EvaluatesGeneralAndConditionalExpressions) {
 
 TEST_F(EquationFixture, TextsWithoutAValueAreNotEquations) {
     Add("w", 3.0);
-    const char* const texts[] = {"ifelse(w; 1; 2)", "ifelse(!w; 1; 2)", "ifelse(w>1; 2)", "ifelse(w>1; 2; 3",
-                                 "ifelse(w>1; 2 3; 4)", "w ? 1 : 2", "2 3"};
+    const char* const texts[] = {"ifelse(w; 1; 2)",
+                                 "ifelse(!w; 1; 2)",
+                                 "ifelse(w>1; 2)",
+                                 "ifelse(w>1; 2; 3",
+                                 "ifelse(w>1; 2 3; 4)",
+                                 "w ? 1 : 2",
+                                 "2 3"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         DCMEquation eq;
@@ -324,10 +329,10 @@ TEST_F(EquationFixture, DamagedAndOversizedRecordsAreBoundedAndTheReaderStaysInS
             dir.file("bad"), mode,
             [&](FILE* f) {
                 FIO_WriteShort(f, mode, 5);
-                WriteRawRecord(f, mode, 1, 30000, "abc");                                 // length past the block
-                WriteRawRecord(f, mode, 2, 4, "abc");                                     // unknown version
+                WriteRawRecord(f, mode, 1, 30000, "abc");  // length past the block
+                WriteRawRecord(f, mode, 2, 4, "abc");      // unknown version
                 WriteRawRecord(f, mode, 1, static_cast<int16_t>(longName.size() + 1), longName);  // too long
-                WriteRawRecord(f, mode, 1, -3, "abc");                                    // negative length
+                WriteRawRecord(f, mode, 1, -3, "abc");  // negative length
                 good.Write(f, mode);
             },
             [&](FILE* f) { EXPECT_TRUE(equation_ReadRecords(f, mode, &records, &refused)); });
