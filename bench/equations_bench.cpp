@@ -11,6 +11,9 @@
 //                      the list's index): General20 within 3x of Linear20
 //   DefaultName        dcm_DefaultDimensionName in a model of 1,000
 //                      dimensions (target: under 5 ms)
+//   SyncTexts          sketch_SyncDimensionTexts of a sketch of 500
+//                      rectangles: 1,000 driving dimensions, each with its
+//                      equation (target: under 5 ms)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,6 +35,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/constraints/dcm_dimension_names.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
@@ -118,6 +122,7 @@ class Sketch {
         equations_.Append(std::move(eq));
     }
     bool Solve() { return dcm_Solve(sketch_, members_) == 1; }
+    SolidClass* sketch() { return sketch_; }
 
   private:
     template <class T>
@@ -210,6 +215,17 @@ void DefaultName(benchmark::State& state) {
     ModelList = previous;
 }
 
+void SyncTexts(benchmark::State& state) {
+    Sketch sketch(500);
+    for (int i = 1; i <= 500; ++i) {
+        sketch.Equation("D" + std::to_string(i), "");
+        sketch.Equation("H" + std::to_string(i), "");
+    }
+    for (auto _ : state)
+        sketch_SyncDimensionTexts(sketch.sketch());
+    state.counters["dimensions"] = 1000;
+}
+
 }  // namespace
 
 BENCHMARK(Constants)->Unit(benchmark::kMillisecond);
@@ -217,5 +233,6 @@ BENCHMARK(ChainedLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(Linear20)->Unit(benchmark::kMillisecond);
 BENCHMARK(General20)->Unit(benchmark::kMillisecond);
 BENCHMARK(DefaultName)->Unit(benchmark::kMillisecond);
+BENCHMARK(SyncTexts)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/constraints/dcm_dimension_names.h"
+#include "modeling/constraints/dcm_driver.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
@@ -242,4 +243,44 @@ int16_t sketch_ApplyDimensionChange(EntData* entity) {
         g_services.tellUndone();
     TakeBackOpenCommand();
     return 0;
+}
+
+void sketch_SyncDimensionTexts(EntData* sketch) {
+    if (sketch == nullptr && g_services.activeSketch != nullptr)
+        sketch = g_services.activeSketch();
+    EquationList* list = equation_CurrentList();
+    if (sketch == nullptr || list == nullptr)
+        return;
+    EntUniqueList members, dimensions;
+    // The sketch's own members carry its dimensions; the solid edges the
+    // solver also takes are not looked at here.
+    sketch_CollectEntities(sketch, &members, false);
+    sketch_CollectDimensions(sketch, members, &dimensions);
+    const int32_t owner = sketch->GetId();
+    char name[DCM_NAME_FIELD + 1];
+    for (int32_t i = 0; i < dimensions.GetCount(); ++i) {
+        DimenClass* d = AsDimension(dimensions.GetAt(i));
+        if (d == nullptr)
+            continue;
+        name[0] = '\0';
+        d->GetName(name, static_cast<int>(sizeof name));
+        // The list's index finds the owner's record first.
+        DCMEquation* eq = equation_FindByName(name, owner);
+        if (eq == nullptr || eq->owner != owner)
+            continue;
+        if (sketch_IsDrivingDimension(d)) {
+            double v = eq->value;
+            if (eq->subkind == DCM_SUB_DIAMETER)
+                v *= 2.0;
+            char text[64];
+            dcm_FormatDimensionValue(v, eq->subkind == DCM_SUB_ANGLE || eq->subkind == DCM_SUB_WINDOW, text,
+                                     sizeof text);
+            if (d->GetText() != text) {
+                d->SetText(text);
+                d->Update();
+            }
+        } else {
+            eq->value = d->GetMeasuredValue();
+        }
+    }
 }

@@ -47,3 +47,9 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch);
 // or becomes a reference dimension with its constraint entities deleted for
 // undo (1); any other change is taken back with its own open command (0).
 int16_t sketch_ApplyDimensionChange(EntData* entity);
+
+// Writes the values of the sketch's equations into its driving dimensions'
+// texts (display unit, doubled for a diameter), and the measured values of
+// its reference dimensions into their equations. Equations of other
+// sketches are left alone; names match ignoring case. Null: the active sketch.
+void sketch_SyncDimensionTexts(EntData* sketch);

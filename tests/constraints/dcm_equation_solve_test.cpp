@@ -327,6 +327,26 @@ namespace torvex::test {
 namespace {
 
 using DeleteStates = EquationSketch;
+using SyncTexts = EquationSketch;
+
+TEST_F(SyncTexts, TheSketchsEquationsWriteTheirValuesIntoItsDimensions) {
+    Build("4", "3");
+    DCMEquation* mine = Equation("d1", "");
+    mine->owner = sketch_->GetId();
+    mine->value = 2.5;
+    DCMEquation* other = Equation("D2", "");
+    other->owner = sketch_->GetId() + 1000;  // another sketch's
+    other->value = 9.0;
+    sketch_SyncDimensionTexts(sketch_);
+    EXPECT_EQ(width_->GetText(), "2.5");
+    EXPECT_EQ(height_->GetText(), "3");
+    // A reference dimension gives its equation what it measures.
+    sketch_MakeDimensionReference(width_);
+    mine->value = -1;
+    sketch_SyncDimensionTexts(sketch_);
+    EXPECT_EQ(mine->value, width_->GetMeasuredValue());
+    EXPECT_EQ(width_->GetText(), "(#)");
+}
 
 TEST_F(DeleteStates, ASketchMarksItsNonLiveMembersAndRevivesExactlyThose) {
     MakeSketch();
