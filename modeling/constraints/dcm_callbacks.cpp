@@ -4,6 +4,7 @@
 // coordinates mapped into the sketch's plane (dcm_ToPlane); z is neither sent
 // nor changed.
 #include "modeling/constraints/dcm_callbacks.h"
+#include "modeling/constraints/dcm_equations.h"
 
 #include <limits>
 
@@ -323,13 +324,14 @@ void SetHelpParameter(double t, void* d, void* g) {
     }
 }
 
-// Variables and equations belong to the equations; until they exist no
-// variable or equation node is ever added, and these answer harmlessly.
-double VariableValue(void*) {
-    return 0.0;
+// Variables and equations are equation records (dcm_equations.h).
+double VariableValue(void* v) {
+    return dcm_VariableStartValue(v);
 }
 
-void SetVariableValue(double, void*) {}
+void SetVariableValue(double value, void* v) {
+    dcm_SetSolvedVariable(value, v);
+}
 
 int VariableIsAngle(void*) {
     return 0;
@@ -343,8 +345,8 @@ double Addressed(void*, void*, double* value) {
     return value != nullptr ? *value : 0.0;
 }
 
-int EquationResidual(void*, double*) {
-    return 1;
+int EquationResidual(void* e, double* out) {
+    return dcm_EquationResidual(e, out);
 }
 
 int EquationDerivative(void* e, void* v, void*, double* out) {

@@ -467,6 +467,10 @@ DcmBuildHooks dcm_SetBuildHooks(const DcmBuildHooks& hooks) {
     return std::exchange(Hooks(), hooks);
 }
 
+const DcmBuildHooks& dcm_BuildHooks() {
+    return Hooks();
+}
+
 void dcm_AddEntityGeometry(EntData* entity, bool fixed) {
     SolverNodeRec* r = dcm_GetNodeRec(entity);
     if (r == nullptr)

@@ -101,6 +101,11 @@ struct DcmBuildHooks {
     void (*addSketchAxes)(EntData* sketch) = nullptr;
     void (*addDrivingDimensions)(EntData* entity) = nullptr;
     void (*addEquations)(EntData* sketch) = nullptr;
+    // After a solve that succeeded, while its model still stands: the
+    // equations take their solved values and the dimensions their texts.
+    void (*afterSolve)(EntData* sketch) = nullptr;
 };
+// The installed hooks.
+const DcmBuildHooks& dcm_BuildHooks();
 // Installs hooks (null slots keep nothing: the step adds nothing); answers the previous ones.
 DcmBuildHooks dcm_SetBuildHooks(const DcmBuildHooks& hooks);

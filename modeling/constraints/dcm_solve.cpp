@@ -392,6 +392,8 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members) {
             }
         }
         dcm_ColourByStatus(members);
+        if (dcm_BuildHooks().afterSolve != nullptr)
+            dcm_BuildHooks().afterSolve(sketch);
         result = 1;
     }
     Finish(sketch, members);

@@ -1,6 +1,8 @@
 // The driver's model over our 2D solver (see dcm_system.h).
 #include "modeling/constraints/dcm_system.h"
 
+#include <limits>
+
 namespace {
 
 class SolverSystem final : public DcmSystem {
@@ -46,12 +48,29 @@ class SolverSystem final : public DcmSystem {
     solver2d::g_status status(solver2d::g_node node) const override { return system_.status(node); }
     solver2d::d_status status(solver2d::d_node node) const override { return system_.status(node); }
     solver2d::d_status status(solver2d::r_node node) const override { return system_.status(node); }
+    solver2d::e_node add_e(void* a) override { return system_.add_e(a); }
+    solver2d::e_node add_e(void* a, double constant) override { return system_.add_e(a, constant); }
+    solver2d::v_node add_v(void* a) override { return system_.add_v(a); }
+    solver2d::v_node add_v(void* a, solver2d::d_node d) override { return system_.add_v(a, d); }
+    solver2d::v_node add_v(void* a, solver2d::r_node r) override { return system_.add_v(a, r); }
+    solver2d::call_result add_v_to_e(double c, solver2d::e_node e, solver2d::v_node v) override {
+        return system_.add_v_to_e(c, e, v);
+    }
+    solver2d::call_result add_v_to_e(void* a, solver2d::e_node e, solver2d::v_node v) override {
+        return system_.add_v_to_e(a, e, v);
+    }
+    double value(solver2d::v_node v) const override { return system_.value(v); }
+    solver2d::d_status equation_status(solver2d::e_node e) const override { return system_.status(e); }
 
   private:
     solver2d::dimension_system system_{nullptr};
 };
 
 }  // namespace
+
+double DcmSystem::value(solver2d::v_node) const {
+    return std::numeric_limits<double>::quiet_NaN();
+}
 
 std::unique_ptr<DcmSystem> dcm_MakeSolverSystem() {
     return std::make_unique<SolverSystem>();

@@ -40,6 +40,24 @@ class DcmSystem {
     virtual solver2d::g_status status(solver2d::g_node node) const = 0;
     virtual solver2d::d_status status(solver2d::d_node node) const = 0;
     virtual solver2d::d_status status(solver2d::r_node node) const = 0;
+
+    // Equations and variables. A model that does not take them (a spy that
+    // only watches geometry) answers null nodes and NaN values.
+    virtual solver2d::e_node add_e(void*) { return {}; }
+    virtual solver2d::e_node add_e(void*, double) { return {}; }
+    virtual solver2d::v_node add_v(void*) { return {}; }
+    virtual solver2d::v_node add_v(void*, solver2d::d_node) { return {}; }
+    virtual solver2d::v_node add_v(void*, solver2d::r_node) { return {}; }
+    virtual solver2d::call_result add_v_to_e(double, solver2d::e_node, solver2d::v_node) {
+        return solver2d::call_result::null_handle;
+    }
+    virtual solver2d::call_result add_v_to_e(void*, solver2d::e_node, solver2d::v_node) {
+        return solver2d::call_result::null_handle;
+    }
+    virtual double value(solver2d::v_node) const;
+    virtual solver2d::d_status equation_status(solver2d::e_node) const {
+        return solver2d::d_status::not_evaluated;
+    }
 };
 
 // A model over our 2D solver.

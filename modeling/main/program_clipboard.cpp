@@ -6,6 +6,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/clipboard/clip_services.h"
+#include "modeling/constraints/dcm_delete.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
@@ -20,6 +21,10 @@ namespace {
 
 class ProgramClipServices : public ClipServices {
   public:
+    // A deleted entity's constraints, dimensions, sketch members and equation follow it.
+    void DeleteAttached(EntData& entity, uint8_t state, bool recordUndo) override {
+        dcm_PropagateDeleteState(&entity, state, recordUndo);
+    }
     void Prompt(const std::string& text) override { ui_ShowStatus(1, 0, text.c_str()); }
     bool TrackRectangle(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) override {
         // The rectangle starts at the next press: moving the pointer to its

@@ -5,8 +5,11 @@
 // queries in their own installers: the solid builders' sketch profile
 // (program_text.cpp, sketch_CollectProfile), the context menus' sketch of a
 // dimension (program_entmenu.cpp) and the picks' sketch of a curve
-// (program_pick.cpp). The port's equation and sketch-mode questions keep
-// their defaults until equations and sketch mode exist.
+// (program_pick.cpp). The port hands a dimension's typed text and a change
+// of the document unit to the equations. The open document's equation list
+// lives here, saved as the document's constraint section; the driver's
+// build hooks add driving dimensions and equations to each model and give
+// the solved values back.
 #pragma once
 
 void program_InstallConstraints();

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/links/entcopy.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/constraints/dcm_driving.h"
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
@@ -64,6 +65,12 @@ class ProgramMenuServices : public EntMenuServices {
     }
     // The sketch a dimension of sketch geometry belongs to.
     EntData* SketchOwning(EntData& dimension) override { return sketch_OwnerSolid(&dimension); }
+    // The Driving item of a sketch dimension's menu.
+    bool IsDrivingDimension(const EntData& dimension) const override {
+        return sketch_IsDrivingDimension(&dimension);
+    }
+    void MakeDimensionReference(EntData& dimension) override { sketch_MakeDimensionReference(&dimension); }
+    void MakeDimensionDriving(EntData& dimension) override { sketch_MakeDimensionDriving(&dimension); }
 
     EntData* InstanceSource(EntData& solid) override {
         EntData* source = nullptr;

@@ -40,6 +40,7 @@
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/constraints/dcm_delete.h"
 #include "modeling/display/draw/dashes.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/display/gl/gl_geometry.h"
@@ -397,6 +398,11 @@ class ProgramUndoServices : public UndoServices {
     void SolveSketch() override {
         if (program_sketch::IsActive())
             program_sketch::SolveActive();
+    }
+    // An entity that undo or redo deletes (2) or restores (0) takes its
+    // constraint dependents and a dimension's equation with it.
+    void ConstraintEntityState(EntData& entity, int state) override {
+        dcm_PropagateDeleteState(&entity, static_cast<uint8_t>(state), false);
     }
     bool CurrentView(EntData** view, int32_t* kind) const override {
         return view_CurrentViewKind(view, kind);

@@ -1,0 +1,286 @@
+// Driving and reference dimensions of sketches (see dcm_driving.h).
+#include "modeling/constraints/dcm_driving.h"
+
+#include <cmath>
+#include <memory>
+
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/constraints/dcm_dimension_names.h"
+#include "modeling/constraints/dcm_driver.h"
+#include "modeling/constraints/dcm_equation.h"
+#include "modeling/constraints/dcm_equations.h"
+#include "modeling/constraints/dcm_solve.h"
+#include "modeling/undo/hook/undo_types.h"
+#include "modeling/undo/undolist.h"
+
+namespace {
+
+DimenClass* AsDimension(EntData* e) {
+    return dynamic_cast<DimenClass*>(e);
+}
+
+void RecordForUndo(DimenClass* d) {
+    link_RecordUndo(d, UNDO_MISC_DATA, 0);
+    link_RecordUndo(d, UNDO_FLAGS, 0);
+}
+
+void MarkEquation(DimenClass* d, bool driving) {
+    char name[DCM_NAME_FIELD + 1] = {};
+    d->GetName(name, static_cast<int>(sizeof name));
+    if (name[0] == '\0')
+        return;
+    if (DCMEquation* eq = equation_FindByName(name, 0))
+        eq->notDriving = driving ? 0 : 1;
+}
+
+}  // namespace
+
+bool sketch_IsDrivingDimension(const EntData* dimension) {
+    const auto* d = dynamic_cast<const DimenClass*>(dimension);
+    return d != nullptr && (d->Style.DimFlags & DIMFLAG_TYPED_VALUE) != 0;
+}
+
+void sketch_MakeDimensionDriving(EntData* dimension) {
+    DimenClass* d = AsDimension(dimension);
+    if (d == nullptr || sketch_IsDrivingDimension(d))
+        return;
+    RecordForUndo(d);
+    // With the flag clear the driving value is the measured one.
+    const double measured = d->GetDrivingValue(nullptr, false);
+    char text[64];
+    dcm_FormatDimensionValue(measured, d->Kind() == 'S', text, sizeof text);
+    d->SetText(text);
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    d->SetColorRGB(0, 0, 255);
+    MarkEquation(d, true);
+    d->Update();
+}
+
+void sketch_MakeDimensionReference(EntData* dimension) {
+    DimenClass* d = AsDimension(dimension);
+    if (d == nullptr)
+        return;
+    RecordForUndo(d);
+    d->SetText("(#)");
+    d->Style.DimFlags &= static_cast<uint16_t>(~DIMFLAG_TYPED_VALUE);
+    d->SetColorRGB(0, 0, 0);
+    MarkEquation(d, false);
+    d->Update();
+}
+
+// ---------------------------------------------------------------- placing
+
+namespace {
+
+DcmDrivingServices g_services;
+
+bool IsSolid(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_SOLID;
+}
+
+EntData* Parent(EntData* e, uint8_t type, int n) {
+    EntData* p = nullptr;
+    return link_FindParent(e->LinkHead(), type, n, &p) ? p : nullptr;
+}
+
+bool IsLinearKind(uint8_t k) {
+    return k == 'L' || k == 'M' || k == 'N' || k == 'O';
+}
+
+int16_t EquationSubkind(uint8_t k) {
+    if (k == '^' || k == '_')
+        return DCM_SUB_DIAMETER;
+    if (k == '\\' || k == ']')
+        return DCM_SUB_RADIUS;
+    if (k == 'S')
+        return DCM_SUB_ANGLE;
+    return DCM_SUB_LENGTH;
+}
+
+// The constraint kind for the dimension on its first geometry; 0 for none.
+int16_t ConstraintKind(DimenClass* d, EntData* g1) {
+    const uint8_t k = d->Kind();
+    if (k == 'S')
+        return Parent(d, LINK_DIMENSION, 2) != nullptr || Parent(d, LINK_DIM_TEXT, 2) != nullptr
+                   ? dcmkind::angularDimension
+                   : 0;
+    if (IsLinearKind(k))
+        return dcmkind::linearDimension;
+    if (g1->Type() == ENT_CIRCLE)
+        return dcmkind::radiusDimension;
+    if (auto* e = dynamic_cast<EllipseClass*>(g1)) {
+        const double length = d->NumDefPts() >= 2 ? Pt3D_Distance(d->RefPts(0), d->RefPts(1)) : 0.0;
+        return std::fabs(length - e->GetYRadius()) <= std::fabs(length - e->GetXRadius())
+                   ? dcmkind::ellipseYRadius
+                   : dcmkind::ellipseXRadius;
+    }
+    return 0;
+}
+
+void AddEquationRecord(DimenClass* d, EntData* sketch) {
+    dcm_DefaultDimensionName(d);
+    EquationList* list = equation_CurrentList();
+    if (list == nullptr)
+        return;
+    char name[DCM_NAME_FIELD + 1] = {};
+    d->GetName(name, static_cast<int>(sizeof name));
+    auto eq = std::make_unique<DCMEquation>(EquationSubkind(d->Kind()));
+    eq->SetName(name);
+    eq->kind = DCM_EQ_CONSTANT;
+    eq->value = d->GetDrivingValue(nullptr, true);
+    eq->notDriving = sketch_IsDrivingDimension(d) ? 0 : 1;
+    if (sketch == nullptr && g_services.activeSketch != nullptr)
+        sketch = g_services.activeSketch();
+    eq->owner = sketch != nullptr ? sketch->GetId() : 0;
+    list->Append(std::move(eq));
+}
+
+// Takes back the command its caller has open; an older command is never undone.
+bool TakeBackOpenCommand() {
+    UndoList* history = undo_GetCurrent();
+    if (history == nullptr || !history->IsOpen())
+        return false;
+    undo_Undo(UNDO_DISCARD);
+    return true;
+}
+
+bool SolveActive(EntData* sketch) {
+    EntUniqueList members;
+    sketch_CollectEntities(sketch, &members, true);
+    return dcm_SolveAndCheck(sketch, members) == 1;
+}
+
+}  // namespace
+
+void sketch_SetDrivingServices(const DcmDrivingServices& services) {
+    g_services = services;
+}
+
+void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch) {
+    DimenClass* d = AsDimension(dimension);
+    if (d == nullptr)
+        return;
+    EntData* g1 = Parent(d, LINK_DIM_TEXT, 1);
+    if (g1 == nullptr)
+        g1 = Parent(d, LINK_DIMENSION, 1);
+    if (g1 == nullptr)
+        return;
+    EntData* g2 = Parent(d, LINK_DIM_TEXT, 2);
+    const bool angular = d->Kind() == 'S';
+    const bool onSolidsOnly =
+        (!angular && g2 == nullptr && IsSolid(g1)) || (g2 != nullptr && IsSolid(g1) && IsSolid(g2));
+    const int16_t kind = onSolidsOnly ? 0 : ConstraintKind(d, g1);
+    if (kind == 0) {
+        // Nothing this dimension could drive: it shows what it measures.
+        sketch_MakeDimensionReference(d);
+        AddEquationRecord(d, sketch);
+        return;
+    }
+    sketch_MakeDimensionDriving(d);
+    auto* c = new DCMClass(kind);
+    if (kind == dcmkind::angularDimension)
+        c->Value = 45.0;
+    if (ModelList != nullptr)
+        ModelList->Append(c);
+    link_Add(g1, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    if (angular) {
+        EntData* second = Parent(d, LINK_DIMENSION, 2);
+        if (second == nullptr)
+            second = Parent(d, LINK_DIM_TEXT, 2);
+        link_Add(second, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    }
+    link_Add(d, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    c->Update();
+    c->Flags().hiddenState = 1;
+    link_RecordUndo(c, UNDO_REMOVE, 0);
+    if (g_services.recordSketchForUndo != nullptr)
+        g_services.recordSketchForUndo(g1);
+    sketch_ApplyDimensionChange(d);
+    AddEquationRecord(d, sketch);
+}
+
+int16_t sketch_ApplyDimensionChange(EntData* entity) {
+    if (entity == nullptr)
+        return 0;
+    if (g_services.autoRegen != nullptr && !g_services.autoRegen())
+        return 1;
+    EntData* sketch = g_services.activeSketch != nullptr ? g_services.activeSketch() : nullptr;
+    if (sketch == nullptr)
+        return 0;
+    if (SolveActive(sketch)) {
+        if (link_RegenerateDirty(0))
+            return 1;
+        TakeBackOpenCommand();
+        return 0;
+    }
+    if (DimenClass* d = AsDimension(entity)) {
+        if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d))
+            return 1;
+        sketch_MakeDimensionReference(d);
+        // Its constraint entities go with undo: a reference dimension drives nothing.
+        kelList constraints;
+        dcm_CollectConstraints(d, dcmkind::any, &constraints, true, false);
+        for (int32_t i = 0; i < constraints.GetCount(); ++i) {
+            auto* c = static_cast<EntData*>(constraints.GetAt(i));
+            link_RecordUndo(c, UNDO_FLAG, UNDO_FLAG_DELETE);
+            c->Flags().SetDeleteState(ENT_DELETED);
+        }
+        d->Update();
+        SolveActive(sketch);
+        return 1;
+    }
+    if (g_services.tellUndone != nullptr)
+        g_services.tellUndone();
+    TakeBackOpenCommand();
+    return 0;
+}
+
+void sketch_SyncDimensionTexts(EntData* sketch) {
+    if (sketch == nullptr && g_services.activeSketch != nullptr)
+        sketch = g_services.activeSketch();
+    EquationList* list = equation_CurrentList();
+    if (sketch == nullptr || list == nullptr)
+        return;
+    EntUniqueList members, dimensions;
+    // The sketch's own members carry its dimensions; the solid edges the
+    // solver also takes are not looked at here.
+    sketch_CollectEntities(sketch, &members, false);
+    sketch_CollectDimensions(sketch, members, &dimensions);
+    const int32_t owner = sketch->GetId();
+    char name[DCM_NAME_FIELD + 1];
+    for (int32_t i = 0; i < dimensions.GetCount(); ++i) {
+        DimenClass* d = AsDimension(dimensions.GetAt(i));
+        if (d == nullptr)
+            continue;
+        name[0] = '\0';
+        d->GetName(name, static_cast<int>(sizeof name));
+        // The list's index finds the owner's record first.
+        DCMEquation* eq = equation_FindByName(name, owner);
+        if (eq == nullptr || eq->owner != owner)
+            continue;
+        if (sketch_IsDrivingDimension(d)) {
+            double v = eq->value;
+            if (eq->subkind == DCM_SUB_DIAMETER)
+                v *= 2.0;
+            char text[64];
+            dcm_FormatDimensionValue(v, eq->subkind == DCM_SUB_ANGLE || eq->subkind == DCM_SUB_WINDOW, text,
+                                     sizeof text);
+            if (d->GetText() != text) {
+                d->SetText(text);
+                d->Update();
+            }
+        } else {
+            eq->value = d->GetMeasuredValue();
+        }
+    }
+}

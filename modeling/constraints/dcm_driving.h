@@ -1,0 +1,55 @@
+// Driving and reference dimensions of sketches.
+//
+// A driving dimension (its typed-value flag set, drawn blue) holds its
+// geometry at its value; a reference dimension (flag clear, drawn black,
+// text "(#)") only shows what it measures. Both changes record the
+// dimension for undo in the command their caller has open, and keep the
+// not-driving flag of the dimension's equation in step.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+
+// Whether the entity is a dimension that drives.
+bool sketch_IsDrivingDimension(const EntData* dimension);
+// Turns the dimension driving at the value it measures now (shown as its
+// text, so that the sketch does not move).
+void sketch_MakeDimensionDriving(EntData* dimension);
+// Turns the dimension into a reference dimension.
+void sketch_MakeDimensionReference(EntData* dimension);
+
+// What placing a driving dimension needs of the program: the active sketch,
+// the AutoRegen preference, recording a sketch's members for undo, and the
+// question and message after a failed solve (the question's answer is true
+// for "keep it driving"). Empty members: no sketch, AutoRegen on, nothing
+// recorded, "no", no message.
+struct DcmDrivingServices {
+    EntData* (*activeSketch)() = nullptr;
+    bool (*autoRegen)() = nullptr;
+    void (*recordSketchForUndo)(EntData* entity) = nullptr;
+    bool (*askKeepDriving)(EntData* dimension) = nullptr;
+    void (*tellUndone)() = nullptr;
+};
+void sketch_SetDrivingServices(const DcmDrivingServices& services);
+
+// A dimension placed on sketch geometry: a dimension that measures only solid
+// edges becomes a reference dimension; otherwise the constraint kind is
+// chosen first (linear, angular, circle radius, the nearer ellipse radius),
+// and a dimension on other geometry becomes a reference dimension too. A
+// driving one gets its hidden constraint entity (recorded for undo in the
+// open command) and the sketch is solved. Either way the dimension gets its
+// default name and its equation (owner: sketch, else the active sketch).
+void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch);
+
+// Re-solves the active sketch after a change to entity. 1 when the change
+// stands; after a failed solve a dimension may be kept driving (the answer),
+// or becomes a reference dimension with its constraint entities deleted for
+// undo (1); any other change is taken back with its own open command (0).
+int16_t sketch_ApplyDimensionChange(EntData* entity);
+
+// Writes the values of the sketch's equations into its driving dimensions'
+// texts (display unit, doubled for a diameter), and the measured values of
+// its reference dimensions into their equations. Equations of other
+// sketches are left alone; names match ignoring case. Null: the active sketch.
+void sketch_SyncDimensionTexts(EntData* sketch);

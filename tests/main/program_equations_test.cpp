@@ -1,0 +1,84 @@
+// The equations in the program's documents: the constraint section holds the
+// open document's equations, an open replaces them with the file's, a merge
+// adds the file's with their owners moved to the merged entities' new ids
+// (an owner the file did not hold becomes 0), in both encodings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/constraints/dcm_equation.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/main/program_constraints.h"
+#include "tests/files/doc_test_support.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramEquations : public DocFixture {
+  protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        program_InstallConstraints();
+        ASSERT_NE(equation_CurrentList(), nullptr);
+    }
+    void TearDown() override {
+        program_RemoveConstraints();
+        DocFixture::TearDown();
+    }
+    static DCMEquation* Add(const char* name, const char* expression, int32_t owner) {
+        auto eq = std::make_unique<DCMEquation>(DCM_SUB_LENGTH);
+        eq->SetName(name);
+        eq->SetExpression(expression);
+        eq->owner = owner;
+        return equation_CurrentList()->Append(std::move(eq));
+    }
+    static EquationList& List() { return *equation_CurrentList(); }
+};
+
+TEST_F(ProgramEquations, AnOpenReplacesTheEquationsAndAMergeMovesTheirOwners) {
+    AddLine(0);
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        const std::string name = type == FILETYPE_NATIVE ? "eq.tx" : "eq.asc";
+        // The document holds one line; its equations name it as their owner.
+        const int32_t owner = document->model->HeadEntity()->GetId();
+        List().Clear();
+        Add("D1", "", owner);
+        Add("D2", "2*D1 + 3", owner);
+        Add("Free", "7", 999);  // its owner is not in the file
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+
+        List().Clear();
+        Add("Stale", "1", 0);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
+        ASSERT_EQ(List().Size(), 3u);
+        EXPECT_EQ(List().At(1)->Name(), "D2");
+        EXPECT_EQ(List().At(1)->Expression(), "2*D1 + 3");
+        EXPECT_EQ(equation_FindByName("Stale", 0), nullptr);
+        const int32_t opened = document->model->HeadEntity()->GetId();
+        EXPECT_EQ(List().At(0)->owner, opened);
+        EXPECT_EQ(List().At(2)->owner, 999);
+
+        // A merge of the same file: its line gets a new id, and so do its equations' owners.
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_MERGE), 1);
+        ASSERT_EQ(List().Size(), 6u);
+        const int32_t merged = document->model->TailEntity()->GetId();
+        EXPECT_NE(merged, opened);
+        EXPECT_EQ(List().At(3)->owner, merged);
+        EXPECT_EQ(List().At(4)->owner, merged);
+        EXPECT_EQ(List().At(5)->owner, 0);
+        // Owner-less, it is found by the second pass.
+        EXPECT_EQ(equation_FindByName("free", 12345), List().At(2));
+        // Back to one line for the next encoding.
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace torvex::test
