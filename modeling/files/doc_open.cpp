@@ -14,6 +14,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
 
 namespace {
@@ -254,6 +255,7 @@ void DOC_ClearModel() {
         return;
     document->model->Clear(1);
     document->layers->Init(1, 0);
+    DOC_ClearSections();
 }
 
 short DOC_CloseDocument() {

@@ -349,6 +349,7 @@ DocSectionHandler DOC_SetSectionHandler(DocSectionId id, const DocSectionHandler
     slot.present = handler.present ? handler.present : d.present;
     slot.linkCount = handler.linkCount ? handler.linkCount : d.linkCount;
     slot.apply = handler.apply ? handler.apply : d.apply;
+    slot.clear = handler.clear ? handler.clear : d.clear;
     return previous;
 }
 
@@ -358,4 +359,10 @@ const DocSectionHandler& DOC_SectionHandler(DocSectionId id) {
 
 void DOC_ResetSectionHandlers() {
     FillDefaults(Handlers());
+}
+
+void DOC_ClearSections() {
+    for (const DocSectionHandler& h : Handlers())
+        if (h.clear)
+            h.clear();
 }

@@ -120,6 +120,9 @@ struct DocSectionHandler {
     // After a read succeeded and its entities joined the document: apply what
     // the section read (the work plane becomes active). Optional.
     std::function<void(const DocReadContext&)> apply;
+    // When the document's model is cleared (a new or closed document): let go
+    // of what the section holds for the document. Optional.
+    std::function<void()> clear;
 };
 
 // Installs a handler (empty members take the default's) and gives the previous one.
@@ -128,6 +131,8 @@ DocSectionHandler DOC_SetSectionHandler(DocSectionId id, const DocSectionHandler
 const DocSectionHandler& DOC_SectionHandler(DocSectionId id);
 // Puts every default back (tests).
 void DOC_ResetSectionHandlers();
+// Runs every section's clear step (DOC_ClearModel calls it).
+void DOC_ClearSections();
 // The default handler of a section.
 DocSectionHandler DOC_DefaultSectionHandler(DocSectionId id);
 

@@ -122,6 +122,12 @@ void program_InstallConstraints() {
     section.write = WriteEquations;
     section.read = ReadEquations;
     section.apply = ApplyEquations;
+    // A new or closed document starts without the last one's equations.
+    section.clear = [] {
+        g_equations.Clear();
+        g_pending.clear();
+        g_readEntities.clear();
+    };
     g_sectionBefore = DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, section);
     // The driver's equation steps: driving dimensions of every entity, the
     // equations of the sketch, and the solved values afterwards.

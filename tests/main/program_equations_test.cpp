@@ -40,6 +40,17 @@ class ProgramEquations : public DocFixture {
     static EquationList& List() { return *equation_CurrentList(); }
 };
 
+// A new or closed document does not keep the last document's equations: a
+// save of the next one would carry them.
+TEST_F(ProgramEquations, ClearingTheModelClearsTheEquations) {
+    AddLine(0);
+    Add("D1", "4", document->model->HeadEntity()->GetId());
+    ASSERT_EQ(List().Size(), 1u);
+    DOC_ClearModel();
+    EXPECT_EQ(List().Size(), 0u);
+    EXPECT_EQ(equation_FindByName("D1", 0), nullptr);
+}
+
 TEST_F(ProgramEquations, AnOpenReplacesTheEquationsAndAMergeMovesTheirOwners) {
     AddLine(0);
     for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
