@@ -385,7 +385,15 @@ TEST_F(SurfaceToolsDesktop, FourLinesCoveredByNSidedFillTheSquareShaded) {
     const QImage before = Still();
     ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNSidedButton, 9));
     const int third = grid_.Cell() / 3;
-    PickAll({{1, 0}, {3, 1}, {2, 3}, {0, 2}}, third, 0);
+    // Along each side, a third of a cell off the grid's crossings.
+    desktop_->KeyDown("Shift_L");
+    ClickAtGrid(1, 0, third, 0);
+    ClickAtGrid(3, 1, 0, third);
+    ClickAtGrid(2, 3, third, 0);
+    ClickAtGrid(0, 2, 0, third);
+    desktop_->KeyUp("Shift_L");
+    desktop_->Settle(500);
+    ClickAtGrid(-5, -4, third, third);
     ExpectShownThenUndone(before, {grid_.X(1), grid_.Y(2), grid_.X(2) - grid_.X(1), grid_.Y(1) - grid_.Y(2)},
                           "nsided", kSavedSurface, 14);
 }
