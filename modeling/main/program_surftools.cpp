@@ -21,6 +21,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_SURFACE, SURF_ITEM_SKIN, surftool_Skin},
     {SURFGROUP_SURFACE, SURF_ITEM_NSIDED, surftool_NSided},
     {SURFGROUP_SURFACE, SURF_ITEM_REVOLUTION, surftool_Revolution},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT1, surftool_Swept1},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT2, surftool_Swept2},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT3, surftool_Swept3},
+    {SURFGROUP_SURFACE, SURF_ITEM_TUBE, surftool_Tube},
     {SURFGROUP_SURFACE, SURF_ITEM_BRANCHED, surftool_Branched},
 };
 

@@ -85,8 +85,11 @@ EntData* surftool_InputOf(const PickResult& pick, std::vector<EntData*>* made) {
 void surftool_DiscardEdgeCurves(std::vector<EntData*>* made) {
     if (made == nullptr)
         return;
-    for (EntData* e : *made)
-        railtool_DiscardEdgeCurve(dynamic_cast<ACurveClass*>(e));
+    // Edge curves, and an origin marker, that never joined the model.
+    for (EntData* e : *made) {
+        link_RemoveAll(e, 0, 0);
+        delete e;
+    }
     made->clear();
 }
 
@@ -148,8 +151,10 @@ bool surftool_Commit(ASurfClass* surface, SurfInputs* made, uint32_t undoName) {
     // The edge curves join the model with the surface: one Undo takes all away.
     if (made != nullptr) {
         for (EntData* curve : *made)
-            if (!command.Append(curve))
-                railtool_DiscardEdgeCurve(dynamic_cast<ACurveClass*>(curve));
+            if (!command.Append(curve)) {
+                link_RemoveAll(curve, 0, 0);
+                delete curve;
+            }
         made->clear();
     }
     command.Keep();

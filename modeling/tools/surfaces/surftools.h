@@ -196,6 +196,34 @@ int16_t surftool_CheckSkinDraft(EntData* first, EntData* last);
 // Advanced Skin Options once. Always 1.
 int16_t surftool_SkinControlKey(int16_t event);
 int16_t surftool_SkinGuidedControlKey(int16_t event);
+// ---- the sweeps and the tube ----
+void surftool_Swept1();
+void surftool_Swept2();
+void surftool_Swept3();
+void surftool_Tube();
+// Shows the vector and its length in the edit bar and remembers them.
+void surftool_ShowSweepVector(const Pt3D& vector);
+// The Swept1 bar: x, y, z and the length; a typed length (field 3) keeps the
+// direction. A zero vector or length is ignored.
+int16_t surftool_SweepVectorEdited(const std::vector<double>& values, int16_t field, int16_t live);
+// The sweep of the picked profiles along the second point minus the first.
+ASurfClass* surftool_MakeVectorSweep(const Pt3D points[2]);
+// One Swept2 pass loop for the bar's style and end values (style 1, 2, 3 are
+// stored as 1, 0, 2).
+void surftool_PathSweepPass(uint8_t style, uint8_t end);
+// The hidden origin marker of a style-0 sweep, linked to it; not yet in the
+// model (it joins it with the sweep's command).
+EntData* surftool_MakeOriginMarker(ASurfClass* surface, const Pt3D& point);
+// Param5 and Param6: the path parameters of the two def points lying on the path.
+void surftool_SetSweepPortion(ASurfClass* surface, EntData* path);
+// Control held while the rails are picked stretches the profiles. Always 0.
+int16_t surftool_Swept3ControlKey(int16_t event);
+extern int16_t gRailStretch;
+extern int16_t gRailStage;
+// A typed tube diameter: half of it is the radius of the attached tube (one
+// undo step) and of the next; zero or less is refused with a beep.
+int16_t surftool_TubeDiameterEdited(double diameter, int16_t live);
+
 // The cover's boundary in chain order from the picked curves: 1 when it
 // closes; edge curves made are appended to *made.
 int16_t surftool_CollectBoundary(std::vector<EntData*>* list, std::vector<EntData*>* made);

@@ -540,5 +540,115 @@ TEST_F(SurfaceTools, ANetOfTwoFamilies) {
     ASSERT_TRUE(Run(s));
 }
 
+// Swept1: a line swept along two clicked points; a typed length keeps the
+// direction and changes the sweep as one undo step.
+TEST_F(SurfaceTools, ALineSweptAlongAVectorAndItsLengthRetyped) {
+    LineClass* line = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { line = Line({0, 0, 0}, {6, 0, 0}); }); });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT1);
+    Pick(s, {3, 0, 0});
+    s.Wait(500).Click({-5, 0, 0}).Wait(500).Click({-5, 4, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> sweeps = Surfaces(28);
+        ASSERT_EQ(sweeps.size(), 1u);
+        EXPECT_EQ(Parent(sweeps[0], LINK_SWEEP_SURF, 1), line);
+        EXPECT_NEAR(sweeps[0]->fields.Param[0], 4.0, 1e-9);
+        EXPECT_NEAR(Area(sweeps[0]), 24.0, 0.05);
+        EXPECT_EQ(UndoNames().size(), 2u);
+    });
+    s.Type(3, "10").Wait(300).Do([&] {
+        const std::vector<ASurfClass*> sweeps = Surfaces(28);
+        ASSERT_EQ(sweeps.size(), 1u);
+        EXPECT_NEAR(sweeps[0]->fields.Param[0], 10.0, 1e-9);
+        EXPECT_NEAR(Area(sweeps[0]), 60.0, 0.1);
+        EXPECT_EQ(UndoNames().size(), 3u);
+    });
+    s.Undo().Wait(300).Do([&] {
+        const std::vector<ASurfClass*> sweeps = Surfaces(28);
+        ASSERT_EQ(sweeps.size(), 1u);
+        EXPECT_NEAR(sweeps[0]->fields.Param[0], 4.0, 1e-9);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Swept2: the bar's style 1 is stored as 1; style 2 as 0 with an origin
+// marker, which joins the model with the sweep and goes with its Undo.
+TEST_F(SurfaceTools, SweptAlongAPathStoresTheMappedStyleAndItsMarkerGoesWithUndo) {
+    struct StyleCase {
+        uint8_t style;
+        int16_t stored;
+        bool marker;
+    };
+    for (const StyleCase c : {StyleCase{1, 1, false}, StyleCase{2, 0, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        gLastStyleSelect = c.style;
+        gLastTermSelect = 1;
+        DrawingSession s = Session();
+        s.Do([&] {
+            InScene([&] {
+                Circle({0, 0, 0}, 1);
+                Line({0, 0, 0}, {0, 8, 0});
+            });
+        });
+        Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT2);
+        Pick(s, {-1, 0, 0});
+        Pick(s, {0, 5, 0});
+        if (c.marker)
+            s.Wait(500).Click({0, 0, 0});
+        s.Wait(300).Do([&] {
+            const std::vector<ASurfClass*> sweeps = Surfaces(SURF_SWEPT);
+            ASSERT_EQ(sweeps.size(), 1u);
+            EXPECT_EQ(sweeps[0]->fields.ShortParam1, c.stored);
+            EXPECT_EQ(sweeps[0]->fields.ShortParam2, 1);
+            EXPECT_EQ(Parent(sweeps[0], LINK_ORIGIN_MARKER, 1) != nullptr, c.marker);
+            EXPECT_EQ(LiveOf<EntData>(ENT_POINT).size(), c.marker ? 1u : 0u);
+        });
+        s.Undo().Wait(300).Do([&] {
+            EXPECT_TRUE(Surfaces(SURF_SWEPT).empty());
+            EXPECT_TRUE(LiveOf<EntData>(ENT_POINT).empty()) << "the marker goes with the sweep";
+        });
+        ASSERT_TRUE(Run(s));
+    }
+}
+
+// Tube: about a circle (a planar path) with the remembered radius; typing 4
+// makes the attached tube's radius 2 as one undo step and the next tube's
+// too; a diameter of 0 is refused and changes nothing.
+TEST_F(SurfaceTools, ATubeAndItsTypedDiameter) {
+    surftool_Defaults().tubeRadius = 0.5;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            Circle({0, 0, 0}, 5);
+            Circle({20, 0, 0}, 5);
+        });
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_TUBE);
+    Pick(s, {5, 0, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> tubes = Surfaces(SURF_TUBE);
+        ASSERT_EQ(tubes.size(), 1u);
+        EXPECT_EQ(tubes[0]->fields.Param[0], 0.5);
+    });
+    s.Wait(500).Type(0, "4").Wait(300).Do([&] {
+        const std::vector<ASurfClass*> tubes = Surfaces(SURF_TUBE);
+        ASSERT_EQ(tubes.size(), 1u);
+        EXPECT_EQ(tubes[0]->fields.Param[0], 2.0);
+        EXPECT_EQ(UndoNames().size(), 3u);
+    });
+    s.Type(0, "0").Wait(300).Do([&] {
+        EXPECT_EQ(surftool_Defaults().tubeRadius, 2.0);
+        EXPECT_EQ(UndoNames().size(), 3u);
+    });
+    Pick(s, {25, 0, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> tubes = Surfaces(SURF_TUBE);
+        ASSERT_EQ(tubes.size(), 2u);
+        EXPECT_EQ(tubes[1]->fields.Param[0], 2.0);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 }  // namespace
 }  // namespace torvex::test
