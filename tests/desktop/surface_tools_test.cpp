@@ -22,6 +22,7 @@ namespace {
 constexpr size_t kPrimsGroup = 0, kSurfaceGroup = 1;
 constexpr size_t kPlaneButton = 0;
 constexpr size_t kNetButton = 0, kRuledButton = 1, kSkinButton = 2, kNSidedButton = 3, kRevolutionButton = 4;
+constexpr size_t kSwept1Button = 5, kSwept2Button = 6, kSwept3Button = 7, kTubeButton = 8;
 constexpr size_t kLineButton = 1, kCircleButton = 3;
 constexpr size_t kFileMenu = 0, kEditMenu = 1, kRenderMenu = 10;
 constexpr size_t kSaveAsRow = 4, kSmoothShadedRow = 3;
@@ -413,6 +414,67 @@ TEST_F(SurfaceToolsDesktop, ANetOfTwoFamiliesFillsShaded) {
     PickAll({{0, 1}, {3, 1}}, 0, third);
     ExpectShownThenUndone(before, {grid_.X(1), grid_.Y(2), grid_.X(2) - grid_.X(1), grid_.Y(1) - grid_.Y(2)},
                           "net", kSavedSurface, 251);
+}
+
+// Swept1: a line swept along two clicked points; its far end shows.
+TEST_F(SurfaceToolsDesktop, ALineSweptAlongTwoPointsShowsItsEnds) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept1Button, 9));
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(-5, 0);
+    ClickAtGrid(-5, -2);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "swept1", kSavedSurface, 28);
+}
+
+// Swept2: a line swept along a line at right angles to it.
+TEST_F(SurfaceToolsDesktop, ALineSweptAlongAPathShowsItsFarEnd) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, -3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept2Button, 9));
+    ClickAtGrid(-3, 0, 0, grid_.Cell() / 3);
+    ClickAtGrid(0, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, 0), "swept2", kSavedSurface, 21);
+}
+
+// Swept3: a line between two rails swept along them.
+TEST_F(SurfaceToolsDesktop, ALineSweptBetweenTwoRailsShowsItsFarEnd) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, -3, 1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept3Button, 9));
+    ClickAtGrid(-3, 0, 0, grid_.Cell() / 3);
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(0, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "swept3", kSavedSurface, 23);
+}
+
+// Tube: a diameter typed first, then a circle picked: the tube's outer
+// wall shows outside the circle.
+TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+    ClickAtGrid(0, 0);
+    desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(2, 0);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kTubeButton, 9));
+    desktop_->Move(grid_.X(-4), grid_.Y(-4));
+    desktop_->Settle(700);
+    desktop_->Type("1");
+    desktop_->Key("Return");
+    desktop_->Settle(1500);
+    ClickAtGrid(2, 0);
+    const int c = grid_.Cell();
+    ExpectShownThenUndone(before, {grid_.X(2) + c / 6, grid_.Y(0) - c, c / 2, 2 * c}, "tube", kSavedSurface, 20);
 }
 
 }  // namespace
