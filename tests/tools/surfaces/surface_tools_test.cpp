@@ -650,5 +650,113 @@ TEST_F(SurfaceTools, ATubeAndItsTypedDiameter) {
     ASSERT_TRUE(Run(s));
 }
 
+// The links to live entities (an undone entity keeps its links for a redo).
+int LinkCount(const EntData* e) {
+    int n = 0;
+    for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+        n += r->other != nullptr && (Live(r->other) || r->other->Flags().DeleteState() == ENT_LIVE) ? 1 : 0;
+    return n;
+}
+
+// An edge of a surface as a section: a hidden edge curve that joins the model
+// with the skin and goes with its one Undo; when the skin cannot be made, the
+// edge curves go at once and nothing stays linked to the surface.
+TEST_F(SurfaceTools, AnEdgeSectionJoinsTheModelWithTheSkinAndGoesWithItsUndo) {
+    ASurfClass* sheet = nullptr;
+    LineClass* far = nullptr;
+    int sheetLinks = 0;
+    int32_t edgeId = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            LineClass* a = Line({0, 0, 0}, {6, 0, 0});
+            LineClass* b = Line({0, 4, 0}, {6, 4, 0});
+            far = Line({0, 2, 5}, {6, 2, 5});
+            sheet = new ASurfClass();
+            sheet->SetSubType(SURF_RULED);
+            sheet->Flags().shown = 1;
+            sheet->fields.Param[0] = sheet->fields.Param[1] = sheet->fields.Param[2] = sheet->fields.Param[3] = 1;
+            link_Add(a, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            link_Add(b, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            Add(sheet);
+        });
+        ASSERT_TRUE(sheet->body);
+        ASSERT_GT(sheet->body.body->edgeCount(), 0);
+        edgeId = static_cast<int32_t>(sheet->body.body->edgeId(0));
+        sheetLinks = LinkCount(sheet);
+        // The edge picked, then the far line: a skin between them.
+        gSelect->DeselectAll(true);
+        PickResult edge;
+        edge.entity = sheet;
+        edge.ids = {edgeId};
+        gSelect->AddRecord(edge, 1, false);
+        gSelect->Select(far, false, 1, true);
+        std::vector<EntData*> sections, made;
+        ASSERT_EQ(surftool_CollectSections(&sections, 0, &made), 1);
+        ASSERT_EQ(made.size(), 1u);
+        EntData* edgeCurve = made[0];
+        EXPECT_EQ(sections[0], edgeCurve);
+        EXPECT_EQ(LinkCount(sheet), sheetLinks + 1) << "the edge curve follows the sheet";
+        ASurfClass* skin = surftool_detail::NewSurface(SURF_SKINNED);
+        surftool_WriteSkinFields(*skin, 0, sections.size(), false);
+        surftool_detail::LinkAll(sections, skin, LINK_SURFACE_SKIN);
+        ASSERT_TRUE(surftool_Commit(skin, &made, 3828));
+        EXPECT_TRUE(made.empty());
+        EXPECT_TRUE(Live(edgeCurve)) << "the edge curve is in the model with the skin";
+        EXPECT_EQ(UndoNames().size(), 2u);
+        gSelect->DeselectAll(true);
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(Surfaces(SURF_SKINNED).empty());
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "the edge curve went with the skin";
+        // A skin of one edge twice cannot be made: its edge curves go at once.
+        gSelect->DeselectAll(true);
+        PickResult edge;
+        edge.entity = sheet;
+        edge.ids = {edgeId};
+        gSelect->AddRecord(edge, 1, true);
+        gSelect->AddRecord(edge, 1, true);
+        std::vector<EntData*> sections, made;
+        if (surftool_CollectSections(&sections, 0, &made) == 1) {
+            ASurfClass* skin = surftool_detail::NewSurface(SURF_SKINNED);
+            surftool_detail::LinkAll(sections, skin, LINK_SURFACE_SKIN);
+            EXPECT_FALSE(surftool_Commit(skin, &made, 3828));
+        } else {
+            surftool_DiscardEdgeCurves(&made);
+        }
+        EXPECT_TRUE(made.empty());
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "nothing stays linked to the sheet";
+        EXPECT_EQ(UndoNames().size(), 1u);
+        gSelect->DeselectAll(true);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// The guided skin: one guide gives Option1 1 and Param7 10, the guide linked after the sections.
+TEST_F(SurfaceTools, AGuidedSkinStoresItsGuide) {
+    LineClass* guide = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            Circle({0, 0, 0}, 2);
+            Circle({6, 0, 4}, 1.5);
+            guide = Line({0, 0, 0}, {6, 0, 4});
+        });
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SKIN);
+    s.Wait(300).EntryButton(1).Move({-40, -30, 0});
+    PickAll(s, {{-2, 0, 0}, {4.5, 0, 0}});
+    Pick(s, {3, 0, 0});
+    s.Wait(300).Do([&] {
+        EXPECT_EQ(LastSkinSelect, 1);
+        const std::vector<ASurfClass*> skins = Surfaces(SURF_SKINNED);
+        ASSERT_EQ(skins.size(), 1u);
+        EXPECT_EQ(skins[0]->fields.ShortParam1, 1);
+        EXPECT_EQ(skins[0]->fields.Param[6], 10.0);
+        EXPECT_EQ(Parent(skins[0], LINK_SURFACE_GUIDECURVE, 1), guide);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 }  // namespace
 }  // namespace torvex::test
