@@ -167,12 +167,13 @@ void SkinJournalVsThruSections(benchmark::State& state) {
     };
     ASurfClass* skin = SkinPass(selection, picks);
     const TopoDS_Shape made = reference();
-    const bool agree = skin != nullptr && skin->body.body->faceCount() == Faces(made) && Near(AreaOf(*skin), Area(made));
+    const bool agree =
+        skin != nullptr && skin->body.body->faceCount() == Faces(made) && Near(AreaOf(*skin), Area(made));
     const std::string difference =
-        skin == nullptr ? "no skin"
-                        : "faces " + std::to_string(skin->body.body->faceCount()) + " / " +
-                              std::to_string(Faces(made)) + ", area " + std::to_string(AreaOf(*skin)) + " / " +
-                              std::to_string(Area(made));
+        skin == nullptr
+            ? "no skin"
+            : "faces " + std::to_string(skin->body.body->faceCount()) + " / " + std::to_string(Faces(made)) +
+                  ", area " + std::to_string(AreaOf(*skin)) + " / " + std::to_string(Area(made));
     Remove(model, skin);
     if (bench::Agree(state, agree, difference)) {
         const bench::Totals t = bench::Interleaved(

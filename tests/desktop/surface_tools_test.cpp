@@ -131,7 +131,8 @@ class SurfaceToolsDesktop : public DesktopTest {
             desktop_->Settle(1500);
             const Rect strip = PromptStrip();
             const QImage before = desktop_->Capture(strip);
-            desktop_->Click(palette.rect.x + cells[button].CentreX(), palette.rect.y + cells[button].CentreY());
+            desktop_->Click(palette.rect.x + cells[button].CentreX(),
+                            palette.rect.y + cells[button].CentreY());
             Park();
             auto started = [&] {
                 const QImage now = desktop_->Capture(strip);
@@ -169,7 +170,8 @@ class SurfaceToolsDesktop : public DesktopTest {
             const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5);
             if (cells.size() <= item)
                 return "";
-            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(), x, y);
+            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
+                               x, y);
             WaitUntil(
                 [&] {
                     for (const std::string& name : PaletteNames())
@@ -312,7 +314,8 @@ TEST_F(SurfaceToolsDesktop, EverySurfacesGroupTearsOffWithItsPictures) {
     const WindowInfo frame = Frame();
     for (size_t g = 0; g < std::size(kGroups); ++g) {
         SCOPED_TRACE(kGroups[g].title);
-        const std::string torn = TearOff(g, frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
+        const std::string torn =
+            TearOff(g, frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
         ASSERT_EQ(torn, kGroups[g].title);
         Park();
         desktop_->Settle(1500);
@@ -474,7 +477,8 @@ TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
     desktop_->Settle(1500);
     ClickAtGrid(2, 0);
     const int c = grid_.Cell();
-    ExpectShownThenUndone(before, {grid_.X(2) + c / 6, grid_.Y(0) - c, c / 2, 2 * c}, "tube", kSavedSurface, 20);
+    ExpectShownThenUndone(before, {grid_.X(2) + c / 6, grid_.Y(0) - c, c / 2, 2 * c}, "tube", kSavedSurface,
+                          20);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ constexpr int16_t kSurfaceCategory = 15;
 std::vector<ASurfClass*> g_lastMade;
 
 CurveClass* CurveOf(EntData* entity) {
-    return entity != nullptr && entity->Category() == kCurveCategory ? dynamic_cast<CurveClass*>(entity) : nullptr;
+    return entity != nullptr && entity->Category() == kCurveCategory ? dynamic_cast<CurveClass*>(entity)
+                                                                     : nullptr;
 }
 
 bool Ends(CurveClass& curve, Pt3D* start, Pt3D* end) {
@@ -56,8 +57,7 @@ bool CoplanarNeighbours(const std::vector<EntData*>& list) {
         if (!Ends(*curve, &s, &e))
             continue;
         const bool closed = Pt3D_Distance(s, e) < kClosedGap;
-        if (havePrev && planar && (prevClosed || closed) &&
-            std::fabs(prevNormal * normal) > kParallelDot &&
+        if (havePrev && planar && (prevClosed || closed) && std::fabs(prevNormal * normal) > kParallelDot &&
             std::fabs((e - prevPoint) * prevNormal) < kClosedGap)
             return true;
         havePrev = planar;

@@ -30,4 +30,5 @@ struct SkinOptions;
 SkinOptions& surftool_SkinOptions();
 // The two-button option bar: the remembered option's input loop runs until the
 // user leaves the tool; the other button restarts it with the other option.
-void surftool_OptionBar(uint8_t* remembered, int16_t pictures[2], const uint32_t tips[2], void (*loop)(uint8_t));
+void surftool_OptionBar(uint8_t* remembered, int16_t pictures[2], const uint32_t tips[2],
+                        void (*loop)(uint8_t));

@@ -19,14 +19,14 @@ namespace {
 
 // Each item's one text serves as its name and its tooltip.
 constexpr DrawPaletteItem kGroup[SURFGROUP_COUNT] = {
-    {900, 6191, 6191, "Surface Prims"},   {904, 3611, 3611, "Surface"},
+    {900, 6191, 6191, "Surface Prims"},     {904, 3611, 3611, "Surface"},
     {1700, 6193, 6193, "Surface Features"}, {1700, 6194, 6194, "Surface Utils"},
     {226, 6195, 6195, "Surface Local"},
 };
 constexpr DrawPaletteItem kSurface[SURF_ITEM_COUNT] = {
-    {904, 6196, 6196, "Net"},        {320, 4707, 4707, "Ruled"},   {903, 3828, 3828, "Skin"},
-    {905, 6198, 6198, "NSided"},     {902, 6199, 6199, "Revolution"}, {188, 6200, 6200, "Swept1"},
-    {153, 6201, 6201, "Swept2"},     {186, 6202, 6202, "Swept3"},  {906, 6203, 6203, "Tube"},
+    {904, 6196, 6196, "Net"},    {320, 4707, 4707, "Ruled"},      {903, 3828, 3828, "Skin"},
+    {905, 6198, 6198, "NSided"}, {902, 6199, 6199, "Revolution"}, {188, 6200, 6200, "Swept1"},
+    {153, 6201, 6201, "Swept2"}, {186, 6202, 6202, "Swept3"},     {906, 6203, 6203, "Tube"},
 };
 constexpr DrawPaletteItem kUtils[SURFTOOL_UTILS_COUNT] = {
     {1700, 1719, 1719, "Cut"},
@@ -39,8 +39,8 @@ constexpr DrawPaletteItem kUtils[SURFTOOL_UTILS_COUNT] = {
     {327, 6211, 6211, "Silhouette Curve"},
 };
 constexpr DrawPaletteItem kLocal[SURFTOOL_LOCAL_COUNT] = {
-    {5604, 6212, 6212, "Match Surface"},  {5602, 6213, 6213, "Rebuild Surface"},
-    {5603, 6214, 6214, "Untrim Surface"}, {5601, 6215, 6215, "Elevate Surface"},
+    {5604, 6212, 6212, "Match Surface"},    {5602, 6213, 6213, "Rebuild Surface"},
+    {5603, 6214, 6214, "Untrim Surface"},   {5601, 6215, 6215, "Elevate Surface"},
     {5600, 6216, 6216, "Add Knot Surface"},
 };
 constexpr DrawPaletteItem kFeatures[SURFTOOL_FEATURE_COUNT] = {

@@ -62,7 +62,8 @@ void MakeRevolutions(const std::vector<EntData*>& profiles, std::vector<EntData*
         surface->AssignPts(axis, 2);
         surface->fields.Param[0] = gRevolveAngle;
         link_Add(profile, surface, LINK_SOR_SURF, 0, LINK_STATE_NORMAL);
-        const bool built = surface->Update() != 0 && surface->body && surface->fields.FailureState != ASURF_FAILED;
+        const bool built =
+            surface->Update() != 0 && surface->body && surface->fields.FailureState != ASURF_FAILED;
         if (!built || !command.Append(surface)) {
             link_RemoveAll(surface, 0, 0);
             delete surface;

@@ -307,7 +307,8 @@ void surftool_SkinLoop(uint8_t option) {
         SetHook(hook);
         std::vector<EntData*> sections, guides, made;
         ASurfClass* committed = nullptr;
-        bool ok = Pick(request, SURFTOOL_TEXT_PICK) && surftool_CollectSections(&sections, option, &made) != 0;
+        bool ok =
+            Pick(request, SURFTOOL_TEXT_PICK) && surftool_CollectSections(&sections, option, &made) != 0;
         if (ok && option == 1) {
             selection_Port().DeselectAll(true);
             request.minimumCount = 1;
@@ -337,7 +338,8 @@ void surftool_SkinLoop(uint8_t option) {
 }
 
 // The two-button option bar of the Skin and Revolution tools.
-void surftool_OptionBar(uint8_t* remembered, int16_t pictures[2], const uint32_t tips[2], void (*loop)(uint8_t)) {
+void surftool_OptionBar(uint8_t* remembered, int16_t pictures[2], const uint32_t tips[2],
+                        void (*loop)(uint8_t)) {
     if (*remembered > 1)
         *remembered = 0;
     DataEntryBar* bar = gDataEntryBar;

@@ -141,8 +141,9 @@ EntData* PickStop() {
 // ---- Swept3 ----
 
 int16_t RailPrompt(bool stretch) {
-    return static_cast<int16_t>(gRailStage == 0 ? SURFTOOL_TEXT_PICK : stretch ? kStretchPrompt
-                                                                               : SURFTOOL_TEXT_PICK_NEXT);
+    return static_cast<int16_t>(gRailStage == 0 ? SURFTOOL_TEXT_PICK
+                                : stretch       ? kStretchPrompt
+                                                : SURFTOOL_TEXT_PICK_NEXT);
 }
 
 int32_t g_controlSeen = -1;
@@ -434,8 +435,8 @@ int16_t surftool_TubeDiameterEdited(double diameter, int16_t live) {
         return 1;
     const std::vector<ASurfClass*> kept = surftool_LastMade();
     surftool_LastMade() = {tube};
-    surftool_ChangeLastMade(kTubeUndo, [](ASurfClass& s, double r) { s.fields.Param[0] = r; },
-                            diameter / 2.0);
+    surftool_ChangeLastMade(
+        kTubeUndo, [](ASurfClass& s, double r) { s.fields.Param[0] = r; }, diameter / 2.0);
     surftool_LastMade() = kept;
     return 1;
 }
@@ -445,11 +446,9 @@ void surftool_Tube() {
     const double values[1] = {2.0 * surftool_Defaults().tubeRadius};
     const uint8_t kinds[1] = {11};
     EditBar_SetValues(1, labels, values, kinds);
-    EditBar_Setup(
-        [](const EditBarTexts& t, const uint8_t*, int16_t, int16_t live) {
-            return surftool_TubeDiameterEdited(Read(t[0]), live);
-        },
-        false);
+    EditBar_Setup([](const EditBarTexts& t, const uint8_t*, int16_t,
+                     int16_t live) { return surftool_TubeDiameterEdited(Read(t[0]), live); },
+                  false);
     PickRequest request = CurveRequest(1, false, false, true);
     request.maximumCount = 1;
     ASurfClass* last = nullptr;

@@ -395,7 +395,8 @@ TEST_F(SurfaceTools, ASkinThroughThreeCirclesFollowsItsSections) {
         });
     });
     Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SKIN);
-    s.Wait(200).ControlDown().Wait(200).ControlUp().Wait(200).Do([&] { EXPECT_EQ(dialog_.modes.size(), 1u); });
+    s.Wait(200).ControlDown().Wait(200).ControlUp().Wait(200).Do(
+        [&] { EXPECT_EQ(dialog_.modes.size(), 1u); });
     PickAll(s, {{-2, 0, 0}, {4.5, 0, 0}, {10, 0, 0}});
     double area = 0;
     s.Wait(300).Do([&] {
@@ -419,9 +420,10 @@ TEST_F(SurfaceTools, ASkinThroughThreeCirclesFollowsItsSections) {
     s.Undo().Wait(200).Do([&] { EXPECT_TRUE(Surfaces(SURF_SKINNED).empty()); });
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> rows = Saved();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                            [](const EntityRow& r) { return r.type == ENT_ASURF && r.subType == SURF_SKINNED; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(),
+                      [](const EntityRow& r) { return r.type == ENT_ASURF && r.subType == SURF_SKINNED; }),
+        1);
 }
 
 // Two parallel lines make a ruled surface with the four skin switches on.
@@ -675,7 +677,8 @@ TEST_F(SurfaceTools, AnEdgeSectionJoinsTheModelWithTheSkinAndGoesWithItsUndo) {
             sheet = new ASurfClass();
             sheet->SetSubType(SURF_RULED);
             sheet->Flags().shown = 1;
-            sheet->fields.Param[0] = sheet->fields.Param[1] = sheet->fields.Param[2] = sheet->fields.Param[3] = 1;
+            sheet->fields.Param[0] = sheet->fields.Param[1] = sheet->fields.Param[2] =
+                sheet->fields.Param[3] = 1;
             link_Add(a, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
             link_Add(b, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
             Add(sheet);
