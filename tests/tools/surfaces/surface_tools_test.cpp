@@ -761,5 +761,42 @@ TEST_F(SurfaceTools, AGuidedSkinStoresItsGuide) {
     ASSERT_TRUE(Run(s));
 }
 
+// Swept3: a line between two rails; Control held while the rails are picked
+// stretches the profile (Option2 1); the parents are rail A, rail B, the profile.
+TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
+    for (const bool control : {false, true}) {
+        SCOPED_TRACE(control);
+        LineClass *a = nullptr, *b = nullptr, *profile = nullptr;
+        DrawingSession s = Session();
+        s.Do([&] {
+            InScene([&] {
+                a = Line({0, 2, 0}, {8, 2, 0});
+                b = Line({0, -2, 0}, {8, -2, 0});
+                profile = Line({0, -2, 0}, {0, 2, 0});
+            });
+        });
+        Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT3);
+        Pick(s, {0, 1, 0});
+        if (control)
+            s.Wait(200).ControlDown();
+        Pick(s, {4, 2, 0});
+        Pick(s, {4, -2, 0});
+        if (control)
+            s.Wait(200).ControlUp();
+        s.Wait(300).Do([&] {
+            const std::vector<ASurfClass*> sweeps = Surfaces(23);
+            ASSERT_EQ(sweeps.size(), 1u);
+            EXPECT_EQ(sweeps[0]->fields.ShortParam1, 3);
+            EXPECT_EQ(sweeps[0]->fields.ShortParam2, control ? 1 : 0);
+            EXPECT_EQ(Parent(sweeps[0], LINK_SWEEP_SURF, 1), a);
+            EXPECT_EQ(Parent(sweeps[0], LINK_SWEEP_SURF, 2), b);
+            EXPECT_EQ(Parent(sweeps[0], LINK_SWEEP_SURF, 3), profile);
+        });
+        // Each case leaves the model as it found it.
+        s.Undo().Undo().Wait(200).Do([&] { EXPECT_TRUE(Surfaces(23).empty()); });
+        ASSERT_TRUE(Run(s));
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
