@@ -1,7 +1,7 @@
 // The mesh tools' part of the program's wiring: tool 110, and the "Mesh:"
 // palette built at start-up into the mesh palette's slot (Window menu item 2).
-// Until the Surfaces palette exists, its start-up step builds the mesh
-// palette in its place; the surfaces' builder takes that call over.
+// The surfaces' builder builds the mesh palette in its place among the
+// Surfaces sub-palettes (program_surftools.cpp).
 //
 // Defaults that stay, and why: none of the mesh tools' own; the importer
 // functions' makers of texts, groups, symbols, polygons, dimension anchors
@@ -11,3 +11,5 @@
 
 void program_InstallMeshTools();
 void program_RemoveMeshTools();
+// Builds the "Mesh:" palette hidden into its slot.
+void program_BuildMeshPalette();

@@ -57,6 +57,7 @@
 #include "modeling/main/program_splittools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
+#include "modeling/main/program_surftools.h"
 #include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_text.h"
 #include "modeling/main/program_texttools.h"
@@ -108,6 +109,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallCurveTools, program_RemoveCurveTools},  // the "CrvUtls:" palette
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
+    {program_InstallSurfTools, program_RemoveSurfTools},    // the "Surfaces:" palettes and surface tools
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
     {program_InstallSweepTools, program_RemoveSweepTools},  // sweep, two-rail sweep and pipe of "SolProf:"

@@ -419,6 +419,14 @@ void Desktop::Key(const std::string& keys) {
     Xdotool({"key", "--delay", "30", keys});
 }
 
+void Desktop::KeyDown(const std::string& key) {
+    Xdotool({"keydown", key});
+}
+
+void Desktop::KeyUp(const std::string& key) {
+    Xdotool({"keyup", key});
+}
+
 void Desktop::Type(const std::string& text) {
     Xdotool({"type", "--delay", "8", text});
 }

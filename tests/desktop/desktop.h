@@ -87,6 +87,9 @@ class Desktop {
     void Press(int x, int y, int button = 1);
     void Release(int x, int y, int button = 1);
     void Key(const std::string& keys);  // xdotool key names: "Escape", "ctrl+o"
+    // A key held down (clicks meanwhile carry it, as Shift-clicks do), and let go.
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
     void Type(const std::string& text);
     // Raises a client window through the window manager (arranging the desktop, not input).
     void Raise(xcb_window_t w);

@@ -1,0 +1,60 @@
+// Wires the surface tools (see program_surftools.h).
+#include "modeling/main/program_surftools.h"
+
+#include "modeling/appstate/appsettings.h"
+#include "modeling/main/program_meshtools.h"
+#include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftools.h"
+#include "modeling/tools/tool_dispatch.h"
+
+namespace {
+
+struct Wired {
+    int16_t group;
+    int16_t item;
+    SurfTool tool;
+};
+constexpr Wired kTools[] = {
+    {SURFGROUP_PRIMS, SURFTOOL_PRIMS_PLANE, surftool_PlaneTool},
+    {SURFGROUP_SURFACE, SURF_ITEM_NET, surftool_Net},
+    {SURFGROUP_SURFACE, SURF_ITEM_RULED, surftool_Ruled},
+    {SURFGROUP_SURFACE, SURF_ITEM_SKIN, surftool_Skin},
+    {SURFGROUP_SURFACE, SURF_ITEM_NSIDED, surftool_NSided},
+    {SURFGROUP_SURFACE, SURF_ITEM_REVOLUTION, surftool_Revolution},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT1, surftool_Swept1},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT2, surftool_Swept2},
+    {SURFGROUP_SURFACE, SURF_ITEM_SWEPT3, surftool_Swept3},
+    {SURFGROUP_SURFACE, SURF_ITEM_TUBE, surftool_Tube},
+    {SURFGROUP_SURFACE, SURF_ITEM_BRANCHED, surftool_Branched},
+};
+
+void BuildSurfacesPalettes() {
+    if (!surftool_BuildSurfacesPalette() || globals == nullptr)
+        return;
+    // Built hidden: the Window menu's row shows it.
+    globals->SetPaletteShown(SURFTOOL_PALETTE_SLOT, false);
+}
+
+void RunGroup(int16_t group) {
+    surftool_RunGroup(group);
+}
+
+}  // namespace
+
+void program_InstallSurfTools() {
+    surftool_SetMeshPaletteStep(program_BuildMeshPalette);
+    palette_SetBuilder(PALETTE_STEP_SURFACES, PaletteBuilder{BuildSurfacesPalettes, {}});
+    for (int16_t group = 0; group < SURFGROUP_COUNT; ++group)
+        tool_SetEntry(TOOL_SURFACES, group, RunGroup);
+    for (const Wired& w : kTools)
+        surftool_SetTool(w.group, w.item, w.tool);
+}
+
+void program_RemoveSurfTools() {
+    for (const Wired& w : kTools)
+        surftool_SetTool(w.group, w.item, nullptr);
+    for (int16_t group = 0; group < SURFGROUP_COUNT; ++group)
+        tool_SetEntry(TOOL_SURFACES, group, {});
+    palette_SetBuilder(PALETTE_STEP_SURFACES, PaletteBuilder{});
+    surftool_SetMeshPaletteStep(nullptr);
+}

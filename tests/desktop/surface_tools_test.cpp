@@ -1,0 +1,485 @@
+// The "Surfaces:" palette and its tools on the desktop, as a user meets them:
+// Window > Surfaces shows the group under the Tools bar; each of its five
+// buttons torn off as a palette of its own shows a picture on every button.
+// Then one case per tool: curves drawn with the Tools palette by real clicks,
+// the tool's button pressed on its torn-off palette, the curves clicked; the
+// new surface (or plane) shows in the root window's pixels, is saved through
+// File > Save As and read back, and Edit > Undo takes it away again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kPrimsGroup = 0, kSurfaceGroup = 1;
+constexpr size_t kPlaneButton = 0;
+constexpr size_t kNetButton = 0, kRuledButton = 1, kSkinButton = 2, kNSidedButton = 3, kRevolutionButton = 4;
+constexpr size_t kSwept1Button = 5, kSwept2Button = 6, kSwept3Button = 7, kTubeButton = 8;
+constexpr size_t kLineButton = 1, kCircleButton = 3;
+constexpr size_t kFileMenu = 0, kEditMenu = 1, kRenderMenu = 10;
+constexpr size_t kSaveAsRow = 4, kSmoothShadedRow = 3;
+constexpr size_t kSurfacesRow = 2;
+constexpr int kSavedSurface = 15, kSavedPlane = 2;
+
+struct Grid {
+    std::vector<int> xs, ys;
+    size_t column = 0, row = 0;
+
+    bool Found() const { return xs.size() >= 12 && ys.size() >= 9; }
+    int X(int i) const { return xs.at(static_cast<size_t>(static_cast<int>(column) + i)); }
+    int Y(int j) const { return ys.at(static_cast<size_t>(static_cast<int>(row) - j)); }
+    int Cell() const { return (xs.back() - xs.front()) / static_cast<int>(xs.size() - 1); }
+};
+
+bool IsMajorLine(QRgb p) {
+    return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 100 && qRed(p) <= 160;
+}
+
+bool IsInk(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10 < 100;
+}
+
+std::vector<int> LinesAcross(const QImage& picture, const Rect& band, bool vertical) {
+    std::vector<int> hits;
+    const int along = vertical ? band.w : band.h, across = vertical ? band.h : band.w;
+    for (int a = 0; a < along; ++a) {
+        int grey = 0, ink = 0;
+        for (int b = 0; b < across; ++b) {
+            const int x = vertical ? band.x + a : band.x + b, y = vertical ? band.y + b : band.y + a;
+            const QRgb p = picture.pixel(x, y);
+            grey += IsMajorLine(p) ? 1 : 0;
+            ink += IsInk(p) ? 1 : 0;
+        }
+        if ((grey + ink) * 10 >= across * 9 && grey * 10 >= across * 4)
+            hits.push_back(vertical ? band.x + a : band.y + a);
+    }
+    std::vector<int> lines;
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i;
+        while (j + 1 < hits.size() && hits[j + 1] == hits[j] + 1)
+            ++j;
+        lines.push_back((hits[i] + hits[j]) / 2);
+        i = j + 1;
+    }
+    return lines;
+}
+
+size_t Nearest(const std::vector<int>& lines, int at) {
+    size_t best = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (std::abs(lines[i] - at) < std::abs(lines[best] - at))
+            best = i;
+    return best;
+}
+
+class SurfaceToolsDesktop : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames() {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                names.push_back(w.name);
+        return names;
+    }
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest = 1,
+                                QImage* picture = nullptr) {
+        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                const QImage shot = desktop_->Capture(palette->rect);
+                cells = PaletteCells(shot);
+                if (picture != nullptr)
+                    *picture = shot;
+                return cells.size() >= fewest;
+            },
+            5000);
+        return cells;
+    }
+    Rect PromptStrip() {
+        const WindowInfo frame = Frame();
+        return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
+    }
+    void Begin() {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        grid_ = FindGrid();
+        ASSERT_TRUE(grid_.Found()) << "no grid found in the drawing";
+        selectPrompt_ = desktop_->Capture(PromptStrip());
+    }
+    // A palette's button pressed until its tool's prompt shows.
+    void Press(const std::string& name, size_t button, size_t fewest) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            WindowInfo palette;
+            const std::vector<Rect> cells = ButtonsOf(name, &palette, fewest);
+            ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
+            Park();
+            desktop_->Settle(1500);
+            const Rect strip = PromptStrip();
+            const QImage before = desktop_->Capture(strip);
+            desktop_->Click(palette.rect.x + cells[button].CentreX(),
+                            palette.rect.y + cells[button].CentreY());
+            Park();
+            auto started = [&] {
+                const QImage now = desktop_->Capture(strip);
+                return now != before && now != selectPrompt_;
+            };
+            if (WaitUntil(started, 4000) && (desktop_->Settle(1500), started()))
+                return;
+            if (desktop_->Capture(strip) != selectPrompt_)
+                return;
+        }
+        desktop_->Settle(1500);
+    }
+    // Window > Surfaces until the group shows.
+    bool ShowSurfaces() {
+        for (int click = 0; click < 2; ++click) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            if (menu.id == XCB_WINDOW_NONE)
+                return false;
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (rows.size() <= kSurfacesRow)
+                return false;
+            desktop_->Click(rows[kSurfacesRow].rect.x + 40, rows[kSurfacesRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            if (WaitUntil([&] { return desktop_->FindWindow("Surfaces", false, &group_); }, 5000))
+                return true;
+        }
+        return desktop_->FindWindow("Surfaces", false, &group_);
+    }
+    // A group button held until its sub-palette shows and dragged off; its name.
+    std::string TearOff(size_t item, int x, int y) {
+        const std::vector<std::string> before = PaletteNames();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5);
+            if (cells.size() <= item)
+                return "";
+            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
+                               x, y);
+            WaitUntil(
+                [&] {
+                    for (const std::string& name : PaletteNames())
+                        if (std::find(before.begin(), before.end(), name) == before.end()) {
+                            torn = name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
+    }
+    // The Surface palette (or another group) torn off and one of its buttons pressed.
+    void StartTool(size_t group, size_t button, size_t fewest) {
+        ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+        const std::string palette = TearOff(group, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+        ASSERT_FALSE(palette.empty()) << "group " << group << " did not come off as a palette";
+        ASSERT_NO_FATAL_FAILURE(Press(palette, button, fewest));
+    }
+    Grid FindGrid() {
+        const WindowInfo frame = Frame();
+        const QImage shot = Still();
+        Grid grid;
+        grid.xs = LinesAcross(shot, {frame.rect.x + 120, frame.rect.CentreY() - 150, frame.rect.w - 300, 300},
+                              true);
+        grid.ys = LinesAcross(shot, {frame.rect.CentreX() - 250, frame.rect.y + 100, 500, frame.rect.h - 230},
+                              false);
+        if (grid.Found()) {
+            grid.column = Nearest(grid.xs, frame.rect.CentreX() - 200);
+            grid.row = Nearest(grid.ys, frame.rect.CentreY());
+        }
+        return grid;
+    }
+    void ClickAt(int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(700);
+        desktop_->Click(x, y);
+        desktop_->Settle(1000);
+    }
+    void ClickAtGrid(int i, int j, int dx = 0, int dy = 0) { ClickAt(grid_.X(i) + dx, grid_.Y(j) - dy); }
+    // Clicks with Shift held, then a click on nothing ends the pick.
+    void PickAll(const std::vector<std::pair<int, int>>& at, int dx = 0, int dy = 0) {
+        desktop_->KeyDown("Shift_L");
+        for (const auto& [i, j] : at)
+            ClickAtGrid(i, j, dx, dy);
+        desktop_->KeyUp("Shift_L");
+        desktop_->Settle(500);
+        ClickAtGrid(-5, -4, grid_.Cell() / 3, grid_.Cell() / 3);
+    }
+    // A line between two grid crossings, drawn with the Tools palette's Line tool.
+    void DrawLine(int i0, int j0, int i1, int j1) {
+        ASSERT_NO_FATAL_FAILURE(Press("Tools", kLineButton, kCircleButton + 1));
+        ClickAtGrid(i0, j0);
+        desktop_->Move((grid_.X(i0) + grid_.X(i1)) / 2, (grid_.Y(j0) + grid_.Y(j1)) / 2);
+        desktop_->Settle(700);
+        ClickAtGrid(i1, j1);
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+    }
+    void ChooseRow(size_t title, size_t row) {
+        const WindowInfo menu = OpenMenu(title);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "menu " << title << " did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), row) << "menu " << title;
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+    }
+    std::vector<SavedEntity> SaveAndReadBack(const std::string& name) {
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        const std::string path = Scratch() + "/" + name + ".tx";
+        std::vector<SavedEntity> saved;
+        if (!SaveAs(path)) {
+            ADD_FAILURE() << "File > Save As saved nothing";
+            return saved;
+        }
+        std::string why;
+        EXPECT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &why)) << why;
+        return saved;
+    }
+    static size_t CountOf(const std::vector<SavedEntity>& saved, int type, int subType) {
+        return static_cast<size_t>(std::count_if(saved.begin(), saved.end(), [&](const SavedEntity& e) {
+            return e.type == type && (subType < 0 || e.subType == subType) && !e.hidden;
+        }));
+    }
+    // The pixels in the rectangle change when the surface comes, and go back with Edit > Undo.
+    void ExpectShownThenUndone(const QImage& before, const Rect& where, const std::string& name, int type,
+                               int subType) {
+        desktop_->Settle(1500);
+        const QImage made = Still();
+        KeepPicture(made, "surftools-" + name + ".png");
+        const int shown = DifferingPixels(before, made, where);
+        EXPECT_GT(shown, 30) << "the " << name << " does not show";
+        const std::vector<SavedEntity> saved = SaveAndReadBack(name);
+        EXPECT_EQ(CountOf(saved, type, subType), 1u) << Describe(saved);
+        ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+        const QImage undone = Still();
+        KeepPicture(undone, "surftools-" + name + "-undone.png");
+        // The pointer's snap mark may still show there; the surface's own lines are gone.
+        EXPECT_LT(DifferingPixels(before, undone, where), shown / 3) << "the " << name << " still shows";
+        const std::vector<SavedEntity> after = SaveAndReadBack(name + "-undone");
+        EXPECT_EQ(CountOf(after, type, subType), 0u) << Describe(after);
+        EXPECT_TRUE(program_->Running()) << "the program ended";
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+    }
+    Rect Around(int i0, int j0, int i1, int j1) {
+        const int x0 = std::min(grid_.X(i0), grid_.X(i1)), x1 = std::max(grid_.X(i0), grid_.X(i1));
+        const int y0 = std::min(grid_.Y(j0), grid_.Y(j1)), y1 = std::max(grid_.Y(j0), grid_.Y(j1));
+        return {x0 - 4, y0 - 4, x1 - x0 + 9, y1 - y0 + 9};
+    }
+
+    WindowInfo group_;
+    Grid grid_;
+    QImage selectPrompt_;
+};
+
+// Window > Surfaces, then each group button torn off: every palette has its
+// title, a painted face and a picture on each button.
+TEST_F(SurfaceToolsDesktop, EverySurfacesGroupTearsOffWithItsPictures) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    QImage picture;
+    const std::vector<Rect> groups = ButtonsOf("Surfaces", &group_, 5, &picture);
+    ASSERT_EQ(groups.size(), 5u);
+    for (const Rect& cell : groups)
+        EXPECT_TRUE(CellHasPicture(picture, cell));
+    struct Group {
+        const char* title;
+        size_t buttons;
+    };
+    constexpr Group kGroups[] = {{"Surface Prims", 1},
+                                 {"Surface", 9},
+                                 {"Surface Features", 5},
+                                 {"Surface Utils", 8},
+                                 {"Surface Local", 5}};
+    const WindowInfo frame = Frame();
+    for (size_t g = 0; g < std::size(kGroups); ++g) {
+        SCOPED_TRACE(kGroups[g].title);
+        const std::string torn =
+            TearOff(g, frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
+        ASSERT_EQ(torn, kGroups[g].title);
+        Park();
+        desktop_->Settle(1500);
+        WindowInfo palette;
+        QImage shot;
+        const std::vector<Rect> tools = ButtonsOf(torn, &palette, kGroups[g].buttons, &shot);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(UnpaintedWhy(shot), "");
+        EXPECT_EQ(tools.size(), kGroups[g].buttons);
+        for (size_t i = 0; i < tools.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(shot, tools[i])) << "button " << i << " shows no picture";
+        if (HasFailure())
+            KeepPicture(desktop_->Capture(), "surftools-group-" + std::to_string(g) + ".png");
+    }
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The Plane tool of "Surface Prims": a click makes a plane there.
+TEST_F(SurfaceToolsDesktop, ThePlaneToolPlacesAPlaneWhereTheUserClicks) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kPrimsGroup, kPlaneButton, 1));
+    ClickAtGrid(1, 1);
+    desktop_->Key("Escape");
+    ExpectShownThenUndone(before, Around(0, 0, 2, 2), "plane", kSavedPlane, -1);
+}
+
+// Two lines skinned: the sheet's end edges join the lines' ends.
+TEST_F(SurfaceToolsDesktop, TwoLinesSkinnedShowTheSheet) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSkinButton, 9));
+    PickAll({{0, 1}, {1, -1}}, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(-3, 1, -3, -1), "skin", kSavedSurface, 13);
+}
+
+// Two lines joined by a ruled surface.
+TEST_F(SurfaceToolsDesktop, TwoLinesMakeARuledSheet) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
+    PickAll({{0, 1}, {1, -1}}, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "ruled", kSavedSurface, 11);
+}
+
+// A line turned a full turn about two clicked points: the cylinder's far
+// side shows mirrored across the axis.
+TEST_F(SurfaceToolsDesktop, ALineRevolvedAboutTwoPointsShowsTheCylinder) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(2, -2, 2, 2));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRevolutionButton, 9));
+    ClickAtGrid(2, 0, 0, grid_.Cell() / 3);
+    ClickAtGrid(0, -3);
+    ClickAtGrid(0, 3);
+    ExpectShownThenUndone(before, Around(-2, -2, -2, 2), "revolution", kSavedSurface, 12);
+}
+
+// Four lines of a square covered by NSided; shaded, the cover fills it.
+TEST_F(SurfaceToolsDesktop, FourLinesCoveredByNSidedFillTheSquareShaded) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 0, 3, 0));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 0, 3, 3));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 3, 0, 3));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 3, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNSidedButton, 9));
+    const int third = grid_.Cell() / 3;
+    // Along each side, a third of a cell off the grid's crossings.
+    desktop_->KeyDown("Shift_L");
+    ClickAtGrid(1, 0, third, 0);
+    ClickAtGrid(3, 1, 0, third);
+    ClickAtGrid(2, 3, third, 0);
+    ClickAtGrid(0, 2, 0, third);
+    desktop_->KeyUp("Shift_L");
+    desktop_->Settle(500);
+    ClickAtGrid(-5, -4, third, third);
+    ExpectShownThenUndone(before, {grid_.X(1), grid_.Y(2), grid_.X(2) - grid_.X(1), grid_.Y(1) - grid_.Y(2)},
+                          "nsided", kSavedSurface, 14);
+}
+
+// A net of two lines each way; shaded, the sheet fills between them.
+TEST_F(SurfaceToolsDesktop, ANetOfTwoFamiliesFillsShaded) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 0, 3, 0));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 3, 3, 3));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 0, 0, 3));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 0, 3, 3));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNetButton, 9));
+    const int third = grid_.Cell() / 3;
+    PickAll({{1, 0}, {1, 3}}, third, 0);
+    PickAll({{0, 1}, {3, 1}}, 0, third);
+    ExpectShownThenUndone(before, {grid_.X(1), grid_.Y(2), grid_.X(2) - grid_.X(1), grid_.Y(1) - grid_.Y(2)},
+                          "net", kSavedSurface, 251);
+}
+
+// Swept1: a line swept along two clicked points; its far end shows.
+TEST_F(SurfaceToolsDesktop, ALineSweptAlongTwoPointsShowsItsEnds) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept1Button, 9));
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(-5, 0);
+    ClickAtGrid(-5, -2);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "swept1", kSavedSurface, 28);
+}
+
+// Swept2: a line swept along a line at right angles to it.
+TEST_F(SurfaceToolsDesktop, ALineSweptAlongAPathShowsItsFarEnd) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, -3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept2Button, 9));
+    ClickAtGrid(-3, 0, 0, grid_.Cell() / 3);
+    ClickAtGrid(0, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, 0), "swept2", kSavedSurface, 21);
+}
+
+// Swept3: a line between two rails swept along them.
+TEST_F(SurfaceToolsDesktop, ALineSweptBetweenTwoRailsShowsItsFarEnd) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, -3, 1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSwept3Button, 9));
+    ClickAtGrid(-3, 0, 0, grid_.Cell() / 3);
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(0, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "swept3", kSavedSurface, 23);
+}
+
+// Tube: a diameter typed first, then a circle picked: the tube's outer
+// wall shows outside the circle.
+TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(Press("Tools", kCircleButton, kCircleButton + 1));
+    ClickAtGrid(0, 0);
+    desktop_->Move(grid_.X(0) + grid_.Cell() / 2, grid_.Y(0));
+    desktop_->Settle(700);
+    ClickAtGrid(2, 0);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kTubeButton, 9));
+    desktop_->Move(grid_.X(-4), grid_.Y(-4));
+    desktop_->Settle(700);
+    desktop_->Type("1");
+    desktop_->Key("Return");
+    desktop_->Settle(1500);
+    ClickAtGrid(2, 0);
+    const int c = grid_.Cell();
+    ExpectShownThenUndone(before, {grid_.X(2) + c / 6, grid_.Y(0) - c, c / 2, 2 * c}, "tube", kSavedSurface,
+                          20);
+}
+
+}  // namespace
+}  // namespace torvex::desktop
