@@ -3,18 +3,24 @@
 // builds them, the metric and view defaults, the plane methods, the checks
 // of picked sections, and the section tools chosen on the palettes with
 // their curves clicked in a fixed top view, values typed, Undo and Save As;
-// the surfaces read back from the saved document.
+// the surfaces read back from the saved compact document and rebuilt there,
+// the branched skin, the full palette table and the Plane method kept across
+// a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/nativetag.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -25,6 +31,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_table.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
@@ -796,6 +803,269 @@ TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
         s.Undo().Undo().Wait(200).Do([&] { EXPECT_TRUE(Surfaces(23).empty()); });
         ASSERT_TRUE(Run(s));
     }
+}
+
+// ---- reopened compact ----
+
+// The surface leaves its body out of a compact file: its parents rebuild it.
+bool SavedWithoutBody(const ASurfClass* surface) {
+    return !surface->NeedsBodyInFile(FILE_GetSaveVersion());
+}
+
+// Reads the saved document back: the one surface of the kind there comes
+// back with a body rebuilt from its parents that passes the kernel's check.
+void ExpectRebuiltOnReopen(const std::string& path, int subType) {
+    int reopened = 0;
+    ASSERT_TRUE(ForEachSavedEntity(path, [&](EntData* entity, const SavedIndex&) {
+        if (entity->Type() != ENT_ASURF || entity->IsSubType() != subType)
+            return;
+        ++reopened;
+        auto* surface = static_cast<ASurfClass*>(entity);
+        if (!surface->body)
+            surface->Update();
+        ASSERT_TRUE(surface->body);
+        EXPECT_EQ(GEI_IsBodyValid(surface), 1);
+        EXPECT_GT(Area(surface), 0);
+    }));
+    EXPECT_EQ(reopened, 1);
+}
+
+struct JournalCase {
+    const char* name;
+    int16_t item;
+    int subType;
+    std::function<void()> scene;
+    std::function<void(DrawingSession&)> picks;
+};
+
+// The journals of the section tools above, each ending in Save As.
+const JournalCase kJournals[] = {
+    {"Skin", SURF_ITEM_SKIN, SURF_SKINNED,
+     [] {
+         Circle({0, 0, 0}, 2);
+         Circle({6, 0, 3}, 1.5);
+         Circle({12, 0, 6}, 2);
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).ShiftDown();
+         for (const Pt3D& p : {Pt3D{-2, 0, 0}, Pt3D{4.5, 0, 0}, Pt3D{10, 0, 0}})
+             s.Wait(500).Click(p);
+         s.ShiftUp().Wait(500).Click({-30, -20, 0});
+     }},
+    {"Ruled", SURF_ITEM_RULED, SURF_RULED,
+     [] {
+         Line({0, 0, 0}, {6, 0, 0});
+         Line({0, 4, 0}, {6, 4, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).ShiftDown().Wait(500).Click({3, 4, 0}).Wait(500).Click({3, 0, 0});
+         s.ShiftUp().Wait(500).Click({-30, -20, 0});
+     }},
+    {"Revolution", SURF_ITEM_REVOLUTION, SURF_REVOLVED,
+     [] {
+         Line({2, 0, 0}, {2, 5, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).Click({2, 2, 0}).Wait(500).Click({0, 0, 0}).Wait(500).Click({0, 5, 0});
+     }},
+    {"NSided", SURF_ITEM_NSIDED, SURF_COVER,
+     [] {
+         Line({0, 0, 0}, {4, 0, 0});
+         Line({4, 0, 0}, {4, 4, 0});
+         Line({4, 4, 0}, {0, 4, 0});
+         Line({0, 4, 0}, {0, 0, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).ShiftDown();
+         for (const Pt3D& p : {Pt3D{2, 0, 0}, Pt3D{4, 2, 0}, Pt3D{2, 4, 0}, Pt3D{0, 2, 0}})
+             s.Wait(500).Click(p);
+         s.ShiftUp().Wait(500).Click({-30, -20, 0});
+     }},
+    {"Net", SURF_ITEM_NET, SURF_NET,
+     [] {
+         for (int i = 0; i < 3; ++i)
+             Line({0, 2.0 * i, 0}, {6, 2.0 * i, 0});
+         for (int i = 0; i < 2; ++i)
+             Line({6.0 * i, 0, 0}, {6.0 * i, 4, 0});
+     },
+     [](DrawingSession& s) {
+         for (const std::vector<Pt3D>& family :
+              {std::vector<Pt3D>{{3, 0, 0}, {3, 2, 0}, {3, 4, 0}}, std::vector<Pt3D>{{0, 1, 0}, {6, 3, 0}}}) {
+             s.Wait(500).ShiftDown();
+             for (const Pt3D& p : family)
+                 s.Wait(500).Click(p);
+             s.ShiftUp().Wait(500).Click({-30, -20, 0});
+         }
+     }},
+    {"Swept1", SURF_ITEM_SWEPT1, 28,
+     [] {
+         Line({0, 0, 0}, {6, 0, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).Click({3, 0, 0}).Wait(500).Click({-5, 0, 0}).Wait(500).Click({-5, 4, 0});
+     }},
+    {"Swept2", SURF_ITEM_SWEPT2, SURF_SWEPT,
+     [] {
+         gLastStyleSelect = 1;
+         gLastTermSelect = 1;
+         Circle({0, 0, 0}, 1);
+         Line({0, 0, 0}, {0, 8, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).Click({-1, 0, 0}).Wait(500).Click({0, 5, 0});
+     }},
+    {"Swept3", SURF_ITEM_SWEPT3, 23,
+     [] {
+         Line({0, 2, 0}, {8, 2, 0});
+         Line({0, -2, 0}, {8, -2, 0});
+         Line({0, -2, 0}, {0, 2, 0});
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).Click({0, 1, 0}).Wait(500).Click({4, 2, 0}).Wait(500).Click({4, -2, 0});
+     }},
+    {"Tube", SURF_ITEM_TUBE, SURF_TUBE,
+     [] {
+         surftool_Defaults().tubeRadius = 0.5;
+         Circle({0, 0, 0}, 5);
+     },
+     [](DrawingSession& s) {
+         s.Wait(500).Click({5, 0, 0});
+     }},
+};
+
+void PrintTo(const JournalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SurfaceReopen : public SurfaceTools, public testing::WithParamInterface<JournalCase> {};
+
+TEST_P(SurfaceReopen, TheSavedSurfaceIsRebuiltFromACompactFileAndIsValid) {
+    const JournalCase& c = GetParam();
+    size_t made = 0;
+    DrawingSession s = Session();
+    s.Do([&] { InScene(c.scene); });
+    Choose(s, SURFGROUP_SURFACE, c.item);
+    c.picks(s);
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> surfaces = Surfaces(c.subType);
+        made = surfaces.size();
+        for (const ASurfClass* surface : surfaces)
+            EXPECT_TRUE(SavedWithoutBody(surface));
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(made, 1u);
+    ExpectRebuiltOnReopen(savedPath_, c.subType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, SurfaceReopen, testing::ValuesIn(kJournals),
+                         [](const testing::TestParamInfo<JournalCase>& row) { return row.param.name; });
+
+// The branched skin (the Surface loop's index 9, on no palette item) run from
+// the Ruled item for the case: a trunk of two circles and two branches of
+// one circle each; the counts, the parents in pick order, one Undo, and the
+// skin rebuilt from the compact file.
+TEST_F(SurfaceTools, ABranchedSkinStoresItsTrunkAndBranchCounts) {
+    const SurfTool ruled = surftool_Tool(SURFGROUP_SURFACE, SURF_ITEM_RULED);
+    surftool_SetTool(SURFGROUP_SURFACE, SURF_ITEM_RULED, surftool_Branched);
+    std::vector<CircleClass*> circles;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            circles.push_back(Circle({0, 0, 0}, 2));
+            circles.push_back(Circle({0, 6, 4}, 2));
+            circles.push_back(Circle({-4, 12, 8}, 1));
+            circles.push_back(Circle({4, 12, 8}, 1));
+        });
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_RULED);
+    PickAll(s, {{-2, 0, 0}, {-2, 6, 0}});
+    PickAll(s, {{-5, 12, 0}});
+    PickAll(s, {{5, 12, 0}});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> skins = Surfaces(SURF_BRANCHED);
+        ASSERT_EQ(skins.size(), 1u);
+        const ASurfFields& f = skins[0]->fields;
+        EXPECT_EQ(f.ShortParam1, 2) << "trunk sections";
+        EXPECT_EQ(f.ShortParam2, 2) << "branches";
+        EXPECT_EQ(f.Param[0], 1.0);
+        EXPECT_EQ(f.Param[1], 1.0);
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(Parent(skins[0], LINK_BRANCHED_SURF, n), circles[static_cast<size_t>(n - 1)]) << n;
+        EXPECT_EQ(GEI_IsBodyValid(skins[0]), 1);
+        EXPECT_TRUE(SavedWithoutBody(skins[0]));
+        EXPECT_EQ(UndoNames().size(), 2u);
+    });
+    s.SaveAs();
+    s.Undo().Wait(200).Do([&] { EXPECT_TRUE(Surfaces(SURF_BRANCHED).empty()); });
+    const bool ran = Run(s);
+    surftool_SetTool(SURFGROUP_SURFACE, SURF_ITEM_RULED, ruled);
+    ASSERT_TRUE(ran);
+    ExpectRebuiltOnReopen(savedPath_, SURF_BRANCHED);
+}
+
+// ---- the palette table and the remembered method ----
+
+// The start-up palettes and test palettes fill the table; the next one is
+// refused with "Popup Array FULL!" and leaves no window; the Surfaces
+// palettes still answer.
+TEST_F(SurfaceTools, ThePaletteAfterAFullTableIsRefused) {
+    auto used = [] {
+        int n = 0;
+        for (int i = 0; i < POPUP_TABLE_SIZE; ++i)
+            n += popup_Slot(i) != nullptr ? 1 : 0;
+        return n;
+    };
+    auto palette = [](int16_t id) {
+        auto p = std::make_unique<PopUpClass>(POPUP_VERTICAL, POPUP_PICTURES, 0, 1, 50, 50);
+        p->SetButtonSize(0, 30, 24);
+        p->AddCustomItem(PopupCustomItem{});
+        p->SetMenuId(id);
+        return p;
+    };
+    struct Opened {
+        std::vector<std::unique_ptr<PopUpClass>> list;
+        ~Opened() {
+            for (auto& p : list)
+                p->Close();
+        }
+    } opened;
+    ASSERT_LT(used(), POPUP_TABLE_SIZE);
+    for (int16_t id = 700; used() < POPUP_TABLE_SIZE; ++id) {
+        opened.list.push_back(palette(id));
+        ASSERT_EQ(opened.list.back()->Open(0), 1);
+    }
+    EXPECT_TRUE(g_messages.empty());
+    std::unique_ptr<PopUpClass> extra = palette(799);
+    EXPECT_EQ(extra->Open(0), 0);
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Popup Array FULL!"});
+    EXPECT_EQ(extra->GetWindowId(), 0);
+    EXPECT_FALSE(popup_FindById(799, nullptr));
+    EXPECT_NE(surftool_Palette(SURFTOOL_GROUP_ID), nullptr);
+    EXPECT_NE(surftool_Palette(SURFTOOL_SURF_ID), nullptr);
+}
+
+// The Plane tool's method is saved with the remembered options, back to its
+// default for a new run, read back on the next start; the tool then makes
+// its plane with the method read back (2: normal to Y).
+TEST_F(SurfaceTools, ThePlaneMethodSurvivesARestart) {
+    ASSERT_EQ(toolopt_FilePath().rfind(dir_.path().string(), 0), 0u) << "the options file is the test's";
+    gPlaneOption = 2;
+    toolopt_Save();
+    toolopt_SetDefaults();
+    EXPECT_EQ(gPlaneOption, 1);
+    toolopt_Load();
+    EXPECT_EQ(gPlaneOption, 2);
+    DrawingSession s = Session();
+    Choose(s, SURFGROUP_PRIMS, SURFTOOL_PRIMS_PLANE);
+    Pick(s, {2, 3, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<SurfClass*> planes = Planes();
+        ASSERT_EQ(planes.size(), 1u);
+        EXPECT_TRUE(Near(planes[0]->fields.normal, {0, 1, 0}));
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(gPlaneOption, 2);
 }
 
 }  // namespace
