@@ -14,6 +14,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/main/program_constraints.h"
+#include "tests/files/doc_roundtrip.h"
 #include "tests/files/doc_test_support.h"
 
 namespace torvex::test {
@@ -74,6 +75,14 @@ TEST_F(ProgramEquations, AnOpenReplacesTheEquationsAndAMergeMovesTheirOwners) {
         const int32_t opened = document->model->HeadEntity()->GetId();
         EXPECT_EQ(List().At(0)->owner, opened);
         EXPECT_EQ(List().At(2)->owner, 999);
+        // Saved again, the opened document gives the same file, and opens to the same list.
+        const std::string again = type == FILETYPE_NATIVE ? "again.tx" : "again.asc";
+        ASSERT_EQ(DOC_SaveNative(Spec(again), type, DOC_SAVE), 1);
+        EXPECT_EQ(SlurpFile(dir.file(again)), SlurpFile(dir.file(name)));
+        ASSERT_EQ(DOC_ImportNative(Spec(again), type, DOC_READ_OPEN), 1);
+        ASSERT_EQ(List().Size(), 3u);
+        EXPECT_EQ(List().At(1)->Expression(), "2*D1 + 3");
+        EXPECT_EQ(List().At(0)->owner, document->model->HeadEntity()->GetId());
 
         // A merge of the same file: its line gets a new id, and so do its equations' owners.
         ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_MERGE), 1);
