@@ -63,6 +63,19 @@ bool ReadDivisor(DcmReader& r, double* m) {
     return true;
 }
 
+// Adds coefficient × name, divided by the divisor when "/" follows.
+bool AddTermOverDivisor(DcmReader& r, double coefficient, const std::string& name) {
+    if (r.token == DCM_TOK_DIVIDE) {
+        dcm_ScanToken(r);
+        double m = 0;
+        if (!ReadDivisor(r, &m))
+            return false;
+        coefficient /= m;
+    }
+    AddTerm(r, coefficient, name);
+    return true;
+}
+
 bool ReadLinearTerm(DcmReader& r, bool later) {
     double c = -1.0;
     if (r.token == DCM_TOK_PLUS) {
@@ -87,16 +100,7 @@ bool ReadLinearTerm(DcmReader& r, bool later) {
                 return false;
             const std::string x = r.name;
             dcm_ScanToken(r);
-            if (r.token == DCM_TOK_DIVIDE) {
-                dcm_ScanToken(r);
-                double m = 0;
-                if (!ReadDivisor(r, &m))
-                    return false;
-                AddTerm(r, c * n / m, x);
-                return true;
-            }
-            AddTerm(r, c * n, x);
-            return true;
+            return AddTermOverDivisor(r, c * n, x);
         }
         if (r.token == DCM_TOK_DIVIDE) {
             dcm_ScanToken(r);
@@ -126,27 +130,9 @@ bool ReadLinearTerm(DcmReader& r, bool later) {
                 return false;
             const double n = r.number;
             dcm_ScanToken(r);
-            if (r.token == DCM_TOK_DIVIDE) {
-                dcm_ScanToken(r);
-                double m = 0;
-                if (!ReadDivisor(r, &m))
-                    return false;
-                AddTerm(r, c * n / m, x);
-                return true;
-            }
-            AddTerm(r, c * n, x);
-            return true;
+            return AddTermOverDivisor(r, c * n, x);
         }
-        if (r.token == DCM_TOK_DIVIDE) {
-            dcm_ScanToken(r);
-            double m = 0;
-            if (!ReadDivisor(r, &m))
-                return false;
-            AddTerm(r, c / m, x);
-            return true;
-        }
-        AddTerm(r, c, x);
-        return true;
+        return AddTermOverDivisor(r, c, x);
     }
     return false;
 }
