@@ -40,10 +40,6 @@ Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
 
-Pt3D P(const DimenClass& d, int i) {
-    return i < d.NumDefPts() ? d.RefPts(i) : Pt3D(0, 0, 0);
-}
-
 // v turned about the unit axis by degrees (counter-clockwise seen from its tip).
 Pt3D Turn(const Pt3D& v, const Pt3D& axis, double degrees) {
     const double a = degrees * kPi / 180.0;
@@ -140,10 +136,10 @@ void CompletePoints(DimenClass& d) {
     Pt3D rays[4];
     const double value = angdim_MeasuredValue(d, rays);
     const Pt3D g = Unit(rays[1] - V);
-    const double m = std::fmax((P(d, 1) - V).Length(), (P(d, 3) - V).Length());
+    const double m = std::fmax((dim_Point(d, 1) - V).Length(), (dim_Point(d, 3) - V).Length());
     const Pt3D s = g * (m + d.Style.ExtensionGap + d.Style.FirstOffset);
     const Pt3D P4 = V + Turn(s, SweepAxis(d, V, rays[1], rays[3]), value / 2);
-    const Pt3D pts[6] = {P(d, 0), P(d, 1), P(d, 2), P(d, 3), P4, P4};
+    const Pt3D pts[6] = {dim_Point(d, 0), dim_Point(d, 1), dim_Point(d, 2), dim_Point(d, 3), P4, P4};
     d.AssignPts(pts, 6);
 }
 
@@ -191,18 +187,20 @@ void LayoutText(DimenClass& d, double previousAngle);
 bool angdim_Vertex(const DimenClass& d, Pt3D* vertex) {
     if (d.NumDefPts() < 4)
         return false;
-    return Meet(P(d, 0), P(d, 1), P(d, 2), P(d, 3), d.Style.PlaneNormal, vertex);
+    return Meet(dim_Point(d, 0), dim_Point(d, 1), dim_Point(d, 2), dim_Point(d, 3), d.Style.PlaneNormal,
+                vertex);
 }
 
 double angdim_MeasuredValue(const DimenClass& d, Pt3D* points) {
     Pt3D V;
     if (d.NumDefPts() <= 3 || !angdim_Vertex(d, &V))
         return 0.0;
-    const Pt3D R1 = RayEnd(P(d, 0), P(d, 1), V), R3 = RayEnd(P(d, 2), P(d, 3), V);
+    const Pt3D R1 = RayEnd(dim_Point(d, 0), dim_Point(d, 1), V),
+               R3 = RayEnd(dim_Point(d, 2), dim_Point(d, 3), V);
     if (points != nullptr) {
-        points[0] = P(d, 0);
+        points[0] = dim_Point(d, 0);
         points[1] = R1;
-        points[2] = P(d, 2);
+        points[2] = dim_Point(d, 2);
         points[3] = R3;
     }
     const double a = GEOM_AngleAbout(R1, V, R3, Axis(d));
@@ -218,7 +216,7 @@ int angdim_ChooseQuadrant(DimenClass& d, EntData* first, EntData* second, const 
         if (d.NumDefPts() < 4)
             return 0;
         for (int i = 0; i < 4; ++i)
-            out[i] = P(d, i);
+            out[i] = dim_Point(d, i);
     }
     const Pt3D N = Unit(d.Style.PlaneNormal);
     for (int i = 1; i < 4; ++i)
@@ -273,15 +271,15 @@ int angdim_Regenerate(DimenClass& d, bool full) {
         EntData* second = Parent(d, 2);
         if (first != nullptr && second != nullptr && d.NumDefPts() > 4) {
             Pt3D lines[4];
-            if (angdim_ChooseQuadrant(d, first, second, P(d, 5), lines, 1) != 0)
+            if (angdim_ChooseQuadrant(d, first, second, dim_Point(d, 5), lines, 1) != 0)
                 for (int i = 0; i < 4; ++i)
                     d.SetPts(i, lines[i].x, lines[i].y, lines[i].z);
         }
         if (d.HasPoints()) {
-            const Pt3D N = Unit(d.Style.PlaneNormal), base = P(d, 0);
+            const Pt3D N = Unit(d.Style.PlaneNormal), base = dim_Point(d, 0);
             for (int i = 1; i < d.NumDefPts(); ++i) {
                 Pt3D on;
-                Pt3D_ProjectOnPlane(&on, P(d, i), N, base);
+                Pt3D_ProjectOnPlane(&on, dim_Point(d, i), N, base);
                 d.SetPts(i, on.x, on.y, on.z);
             }
         }
@@ -312,7 +310,7 @@ void LayoutText(DimenClass& d, double previousAngle) {
     TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
     if (main == nullptr || d.NumDefPts() < 5)
         return;
-    const Pt3D P4 = P(d, 4);
+    const Pt3D P4 = dim_Point(d, 4);
     const uint8_t placement = d.Style.TextPlacement;
     const bool alongArc = placement == DIM_PLACE_OVER || placement == DIM_PLACE_UNDER;
     Pt3D V;
@@ -376,7 +374,7 @@ int angdim_Tessellate(DimenClass& d) {
     const Pt3D R1 = rays[1], R3 = rays[3];
     const int n = value <= 90.0 ? 30 : ANGDIM_MAX_ARC_POINTS;
     const Pt3D a = SweepAxis(d, V, R1, R3);
-    const Pt3D P4 = P(d, 4);
+    const Pt3D P4 = dim_Point(d, 4);
     const double R = (P4 - V).Length();
     std::array<Pt3D, 2 * ANGDIM_MAX_ARC_POINTS> points;
     auto arc = [&](int at, const Pt3D& from, const Pt3D& axis, double sweep) {
@@ -400,9 +398,9 @@ int angdim_Tessellate(DimenClass& d) {
     d.LayoutPts[4] = Pt3D(n, extension, 0);
     const Pt3D I = Unit(R1 - V), M = Unit(R3 - V);
     const double gap = d.Style.ExtensionGap, over = d.Style.ExtensionOver;
-    d.LayoutPts[0] = P(d, 1) + I * gap;
+    d.LayoutPts[0] = dim_Point(d, 1) + I * gap;
     d.LayoutPts[1] = V + I * (R + over);
-    d.LayoutPts[2] = P(d, 3) + M * gap;
+    d.LayoutPts[2] = dim_Point(d, 3) + M * gap;
     d.LayoutPts[3] = V + M * (R + over);
     return 1;
 }
@@ -493,7 +491,7 @@ void angdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
         const Pt3D offset(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
         auto move = [&](int i) {
             if (i >= 0 && i < points) {
-                const Pt3D p = P(d, i) + offset;
+                const Pt3D p = dim_Point(d, i) + offset;
                 d.SetPts(i, p.x, p.y, p.z);
             }
         };

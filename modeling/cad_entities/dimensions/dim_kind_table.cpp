@@ -151,6 +151,15 @@ Pt3D dim_DefPoint(const DimenClass& dim, int i) {
     return Pt3D(p.x, p.y, p.z);
 }
 
+Pt3D dim_Point(const DimenClass& dim, int i) {
+    return i >= 0 && i < dim.NumDefPts() ? dim.RefPts(i) : Pt3D(0, 0, 0);
+}
+
+void dim_SetPoint(DimenClass& dim, int i, const Pt3D& p) {
+    if (i >= 0 && i < dim.NumDefPts())
+        dim.SetPts(i, p.x, p.y, p.z);
+}
+
 int dim_TextFramePoints(const DimenClass& dim, int exclude, Pt3D out[5]) {
     Pt3D box[5];
     const int mode = dim.Style.ToleranceMode;

@@ -50,6 +50,10 @@ bool dim_KindHasRoutines(uint8_t kind);
 // ---- pieces the kinds share ----
 // The def point i (a display point of the kind's outline) as a point.
 Pt3D dim_DefPoint(const DimenClass& dim, int i);
+// The record's point i (the origin when the record holds no point i).
+Pt3D dim_Point(const DimenClass& dim, int i);
+// Sets the record's point i when the record holds one.
+void dim_SetPoint(DimenClass& dim, int i, const Pt3D& p);
 // The frame of a boxed main text (ToleranceMode 7: the text box's five
 // corners, closed) or the underline of an underlined one (8: lower right to
 // lower left), the box measured with `exclude` (GetTextBox); the number of

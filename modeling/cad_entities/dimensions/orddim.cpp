@@ -31,15 +31,6 @@ Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
 
-Pt3D P(const DimenClass& d, int i) {
-    return i < d.NumDefPts() ? d.RefPts(i) : Pt3D(0, 0, 0);
-}
-
-void SetP(DimenClass& d, int i, const Pt3D& p) {
-    if (i < d.NumDefPts())
-        d.SetPts(i, p.x, p.y, p.z);
-}
-
 Pt3D Foot(const Pt3D& p, const Pt3D& o, const Pt3D& along, double* t = nullptr) {
     Pt3D foot;
     const double s = Pt3D_ProjectOnSegment(p, o, o + along, &foot);
@@ -128,7 +119,7 @@ void Anchor(DimenClass& d, double t) {
     Pt3D B[5];
     if (d.GetTextBox(kMainBox, B) == 0)
         return;
-    const Pt3D rise = P(d, 2) - P(d, 1);
+    const Pt3D rise = dim_Point(d, 2) - dim_Point(d, 1);
     Pt3D A(0, 0, 0);
     if (d.Style.TextPlacement == DIM_PLACE_HORIZONTAL) {
         if (d.Kind() == '`')
@@ -138,7 +129,7 @@ void Anchor(DimenClass& d, double t) {
     } else if (d.Style.TextPlacement == DIM_PLACE_BREAK_IN) {
         A = t > 0 ? Mid(B[0], B[1]) : Mid(B[2], B[3]);
     }
-    MoveAll(d, P(d, 2) - A);
+    MoveAll(d, dim_Point(d, 2) - A);
 }
 
 void PlaceTolerances(DimenClass& d) {
@@ -163,7 +154,7 @@ void PlaceTolerances(DimenClass& d) {
     } else {
         return;
     }
-    const double along = Unit(P(d, 2) - P(d, 1)) * LeaderAxis(d);
+    const double along = Unit(dim_Point(d, 2) - dim_Point(d, 1)) * LeaderAxis(d);
     Pt3D B[5];
     if (d.GetTextBox(kMainBox, B) == 0)
         return;
@@ -172,7 +163,7 @@ void PlaceTolerances(DimenClass& d) {
         R = along > 0 ? Mid(B[0], B[3]) : Mid(B[1], B[2]);
     else
         R = along >= 0 ? Mid(B[0], B[1]) : Mid(B[2], B[3]);
-    MoveAll(d, P(d, 2) - R);
+    MoveAll(d, dim_Point(d, 2) - R);
 }
 
 void PlaceSuffix(DimenClass& d) {
@@ -211,11 +202,11 @@ void PlaceOverUnder(DimenClass& d, const Pt3D& direction) {
     if (placement != DIM_PLACE_OVER && placement != DIM_PLACE_UNDER)
         return;
     const Pt3D axis = d.Kind() == '`' ? Unit(d.Style.PlaneY) : Unit(d.Style.PlaneX);
-    const double e = Unit(P(d, 2) - P(d, 1)) * axis;
+    const double e = Unit(dim_Point(d, 2) - dim_Point(d, 1)) * axis;
     Pt3D B[5];
     if (d.GetTextBox(0, B) == 0)
         return;
-    const Pt3D S = Foot(B[0], P(d, 2), direction);
+    const Pt3D S = Foot(B[0], dim_Point(d, 2), direction);
     const double offset = d.Style.TextOffset;
     Pt3D target = placement == DIM_PLACE_OVER ? S + Unit(B[1] - B[0]) * offset
                                               : S + Unit(B[0] - B[1]) * ((B[0] - B[1]).Length() + offset);
@@ -238,15 +229,15 @@ double orddim_MeasuredValue(const DimenClass& d) {
     if (IsBase(d) || d.NumDefPts() < 2)
         return 0.0;
     const EntData* base = Base(d);
-    const Pt3D origin = base != nullptr ? base->RefPts(0) : P(d, 0);
-    return (Foot(P(d, 1), origin, MeasuringAxis(d)) - origin).Length();
+    const Pt3D origin = base != nullptr ? base->RefPts(0) : dim_Point(d, 0);
+    return (Foot(dim_Point(d, 1), origin, MeasuringAxis(d)) - origin).Length();
 }
 
 int orddim_Regenerate(DimenClass& d, bool) {
     if (IsBase(d) && d.NumDefPts() >= 2)
-        SetP(d, 1, P(d, 0));
+        dim_SetPoint(d, 1, dim_Point(d, 0));
     else if (const EntData* base = Base(d))
-        SetP(d, 0, base->RefPts(0));
+        dim_SetPoint(d, 0, base->RefPts(0));
     d.BuildTexts();
     double angle = 0;
     const Pt3D direction = TextDirection(d, &angle);
@@ -255,7 +246,7 @@ int orddim_Regenerate(DimenClass& d, bool) {
     if (d.NumDefPts() < 3 || d.GetPiece(DIM_PIECE_VALUE) == nullptr)
         return 1;
     double t = 0;
-    Foot(P(d, 2), P(d, 1), direction, &t);
+    Foot(dim_Point(d, 2), dim_Point(d, 1), direction, &t);
     PlaceFraction(d);
     Anchor(d, t);
     PlaceTolerances(d);
@@ -271,7 +262,7 @@ bool LeaderPoints(const DimenClass& d, Pt3D L[4]) {
     if (d.NumDefPts() < 3)
         return false;
     const Pt3D u = LeaderAxis(d);
-    const Pt3D P1 = P(d, 1), P2 = P(d, 2);
+    const Pt3D P1 = dim_Point(d, 1), P2 = dim_Point(d, 2);
     double t = 0;
     const Pt3D F = Foot(P2, P1, u, &t);
     const Pt3D g = u * d.Style.ExtensionGap;
@@ -345,7 +336,7 @@ void orddim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
         const Pt3D offset(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
         for (const PointMark& m : marks)
             if (m.index >= 0 && m.index < d.NumDefPts())
-                SetP(d, m.index, P(d, m.index) + offset);
+                dim_SetPoint(d, m.index, dim_Point(d, m.index) + offset);
     } else if (kind == 2 || kind == 3) {
         Pt3D_TransformArray(d.NumDefPts(), d.AccessPts(ENT_PTS_START), matrix);
         Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};

@@ -45,15 +45,6 @@ Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return (a + b) * 0.5;
 }
 
-Pt3D P(const DimenClass& d, int i) {
-    return i < d.NumDefPts() ? d.RefPts(i) : Pt3D(0, 0, 0);
-}
-
-void SetP(DimenClass& d, int i, const Pt3D& p) {
-    if (i < d.NumDefPts())
-        d.SetPts(i, p.x, p.y, p.z);
-}
-
 Pt3D Foot(const Pt3D& p, const Pt3D& a, const Pt3D& b) {
     Pt3D foot;
     Pt3D_ProjectOnSegment(p, a, b, &foot);
@@ -133,7 +124,7 @@ void PlaceHorizontal(DimenClass& d) {
     const double width = (b[3] - b[0]).Length();
     const double h = 0.5 * main->GetFontScale(true);
     const Pt3D X = Unit(d.Style.PlaneX);
-    const Pt3D P2 = P(d, 2);
+    const Pt3D P2 = dim_Point(d, 2);
     const Pt3D dir = Unit(P2 - raddim_Knee(d));
     const Pt3D target = dir * X >= 0 ? P2 + X * h : P2 - X * (width + h);
     MoveAll(d, target - Mid(b[0], b[1]));
@@ -141,12 +132,12 @@ void PlaceHorizontal(DimenClass& d) {
 
 void PlaceAligned(DimenClass& d) {
     const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY), N = Unit(d.Style.PlaneNormal);
-    const Pt3D u = Unit(P(d, 1) - P(d, 0));
+    const Pt3D u = Unit(dim_Point(d, 1) - dim_Point(d, 0));
     const double c = u * X;
     Pt3D v = u;
     if (c < 0 || (c < kVertical && u * Y < 0))
         v = -u;
-    const Pt3D o = P(d, 0);
+    const Pt3D o = dim_Point(d, 0);
     d.SetPieceAngle(GEOM_AngleAbout(o + X, o, o + v, N));
     Pt3D b[5];
     if (d.GetTextBox(0, b) == 0)
@@ -308,12 +299,12 @@ void PlaceDualStacked(DimenClass& d, const Pt3D& w) {
     Place(*dual, Mid(U[0], U[3]) + down * (1.2 * h) - along * (0.5 * dual->GetTextWidth()));
     Pt3D all[5];
     if (d.GetTextBox(0, all) != 0)
-        MoveAll(d, P(d, 2) - AnchorSide(all, w * Unit(d.Style.PlaneX) >= 0));
+        MoveAll(d, dim_Point(d, 2) - AnchorSide(all, w * Unit(d.Style.PlaneX) >= 0));
 }
 
 // The display points in their kind's order.
 int DisplayPoints(const DimenClass& d, Pt3D out[5]) {
-    const Pt3D P0 = P(d, 0), P1 = P(d, 1);
+    const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1);
     const Pt3D A = raddim_TextAnchor(d, 2);
     Pt3D K = raddim_Knee(d);
     if (std::fabs(K.x - P1.x) <= kSamePoint && std::fabs(K.y - P1.y) <= kSamePoint &&
@@ -350,7 +341,7 @@ Pt3D D(const DimenClass& d, int i) {
 }  // namespace
 
 double raddim_MeasuredValue(const DimenClass& d) {
-    double value = (P(d, 1) - P(d, 0)).Length();
+    double value = (dim_Point(d, 1) - dim_Point(d, 0)).Length();
     if (EntData* curve = MeasuredCurve(d); curve != nullptr && curve->Type() == ENT_ELLIPSE)
         if (const auto* e = dynamic_cast<const EllipseClass*>(curve)) {
             const double rx = e->GetXRadius(), ry = e->GetYRadius();
@@ -360,7 +351,7 @@ double raddim_MeasuredValue(const DimenClass& d) {
 }
 
 Pt3D raddim_Knee(const DimenClass& d) {
-    const Pt3D P0 = P(d, 0), P1 = P(d, 1), P2 = P(d, 2);
+    const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1), P2 = dim_Point(d, 2);
     const Pt3D X = Unit(d.Style.PlaneX);
     const Pt3D u = Unit(P1 - P0);
     if (std::fabs(u * X) > kAlongShoulder)
@@ -375,7 +366,7 @@ Pt3D raddim_Knee(const DimenClass& d) {
 }
 
 Pt3D raddim_TextAnchor(const DimenClass& d, int purpose) {
-    const Pt3D P0 = P(d, 0), P1 = P(d, 1), P2 = P(d, 2);
+    const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1), P2 = dim_Point(d, 2);
     switch (d.Style.TextPlacement) {
         case DIM_PLACE_BREAK_IN:
             return Foot(P2, P0, P1);
@@ -432,7 +423,7 @@ void raddim_CompletePoints(DimenClass& d) {
     const Pt3D X = Unit(d.Style.PlaneX);
     if (d.NumDefPts() == 1) {
         EntData* curve = MeasuredCurve(d);
-        Pt3D point = P(d, 0), centre = point;
+        Pt3D point = dim_Point(d, 0), centre = point;
         double radius = 0;
         if (curve == nullptr || !raddim_CurveCentre(d, *curve, &point, &centre, &radius))
             return;
@@ -441,7 +432,7 @@ void raddim_CompletePoints(DimenClass& d) {
     }
     if (d.NumDefPts() != 2)
         return;
-    const Pt3D P0 = P(d, 0), P1 = P(d, 1);
+    const Pt3D P0 = dim_Point(d, 0), P1 = dim_Point(d, 1);
     const Pt3D u = Unit(P1 - P0);
     const double s = u * X < 0 ? -1.0 : 1.0;
     const Pt3D three[3] = {P0, P1, P1 + u * d.GetFirstOffset() + X * (s * d.GetNextOffset())};
@@ -456,7 +447,7 @@ void raddim_KeepOnArc(DimenClass& d, EntData& curve) {
         return;
     double t = CURVE_UNCLAMPED;
     Pt3D foot;
-    c->ClosestPoint(0, P(d, 1), &foot, nullptr, &t);
+    c->ClosestPoint(0, dim_Point(d, 1), &foot, nullptr, &t);
     if (t > 0 && t < 1)
         return;
     Pt3D middle;
@@ -473,20 +464,20 @@ int raddim_Regenerate(DimenClass& d, bool full) {
         if (d.NumDefPts() < 3)
             return 0;
         const Pt3D N = Unit(d.Style.PlaneNormal);
-        const Pt3D base = P(d, 0);
+        const Pt3D base = dim_Point(d, 0);
         for (int i = 0; i < d.NumDefPts(); ++i) {
             Pt3D on;
-            Pt3D_ProjectOnPlane(&on, P(d, i), N, base);
-            SetP(d, i, on);
+            Pt3D_ProjectOnPlane(&on, dim_Point(d, i), N, base);
+            dim_SetPoint(d, i, on);
         }
         if (EntData* curve = MeasuredCurve(d)) {
             raddim_KeepOnArc(d, *curve);
             const Pt3D X = Unit(d.Style.PlaneX);
-            const Pt3D r = P(d, 1) - P(d, 0);
+            const Pt3D r = dim_Point(d, 1) - dim_Point(d, 0);
             const Pt3D K = raddim_Knee(d);
-            const double s1 = Unit(P(d, 2) - K) * X < 0 ? -1.0 : 1.0;
-            const double s2 = Unit(r) * Unit(K - P(d, 1)) < 0 ? -1.0 : 1.0;
-            Pt3D point = P(d, 1), centre = P(d, 0);
+            const double s1 = Unit(dim_Point(d, 2) - K) * X < 0 ? -1.0 : 1.0;
+            const double s2 = Unit(r) * Unit(K - dim_Point(d, 1)) < 0 ? -1.0 : 1.0;
+            Pt3D point = dim_Point(d, 1), centre = dim_Point(d, 0);
             double radius = 0;
             if (!raddim_CurveCentre(d, *curve, &point, &centre, &radius))
                 return 0;
@@ -509,9 +500,9 @@ void raddim_LayoutText(DimenClass& d) {
     if (d.GetPiece(DIM_PIECE_VALUE) == nullptr)
         return;
     const Pt3D A = raddim_TextAnchor(d, 1);
-    const Pt3D w = Unit(A - P(d, 1));
-    const Pt3D t = d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? Unit(P(d, 2) - raddim_Knee(d))
-                                                                 : Unit(P(d, 1) - P(d, 0));
+    const Pt3D w = Unit(A - dim_Point(d, 1));
+    const Pt3D t = d.Style.TextPlacement == DIM_PLACE_HORIZONTAL ? Unit(dim_Point(d, 2) - raddim_Knee(d))
+                                                                 : Unit(dim_Point(d, 1) - dim_Point(d, 0));
     AppendDualSide(d);
     PlaceMainText(d);
     PlaceTolerances(d, A, w);
@@ -606,7 +597,7 @@ void raddim_GetDisplayPieces(const DimenClass& d, std::vector<std::unique_ptr<En
 void raddim_MovePoint(DimenClass& d, int i, const Pt3D& offset) {
     if (!d.HasPoints() || i < 0 || i >= d.NumDefPts())
         return;
-    SetP(d, i, P(d, i) + offset);
+    dim_SetPoint(d, i, dim_Point(d, i) + offset);
     if (d.NumDefPts() < 3)
         return;
     const Pt3D X = Unit(d.Style.PlaneX);
@@ -614,16 +605,17 @@ void raddim_MovePoint(DimenClass& d, int i, const Pt3D& offset) {
         Pt3D direction;
         if (ent_Services().CurrentViewDirection(&direction)) {
             Pt3D at;
-            if (GEOM_LinePlaneIntersect(&at, P(d, 2), direction, d.Style.PlaneNormal, P(d, 0)))
-                SetP(d, 2, at);
+            if (GEOM_LinePlaneIntersect(&at, dim_Point(d, 2), direction, d.Style.PlaneNormal,
+                                        dim_Point(d, 0)))
+                dim_SetPoint(d, 2, at);
         }
         const Pt3D K = raddim_Knee(d);
-        d.StoreFirstOffset((K - P(d, 1)).Length());
-        d.SetNextOffset((K - P(d, 2)).Length());
+        d.StoreFirstOffset((K - dim_Point(d, 1)).Length());
+        d.SetNextOffset((K - dim_Point(d, 2)).Length());
     } else if (i == 1) {
-        const Pt3D u = Unit(P(d, 1) - P(d, 0));
+        const Pt3D u = Unit(dim_Point(d, 1) - dim_Point(d, 0));
         const double side = u * X > 0 ? 1.0 : -1.0;
-        SetP(d, 2, P(d, 1) + u * d.GetFirstOffset() + X * (side * d.GetNextOffset()));
+        dim_SetPoint(d, 2, dim_Point(d, 1) + u * d.GetFirstOffset() + X * (side * d.GetNextOffset()));
     }
 }
 

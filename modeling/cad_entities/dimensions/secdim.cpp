@@ -32,10 +32,6 @@ Pt3D Unit(Pt3D v) {
     return v;
 }
 
-Pt3D P(const DimenClass& d, int i) {
-    return i >= 0 && i < d.NumDefPts() ? d.RefPts(i) : Pt3D(0, 0, 0);
-}
-
 Pt3D D(const DimenClass& d, int i) {
     return dim_DefPoint(d, i);
 }
@@ -56,7 +52,7 @@ Pt3D LegDirection(const DimenClass& d) {
         case 'd':
             return Unit(d.Style.PlaneX);
         default:
-            return -Unit((P(d, 2) - P(d, 0)) ^ Normal(d));
+            return -Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
     }
 }
 
@@ -109,7 +105,7 @@ void PlaceSectionLabels(DimenClass& d) {
         s = -s;
     Pt3D at[2];
     for (int k = 0; k < 2; ++k) {
-        const Pt3D Pi = P(d, k == 0 ? 0 : 2);
+        const Pt3D Pi = dim_Point(d, k == 0 ? 0 : 2);
         switch (d.Kind()) {
             case 'd':
                 if (Unit(B[3] - B[0]) * X >= 0 && style0) {
@@ -134,14 +130,14 @@ void PlaceSectionLabels(DimenClass& d) {
                 break;
             }
             default: {
-                const Pt3D u = Unit((P(d, 2) - P(d, 0)) ^ Normal(d));
+                const Pt3D u = Unit((dim_Point(d, 2) - dim_Point(d, 0)) ^ Normal(d));
                 if (!style0) {
                     at[k] = LegEndLabel(Pi, u, reversed ? 1.0 : -1.0, F, B);
                     break;
                 }
                 // Beyond 60 % of each leg, outward along the cut, by text
                 // heights: the same wherever the marker is seen from.
-                const Pt3D along = Unit(P(d, 2) - P(d, 0));
+                const Pt3D along = Unit(dim_Point(d, 2) - dim_Point(d, 0));
                 const Pt3D leg = -u * LegLength(d);
                 const Pt3D centre =
                     Pi + leg * kLegFraction + along * (k == 0 ? -kLabelReach * H : kLabelReach * H);
@@ -225,7 +221,7 @@ int secdim_MinDefPoints(uint8_t kind) {
 int secdim_Tessellate(DimenClass& d) {
     if (d.NumDefPts() < 3)
         return 0;
-    const Pt3D P0 = P(d, 0), P2 = P(d, 2);
+    const Pt3D P0 = dim_Point(d, 0), P2 = dim_Point(d, 2);
     const Pt3D VL = LegDirection(d) * LegLength(d);
     const Pt3D points[6] = {P0 + VL, P0, P2, P2 + VL, P0 - VL, P2 - VL};
     d.AssignDPoints(points, 1, 6);
@@ -267,9 +263,9 @@ void secdim_Draw(DimenClass& d, int mode) {
 int secdim_MoveEndPoint(DimenClass& d, int index, const Pt3D& offset) {
     if ((index != 0 && index != 2) || d.NumDefPts() < 3)
         return 1;
-    const Pt3D a = P(d, 0), b = P(d, 2);
+    const Pt3D a = dim_Point(d, 0), b = dim_Point(d, 2);
     Pt3D foot;
-    Pt3D_ProjectOnSegment(P(d, index) + offset, a, b, &foot);
+    Pt3D_ProjectOnSegment(dim_Point(d, index) + offset, a, b, &foot);
     d.SetPts(index, foot.x, foot.y, foot.z);
     return 0;
 }
@@ -327,8 +323,8 @@ int asecdim_Tessellate(DimenClass& d) {
         return 0;
     const int e = PathEnd(d);
     const Pt3D N = Normal(d);
-    const Pt3D P0 = P(d, 0), Pe = P(d, e);
-    const Pt3D u0 = Unit((P(d, 1) - P0) ^ N), ue = Unit((Pe - P(d, e - 1)) ^ N);
+    const Pt3D P0 = dim_Point(d, 0), Pe = dim_Point(d, e);
+    const Pt3D u0 = Unit((dim_Point(d, 1) - P0) ^ N), ue = Unit((Pe - dim_Point(d, e - 1)) ^ N);
     const double L = LegLength(d);
     const Pt3D points[4] = {P0 - u0 * L, P0, Pe, Pe - ue * L};
     d.AssignDPoints(points, 1, 4);
@@ -344,15 +340,16 @@ int asecdim_Update(DimenClass& d, bool) {
     if (first != nullptr && second != nullptr) {
         const int e = PathEnd(d);
         const Pt3D N = Normal(d);
-        const Pt3D u0 = Unit((P(d, 1) - P(d, 0)) ^ N), ue = Unit((P(d, e) - P(d, e - 1)) ^ N);
+        const Pt3D u0 = Unit((dim_Point(d, 1) - dim_Point(d, 0)) ^ N),
+                   ue = Unit((dim_Point(d, e) - dim_Point(d, e - 1)) ^ N);
         const double m = secdim_IsReversed(d) ? -1.0 : 1.0, F = d.Style.FirstOffset;
         first->SetAngle(0);
         second->SetAngle(0);
         Pt3D B[5];
         LabelBox(*first, B);
-        Place(*first, LegEndLabel(P(d, 0), u0, m, F, B));
+        Place(*first, LegEndLabel(dim_Point(d, 0), u0, m, F, B));
         LabelBox(*second, B);
-        Place(*second, LegEndLabel(P(d, e), ue, m, F, B));
+        Place(*second, LegEndLabel(dim_Point(d, e), ue, m, F, B));
     }
     NameSectionView(d);
     return 1;
@@ -381,12 +378,12 @@ void asecdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
         const int i = marks.front().index;
         if (i == 0 || i == e) {
             // An end slides along its own segment: the leg stays square to it.
-            const Pt3D a = P(d, i == 0 ? 1 : e - 1);
+            const Pt3D a = dim_Point(d, i == 0 ? 1 : e - 1);
             Pt3D foot;
-            Pt3D_ProjectOnSegment(P(d, i) + offset, a, P(d, i), &foot);
+            Pt3D_ProjectOnSegment(dim_Point(d, i) + offset, a, dim_Point(d, i), &foot);
             d.SetPts(i, foot.x, foot.y, foot.z);
         } else if (i > 0 && i < e) {
-            const Pt3D p = P(d, i) + offset;
+            const Pt3D p = dim_Point(d, i) + offset;
             d.SetPts(i, p.x, p.y, p.z);
         }
     } else if (kind == 2 || kind == 3) {
