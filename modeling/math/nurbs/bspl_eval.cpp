@@ -142,10 +142,11 @@ void derivativeInPlace(int a, int span, int p, HPoint* q, const double* knots, d
     }
 }
 
-}  // namespace
-
-int Bspl_HomogeneousDerivative(int a, int span, int p, const HPoint* hpoints, const double* knots, double t,
-                               HPoint& result) {
+// The derivative of order a at t from the p + 1 homogeneous points that
+// load(l) gives for the span's points first + l: worked in place on a copy
+// (on the stack for the usual degrees).
+template <class Load>
+int derivativeOfLoaded(int a, int span, int p, const double* knots, double t, HPoint& result, Load load) {
     if (a > p) {
         result = HPoint{};
         return 0;
@@ -159,34 +160,26 @@ int Bspl_HomogeneousDerivative(int a, int span, int p, const HPoint* hpoints, co
     }
     const int first = span - p + 1;
     for (int l = 0; l <= p; ++l)
-        q[l] = hpoints[first + l];
+        q[l] = load(first + l);
     derivativeInPlace(a, span, p, q, knots, t);
     result = q[p];
     return 0;
 }
 
+}  // namespace
+
+int Bspl_HomogeneousDerivative(int a, int span, int p, const HPoint* hpoints, const double* knots, double t,
+                               HPoint& result) {
+    return derivativeOfLoaded(a, span, p, knots, t, result, [hpoints](int i) { return hpoints[i]; });
+}
+
 int Bspl_HomogeneousDerivative(int a, int span, int p, const Pt3D* points, const double* weights,
                                const double* knots, double t, HPoint& result) {
-    if (a > p) {
-        result = HPoint{};
-        return 0;
-    }
-    HPoint stack[kStackPoints];
-    std::vector<HPoint> heap;
-    HPoint* q = stack;
-    if (p + 1 > kStackPoints) {
-        heap.resize(static_cast<size_t>(p) + 1);
-        q = heap.data();
-    }
-    const int first = span - p + 1;
-    for (int l = 0; l <= p; ++l) {
-        const Pt3D& c = points[first + l];
-        const double w = weights[first + l];
-        q[l] = HPoint{c.x * w, c.y * w, c.z * w, w};
-    }
-    derivativeInPlace(a, span, p, q, knots, t);
-    result = q[p];
-    return 0;
+    return derivativeOfLoaded(a, span, p, knots, t, result, [points, weights](int i) {
+        const Pt3D& c = points[i];
+        const double w = weights[i];
+        return HPoint{c.x * w, c.y * w, c.z * w, w};
+    });
 }
 
 namespace {
