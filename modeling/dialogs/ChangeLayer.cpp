@@ -32,10 +32,6 @@ class GroupBox : public kelControl {
     }
 };
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 kelRect Placed(kelRect box) {
     // The dialog's own place before a saved placement applies.
     const kelRect origin = dlg_UnitRect(300, 131, 300, 131);
@@ -135,7 +131,7 @@ void kelChangeLayerDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             return;
         }
         FillLayers();
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         auto* list = dynamic_cast<kelDropDownControl*>(FindControl(CHANGELAYER_LIST));
         intptr_t data = 0;
         int32_t index = -1;
@@ -145,11 +141,11 @@ void kelChangeLayerDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         }
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, CHANGELAYER_NEW)) {
+    } else if (kel_ButtonPushed(event, controlId, CHANGELAYER_NEW)) {
         NewLayer();
         event->result = 1;
         return;

@@ -35,10 +35,6 @@ class GroupBox : public kelControl {
     }
 };
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 }  // namespace
 
 kelInputStrDlgC::kelInputStrDlgC(kelUserObj* parent, const char* prompt, char* buffer, int16_t bufferSize,
@@ -77,13 +73,13 @@ void kelInputStrDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             field->SetFocus(1);
             SendMessage(field->GetHwnd(), EM_SETSEL, 0, -1);
         }
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         if (buffer_ != nullptr && bufferSize_ > 0)
             GetItemText(INPUTSTR_FIELD, buffer_, bufferSize_);
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

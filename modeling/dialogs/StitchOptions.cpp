@@ -27,10 +27,6 @@ constexpr uint32_t kOk = 128;
 constexpr uint32_t kCancel = 129;
 constexpr uint32_t kRightAligned = 0x4;
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 }  // namespace
 
 double stitchopts_Clamp(double value) {
@@ -98,7 +94,7 @@ void kelStitchOptsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         ShowValue(this, STITCHOPTS_TOLERANCE, tolerance_);
         ShowValue(this, STITCHOPTS_SECOND, secondTolerance_);
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         double value = tolerance_;
         if (auto* field = dynamic_cast<kelFloatControl*>(FindControl(STITCHOPTS_TOLERANCE)))
             if (field->GetValue(&value))
@@ -110,7 +106,7 @@ void kelStitchOptsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

@@ -37,10 +37,6 @@ class GroupBox : public kelControl {
     }
 };
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 bool Checked(kelDialog& dialog, int32_t id) {
     kelControl* c = dialog.FindControl(id);
     return c != nullptr && static_cast<kelRadioBtnControl*>(c)->IsChecked();
@@ -123,7 +119,7 @@ void kelTextSizeDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             field->SetFocus(1);
             SendMessage(field->GetHwnd(), EM_SETSEL, 0, -1);
         }
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         double size = 0.0;
         if (!ReadField(&size)) {
             // Words or a size out of range: the field shows its old value again
@@ -142,7 +138,7 @@ void kelTextSizeDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

@@ -30,10 +30,6 @@ constexpr double kNoDistance = 1e-9;
 // A line of sight this close to the up direction leaves no up direction across it.
 constexpr double kParallel = 0.99999;
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 void ShowPoint(kelDialog* dialog, int32_t first, const Pt3D& p) {
     const double v[3] = {p.x, p.y, p.z};
     for (int32_t i = 0; i < 3; ++i)
@@ -123,14 +119,14 @@ void kelViewPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         Show();
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         if (Read()) {
             Apply();
             EndDialog(1);
         }
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

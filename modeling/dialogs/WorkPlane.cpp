@@ -34,10 +34,6 @@ constexpr int16_t kNameRow = 27;
 // One row of three numeric fields: its top offset in dialog units.
 constexpr int16_t kRowStep = 23;
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 // A row of three labelled fields at the top offset: ids first, first + 1 (the
 // first label and field) and so on in label/field pairs.
 void AddRow(kelDialog* dialog, int32_t first, int16_t top, uint32_t label, uint32_t second, uint32_t third) {
@@ -142,12 +138,12 @@ void kelWorkPlnDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         originSet_->SetXYZ(origin, true);
         xAxisSet_->SetVector(xAxis, true);
         yAxisSet_->SetVector(yAxis, true);
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         ReadBack();
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

@@ -51,10 +51,6 @@ constexpr int16_t kColumn[2] = {7, 170};
 constexpr int16_t kLabelWidth = 86;
 constexpr int16_t kFieldWidth = 62;
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 kelFloatControl* Field(kelDialog* dialog, int32_t id) {
     return dynamic_cast<kelFloatControl*>(dialog->FindControl(id));
 }
@@ -244,13 +240,13 @@ void kelAuxPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         Show();
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         // A field that holds no usable number keeps the dialog open.
         if (Read())
             EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(0);
         event->result = 1;
         return;

@@ -35,10 +35,6 @@ class GroupBox : public kelControl {
     }
 };
 
-bool Pushed(kelEvent* event, int32_t controlId, int32_t id) {
-    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
-}
-
 kelRect Placed(kelRect box) {
     const kelRect origin = dlg_UnitRect(300, 131, 300, 131);
     box.Offset(origin.left, origin.top);
@@ -112,22 +108,22 @@ void kelChangeViewDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         result_ = SelectedIndex();
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_OK)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         result_ = SelectedIndex();
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         result_ = -1;
         EndDialog(0);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, CHANGEVIEW_PROPERTIES)) {
+    } else if (kel_ButtonPushed(event, controlId, CHANGEVIEW_PROPERTIES)) {
         result_ = CHANGEVIEW_RESULT_PROPERTIES;
         EndDialog(1);
         event->result = 1;
         return;
-    } else if (Pushed(event, controlId, CHANGEVIEW_APPLY)) {
+    } else if (kel_ButtonPushed(event, controlId, CHANGEVIEW_APPLY)) {
         OnApply();
         event->result = 1;
         return;

@@ -206,6 +206,12 @@ class kelEventPushBtn : public kelEvent {
     uint32_t itemState = 0;
 };
 
+// Whether the event is a press of push button `id`; `controlId` is the id of
+// the control the event came from.
+inline bool kel_ButtonPushed(const kelEvent* event, int32_t controlId, int32_t id) {
+    return event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId == id;
+}
+
 class kelEventCheckBtn : public kelEvent {
   public:
     explicit kelEventCheckBtn(int16_t eventCode) : kelEvent(eventCode, KEL_GROUP_CHECKBTN) {}
