@@ -151,40 +151,10 @@ void EvictCaches() {
     benchmark::DoNotOptimize(buffer.data());
 }
 
-// FromCurves on the same curves, each iteration from cold caches: the growth
-// of the algorithm itself, without the step in cost when n curves stop
-// fitting in the caches between iterations.
-void BM_FromCurvesCold(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<LineClass>> lines = Chain(n);
-    std::vector<EntData*> curves;
-    for (const auto& l : lines)
-        curves.push_back(l.get());
-    for (auto _ : state) {
-        state.PauseTiming();
-        EvictCaches();
-        state.ResumeTiming();
-        std::unique_ptr<PolyClass> polygon(PolyClass::FromCurves(curves));
-        if (polygon == nullptr) {
-            state.SkipWithError("the chain did not close");
-            break;
-        }
-        state.PauseTiming();
-        link_RemoveAll(polygon.get(), 0, 0);
-        polygon.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(n);
-}
-BENCHMARK(BM_FromCurvesCold)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
-
-void BM_FromCurves(benchmark::State& state) {
+// PolyClass::FromCurves on the lines of Chain(n); with cold, every iteration
+// starts from cold caches: the growth of the algorithm itself, without the
+// step in cost when n curves stop fitting in the caches between iterations.
+void GatherFromCurves(benchmark::State& state, bool cold) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<LineClass>> lines = Chain(n);
     std::vector<EntData*> curves;
@@ -192,6 +162,11 @@ void BM_FromCurves(benchmark::State& state) {
         curves.push_back(l.get());
     int points = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         std::unique_ptr<PolyClass> polygon(PolyClass::FromCurves(curves));
         if (polygon == nullptr) {
             state.SkipWithError("the chain did not close");
@@ -205,6 +180,21 @@ void BM_FromCurves(benchmark::State& state) {
     }
     state.counters["points"] = points;
     state.SetComplexityN(n);
+}
+
+void BM_FromCurvesCold(benchmark::State& state) {
+    GatherFromCurves(state, true);
+}
+BENCHMARK(BM_FromCurvesCold)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+void BM_FromCurves(benchmark::State& state) {
+    GatherFromCurves(state, false);
 }
 BENCHMARK(BM_FromCurves)
     ->Arg(500)
