@@ -39,16 +39,16 @@ test: build
 # compiled at -O1, which the sanitizers are made for: a source compiles in about
 # half the time it takes at -O2, and the reports' stacks keep more of their frames.
 # Debug sections are compressed in the objects too (-gz): the instrumented tree
-# is large, and the reports need only its line tables.
+# is large, and the reports need only its line tables. Each instrumented test
+# program is about half a gigabyte, so scripts/sanitize-tests builds and runs
+# them in batches and deletes each batch's programs after its run.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -gz -DNDEBUG"
-	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && \
-	  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+	ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest -L 'unit|gui' --output-on-failure --no-tests=error -j $(JOBS)
+	  JOBS=$(JOBS) scripts/sanitize-tests $(SANITIZE_BUILD_DIR)
 
 # The fuzz targets from their kept corpora, a fixed number of runs from a fixed
 # seed (scripts/fuzz-smoke): about a minute once built (both read solids, so a
