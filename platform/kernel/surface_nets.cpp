@@ -697,6 +697,7 @@ bool leavingDirections(const SampledSection& section, const TopoDS_Face& face, d
     const double tol = std::max(1e-4, BRep_Tool::Tolerance(face) * 10.0);
     const size_t n = section.points.size();
     out->assign(n, gp_Vec());
+    std::vector<char> decided(n, 0);
     for (size_t k = 0; k < n; ++k) {
         const gp_Pnt& p = section.points[k];
         GeomAPI_ProjectPointOnSurf proj(p, surface);
@@ -729,9 +730,32 @@ bool leavingDirections(const SampledSection& section, const TopoDS_Face& face, d
             BRepClass_FaceClassifier cls(face, gp_Pnt2d(a, b), Precision::PConfusion());
             return cls.State() == TopAbs_IN;
         };
-        if (inside(across))
+        // A sample at a corner of the face has no side a short step can tell (both
+        // steps land on the boundary): it takes its side from the nearest sample that
+        // has one below.
+        if (inside(across)) {
             across.Reverse();
+            decided[k] = 1;
+        } else {
+            decided[k] = inside(-across) ? 1 : 0;
+        }
         (*out)[k] = across;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        if (decided[k] != 0)
+            continue;
+        for (size_t d = 1; d < n; ++d) {
+            size_t near = n;
+            if (k >= d && decided[k - d] != 0)
+                near = k - d;
+            else if (k + d < n && decided[k + d] != 0)
+                near = k + d;
+            if (near == n)
+                continue;
+            if ((*out)[k].Dot((*out)[near]) < 0.0)
+                (*out)[k].Reverse();
+            break;
+        }
     }
     return true;
 }

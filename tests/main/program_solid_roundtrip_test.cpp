@@ -38,6 +38,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
@@ -53,6 +54,7 @@
 #include "modeling/tools/xform/xform_faces.h"
 #include "modeling/xform/xform_state.h"
 #include "platform/kernel/body.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/io.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
@@ -1297,8 +1299,9 @@ TEST_F(SolidRoundTrip, SectionSurfacesAndATwoRailSweepRebuildFromACompactDocumen
 
 // Every kind of surface built from its parents, saved compact (bodies left out, each
 // rebuilt on open) and reopened in each encoding: the same kinds in the same order,
-// each with its face count and area; surfaces built on surfaces (an offset, a fillet, a
-// bend) come back after their parents.
+// each with its face count and area; surfaces built on surfaces (an offset, a fillet,
+// bends, a draft, a tangent cover, a blend and a law cover on picked sheet edges) come
+// back after their parents, and a clip cuts the reopened block that has no body yet.
 TEST_F(SolidRoundTrip, EveryBuiltSurfaceKindRebuildsFromACompactDocument) {
     LineClass* slant = Curve(Line({1, 0, 0}, {2, 0, 2}));
     LineClass* path = Curve(Line({0, 0, 0}, {0, 0, 8}));
@@ -1359,6 +1362,96 @@ TEST_F(SolidRoundTrip, EveryBuiltSurfaceKindRebuildsFromACompactDocument) {
         ASSERT_EQ(s->Update(), 1) << "subtype " << int(s->IsSubType());
     }
 
+    // The kinds that read edges of built sheets by id, or the solids of the model: each
+    // is put in the model and built as it is made, its parents before it.
+    auto built = [&](ASurfClass* s) {
+        Put(s);
+        EXPECT_EQ(s->Update(), 1) << "subtype " << int(s->IsSubType());
+        return s;
+    };
+    // The id of the sheet's straight edge from a to b, or -1.
+    auto edgeBetween = [](ASurfClass* sheet, const Pt3D& a, const Pt3D& b) -> double {
+        const tvk::Body& body = *sheet->body.body;
+        for (int i = 0; i < body.edgeCount(); ++i) {
+            const tvk::Box3 box = tvk::boundingBox(*tvk::geom::edgeWire(body, i).body);
+            const Pt3D low(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+            const Pt3D high(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+            if (Pt3D_Distance(Pt3D(box.min.x, box.min.y, box.min.z), low) < 1e-9 &&
+                Pt3D_Distance(Pt3D(box.max.x, box.max.y, box.max.z), high) < 1e-9)
+                return static_cast<double>(body.edgeIds()[static_cast<size_t>(i)]);
+        }
+        return -1;
+    };
+    auto sheet = [&](const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1) {
+        return built(surface(SURF_RULED, LINK_RULED_SURF, {Curve(Line(a0, a1)), Curve(Line(b0, b1))}));
+    };
+    // The net of subtype 16: parents 1 and 2 the first family, 3 on the second (Option1 2).
+    built(surface(SURF_POLY_NET, LINK_POLY_SURF,
+                  {Curve(Line({100, 0, 0}, {102, 0, 0})), Curve(Line({100, 3, 0}, {102, 3, 0})),
+                   Curve(Line({100, 0, 0}, {100, 3, 0})), Curve(Line({102, 0, 0}, {102, 3, 0}))},
+                  0, 2));
+    // A draft 2 long at 30 degrees from the strip's edge y = 0.
+    ASurfClass* draft = surface(SURF_DRAFT, LINK_TANGENT_SURF, {strip}, 2.0);
+    draft->fields.Param[4] = edgeBetween(strip, {60, 0, 0}, {70, 0, 0});
+    draft->fields.Param[2] = 30;
+    draft->fields.Param[6] = 1e-4;
+    ASSERT_GT(draft->fields.Param[4], 0);
+    built(draft);
+    // A tangent cover of the square 110 .. 114 x 0 .. 4 whose sides x = 110 and y = 0
+    // are edges of two sheets beside it, the far sides free lines rising to (114, 4, 1).
+    ASurfClass* sheetA = sheet({110, 0, 0}, {110, 4, 0}, {108, 0, 0}, {108, 4, 0});
+    ASurfClass* sheetB = sheet({110, 0, 0}, {114, 0, 0}, {110, -2, 0}, {114, -2, 0});
+    ASurfClass* tangent = surface(
+        SURF_TANGENT_COVER, LINK_COONS_SURF,
+        {sheetA, sheetB, Curve(Line({114, 0, 0}, {114, 4, 1})), Curve(Line({114, 4, 1}, {110, 4, 0}))},
+        edgeBetween(sheetA, {110, 0, 0}, {110, 4, 0}));
+    tangent->fields.Param[1] = edgeBetween(sheetB, {110, 0, 0}, {114, 0, 0});
+    tangent->fields.Param[5] = 10;
+    ASSERT_GT(tangent->fields.Param[0], 0);
+    ASSERT_GT(tangent->fields.Param[1], 0);
+    built(tangent);
+    // A branched skin: a trunk from y = 0 to y = 5, two branches on to y = 10.
+    ASurfClass* branched =
+        surface(SURF_BRANCHED, LINK_BRANCHED_SURF,
+                {Curve(Line({120, 0, 0}, {130, 0, 0})), Curve(Line({120, 5, 0}, {130, 5, 0})),
+                 Curve(Line({120, 10, 4}, {130, 10, 4})), Curve(Line({120, 10, -4}, {130, 10, -4}))},
+                1.0, 2);
+    branched->fields.ShortParam2 = 2;
+    branched->fields.Param[1] = 1.0;
+    built(branched);
+    // A strip 10 long laid onto a circle of radius 10, up along z.
+    ASurfClass* flat = sheet({140, 0, 0}, {150, 0, 0}, {140, 1, 0}, {150, 1, 0});
+    CircleClass* round = Curve(new CircleClass(Pt3D(140, 10, 0), 10.0));
+    ASurfClass* onCurve = surface(SURF_BEND_CURVE, LINK_SOLID_BEND, {flat, round});
+    const Pt3D layOn[4] = {{140, 0, 0}, {150, 0, 0}, {0, 0, 0}, {0, 0, 1}};
+    onCurve->AssignPts(layOn, 4);
+    built(onCurve);
+    // A clip plane z = 0 on, across a block 2 x 2 x 2 of the model.
+    Primitive(new BlockClass(Pt3D(160, 0, -0.5), 2, 2, 2));
+    SurfClass* plane = Put(plane_New({160, 0, 0}, {0, 0, 1}, 0));
+    plane_SetClipping(*plane, 1);
+    built(surface(SURF_CLIP, LINK_SURFACE_CLIP, {plane}));
+    // A blend from the edge y = 1 of a sheet in z = 0 to the edge y = 3 of a sheet in
+    // z = 2, leaving and reaching both tangentially.
+    ASurfClass* lower = sheet({170, 0, 0}, {174, 0, 0}, {170, 1, 0}, {174, 1, 0});
+    ASurfClass* upper = sheet({170, 3, 2}, {174, 3, 2}, {170, 4, 2}, {174, 4, 2});
+    ASurfClass* blend = surface(SURF_BLEND, LINK_BLEND_SURF, {lower, upper}, 1.0);
+    blend->fields.IntParam2 = 0;
+    blend->fields.Param[1] = 1.0;
+    blend->fields.Param[2] = edgeBetween(lower, {170, 1, 0}, {174, 1, 0});
+    blend->fields.Param[3] = edgeBetween(upper, {170, 3, 2}, {174, 3, 2});
+    ASSERT_GT(blend->fields.Param[2], 0);
+    ASSERT_GT(blend->fields.Param[3], 0);
+    built(blend);
+    // A law cover lofting the rim of a disk of radius 2 to its apex 3 above the centre.
+    ASurfClass* disk =
+        built(surface(SURF_COVER, LINK_COONS_SURF, {Curve(new CircleClass(Pt3D(190, 0, 0), 2.0))}));
+    ASurfClass* cone = surface(SURF_LAW_COVER, LINK_COONS_SURF, {disk});
+    cone->fields.IntParam2 = static_cast<int32_t>(disk->body.body->edgeIds().front());
+    const Pt3D apex(190, 0, 3);
+    cone->AssignPts(&apex, 1);
+    built(cone);
+
     // Each surface's kind, face count and area (to 1e-6 of it), in model order.
     struct Shape {
         int kind, faces;
@@ -1381,6 +1474,8 @@ TEST_F(SolidRoundTrip, EveryBuiltSurfaceKindRebuildsFromACompactDocument) {
     };
     const std::vector<Shape> before = shapes(false);
     ASSERT_EQ(before.size(), made.size());
+    for (const Shape& b : before)
+        EXPECT_GT(b.faces, 0) << "subtype " << b.kind;
     CompactSwitch filing(acis_Services());
     AcisServicesScope scope(&filing);
     filing.compact = true;

@@ -14,8 +14,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/body_occt.h"
@@ -264,6 +266,37 @@ TEST(Loft, LeavesAndReachesCylinderSheetsTangentially) {
         EXPECT_TRUE(test::isValid(*loft.body));
         EXPECT_LT(WorstAngle(*loft.body, 10, 5, 0), 0.5);
         EXPECT_LT(WorstAngle(*loft.body, 20, 3, 2), 0.5);
+    }
+}
+
+// Two flat strips 4 wide, y 0 .. 1 in z = 0 and y 3 .. 4 in z = 2, bridged from the
+// first's edge y = 1 to the second's edge y = 3: the loft leaves and reaches them away
+// from their material all along, the samples at the strips' corners too, so that it
+// never folds back over either strip.
+TEST(Loft, OpenSectionsLeaveTheirFacesAwayFromThemUpToTheCorners) {
+    const BodyPtr lower = extrudeWire(*Line({0, 0, 0}, {4, 0, 0}), {0, 1, 0}).body;
+    const BodyPtr upper = extrudeWire(*Line({0, 3, 2}, {4, 3, 2}), {0, 1, 0}).body;
+    ASSERT_TRUE(lower && upper);
+    for (bool upward : {true, false}) {
+        SCOPED_TRACE(upward ? "from the lower strip" : "from the upper strip");
+        std::vector<LoftSection> sections{{Line({0, 1, 0}, {4, 1, 0}), lower, 1.0},
+                                          {Line({0, 3, 2}, {4, 3, 2}), upper, 1.0}};
+        if (!upward)
+            std::swap(sections[0], sections[1]);
+        const OpResult loft = loftSections(sections);
+        ASSERT_TRUE(loft.ok()) << loft.outcome.message;
+        BRepAdaptor_Surface s(FirstFace(*loft.body));
+        double lowest = 1e9, highest = -1e9;
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const gp_Pnt p =
+                    s.Value(s.FirstUParameter() + (s.LastUParameter() - s.FirstUParameter()) * i / 20,
+                            s.FirstVParameter() + (s.LastVParameter() - s.FirstVParameter()) * j / 20);
+                lowest = std::min(lowest, p.Y());
+                highest = std::max(highest, p.Y());
+            }
+        EXPECT_NEAR(lowest, 1.0, 1e-6);
+        EXPECT_NEAR(highest, 3.0, 1e-6);
     }
 }
 

@@ -237,6 +237,11 @@ int16_t SURF_BuildClip(ASurfClass& surface) {
                 EntData* solid = e->GetEntity();
                 if (solid == nullptr || solid->Type() != kSolidType || !solid->IsVisible())
                     continue;
+                // A solid that a compact document left without its body is rebuilt
+                // first, as drawing it does: else a reopened clip would lose its section.
+                if (SolidClass* s = solid_Of(solid);
+                    s != nullptr && !s->Body() && s->SuppressState() != SOLID_FAILED)
+                    s->Update();
                 kelList sections;
                 if (GEI_PlanarSlice(solid, origin, normal, &sections) == 0 || sections.GetCount() == 0)
                     continue;

@@ -103,6 +103,25 @@ int16_t Offset(EntData* parent, ASurfClass& s) {
     return GEI_OffsetSurface(parent, &s, FieldsOf(s));
 }
 
+// A blend of curves lofts through every parent in order; a blend of edges lofts
+// between exactly two. Param1 / Param2 are the tangent factors at the first / last
+// section, Param3 / Param4 the edge ids, Param5 / Param6 the face ids of a solid's
+// edges, Option1 / Option2 0 to leave (reach) the end section's face tangentially.
+int16_t BlendCurves(kelList* curves, ASurfClass& s) {
+    return GEI_LoftSections(curves, &s, FieldsOf(s));
+}
+
+int16_t BlendEdges(EntData* first, EntData* second, ASurfClass& s) {
+    return GEI_LoftTwoSections(first, second, &s, FieldsOf(s));
+}
+
+// The law cover lofts its boundary of edges to the apex at def point 0; the boundary
+// entities' edge ids are IntParam2, IntParam1, Param3 .. Param6, Option1, Option2
+// and the two isoline counts.
+int16_t LawCover(ASurfClass& s, kelList* boundary) {
+    return GEI_LoftToApex(&s, boundary, FieldsOf(s));
+}
+
 int16_t Branched(kelList* curves, ASurfClass& s) {
     return GEI_SkinBranched(curves, &s, FieldsOf(s));
 }
@@ -128,16 +147,17 @@ SurfBuildKernel surfgeom_LandedKernel() {
     k.tube = Tube;
     k.smoothTube = SmoothTube;
     k.sweep = Sweep;
+    k.blendCurves = BlendCurves;
+    k.blendEdges = BlendEdges;
     k.draft = Draft;
     k.extrude = Extrude;
     k.fillet = Fillet;
+    k.lawCover = LawCover;
     k.bendAboutAxis = BendAboutAxis;
     k.bendToCurve = BendToCurve;
     k.offset = Offset;
     k.branched = Branched;
     k.net = Net;
-    // Blends of curves and edges and law covers are not offered by the kernel
-    // interface yet: their surfaces fail to build.
     return k;
 }
 

@@ -4,8 +4,8 @@
 //
 // Every entry receives the surface, which takes the body on success, and answers
 // 1 when the surface has its new body, 0 otherwise (the surface's body unchanged).
-// An entry the kernel interface does not offer yet is null: a builder that needs it
-// answers 0 without calling anything, and the surface's update marks it failed.
+// An entry left null (a table that leaves it out) makes a builder that needs it
+// answer 0 without calling anything, and the surface's update marks it failed.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ struct SurfBuildKernel {
     // start, `rail` (or null) the rail a railed sweep runs up to.
     int16_t (*sweep)(EntData* profile, EntData* path, ASurfClass& surface, const Pt3D* origin,
                      EntData* rail) = nullptr;
+    // The blend lofted through the parents in order, or between exactly two edges.
     int16_t (*blendCurves)(kelList* curves, ASurfClass& surface) = nullptr;
     int16_t (*blendEdges)(EntData* first, EntData* second, ASurfClass& surface) = nullptr;
     // The ruled draft from the carrier's edge (or the curve), length, angle in degrees.
@@ -40,6 +41,7 @@ struct SurfBuildKernel {
                      double option, ASurfClass& surface) = nullptr;
     int16_t (*extrude)(kelList* curves, ASurfClass& surface) = nullptr;
     int16_t (*fillet)(EntData* first, EntData* second, ASurfClass& surface) = nullptr;
+    // The boundary's edges lofted to the apex at the surface's def point 0.
     int16_t (*lawCover)(ASurfClass& surface, kelList* curves) = nullptr;
     int16_t (*branched)(kelList* curves, ASurfClass& surface) = nullptr;
     // Bent about the axis the surface holds (PointParam1 the direction, def point 0 on it).

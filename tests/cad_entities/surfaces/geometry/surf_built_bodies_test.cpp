@@ -451,3 +451,139 @@ TEST_F(BuiltSurfaces, NetsThroughTwoFamiliesOfCurves) {
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The id of the sheet's straight edge along x at height y (z any), or -1.
+int32_t EdgeAlongX(const ASurfClass& sheet, double y) {
+    const tvk::Body& body = *sheet.body.body;
+    for (int i = 0; i < body.edgeCount(); ++i) {
+        const tvk::Box3 box = tvk::boundingBox(*tvk::geom::edgeWire(body, i).body);
+        if (std::fabs(box.max.y - y) < 1e-9 && std::fabs(box.min.y - y) < 1e-9 && box.max.x - box.min.x > 0.5)
+            return static_cast<int32_t>(body.edgeIds()[static_cast<size_t>(i)]);
+    }
+    return -1;
+}
+
+// The widest angle, at five points along x in 0.5 .. 3.5 at (y, z), between the
+// blend's normal and the z axis (either way up).
+double WorstTiltFromZ(const ASurfClass& blend, double y, double z) {
+    double worst = 0;
+    for (int i = 0; i < 5; ++i) {
+        tvk::ClosestPoint foot;
+        if (!tvk::closestPointOnFaces(*blend.body.body, {0.5 + 0.75 * i, y, z}, -1, foot).ok() ||
+            foot.distance > 1e-6)
+            return 180;
+        tvk::Point3 p, n;
+        if (!tvk::evalFace(*blend.body.body, foot.face, foot.u, foot.v, p, n).ok())
+            return 180;
+        const double a = AngleDegrees(Pt3D(n.x, n.y, n.z), Pt3D(0, 0, 1));
+        worst = std::max(worst, std::min(a, 180 - a));
+    }
+    return worst;
+}
+
+// The box of 21 x 21 points of each face of the surface.
+tvk::Box3 SampledBox(const ASurfClass& s) {
+    tvk::Box3 box{false, {1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
+    for (int f = 0; f < s.body.body->faceCount(); ++f) {
+        double u0, u1, v0, v1;
+        tvk::faceParamRange(*s.body.body, f, u0, u1, v0, v1);
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                tvk::Point3 p, n;
+                tvk::evalFace(*s.body.body, f, u0 + (u1 - u0) * i / 20, v0 + (v1 - v0) * j / 20, p, n);
+                box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+                box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+            }
+    }
+    return box;
+}
+
+// Blends loft between the picked edges of two sheets 4 wide, the first in z = 0 for
+// y in 0 .. 1, the second in z = 2 for y in 3 .. 4: leaving the first sheet's edge
+// y = 1 and reaching the second's edge y = 3 tangentially (Option1 and Option2 0), by
+// the list of every parent (IntParam2 0) and by exactly two edges (IntParam2 1); two
+// free lines blend flat. A law cover lofts the rim of a disk of radius 2 to its apex 3
+// above the centre: the cone of that slant.
+TEST_F(BuiltSurfaces, BlendsLoftBetweenEdgesAndLawCoversLoftToTheirApex) {
+    auto a1 = Polyline({{0, 0, 0}, {4, 0, 0}}), a2 = Polyline({{0, 1, 0}, {4, 1, 0}});
+    auto b1 = Polyline({{0, 3, 2}, {4, 3, 2}}), b2 = Polyline({{0, 4, 2}, {4, 4, 2}});
+    ASurfClass& low = Surface(SURF_RULED);
+    ASurfClass& high = Surface(SURF_RULED);
+    link_Add(a1.get(), &low, LINK_RULED_SURF, 0, 1);
+    link_Add(a2.get(), &low, LINK_RULED_SURF, 0, 1);
+    link_Add(b1.get(), &high, LINK_RULED_SURF, 0, 1);
+    link_Add(b2.get(), &high, LINK_RULED_SURF, 0, 1);
+    ASSERT_EQ(low.Update(), 1);
+    ASSERT_EQ(high.Update(), 1);
+    const int32_t lowEdge = EdgeAlongX(low, 1), highEdge = EdgeAlongX(high, 3);
+    ASSERT_GT(lowEdge, 0);
+    ASSERT_GT(highEdge, 0);
+
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "blend of curves" : "blend of edges");
+        ASurfClass& blend = Surface(SURF_BLEND);
+        blend.fields.IntParam2 = mode;
+        blend.fields.Param[0] = blend.fields.Param[1] = 1.0;
+        blend.fields.Param[2] = lowEdge;
+        blend.fields.Param[3] = highEdge;
+        link_Add(&low, &blend, LINK_BLEND_SURF, 0, 1);
+        link_Add(&high, &blend, LINK_BLEND_SURF, 0, 1);
+        ASSERT_EQ(blend.Update(), 1);
+        EXPECT_TRUE(SingleSidedSheet(blend));
+        EXPECT_EQ(blend.body.body->faceCount(), 1);
+        // Longer than the straight bridge (4 x sqrt(8)), its ends flat like the sheets.
+        EXPECT_GT(AreaOf(blend), 4 * std::sqrt(8.0));
+        EXPECT_LT(WorstTiltFromZ(blend, 1, 0), 1.0);
+        EXPECT_LT(WorstTiltFromZ(blend, 3, 2), 1.0);
+        // Bridging the gap without folding back over either sheet.
+        const tvk::Box3 box = SampledBox(blend);
+        EXPECT_NEAR(box.min.y, 1, 1e-6);
+        EXPECT_NEAR(box.max.y, 3, 1e-6);
+        // Rebuilt, the face keeps its id; a picked edge the sheet lacks fails and keeps it.
+        const tvk::BodyPtr before = blend.body.body;
+        const std::vector<tvk::Id> ids = before->faceIds();
+        ASSERT_EQ(blend.Update(), 1);
+        EXPECT_EQ(blend.body.body->faceIds(), ids);
+        blend.fields.Param[3] = 99999;
+        const tvk::BodyPtr kept = blend.body.body;
+        EXPECT_EQ(blend.Update(), 0);
+        EXPECT_EQ(blend.body.body, kept);
+    }
+
+    // Two free lines 2 apart in z = 5: no face to be tangent to, a flat 4 x 2 strip.
+    auto f1 = Polyline({{0, 0, 5}, {4, 0, 5}}), f2 = Polyline({{0, 2, 5}, {4, 2, 5}});
+    ASurfClass& free = Surface(SURF_BLEND);
+    free.fields.IntParam2 = 0;
+    free.fields.Param[0] = free.fields.Param[1] = 1.0;
+    link_Add(f1.get(), &free, LINK_BLEND_SURF, 0, 1);
+    link_Add(f2.get(), &free, LINK_BLEND_SURF, 0, 1);
+    ASSERT_EQ(free.Update(), 1);
+    EXPECT_NEAR(AreaOf(free), 8.0, 1e-6);
+    EXPECT_TRUE(SingleSidedSheet(free));
+
+    CircleClass rim(Pt3D(0, 0, 0), 2.0);
+    ASurfClass& disk = Surface(SURF_COVER);
+    link_Add(&rim, &disk, LINK_COONS_SURF, 0, 1);
+    ASSERT_EQ(disk.Update(), 1);
+    ASSERT_EQ(disk.body.body->edgeCount(), 1);
+    ASurfClass& cone = Surface(SURF_LAW_COVER);
+    cone.fields.IntParam2 = static_cast<int32_t>(disk.body.body->edgeIds().front());
+    const Pt3D apex(0, 0, 3);
+    cone.AssignPts(&apex, 1);
+    link_Add(&disk, &cone, LINK_COONS_SURF, 0, 1);
+    ASSERT_EQ(cone.Update(), 1);
+    EXPECT_TRUE(SingleSidedSheet(cone));
+    EXPECT_NEAR(AreaOf(cone), kPi * 2 * std::sqrt(13.0), 1e-3 * kPi * 2 * std::sqrt(13.0));
+    EXPECT_NEAR(tvk::boundingBox(*cone.body.body).max.z, 3.0, 1e-6);
+    // Without a boundary the law cover has nothing to loft and keeps its body.
+    link_RemoveAll(&cone, 0, 0);
+    const tvk::BodyPtr kept = cone.body.body;
+    EXPECT_EQ(cone.Update(), 0);
+    EXPECT_EQ(cone.body.body, kept);
+}
+
+}  // namespace
+}  // namespace torvex::test
