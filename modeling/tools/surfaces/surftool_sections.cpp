@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "modeling/acis/acisgei_report.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -493,7 +494,12 @@ void surftool_NSided() {
                 return;
             }
             LinkAll(boundary, surface, LINK_COONS_SURF);
-            if (surftool_Commit(surface, &made, 6198))
+            // A boundary that cannot be covered is told once, in the tool's words.
+            const int16_t reporting = GEI_GetErrorReporting();
+            GEI_SetErrorReporting(0);
+            const bool built = surftool_Commit(surface, &made, 6198);
+            GEI_SetErrorReporting(reporting);
+            if (built)
                 committed = surface;
             else
                 app_MessageBox(1, app_Text(SURFTOOL_TEXT_NO_COVER), app_Text(SURFTOOL_TEXT_NO_COVER_TITLE));

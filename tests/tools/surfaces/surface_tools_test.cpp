@@ -571,6 +571,8 @@ TEST_P(NSidedRefusal, MakesNothingAndSaysWhyOnce) {
     s.Wait(300).Do([&] {
         EXPECT_TRUE(Surfaces().empty());
         EXPECT_EQ(std::count(g_messages.begin(), g_messages.end(), app_Text(c.message)), 1);
+        // The open-ends question is followed by its explanation; the others say one thing.
+        EXPECT_EQ(g_messages.size(), c.openEnds.empty() ? 1u : 2u) << testing::PrintToString(g_messages);
         const std::vector<EntData*> markers = LiveOf<EntData>(ENT_POINT);
         ASSERT_EQ(markers.size(), c.openEnds.size());
         for (size_t i = 0; i < markers.size(); ++i) {
@@ -841,6 +843,74 @@ TEST_F(SurfaceTools, AnEdgeSectionJoinsTheModelWithTheSkinAndGoesWithItsUndo) {
         EXPECT_EQ(LinkCount(sheet), sheetLinks) << "nothing stays linked to the sheet";
         EXPECT_EQ(UndoNames().size(), 1u);
         gSelect->DeselectAll(true);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Edges of a surface in a cover's boundary: each gives a hidden edge curve.
+// A boundary refused (an edge curve lying along a picked line) deletes them
+// again, nothing staying linked to the surface; a cover made takes them into
+// the model with it, and its one Undo takes them away.
+TEST_F(SurfaceTools, EdgeCurvesOfACoverJoinTheModelOnlyWithIt) {
+    ASurfClass* sheet = nullptr;
+    LineClass* a = nullptr;
+    int sheetLinks = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            a = Line({0, 0, 0}, {6, 0, 0});
+            LineClass* b = Line({0, 4, 0}, {6, 4, 0});
+            sheet = new ASurfClass();
+            sheet->SetSubType(SURF_RULED);
+            sheet->Flags().shown = 1;
+            for (int i = 0; i < 4; ++i)
+                sheet->fields.Param[i] = 1;
+            link_Add(a, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            link_Add(b, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            Add(sheet);
+        });
+        ASSERT_TRUE(sheet->body);
+        ASSERT_EQ(sheet->body.body->edgeCount(), 4);
+        sheetLinks = LinkCount(sheet);
+        auto pickEdges = [&] {
+            gSelect->DeselectAll(true);
+            for (int i = 0; i < 4; ++i) {
+                PickResult edge;
+                edge.entity = sheet;
+                edge.ids = {static_cast<int32_t>(sheet->body.body->edgeId(i))};
+                gSelect->AddRecord(edge, 1, true);
+            }
+        };
+        pickEdges();
+        gSelect->Select(a, false, 1, true);
+        std::vector<EntData*> boundary, made;
+        EXPECT_EQ(surftool_CollectBoundary(&boundary, &made), 0);
+        EXPECT_TRUE(Said(SURFTOOL_TEXT_OVERLAP));
+        EXPECT_EQ(made.size(), 4u);
+        surftool_DiscardEdgeCurves(&made);
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "the refused edge curves are gone";
+
+        pickEdges();
+        boundary.clear();
+        ASSERT_EQ(surftool_CollectBoundary(&boundary, &made), 1);
+        ASSERT_EQ(made.size(), 4u);
+        EXPECT_EQ(boundary.size(), 4u);
+        const std::vector<EntData*> edgeCurves = made;
+        ASurfClass* cover = surftool_detail::NewSurface(SURF_COVER);
+        surftool_detail::LinkAll(boundary, cover, LINK_COONS_SURF);
+        ASSERT_TRUE(surftool_Commit(cover, &made, 6198));
+        EXPECT_NEAR(Area(cover), 24.0, 0.05);
+        for (EntData* e : edgeCurves) {
+            EXPECT_TRUE(Live(e));
+            EXPECT_NE(e->Flags().hiddenState, 0) << "an edge curve is never drawn";
+        }
+        EXPECT_EQ(LinkCount(sheet), sheetLinks + 4);
+        EXPECT_EQ(UndoNames().size(), 2u);
+        gSelect->DeselectAll(true);
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(Surfaces(SURF_COVER).empty());
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "the edge curves went with the cover";
     });
     ASSERT_TRUE(Run(s));
 }
