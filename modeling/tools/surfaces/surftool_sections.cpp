@@ -51,6 +51,7 @@ constexpr int16_t kSkinPlainPicture = 5039;
 constexpr int16_t kSkinGuidedPicture = 5040;
 constexpr uint32_t kSkinPlainTip = 1516;
 constexpr uint32_t kSkinGuidedTip = 1517;
+constexpr uint32_t kGuidePrompt = 6355;
 
 void SetHook(AppState::KeyHook hook) {
     if (globals != nullptr)
@@ -336,7 +337,7 @@ void surftool_SkinLoop(uint8_t option) {
         if (ok && option == 1) {
             selection_Port().DeselectAll(true);
             request.minimumCount = 1;
-            ok = Pick(request, SURFTOOL_TEXT_PICK_NEXT);
+            ok = Pick(request, kGuidePrompt);
             if (ok) {
                 // Guides are used as picked; an edge pick gives its edge curve.
                 Inputs(&guides, &made);

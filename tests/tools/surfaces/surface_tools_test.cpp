@@ -282,7 +282,7 @@ TEST_F(SurfaceTools, ThePlaneToolPlacesAndMovesPlanes) {
         const std::vector<SurfClass*> planes = Planes();
         ASSERT_EQ(planes.size(), 1u) << "the attached plane moves, no new one";
         EXPECT_TRUE(Near(planes[0]->Centre(), {5, 0, 0}, 1e-6));
-        EXPECT_EQ(UndoNames().size(), 2u);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{app_Text(SURFTOOL_TEXT_PLANE), app_Text(6353)}));
     });
     s.Undo().Wait(300).Do([&] {
         const std::vector<SurfClass*> planes = Planes();
@@ -942,7 +942,8 @@ TEST_F(SurfaceTools, AGuidedSkinStoresItsGuide) {
 }
 
 // Swept3: a line between two rails; Control held while the rails are picked
-// stretches the profile (Option2 1); the parents are rail A, rail B, the profile.
+// stretches the profile (Option2 1) and says so in the rail prompts; the
+// parents are rail A, rail B, the profile.
 TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
     for (const bool control : {false, true}) {
         SCOPED_TRACE(control);
@@ -955,11 +956,20 @@ TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
                 profile = Line({0, -2, 0}, {0, 2, 0});
             });
         });
+        // The prompt of each rail, in its stretching form while Control is held.
+        auto prompted = [&](uint32_t plain, uint32_t stretched) {
+            s.Wait(300).Do([&, plain, stretched] {
+                ASSERT_NE(gDataEntryBar, nullptr);
+                EXPECT_EQ(gDataEntryBar->statusText, ui_StatusLineText(app_Text(control ? stretched : plain).c_str()));
+            });
+        };
         Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT3);
         Pick(s, {0, 1, 0});
         if (control)
             s.Wait(200).ControlDown();
+        prompted(6347, 6349);
         Pick(s, {4, 2, 0});
+        prompted(6348, 6350);
         Pick(s, {4, -2, 0});
         if (control)
             s.Wait(200).ControlUp();
