@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -510,6 +511,35 @@ TEST_F(SurfaceTools, NSidedCoversAClosedChainInChainOrder) {
         EXPECT_NEAR(Area(covers[0]), 16.0, 0.05);
         EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, 2), sq[2]) << "chain order";
         EXPECT_TRUE(g_messages.empty());
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// A group of the four lines, one click: its members cover the square like
+// the four lines picked one by one, in chain order.
+TEST_F(SurfaceTools, NSidedTakesAPickedGroupAsItsCurves) {
+    std::vector<EntData*> sq;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            sq = {Line({0, 0, 0}, {4, 0, 0}), Line({4, 4, 0}, {0, 4, 0}), Line({4, 0, 0}, {4, 4, 0}),
+                  Line({0, 4, 0}, {0, 0, 0})};
+            auto* group = new GroupClass();
+            group->SetSubType(GROUP_SUBTYPE_LIVE);
+            for (EntData* line : sq)
+                group->AddMember(line);
+            Add(group);
+        });
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NSIDED);
+    Pick(s, {2, 0, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> covers = Surfaces(SURF_COVER);
+        ASSERT_EQ(covers.size(), 1u);
+        EXPECT_NEAR(Area(covers[0]), 16.0, 0.05);
+        const EntData* chain[] = {sq[0], sq[2], sq[1], sq[3]};
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, n), chain[n - 1]) << n;
     });
     ASSERT_TRUE(Run(s));
 }
