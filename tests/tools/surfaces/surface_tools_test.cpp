@@ -567,7 +567,10 @@ const BoundaryCase kBoundaries[] = {
      5282,
      {{10, 0, 0}, {14, 4, 0}}},
     {"Overlapping",
-     {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 0}}, {{4, 4, 0}, {0, 4, 0}}, {{0, 4, 0}, {0, 0, 0}},
+     {{{0, 0, 0}, {4, 0, 0}},
+      {{4, 0, 0}, {4, 4, 0}},
+      {{4, 4, 0}, {0, 4, 0}},
+      {{0, 4, 0}, {0, 0, 0}},
       {{2, 0, 0}, {7, 0, 0}}},
      {{1, 0, 0}, {4, 2, 0}, {2, 4, 0}, {0, 2, 0}, {6, 0, 0}},
      SURFTOOL_TEXT_OVERLAP,
@@ -990,7 +993,8 @@ TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
         auto prompted = [&](uint32_t plain, uint32_t stretched) {
             s.Wait(300).Do([&, plain, stretched] {
                 ASSERT_NE(gDataEntryBar, nullptr);
-                EXPECT_EQ(gDataEntryBar->statusText, ui_StatusLineText(app_Text(control ? stretched : plain).c_str()));
+                EXPECT_EQ(gDataEntryBar->statusText,
+                          ui_StatusLineText(app_Text(control ? stretched : plain).c_str()));
             });
         };
         Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT3);
