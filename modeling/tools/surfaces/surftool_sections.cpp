@@ -90,19 +90,6 @@ CurveClass* CurveOf(EntData* e) {
     return e != nullptr && e->Category() == 1 ? dynamic_cast<CurveClass*>(e) : nullptr;
 }
 
-// Whether the world boxes of two entities lie apart (no box: not apart).
-bool BoxesApart(EntData* a, EntData* b) {
-    if (!EntData::EnsureExtents(a) || !EntData::EnsureExtents(b))
-        return false;
-    const ExtentsCache& ea = *a->Extents();
-    const ExtentsCache& eb = *b->Extents();
-    if (ExtentsCache::IsEmpty(ea.worldMin) || ExtentsCache::IsEmpty(eb.worldMin))
-        return false;
-    return ea.worldMax.x + kOnCurve < eb.worldMin.x || eb.worldMax.x + kOnCurve < ea.worldMin.x ||
-           ea.worldMax.y + kOnCurve < eb.worldMin.y || eb.worldMax.y + kOnCurve < ea.worldMin.y ||
-           ea.worldMax.z + kOnCurve < eb.worldMin.z || eb.worldMax.z + kOnCurve < ea.worldMin.z;
-}
-
 bool Ends(EntData* e, Pt3D* s, Pt3D* t) {
     auto* c = dynamic_cast<CurveClass*>(e);
     return c != nullptr && c->Evaluate(1, 0.0, s, nullptr) != 0 && c->Evaluate(1, 1.0, t, nullptr) != 0;
@@ -403,7 +390,8 @@ void surftool_Skin() {
 bool surftool_CurveLiesAlong(EntData* a, EntData* b) {
     CurveClass* ca = CurveOf(a);
     CurveClass* cb = CurveOf(b);
-    if (ca == nullptr || cb == nullptr || a == b || BoxesApart(a, b))
+    // Curves that do not touch share nothing.
+    if (ca == nullptr || cb == nullptr || a == b || curve_Touches(a, b) == 0)
         return false;
     // Two neighbouring inner samples of a on b: a stretch of a is shared.
     // Boundary curves that merely meet share their ends, not a stretch.

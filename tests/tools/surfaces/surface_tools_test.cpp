@@ -491,48 +491,32 @@ TEST_F(SurfaceTools, ALineRevolvedAboutTwoPointsAndItsAngleRetyped) {
     ASSERT_TRUE(Run(s));
 }
 
-// Four lines picked out of order cover a square in chain order.
-TEST_F(SurfaceTools, NSidedCoversAClosedChainInChainOrder) {
-    std::vector<LineClass*> sq;
-    DrawingSession s = Session();
-    s.Do([&] {
-        InScene([&] {
-            sq.push_back(Line({0, 0, 0}, {4, 0, 0}));
-            sq.push_back(Line({4, 4, 0}, {0, 4, 0}));
-            sq.push_back(Line({4, 0, 0}, {4, 4, 0}));
-            sq.push_back(Line({0, 4, 0}, {0, 0, 0}));
-        });
-    });
-    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NSIDED);
-    PickAll(s, {{2, 0, 0}, {2, 4, 0}, {4, 2, 0}, {0, 2, 0}});
-    s.Wait(300).Do([&] {
-        const std::vector<ASurfClass*> covers = Surfaces(SURF_COVER);
-        ASSERT_EQ(covers.size(), 1u);
-        EXPECT_NEAR(Area(covers[0]), 16.0, 0.05);
-        EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, 2), sq[2]) << "chain order";
-        EXPECT_TRUE(g_messages.empty());
-    });
-    ASSERT_TRUE(Run(s));
-}
+// Four lines of a square, out of order, cover it in chain order: picked one
+// by one, or as a group of them with one click.
+class NSidedSquare : public SurfaceTools, public testing::WithParamInterface<bool> {};
 
-// A group of the four lines, one click: its members cover the square like
-// the four lines picked one by one, in chain order.
-TEST_F(SurfaceTools, NSidedTakesAPickedGroupAsItsCurves) {
+TEST_P(NSidedSquare, CoversTheSquareInChainOrder) {
+    const bool grouped = GetParam();
     std::vector<EntData*> sq;
     DrawingSession s = Session();
     s.Do([&] {
         InScene([&] {
             sq = {Line({0, 0, 0}, {4, 0, 0}), Line({4, 4, 0}, {0, 4, 0}), Line({4, 0, 0}, {4, 4, 0}),
                   Line({0, 4, 0}, {0, 0, 0})};
-            auto* group = new GroupClass();
-            group->SetSubType(GROUP_SUBTYPE_LIVE);
-            for (EntData* line : sq)
-                group->AddMember(line);
-            Add(group);
+            if (grouped) {
+                auto* group = new GroupClass();
+                group->SetSubType(GROUP_SUBTYPE_LIVE);
+                for (EntData* line : sq)
+                    group->AddMember(line);
+                Add(group);
+            }
         });
     });
     Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NSIDED);
-    Pick(s, {2, 0, 0});
+    if (grouped)
+        Pick(s, {2, 0, 0});
+    else
+        PickAll(s, {{2, 0, 0}, {2, 4, 0}, {4, 2, 0}, {0, 2, 0}});
     s.Wait(300).Do([&] {
         const std::vector<ASurfClass*> covers = Surfaces(SURF_COVER);
         ASSERT_EQ(covers.size(), 1u);
@@ -540,9 +524,14 @@ TEST_F(SurfaceTools, NSidedTakesAPickedGroupAsItsCurves) {
         const EntData* chain[] = {sq[0], sq[2], sq[1], sq[3]};
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, n), chain[n - 1]) << n;
+        EXPECT_TRUE(g_messages.empty());
     });
     ASSERT_TRUE(Run(s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Picks, NSidedSquare, testing::Bool(), [](const testing::TestParamInfo<bool>& row) {
+    return row.param ? "AsAGroup" : "OneByOne";
+});
 
 // Boundaries the NSided tool refuses: each makes nothing and says why once.
 // An open chain asks whether to show its open ends and, on yes, marks each
