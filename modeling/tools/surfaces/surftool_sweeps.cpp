@@ -55,7 +55,8 @@ constexpr uint32_t kSwept1Undo = 6200, kSwept2Undo = 6201, kSwept3Undo = 6202, k
 constexpr uint32_t kVectorPrompt = 6210, kOriginPrompt = 6217, kPortionPrompt = 6218, kStopPrompt = 6221;
 constexpr uint32_t kPathPrompt = 6354;
 // The rail prompts, plain and with Control held (the profiles stretch).
-constexpr uint32_t kRailPrompt[2] = {6347, 6348}, kStretchRailPrompt[2] = {6349, 6350};
+constexpr uint32_t kRailPrompt[2] = {6347, 6348};
+constexpr uint32_t kStretchRailPrompt[2] = {6349, 6350};
 constexpr uint32_t kDiameterLabel = 378;
 
 double Read(const std::string& text) {
