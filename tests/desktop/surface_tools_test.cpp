@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,69 @@ TEST_F(SurfaceToolsDesktop, FourLinesCoveredByNSidedFillTheSquareShaded) {
     ClickAtGrid(-5, -4, third, third);
     ExpectShownThenUndone(before, {grid_.X(1), grid_.Y(2), grid_.X(2) - grid_.X(1), grid_.Y(1) - grid_.Y(2)},
                           "nsided", kSavedSurface, 14);
+}
+
+bool IsRed(QRgb p) {
+    return qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+int RedPixels(const QImage& shot, int x, int y, int reach) {
+    int n = 0;
+    for (int py = y - reach; py <= y + reach; ++py)
+        for (int px = x - reach; px <= x + reach; ++px)
+            if (shot.valid(px, py) && IsRed(shot.pixel(px, py)))
+                ++n;
+    return n;
+}
+
+// Two lines of an open corner picked for NSided: the question whether to
+// show the open ends answered Yes, then its explanation; a red marker shows
+// at each open end and no cover is made; the markers are saved, and Edit >
+// Undo takes them away again.
+TEST_F(SurfaceToolsDesktop, AnOpenChainForNSidedGetsItsOpenEndsMarked) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(0, 0, 3, 0));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 0, 3, 3));
+    const QImage before = Still();
+    const int reach = 6;
+    EXPECT_EQ(RedPixels(before, grid_.X(0), grid_.Y(0), reach), 0);
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kNSidedButton, 9));
+    std::set<xcb_window_t> windows = WindowIds();
+    const int third = grid_.Cell() / 3;
+    desktop_->KeyDown("Shift_L");
+    ClickAtGrid(1, 0, third, 0);
+    ClickAtGrid(3, 1, 0, third);
+    desktop_->KeyUp("Shift_L");
+    desktop_->Settle(500);
+    ClickAtGrid(-5, -4, third, third);
+    WindowInfo question;
+    ASSERT_TRUE(WaitForDialog(windows, &question)) << "no question whether to show the open ends";
+    desktop_->Settle(1500);
+    desktop_->Key("Return");
+    windows.insert(question.id);
+    WindowInfo explanation;
+    ASSERT_TRUE(WaitForDialog(windows, &explanation)) << "Yes showed no explanation";
+    desktop_->Settle(1500);
+    desktop_->Key("Return");
+    desktop_->Settle(2000);
+    const QImage marked = Still();
+    KeepPicture(marked, "surftools-nsided-open.png");
+    EXPECT_GT(RedPixels(marked, grid_.X(0), grid_.Y(0), reach), 3) << "no marker at the first open end";
+    EXPECT_GT(RedPixels(marked, grid_.X(3), grid_.Y(3), reach), 3) << "no marker at the second open end";
+    EXPECT_EQ(RedPixels(marked, grid_.X(3), grid_.Y(0), reach), 0) << "a marker where the lines meet";
+    const std::vector<SavedEntity> saved = SaveAndReadBack("nsided-open");
+    EXPECT_EQ(CountOf(saved, 8, -1), 2u) << Describe(saved);
+    EXPECT_EQ(CountOf(saved, kSavedSurface, -1), 0u) << Describe(saved);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+    const QImage undone = Still();
+    KeepPicture(undone, "surftools-nsided-open-undone.png");
+    EXPECT_EQ(RedPixels(undone, grid_.X(0), grid_.Y(0), reach), 0) << "the marker still shows";
+    const std::vector<SavedEntity> after = SaveAndReadBack("nsided-open-undone");
+    EXPECT_EQ(CountOf(after, 8, -1), 0u) << Describe(after);
+    EXPECT_EQ(CountOf(after, 9, -1), 2u) << Describe(after);
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 // A net of two lines each way; shaded, the sheet fills between them.

@@ -32,6 +32,8 @@ constexpr uint8_t kMethodList = 14;
 constexpr int kPlaneStyle = 3;
 constexpr int32_t kMostPlanes = 1000;
 constexpr uint32_t kCountPrompt = SURFTOOL_TEXT_PLANE_COUNT;
+// A typed origin moving the attached plane.
+constexpr uint32_t kMoveUndo = 6353;
 
 // The last points of method 4: points not given keep their earlier values.
 std::array<Pt3D, 3> g_points{};
@@ -184,7 +186,7 @@ int16_t surftool_PlaneBarCallback(const std::vector<double>& xyz, int16_t live) 
         return 1;
     }
     plane->DrawAs(4);
-    DrawCommand command(SURFTOOL_TEXT_PLANE);
+    DrawCommand command(kMoveUndo);
     command.RecordPoints(plane);
     const Pt3D delta = at - plane->Centre();
     for (int32_t i = 0; i < plane->NumDefPts(); ++i) {

@@ -28,6 +28,8 @@ using namespace surftool_detail;
 
 constexpr uint8_t kAboutCurve = 24;
 constexpr uint32_t kUndoName = 6199;
+// The option bar's tooltips: the axis by two points, the axis curve.
+constexpr uint32_t kAboutPointsTip = 6351, kAboutCurveTip = 6352;
 constexpr uint32_t kAngleLabel = 623;
 constexpr uint8_t kAngleKind = 4;
 
@@ -161,7 +163,7 @@ void surftool_RevolveAboutCurve() {
 
 void surftool_Revolution() {
     int16_t pictures[2] = {146, 145};
-    const uint32_t tips[2] = {6199, 6199};
+    const uint32_t tips[2] = {kAboutPointsTip, kAboutCurveTip};
     surftool_OptionBar(&LastREVSelect, pictures, tips, [](uint8_t option) {
         if (option == 1)
             surftool_RevolveAboutCurve();

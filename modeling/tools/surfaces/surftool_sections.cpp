@@ -4,10 +4,13 @@
 #include <new>
 #include <string>
 
+#include "modeling/acis/acisgei_report.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curveutils/chain_loops.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
+#include "modeling/cad_entities/curveutils/curve_contact.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/groups/group.h"
@@ -25,6 +28,7 @@
 #include "modeling/status/status_progress.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/tools/profiles/profile_frame.h"
 #include "modeling/tools/splits/skin_tool.h"
 #include "modeling/tools/surfaces/surftool_internal.h"
 #include "modeling/tools/surfaces/surftools.h"
@@ -39,11 +43,15 @@ bool g_dialogOpen = false;
 constexpr double kGuidedSwitch = 10.0;
 constexpr int16_t kBranches = 2;
 constexpr double kChainGap = 0.0001;
+// Overlap: inner samples of one curve within this of the other.
+constexpr int kOverlapSamples = 8;
+constexpr double kOnCurve = 1e-5;
 // Texts: the skin bar's pictures and tooltips.
 constexpr int16_t kSkinPlainPicture = 5039;
 constexpr int16_t kSkinGuidedPicture = 5040;
 constexpr uint32_t kSkinPlainTip = 1516;
 constexpr uint32_t kSkinGuidedTip = 1517;
+constexpr uint32_t kGuidePrompt = 6355;
 
 void SetHook(AppState::KeyHook hook) {
     if (globals != nullptr)
@@ -76,6 +84,10 @@ void Inputs(std::vector<EntData*>* list, std::vector<EntData*>* made) {
     for (const PickResult& pick : gSelect->SelList())
         if (EntData* input = surftool_InputOf(pick, made))
             list->push_back(input);
+}
+
+CurveClass* CurveOf(EntData* e) {
+    return e != nullptr && e->Category() == 1 ? dynamic_cast<CurveClass*>(e) : nullptr;
 }
 
 bool Ends(EntData* e, Pt3D* s, Pt3D* t) {
@@ -312,7 +324,7 @@ void surftool_SkinLoop(uint8_t option) {
         if (ok && option == 1) {
             selection_Port().DeselectAll(true);
             request.minimumCount = 1;
-            ok = Pick(request, SURFTOOL_TEXT_PICK_NEXT);
+            ok = Pick(request, kGuidePrompt);
             if (ok) {
                 // Guides are used as picked; an edge pick gives its edge curve.
                 Inputs(&guides, &made);
@@ -375,6 +387,38 @@ void surftool_Skin() {
 
 // ---- NSided ----
 
+bool surftool_CurveLiesAlong(EntData* a, EntData* b) {
+    CurveClass* ca = CurveOf(a);
+    CurveClass* cb = CurveOf(b);
+    // Curves that do not touch share nothing.
+    if (ca == nullptr || cb == nullptr || a == b || curve_Touches(a, b) == 0)
+        return false;
+    // Two neighbouring inner samples of a on b: a stretch of a is shared.
+    // Boundary curves that merely meet share their ends, not a stretch.
+    bool previousOn = false;
+    for (int i = 1; i < kOverlapSamples; ++i) {
+        Pt3D p, foot;
+        if (ca->Evaluate(1, static_cast<double>(i) / kOverlapSamples, &p, nullptr) == 0)
+            return false;
+        const bool on = cb->ClosestPoint(0, p, &foot, nullptr, nullptr) && Pt3D_Distance(p, foot) < kOnCurve;
+        if (on && previousOn)
+            return true;
+        previousOn = on;
+    }
+    return false;
+}
+
+int16_t surftool_FindOverlap(const std::vector<EntData*>& list, bool show) {
+    for (EntData* a : list)
+        for (EntData* b : list)
+            if (surftool_CurveLiesAlong(a, b)) {
+                if (show)
+                    curve_Highlight(b);
+                return 1;
+            }
+    return 0;
+}
+
 int16_t surftool_CollectBoundary(std::vector<EntData*>* list, std::vector<EntData*>* made) {
     if (gSelect == nullptr || list == nullptr)
         return 0;
@@ -399,23 +443,31 @@ int16_t surftool_CollectBoundary(std::vector<EntData*>* list, std::vector<EntDat
     }
     if (entries.empty())
         return 0;
+    if (surftool_FindOverlap(entries, true) != 0) {
+        app_MessageBox(1, app_Text(SURFTOOL_TEXT_OVERLAP), app_Text(SURFTOOL_TEXT_OVERLAP_TITLE));
+        return 0;
+    }
+    kelList in;
+    for (EntData* e : entries)
+        in.Add(e);
+    if (!chain_IsClosed(&in, nullptr)) {
+        // Asks whether to show the open ends and marks them on yes.
+        profile_ReportOpenChain(&in);
+        return 0;
+    }
     if (!allCurves) {
         // A polygon bounds the cover by itself and is taken as picked.
         *list = entries;
         return 1;
     }
-    kelList in, out;
-    for (EntData* e : entries)
-        in.Add(e);
+    kelList out;
     curve_SortChain(&in, &out, kChainGap, 1);
     std::vector<EntData*> chain;
     for (int32_t i = 0; i < out.GetCount(); ++i)
         chain.push_back(static_cast<EntData*>(out.GetAt(i)));
-    if (chain.size() != entries.size() || !ChainCloses(chain)) {
-        app_MessageBox(1, app_Text(SURFTOOL_TEXT_OPEN_CHAIN), app_Text(SURFTOOL_TEXT_TITLE));
-        return 0;
-    }
-    *list = chain;
+    // Separate loops: the run sorted holds only the first; the curves are then
+    // taken in the order they were picked.
+    *list = chain.size() == entries.size() && ChainCloses(chain) ? chain : entries;
     return 1;
 }
 
@@ -431,8 +483,15 @@ void surftool_NSided() {
                 return;
             }
             LinkAll(boundary, surface, LINK_COONS_SURF);
-            if (surftool_Commit(surface, &made, 6198))
+            // A boundary that cannot be covered is told once, in the tool's words.
+            const int16_t reporting = GEI_GetErrorReporting();
+            GEI_SetErrorReporting(0);
+            const bool built = surftool_Commit(surface, &made, 6198);
+            GEI_SetErrorReporting(reporting);
+            if (built)
                 committed = surface;
+            else
+                app_MessageBox(1, app_Text(SURFTOOL_TEXT_NO_COVER), app_Text(SURFTOOL_TEXT_NO_COVER_TITLE));
         }
         surftool_DiscardEdgeCurves(&made);
         surftool_EndPass(committed);

@@ -52,8 +52,11 @@ constexpr uint8_t kStyleList = 60, kEndList = 63;
 constexpr uint32_t kMethodHelp = 1044;
 // Texts.
 constexpr uint32_t kSwept1Undo = 6200, kSwept2Undo = 6201, kSwept3Undo = 6202, kTubeUndo = 6203;
-constexpr uint32_t kVectorPrompt = 6210, kOriginPrompt = 6217, kPortionPrompt = 6218, kStretchPrompt = 6219,
-                   kStopPrompt = 6221;
+constexpr uint32_t kVectorPrompt = 6210, kOriginPrompt = 6217, kPortionPrompt = 6218, kStopPrompt = 6221;
+constexpr uint32_t kPathPrompt = 6354;
+// The rail prompts, plain and with Control held (the profiles stretch).
+constexpr uint32_t kRailPrompt[2] = {6347, 6348};
+constexpr uint32_t kStretchRailPrompt[2] = {6349, 6350};
 constexpr uint32_t kDiameterLabel = 378;
 
 double Read(const std::string& text) {
@@ -140,10 +143,12 @@ EntData* PickStop() {
 
 // ---- Swept3 ----
 
-int16_t RailPrompt(bool stretch) {
-    return static_cast<int16_t>(gRailStage == 0 ? SURFTOOL_TEXT_PICK
-                                : stretch       ? kStretchPrompt
-                                                : SURFTOOL_TEXT_PICK_NEXT);
+// The prompt of the pick stage: the profiles, then the first and second rail.
+uint32_t RailPrompt(bool stretch) {
+    if (gRailStage < 1 || gRailStage > 2)
+        return SURFTOOL_TEXT_PICK;
+    const size_t rail = static_cast<size_t>(gRailStage - 1);
+    return stretch ? kStretchRailPrompt[rail] : kRailPrompt[rail];
 }
 
 int32_t g_controlSeen = -1;
@@ -268,7 +273,7 @@ void surftool_PathSweepPass(uint8_t styleValue, uint8_t end) {
         EntData* path = nullptr;
         if (Pick(request, SURFTOOL_TEXT_PICK)) {
             profile = surftool_InputOf(gSelect->SelList().front(), &made);
-            if (profile != nullptr && Pick(request, SURFTOOL_TEXT_PICK_NEXT))
+            if (profile != nullptr && Pick(request, kPathPrompt))
                 path = surftool_InputOf(gSelect->SelList().back(), &made);
         }
         Pt3D origin, portion[2];
@@ -363,11 +368,11 @@ void surftool_Swept2() {
 int16_t surftool_Swept3ControlKey(int16_t event) {
     const int32_t state = drawtool_ControlStamp();
     if ((event == 0 && state == -1) || state == 0) {
-        drawtool_Status(1, static_cast<uint32_t>(RailPrompt(false)));
+        drawtool_Status(1, RailPrompt(false));
         gRailStretch = 0;
         g_controlSeen = -1;
     } else if (state != g_controlSeen) {
-        drawtool_Status(1, static_cast<uint32_t>(RailPrompt(true)));
+        drawtool_Status(1, RailPrompt(true));
         g_controlSeen = state;
         gRailStretch = 1;
     }
@@ -395,7 +400,7 @@ void surftool_Swept3() {
             for (int r = 0; r < 2 && ok; ++r) {
                 gRailStage = static_cast<int16_t>(r + 1);
                 selection_Port().DeselectAll(true);
-                ok = Pick(railRequest, static_cast<uint32_t>(RailPrompt(gRailStretch != 0)));
+                ok = Pick(railRequest, RailPrompt(gRailStretch != 0));
                 if (ok)
                     rails[r] = surftool_InputOf(gSelect->SelList().front(), &made);
             }

@@ -73,7 +73,10 @@ inline constexpr uint32_t SURFTOOL_TEXT_PLANE_POINT = 6227;
 inline constexpr uint32_t SURFTOOL_TEXT_PLANE_POINTS = 6228;
 inline constexpr uint32_t SURFTOOL_TEXT_NO_PLANE = 6229;
 inline constexpr uint32_t SURFTOOL_TEXT_PLANE = 3864;
-inline constexpr uint32_t SURFTOOL_TEXT_OPEN_CHAIN = 6224;
+inline constexpr uint32_t SURFTOOL_TEXT_OVERLAP = 6343;
+inline constexpr uint32_t SURFTOOL_TEXT_OVERLAP_TITLE = 6344;
+inline constexpr uint32_t SURFTOOL_TEXT_NO_COVER = 6345;
+inline constexpr uint32_t SURFTOOL_TEXT_NO_COVER_TITLE = 6346;
 inline constexpr uint32_t SURFTOOL_TEXT_AXIS_POINTS = 1458;
 inline constexpr uint32_t SURFTOOL_TEXT_SAME_CURVE = 6190;
 inline constexpr uint32_t SURFTOOL_TEXT_PICK_AXIS = 6192;
@@ -224,6 +227,15 @@ extern int16_t gRailStage;
 // undo step) and of the next; zero or less is refused with a beep.
 int16_t surftool_TubeDiameterEdited(double diameter, int16_t live);
 
-// The cover's boundary in chain order from the picked curves: 1 when it
-// closes; edge curves made are appended to *made.
+// The cover's boundary from the picked curves (a group's curves, an edge
+// pick's edge curve, a polygon as it is): 1 when accepted, in chain order, or
+// in pick order when the curves close in separate loops. Two curves sharing
+// a stretch are refused (6343, the second shown wider); an open chain gets the
+// open-ends question, with point markers at the open ends on yes. Edge curves
+// made are appended to *made; the caller discards them when nothing is made.
 int16_t surftool_CollectBoundary(std::vector<EntData*>* list, std::vector<EntData*>* made);
+// Whether a stretch of curve a lies on curve b (ends that meet are no stretch).
+bool surftool_CurveLiesAlong(EntData* a, EntData* b);
+// 1 at the first ordered pair of different curves of the list of which the
+// first lies along the second; with `show` the second is drawn once wider.
+int16_t surftool_FindOverlap(const std::vector<EntData*>& list, bool show);

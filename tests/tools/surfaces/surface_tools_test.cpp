@@ -19,12 +19,14 @@
 
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acissrf_cover.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -43,6 +45,7 @@
 #include "modeling/tools/surfaces/surftool_internal.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tools_palette.h"
+#include "platform/kernel/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -280,7 +283,7 @@ TEST_F(SurfaceTools, ThePlaneToolPlacesAndMovesPlanes) {
         const std::vector<SurfClass*> planes = Planes();
         ASSERT_EQ(planes.size(), 1u) << "the attached plane moves, no new one";
         EXPECT_TRUE(Near(planes[0]->Centre(), {5, 0, 0}, 1e-6));
-        EXPECT_EQ(UndoNames().size(), 2u);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{app_Text(SURFTOOL_TEXT_PLANE), app_Text(6353)}));
     });
     s.Undo().Wait(300).Do([&] {
         const std::vector<SurfClass*> planes = Planes();
@@ -488,33 +491,157 @@ TEST_F(SurfaceTools, ALineRevolvedAboutTwoPointsAndItsAngleRetyped) {
     ASSERT_TRUE(Run(s));
 }
 
-// Four lines picked out of order cover a square in chain order; an open
-// chain is refused with its message.
-TEST_F(SurfaceTools, NSidedCoversAClosedChainAndRefusesAnOpenOne) {
-    std::vector<LineClass*> sq;
+// Four lines of a square, out of order, cover it in chain order: picked one
+// by one, or as a group of them with one click.
+class NSidedSquare : public SurfaceTools, public testing::WithParamInterface<bool> {};
+
+TEST_P(NSidedSquare, CoversTheSquareInChainOrder) {
+    const bool grouped = GetParam();
+    std::vector<EntData*> sq;
     DrawingSession s = Session();
     s.Do([&] {
         InScene([&] {
-            sq.push_back(Line({0, 0, 0}, {4, 0, 0}));
-            sq.push_back(Line({4, 4, 0}, {0, 4, 0}));
-            sq.push_back(Line({4, 0, 0}, {4, 4, 0}));
-            sq.push_back(Line({0, 4, 0}, {0, 0, 0}));
-            Line({10, 0, 0}, {14, 0, 0});
-            Line({14, 0, 0}, {14, 4, 0});
+            sq = {Line({0, 0, 0}, {4, 0, 0}), Line({4, 4, 0}, {0, 4, 0}), Line({4, 0, 0}, {4, 4, 0}),
+                  Line({0, 4, 0}, {0, 0, 0})};
+            if (grouped) {
+                auto* group = new GroupClass();
+                group->SetSubType(GROUP_SUBTYPE_LIVE);
+                for (EntData* line : sq)
+                    group->AddMember(line);
+                Add(group);
+            }
         });
     });
     Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NSIDED);
-    PickAll(s, {{2, 0, 0}, {2, 4, 0}, {4, 2, 0}, {0, 2, 0}});
+    if (grouped)
+        Pick(s, {2, 0, 0});
+    else
+        PickAll(s, {{2, 0, 0}, {2, 4, 0}, {4, 2, 0}, {0, 2, 0}});
     s.Wait(300).Do([&] {
         const std::vector<ASurfClass*> covers = Surfaces(SURF_COVER);
         ASSERT_EQ(covers.size(), 1u);
         EXPECT_NEAR(Area(covers[0]), 16.0, 0.05);
-        EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, 2), sq[2]) << "chain order";
+        const EntData* chain[] = {sq[0], sq[2], sq[1], sq[3]};
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(Parent(covers[0], LINK_COONS_SURF, n), chain[n - 1]) << n;
+        EXPECT_TRUE(g_messages.empty());
     });
-    PickAll(s, {{12, 0, 0}, {14, 2, 0}});
+    ASSERT_TRUE(Run(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, NSidedSquare, testing::Bool(), [](const testing::TestParamInfo<bool>& row) {
+    return row.param ? "AsAGroup" : "OneByOne";
+});
+
+// Boundaries the NSided tool refuses: each makes nothing and says why once.
+// An open chain asks whether to show its open ends and, on yes, marks each
+// with a red point (one undo step of its own); overlapping curves and a
+// boundary the kernel cannot cover leave the undo history as it was.
+struct BoundaryCase {
+    const char* name;
+    std::vector<std::pair<Pt3D, Pt3D>> lines;
+    std::vector<Pt3D> picks;
+    uint32_t message;
+    std::vector<Pt3D> openEnds;
+};
+const BoundaryCase kBoundaries[] = {
+    {"OpenByAGap",
+     {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 0}}, {{4, 4, 0}, {0, 0.001, 0}}},
+     {{2, 0, 0}, {4, 2, 0}, {2, 2, 0}},
+     5282,
+     {{0, 0, 0}, {0, 0.001, 0}}},
+    {"OpenAtTwoEnds",
+     {{{10, 0, 0}, {14, 0, 0}}, {{14, 0, 0}, {14, 4, 0}}},
+     {{12, 0, 0}, {14, 2, 0}},
+     5282,
+     {{10, 0, 0}, {14, 4, 0}}},
+    {"Overlapping",
+     {{{0, 0, 0}, {4, 0, 0}},
+      {{4, 0, 0}, {4, 4, 0}},
+      {{4, 4, 0}, {0, 4, 0}},
+      {{0, 4, 0}, {0, 0, 0}},
+      {{2, 0, 0}, {7, 0, 0}}},
+     {{1, 0, 0}, {4, 2, 0}, {2, 4, 0}, {0, 2, 0}, {6, 0, 0}},
+     SURFTOOL_TEXT_OVERLAP,
+     {}},
+    {"NotPlanar",
+     {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 3}}, {{4, 4, 3}, {0, 4, 0}}, {{0, 4, 0}, {0, 0, 0}}},
+     {{2, 0, 0}, {4, 2, 0}, {2, 4, 0}, {0, 2, 0}},
+     SURFTOOL_TEXT_NO_COVER,
+     {}},
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NSidedRefusal : public SurfaceTools, public testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(NSidedRefusal, MakesNothingAndSaysWhyOnce) {
+    const BoundaryCase& c = GetParam();
+    size_t before = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            for (const auto& [a, b] : c.lines)
+                Line(a, b);
+        });
+        before = UndoNames().size();
+    });
+    Choose(s, SURFGROUP_SURFACE, SURF_ITEM_NSIDED);
+    PickAll(s, c.picks);
     s.Wait(300).Do([&] {
-        EXPECT_EQ(Surfaces(SURF_COVER).size(), 1u);
-        EXPECT_TRUE(Said(SURFTOOL_TEXT_OPEN_CHAIN));
+        EXPECT_TRUE(Surfaces().empty());
+        EXPECT_EQ(std::count(g_messages.begin(), g_messages.end(), app_Text(c.message)), 1);
+        // The open-ends question is followed by its explanation; the others say one thing.
+        EXPECT_EQ(g_messages.size(), c.openEnds.empty() ? 1u : 2u) << testing::PrintToString(g_messages);
+        const std::vector<EntData*> markers = LiveOf<EntData>(ENT_POINT);
+        ASSERT_EQ(markers.size(), c.openEnds.size());
+        for (size_t i = 0; i < markers.size(); ++i) {
+            EXPECT_TRUE(std::any_of(c.openEnds.begin(), c.openEnds.end(),
+                                    [&](const Pt3D& p) { return Near(markers[i]->RefPts(0), p, 1e-9); }))
+                << "marker " << i;
+            EXPECT_EQ(markers[i]->Pen().GetColor(), Color8(255, 0, 0)) << "marker " << i;
+        }
+        std::vector<std::string> names = UndoNames();
+        if (!c.openEnds.empty()) {
+            ASSERT_EQ(names.size(), before + 1);
+            EXPECT_EQ(names.back(), app_Text(3367));
+        } else {
+            EXPECT_EQ(names.size(), before);
+        }
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, NSidedRefusal, testing::ValuesIn(kBoundaries),
+                         [](const testing::TestParamInfo<BoundaryCase>& row) { return row.param.name; });
+
+// Lying along: a stretch shared, not ends that meet or curves that cross.
+TEST_F(SurfaceTools, ACurveLiesAlongAnotherOnlyWhereTheyShareAStretch) {
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            LineClass* base = Line({0, 0, 0}, {4, 0, 0});
+            LineClass* part = Line({1, 0, 0}, {3, 0, 0});
+            LineClass* beyond = Line({2, 0, 0}, {7, 0, 0});
+            LineClass* meets = Line({4, 0, 0}, {4, 4, 0});
+            LineClass* crosses = Line({2, -1, 0}, {2, 1, 0});
+            LineClass* parallel = Line({0, 0.001, 0}, {4, 0.001, 0});
+            CircleClass* round = Circle({2, 2, 0}, 2);
+            EXPECT_TRUE(surftool_CurveLiesAlong(part, base));
+            EXPECT_TRUE(surftool_CurveLiesAlong(base, part)) << "the longer one along the shorter's stretch";
+            EXPECT_TRUE(surftool_CurveLiesAlong(beyond, base));
+            EXPECT_TRUE(surftool_CurveLiesAlong(base, beyond));
+            EXPECT_FALSE(surftool_CurveLiesAlong(meets, base));
+            EXPECT_FALSE(surftool_CurveLiesAlong(base, meets));
+            EXPECT_FALSE(surftool_CurveLiesAlong(crosses, base));
+            EXPECT_FALSE(surftool_CurveLiesAlong(parallel, base));
+            EXPECT_FALSE(surftool_CurveLiesAlong(round, base)) << "a circle touching the line";
+            EXPECT_FALSE(surftool_CurveLiesAlong(base, base));
+            EXPECT_EQ(surftool_FindOverlap({base, meets, crosses, round}, false), 0);
+            EXPECT_EQ(surftool_FindOverlap({base, meets, part}, false), 1);
+        });
     });
     ASSERT_TRUE(Run(s));
 }
@@ -742,6 +869,74 @@ TEST_F(SurfaceTools, AnEdgeSectionJoinsTheModelWithTheSkinAndGoesWithItsUndo) {
     ASSERT_TRUE(Run(s));
 }
 
+// Edges of a surface in a cover's boundary: each gives a hidden edge curve.
+// A boundary refused (an edge curve lying along a picked line) deletes them
+// again, nothing staying linked to the surface; a cover made takes them into
+// the model with it, and its one Undo takes them away.
+TEST_F(SurfaceTools, EdgeCurvesOfACoverJoinTheModelOnlyWithIt) {
+    ASurfClass* sheet = nullptr;
+    LineClass* a = nullptr;
+    int sheetLinks = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            a = Line({0, 0, 0}, {6, 0, 0});
+            LineClass* b = Line({0, 4, 0}, {6, 4, 0});
+            sheet = new ASurfClass();
+            sheet->SetSubType(SURF_RULED);
+            sheet->Flags().shown = 1;
+            for (int i = 0; i < 4; ++i)
+                sheet->fields.Param[i] = 1;
+            link_Add(a, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            link_Add(b, sheet, LINK_RULED_SURF, 0, LINK_STATE_NORMAL);
+            Add(sheet);
+        });
+        ASSERT_TRUE(sheet->body);
+        ASSERT_EQ(sheet->body.body->edgeCount(), 4);
+        sheetLinks = LinkCount(sheet);
+        auto pickEdges = [&] {
+            gSelect->DeselectAll(true);
+            for (int i = 0; i < 4; ++i) {
+                PickResult edge;
+                edge.entity = sheet;
+                edge.ids = {static_cast<int32_t>(sheet->body.body->edgeId(i))};
+                gSelect->AddRecord(edge, 1, true);
+            }
+        };
+        pickEdges();
+        gSelect->Select(a, false, 1, true);
+        std::vector<EntData*> boundary, made;
+        EXPECT_EQ(surftool_CollectBoundary(&boundary, &made), 0);
+        EXPECT_TRUE(Said(SURFTOOL_TEXT_OVERLAP));
+        EXPECT_EQ(made.size(), 4u);
+        surftool_DiscardEdgeCurves(&made);
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "the refused edge curves are gone";
+
+        pickEdges();
+        boundary.clear();
+        ASSERT_EQ(surftool_CollectBoundary(&boundary, &made), 1);
+        ASSERT_EQ(made.size(), 4u);
+        EXPECT_EQ(boundary.size(), 4u);
+        const std::vector<EntData*> edgeCurves = made;
+        ASurfClass* cover = surftool_detail::NewSurface(SURF_COVER);
+        surftool_detail::LinkAll(boundary, cover, LINK_COONS_SURF);
+        ASSERT_TRUE(surftool_Commit(cover, &made, 6198));
+        EXPECT_NEAR(Area(cover), 24.0, 0.05);
+        for (EntData* e : edgeCurves) {
+            EXPECT_TRUE(Live(e));
+            EXPECT_NE(e->Flags().hiddenState, 0) << "an edge curve is never drawn";
+        }
+        EXPECT_EQ(LinkCount(sheet), sheetLinks + 4);
+        EXPECT_EQ(UndoNames().size(), 2u);
+        gSelect->DeselectAll(true);
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(Surfaces(SURF_COVER).empty());
+        EXPECT_EQ(LinkCount(sheet), sheetLinks) << "the edge curves went with the cover";
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // The guided skin: one guide gives Option1 1 and Param7 10, the guide linked after the sections.
 TEST_F(SurfaceTools, AGuidedSkinStoresItsGuide) {
     LineClass* guide = nullptr;
@@ -769,7 +964,8 @@ TEST_F(SurfaceTools, AGuidedSkinStoresItsGuide) {
 }
 
 // Swept3: a line between two rails; Control held while the rails are picked
-// stretches the profile (Option2 1); the parents are rail A, rail B, the profile.
+// stretches the profile (Option2 1) and says so in the rail prompts; the
+// parents are rail A, rail B, the profile.
 TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
     for (const bool control : {false, true}) {
         SCOPED_TRACE(control);
@@ -782,11 +978,21 @@ TEST_F(SurfaceTools, ATwoRailSweepWithControlHeldStretches) {
                 profile = Line({0, -2, 0}, {0, 2, 0});
             });
         });
+        // The prompt of each rail, in its stretching form while Control is held.
+        auto prompted = [&](uint32_t plain, uint32_t stretched) {
+            s.Wait(300).Do([&, plain, stretched] {
+                ASSERT_NE(gDataEntryBar, nullptr);
+                EXPECT_EQ(gDataEntryBar->statusText,
+                          ui_StatusLineText(app_Text(control ? stretched : plain).c_str()));
+            });
+        };
         Choose(s, SURFGROUP_SURFACE, SURF_ITEM_SWEPT3);
         Pick(s, {0, 1, 0});
         if (control)
             s.Wait(200).ControlDown();
+        prompted(6347, 6349);
         Pick(s, {4, 2, 0});
+        prompted(6348, 6350);
         Pick(s, {4, -2, 0});
         if (control)
             s.Wait(200).ControlUp();
@@ -812,15 +1018,72 @@ bool SavedWithoutBody(const ASurfClass* surface) {
     return !surface->NeedsBodyInFile(FILE_GetSaveVersion());
 }
 
+// Where each live entity of the current model stands among them, counted as
+// the document read back counts them.
+SavedIndex LiveIndex() {
+    SavedIndex index;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        if (EntData* entity = e->GetEntity(); Live(entity) && entity->IsSubType() != solidsub::historyHolder)
+            index.emplace(entity, index.size());
+    return index;
+}
+
+// What a saved surface is compared by: its kind, its parameter block, its
+// hidden state and its links in link order, each naming the other entity by
+// its place among the entities and with that entity's hidden state.
+struct SurfaceRow {
+    int subType = 0;
+    int32_t intParam = 0;
+    int16_t option1 = 0;
+    int16_t option2 = 0;
+    std::vector<double> params;
+    int reversed = 0;
+    int hidden = 0;
+    std::vector<std::string> links;
+    bool operator==(const SurfaceRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const SurfaceRow& r) {
+    os << "subtype " << r.subType << " int " << r.intParam << " options " << r.option1 << "/" << r.option2
+       << " params";
+    for (double p : r.params)
+        os << " " << p;
+    os << " reversed " << r.reversed << " hidden " << r.hidden << " links";
+    for (const std::string& l : r.links)
+        os << " [" << l << "]";
+    return os;
+}
+
+SurfaceRow RowOf(const ASurfClass& surface, const SavedIndex& index) {
+    SurfaceRow row;
+    const ASurfFields& f = surface.fields;
+    row.subType = surface.IsSubType();
+    row.intParam = f.IntParam1;
+    row.option1 = f.ShortParam1;
+    row.option2 = f.ShortParam2;
+    row.params.assign(std::begin(f.Param), std::end(f.Param));
+    row.reversed = f.Reversed;
+    row.hidden = surface.Flags().hiddenState;
+    for (const LinkRecord* r = surface.LinkHead(); r != nullptr; r = r->next)
+        row.links.push_back(std::to_string(r->type) + " " + std::to_string(r->role) + " " +
+                            std::to_string(SavedRowOf(index, r->other)) + " hidden " +
+                            std::to_string(r->other != nullptr ? r->other->Flags().hiddenState : -1));
+    return row;
+}
+
 // Reads the saved document back: the one surface of the kind there comes
-// back with a body rebuilt from its parents that passes the kernel's check.
-void ExpectRebuiltOnReopen(const std::string& path, int subType) {
+// back as it was saved (`saved`, when given) and with a body rebuilt from
+// its parents that passes the kernel's check.
+void ExpectRebuiltOnReopen(const std::string& path, int subType, const SurfaceRow* saved = nullptr) {
     int reopened = 0;
-    ASSERT_TRUE(ForEachSavedEntity(path, [&](EntData* entity, const SavedIndex&) {
+    ASSERT_TRUE(ForEachSavedEntity(path, [&](EntData* entity, const SavedIndex& index) {
         if (entity->Type() != ENT_ASURF || entity->IsSubType() != subType)
             return;
         ++reopened;
         auto* surface = static_cast<ASurfClass*>(entity);
+        if (saved != nullptr) {
+            EXPECT_EQ(RowOf(*surface, index), *saved);
+        }
         if (!surface->body)
             surface->Update();
         ASSERT_TRUE(surface->body);
@@ -851,6 +1114,20 @@ const JournalCase kJournals[] = {
          for (const Pt3D& p : {Pt3D{-2, 0, 0}, Pt3D{4.5, 0, 0}, Pt3D{10, 0, 0}})
              s.Wait(500).Click(p);
          s.ShiftUp().Wait(500).Click({-30, -20, 0});
+     }},
+    {"GuidedSkin", SURF_ITEM_SKIN, SURF_SKINNED,
+     [] {
+         Circle({0, 0, 0}, 2);
+         Circle({6, 0, 4}, 1.5);
+         Line({0, 0, 0}, {6, 0, 4});
+     },
+     [](DrawingSession& s) {
+         s.Wait(300).EntryButton(1).Move({-40, -30, 0});
+         s.Wait(500).ShiftDown();
+         for (const Pt3D& p : {Pt3D{-2, 0, 0}, Pt3D{4.5, 0, 0}})
+             s.Wait(500).Click(p);
+         s.ShiftUp().Wait(500).Click({-30, -20, 0});
+         s.Wait(500).Click({3, 0, 0});
      }},
     {"Ruled", SURF_ITEM_RULED, SURF_RULED,
      [] {
@@ -942,6 +1219,7 @@ class SurfaceReopen : public SurfaceTools, public testing::WithParamInterface<Jo
 TEST_P(SurfaceReopen, TheSavedSurfaceIsRebuiltFromACompactFileAndIsValid) {
     const JournalCase& c = GetParam();
     size_t made = 0;
+    SurfaceRow saved;
     DrawingSession s = Session();
     s.Do([&] { InScene(c.scene); });
     Choose(s, SURFGROUP_SURFACE, c.item);
@@ -949,17 +1227,70 @@ TEST_P(SurfaceReopen, TheSavedSurfaceIsRebuiltFromACompactFileAndIsValid) {
     s.Wait(300).Do([&] {
         const std::vector<ASurfClass*> surfaces = Surfaces(c.subType);
         made = surfaces.size();
-        for (const ASurfClass* surface : surfaces)
+        for (const ASurfClass* surface : surfaces) {
             EXPECT_TRUE(SavedWithoutBody(surface));
+            saved = RowOf(*surface, LiveIndex());
+        }
     });
     s.SaveAs();
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(made, 1u);
-    ExpectRebuiltOnReopen(savedPath_, c.subType);
+    EXPECT_FALSE(saved.links.empty());
+    ExpectRebuiltOnReopen(savedPath_, c.subType, &saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, SurfaceReopen, testing::ValuesIn(kJournals),
                          [](const testing::TestParamInfo<JournalCase>& row) { return row.param.name; });
+
+// A plane placed by the Plane tool and saved comes back from the compact
+// file as it was: kind, points, frame and hidden state; its disk (the
+// kernel sheet a plane cuts and imprints with) passes the kernel's check.
+TEST_F(SurfaceTools, APlaneReadBackFromTheCompactFileIsTheOneSaved) {
+    int subType = -1;
+    std::vector<Pt3D> points;
+    PlaneFields frame;
+    int hidden = -1;
+    DrawingSession s = Session();
+    Choose(s, SURFGROUP_PRIMS, SURFTOOL_PRIMS_PLANE);
+    Pick(s, {2, 3, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<SurfClass*> planes = Planes();
+        ASSERT_EQ(planes.size(), 1u);
+        subType = planes[0]->IsSubType();
+        for (int32_t i = 0; i < planes[0]->AllocatedPts(); ++i)
+            points.push_back(planes[0]->RefPts(i));
+        frame = planes[0]->fields;
+        hidden = planes[0]->Flags().hiddenState;
+    });
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_FALSE(points.empty());
+    int reopened = 0;
+    ASSERT_TRUE(ForEachSavedEntity(savedPath_, [&](EntData* entity, const SavedIndex&) {
+        if (entity->Type() != ENT_SURF)
+            return;
+        ++reopened;
+        auto* plane = static_cast<SurfClass*>(entity);
+        EXPECT_EQ(plane->IsSubType(), subType);
+        ASSERT_EQ(plane->AllocatedPts(), static_cast<int32_t>(points.size()));
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_TRUE(Near(plane->RefPts(static_cast<int32_t>(i)), points[i])) << "point " << i;
+        EXPECT_TRUE(Near(plane->fields.normal, frame.normal));
+        EXPECT_TRUE(Near(plane->fields.xAxis, frame.xAxis));
+        EXPECT_TRUE(Near(plane->fields.yAxis, frame.yAxis));
+        EXPECT_EQ(plane->fields.firstAngle, frame.firstAngle);
+        EXPECT_EQ(plane->fields.secondAngle, frame.secondAngle);
+        EXPECT_EQ(plane->Flags().hiddenState, hidden);
+        Pt3D at, normal;
+        ASSERT_TRUE(plane->SurfacePlane(&at, &normal));
+        EXPECT_TRUE(Near(at, {2, 3, 0}, 1e-6));
+        EXPECT_TRUE(Near(normal, {1, 0, 0}, 1e-9));
+        const tvk::BodyPtr disk = GEI_MakePlaneDisk(plane, 5.0);
+        ASSERT_TRUE(disk);
+        EXPECT_TRUE(tvk::isValid(*disk));
+    }));
+    EXPECT_EQ(reopened, 1);
+}
 
 // The branched skin (the Surface loop's index 9, on no palette item) run from
 // the Ruled item for the case: a trunk of two circles and two branches of
@@ -969,6 +1300,7 @@ TEST_F(SurfaceTools, ABranchedSkinStoresItsTrunkAndBranchCounts) {
     const SurfTool ruled = surftool_Tool(SURFGROUP_SURFACE, SURF_ITEM_RULED);
     surftool_SetTool(SURFGROUP_SURFACE, SURF_ITEM_RULED, surftool_Branched);
     std::vector<CircleClass*> circles;
+    SurfaceRow saved;
     DrawingSession s = Session();
     s.Do([&] {
         InScene([&] {
@@ -995,13 +1327,14 @@ TEST_F(SurfaceTools, ABranchedSkinStoresItsTrunkAndBranchCounts) {
         EXPECT_EQ(GEI_IsBodyValid(skins[0]), 1);
         EXPECT_TRUE(SavedWithoutBody(skins[0]));
         EXPECT_EQ(UndoNames().size(), 2u);
+        saved = RowOf(*skins[0], LiveIndex());
     });
     s.SaveAs();
     s.Undo().Wait(200).Do([&] { EXPECT_TRUE(Surfaces(SURF_BRANCHED).empty()); });
     const bool ran = Run(s);
     surftool_SetTool(SURFGROUP_SURFACE, SURF_ITEM_RULED, ruled);
     ASSERT_TRUE(ran);
-    ExpectRebuiltOnReopen(savedPath_, SURF_BRANCHED);
+    ExpectRebuiltOnReopen(savedPath_, SURF_BRANCHED, &saved);
 }
 
 // ---- the palette table and the remembered method ----
