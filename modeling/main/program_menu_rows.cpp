@@ -36,8 +36,6 @@ constexpr PendingRow kPending[] = {
     {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
-    {MENU_VIEW, 17, "the View Properties dialog"},
-    {MENU_VIEW, 20, "the View Properties dialog"},
     {MENU_VIEW, 28, "the value prompt"},
     {MENU_VIEW, 29, "the value prompt"},
     {MENU_VIEW, 32, "the general preferences"},
