@@ -11,6 +11,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
@@ -321,10 +322,12 @@ bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
         return false;
     }
     // The frame's centre comes to the pointer first, on the constraint's line.
-    int16_t ax = 0, ay = 0, bx = 0, by = 0;
-    gWindowView->PointToScreen(view.RefPts(0), &ax, &ay);
-    gWindowView->PointToScreen(view.RefPts(1), &bx, &by);
-    int16_t cx = static_cast<int16_t>((ax + bx) / 2), cy = static_cast<int16_t>((ay + by) / 2);
+    AuxScreenRect r;
+    if (!auxview_FrameScreenRect(view, *gWindowView, &r)) {
+        Status(5, 0);
+        return false;
+    }
+    int16_t cx = static_cast<int16_t>((r.left + r.right) / 2), cy = static_cast<int16_t>((r.top + r.bottom) / 2);
     auxview_ConstrainPoint(direction, startX, startY, startX, startY, &cx, &cy);
     auxview_MoveFrame(view, cx, cy, startX, startY, 13);
     int16_t previousX = startX, previousY = startY;
@@ -346,8 +349,13 @@ bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
         moved = true;
     }
     if (moved) {
+        // The XOR frame goes; the view shows where it was left (its picture moves with
+        // its points, only a rendered one is made again).
         view.DrawFrame(2, false);
-        view.Update();
+        const int16_t mode = view.Settings().drawMode;
+        if (mode >= 17 && mode <= 19)
+            view.Update();
+        view.ComputeExtents(17);
         input.RedrawWindow();
     }
     input.WaitButtonUp();
