@@ -327,7 +327,8 @@ bool auxview_PlaceView(AuxViewClass& view, const Pt3D& direction) {
         Status(5, 0);
         return false;
     }
-    int16_t cx = static_cast<int16_t>((r.left + r.right) / 2), cy = static_cast<int16_t>((r.top + r.bottom) / 2);
+    int16_t cx = static_cast<int16_t>((r.left + r.right) / 2),
+            cy = static_cast<int16_t>((r.top + r.bottom) / 2);
     auxview_ConstrainPoint(direction, startX, startY, startX, startY, &cx, &cy);
     auxview_MoveFrame(view, cx, cy, startX, startY, 13);
     int16_t previousX = startX, previousY = startY;

@@ -598,12 +598,12 @@ TEST(DrawingViewPlacement, ThePointFollowsTheDirectionsCode) {
     };
     // Start (100, 100), pointer (130, 70), the point in (150, 140).
     const Case cases[] = {
-        {Pt3D(0, 0, 0), 150, 140, 150, 140},      // free: left as it is
-        {Pt3D(1, 0, 0), 150, 140, 130, 140},      // the pointer's x
-        {Pt3D(0, 1, 0), 150, 140, 150, 70},       // the pointer's y
-        {Pt3D(-1, 0, 0), 150, 140, 150, 100},     // along the screen's x through the start
-        {Pt3D(0.6, 0.8, 0), 100, 50, 124, 68},    // the foot on the slanted line (y up)
-        {Pt3D(0.6, 0.8, 0), 101, 50, 124, 67},    // (124.36, 67.52) truncated
+        {Pt3D(0, 0, 0), 150, 140, 150, 140},    // free: left as it is
+        {Pt3D(1, 0, 0), 150, 140, 130, 140},    // the pointer's x
+        {Pt3D(0, 1, 0), 150, 140, 150, 70},     // the pointer's y
+        {Pt3D(-1, 0, 0), 150, 140, 150, 100},   // along the screen's x through the start
+        {Pt3D(0.6, 0.8, 0), 100, 50, 124, 68},  // the foot on the slanted line (y up)
+        {Pt3D(0.6, 0.8, 0), 101, 50, 124, 67},  // (124.36, 67.52) truncated
     };
     for (const Case& c : cases) {
         int16_t x = c.x, y = c.y;
@@ -656,8 +656,8 @@ TEST_F(FrameEditing, APickedViewMustBeOfTheKindAskedFor) {
         bool taken;
     };
     const Case cases[] = {
-        {AUXVIEW_MODEL, AUXVIEW_PICK_ANY, true},       {AUXVIEW_MODEL, AUXVIEW_PICK_SECTION, true},
-        {AUXVIEW_DETAIL, AUXVIEW_PICK_SECTION, false}, {AUXVIEW_AUXILIARY, AUXVIEW_PICK_AUXILIARY, true},
+        {AUXVIEW_MODEL, AUXVIEW_PICK_ANY, true},          {AUXVIEW_MODEL, AUXVIEW_PICK_SECTION, true},
+        {AUXVIEW_DETAIL, AUXVIEW_PICK_SECTION, false},    {AUXVIEW_AUXILIARY, AUXVIEW_PICK_AUXILIARY, true},
         {AUXVIEW_SECTION, AUXVIEW_PICK_AUXILIARY, false},
     };
     for (const Case& c : cases) {
