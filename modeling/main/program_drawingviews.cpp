@@ -24,12 +24,14 @@
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
+#include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
+#include "modeling/windows/winops.h"
 #include "modeling/windows/wintablewin.h"
 
 namespace {
@@ -181,6 +183,13 @@ class SheetInput : public AuxViewInputPort {
         while (input_StillDown() != 0 && gLeaveTool == 0) {
         }
     }
+    bool PointerPosition(int16_t* x, int16_t* y) override {
+        int16_t buttons = 0, under = -1;
+        if (win_GetMousePos(x, y, &buttons, &under) == 0)
+            return false;
+        win_ScreenToClient(CurrentWindow(), x, y);
+        return true;
+    }
     void SetCursor(int16_t id) override { input_SetCursorMode(1, id, CurrentWindow()); }
     void RestoreCursor() override { input_SetCursorMode(2, 0, CurrentWindow()); }
     void RedrawWindow() override { view_RedrawCurrentView(); }
@@ -225,6 +234,8 @@ void program_InstallDrawingViews() {
     dim_SetViewPort(&g_dimensionViews);
     auxview_SetDrawPort(&g_drawPort);
     auxview_SetInput(&g_input);
+    // The "Sheet Tools" palette and tool 150.
+    auxview_RegisterPalette();
 }
 
 void program_RemoveDrawingViews() {
@@ -232,6 +243,7 @@ void program_RemoveDrawingViews() {
     dim_SetViewPort(nullptr);
     auxview_SetDrawPort(nullptr);
     auxview_SetInput(nullptr);
+    auxview_UnregisterPalette();
 }
 
 namespace program_drawingviews {

@@ -36,17 +36,14 @@ constexpr PendingRow kPending[] = {
     {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
-    {MENU_VIEW, 17, "the View Properties dialog"},
-    {MENU_VIEW, 20, "the View Properties dialog"},
     {MENU_VIEW, 28, "the value prompt"},
     {MENU_VIEW, 29, "the value prompt"},
     {MENU_VIEW, 32, "the general preferences"},
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
-    // tools, Surfaces, mesh, light, trackball, Show and Assembly palettes have theirs).
+    // tools, Surfaces, mesh, light, trackball, Show, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 7, "the Symbols palette"},
-    {MENU_WINDOW, 8, "the drawing-views palette"},
     {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 16, "the Design Explorer"},
     {MENU_WINDOW, 17, "the selection mask window"},

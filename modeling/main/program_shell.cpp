@@ -25,6 +25,7 @@
 #include "modeling/clipboard/clip_copy.h"
 #include "modeling/clipboard/del_delete.h"
 #include "modeling/clipboard/edit_menu.h"
+#include "modeling/dialogs/ViewProps.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
@@ -211,6 +212,9 @@ class ProgramShellServices : public ShellServices {
     // The document's standard view of the code becomes the window's view (and
     // names the window), never a re-aimed copy of whatever view was shown.
     void ViewSelectStandard(int16_t code) override { view_SelectViewByCode(code); }
+    // View item 20: the View Properties of the current view, the document marked
+    // changed when the user confirms.
+    void ViewCheckSettings() override { view_PropertiesOfCurrentView(); }
     void ViewZoom(double factor) override {
         if (gCurView != nullptr)
             gCurView->ZoomAboutPoint(-1, -1, factor);
@@ -464,6 +468,17 @@ class ProgramViewHost : public ViewHost {
         }
     }
     void RefreshViewPalette() override { viewtool_RefreshPalette(); }
+    // The View Properties dialog on the view (null: the window's own view). A
+    // confirmed change is the document's and shows at once.
+    int RunViewProperties(int mode, ViewClass* view) override {
+        ViewClass* edited = view != nullptr ? view : gWindowView;
+        if (edited == nullptr || viewprops_RunDialog(static_cast<int16_t>(mode), edited) == 0)
+            return 0;
+        SetDocumentChanged(true);
+        if (gCurView != nullptr)
+            Redraw(*gCurView, StaticMode());
+        return 1;
+    }
     // Drawing views by id and the cameras they own (program_drawingviews.cpp).
     EntData* FindDrawingView(int32_t id) const override { return program_drawingviews::Find(id); }
     ViewClass* DrawingViewOwnView(EntData* drawingView) const override {

@@ -348,6 +348,16 @@ void PopUpClass::SetChildId(int16_t item, int16_t childId) {
         i->childId = childId;
 }
 
+bool PopUpClass::IsItemEnabled(int16_t item) const {
+    const PopupItem* i = Item(item);
+    return i != nullptr && i->enabled;
+}
+
+void PopUpClass::EnableItem(int16_t item, bool enabled) {
+    if (PopupItem* i = MutableItem(item, __LINE__))
+        i->enabled = enabled;
+}
+
 void popup_GetItemValue(int16_t id, int16_t item, double* value) {
     PopUpClass* palette = nullptr;
     if (!popup_FindById(id, &palette))

@@ -85,6 +85,7 @@ struct PopupItem {
     double value = 0.0;                  // toggles 0/1, numbers, on/off of kinds 6 and 7
     int16_t flyoutId = -1;               // the palette it opens; below -2 at once, else after a hold
     int16_t childId = -1;                // the palette attached under it (SetParent)
+    bool enabled = true;                 // false: drawn greyed, a press on it does nothing
 };
 
 class PopUpClass : public PaletteOwner {
@@ -199,6 +200,10 @@ class PopUpClass : public PaletteOwner {
     int16_t GetFlyout(int16_t item) const;
     int16_t GetChildId(int16_t item) const;
     void SetChildId(int16_t item, int16_t childId);
+    // A greyed item shows its picture dimmed and takes no press (its tool has
+    // nothing behind it yet); the palette's next drawing shows the change.
+    bool IsItemEnabled(int16_t item) const;
+    void EnableItem(int16_t item, bool enabled);
 
     // ---- the window (popup_table.cpp) ----
     // Opens the palette's window at its position and enters the table; 1 when

@@ -104,6 +104,13 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
         } else {
             item = HitTest(x, y);
         }
+        // A greyed button takes the press and nothing else: the tool keeps running.
+        if (item >= 0 && item < GetNumItems() && !items_[static_cast<std::size_t>(item)].enabled) {
+            if (selection != nullptr)
+                *selection = selection_;
+            PortToDrawingWindow();
+            return 0;
+        }
         highlighted_ = 1;
         if (item >= 0 && item < GetNumItems()) {
             popup_ChooseItem(this, item);

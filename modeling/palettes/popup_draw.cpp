@@ -122,6 +122,14 @@ class PalettePort {
     PalettePort& operator=(const PalettePort&) = delete;
 };
 
+// A greyed cell: every other pixel of its inside in a light grey, the way a
+// button that takes no press is dimmed.
+void Grey(int left, int top, int right, int bottom) {
+    for (int y = top + 2; y < bottom - 1; ++y)
+        for (int x = left + 2 + (y & 1); x < right - 1; x += 2)
+            win2d_SetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), 212, 212, 212);
+}
+
 bool DeepScreen() {
     return win2d_Services().DisplayDepth() >= 2;
 }
@@ -427,6 +435,8 @@ void PopUpClass::DrawItem(int16_t highlight, int16_t item) {
         default:
             break;
     }
+    if (!it.enabled)
+        Grey(x, y, x + bw, y + bh);
 }
 
 void PopUpClass::RedrawItem(int16_t mode, int16_t highlight, int16_t item) {

@@ -182,8 +182,9 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     // Change Orientation, then the Change View dialog's View Properties button (the
     // keys go from its list to that button): the View Properties dialog takes an eye
     // moved to the right, and the view shows the block from there.
-    // A loaded machine can show the first right click's menu a second time once the
-    // dialog is gone: it is closed before the next right click.
+    // The menu that opened the dialog does not come back once the dialog is gone.
+    for (const WindowInfo& w : desktop_->Windows())
+        EXPECT_FALSE(before.count(w.id) == 0 && IsMenu(w)) << "the view's menu came back after the dialog";
     CloseMenus();
     desktop_->Settle(1000);
     const std::set<xcb_window_t> beforeMenu = WindowIds();
@@ -240,6 +241,97 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
         }
     EXPECT_GT(side.n, 40) << "the turned view shows no curves";
     EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
+}
+
+// The Window menu's "Sheet Tools" row shows the drawing views' palette; its Drawing
+// button and two clicks in the drawing put a framed view there, Edit > Undo takes it
+// away again; Regen Views with every view up to date says so in a box.
+class DesktopSheetTools : public DesktopTest {};
+
+// The Window menu's rows: "Sheet Tools" is the eighth.
+constexpr size_t kSheetToolsRow = 7;
+constexpr size_t kDrawingButton = 1;
+constexpr size_t kRegenButton = 5;
+
+TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kSheetToolsRow);
+    ASSERT_TRUE(rows[kSheetToolsRow].enabled) << "the Sheet Tools row is greyed";
+    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
+        << "the row showed no Sheet Tools palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Sheet Tools", false, &palette);
+            cells = PaletteCells(desktop_->Capture(palette.rect));
+            return cells.size() == 6;
+        },
+        4000);
+    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
+
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
+    const QImage before = Still();
+    desktop_->Click(palette.rect.x + cells[kDrawingButton].CentreX(),
+                    palette.rect.y + cells[kDrawingButton].CentreY());
+    desktop_->Settle(1000);
+    const int x0 = frame.rect.CentreX() - 40, y0 = frame.rect.CentreY() - 60;
+    const int x1 = frame.rect.CentreX() + 200, y1 = frame.rect.CentreY() + 80;
+    desktop_->Click(x0, y0);
+    desktop_->Settle(500);
+    desktop_->Move((x0 + x1) / 2, (y0 + y1) / 2);
+    desktop_->Move(x1, y1);
+    desktop_->Settle(500);
+    desktop_->Click(x1, y1);
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    const QImage made = Still();
+    KeepPicture(made, "sheet-tools-drawing.png");
+    // The new view's frame: a row of dark dashes near the rectangle's top edge (the
+    // corners snap to the grid) that was not there before.
+    const auto newDarkRow = [&](const QImage& now) {
+        int most = 0;
+        for (int y = y0 - 20; y <= y0 + 20; ++y) {
+            int dark = 0;
+            for (int x = x0 + 30; x < x1 - 30; ++x)
+                dark += qGray(now.pixel(x, y)) < 100 && qGray(before.pixel(x, y)) >= 100 ? 1 : 0;
+            most = std::max(most, dark);
+        }
+        return most;
+    };
+    EXPECT_GT(newDarkRow(made), (x1 - x0) / 4) << "no frame along the rectangle's top";
+
+    // Edit > Undo: the sheet as it was.
+    desktop_->Key("ctrl+z");
+    desktop_->Settle(1500);
+    const QImage undone = Still();
+    KeepPicture(undone, "sheet-tools-undone.png");
+    EXPECT_LT(newDarkRow(undone), 5) << "Undo left the view's frame";
+
+    // Regen Views: every view is up to date, a box says so.
+    desktop_->FindWindow("Sheet Tools", false, &palette);
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Click(palette.rect.x + cells[kRegenButton].CentreX(),
+                    palette.rect.y + cells[kRegenButton].CentreY());
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Regen Views showed no box";
+    EXPECT_EQ(box.name, "Regen Views");
+    KeepPicture(desktop_->Capture(box.rect), "sheet-tools-regen.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }
 
 }  // namespace

@@ -376,6 +376,11 @@ constexpr QuietButton kQuietButtons[] = {
     {"View Tools", 1, "Pan: a click without a drag"},
     {"View Tools", 2, "Dyn Zoom: a click without a drag"},
     {"View Tools", 3, "Dyn Rotate: a click without a drag"},
+    // Greyed until drawing sheets and the derived-view tools come: a press does nothing.
+    {"Sheet Tools", 0, "Model To Sheet: greyed"},
+    {"Sheet Tools", 2, "Auxiliary: greyed"},
+    {"Sheet Tools", 3, "Section: greyed"},
+    {"Sheet Tools", 4, "Detail: greyed"},
 };
 
 bool QuietButtonOf(const std::string& palette, size_t button) {
@@ -425,6 +430,22 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(count, 6u) << "Rectangle, Inscribed, Circumscribed, Star, Arbitrary Points, From Curves";
     if (name == "Ellipse")
         EXPECT_EQ(count, 7u) << "Center, Diag, 3-Pts, Major, Conic-2:Pts, Conic-3:Pts, Conic-4:Pts";
+    if (name == "Sheet Tools") {
+        EXPECT_EQ(count, 6u) << "Model To Sheet, Drawing, Auxiliary, Section, Detail, Regen Views";
+        // The greyed buttons show their pictures under a light grey stipple.
+        std::vector<size_t> greyed;
+        for (size_t i = 0; i < atStart.size(); ++i) {
+            EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
+            int stipple = 0;
+            for (int y = atStart[i].y; y < atStart[i].y + atStart[i].h; ++y)
+                for (int x = atStart[i].x; x < atStart[i].x + atStart[i].w; ++x)
+                    stipple += first.pixel(x, y) == qRgb(212, 212, 212) ? 1 : 0;
+            if (stipple > 60)
+                greyed.push_back(i);
+        }
+        EXPECT_EQ(greyed, (std::vector<size_t>{0, 2, 3, 4})) << "Drawing and Regen Views alone take presses";
+        KeepPicture(first, "sheet-tools-palette.png");
+    }
     if (name == "Utils")
         EXPECT_EQ(count, 10u) << "Union, Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip";
     // The button of the running tool shows pressed (a face unlike the
@@ -639,6 +660,11 @@ INSTANTIATE_TEST_SUITE_P(SolidsGroups, PaletteButtons, ::testing::Values("Utils"
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return std::string(testInfo.param);
                          });
+
+// The "Sheet Tools" palette of drawing views, shown by the Window menu's row of that
+// name: Drawing and Regen Views run, the four greyed buttons take no press.
+INSTANTIATE_TEST_SUITE_P(AuxView, PaletteButtons, ::testing::Values("Sheet Tools"),
+                         [](const ::testing::TestParamInfo<const char*>&) { return std::string("AuxView"); });
 
 INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {

@@ -223,6 +223,34 @@ TEST_F(PaletteClicks, APressOnAnEmptyCellStillLeavesTheTool) {
     EXPECT_EQ(selection, -1);
 }
 
+// A greyed button takes a press and does nothing with it: no selection, no tool
+// taken, the running tool kept; enabled again, the same press chooses it.
+TEST_F(PaletteClicks, APressOnAGreyedButtonLeavesTheRunningToolAlone) {
+    auto* grid = new PopUpClass(POPUP_FREE_GRID, POPUP_PICTURES, 0, 1, 400, 300);
+    grid->SetGrid(1, 3, 30, 24);
+    for (int i = 0; i < 3; ++i)
+        grid->AddCustomItem(PopupCustomItem{});
+    grid->SetMenuId(150);
+    grid->EnableItem(1, false);
+    ASSERT_EQ(grid->Open(0), 1);
+    EXPECT_TRUE(grid->IsItemEnabled(0));
+    EXPECT_FALSE(grid->IsItemEnabled(1));
+    EXPECT_FALSE(grid->IsItemEnabled(3)) << "no item past the count";
+    std::vector<int> calls;
+    grid->highlightCallback = [&](PopUpClass*, int on) { calls.push_back(on); };
+    gLeaveTool = 0;
+    int16_t selection = 7;
+    EXPECT_EQ(grid->HandleClick(&selection, 15, 24 + 12), 0);
+    EXPECT_EQ(gLeaveTool, 0) << "the running tool goes on";
+    EXPECT_EQ(selection, 0) << "the choice stays";
+    EXPECT_EQ(grid->GetSelection(), 0);
+    EXPECT_TRUE(calls.empty());
+    grid->EnableItem(1, true);
+    grid->HandleClick(&selection, 15, 24 + 12);
+    EXPECT_EQ(selection, 1);
+    EXPECT_EQ(gLeaveTool, 1);
+}
+
 TEST_F(PaletteClicks, APaletteLoopGoesOnForPicksOnItsOwnPalette) {
     PopUpClass* solids = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 5, 600, 100);
     popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);

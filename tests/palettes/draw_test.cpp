@@ -95,6 +95,28 @@ TEST_F(PaletteDrawing, SkinnedButtonsShowTheirPressedPictureWithoutASkin) {
     EXPECT_EQ(Pixel(tools, 17, 14), kBlue);
 }
 
+// A greyed button shows its picture under a light grey stipple inside its outline.
+TEST_F(PaletteDrawing, AGreyedButtonIsDimmedInsideItsOutline) {
+    WritePicture(400, kRed);
+    auto* bar = new PopUpClass(POPUP_VERTICAL, POPUP_PICTURES, 0, 1, 300, 200);
+    bar->SetButtonSize(0, 30, 24);
+    bar->AddCustomItem(PopupCustomItem{400, "On", "", "On"});
+    bar->AddCustomItem(PopupCustomItem{400, "Off", "", "Off"});
+    bar->SetMenuId(150);
+    bar->EnableItem(1, false);
+    ASSERT_EQ(bar->Open(0), 1);
+    bar->Draw(2, -1, -1);
+    int greyOn = 0, greyOff = 0;
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 26; ++x) {
+            greyOn += Pixel(bar, x, y) == QColor(212, 212, 212) ? 1 : 0;
+            greyOff += Pixel(bar, x, 24 + y) == QColor(212, 212, 212) ? 1 : 0;
+        }
+    EXPECT_EQ(greyOn, 0) << "the enabled button is not dimmed";
+    EXPECT_GT(greyOff, 150) << "every other pixel of the greyed one";
+    EXPECT_EQ(Pixel(bar, 0, 24 + 10), kBlack) << "its outline stays";
+}
+
 TEST_F(PaletteDrawing, AnItemShowsItsChildPalettesChoice) {
     WritePicture(400, kRed);
     WritePicture(403, kGreen);

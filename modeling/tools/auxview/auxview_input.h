@@ -28,6 +28,8 @@ class AuxViewInputPort {
     // once the tool is left, the pointer is in another window or a key came. button: 0
     // none, 1 primary, 2 middle, 3 secondary.
     virtual bool NextHover(int16_t* /*x*/, int16_t* /*y*/, int16_t* /*button*/) { return false; }
+    // Where the pointer is now (window pixels); false when unknown.
+    virtual bool PointerPosition(int16_t* /*x*/, int16_t* /*y*/) { return false; }
     virtual void SetCursor(int16_t /*id*/) {}
     virtual void RestoreCursor() {}
     virtual void RedrawWindow() {}

@@ -367,6 +367,11 @@ int16_t win_TrackPopupMenu(HWND owner, HMENU menu, int16_t x, int16_t y, int32_t
     } else if (QMenu* q = Q(menu)) {
         chosen = RunPopup(owner, q, x, y);
         win_SetDialogButtonHeld(false);
+        // The popup took the release of the button that opened it: the press is
+        // over. Left standing, the getter would report it with the next message of
+        // the drawing window (a repaint once a dialog run from the menu closes) as a
+        // new press, and the same menu would open again.
+        win_EventState().ButtonState = 0;
     }
     // Nothing chosen (no menu, or no record to play) reads as a cancelled popup.
     if (chosen < 0)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
@@ -18,9 +19,11 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
+#include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/auxview_tools.h"
 #include "modeling/tools/auxview/changeview_dialog.h"
 #include "modeling/undo/undolist.h"
@@ -54,6 +57,12 @@ class ScriptedInput : public AuxViewInputPort {
             return false;
         const HoverStep& h = hover[nextHover++];
         *x = h.x, *y = h.y, *button = h.button;
+        return true;
+    }
+    bool PointerPosition(int16_t* x, int16_t* y) override {
+        if (!pointer)
+            return false;
+        *x = pointer->x, *y = pointer->y;
         return true;
     }
     void SetCursor(int16_t id) override { cursors.push_back(id); }
@@ -100,6 +109,7 @@ class ScriptedInput : public AuxViewInputPort {
     int restores = 0;
     int16_t changeViewAnswer = -1;
     std::optional<Pt3D> viewPropsEye;
+    std::optional<Point> pointer;
     int viewPropsRuns = 0;
     std::function<void(AuxViewProps&)> editProps;
     AuxViewProps shownProps;
@@ -557,6 +567,151 @@ TEST_F(FrameEditing, ViewPropertiesFromChangeViewTurnTheCameraInOneUndoStep) {
         ExpectNear(view_->Camera()->Data().up, before.up);
     }
     EXPECT_EQ(input_.viewPropsRuns, 3);
+}
+
+// The boxes the palette's tools show: kind, text and caption, answered from a script.
+class ScriptedBoxes : public MessagePort {
+  public:
+    int MessageBox(int kind, const std::string& text, const std::string& caption) override {
+        shown.push_back({kind, text, caption});
+        return answer;
+    }
+    struct Box {
+        int kind;
+        std::string text, caption;
+    };
+    std::vector<Box> shown;
+    int answer = 0;
+};
+
+class MessageScope {
+  public:
+    explicit MessageScope(MessagePort* port) { message_SetPort(port); }
+    ~MessageScope() { message_SetPort(nullptr); }
+};
+
+TEST(DrawingViewPlacement, ThePointFollowsTheDirectionsCode) {
+    struct Case {
+        Pt3D direction;
+        int16_t x, y;
+        int16_t wantX, wantY;
+    };
+    // Start (100, 100), pointer (130, 70), the point in (150, 140).
+    const Case cases[] = {
+        {Pt3D(0, 0, 0), 150, 140, 150, 140},    // free: left as it is
+        {Pt3D(1, 0, 0), 150, 140, 130, 140},    // the pointer's x
+        {Pt3D(0, 1, 0), 150, 140, 150, 70},     // the pointer's y
+        {Pt3D(-1, 0, 0), 150, 140, 150, 100},   // along the screen's x through the start
+        {Pt3D(0.6, 0.8, 0), 100, 50, 124, 68},  // the foot on the slanted line (y up)
+        {Pt3D(0.6, 0.8, 0), 101, 50, 124, 67},  // (124.36, 67.52) truncated
+    };
+    for (const Case& c : cases) {
+        int16_t x = c.x, y = c.y;
+        auxview_ConstrainPoint(c.direction, 100, 100, 130, 70, &x, &y);
+        EXPECT_EQ(x, c.wantX) << c.direction.x << ", " << c.direction.y;
+        EXPECT_EQ(y, c.wantY) << c.direction.x << ", " << c.direction.y;
+    }
+}
+
+// No stale view: one message and nothing regenerated. Stale views: a question naming
+// how many; no (or a box that is not shown) leaves them, yes regenerates and holds them.
+TEST_F(FrameEditing, RegenViewsAsksFirstAndRegeneratesOnlyOnYes) {
+    ScriptedBoxes boxes;
+    MessageScope scope(&boxes);
+    view_->Settings().regenHold = 1.0;
+    auxview_RegenViewsTool();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, 1);
+    EXPECT_EQ(history_.CountUndo(), 0);
+
+    auto* held = new AuxViewClass();
+    held->SetSubType(AUXVIEW_MODEL);
+    held->Settings().regenHold = 2.0;
+    auto* waiting = new AuxViewClass();
+    waiting->SetSubType(AUXVIEW_MODEL);
+    waiting->Flags().needsRegen = 1;
+    model_.Append(held);
+    model_.Append(waiting);
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        boxes.shown.clear();
+        boxes.answer = answer;
+        auxview_RegenViewsTool();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, 2) << "a yes-or-no question";
+        EXPECT_EQ(boxes.shown[0].text.rfind("2 ", 0), 0u) << boxes.shown[0].text;
+        EXPECT_EQ(held->Settings().regenHold, answer != 0 ? 1.0 : 2.0);
+        EXPECT_EQ(waiting->Settings().regenHold, answer != 0 ? 1.0 : 0.0);
+    }
+}
+
+// The pick of a drawing view: a click activates the view under it; a view of the kind
+// asked for is answered, one of another kind says so and the pick goes on.
+TEST_F(FrameEditing, APickedViewMustBeOfTheKindAskedFor) {
+    ScriptedBoxes boxes;
+    MessageScope scope(&boxes);
+    struct Case {
+        uint8_t kind;
+        int16_t purpose;
+        bool taken;
+    };
+    const Case cases[] = {
+        {AUXVIEW_MODEL, AUXVIEW_PICK_ANY, true},          {AUXVIEW_MODEL, AUXVIEW_PICK_SECTION, true},
+        {AUXVIEW_DETAIL, AUXVIEW_PICK_SECTION, false},    {AUXVIEW_AUXILIARY, AUXVIEW_PICK_AUXILIARY, true},
+        {AUXVIEW_SECTION, AUXVIEW_PICK_AUXILIARY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " for " + std::to_string(c.purpose));
+        auxview_Activate(nullptr);
+        view_->SetSubType(c.kind);
+        boxes.shown.clear();
+        input_.hover = {{140, 90, 1}};
+        input_.nextHover = 0;
+        AuxViewClass* picked = auxview_PickView("Pick a view", c.purpose);
+        EXPECT_EQ(picked, c.taken ? view_ : nullptr);
+        EXPECT_EQ(boxes.shown.size(), c.taken ? 0u : 1u);
+    }
+    // Active already and of the kind: no click is asked for.
+    view_->SetSubType(AUXVIEW_MODEL);
+    input_.hover.clear();
+    input_.nextHover = 0;
+    EXPECT_EQ(auxview_PickView("Pick a view", AUXVIEW_PICK_SECTION), view_);
+    view_->Flags().deleteState = 1;
+    EXPECT_FALSE(auxview_IsLive(view_));
+    EXPECT_EQ(globals->ActiveDrawingView, nullptr);
+    view_->Flags().deleteState = 0;
+}
+
+// A placed view follows the pointer from where it is, only along its direction, until
+// the click that puts it down.
+TEST_F(FrameEditing, APlacedViewMovesOnlyAlongItsDirection) {
+    struct Case {
+        Pt3D direction;
+        int16_t left, top;
+    };
+    // The frame's centre (140, 90) starts under the pointer; it moves to (160, 120).
+    const Case cases[] = {
+        {Pt3D(0, 0, 0), 60, 70},
+        {Pt3D(1, 0, 0), 40, 70},
+        {Pt3D(0, 1, 0), 60, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction.x) + ", " + std::to_string(c.direction.y));
+        view_->SetPtsArray({Pt3D(20, 80, 0), Pt3D(120, 30, 0)});
+        view_->Settings().frameMinX = -50, view_->Settings().frameMaxX = 50;
+        view_->Settings().frameMinY = -25, view_->Settings().frameMaxY = 25;
+        input_.pointer = Point{140, 90};
+        input_.hover = {{150, 100, 0}, {150, 100, 0}, {160, 120, 0}, {160, 120, 1}};
+        input_.nextHover = 0;
+        EXPECT_TRUE(auxview_PlaceView(*view_, c.direction));
+        const AuxScreenRect r = Rect(*view_);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        EXPECT_EQ(r.right - r.left, 200) << "the frame keeps its size";
+    }
+    // Without a pointer position nothing moves.
+    input_.pointer.reset();
+    EXPECT_FALSE(auxview_PlaceView(*view_, Pt3D(0, 0, 0)));
 }
 
 }  // namespace

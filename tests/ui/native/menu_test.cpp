@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 
 #include "modeling/ui/native/nativemenu.h"
+#include "modeling/windows/winevents.h"
 #include "tests/ui/native/native_fixture.h"
 
 namespace torvex::test {
@@ -223,6 +224,25 @@ TEST_F(MenuTest, PopupsAnswerTheChoiceLiveAndFromTheJournal) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
     EXPECT_EQ(win_TrackPopupMenu(nullptr, nullptr, 1, 1, 0, &menuId), 0) << "no menu, no choice";
+}
+
+// The secondary press that opened a popup is over once the popup closes (the popup
+// took its release), whether a row was chosen or the popup was cancelled: the getter
+// reports no held button with the next message, so the menu does not open again.
+TEST_F(MenuTest, AClosedPopupLeavesNoButtonHeld) {
+    HMENU popup = Menu();
+    win_AppendMenuItem(popup, 33281, "One", 0, 0);
+    struct Case {
+        std::vector<Qt::Key> keys;
+        int16_t answer;
+    };
+    const Case kCases[] = {{{Qt::Key_Down, Qt::Key_Return}, 1}, {{Qt::Key_Escape}, 0}};
+    for (const Case& c : kCases) {
+        win_EventState().ButtonState = 3;
+        AnswerNextPopup(c.keys);
+        EXPECT_EQ(win_TrackPopupMenu(nullptr, popup, 100, 100, 0, nullptr), c.answer);
+        EXPECT_EQ(win_EventState().ButtonState, 0) << "the opening press still reads as held";
+    }
 }
 
 // A popup opened while a message is dispatched (a dialog's context menu) has
