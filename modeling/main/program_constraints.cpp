@@ -10,6 +10,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
@@ -39,6 +40,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
 
 ProgramDimConstraintPort g_dimPort;
 DocEntityKind g_docBefore;
+DocEntityKind g_calculationDocBefore;
 DocSectionHandler g_sectionBefore;
 DcmBuildHooks g_hooksBefore;
 
@@ -112,10 +114,15 @@ void ApplyEquations(const DocReadContext& ctx) {
     g_readEntities.clear();
 }
 
+std::unique_ptr<EntData> MakeCalculationForDocument(int) {
+    return std::make_unique<CalculationClass>();
+}
+
 }  // namespace
 
 void program_InstallConstraints() {
     g_docBefore = DOC_RegisterEntityKind(ENT_DCM, {&MakeConstraintForDocument, {}});
+    g_calculationDocBefore = DOC_RegisterEntityKind(ENT_CALCULATION, {&MakeCalculationForDocument, {}});
     dim_SetConstraintPort(&g_dimPort);
     equation_SetCurrentList(&g_equations);
     DocSectionHandler section;
@@ -155,5 +162,6 @@ void program_RemoveConstraints() {
     equation_SetCurrentList(nullptr);
     g_equations.Clear();
     dim_SetConstraintPort(nullptr);
+    DOC_RegisterEntityKind(ENT_CALCULATION, g_calculationDocBefore);
     DOC_RegisterEntityKind(ENT_DCM, g_docBefore);
 }
