@@ -17,6 +17,7 @@
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
+#include "modeling/undo/undolist.h"
 #include "tests/constraints/sketch_fixture.h"
 
 namespace torvex::test {
@@ -252,6 +253,42 @@ TEST_F(PlacingDimensions, ADimensionOnSketchGeometryDrivesAndGetsItsEquation) {
     EXPECT_EQ(Parents(ConstraintOf(a)), 3);
     ASSERT_NE(equation_FindByName("D3", 0), nullptr);
     EXPECT_EQ(equation_FindByName("D3", 0)->subkind, DCM_SUB_ANGLE);
+}
+
+// The equation a placed dimension adds belongs to the placing command: Undo
+// takes it out of the list, Redo puts it back at its place, and so on.
+TEST_F(PlacingDimensions, ThePlacedDimensionsEquationIsUndoneAndRedoneWithItsCommand) {
+    Build("4", nullptr);
+    model_.Append(width_);
+    g_activeSketch = sketch_;
+    Equation("D1", "");
+    Equation("after", "");
+    UndoList history;
+    undo_SetCurrent(&history);
+    DimenClass* d = Placed(DIM_KIND_LINEAR, side_[1]);
+    d->SetPtsArray({side_[1]->RefPts(0), side_[1]->RefPts(1), side_[1]->RefPts(1) + Pt3D(1, 0, 0)});
+    {
+        UndoCommandScope command("place");
+        sketch_AddDrivingDimension(d, sketch_);
+    }
+    ASSERT_EQ(list_.Size(), 3u);
+    DCMEquation* eq = equation_FindByName("D2", sketch_->GetId());
+    ASSERT_NE(eq, nullptr);
+    eq->SetExpression("D1 / 2");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.PerformUndo(0);
+        EXPECT_EQ(list_.Size(), 2u);
+        EXPECT_EQ(equation_FindByName("D2", 0), nullptr);
+        history.PerformRedo();
+        ASSERT_EQ(list_.Size(), 3u);
+        EXPECT_EQ(list_.At(2)->Name(), "D2");
+        EXPECT_EQ(list_.At(2)->Expression(), "D1 / 2");
+    }
+    history.PerformUndo(0);
+    undo_SetCurrent(nullptr);
+    history.Clear();
+    EXPECT_EQ(list_.Size(), 2u);
 }
 
 TEST_F(PlacingDimensions, ADimensionOnlyOnASolidOrOnOtherGeometryIsAReference) {
