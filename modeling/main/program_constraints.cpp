@@ -70,6 +70,11 @@ void TellUndone() {
     msgbox_Show(1, Text(6152).c_str(), Text(6153).c_str());
 }
 
+// An equation that does not read, contradicts the others or takes a name in use.
+void TellAboutEquation(const std::string& text, const std::string& title) {
+    msgbox_Show(1, text.c_str(), title.c_str());
+}
+
 std::unique_ptr<EntData> MakeConstraintForDocument(int) {
     return std::make_unique<DCMClass>();
 }
@@ -125,6 +130,7 @@ void program_InstallConstraints() {
     g_calculationDocBefore = DOC_RegisterEntityKind(ENT_CALCULATION, {&MakeCalculationForDocument, {}});
     dim_SetConstraintPort(&g_dimPort);
     equation_SetCurrentList(&g_equations);
+    equation_SetMessenger(&TellAboutEquation);
     DocSectionHandler section;
     section.write = WriteEquations;
     section.read = ReadEquations;
@@ -159,6 +165,7 @@ void program_RemoveConstraints() {
     DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, g_sectionBefore);
     g_pending.clear();
     g_readEntities.clear();
+    equation_SetMessenger(nullptr);
     equation_SetCurrentList(nullptr);
     g_equations.Clear();
     dim_SetConstraintPort(nullptr);

@@ -122,7 +122,7 @@ TextRead ReadText(FILE* stream, signed char mode, long end, std::optional<std::s
 
 CalculationClass* calculation_Of(EntData* entity) {
     return entity != nullptr && entity->Type() == ENT_CALCULATION ? dynamic_cast<CalculationClass*>(entity)
-                                                                   : nullptr;
+                                                                  : nullptr;
 }
 
 CalculationClass::CalculationClass() {
