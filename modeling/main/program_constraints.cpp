@@ -86,11 +86,16 @@ bool WriteEquations(DocWriteContext& ctx) {
 bool ReadEquations(DocReadContext& ctx) {
     g_pending.clear();
     g_readEntities.clear();
-    if (!equation_ReadRecords(ctx.stream, ctx.mode, &g_pending)) {
+    int refused = 0;
+    if (!equation_ReadRecords(ctx.stream, ctx.mode, &g_pending, &refused)) {
         g_pending.clear();
         ctx.error = "Equations: the section is damaged.";
         return false;
     }
+    // Each record is bounded by its block: a damaged one is left out, the
+    // rest of the document opens, and the user is told how many went.
+    if (refused > 0)
+        equation_Tell(DCM_TEXT_RECORDS_LEFT_OUT, std::to_string(refused));
     // While a document is read its entities carry their ids in the file.
     if (ctx.newEntities != nullptr)
         for (EntListElement* e = ctx.newEntities->GetHead(); e != nullptr; e = e->Next())
