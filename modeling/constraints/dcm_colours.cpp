@@ -2,6 +2,7 @@
 #include "modeling/constraints/dcm_colours.h"
 
 #include <array>
+#include <vector>
 
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_frame.h"
@@ -12,6 +13,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_system.h"
 #include "modeling/constraints/solver_node.h"
 
@@ -107,11 +109,16 @@ int dcm_ColourDimensions(EntData* entity, bool checkOnly) {
     DcmSystem* system = dcm_GetSystem();
     if (entity == nullptr || system == nullptr)
         return result;
-    for (int n = 1;; ++n) {
-        EntData* d = nullptr;
-        if (!link_FindChild(entity->LinkHead(), LINK_DIM_TEXT, n, &d) &&
-            !link_FindParent(entity->LinkHead(), LINK_DIMENSION, n, &d))
-            break;
+    // The entity's dimensions are its children of either dimension link type.
+    std::vector<EntData*> dimensions;
+    for (uint8_t type : {LINK_DIM_TEXT, LINK_DIMENSION})
+        for (int n = 1;; ++n) {
+            EntData* d = nullptr;
+            if (!link_FindChild(entity->LinkHead(), type, n, &d))
+                break;
+            dimensions.push_back(d);
+        }
+    for (EntData* d : dimensions) {
         auto* dimension = dynamic_cast<DimenClass*>(d);
         if (dimension == nullptr || dimension->Flags().DeleteState() != ENT_LIVE ||
             (dimension->Style.DimFlags & DIMFLAG_TYPED_VALUE) == 0)
@@ -123,7 +130,11 @@ int dcm_ColourDimensions(EntData* entity, bool checkOnly) {
         if (constraint == nullptr || constraint->Kind() != dcmkind::linearDimension || record == nullptr ||
             !record->dnode)
             continue;
-        const int status = static_cast<int>(system->status(record->dnode));
+        // A dimension driven by a contradicting equation is over-defined
+        // whatever its own node reports.
+        const int status = dcm_DrivenByContradiction(dimension)
+                               ? static_cast<int>(solver2d::d_status::inconsistent)
+                               : static_cast<int>(system->status(record->dnode));
         if (status == 1 || status == 3 || status == 5 || status == 6 || status == 8 || status == 9 ||
             status == 10)
             result = 0;

@@ -54,6 +54,16 @@ int16_t dcm_RenameDimension(EntData* dimension, const char* newName) {
     EquationList* list = equation_CurrentList();
     if (list != nullptr) {
         const std::string current = NameOf(dimension);
+        // A name another equation carries would make both find one record:
+        // the rename is refused and the user told.
+        for (size_t i = 0; i < list->Size(); ++i) {
+            const std::string& other = list->At(i)->Name();
+            if (strncasecmp(other.c_str(), newName, DCM_NAME_FIELD) == 0 &&
+                strncasecmp(other.c_str(), current.c_str(), DCM_NAME_FIELD) != 0) {
+                equation_Tell(DCM_TEXT_NAME_IN_USE, newName);
+                return 0;
+            }
+        }
         for (size_t i = 0; i < list->Size(); ++i) {
             DCMEquation* eq = list->At(i);
             if (strncasecmp(eq->Name().c_str(), current.c_str(), DCM_NAME_FIELD) == 0) {

@@ -16,7 +16,9 @@ class EntData;
 void dcm_DefaultDimensionName(EntData* dimension);
 
 // Renames a dimension and the first equation of its current name (ignoring
-// case). A dimension that no equation names is renamed alone. 1 when renamed.
+// case). A dimension that no equation names is renamed alone. A name that
+// another equation already carries is refused (0), the user told. 1 when
+// renamed.
 int16_t dcm_RenameDimension(EntData* dimension, const char* newName);
 
 // A removed equation and its place in the list, kept by the deletion's undo.

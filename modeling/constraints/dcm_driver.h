@@ -102,7 +102,8 @@ struct DcmBuildHooks {
     void (*addDrivingDimensions)(EntData* entity) = nullptr;
     void (*addEquations)(EntData* sketch) = nullptr;
     // After a solve that succeeded, while its model still stands: the
-    // equations take their solved values and the dimensions their texts.
+    // equations take their solved values and the dimensions their texts,
+    // before the status colours are given.
     void (*afterSolve)(EntData* sketch) = nullptr;
 };
 // The installed hooks.

@@ -1,8 +1,12 @@
 // Driving and reference dimensions of sketches (see dcm_driving.h).
 #include "modeling/constraints/dcm_driving.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
@@ -20,6 +24,7 @@
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
 
@@ -127,6 +132,90 @@ int16_t ConstraintKind(DimenClass* d, EntData* g1) {
     return 0;
 }
 
+// The equation a placed dimension adds belongs to the placing command: undo
+// takes it out of the list and redo puts it back at its place. The undo
+// block holds one pointer to a slot that the command's two directions share
+// (counted, freed with the last block); the slot holds the record while it
+// is out of the list.
+struct EquationSlot {
+    int refs = 1;
+    DCMEquation* inList = nullptr;
+    std::unique_ptr<DCMEquation> held;
+    size_t position = 0;
+};
+
+// The slot of each dimension's placing command, for the block of the other
+// direction (the capture is handed the dimension only).
+std::unordered_map<const EntData*, EquationSlot*>& Slots() {
+    static std::unordered_map<const EntData*, EquationSlot*> slots;
+    return slots;
+}
+
+EquationSlot* SlotOf(const void* block, int32_t size) {
+    if (block == nullptr || size != static_cast<int32_t>(sizeof(EquationSlot*)))
+        return nullptr;
+    EquationSlot* slot = nullptr;
+    std::memcpy(&slot, block, sizeof slot);
+    return slot;
+}
+
+void ReleaseEquationSlot(void* block) {
+    EquationSlot* slot = SlotOf(block, static_cast<int32_t>(sizeof(EquationSlot*)));
+    if (slot == nullptr || --slot->refs > 0)
+        return;
+    for (auto it = Slots().begin(); it != Slots().end(); ++it)
+        if (it->second == slot) {
+            Slots().erase(it);
+            break;
+        }
+    delete slot;
+}
+
+// Both directions exchange the same way: a record held goes back into the
+// list, a record in the list comes out into the slot.
+void ExchangeEquation(EntData*, void* block, int32_t size) {
+    EquationSlot* slot = SlotOf(block, size);
+    EquationList* list = equation_CurrentList();
+    if (slot == nullptr || list == nullptr)
+        return;
+    if (slot->held) {
+        const size_t at = std::min(slot->position, list->Size());
+        slot->inList = list->Insert(at, std::move(slot->held));
+    } else if (slot->inList != nullptr) {
+        slot->held = list->Take(slot->inList, &slot->position);
+        slot->inList = nullptr;
+    }
+}
+
+// The other direction's block names the same slot.
+bool CaptureEquationSlot(EntData* dimension, std::vector<unsigned char>* out) {
+    const auto it = Slots().find(dimension);
+    if (it == Slots().end() || out == nullptr)
+        return false;
+    EquationSlot* slot = it->second;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&slot);
+    out->assign(bytes, bytes + sizeof slot);
+    ++slot->refs;
+    return true;
+}
+
+void RecordEquationForUndo(DimenClass* d, DCMEquation* added) {
+    UndoList* history = undo_GetCurrent();
+    if (added == nullptr || history == nullptr || !history->IsOpen())
+        return;
+    auto* slot = new EquationSlot;
+    slot->inList = added;
+    UndoMiscCallbacks callbacks;
+    callbacks.restore = &ExchangeEquation;
+    callbacks.release = &ReleaseEquationSlot;
+    callbacks.capture = &CaptureEquationSlot;
+    if (undo_SaveMiscData(d, &slot, static_cast<int32_t>(sizeof slot), callbacks) == 0) {
+        delete slot;
+        return;
+    }
+    Slots()[d] = slot;
+}
+
 void AddEquationRecord(DimenClass* d, EntData* sketch) {
     dcm_DefaultDimensionName(d);
     EquationList* list = equation_CurrentList();
@@ -142,7 +231,7 @@ void AddEquationRecord(DimenClass* d, EntData* sketch) {
     if (sketch == nullptr && g_services.activeSketch != nullptr)
         sketch = g_services.activeSketch();
     eq->owner = sketch != nullptr ? sketch->GetId() : 0;
-    list->Append(std::move(eq));
+    RecordEquationForUndo(d, list->Append(std::move(eq)));
 }
 
 // Takes back the command its caller has open; an older command is never undone.

@@ -11,12 +11,14 @@
 
 #include "modeling/base/calc.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
 
 namespace {
 
 EquationList* g_current = nullptr;
+EquationMessenger g_messenger = nullptr;
 std::function<double(solver2d::v_node)> g_variableReader;
 
 std::string Lower(const std::string& s) {
@@ -441,4 +443,22 @@ int equation_UpdateFromText(const char* dimensionName, const char* text, bool* o
 
 void equation_SetVariableReader(std::function<double(solver2d::v_node)> reader) {
     g_variableReader = std::move(reader);
+}
+
+// ---------------------------------------------------------------- messages
+
+void equation_SetMessenger(EquationMessenger messenger) {
+    g_messenger = messenger;
+}
+
+void equation_Tell(uint32_t textId, const std::string& name) {
+    std::string text = IString_Text(textId);
+    // The name goes in as it stands: it is never read as a format.
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    else
+        text += (text.empty() ? "\"" : " \"") + name + "\"";
+    LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
+    if (g_messenger != nullptr)
+        g_messenger(text, IString_Text(DCM_TEXT_EQUATIONS_TITLE));
 }

@@ -167,6 +167,23 @@ bool equation_TextToValue(std::string* text);
 // the number of records changed.
 int equation_UpdateFromText(const char* dimensionName, const char* text, bool* ok = nullptr);
 
+// What the user is told about one equation: an expression that does not read,
+// equations that contradict each other, a name already in use. Each text
+// names the equation; the texts have a "%s" where the name goes.
+inline constexpr uint32_t DCM_TEXT_UNREADABLE = 6156;
+inline constexpr uint32_t DCM_TEXT_CONTRADICTS = 6157;
+inline constexpr uint32_t DCM_TEXT_NAME_IN_USE = 6158;
+inline constexpr uint32_t DCM_TEXT_EQUATIONS_TITLE = 6159;
+// Records of a document's equation section that were damaged and left out
+// (the "%s" is their count).
+inline constexpr uint32_t DCM_TEXT_RECORDS_LEFT_OUT = 6160;
+// How the program shows such a message (text, title); null: only logged.
+using EquationMessenger = void (*)(const std::string& text, const std::string& title);
+void equation_SetMessenger(EquationMessenger messenger);
+// Shows the message of textId with `name` (the equation's name, or a count)
+// in place of its "%s".
+void equation_Tell(uint32_t textId, const std::string& name);
+
 // How Value reads a solver variable; set by the driver for the model it
 // builds (null: the stored value is used).
 void equation_SetVariableReader(std::function<double(solver2d::v_node)> reader);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/units.h"
@@ -36,10 +37,31 @@ struct Pass {
     std::vector<std::pair<EntData*, DCMEquation*>> driven;  // dimension, its "dimVar"
     std::vector<DCMEquation*> inModel;                      // equations of the list in this model
     std::unordered_map<const DCMEquation*, DCMEquation*> dimVarOf;
+    std::unordered_set<const EntData*> contradicted;  // dimensions driven by contradicting equations
 };
 Pass& Current() {
     static Pass pass;
     return pass;
+}
+
+// What the user was told, so that the many solves of a drag tell once: an
+// unreadable expression by its text (told again when it changes), a
+// contradiction until the equation holds again.
+std::unordered_map<const DCMEquation*, std::string>& ToldUnreadable() {
+    static std::unordered_map<const DCMEquation*, std::string> told;
+    return told;
+}
+std::unordered_set<const DCMEquation*>& ToldContradicting() {
+    static std::unordered_set<const DCMEquation*> told;
+    return told;
+}
+
+void TellUnreadable(const DCMEquation* eq) {
+    auto [it, added] = ToldUnreadable().emplace(eq, eq->Expression());
+    if (!added && it->second == eq->Expression())
+        return;
+    it->second = eq->Expression();
+    equation_Tell(DCM_TEXT_UNREADABLE, eq->Name());
 }
 
 DcmSystem* Sys() {
@@ -213,6 +235,11 @@ void dcm_AddEquation(int32_t owner, DCMEquation* eq, EntData* dimension, int mod
         eq->constant = -eq->value;  // internal units, whatever the display unit
     } else {
         eq->Parse();
+        // Kept as typed and left out of the model; the user is told which.
+        if (eq->kind == DCM_EQ_NONE)
+            TellUnreadable(eq);
+        else
+            ToldUnreadable().erase(eq);
     }
     if (mode == DCM_ADD_CONSTANTS && eq->kind != DCM_EQ_CONSTANT)
         return;
@@ -305,7 +332,23 @@ void dcm_AfterEquationSolve(EntData*) {
             eq->value = eq->Evaluate(eq->owner);
         }
     }
+    // Equations the solver left out as contradicting the others: the user
+    // is told their names and the dimensions they drive show over-defined.
+    for (DCMEquation* eq : pass.inModel) {
+        const bool contradicts =
+            eq->equationNode && sys->equation_status(eq->equationNode) == solver2d::d_status::inconsistent;
+        if (!contradicts) {
+            ToldContradicting().erase(eq);
+            continue;
+        }
+        if (auto it = pass.dimensionOf.find(eq); it != pass.dimensionOf.end())
+            pass.contradicted.insert(it->second);
+        if (ToldContradicting().insert(eq).second)
+            equation_Tell(DCM_TEXT_CONTRADICTS, eq->Name());
+    }
     for (auto& [dimension, dimVar] : pass.driven) {
+        if (pass.contradicted.count(dimension) != 0)
+            continue;  // its value is not a solved one
         const double v = sys->value(dimVar->variable);
         DimenClass* d = AsDimension(dimension);
         if (d == nullptr || !std::isfinite(v))
@@ -318,6 +361,10 @@ void dcm_AfterEquationSolve(EntData*) {
         if (d->GetText() != text)
             d->SetText(text);
     }
+}
+
+bool dcm_DrivenByContradiction(const EntData* dimension) {
+    return Current().contradicted.count(dimension) != 0;
 }
 
 double dcm_VariableStartValue(void* variable) {

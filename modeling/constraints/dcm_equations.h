@@ -38,6 +38,10 @@ void dcm_AddDrivingDimensions(EntData* entity);
 // take their solved values as texts.
 void dcm_AfterEquationSolve(EntData* sketch);
 
+// Whether the last solve left out an equation that drives the dimension
+// because it contradicts the others (the dimension is then over-defined).
+bool dcm_DrivenByContradiction(const EntData* dimension);
+
 // The solver's callbacks for variables and equations (the application
 // pointers are equation records).
 double dcm_VariableStartValue(void* variable);

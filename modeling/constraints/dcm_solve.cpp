@@ -391,9 +391,11 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members) {
                 dcm_ReadBack(members);
             }
         }
-        dcm_ColourByStatus(members);
+        // The equations take their solved values first: one that the solver
+        // left out as contradicting colours its dimension over-defined.
         if (dcm_BuildHooks().afterSolve != nullptr)
             dcm_BuildHooks().afterSolve(sketch);
+        dcm_ColourByStatus(members);
         result = 1;
     }
     Finish(sketch, members);
@@ -421,6 +423,8 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
                 dcm_ReadBack(members);
             }
         }
+        if (dcm_BuildHooks().afterSolve != nullptr)
+            dcm_BuildHooks().afterSolve(sketch);
         for (int32_t i = 0; i < members.GetCount(); ++i) {
             EntData* e = members.GetAt(i);
             SolverNodeRec* r = dcm_NodeRecOf(e);

@@ -10,6 +10,7 @@
 
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
+#include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
@@ -39,6 +40,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
 
 ProgramDimConstraintPort g_dimPort;
 DocEntityKind g_docBefore;
+DocEntityKind g_calculationDocBefore;
 DocSectionHandler g_sectionBefore;
 DcmBuildHooks g_hooksBefore;
 
@@ -68,6 +70,11 @@ void TellUndone() {
     msgbox_Show(1, Text(6152).c_str(), Text(6153).c_str());
 }
 
+// An equation that does not read, contradicts the others or takes a name in use.
+void TellAboutEquation(const std::string& text, const std::string& title) {
+    msgbox_Show(1, text.c_str(), title.c_str());
+}
+
 std::unique_ptr<EntData> MakeConstraintForDocument(int) {
     return std::make_unique<DCMClass>();
 }
@@ -79,11 +86,16 @@ bool WriteEquations(DocWriteContext& ctx) {
 bool ReadEquations(DocReadContext& ctx) {
     g_pending.clear();
     g_readEntities.clear();
-    if (!equation_ReadRecords(ctx.stream, ctx.mode, &g_pending)) {
+    int refused = 0;
+    if (!equation_ReadRecords(ctx.stream, ctx.mode, &g_pending, &refused)) {
         g_pending.clear();
         ctx.error = "Equations: the section is damaged.";
         return false;
     }
+    // Each record is bounded by its block: a damaged one is left out, the
+    // rest of the document opens, and the user is told how many went.
+    if (refused > 0)
+        equation_Tell(DCM_TEXT_RECORDS_LEFT_OUT, std::to_string(refused));
     // While a document is read its entities carry their ids in the file.
     if (ctx.newEntities != nullptr)
         for (EntListElement* e = ctx.newEntities->GetHead(); e != nullptr; e = e->Next())
@@ -112,12 +124,18 @@ void ApplyEquations(const DocReadContext& ctx) {
     g_readEntities.clear();
 }
 
+std::unique_ptr<EntData> MakeCalculationForDocument(int) {
+    return std::make_unique<CalculationClass>();
+}
+
 }  // namespace
 
 void program_InstallConstraints() {
     g_docBefore = DOC_RegisterEntityKind(ENT_DCM, {&MakeConstraintForDocument, {}});
+    g_calculationDocBefore = DOC_RegisterEntityKind(ENT_CALCULATION, {&MakeCalculationForDocument, {}});
     dim_SetConstraintPort(&g_dimPort);
     equation_SetCurrentList(&g_equations);
+    equation_SetMessenger(&TellAboutEquation);
     DocSectionHandler section;
     section.write = WriteEquations;
     section.read = ReadEquations;
@@ -152,8 +170,10 @@ void program_RemoveConstraints() {
     DOC_SetSectionHandler(DOC_SECTION_CONSTRAINTS, g_sectionBefore);
     g_pending.clear();
     g_readEntities.clear();
+    equation_SetMessenger(nullptr);
     equation_SetCurrentList(nullptr);
     g_equations.Clear();
     dim_SetConstraintPort(nullptr);
+    DOC_RegisterEntityKind(ENT_CALCULATION, g_calculationDocBefore);
     DOC_RegisterEntityKind(ENT_DCM, g_docBefore);
 }

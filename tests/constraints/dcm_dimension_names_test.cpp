@@ -97,6 +97,31 @@ TEST_F(DimensionNames, RenamesTheDimensionAndItsEquation) {
     EXPECT_EQ(eq->Name(), "Width");
 }
 
+std::vector<std::string>& Told() {
+    static std::vector<std::string> told;
+    return told;
+}
+
+// A name another equation carries: refused with a message naming it, and
+// nothing renamed; a change of case of the dimension's own name is no clash.
+TEST_F(DimensionNames, ANameAnotherEquationCarriesIsRefusedAndTold) {
+    Told().clear();
+    equation_SetMessenger([](const std::string& text, const std::string&) { Told().push_back(text); });
+    DimenClass* d = Dimension("D1");
+    DCMEquation* mine = Equation("D1", "2");
+    DCMEquation* other = Equation("Width", "3");
+    EXPECT_EQ(dcm_RenameDimension(d, "width"), 0);
+    EXPECT_EQ(Name(d), "D1");
+    EXPECT_EQ(mine->Name(), "D1");
+    EXPECT_EQ(other->Name(), "Width");
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_NE(Told()[0].find("\"width\""), std::string::npos) << Told()[0];
+    EXPECT_EQ(dcm_RenameDimension(d, "d1"), 1);
+    EXPECT_EQ(mine->Name(), "d1");
+    EXPECT_EQ(Told().size(), 1u);
+    equation_SetMessenger(nullptr);
+}
+
 TEST_F(DimensionNames, ADeletedDimensionsEquationComesBackAtItsPlace) {
     DimenClass* d = Dimension("D2");
     Equation("D1", "");

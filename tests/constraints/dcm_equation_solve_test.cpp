@@ -8,15 +8,18 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_delete.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/constraints/dcm_solve.h"
+#include "modeling/undo/undolist.h"
 #include "tests/constraints/sketch_fixture.h"
 
 namespace torvex::test {
@@ -122,17 +125,78 @@ TEST_F(EquationSketch, GeneralAndConditionalEquationsSolve) {
     }
 }
 
+std::vector<std::string>& Told() {
+    static std::vector<std::string> told;
+    return told;
+}
+void Remember(const std::string& text, const std::string&) {
+    Told().push_back(text);
+}
+
+// An expression that does not read holds its dimension and is kept as typed;
+// the user is told its name once, however many solves follow, and again when
+// it is changed and still does not read.
 TEST_F(EquationSketch, EmptyOrUnreadableExpressionsHoldTheDimensionsValue) {
+    equation_SetMessenger(&Remember);
     for (const char* expression : {"", "2 *", "D1 = 3"}) {
         SCOPED_TRACE(expression);
+        Told().clear();
         list_.Clear();
         Build("4", "3");
         DCMEquation* eq = Equation("D2", expression);
         ASSERT_EQ(Solve(), 1);
+        ASSERT_EQ(Solve(), 1);
         EXPECT_NEAR(Length(1), 3.0, 1e-7);
         EXPECT_EQ(height_->GetText(), "3");
         EXPECT_EQ(eq->Expression(), expression);  // kept as typed
+        if (*expression == '\0') {
+            EXPECT_TRUE(Told().empty());
+        } else {
+            ASSERT_EQ(Told().size(), 1u);
+            EXPECT_NE(Told()[0].find("\"D2\""), std::string::npos) << Told()[0];
+            eq->SetExpression(std::string(expression) + " +");
+            ASSERT_EQ(Solve(), 1);
+            EXPECT_EQ(Told().size(), 2u);
+        }
     }
+    equation_SetMessenger(nullptr);
+}
+
+// Two equations that contradict each other (D1 = D2 + 1, D2 = D1 + 1): the
+// user is told, the dimensions they drive show over-defined and keep their
+// texts, and the rest of the sketch still solves.
+TEST_F(EquationSketch, ContradictingEquationsAreToldAndTheirDimensionsTurnOverDefined) {
+    equation_SetMessenger(&Remember);
+    Told().clear();
+    Build("4", "3");
+    // The rectangle starts out of square: its constraints must still pull it straight.
+    side_[2]->SetPts(1, -0.2, 2.6, 0.0);
+    Equation("D1", "D2 + 1");
+    Equation("D2", "D1 + 1");
+    Solve();
+    ASSERT_FALSE(Told().empty());
+    bool named = false;
+    for (const std::string& t : Told())
+        named = named || t.find("\"D1\"") != std::string::npos || t.find("\"D2\"") != std::string::npos;
+    EXPECT_TRUE(named) << Told()[0];
+    const Color8 over = dcmprefs_GetColour(DCM_COLOUR_OVER);
+    const auto isOver = [&](EntData* d) {
+        Color8 c;
+        d->GetColor(&c);
+        return c.red == over.red && c.green == over.green && c.blue == over.blue;
+    };
+    EXPECT_TRUE(isOver(width_) || isOver(height_));
+    EXPECT_EQ(width_->GetText(), "4");
+    EXPECT_EQ(height_->GetText(), "3");
+    // Horizontal and vertical sides still hold.
+    EXPECT_NEAR(side_[0]->RefPts(0).y, side_[0]->RefPts(1).y, 1e-7);
+    EXPECT_NEAR(side_[2]->RefPts(0).y, side_[2]->RefPts(1).y, 1e-7);
+    EXPECT_NEAR(side_[1]->RefPts(0).x, side_[1]->RefPts(1).x, 1e-7);
+    // A second solve tells nothing new.
+    const size_t told = Told().size();
+    Solve();
+    EXPECT_EQ(Told().size(), told);
+    equation_SetMessenger(nullptr);
 }
 
 TEST_F(EquationSketch, SolvedTextsUseTheDisplayUnit) {
@@ -252,6 +316,42 @@ TEST_F(PlacingDimensions, ADimensionOnSketchGeometryDrivesAndGetsItsEquation) {
     EXPECT_EQ(Parents(ConstraintOf(a)), 3);
     ASSERT_NE(equation_FindByName("D3", 0), nullptr);
     EXPECT_EQ(equation_FindByName("D3", 0)->subkind, DCM_SUB_ANGLE);
+}
+
+// The equation a placed dimension adds belongs to the placing command: Undo
+// takes it out of the list, Redo puts it back at its place, and so on.
+TEST_F(PlacingDimensions, ThePlacedDimensionsEquationIsUndoneAndRedoneWithItsCommand) {
+    Build("4", nullptr);
+    model_.Append(width_);
+    g_activeSketch = sketch_;
+    Equation("D1", "");
+    Equation("after", "");
+    UndoList history;
+    undo_SetCurrent(&history);
+    DimenClass* d = Placed(DIM_KIND_LINEAR, side_[1]);
+    d->SetPtsArray({side_[1]->RefPts(0), side_[1]->RefPts(1), side_[1]->RefPts(1) + Pt3D(1, 0, 0)});
+    {
+        UndoCommandScope command("place");
+        sketch_AddDrivingDimension(d, sketch_);
+    }
+    ASSERT_EQ(list_.Size(), 3u);
+    DCMEquation* eq = equation_FindByName("D2", sketch_->GetId());
+    ASSERT_NE(eq, nullptr);
+    eq->SetExpression("D1 / 2");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.PerformUndo(0);
+        EXPECT_EQ(list_.Size(), 2u);
+        EXPECT_EQ(equation_FindByName("D2", 0), nullptr);
+        history.PerformRedo();
+        ASSERT_EQ(list_.Size(), 3u);
+        EXPECT_EQ(list_.At(2)->Name(), "D2");
+        EXPECT_EQ(list_.At(2)->Expression(), "D1 / 2");
+    }
+    history.PerformUndo(0);
+    undo_SetCurrent(nullptr);
+    history.Clear();
+    EXPECT_EQ(list_.Size(), 2u);
 }
 
 TEST_F(PlacingDimensions, ADimensionOnlyOnASolidOrOnOtherGeometryIsAReference) {

@@ -30,6 +30,11 @@
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
 //                                        it from (-15, 10) to (15, 10)
+//   desktop_document_writer sketchdim PATH
+//                                        the sketch's two red lines with a blue
+//                                        driving horizontal dimension of 30 (D1)
+//                                        below the lower one, with its hidden
+//                                        distance constraint
 //   desktop_document_writer trim PATH   a flat free B-spline sheet over x and y
 //                                        from -20 to 20 in blue and a red line
 //                                        lying on it from (-10, -20) to
@@ -45,7 +50,10 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dim_attach.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -240,6 +248,49 @@ bool AppendSketch(EntListClass& model) {
     return ColouredLine(model, Pt3D(-15, 10, 0), Pt3D(15, 10, 0), Color8(0, 0, 255)) != nullptr;
 }
 
+// The sketch of two red lines, the lower one measured by a driving
+// horizontal dimension that its hidden distance constraint ties to it.
+bool AppendSketchDimension(EntListClass& model) {
+    sketch_State().Reset();
+    EntData* plane = nullptr;
+    EntData* sketch = sketch_CreateSolid(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), &plane);
+    if (sketch == nullptr)
+        return false;
+    const Pt3D corners[3] = {Pt3D(-15, -5, 0), Pt3D(15, -5, 0), Pt3D(15, 8, 0)};
+    LineClass* lower = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        LineClass* line = ColouredLine(model, corners[i], corners[i + 1], Color8(255, 0, 0));
+        if (line == nullptr)
+            return false;
+        link_Add(line, sketch, LINK_SKETCH, 0, 2);
+        if (i == 0)
+            lower = line;
+    }
+    DimenClass* d = Dimension(DIM_KIND_HORIZONTAL, corners[0], corners[1], Pt3D(0, -14, 0), 3.0);
+    // Attached to the line's two ends, as the dimension tool leaves it.
+    d->CurveIndex[0] = DIM_ATTACH_START;
+    d->CurveIndex[1] = DIM_ATTACH_END;
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    d->SetText("30");
+    d->SetName("D1");
+    if (!model.Append(d)) {
+        delete d;
+        return false;
+    }
+    link_Add(lower, d, LINK_DIM_TEXT, 0, LINK_STATE_NORMAL);
+    auto* c = new DCMClass(dcmkind::linearDimension);
+    if (!model.Append(c)) {
+        delete c;
+        return false;
+    }
+    link_Add(lower, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    link_Add(d, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
+    c->Update();
+    c->Flags().hiddenState = 1;
+    d->Update();
+    return true;
+}
+
 // The trim scene: the flat sheet and the line that cuts it in two.
 bool AppendTrim(EntListClass& model) {
     ASurfClass* sheet = Sheet(true);
@@ -255,8 +306,9 @@ bool AppendTrim(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "sketch" && kind != "trim") {
-        std::fprintf(stderr, "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|trim PATH\n",
+        kind != "drawingview" && kind != "sketch" && kind != "sketchdim" && kind != "trim") {
+        std::fprintf(stderr,
+                     "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|sketchdim|trim PATH\n",
                      argv[0]);
         return 2;
     }
@@ -286,6 +338,7 @@ int main(int argc, char** argv) {
             : kind == "dimensions"  ? AppendDimensions(*document.model)
             : kind == "drawingview" ? AppendDrawingView(*document.model)
             : kind == "sketch"      ? AppendSketch(*document.model)
+            : kind == "sketchdim"   ? AppendSketchDimension(*document.model)
             : kind == "trim"        ? AppendTrim(*document.model)
             : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
                                     : sheet != nullptr && document.model->Append(sheet)) {

@@ -4,10 +4,13 @@
 // (an owner the file did not hold becomes 0), in both encodings.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/files/doc_layout.h"
@@ -96,6 +99,63 @@ TEST_F(ProgramEquations, AnOpenReplacesTheEquationsAndAMergeMovesTheirOwners) {
         EXPECT_EQ(equation_FindByName("free", 12345), List().At(2));
         // Back to one line for the next encoding.
         ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+std::vector<std::string>& Told() {
+    static std::vector<std::string> told;
+    return told;
+}
+
+// A damaged equation record (a stored text length far past its block) is
+// left out and the user told; the other equations and the entities open.
+TEST_F(ProgramEquations, ADamagedRecordIsLeftOutAndTheRestOfTheDocumentOpens) {
+    AddLine(0);
+    const int32_t owner = document->model->HeadEntity()->GetId();
+    Add("D1", "4", owner);
+    Add("Broken", "5", owner);
+    Add("D3", "6", owner);
+    ASSERT_EQ(DOC_SaveNative(Spec("bad.asc"), FILETYPE_NATIVE_TEXT, DOC_SAVE), 1);
+    std::string text = SlurpFile(dir.file("bad.asc"));
+    // The name's stored length is the field before the name; the record keeps
+    // its size, so its block still bounds it.
+    const size_t name = text.find(" 7 Broken\r\n");
+    ASSERT_NE(name, std::string::npos);
+    text.replace(name + 1, 8, "30000 ok");
+    {
+        std::ofstream out(dir.file("bad.asc"), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    Told().clear();
+    equation_SetMessenger([](const std::string& t, const std::string&) { Told().push_back(t); });
+    List().Clear();
+    ASSERT_EQ(DOC_ImportNative(Spec("bad.asc"), FILETYPE_NATIVE_TEXT, DOC_READ_OPEN), 1);
+    ASSERT_EQ(List().Size(), 2u);
+    EXPECT_EQ(List().At(0)->Name(), "D1");
+    EXPECT_EQ(List().At(1)->Name(), "D3");
+    EXPECT_EQ(List().At(1)->Expression(), "6");
+    ASSERT_NE(document->model->HeadEntity(), nullptr);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_NE(Told()[0].find('1'), std::string::npos) << Told()[0];
+    equation_SetMessenger(nullptr);
+}
+
+// A calculation in the model is saved and opened as one, in both encodings.
+TEST_F(ProgramEquations, ACalculationIsSavedAndOpenedAsOne) {
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
+        SCOPED_TRACE(type);
+        const std::string name = type == FILETYPE_NATIVE ? "calc.tx" : "calc.asc";
+        document->model->Clear(1);
+        ASSERT_TRUE(document->model->Append(new CalculationClass("Bolt", "2*d + 3", "Bolt length")));
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+        document->model->Clear(1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
+        CalculationClass* read = calculation_Of(document->model->HeadEntity());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Name(), "Bolt");
+        EXPECT_EQ(read->Expression(), "2*d + 3");
+        ASSERT_EQ(read->NumDefPts(), 1);
     }
     EXPECT_TRUE(messages.empty());
 }

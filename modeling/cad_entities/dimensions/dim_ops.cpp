@@ -3,6 +3,7 @@
 // and named; the kind-specific part of each comes from the kind's routines
 // (dim_kind_table.h). Also the solid-edge references that let a dimension
 // find its edges again after the body changed.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -366,10 +367,21 @@ int DimenClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     if (NumDPoints() > 0 && s.PickWantsDisplayPoints(request) &&
         s.Selection_HitTestPolyline(*this, request, hit, hitData) != 0)
         return 1;
-    // The text box under the centre of the pick rectangle.
-    double rect[4];
+    // The text box under the centre of the pick rectangle: the request's,
+    // else the box the pick hands every hit test (left, bottom, right, top
+    // in view coordinates). Without it the text could never be picked.
+    double rect[4] = {0, 0, 0, 0};
+    bool hasRect = s.PickRectangle(request, rect);
+    if (!hasRect && hitData != nullptr) {
+        const auto* given = static_cast<const double*>(hitData);
+        rect[0] = std::min(given[0], given[2]);
+        rect[1] = std::min(given[1], given[3]);
+        rect[2] = std::max(given[0], given[2]);
+        rect[3] = std::max(given[1], given[3]);
+        hasRect = true;
+    }
     Pt3D box[5];
-    if (!s.PickRectangle(request, rect) || GetTextBox(0, box) == 0)
+    if (!hasRect || GetTextBox(0, box) == 0)
         return 0;
     const double cx = (rect[0] + rect[2]) / 2, cy = (rect[1] + rect[3]) / 2;
     double px[4], py[4];

@@ -915,6 +915,38 @@ TEST_F(LinearDimTest, PickInsideTheRotatedTextBoxHitsTheTextPoint) {
     EXPECT_EQ(hits.stored, 0);
 }
 
+// Hit tests whose request holds no pick rectangle, as in the program: the
+// text box is tested against the box the pick hands every hit test.
+class NoRequestRectangle : public BoxOnlyHits {
+  public:
+    bool PickRectangle(const PickRequest*, double[4]) const override { return false; }
+};
+
+TEST_F(LinearDimTest, PickUsesTheHitBoxWhenTheRequestHasNoRectangle) {
+    const Pt3D p2(2, 2, 0);
+    auto d = Make('O', {0, 0, 0}, {4, 4, 0}, &p2);
+    d->Style.TextPlacement = DIM_PLACE_BREAK_IN;
+    hvpdim_DeriveFirstOffset(*d);
+    d->Update();
+    NoRequestRectangle hits;
+    HitTestPortScope scope(&hits);
+    const Pt3D c = Centre(*d, 0);
+    // Given as the pick gives it (left, bottom, right, top), and turned about.
+    double box[4] = {c.x - 0.01, c.y - 0.01, c.x + 0.01, c.y + 0.01};
+    EXPECT_EQ(d->Pick(nullptr, nullptr, box), 1);
+    EXPECT_EQ(hits.stored, 3);
+    double turned[4] = {c.x + 0.01, c.y + 0.01, c.x - 0.01, c.y - 0.01};
+    hits.stored = 0;
+    EXPECT_EQ(d->Pick(nullptr, nullptr, turned), 1);
+    EXPECT_EQ(hits.stored, 3);
+    double away[4] = {c.x + 3, c.y - 3, c.x + 3.02, c.y - 2.98};
+    hits.stored = 0;
+    EXPECT_EQ(d->Pick(nullptr, nullptr, away), 0);
+    // Without either nothing is hit.
+    EXPECT_EQ(d->Pick(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(hits.stored, 0);
+}
+
 // ---- readable text in drawing views ----
 
 class ReversingView : public DimViewPort {
