@@ -40,7 +40,6 @@ constexpr PendingRow kPending[] = {
     {MENU_VIEW, 20, "the View Properties dialog"},
     {MENU_VIEW, 28, "the value prompt"},
     {MENU_VIEW, 29, "the value prompt"},
-    {MENU_VIEW, 32, "the general preferences"},
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
