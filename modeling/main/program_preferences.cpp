@@ -23,7 +23,9 @@ class ProgramPrefs : public PrefsPort {
         const kelGeneralPrefsGroup* g = General();
         return g != nullptr ? g->current.saveLastToolsOption != 0 : PrefsPort::SaveLastToolsOption();
     }
-    int SelectMode() const override { return gPrefsMgr != nullptr ? gPrefsMgr->selectMode : PrefsPort::SelectMode(); }
+    int SelectMode() const override {
+        return gPrefsMgr != nullptr ? gPrefsMgr->selectMode : PrefsPort::SelectMode();
+    }
 };
 
 ProgramPrefs g_prefs;

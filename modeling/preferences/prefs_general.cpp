@@ -67,7 +67,8 @@ void kelGeneralPrefsGroup::Save() {
         keys.Bool(kSaveLastToolsOption, current.saveLastToolsOption, &stored.saveLastToolsOption);
         keys.Bool(kAxisOnStartup, current.axisOnStartup, &stored.axisOnStartup);
         keys.Bool(kTriadOnStartup, current.triadOnStartup, &stored.triadOnStartup);
-        aerospaceWritten = keys.Bool(kAerospaceViewDefs, current.aerospaceViewDefs, &stored.aerospaceViewDefs);
+        aerospaceWritten =
+            keys.Bool(kAerospaceViewDefs, current.aerospaceViewDefs, &stored.aerospaceViewDefs);
         keys.Double(kNudgeDistance, current.nudgeDistance, &stored.nudgeDistance);
     }
     if (aerospaceWritten && standardViewsChanged)

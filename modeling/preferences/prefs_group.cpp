@@ -31,7 +31,8 @@ kelPrefsGroup::kelPrefsGroup(uint16_t vendorId, uint16_t groupId, const char* na
     ReadVersion();
     vendorId_ = vendorId;
     groupId_ = groupId;
-    vendorName_ = vendorName != nullptr ? Cut(vendorName, kVendorCapacity) : "Vendor " + std::to_string(vendorId);
+    vendorName_ =
+        vendorName != nullptr ? Cut(vendorName, kVendorCapacity) : "Vendor " + std::to_string(vendorId);
 }
 
 const char* kelPrefsGroup::GetName(char* buffer, uint16_t size) const {

@@ -38,9 +38,9 @@ class ProgramPreferences : public ProgramWindowsFixture {
     void WriteTexts() override {
         ProgramWindowsFixture::WriteTexts();
         const std::string user = UserPrefs(), factory = FactoryPrefs();
-        for (const auto& [path, text] : {std::pair{FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS), user},
-                                         std::pair{FILE_GetFolderPathEx(FOLDERID_ENVIRON, "txFactoryPrefs.ini"),
-                                                   factory}}) {
+        for (const auto& [path, text] :
+             {std::pair{FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS), user},
+              std::pair{FILE_GetFolderPathEx(FOLDERID_ENVIRON, "txFactoryPrefs.ini"), factory}}) {
             if (text.empty())
                 continue;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -115,7 +115,8 @@ class ProgramPreferencesFromFiles : public ProgramPreferences {
     }
 };
 
-TEST_F(ProgramPreferencesFromFiles, TheAccountsSettingsWinOverTheFactoryFileAndTheFactoryOverTheBuiltInValues) {
+TEST_F(ProgramPreferencesFromFiles,
+       TheAccountsSettingsWinOverTheFactoryFileAndTheFactoryOverTheBuiltInValues) {
     EXPECT_FALSE(AxesShown());
     EXPECT_FALSE(ShowAxisChecked());
     EXPECT_FALSE(prefs_Port().SaveLastToolsOption());

@@ -95,7 +95,8 @@ TEST_F(Preferences, TheGroupBaseKeepsItsIdentityCutToCapacityAndAnswersTheOverri
     EXPECT_EQ(std::filesystem::path(factoryPath).filename(), "txFactoryPrefs.ini");
     EXPECT_EQ(factoryPath.rfind(dir.path(), 0), 0u);
     EXPECT_EQ(std::filesystem::path(userPath).filename(), "txPrefs.ini");
-    EXPECT_NE(std::filesystem::path(userPath).parent_path(), std::filesystem::path(factoryPath).parent_path());
+    EXPECT_NE(std::filesystem::path(userPath).parent_path(),
+              std::filesystem::path(factoryPath).parent_path());
 }
 
 TEST_F(Preferences, TheVersionEntryIsWrittenOnlyWhenTheStoredOneDiffers) {
@@ -123,8 +124,9 @@ TEST_F(Preferences, TheVersionEntryIsWrittenOnlyWhenTheStoredOneDiffers) {
 TEST_F(Preferences, WithoutFilesEveryGeneralFlagIsOnTheNudgeZeroAndBothLiveStatesShownAndChecked) {
     kelGeneralPrefsGroup general;
     const kelGeneralPrefsGroup::Settings& c = general.current;
-    for (int16_t flag : {c.toolTips, c.shortCutKeys, c.toolCursors, c.autoRegen, c.saveDlgPos, c.savePalletPos,
-                         c.axisOnStartup, c.triadOnStartup, c.aerospaceViewDefs, c.saveLastToolsOption})
+    for (int16_t flag :
+         {c.toolTips, c.shortCutKeys, c.toolCursors, c.autoRegen, c.saveDlgPos, c.savePalletPos,
+          c.axisOnStartup, c.triadOnStartup, c.aerospaceViewDefs, c.saveLastToolsOption})
         EXPECT_EQ(flag, 1);
     EXPECT_EQ(c.nudgeDistance, 0.0);
     EXPECT_EQ(general.axisShown, 1);
@@ -195,10 +197,10 @@ TEST_F(Preferences, ASaveWritesTheChangedKeysOnlyOrAllElevenWhenForced) {
         general.Save();
         EXPECT_EQ(redefined, 2);
     }
-    const std::set<std::string> all{PREFS_VERSION_ENTRY, "ToolTips",        "ShortCutKeys",
-                                    "ToolCursors",       "AutoRegen",       "SaveDlgPos",
-                                    "SavePalletPos",     "Save Last Tool's Option", "AxisOnStartup",
-                                    "TriadOnStartup",    "AerospaceViewDefs", "NudgeDistance"};
+    const std::set<std::string> all{
+        PREFS_VERSION_ENTRY, "ToolTips",       "ShortCutKeys",      "ToolCursors",
+        "AutoRegen",         "SaveDlgPos",     "SavePalletPos",     "Save Last Tool's Option",
+        "AxisOnStartup",     "TriadOnStartup", "AerospaceViewDefs", "NudgeDistance"};
     EXPECT_EQ(Entries(userPath, PREFS_GENERAL_SECTION), all);
     kelGeneralPrefsGroup reread;
     EXPECT_EQ(reread.current.aerospaceViewDefs, 0);

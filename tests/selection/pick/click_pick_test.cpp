@@ -241,7 +241,8 @@ TEST_P(ClickPickTest, WithNoOneToAskTheEdgeUnderTheCursorWinsOverTheFacesBehindI
         std::vector<PickEntity*> entities;
         int32_t id = 1;
         for (uint8_t kind : c.kinds) {
-            PickEntity* e = local.Add(kind == PICK_KIND_SEGMENT ? ENT_LINE : ENT_SOLID, Segment(10, 10, 30, 10));
+            PickEntity* e =
+                local.Add(kind == PICK_KIND_SEGMENT ? ENT_LINE : ENT_SOLID, Segment(10, 10, 30, 10));
             e->kind = kind;
             if (kind != PICK_KIND_SEGMENT)
                 e->ids = {id++};

@@ -218,7 +218,8 @@ TEST(SketchJournal, ACircularEdgeClickedOverAFaceIsProjectedInTheSketchsOwnHisto
     EXPECT_EQ(sketches[2], "0 -1 0") << r.Describe();
     EXPECT_EQ(r.snapshots[2].undo, std::vector<std::string>{HARNESS_DEPENDENTS_UNDO_NAME}) << r.Describe();
     for (const std::vector<double>& arc : r.snapshots[2].arcs)
-        EXPECT_GT(std::fabs(arc[2] - 5.0), 1e-6) << "the projected circle stays after the Undo: " << r.Describe();
+        EXPECT_GT(std::fabs(arc[2] - 5.0), 1e-6)
+            << "the projected circle stays after the Undo: " << r.Describe();
 }
 
 }  // namespace
