@@ -319,7 +319,8 @@ TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShow
     ASSERT_GT(againRows.size(), kShowAxisRow);
     desktop_->Click(againRows[kShowAxisRow].rect.x + 40, againRows[kShowAxisRow].rect.CentreY());
     const QImage hidden = Still();
-    EXPECT_GT(AsIn(hidden, off, axes), static_cast<int>(axes.size()) * 3 / 4) << "Show Axis did not hide them";
+    EXPECT_GT(AsIn(hidden, off, axes), static_cast<int>(axes.size()) * 3 / 4)
+        << "Show Axis did not hide them";
     EXPECT_TRUE(program_->Running());
 }
 
