@@ -15,7 +15,7 @@
 #include "modeling/preferences/prefs_group.h"
 
 inline constexpr uint16_t PREFS_GENERAL_GROUP_ID = 14;
-inline constexpr uint32_t PREFS_GENERAL_TITLE_TEXT = 3502;
+inline constexpr uint32_t PREFS_GENERAL_TITLE_TEXT = 6170;
 inline constexpr const char* PREFS_GENERAL_SECTION = "General";
 // The menu rows whose check marks show the live states.
 inline constexpr int16_t PREFS_AXIS_MENU = 132;
@@ -26,7 +26,10 @@ inline constexpr int16_t PREFS_TRIAD_ITEM = 16;
 class kelGeneralPrefsGroup : public kelPrefsGroup {
   public:
     // The settings the file holds, each a flag (0 false, else true) but the
-    // distance, in inches.
+    // distance, in inches; the built-in values are those a setting takes
+    // while neither file holds it. The world axes start hidden: they are
+    // drawn over every model at the origin and points snap to them, so an
+    // account turns them on (View > Show Axis, or "AxisOnStartup").
     struct Settings {
         int16_t toolTips = 1;
         int16_t shortCutKeys = 1;
@@ -34,7 +37,7 @@ class kelGeneralPrefsGroup : public kelPrefsGroup {
         int16_t autoRegen = 1;
         int16_t saveDlgPos = 1;
         int16_t savePalletPos = 1;
-        int16_t axisOnStartup = 1;
+        int16_t axisOnStartup = 0;
         int16_t triadOnStartup = 1;
         int16_t aerospaceViewDefs = 1;
         double nudgeDistance = 0.0;

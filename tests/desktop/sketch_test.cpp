@@ -235,10 +235,11 @@ TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSession
         ADD_FAILURE() << fault;
 }
 
-// The pixels of the frame below its menu bar where two pictures differ.
+// The pixels of the frame below its menu bar, status line and drawing
+// window title where two pictures differ.
 std::vector<std::pair<int, int>> Changed(const QImage& a, const QImage& b, const Rect& frame) {
     std::vector<std::pair<int, int>> out;
-    for (int y = std::max(0, frame.y + 60); y < std::min({a.height(), b.height(), frame.y + frame.h}); ++y)
+    for (int y = std::max(0, frame.y + 110); y < std::min({a.height(), b.height(), frame.y + frame.h}); ++y)
         for (int x = std::max(0, frame.x); x < std::min({a.width(), b.width(), frame.x + frame.w}); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
                 out.emplace_back(x, y);
@@ -264,7 +265,7 @@ TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShow
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
     const Rect frame = Frame().rect;
-    // The installation's factory settings start the program without the axes.
+    // The program starts without the world axes (their built-in setting).
     const QImage off = Still();
     KeepPicture(off, "axes-off.png");
 

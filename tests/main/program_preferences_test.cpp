@@ -68,29 +68,30 @@ class ProgramPreferences : public ProgramWindowsFixture {
     static bool AxesShown() { return redraw_Services().AxesShown(); }
 };
 
-TEST_F(ProgramPreferences, WithoutSettingsFilesTheAxesShowCheckedAndShowAxisTurnsThemOverAndBack) {
+TEST_F(ProgramPreferences, WithoutSettingsFilesTheAxesStartHiddenAndShowAxisTurnsThemOnAndOff) {
     ASSERT_TRUE(prefs_PortInstalled());
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
-    // The built-in defaults: axes shown, the tools' options remembered, no nudge.
-    EXPECT_TRUE(AxesShown());
-    EXPECT_TRUE(view_Host().WorldAxesShown());
-    EXPECT_TRUE(ShowAxisChecked());
+    // The built-in values: no axes, the tools' options remembered, no nudge.
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(view_Host().WorldAxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
     EXPECT_TRUE(prefs_Port().SaveLastToolsOption());
     EXPECT_EQ(prefs_Port().NudgeDistance(), 0.0);
     EXPECT_EQ(prefs_Port().SelectMode(), 1);
 
     app_DoMenuCommand(kViewMenu, kShowAxisItem);
-    EXPECT_FALSE(AxesShown());
-    EXPECT_FALSE(view_Host().WorldAxesShown());
-    EXPECT_FALSE(ShowAxisChecked());
-    app_DoMenuCommand(kViewMenu, kShowAxisItem);
     EXPECT_TRUE(AxesShown());
+    EXPECT_TRUE(view_Host().WorldAxesShown());
     EXPECT_TRUE(ShowAxisChecked());
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
 }
 
 TEST_F(ProgramPreferences, SketchModeSwitchesTheAxesThroughItsPortWithOrWithoutTheCheckMark) {
     SketchModePort& port = sketch_Port();
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
     ASSERT_EQ(port.AxisDisplay(), 1);
     // Entering: switched off directly, the check mark kept.
     port.SetAxisDisplay(0, false);
@@ -108,7 +109,7 @@ TEST_F(ProgramPreferences, SketchModeSwitchesTheAxesThroughItsPortWithOrWithoutT
 class ProgramPreferencesFromFiles : public ProgramPreferences {
   protected:
     std::string FactoryPrefs() const override {
-        return "[General]\nAxisOnStartup=FALSE\nNudgeDistance=0.125\n[Misc]\nSelectMode=TRUE\n";
+        return "[General]\nAxisOnStartup=TRUE\nNudgeDistance=0.125\n[Misc]\nSelectMode=TRUE\n";
     }
     std::string UserPrefs() const override {
         return "[General]\nSave Last Tool's Option=FALSE\nNudgeDistance=0.5\n[Misc]\nSelectMode=FALSE\n";
@@ -117,15 +118,16 @@ class ProgramPreferencesFromFiles : public ProgramPreferences {
 
 TEST_F(ProgramPreferencesFromFiles,
        TheAccountsSettingsWinOverTheFactoryFileAndTheFactoryOverTheBuiltInValues) {
-    EXPECT_FALSE(AxesShown());
-    EXPECT_FALSE(ShowAxisChecked());
+    EXPECT_TRUE(AxesShown());
+    EXPECT_TRUE(view_Host().WorldAxesShown());
+    EXPECT_TRUE(ShowAxisChecked());
     EXPECT_FALSE(prefs_Port().SaveLastToolsOption());
     EXPECT_EQ(prefs_Port().NudgeDistance(), 0.5);
     // The "Misc" keys come from the account's file alone.
     EXPECT_EQ(prefs_Port().SelectMode(), 0);
     app_DoMenuCommand(kViewMenu, kShowAxisItem);
-    EXPECT_TRUE(AxesShown());
-    EXPECT_TRUE(ShowAxisChecked());
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
 }
 
 TEST_F(ProgramPreferences, RemovingTheServicesDeletesTheGroupsAndPutsTheStandInBack) {

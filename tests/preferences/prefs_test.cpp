@@ -121,17 +121,17 @@ TEST_F(Preferences, TheVersionEntryIsWrittenOnlyWhenTheStoredOneDiffers) {
     EXPECT_TRUE(ini.GetVersion("None", PREFS_VERSION_ENTRY, &major, &minor, &increment));
 }
 
-TEST_F(Preferences, WithoutFilesEveryGeneralFlagIsOnTheNudgeZeroAndBothLiveStatesShownAndChecked) {
+TEST_F(Preferences, WithoutFilesEveryGeneralFlagButTheAxesIsOnTheNudgeZeroAndTheChecksFollow) {
     kelGeneralPrefsGroup general;
     const kelGeneralPrefsGroup::Settings& c = general.current;
-    for (int16_t flag :
-         {c.toolTips, c.shortCutKeys, c.toolCursors, c.autoRegen, c.saveDlgPos, c.savePalletPos,
-          c.axisOnStartup, c.triadOnStartup, c.aerospaceViewDefs, c.saveLastToolsOption})
+    for (int16_t flag : {c.toolTips, c.shortCutKeys, c.toolCursors, c.autoRegen, c.saveDlgPos,
+                         c.savePalletPos, c.triadOnStartup, c.aerospaceViewDefs, c.saveLastToolsOption})
         EXPECT_EQ(flag, 1);
+    EXPECT_EQ(c.axisOnStartup, 0);
     EXPECT_EQ(c.nudgeDistance, 0.0);
-    EXPECT_EQ(general.axisShown, 1);
+    EXPECT_EQ(general.axisShown, 0);
     EXPECT_EQ(general.triadShown, 1);
-    const std::vector<std::tuple<int16_t, int16_t, bool>> checks{{PREFS_AXIS_MENU, PREFS_AXIS_ITEM, true},
+    const std::vector<std::tuple<int16_t, int16_t, bool>> checks{{PREFS_AXIS_MENU, PREFS_AXIS_ITEM, false},
                                                                  {PREFS_TRIAD_MENU, PREFS_TRIAD_ITEM, true}};
     EXPECT_EQ(menu.checks, checks);
     EXPECT_EQ(general.GroupId(), PREFS_GENERAL_GROUP_ID);
@@ -141,11 +141,11 @@ TEST_F(Preferences, WithoutFilesEveryGeneralFlagIsOnTheNudgeZeroAndBothLiveState
 }
 
 TEST_F(Preferences, AKeyOnlyInTheFactoryFileIsUsedAndTheUsersEntryWinsOverIt) {
-    Put(factoryPath, "[General]\nAxisOnStartup=FALSE\nToolTips=FALSE\nNudgeDistance=0.25\n");
+    Put(factoryPath, "[General]\nAxisOnStartup=TRUE\nToolTips=FALSE\nNudgeDistance=0.25\n");
     Put(userPath, "[General]\nToolTips=TRUE\nTriadOnStartup=FALSE\nAutoRegen=maybe\n");
     kelGeneralPrefsGroup general;
-    EXPECT_EQ(general.current.axisOnStartup, 0);
-    EXPECT_EQ(general.axisShown, 0);
+    EXPECT_EQ(general.current.axisOnStartup, 1);
+    EXPECT_EQ(general.axisShown, 1);
     EXPECT_EQ(general.current.toolTips, 1);
     EXPECT_EQ(general.current.triadOnStartup, 0);
     EXPECT_EQ(general.triadShown, 0);
@@ -153,7 +153,7 @@ TEST_F(Preferences, AKeyOnlyInTheFactoryFileIsUsedAndTheUsersEntryWinsOverIt) {
     // Not a boolean: the default.
     EXPECT_EQ(general.current.autoRegen, 1);
     EXPECT_EQ(general.stored.nudgeDistance, 0.25);
-    EXPECT_EQ(std::get<2>(menu.checks.front()), false);
+    EXPECT_EQ(std::get<2>(menu.checks.front()), true);
 }
 
 TEST_F(Preferences, TheLiveAxisStateFollowsItsSetterWithTheCheckMarkAndIsNeverSaved) {
@@ -165,11 +165,10 @@ TEST_F(Preferences, TheLiveAxisStateFollowsItsSetterWithTheCheckMarkAndIsNeverSa
     const std::vector<std::tuple<int16_t, int16_t, bool>> checks{{PREFS_AXIS_MENU, PREFS_AXIS_ITEM, false},
                                                                  {PREFS_AXIS_MENU, PREFS_AXIS_ITEM, true}};
     EXPECT_EQ(menu.checks, checks);
-    general.SetAxisShown(0);
     general.Save();
     EXPECT_TRUE(Entries(userPath, PREFS_GENERAL_SECTION).count("AxisOnStartup") == 0);
     kelGeneralPrefsGroup again;
-    EXPECT_EQ(again.axisShown, 1);
+    EXPECT_EQ(again.axisShown, 0);
 }
 
 TEST_F(Preferences, ASaveWritesTheChangedKeysOnlyOrAllElevenWhenForced) {
@@ -238,7 +237,7 @@ TEST_F(Preferences, TheManagerReadsTheMiscKeysAndAFactoryRestoreCopiesEveryKeyIn
     EXPECT_EQ(Entries(userPath, PREFS_GENERAL_SECTION).size(), 12u);
     IniFile ini(userPath, false);
     EXPECT_FALSE(ini.GetBool(PREFS_GENERAL_SECTION, "ToolCursors", true));
-    EXPECT_TRUE(ini.GetBool(PREFS_GENERAL_SECTION, "AxisOnStartup", false));
+    EXPECT_FALSE(ini.GetBool(PREFS_GENERAL_SECTION, "AxisOnStartup", true));
 }
 
 }  // namespace
