@@ -38,7 +38,6 @@ constexpr PendingRow kPending[] = {
     {MENU_LAYER, 13, "title blocks"},
     {MENU_VIEW, 28, "the value prompt"},
     {MENU_VIEW, 29, "the value prompt"},
-    {MENU_VIEW, 32, "the general preferences"},
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view

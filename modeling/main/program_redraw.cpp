@@ -22,6 +22,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
 #include "modeling/ports/refresh_port.h"
@@ -74,6 +75,8 @@ class ProgramRedrawServices : public RedrawServices {
     }
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
+    // The world axes follow the General preferences' live state.
+    bool AxesShown() const override { return program_AxesShown(); }
     // The corner triad follows the Work-plane menu's triad switch.
     bool TriadShown() const override { return cp_TriadShown(); }
     // The annotation pass draws a group's text members.

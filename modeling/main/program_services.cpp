@@ -40,6 +40,7 @@
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_planes.h"
 #include "modeling/main/program_points.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_primtools.h"
 #include "modeling/main/program_proftools.h"
 #include "modeling/main/program_redraw.h"
@@ -95,6 +96,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSurfaces, program_RemoveSurfaces},      // kernel surfaces: documents, regions
     {program_InstallPlanes, program_RemovePlanes},          // plane surfaces: documents, work planes
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
+    {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer
     {program_InstallRedraw, program_RemoveRedraw},          // redraw pipeline and view refresh

@@ -62,6 +62,7 @@
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
@@ -116,6 +117,10 @@ class ProgramShellServices : public ShellServices {
   public:
     // The File menu's new, open and quit leave sketch mode first.
     void SketchLeave() override { program_sketch::LeaveBeforeCommand(); }
+    // View > Show Axis turns the world axes over; its check mark is set
+    // from the live state once the menus exist.
+    void ViewToggleDisplayState() override { program_ToggleAxes(); }
+    void InitPreferenceMenuStates() override { program_CheckAxesItem(); }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.
@@ -444,6 +449,8 @@ ProgramMenuServices g_menuServices;
 // leave-current-tool flag, message boxes and the menu states.
 class ProgramViewHost : public ViewHost {
   public:
+    // The world axes count in the extents while they are shown.
+    bool WorldAxesShown() const override { return program_AxesShown(); }
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override {
         view_Redraw(&view, static_cast<int16_t>(mode), 1, 1, nullptr);

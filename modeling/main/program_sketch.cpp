@@ -16,6 +16,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
@@ -53,6 +54,10 @@ class ProgramSketchPort : public SketchModePort {
             gRenderOptions->staticMode = mode;
     }
     bool AutoRegen() override { return feat_Services().AutoRegen(); }
+    // The General preferences' world-axes state, set with or without View >
+    // Show Axis's check mark.
+    int16_t AxisDisplay() override { return program_AxesShown() ? 1 : 0; }
+    void SetAxisDisplay(int16_t on, bool withMenu) override { program_SetAxesShown(on, withMenu); }
     void RedrawView() override {
         if (globals == nullptr || globals->CurDrawWindow == -1 || gCurView == nullptr)
             return;

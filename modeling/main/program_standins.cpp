@@ -66,10 +66,20 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
           "SelCmdServices::CopyRenderProps"}},
-        {"Preferences",
-         {"modeling/preferences"},
-         {"PrefsPort", "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
-          "TrackballServices::HiddenInstance", "FeatureServices::AutoRegen", "SelCmdServices::AutoRegen"}},
+        {"The preference groups still to come: colours, display, select, copying, filing and skins",
+         {"modeling/preferences/prefs_colors.cpp", "modeling/preferences/prefs_display.cpp",
+          "modeling/preferences/prefs_select.cpp", "modeling/preferences/prefs_copying.cpp",
+          "modeling/preferences/prefs_filing.cpp", "modeling/preferences/prefs_skins.cpp"},
+         {"PrefsPort::GetBackgroundColor", "PrefsPort::SetBackgroundColor", "PrefsPort::SelectColor",
+          "PrefsPort::AmbPopup", "PrefsPort::EntireExtents", "PrefsPort::PickBoxSize",
+          "PrefsPort::SelectSize", "PrefsPort::ConfirmMove", "PrefsPort::MovePercent", "PrefsPort::MinLength",
+          "PrefsPort::SolidDragCopyMode", "PrefsPort::SurfaceDragCopyMode", "PrefsPort::NativeOnly",
+          "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
+          "TrackballServices::HiddenInstance"}},
+        {"Regeneration after edits as the General preferences' AutoRegen asks (until it is wired the "
+         "editing commands leave their dependents to the explicit Regenerate)",
+         {"modeling/preferences/prefs_autoregen.cpp"},
+         {"FeatureServices::AutoRegen", "SelCmdServices::AutoRegen"}},
     };
     return table;
 }

@@ -7,12 +7,14 @@
 // title and the open windows are as they were before. A line drawn with
 // the Tools palette's Line button inside sketch mode stays after the badge,
 // and one Edit > Undo takes the whole session back: the drawn line goes,
-// the sketch's own lines stay.
+// the sketch's own lines stay. View > Show Axis draws the world axes, which
+// sketch mode hides and leaving it shows again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -231,6 +233,96 @@ TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSession
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The pixels of the frame below its menu bar, status line and drawing
+// window title where two pictures differ.
+std::vector<std::pair<int, int>> Changed(const QImage& a, const QImage& b, const Rect& frame) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = std::max(0, frame.y + 110); y < std::min({a.height(), b.height(), frame.y + frame.h}); ++y)
+        for (int x = std::max(0, frame.x); x < std::min({a.width(), b.width(), frame.x + frame.w}); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                out.emplace_back(x, y);
+    return out;
+}
+// How many of the pixels show the colour they have in the reference picture.
+int AsIn(const QImage& picture, const QImage& reference, const std::vector<std::pair<int, int>>& pixels) {
+    int same = 0;
+    for (const auto& [x, y] : pixels)
+        same += picture.pixel(x, y) == reference.pixel(x, y) ? 1 : 0;
+    return same;
+}
+
+TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShowsAgain) {
+    const std::string path = Scratch() + "/sketch.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const Rect frame = Frame().rect;
+    // The program starts without the world axes (their built-in setting).
+    const QImage off = Still();
+    KeepPicture(off, "axes-off.png");
+
+    // View > Show Axis, the menu's 27th row (after the redraw, the eight
+    // standard views, four view commands, the properties, the two view lists,
+    // the window option and nine zooms).
+    constexpr size_t kViewMenu = 3, kShowAxisRow = 26;
+    const WindowInfo view = OpenMenu(kViewMenu);
+    ASSERT_NE(view.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> viewRows = RowsOf(view);
+    ASSERT_GT(viewRows.size(), kShowAxisRow);
+    ASSERT_TRUE(viewRows[kShowAxisRow].enabled) << "View > Show Axis is greyed";
+    desktop_->Click(viewRows[kShowAxisRow].rect.x + 40, viewRows[kShowAxisRow].rect.CentreY());
+    const QImage on = Still();
+    KeepPicture(on, "axes-on.png");
+    const std::vector<std::pair<int, int>> axes = Changed(off, on, frame);
+    ASSERT_GT(axes.size(), 100u) << "Show Axis drew no axes";
+
+    // Edit Sketch on a red line: sketch mode takes the axes away.
+    Rect red;
+    ASSERT_TRUE(BoxOf(on, LineRed, 40, &red)) << "the sketch's red lines do not show";
+    int x = -1, y = red.y + red.h - 1;
+    for (int dy = 0; dy < 6 && x < 0; ++dy)
+        for (int px = red.x; px < red.x + red.w / 2 && x < 0; ++px)
+            if (LineRed(on.pixel(px, y - dy)))
+                x = px + 4, y = y - dy;
+    ASSERT_GE(x, 0);
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+    Rect badge;
+    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "no badge after Edit Sketch";
+    const QImage sketching = Still();
+    KeepPicture(sketching, "axes-sketch-mode.png");
+    EXPECT_LT(AsIn(sketching, on, axes), static_cast<int>(axes.size()) / 4)
+        << "the world axes still show in sketch mode";
+
+    // The badge leaves sketch mode and the axes come back.
+    desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
+    ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+    const QImage left = Still();
+    KeepPicture(left, "axes-left.png");
+    EXPECT_GT(AsIn(left, on, axes), static_cast<int>(axes.size()) * 3 / 4)
+        << "the world axes did not come back after sketch mode";
+
+    // Show Axis again takes them away.
+    const WindowInfo again = OpenMenu(kViewMenu);
+    ASSERT_NE(again.id, XCB_WINDOW_NONE);
+    const std::vector<MenuRow> againRows = RowsOf(again);
+    ASSERT_GT(againRows.size(), kShowAxisRow);
+    desktop_->Click(againRows[kShowAxisRow].rect.x + 40, againRows[kShowAxisRow].rect.CentreY());
+    const QImage hidden = Still();
+    EXPECT_GT(AsIn(hidden, off, axes), static_cast<int>(axes.size()) * 3 / 4)
+        << "Show Axis did not hide them";
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace

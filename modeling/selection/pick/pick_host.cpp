@@ -35,8 +35,23 @@ Pt3D PickHost::WorldToView(const Pt3D& point) const {
     return p;
 }
 
-int PickObjectChooser::Choose(PickResult*, int count, const PickRequest&, bool, const std::string&) {
-    return count > 0 ? 0 : -1;
+int PickObjectChooser::Choose(PickResult* hits, int count, const PickRequest&, bool, const std::string&) {
+    if (hits == nullptr || count <= 0)
+        return -1;
+    // A face answers any click over it, an edge, a curve or a point only a
+    // click within the aperture of it: what lies that near the cursor is
+    // what the user aimed at, an edge first, then a curve or point, and the
+    // faces under it last.
+    int curve = -1;
+    for (int i = 0; i < count; ++i) {
+        if (hits[i].entity == nullptr)
+            continue;
+        if (hits[i].kind == PICK_KIND_EDGE)
+            return i;
+        if (curve < 0 && hits[i].kind != PICK_KIND_FACE)
+            curve = i;
+    }
+    return curve >= 0 ? curve : 0;
 }
 
 PickHost& pick_Host() {

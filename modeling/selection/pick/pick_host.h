@@ -51,8 +51,9 @@ class PickObjectChooser {
   public:
     virtual ~PickObjectChooser() = default;
     // Runs the dialog on the first `count` hits; the index of the chosen hit,
-    // or -1 for Cancel. title is shown with askAlways. The default takes the
-    // first candidate.
+    // or -1 for Cancel. title is shown with askAlways. The default asks no
+    // one: it takes the first edge hit, else the first hit that is not a
+    // face, else the first candidate.
     virtual int Choose(PickResult* hits, int count, const PickRequest& request, bool askAlways,
                        const std::string& title);
 };

@@ -10,6 +10,7 @@
 #include "modeling/editbar/editbar.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick_request.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/sketch/sketch_layers.h"
@@ -80,9 +81,13 @@ void sketch_ProjectEdgeTool() {
             continue;
         const PickResult& hit = gSelect->Record(0);
         EntData* picked = hit.entity;
-        const int32_t edge =
-            picked != nullptr && picked->Type() == ENT_SOLID && hit.FirstId() > 0 ? hit.FirstId() : 0;
+        const bool solid = picked != nullptr && picked->Type() == ENT_SOLID;
+        const int32_t edge = solid && hit.kind == PICK_KIND_EDGE && hit.FirstId() > 0 ? hit.FirstId() : 0;
         gSelect->DeselectAll(true);
+        // A solid picked off its edges (a face) has no edge to project: the
+        // tool waits for the next pick instead of making an empty projection.
+        if (solid && edge == 0)
+            continue;
         if (sketch_ProjectEdge(picked, edge) == nullptr)
             break;
     }

@@ -2,8 +2,8 @@
 // from the view's pick index and from a walk of the model list: toggling and
 // keep-and-collect, faces of a solid as records of their own, the first of
 // overlapping entities, the nearest to the eye, the always-asked degenerate
-// rectangle, preview marks, the half-aperture offset, and the pick-object
-// dialog's choice and Cancel.
+// rectangle, preview marks, the half-aperture offset, the pick-object
+// dialog's choice and Cancel, and the choice without the dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -218,6 +218,45 @@ TEST_P(ClickPickTest, DialogChoiceAndCancel) {
     EXPECT_EQ(chooser.asked, 3);
     EXPECT_EQ(sel.Count(), 1);
     EXPECT_EQ(sel.Record(0).entity, a);
+}
+
+TEST_P(ClickPickTest, WithNoOneToAskTheEdgeUnderTheCursorWinsOverTheFacesBehindIt) {
+    prefs.ambPopup = true;
+    request.subElements = PICK_SUB_EDGES | PICK_SUB_FACES;
+    pick_SetChooser(nullptr);
+    // The kinds of the hits, in model-list order, and the one a click takes.
+    struct Case {
+        std::vector<uint8_t> kinds;
+        size_t chosen;
+    };
+    const Case cases[] = {
+        {{PICK_KIND_FACE, PICK_KIND_SEGMENT, PICK_KIND_EDGE}, 2},
+        {{PICK_KIND_FACE, PICK_KIND_FACE, PICK_KIND_EDGE}, 2},
+        {{PICK_KIND_FACE, PICK_KIND_SEGMENT, PICK_KIND_FACE}, 1},
+        {{PICK_KIND_EDGE, PICK_KIND_EDGE}, 0},
+        {{PICK_KIND_FACE, PICK_KIND_FACE}, 0},
+    };
+    for (const Case& c : cases) {
+        PickModel local;
+        std::vector<PickEntity*> entities;
+        int32_t id = 1;
+        for (uint8_t kind : c.kinds) {
+            PickEntity* e =
+                local.Add(kind == PICK_KIND_SEGMENT ? ENT_LINE : ENT_SOLID, Segment(10, 10, 30, 10));
+            e->kind = kind;
+            if (kind != PICK_KIND_SEGMENT)
+                e->ids = {id++};
+            entities.push_back(e);
+        }
+        Selection own;
+        Picker click{own};
+        click.ClickPick(PixelX(20), PixelY(10), ClickSquare(PixelX(20), PixelY(10)), request, 1, false, "");
+        ASSERT_EQ(own.Count(), 1) << c.chosen;
+        EXPECT_EQ(own.Record(0).entity, entities[c.chosen]) << c.chosen;
+        EXPECT_EQ(own.Record(0).kind, c.kinds[c.chosen]) << c.chosen;
+    }
+    EXPECT_EQ(chooser.asked, 0);
+    pick_SetChooser(&chooser);
 }
 
 TEST_P(ClickPickTest, ACurveOffersItsSketchWhichStaysHiddenAfterCancel) {

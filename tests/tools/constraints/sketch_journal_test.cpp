@@ -8,10 +8,13 @@
 // plane offset on the data-entry bar: a typed offset and a click on empty
 // space give a sketch on the work plane lifted by it, whose lines Edit > Undo
 // takes back one by one inside the sketch, and whose whole session (the line
-// drawn in it included) one Undo takes away after the badge. Each step ends
-// in Save As; the model reports are read back.
+// drawn in it included) one Undo takes away after the badge. A click of the
+// projection tool on a cylinder's rim over a plate's face projects the
+// circular edge, not the face, into the sketch. Each step ends in Save As;
+// the model reports are read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,7 +160,7 @@ TEST(SketchJournal, ASketchOnTheWorkPlaneAtATypedOffsetTakesLinesUndoesInsideAnd
     EXPECT_TRUE(r.snapshots[4].undo.empty()) << r.Describe();
 }
 
-TEST(SketchJournal, TheSketchKeepsItsOwnHistoryAfterTheProjectionToolAndGoesWithOneUndo) {
+TEST(SketchJournal, ACircularEdgeClickedOverAFaceIsProjectedInTheSketchsOwnHistoryAndGoesWithOneUndo) {
     HarnessRunner runner;
     JournalBuilder j(HARNESS_DRAWING_WINDOW);
     // A plate with holes and a cylinder; a sketch on the work plane 5 above them.
@@ -165,10 +168,14 @@ TEST(SketchJournal, TheSketchKeepsItsOwnHistoryAfterTheProjectionToolAndGoesWith
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
     j.Move(600, 20).Key('5').Enter().Wait(100);
     j.Click(600, 20).Wait(200);
-    // The projection tool: a pick on the solids, then Escape ends the tool
+    // The projection tool: a click on the plate's top face off every edge
+    // projects nothing and the tool waits; a click on the cylinder's rim,
+    // where the top view shows its circular edges over that face (world
+    // (1, 0) is pixel (355, 218)), projects it; then Escape ends the tool
     // and the window is taken up again.
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE).Wait(200);
-    j.Move(359, 218).Wait(100).Click(359, 218).Wait(300);
+    j.Move(400, 260).Wait(100).Click(400, 260).Wait(300);
+    j.Move(355, 218).Wait(100).Click(355, 218).Wait(300);
     j.Escape().Wait(100);
     j.MenuCommand(kFileMenu, kSaveAsItem);
     j.Move(kBadgeX, kBadgeY).Wait(50).Click(kBadgeX, kBadgeY).Wait(200);
@@ -186,17 +193,33 @@ TEST(SketchJournal, TheSketchKeepsItsOwnHistoryAfterTheProjectionToolAndGoesWith
     const std::vector<std::string> sketches = SketchReports(r);
     ASSERT_GE(sketches.size(), 3u) << r.Describe();
     // Still in sketch mode, and the projection is a command of the sketch's
-    // own history, not of the document's.
-    EXPECT_EQ(sketches[0], "1 0 1") << r.Describe();
+    // own history, not of the document's: the edge, not the face behind it,
+    // was picked, and its circle is the sketch's one member, in the sketch's
+    // plane 5 above the cylinder's axis.
+    EXPECT_EQ(sketches[0], "1 1 1") << r.Describe();
     const std::vector<std::string> projected{"Project Edge"};
     EXPECT_EQ(r.snapshots[0].undo, projected) << r.Describe();
+    int circles = 0;
+    for (const std::vector<double>& arc : r.snapshots[0].arcs) {
+        ASSERT_GE(arc.size(), 4u) << r.Describe();
+        if (std::fabs(arc[2] - 5.0) > 1e-6)
+            continue;
+        ++circles;
+        EXPECT_NEAR(arc[0], 0.0, 1e-6) << r.Describe();
+        EXPECT_NEAR(arc[1], 0.0, 1e-6) << r.Describe();
+        EXPECT_NEAR(arc[3], 1.0, 1e-6) << r.Describe();
+    }
+    EXPECT_EQ(circles, 1) << r.Describe();
     // Left: the document holds the solids' command and the session's.
     const std::vector<std::string> left{HARNESS_DEPENDENTS_UNDO_NAME, "New Sketch"};
-    EXPECT_EQ(sketches[1], "1 0 0") << r.Describe();
+    EXPECT_EQ(sketches[1], "1 1 0") << r.Describe();
     EXPECT_EQ(r.snapshots[1].undo, left) << r.Describe();
     // One Undo takes the sketch and its projection away, the solids stay.
     EXPECT_EQ(sketches[2], "0 -1 0") << r.Describe();
     EXPECT_EQ(r.snapshots[2].undo, std::vector<std::string>{HARNESS_DEPENDENTS_UNDO_NAME}) << r.Describe();
+    for (const std::vector<double>& arc : r.snapshots[2].arcs)
+        EXPECT_GT(std::fabs(arc[2] - 5.0), 1e-6)
+            << "the projected circle stays after the Undo: " << r.Describe();
 }
 
 }  // namespace

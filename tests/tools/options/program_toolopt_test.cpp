@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/main/program_services.h"
@@ -15,11 +16,6 @@
 
 namespace torvex::test {
 namespace {
-
-class OffPreferences : public PrefsPort {
-  public:
-    bool SaveLastToolsOption() const override { return false; }
-};
 
 class ProgramToolOptions : public ::testing::Test {
   protected:
@@ -68,17 +64,18 @@ TEST_F(ProgramToolOptions, TheProgramStartedOnOnePointNineWritesOneAtExit) {
 
 TEST_F(ProgramToolOptions, WithTheSettingOffTheFileIsIgnoredAndKept) {
     WriteOptions("LastBlockSelect=0\r\nSlopeMethod=4\r\n");
-    OffPreferences off;
-    prefs_SetPort(&off);
+    // The account's General preferences turn the setting off.
+    {
+        IniFile prefs(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS), true);
+        prefs.WriteBool("General", "Save Last Tool's Option", false);
+    }
+    IniFile_FlushAll();
     program_InstallServices();
-    // The program's wiring may put its own preferences in; the setting read
-    // here is the one the test gave.
-    prefs_SetPort(&off);
+    EXPECT_FALSE(prefs_Port().SaveLastToolsOption());
     EXPECT_EQ(LastBlockSelect, 2) << "the defaults, not the file";
     EXPECT_EQ(SlopeMethod, 1.0);
     LastBlockSelect = 1;
     program_RemoveServices();
-    prefs_SetPort(nullptr);
     EXPECT_EQ(Stored("LastBlockSelect"), "0") << "nothing written at exit";
 }
 

@@ -1,0 +1,143 @@
+// The program's preferences (Qt offscreen, the real frame and menu bar): the
+// preference groups are made at start-up from the account's txPrefs.ini over
+// the installation's factory file and answer the preferences port; the
+// General group's world-axes state is what the redraw and the views' extents
+// read, View > Show Axis turns it over with its check mark, and sketch mode
+// switches it through its port with or without the check mark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/display/redraw/redraw_services.h"
+#include "modeling/display/view/view_host.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/shell/app_main.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/sketch/sketch_mode_port.h"
+#include "modeling/ui/dialog/menu.h"
+#include "tests/main/program_windows_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr int16_t kViewMenu = 132;
+constexpr int16_t kShowAxisItem = 32;
+
+class ProgramPreferences : public ProgramWindowsFixture {
+  protected:
+    // The account's and the installation's settings files, written before the program starts.
+    std::string userPrefs;
+    std::string factoryPrefs;
+
+    void WriteTexts() override {
+        ProgramWindowsFixture::WriteTexts();
+        const std::string user = UserPrefs(), factory = FactoryPrefs();
+        for (const auto& [path, text] :
+             {std::pair{FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS), user},
+              std::pair{FILE_GetFolderPathEx(FOLDERID_ENVIRON, "txFactoryPrefs.ini"), factory}}) {
+            if (text.empty())
+                continue;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            WriteFileBytes(path, text);
+        }
+    }
+    virtual std::string UserPrefs() const { return ""; }
+    virtual std::string FactoryPrefs() const { return ""; }
+
+    void SetUp() override {
+        ProgramWindowsFixture::SetUp();
+        shell_Services().MenuBarBuild();
+        shell_Services().MenuBarAttach();
+        ASSERT_NE(gMainMenuBar, nullptr);
+        app_InitMenuStates();
+    }
+    void TearDown() override {
+        shell_Services().MenuBarDelete();
+        ProgramWindowsFixture::TearDown();
+    }
+    static bool ShowAxisChecked() {
+        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(kViewMenu, kShowAxisItem));
+        return row != nullptr && row->IsChecked();
+    }
+    static bool AxesShown() { return redraw_Services().AxesShown(); }
+};
+
+TEST_F(ProgramPreferences, WithoutSettingsFilesTheAxesStartHiddenAndShowAxisTurnsThemOnAndOff) {
+    ASSERT_TRUE(prefs_PortInstalled());
+    ASSERT_NE(gPrefsMgr, nullptr);
+    ASSERT_NE(gPrefsMgr->general, nullptr);
+    // The built-in values: no axes, the tools' options remembered, no nudge.
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(view_Host().WorldAxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
+    EXPECT_TRUE(prefs_Port().SaveLastToolsOption());
+    EXPECT_EQ(prefs_Port().NudgeDistance(), 0.0);
+    EXPECT_EQ(prefs_Port().SelectMode(), 1);
+
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
+    EXPECT_TRUE(AxesShown());
+    EXPECT_TRUE(view_Host().WorldAxesShown());
+    EXPECT_TRUE(ShowAxisChecked());
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
+}
+
+TEST_F(ProgramPreferences, SketchModeSwitchesTheAxesThroughItsPortWithOrWithoutTheCheckMark) {
+    SketchModePort& port = sketch_Port();
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
+    ASSERT_EQ(port.AxisDisplay(), 1);
+    // Entering: switched off directly, the check mark kept.
+    port.SetAxisDisplay(0, false);
+    EXPECT_EQ(port.AxisDisplay(), 0);
+    EXPECT_FALSE(AxesShown());
+    EXPECT_TRUE(ShowAxisChecked());
+    // Leaving: put back through the setter, which sets the check mark too.
+    port.SetAxisDisplay(1, true);
+    EXPECT_TRUE(AxesShown());
+    EXPECT_TRUE(ShowAxisChecked());
+    port.SetAxisDisplay(0, true);
+    EXPECT_FALSE(ShowAxisChecked());
+}
+
+class ProgramPreferencesFromFiles : public ProgramPreferences {
+  protected:
+    std::string FactoryPrefs() const override {
+        return "[General]\nAxisOnStartup=TRUE\nNudgeDistance=0.125\n[Misc]\nSelectMode=TRUE\n";
+    }
+    std::string UserPrefs() const override {
+        return "[General]\nSave Last Tool's Option=FALSE\nNudgeDistance=0.5\n[Misc]\nSelectMode=FALSE\n";
+    }
+};
+
+TEST_F(ProgramPreferencesFromFiles,
+       TheAccountsSettingsWinOverTheFactoryFileAndTheFactoryOverTheBuiltInValues) {
+    EXPECT_TRUE(AxesShown());
+    EXPECT_TRUE(view_Host().WorldAxesShown());
+    EXPECT_TRUE(ShowAxisChecked());
+    EXPECT_FALSE(prefs_Port().SaveLastToolsOption());
+    EXPECT_EQ(prefs_Port().NudgeDistance(), 0.5);
+    // The "Misc" keys come from the account's file alone.
+    EXPECT_EQ(prefs_Port().SelectMode(), 0);
+    app_DoMenuCommand(kViewMenu, kShowAxisItem);
+    EXPECT_FALSE(AxesShown());
+    EXPECT_FALSE(ShowAxisChecked());
+}
+
+TEST_F(ProgramPreferences, RemovingTheServicesDeletesTheGroupsAndPutsTheStandInBack) {
+    program_RemoveServices();
+    EXPECT_EQ(gPrefsMgr, nullptr);
+    EXPECT_FALSE(prefs_PortInstalled());
+    EXPECT_FALSE(redraw_Services().AxesShown());
+    program_InstallServices();
+    EXPECT_NE(gPrefsMgr, nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
