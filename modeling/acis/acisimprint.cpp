@@ -329,7 +329,7 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
     }
     if (!lying.empty()) {
         tvk::Outcome why;
-        const ImprintOutcome o = Take(tvk::imprintEdges(*body, lying), &body, &why);
+        const ImprintOutcome o = Take(tvk::splitFacesAlongEdges(*body, lying), &body, &why);
         if (o == ImprintOutcome::cancelled || GEI_KernelStopped())
             return 0;
         if (o != ImprintOutcome::succeeded) {
