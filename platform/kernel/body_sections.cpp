@@ -228,10 +228,11 @@ namespace {
 class OnBodyTest {
   public:
     OnBodyTest(const Body& body, double tolerance)
-        : body_(body),
-          tolerance_(tolerance),
-          boxes_(body.topology().faceBoxes()),
-          bounds_(static_cast<size_t>(body.faceCount())) {}
+        : body_(body), tolerance_(tolerance), bounds_(static_cast<size_t>(body.faceCount())) {
+        boxes_ = body.topology().faceBoxes();
+        for (Bnd_Box& box : boxes_)
+            box.Enlarge(tolerance_);
+    }
 
     bool allOn(std::span<const Point3> points) {
         for (const Point3& point : points)
@@ -241,43 +242,46 @@ class OnBodyTest {
     }
 
   private:
+    // Whether the point lies on some face, the faces asked in body order.
     bool on(const gp_Pnt& p) {
-        for (int f = 0; f < body_.faceCount(); ++f) {
-            Bnd_Box box = boxes_[static_cast<size_t>(f)];
-            box.Enlarge(tolerance_);
-            if (box.IsOut(p))
-                continue;
-            const TopoDS_Face& face = faceAt(body_, f);
-            TopLoc_Location where;
-            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
-            if (surface.IsNull())
-                continue;
-            const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
-            double u = 0, v = 0, d = 0;
-            if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
-                ElSLib::Parameters(plane->Pln(), local, u, v);
-                d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
-            } else {
-                GeomAPI_ProjectPointOnSurf foot(local, surface);
-                if (foot.NbPoints() == 0)
-                    continue;
-                foot.LowerDistanceParameters(u, v);
-                d = foot.LowerDistance();
-            }
-            if (d > tolerance_)
-                continue;
-            auto& bound = bounds_[static_cast<size_t>(f)];
-            if (!bound)
-                bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
-            if (bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT)
+        for (int f = 0; f < body_.faceCount(); ++f)
+            if (onFace(p, f))
                 return true;
-        }
         return false;
+    }
+
+    // Whether the point lies on face f within the tolerance.
+    bool onFace(const gp_Pnt& p, int f) {
+        if (boxes_[static_cast<size_t>(f)].IsOut(p))
+            return false;
+        const TopoDS_Face& face = faceAt(body_, f);
+        TopLoc_Location where;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull())
+            return false;
+        const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
+        double u = 0, v = 0, d = 0;
+        if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
+            ElSLib::Parameters(plane->Pln(), local, u, v);
+            d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+        } else {
+            GeomAPI_ProjectPointOnSurf foot(local, surface);
+            if (foot.NbPoints() == 0)
+                return false;
+            foot.LowerDistanceParameters(u, v);
+            d = foot.LowerDistance();
+        }
+        if (d > tolerance_)
+            return false;
+        auto& bound = bounds_[static_cast<size_t>(f)];
+        if (!bound)
+            bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
+        return bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
     }
 
     const Body& body_;
     double tolerance_;
-    const std::vector<Bnd_Box>& boxes_;
+    std::vector<Bnd_Box> boxes_;  // grown by the tolerance
     std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds_;
 };
 

@@ -100,7 +100,7 @@ bool newFacesValid(BRepAlgoAPI_Splitter& op, const Body& body, const TopoDS_Shap
         if (!image.IsNull())
             rebounded.Add(image);
     }
-    TopTools_IndexedMapOfShape made;
+    TopTools_IndexedMapOfShape made, analysed;  // the edges of the faces analysed in full
     TopExp::MapShapes(shape, TopAbs_FACE, made);
     for (int i = 1; i <= made.Extent(); ++i) {
         if (kept.Contains(made(i)))
@@ -108,11 +108,15 @@ bool newFacesValid(BRepAlgoAPI_Splitter& op, const Body& body, const TopoDS_Shap
         if (rebounded.Contains(made(i))) {
             if (!reboundedWiresValid(made(i)))
                 return false;
-        } else if (!BRepCheck_Analyzer(made(i)).IsValid())
+        } else if (!BRepCheck_Analyzer(made(i)).IsValid()) {
             return false;
+        } else {
+            TopExp::MapShapes(made(i), TopAbs_EDGE, analysed);
+        }
     }
+    // A piece that also bounds a face analysed in full was checked with it.
     for (int i = 1; i <= pieces.Extent(); ++i)
-        if (!BRepCheck_Analyzer(pieces(i)).IsValid())
+        if (!analysed.Contains(pieces(i)) && !BRepCheck_Analyzer(pieces(i)).IsValid())
             return false;
     return true;
 }
