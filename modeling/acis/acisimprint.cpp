@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "modeling/acis/acis_internal.h"
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
+#include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/acis/acissrf_cover.h"
@@ -23,9 +27,11 @@
 #include "platform/kernel/body_sections.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/geom_fit.h"
 #include "platform/kernel/geom_surface.h"
 #include "platform/kernel/parting.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/shape_check.h"
 #include "platform/kernel/skins.h"
 #include "platform/kernel/surface_build.h"
 
@@ -329,7 +335,7 @@ int16_t GEI_SplitByTools(const EntData* target, const std::vector<EntData*>& too
     }
     if (!lying.empty()) {
         tvk::Outcome why;
-        const ImprintOutcome o = Take(tvk::imprintEdges(*body, lying), &body, &why);
+        const ImprintOutcome o = Take(tvk::splitFacesAlongEdges(*body, lying), &body, &why);
         if (o == ImprintOutcome::cancelled || GEI_KernelStopped())
             return 0;
         if (o != ImprintOutcome::succeeded) {
@@ -534,6 +540,109 @@ int16_t GEI_ImprintCurveSkin(EntData* target, EntData* first, EntData* second) {
         return 0;
     // The imprinted copy reaches the target through the body link, its ids carried over.
     return GEI_ReplaceBody(target, KernelObject::OfBody(body), false) != 0 ? 1 : 0;
+}
+
+namespace {
+
+// The second curve of a strip as a wire: the base curve's points moved along the
+// strip's direction there, followed within the tolerance by a cubic through samples
+// doubled until the points halfway between them lie within it (at most the cap).
+constexpr double kStripTolerance = 0.005;
+constexpr int kStripFirstSamples = 17;
+constexpr int kStripMostSamples = 250;
+constexpr double kStripCrossing = 1e-6;
+constexpr uint32_t kTextStripCrosses = 6126;
+
+tvk::BodyPtr StripEdgeWire(const EntData* surface, EntData* base, double width, double angleDegrees,
+                           bool otherSide) {
+    const double angle = angleDegrees * M_PI / 180.0;
+    const double along = std::cos(angle), up = std::sin(angle);
+    auto moved = [&](double t, Pt3D* out) {
+        Pt3D at, tangent, foot, du, dv;
+        if (GEI_EvalCurveAt(base, t, &at, &tangent) == 0 ||
+            GEI_SurfaceDerivsAt(surface, at, &foot, &du, &dv) == 0)
+            return false;
+        const Pt3D normal = Unit(du ^ dv);
+        Pt3D across = Unit(tangent) ^ normal;
+        if (Length(normal) < 0.5 || Length(across) < 1e-9)
+            return false;
+        across = Unit(across);
+        if (otherSide)
+            across = across * -1.0;
+        *out = at + (across * along + normal * up) * width;
+        return true;
+    };
+    std::vector<tvk::Point3> points;
+    for (int count = kStripFirstSamples;; count = std::min(2 * count - 1, kStripMostSamples)) {
+        points.clear();
+        for (int i = 0; i < count; ++i) {
+            Pt3D p;
+            if (!moved(static_cast<double>(i) / (count - 1), &p))
+                return nullptr;
+            points.push_back(Pt3D_ToPosition(p));
+        }
+        const tvk::OpResult wire = tvk::geom::interpolateCubic(points, nullptr, nullptr, 1e-9);
+        if (!wire.ok())
+            return nullptr;
+        bool close = true;
+        for (int i = 0; i + 1 < count && close; ++i) {
+            Pt3D halfway;
+            tvk::Point3 onCurve;
+            double off = 0.0;
+            if (!moved((i + 0.5) / (count - 1), &halfway) ||
+                !tvk::nearestPoint(*wire.body, 0, Pt3D_ToPosition(halfway), onCurve, off).ok())
+                return nullptr;
+            close = off <= kStripTolerance;
+        }
+        if (close || count == kStripMostSamples)
+            return wire.body;
+    }
+}
+
+}  // namespace
+
+int16_t GEI_SkinStripAlongCurve(const EntData* surface, EntData* baseCurve, int32_t edgeId, double width,
+                                double angleDegrees, double side, EntData* target) {
+    const tvk::BodyPtr body = BodyOf(surface);
+    if (!body || target == nullptr || !(width > 0.0) || !std::isfinite(width) ||
+        !std::isfinite(angleDegrees) || !std::isfinite(side))
+        return 0;
+    GEI_BeginKernelOperation();
+    std::unique_ptr<EntData> fromEdge;
+    EntData* base = baseCurve;
+    if (base == nullptr) {
+        const KernelObject edge = GEI_FindEdgeById(body, edgeId, false);
+        EntData* made = nullptr;
+        if (!edge || GEI_EdgeToCurve(edge, nullptr, 4, surface->Flags().displayMode, &made) == 0 ||
+            made == nullptr)
+            return 0;
+        fromEdge.reset(made);
+        base = made;
+    }
+    const tvk::BodyPtr first = WireOf(base);
+    const tvk::BodyPtr second = StripEdgeWire(surface, base, width, angleDegrees, std::trunc(side) != 0.0);
+    if (!first || !second)
+        return 0;
+    int16_t warnings = 0;
+    if (GEI_CheckEntity(KernelObject::OfBody(second), &warnings, nullptr) == 0)
+        return 0;
+    bool crosses = false;
+    const tvk::Outcome crossing = tvk::wireSelfIntersects(*second, kStripCrossing, crosses);
+    if (!crossing.ok() || crosses) {
+        GEI_ReportError(
+            crossing.ok() ? tvk::Outcome::failure(tvk::Code::failed, "the strip crosses itself") : crossing,
+            nullptr, acis_Text(kTextStripCrosses, "The edge of the strip crosses itself.").c_str());
+        return 0;
+    }
+    tvk::SkinOptions open;
+    open.solid = false;
+    const tvk::BodyPtr sections[] = {first, second};
+    const tvk::OpResult skin = tvk::skinWires(sections, open);
+    if (!skin.ok()) {
+        GEI_ReportError(skin.outcome, nullptr, nullptr);
+        return 0;
+    }
+    return GEI_ReplaceBody(target, KernelObject::OfBody(skin.body), false) != 0 ? 1 : 0;
 }
 
 int16_t GEI_ExplodeTorusSheets(const tvk::BodyPtr& body, std::vector<tvk::BodyPtr>* sheets) {

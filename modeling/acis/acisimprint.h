@@ -91,6 +91,21 @@ int16_t GEI_ImprintCurves(const EntData* source, EntData* target, const Pt3D& di
 // reported.
 int16_t GEI_ImprintCurveSkin(EntData* target, EntData* first, EntData* second);
 
+// A strip of the given width running along a curve on a surface: the open skin from the
+// base curve to a second curve beside it, given to the target. The base curve is
+// `baseCurve`, or when it is null the edge of the surface entity's body with the id
+// `edgeId`. The second curve is the base curve moved, at each point, by `width` along
+// the direction that leaves the surface's tangent plane at `angleDegrees` towards the
+// surface's normal, starting square to the curve within that plane: on the side of the
+// curve's tangent crossed with the normal, or the other side when the integer part of
+// `side` is not 0. It follows those points within 0.005 (up to 250 samples).
+// 1 when the target holds the strip; 0, the target as it was, when the surface has no
+// body, the edge is not found, the width is not above 0, the second curve cannot be
+// made or is not a sound wire, it crosses itself (reported), or the skin fails
+// (reported).
+int16_t GEI_SkinStripAlongCurve(const EntData* surface, EntData* baseCurve, int32_t edgeId, double width,
+                                double angleDegrees, double side, EntData* target);
+
 // A new curve: the curve projected onto the face of the entity's body with the id (-1:
 // the first face) along the face's normals. 1 with *out set; 0 when nothing lands.
 int16_t GEI_ProjectCurveToFace(EntData* curve, const EntData* entity, int32_t faceId, EntData** out);

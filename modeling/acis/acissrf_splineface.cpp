@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -29,16 +30,8 @@ void ShowRefusal(const char* why) {
         acis_Text(kTextBadDataTitle, "Spline surface"));
 }
 
-// The face of the record given to the target: 1, or 0 with the kernel's message when
-// `report` is set.
-template <class Data>
-int16_t BuildFace(const Data& record, EntData* target, bool report, bool needsBody) {
-    const tvk::OpResult sheet = tvk::geom::makeSplineSheet(record);
-    if (!sheet.ok()) {
-        if (report)
-            GEI_ReportError(sheet.outcome, nullptr, nullptr);
-        return 0;
-    }
+// The sheet given to the target: 1, or 0 when it needs a body and has none.
+int16_t TakeSheet(const tvk::OpResult& sheet, EntData* target, bool needsBody) {
     if (needsBody && !GEI_GetBody(target).IsBody())
         return 0;
     return GEI_ReplaceBody(target, KernelObject::OfBody(sheet.body), false) != 0 ? 1 : 0;
@@ -76,12 +69,12 @@ static_assert(sizeof(Pt3D) == 3 * sizeof(double) && sizeof(Pt3D) == sizeof(tvk::
               offsetof(Pt3D, z) == offsetof(tvk::Point3, z));
 
 // The kernel's view of loose arrays whose layout is sound (read in place: the kernel
-// never writes them), or in *fault why the points or weights cannot make a face.
+// never writes them). The kernel checks the points and weights as it reads them; the
+// weights go whenever there are some, as the kernel lays them out only when one is not 1.
 tvk::geom::SurfaceSplineView ViewOf(int degreeU, int32_t countU, const double* knotsU, int degreeV,
                                     int32_t countV, const double* knotsV, const Pt3D* points,
-                                    const double* weights, bool rational, const char** fault) {
+                                    const double* weights) {
     tvk::geom::SurfaceSplineView v;
-    *fault = nullptr;
     v.degreeU = degreeU;
     v.degreeV = degreeV;
     v.countU = countU;
@@ -89,25 +82,22 @@ tvk::geom::SurfaceSplineView ViewOf(int degreeU, int32_t countU, const double* k
     v.knotsU = {knotsU, static_cast<size_t>(countU + degreeU + 1)};
     v.knotsV = {knotsV, static_cast<size_t>(countV + degreeV + 1)};
     const size_t total = static_cast<size_t>(countU) * static_cast<size_t>(countV);
-    bool finite = true;
-    for (size_t i = 0; i < total; ++i)
-        finite &= Finite(points[i]);
-    if (!finite) {
-        *fault = kPointFault;
-        return v;
-    }
-    bool weighted = false;
-    for (size_t i = 0; weights != nullptr && i < total; ++i) {
-        if (!(weights[i] > 0.0 && std::isfinite(weights[i]))) {
-            *fault = kWeightFault;
-            return v;
-        }
-        weighted = weighted || weights[i] != 1.0;
-    }
     v.poles = {reinterpret_cast<const tvk::Point3*>(points), total};
-    if ((rational || weighted) && weights != nullptr)
+    if (weights != nullptr)
         v.weights = {weights, total};
     return v;
+}
+
+// Why the points or weights of arrays whose layout is sound cannot make a face, or null.
+const char* ValueFault(int32_t countU, int32_t countV, const Pt3D* points, const double* weights) {
+    const size_t total = static_cast<size_t>(countU) * static_cast<size_t>(countV);
+    for (size_t i = 0; i < total; ++i)
+        if (!Finite(points[i]))
+            return kPointFault;
+    for (size_t i = 0; weights != nullptr && i < total; ++i)
+        if (!(weights[i] > 0.0 && std::isfinite(weights[i])))
+            return kWeightFault;
+    return nullptr;
 }
 
 bool Same(const Pt3D& a, const Pt3D& b) {
@@ -222,29 +212,35 @@ const char* GEI_SplineDataFault(int degreeU, int32_t countU, int32_t knotCountU,
     return nullptr;
 }
 
-// The face of loose arrays whose layout is sound, or the refusal shown.
+// The face of loose arrays whose layout is sound, or the refusal shown. The points and
+// weights are only looked at again when the kernel refuses them, to name the fault.
 static int16_t FaceOfArrays(int degreeU, int32_t countU, const double* knotsU, int degreeV, int32_t countV,
-                            const double* knotsV, const Pt3D* points, const double* weights, bool rational,
-                            EntData* target, bool report, bool needsBody) {
-    const char* why = nullptr;
+                            const double* knotsV, const Pt3D* points, const double* weights, EntData* target,
+                            bool report, bool needsBody) {
     const tvk::geom::SurfaceSplineView view =
-        ViewOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights, rational, &why);
-    if (why != nullptr) {
-        if (report)
-            ShowRefusal(why);
+        ViewOf(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights);
+    const tvk::OpResult sheet = tvk::geom::makeSplineSheet(view);
+    if (!sheet.ok()) {
+        if (report) {
+            if (const char* why = ValueFault(countU, countV, points, weights))
+                ShowRefusal(why);
+            else
+                GEI_ReportError(sheet.outcome, nullptr, nullptr);
+        }
         return 0;
     }
-    return BuildFace(view, target, report, needsBody);
+    return TakeSheet(sheet, target, needsBody);
 }
 
-int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t countU, int32_t knotCountU,
-                                     double* knotsU, int degreeV, int16_t rationalV, int32_t countV,
+int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t /*rationalU*/, int32_t countU, int32_t knotCountU,
+                                     double* knotsU, int degreeV, int16_t /*rationalV*/, int32_t countV,
                                      int32_t knotCountV, double* knotsV, Pt3D* points, double* weights,
                                      EntData* target, int16_t dropDegenerate) {
     if (points == nullptr || target == nullptr)
         return 0;
     // Every value is checked before coincident rows are dropped from the caller's arrays;
-    // without dropping, the values are checked as they are copied.
+    // without dropping, the points and weights are checked by the kernel as it reads them.
+    // The rational flags need not be read: the weights themselves tell the kernel.
     const char* why = dropDegenerate != 0 ? GEI_SplineDataFault(degreeU, countU, knotCountU, knotsU, degreeV,
                                                                 countV, knotCountV, knotsV, points, weights)
                                           : LayoutFault(degreeU, countU, knotCountU, knotsU, degreeV, countV,
@@ -255,8 +251,8 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t rationalU, int32_t cou
     }
     if (dropDegenerate != 0)
         GEI_DropDegenerateRows(&countU, &knotCountU, knotsU, &countV, &knotCountV, knotsV, points, weights);
-    return FaceOfArrays(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights,
-                        rationalU != 0 || rationalV != 0, target, true, false);
+    return FaceOfArrays(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights, target, true,
+                        false);
 }
 
 int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
@@ -269,7 +265,7 @@ int16_t GEI_MakeSplineFace(const TrimData* record, EntData* target) {
         return 0;
     }
     return FaceOfArrays(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
-                        r.rationalU != 0 || r.rationalV != 0, target, true, false);
+                        target, true, false);
 }
 
 int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record) {
@@ -280,7 +276,7 @@ int16_t GEI_RebuildSplineFace(EntData* target, const TrimData* record) {
                     r.points) != nullptr)
         return 0;
     return FaceOfArrays(r.degreeU, r.countU, r.knotsU, r.degreeV, r.countV, r.knotsV, r.points, r.weights,
-                        r.rationalU != 0 || r.rationalV != 0, target, false, true);
+                        target, false, true);
 }
 
 int16_t GEI_GetFaceSplineData(const EntData* entity, TrimData* record) {

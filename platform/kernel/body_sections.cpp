@@ -5,13 +5,15 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepOffsetAPI_NormalProjection.hxx>
 #include <BRepProj_Projection.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
@@ -25,6 +27,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp_Pln.hxx>
 
@@ -32,6 +35,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/kernel/ops_occt.h"
 #include "platform/kernel/parting.h"
@@ -224,10 +228,11 @@ namespace {
 class OnBodyTest {
   public:
     OnBodyTest(const Body& body, double tolerance)
-        : body_(body),
-          tolerance_(tolerance),
-          boxes_(body.topology().faceBoxes()),
-          bounds_(static_cast<size_t>(body.faceCount())) {}
+        : body_(body), tolerance_(tolerance), bounds_(static_cast<size_t>(body.faceCount())) {
+        boxes_ = body.topology().faceBoxes();
+        for (Bnd_Box& box : boxes_)
+            box.Enlarge(tolerance_);
+    }
 
     bool allOn(std::span<const Point3> points) {
         for (const Point3& point : points)
@@ -237,43 +242,46 @@ class OnBodyTest {
     }
 
   private:
+    // Whether the point lies on some face, the faces asked in body order.
     bool on(const gp_Pnt& p) {
-        for (int f = 0; f < body_.faceCount(); ++f) {
-            Bnd_Box box = boxes_[static_cast<size_t>(f)];
-            box.Enlarge(tolerance_);
-            if (box.IsOut(p))
-                continue;
-            const TopoDS_Face& face = faceAt(body_, f);
-            TopLoc_Location where;
-            const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
-            if (surface.IsNull())
-                continue;
-            const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
-            double u = 0, v = 0, d = 0;
-            if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
-                ElSLib::Parameters(plane->Pln(), local, u, v);
-                d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
-            } else {
-                GeomAPI_ProjectPointOnSurf foot(local, surface);
-                if (foot.NbPoints() == 0)
-                    continue;
-                foot.LowerDistanceParameters(u, v);
-                d = foot.LowerDistance();
-            }
-            if (d > tolerance_)
-                continue;
-            auto& bound = bounds_[static_cast<size_t>(f)];
-            if (!bound)
-                bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
-            if (bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT)
+        for (int f = 0; f < body_.faceCount(); ++f)
+            if (onFace(p, f))
                 return true;
-        }
         return false;
+    }
+
+    // Whether the point lies on face f within the tolerance.
+    bool onFace(const gp_Pnt& p, int f) {
+        if (boxes_[static_cast<size_t>(f)].IsOut(p))
+            return false;
+        const TopoDS_Face& face = faceAt(body_, f);
+        TopLoc_Location where;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+        if (surface.IsNull())
+            return false;
+        const gp_Pnt local = p.Transformed(where.Transformation().Inverted());
+        double u = 0, v = 0, d = 0;
+        if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
+            ElSLib::Parameters(plane->Pln(), local, u, v);
+            d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+        } else {
+            GeomAPI_ProjectPointOnSurf foot(local, surface);
+            if (foot.NbPoints() == 0)
+                return false;
+            foot.LowerDistanceParameters(u, v);
+            d = foot.LowerDistance();
+        }
+        if (d > tolerance_)
+            return false;
+        auto& bound = bounds_[static_cast<size_t>(f)];
+        if (!bound)
+            bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
+        return bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
     }
 
     const Body& body_;
     double tolerance_;
-    const std::vector<Bnd_Box>& boxes_;
+    std::vector<Bnd_Box> boxes_;  // grown by the tolerance
     std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds_;
 };
 
@@ -305,6 +313,64 @@ std::vector<bool> pointSetsOnBody(const Body& body, std::span<const std::vector<
     return out;
 }
 
+namespace {
+
+using TopologyCopies = std::unordered_map<const TopoDS_TShape*, Handle(TopoDS_TShape)>;
+
+// The edge's own curve representations for a sheet of one face: its 3D curve and its
+// curves on that face's surface; those on the surfaces of neighbouring faces go.
+void keepRepresentationsOn(const TopoDS_Shape& edge, const Handle(Geom_Surface) & surface) {
+    BRep_ListOfCurveRepresentation& curves = Handle(BRep_TEdge)::DownCast(edge.TShape())->ChangeCurves();
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(curves); it.More();) {
+        const Handle(BRep_CurveRepresentation)& c = it.Value();
+        const bool keep = c->IsCurve3D() || (c->IsCurveOnSurface() && c->Surface() == surface);
+        if (keep)
+            it.Next();
+        else
+            curves.Remove(it);
+    }
+}
+
+// A copy of the shape's topology over the same geometry (no meshes), each sub-shape
+// copied once however often it is used (a seam edge twice in one wire stays one edge).
+TopoDS_Shape topologyCopy(const TopoDS_Shape& shape, const Handle(Geom_Surface) & surface,
+                          TopologyCopies& done) {
+    TopoDS_Shape out = shape;
+    if (const auto at = done.find(shape.TShape().get()); at != done.end()) {
+        out.TShape(at->second);
+        return out;
+    }
+    // Built bare (no placement, forward) so that the children keep their own placements
+    // and orientations relative to it; the shape's own go back on at the end.
+    TopoDS_Shape bare = shape.EmptyCopied().Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+    if (shape.ShapeType() == TopAbs_EDGE)
+        keepRepresentationsOn(bare, surface);
+    BRep_Builder builder;
+    for (TopoDS_Iterator it(shape, /*cumOri=*/Standard_False, /*cumLoc=*/Standard_False); it.More();
+         it.Next())
+        builder.Add(bare, topologyCopy(it.Value(), surface, done));
+    bare.Closed(shape.Closed());
+    bare.Orientable(shape.Orientable());
+    bare.Infinite(shape.Infinite());
+    bare.Convex(shape.Convex());
+    done.emplace(shape.TShape().get(), bare.TShape());
+    out.TShape(bare.TShape());
+    return out;
+}
+
+// The face with topology of its own over the same surface and curves, as one copy per
+// sheet needs: the sheets of neighbouring faces share no edge or vertex.
+TopoDS_Shape faceTopologyCopy(const TopoDS_Face& face) {
+    TopLoc_Location where;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+    TopologyCopies done;
+    TopoDS_Shape copy = topologyCopy(face, surface, done);
+    BRep_Builder().NaturalRestriction(TopoDS::Face(copy), BRep_Tool::NaturalRestriction(face));
+    return copy;
+}
+
+}  // namespace
+
 FaceSheets faceSheets(const Body& body) {
     FaceSheets out;
     if (body.faceCount() == 0) {
@@ -314,13 +380,13 @@ FaceSheets faceSheets(const Body& body) {
     const OpResult r = guardedOp("face sheets", Fault::sheetMaking, [&]() -> OpResult {
         out.sheets.reserve(static_cast<size_t>(body.faceCount()));
         for (const TopoDS_Face& face : body.topology().faces) {
-            BRepBuilderAPI_Copy copy(face, /*copyGeom=*/Standard_False, /*copyMesh=*/Standard_False);
-            if (!copy.IsDone() || copy.Shape().IsNull())
+            const TopoDS_Shape copy = faceTopologyCopy(face);
+            if (copy.IsNull())
                 return failedOp(Code::failed, "face sheets: the kernel could not copy a face");
             TopoDS_Shell shell;
             BRep_Builder builder;
             builder.MakeShell(shell);
-            builder.Add(shell, copy.Shape());
+            builder.Add(shell, copy);
             out.sheets.push_back(makeBody(shell));
             if (interruptRequested())
                 return failedOp(Code::interrupted, Fault::interrupted, "face sheets: stopped");

@@ -12,8 +12,14 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/ops_occt.h"
@@ -51,6 +57,47 @@ void SplitKnots(std::span<const double> whole, std::vector<double>* knots, std::
             mults->push_back(1);
         }
     }
+}
+
+// Two doubles at a time, and the lane masks of comparing them (all bits set where true):
+// the checks of a large net below take it two values a step without branches, so that
+// they run about as fast as the net is read.
+using DoublePair = double __attribute__((vector_size(16)));
+using BitsPair = uint64_t __attribute__((vector_size(16)));
+using MaskPair = int64_t __attribute__((vector_size(16)));
+
+// Whether all the values are finite: v - v is 0 for a finite value and NaN otherwise.
+bool AllFinite(std::span<const double> values) {
+    const DoublePair zero = {0.0, 0.0};
+    MaskPair ok = {-1, -1};
+    size_t i = 0;
+    for (; i + 2 <= values.size(); i += 2) {
+        DoublePair v;
+        std::memcpy(&v, values.data() + i, sizeof v);
+        ok &= (v - v) == zero;
+    }
+    bool all = ok[0] != 0 && ok[1] != 0;
+    for (; i < values.size(); ++i)
+        all = all && std::isfinite(values[i]);
+    return all;
+}
+
+// Whether every weight is exactly 1 (true of none).
+bool WeightsAllOne(std::span<const double> weights) {
+    constexpr uint64_t kOne = 0x3FF0000000000000ULL;  // the bits of 1.0
+    static_assert(std::bit_cast<uint64_t>(1.0) == kOne);
+    const BitsPair one = {kOne, kOne};
+    BitsPair other = {0, 0};
+    size_t i = 0;
+    for (; i + 2 <= weights.size(); i += 2) {
+        BitsPair w;
+        std::memcpy(&w, weights.data() + i, sizeof w);
+        other |= w ^ one;
+    }
+    bool all = other[0] == 0 && other[1] == 0;
+    for (; i < weights.size(); ++i)
+        all = all && weights[i] == 1.0;
+    return all;
 }
 
 bool Increasing(std::span<const double> knots) {
@@ -114,6 +161,10 @@ OpResult makeSplineSheet(const SurfaceSplineRecord& r) {
     return makeSplineSheet(view);
 }
 
+static_assert(sizeof(gp_Pnt) == sizeof(Point3) && sizeof(Point3) == 3 * sizeof(double) &&
+              std::is_trivially_copyable_v<gp_Pnt> && std::is_standard_layout_v<Point3> &&
+              offsetof(Point3, z) == 2 * sizeof(double));
+
 OpResult makeSplineSheet(const SurfaceSplineView& r) {
     const auto sized = [](int count, int degree, std::span<const double> knots) {
         return degree >= 1 && degree <= kMaxDegree && count >= degree + 1 &&
@@ -125,24 +176,25 @@ OpResult makeSplineSheet(const SurfaceSplineView& r) {
     const size_t n = static_cast<size_t>(r.countU) * r.countV;
     if (r.poles.size() != n || (!r.weights.empty() && r.weights.size() != n))
         return failedOp(Code::invalidArgument, "spline sheet: the poles or weights do not fill the net");
-    for (double w : r.weights)
-        if (!(w > 0.0) || !std::isfinite(w))
+    bool rational = false;
+    if (!WeightsAllOne(r.weights)) {
+        // Weights are only laid out when some weight is not 1: a polynomial net (the
+        // common case, and one whose weights are all 1) needs none.
+        bool sound = true;
+        for (double w : r.weights) {
+            sound &= (w > 0.0) & (w < HUGE_VAL);
+            rational |= std::fabs(w - 1.0) > 1e-12;
+        }
+        if (!sound)
             return failedOp(Code::invalidArgument, "spline sheet: a weight is not positive");
+    }
+    if (!AllFinite({&r.poles.data()->x, 3 * n}))
+        return failedOp(Code::invalidArgument, "spline sheet: a pole is not a number");
     return guardedOp("spline sheet", [&] {
-        TColgp_Array2OfPnt poles(1, r.countU, 1, r.countV);
-        for (int i = 0; i < r.countU; ++i)
-            for (int j = 0; j < r.countV; ++j) {
-                const Point3& p = r.poles[static_cast<size_t>(i) * r.countV + j];
-                poles.ChangeValue(i + 1, j + 1).SetCoord(p.x, p.y, p.z);
-            }
-        // Weights are only laid out when some weight is not 1: a polynomial net is the
-        // common case and needs none.
-        bool rational = false;
-        for (double w : r.weights)
-            if (std::fabs(w - 1.0) > 1e-12) {
-                rational = true;
-                break;
-            }
+        // The surface copies the poles: the net is lent to it where it lies (a pole of
+        // ours and one of the kernel are both x, y, z), u-major as the kernel's rows.
+        const TColgp_Array2OfPnt poles(*reinterpret_cast<const gp_Pnt*>(r.poles.data()), 1, r.countU, 1,
+                                       r.countV);
         TColStd_Array2OfReal weights;
         if (rational) {
             weights.Resize(1, r.countU, 1, r.countV, Standard_False);

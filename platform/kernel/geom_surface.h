@@ -35,8 +35,8 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out);
 
 // A sheet of one face on the whole B-spline surface of the record. Fails for
 // counts below degree + 1, degrees outside 1 .. 25, arrays of the wrong size,
-// knots that decrease, weights that are not positive, or a surface the kernel
-// refuses.
+// knots that decrease, weights that are not positive and finite, poles that are
+// not finite, or a surface the kernel refuses.
 OpResult makeSplineSheet(const SurfaceSplineRecord& record);
 
 // The same data read where the caller holds them, so that a large net is not copied

@@ -17,6 +17,11 @@ namespace tvk {
 // kernel cannot split the faces; edges off the body leave it as it was.
 OpResult imprintEdges(const Body& body, std::span<const BodyPtr> wires);
 
+// The same imprint for callers that only want the faces: a part of an edge that runs
+// inside a solid is not kept as an internal edge of it, which spares the kernel the
+// classification of the edges against the volume. The faces are those of imprintEdges.
+OpResult splitFacesAlongEdges(const Body& body, std::span<const BodyPtr> wires);
+
 // The body with the curves where the sheet meets it imprinted. Fails when they do not meet.
 OpResult imprintSection(const Body& body, const Body& sheet);
 

@@ -75,4 +75,9 @@ struct EdgeUse {
 // the face), face by face in list order and within a face in the face's edge order.
 Outcome badEdgeUses(const Body& body, std::vector<EdgeUse>& uses);
 
+// Whether the edges of a wire body, taken end to end, pass within `tolerance` of
+// themselves anywhere but where neighbouring pieces meet (and, for a closed wire,
+// where the last meets the first). Code::invalidArgument for a body without edges.
+Outcome wireSelfIntersects(const Body& wire, double tolerance, bool& crosses);
+
 }  // namespace tvk

@@ -9,17 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Shell.hxx>
+#include <gp_Pln.hxx>
+
+#include <array>
+#include <cmath>
 
 #include <algorithm>
 #include <set>
 
+#include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/acis/acisshave.h"
@@ -28,6 +35,7 @@
 #include "modeling/acis/acisstitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "platform/kernel/geom_fit.h"
 #include "platform/kernel/geom_surface.h"
@@ -529,6 +537,86 @@ TEST_F(Imprints, ASkinBetweenTwoCurvesIsImprintedOnACopyOfTheTargetsBody) {
     EXPECT_FALSE(BodyOf(&target));
     EXPECT_EQ(GEI_ImprintCurves(&block_, &target, {0, 0, -1}, 0, &curves), 1);
     EXPECT_TRUE(BodyOf(&target));
+}
+
+// A strip along a curve on a square sheet at z = 0: flat beside the curve, standing up
+// from it, from an edge of the sheet by its id, on either side; refused (the target as
+// it was) for no body, no edge, no width, and an edge that crosses itself (reported).
+TEST_F(Imprints, AStripAlongACurveRunsBesideItAtItsAngle) {
+    FakeBodyEntity sheet(ENT_ASURF);
+    Give(&sheet, tvk::makeBody(
+                     BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face()));
+    const tvk::BodyPtr sheetBody = BodyOf(&sheet);
+    const Pt3D a(0, 0, 0), b(10, 0, 0);
+    LineClass edge(&a, &b);
+    // The id of the sheet's edge along y = 0.
+    int32_t edgeId = -1;
+    for (tvk::Id id : sheetBody->edgeIds()) {
+        Pt3D mid;
+        if (GEI_PointOnEdgeAt(&sheet, id, 0.5, &mid) == 1 && std::fabs(mid.x - 5) < 1e-9 &&
+            std::fabs(mid.y) < 1e-9)
+            edgeId = id;
+    }
+    ASSERT_NE(edgeId, -1);
+    auto box = [](const tvk::Body& body) {
+        Bnd_Box b;
+        BRepBndLib::Add(tvk::shapeOf(body), b);
+        double x0, y0, z0, x1, y1, z1;
+        b.Get(x0, y0, z0, x1, y1, z1);
+        return std::array<double, 6>{x0, y0, z0, x1, y1, z1};
+    };
+    struct Case {
+        const char* name;
+        EntData* base;
+        double width, angle, side;
+        std::array<double, 6> box;  // the strip's box: low x, y, z, high x, y, z
+    };
+    const double t = 1e-3;
+    const Case cases[] = {
+        {"flat, beside the curve", &edge, 2, 0, 0, {0, -2, 0, 10, 0, 0}},
+        {"standing up", &edge, 2, 90, 0, {0, 0, 0, 10, 0, 2}},
+        {"on the other side", &edge, 3, 0, 1.7, {0, 0, 0, 10, 3, 0}},
+        {"from the sheet's edge", nullptr, 2, 0, 0, {0, -2, 0, 10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBodyEntity target(ENT_ASURF);
+        ASSERT_EQ(GEI_SkinStripAlongCurve(&sheet, c.base, edgeId, c.width, c.angle, c.side, &target), 1);
+        const tvk::BodyPtr strip = BodyOf(&target);
+        ASSERT_TRUE(strip);
+        EXPECT_TRUE(Valid(*strip));
+        EXPECT_EQ(strip->faceCount(), 1);
+        GProp_GProps area;
+        BRepGProp::SurfaceProperties(tvk::shapeOf(*strip), area);
+        EXPECT_NEAR(area.Mass(), 10 * c.width, 1e-3);
+        const std::array<double, 6> got = box(*strip);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(got[static_cast<size_t>(k)], c.box[static_cast<size_t>(k)], t) << k;
+        EXPECT_EQ(BodyOf(&sheet), sheetBody);  // the surface keeps its body
+    }
+    EXPECT_EQ(Reports(), 0u);
+
+    // Refusals: the target keeps what it held, nothing is reported.
+    FakeBodyEntity target(ENT_ASURF);
+    ASSERT_EQ(GEI_SkinStripAlongCurve(&sheet, &edge, edgeId, 1, 0, 0, &target), 1);
+    const tvk::BodyPtr held = BodyOf(&target);
+    FakeBodyEntity bodiless(ENT_ASURF);
+    EXPECT_EQ(GEI_SkinStripAlongCurve(&bodiless, &edge, edgeId, 2, 0, 0, &target), 0);
+    EXPECT_EQ(GEI_SkinStripAlongCurve(&sheet, nullptr, 999999, 2, 0, 0, &target), 0);
+    EXPECT_EQ(GEI_SkinStripAlongCurve(&sheet, &edge, edgeId, 0, 0, 0, &target), 0);
+    EXPECT_EQ(GEI_SkinStripAlongCurve(&sheet, &edge, edgeId, std::nan(""), 0, 0, &target), 0);
+    EXPECT_EQ(BodyOf(&target), held);
+    EXPECT_EQ(Reports(), 0u);
+
+    // An elliptic arc about the end of its long axis (curvature radius 1 there): moved
+    // 1.5 outwards its edge is smooth, moved 1.5 inwards it loops over itself.
+    EllipseClass arc(Pt3D(0, 5, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 4.0, 0.5, -60.0, 60.0, 2);
+    ASSERT_EQ(GEI_SkinStripAlongCurve(&sheet, &arc, -1, 1.5, 0, 0, &target), 1);
+    const tvk::BodyPtr outward = BodyOf(&target);
+    EXPECT_GT(box(*outward)[3], 4 + 1.5 - t);
+    EXPECT_EQ(GEI_SkinStripAlongCurve(&sheet, &arc, -1, 1.5, 0, 1, &target), 0);
+    EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(BodyOf(&target), outward);
 }
 
 TEST_F(Imprints, BodiesExplodeIntoOneSheetPerFaceAndATorusThroughSplineData) {

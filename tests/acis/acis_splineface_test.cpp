@@ -10,10 +10,13 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <gp_Pln.hxx>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/base/mem.h"
+#include "platform/kernel/geom_surface.h"
 #include "tests/acis/curve_edges_fixture.h"
 
 namespace torvex::test {
@@ -122,17 +125,31 @@ TEST_F(SplineFaces, LooseArraysMakeAFaceOrAreRefusedWithTheOldBodyKept) {
     struct Case {
         const char* name;
         void (*spoil)(Grid&);
+        const char* says;  // the end of the message shown, or null
     } cases[] = {
-        {"a knot too few in u", [](Grid& g) { g.ku = 7; }},
-        {"knots that decrease", [](Grid& g) { g.knotsV[3] = 2.0; }},
-        {"a weight of 0", [](Grid& g) { g.weights[5] = 0.0; }},
-        {"a negative weight", [](Grid& g) { g.weights[0] = -1.0; }},
+        {"a knot too few in u", [](Grid& g) { g.ku = 7; }, nullptr},
+        {"knots that decrease", [](Grid& g) { g.knotsV[3] = 2.0; }, nullptr},
+        {"a weight of 0", [](Grid& g) { g.weights[5] = 0.0; }, "a weight is not above 0."},
+        {"a negative weight", [](Grid& g) { g.weights[0] = -1.0; }, "a weight is not above 0."},
+        {"an infinite weight", [](Grid& g) { g.weights[15] = HUGE_VAL; }, "a weight is not above 0."},
+        {"a weight that is not a number", [](Grid& g) { g.weights[7] = std::nan(""); },
+         "a weight is not above 0."},
         {"one control point along v",
          [](Grid& g) {
              g.nv = 1;
              g.kv = 5;
-         }},
-        {"a point that is not a number", [](Grid& g) { g.points[3].z = std::nan(""); }},
+         },
+         nullptr},
+        {"a point that is not a number", [](Grid& g) { g.points[3].z = std::nan(""); },
+         "a control point is not a number."},
+        {"an infinite last point", [](Grid& g) { g.points[15].z = -HUGE_VAL; },
+         "a control point is not a number."},
+        {"a bad point and a bad weight",
+         [](Grid& g) {
+             g.points[0].x = HUGE_VAL;
+             g.weights[1] = 0.0;
+         },
+         "a control point is not a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,8 +157,33 @@ TEST_F(SplineFaces, LooseArraysMakeAFaceOrAreRefusedWithTheOldBodyKept) {
         c.spoil(bad);
         const size_t before = Reports();
         EXPECT_EQ(bad.Make(&surface_), 0);
-        EXPECT_EQ(Reports(), before + 1);
+        ASSERT_EQ(Reports(), before + 1);
+        if (c.says != nullptr) {
+            const std::string& text = reports_.boxes.back().text;
+            const std::string end = c.says;
+            EXPECT_TRUE(text.size() >= end.size() &&
+                        text.compare(text.size() - end.size(), end.size(), end) == 0)
+                << text;
+        }
         EXPECT_EQ(BodyOf(&surface_), made);
+    }
+    // Weights that are not all 1 make the face rational; weights all 1 do not, whatever
+    // the rational flags say.
+    {
+        Grid weighted;
+        weighted.weights[5] = 2.0;
+        ASSERT_EQ(weighted.Make(&surface_), 1);
+        tvk::geom::SurfaceSplineRecord data;
+        ASSERT_TRUE(tvk::geom::faceSplineData(*BodyOf(&surface_), 0, data).ok());
+        EXPECT_TRUE(data.rationalU || data.rationalV);
+        Grid plain;
+        ASSERT_EQ(
+            GEI_MakeSplineFaceFromArrays(3, 1, 4, 8, plain.knotsU.data(), 3, 1, 4, 8, plain.knotsV.data(),
+                                         plain.points.data(), plain.weights.data(), &surface_, 0),
+            1);
+        ASSERT_TRUE(tvk::geom::faceSplineData(*BodyOf(&surface_), 0, data).ok());
+        EXPECT_FALSE(data.rationalU || data.rationalV);
+        ASSERT_EQ(good.Make(&surface_), 1);
     }
     Grid none;
     EXPECT_EQ(GEI_MakeSplineFaceFromArrays(3, 0, 4, 8, none.knotsU.data(), 3, 0, 4, 8, none.knotsV.data(),

@@ -6,9 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "platform/kernel/body_occt.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/history.h"
 #include "platform/kernel/parting.h"
@@ -208,6 +220,105 @@ TEST(BodySections, PointsOnTheBodyAndOneSheetPerFace) {
         EXPECT_FALSE(faceAt(*sheet, 0).IsSame(faceAt(*block, f)));
     }
     EXPECT_FALSE(faceSheets(*segment({0, 0, 0}, {1, 0, 0})).ok());
+}
+
+// The imprint that only splits faces gives the faces, edges and ids of the full imprint,
+// in the same order, whatever the curves do: cross a face, end on a vertex, run over an
+// edge onto the next face, dangle inside a face, or miss the body.
+TEST(BodySections, TheFaceOnlyImprintAgreesWithTheFullOne) {
+    IdCounter counter;
+    const BodyPtr block = test::numbered(box({0, 0, 0}, {10, 10, 10}), counter);
+    std::vector<Point3> outline;
+    for (int i = 0; i < 40; ++i)
+        outline.push_back({20 * std::cos(i * 2 * M_PI / 40), 20 * std::sin(i * 2 * M_PI / 40), 0});
+    const BodyPtr prism = test::numbered(makeSlab(outline, {0, 0, 5}, 0.0).body, counter);
+    struct Case {
+        const char* what;
+        BodyPtr body;
+        std::vector<BodyPtr> wires;
+    };
+    const Case cases[] = {
+        {"across the top", block, {segment({3, 0, 10}, {3, 10, 10})}},
+        {"corner to corner", block, {segment({0, 0, 10}, {10, 10, 10})}},
+        {"over an edge", block, {segment({5, 5, 10}, {10, 5, 10}), segment({10, 5, 10}, {10, 5, 4})}},
+        {"dangling", block, {segment({2, 2, 10}, {4, 4, 10})}},
+        {"missing", block, {segment({20, 20, 20}, {30, 30, 30})}},
+        {"chords",
+         prism,
+         {segment({-5, -19, 5}, {-5, 19, 5}), segment({0, -19, 5}, {0, 19, 5}),
+          segment({6, -19, 5}, {6, 19, 5})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpResult full = imprintEdges(*c.body, c.wires);
+        const OpResult faces = splitFacesAlongEdges(*c.body, c.wires);
+        ASSERT_TRUE(full.ok()) << full.outcome.message;
+        ASSERT_TRUE(faces.ok()) << faces.outcome.message;
+        EXPECT_TRUE(test::isValid(*faces.body));
+        ASSERT_EQ(faces.body->faceCount(), full.body->faceCount());
+        ASSERT_EQ(faces.body->edgeCount(), full.body->edgeCount());
+        EXPECT_EQ(faces.body->faceIds(), full.body->faceIds());
+        EXPECT_EQ(faces.body->edgeIds(), full.body->edgeIds());
+        EXPECT_EQ(imprintedEdges(faces), imprintedEdges(full));
+        EXPECT_NEAR(test::volumeOf(*faces.body), test::volumeOf(*full.body), 1e-6);
+        for (int f = 0; f < full.body->faceCount(); ++f) {
+            double a = 0, b = 0;
+            ASSERT_TRUE(faceArea(*faces.body, f, a).ok());
+            ASSERT_TRUE(faceArea(*full.body, f, b).ok());
+            EXPECT_NEAR(a, b, 1e-9) << "face " << f;
+            EXPECT_TRUE(test::near(test::faceCentre(*faces.body, f), test::faceCentre(*full.body, f), 1e-9));
+        }
+        for (int e = 0; e < full.body->edgeCount(); ++e)
+            EXPECT_TRUE(test::near(test::edgeCentre(*faces.body, e), test::edgeCentre(*full.body, e), 1e-9));
+    }
+}
+
+// One sheet per face of a body with a closed face: each sheet is valid, keeps the seam as
+// one edge used twice, carries no curve of a neighbouring face and shares nothing with the
+// other sheets or the body.
+TEST(BodySections, SheetsOfACylinderStandAlone) {
+    const BodyPtr cylinder = makeCylinderCone({0, 0, 0}, {0, 0, 8}, 3, 3, 3, {1, 0, 0}).body;
+    ASSERT_TRUE(cylinder);
+    const FaceSheets sheets = faceSheets(*cylinder);
+    ASSERT_TRUE(sheets.ok()) << sheets.outcome.message;
+    ASSERT_EQ(static_cast<int>(sheets.sheets.size()), cylinder->faceCount());
+    TopTools_IndexedMapOfShape seen;
+    for (int f = 0; f < cylinder->faceCount(); ++f) {
+        const BodyPtr& sheet = sheets.sheets[static_cast<size_t>(f)];
+        ASSERT_EQ(sheet->faceCount(), 1);
+        EXPECT_TRUE(test::isValid(*sheet));
+        double a = 0, b = 0;
+        ASSERT_TRUE(faceArea(*sheet, 0, a).ok());
+        ASSERT_TRUE(faceArea(*cylinder, f, b).ok());
+        EXPECT_NEAR(a, b, 1e-9);
+        const TopoDS_Face& face = faceAt(*sheet, 0);
+        TopLoc_Location where;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+        for (int e = 0; e < sheet->edgeCount(); ++e) {
+            const TopoDS_Edge& edge = edgeAt(*sheet, e);
+            EXPECT_FALSE(seen.Contains(edge)) << "an edge shared between sheets";
+            seen.Add(edge);
+            for (int g = 0; g < cylinder->edgeCount(); ++g)
+                EXPECT_FALSE(edge.IsSame(edgeAt(*cylinder, g)));
+            const auto& curves = Handle(BRep_TEdge)::DownCast(edge.TShape())->Curves();
+            for (BRep_ListIteratorOfListOfCurveRepresentation it(curves); it.More(); it.Next())
+                if (it.Value()->IsCurveOnSurface())
+                    EXPECT_EQ(it.Value()->Surface(), surface);
+        }
+    }
+    // A seam stays one edge used twice: the sheet's face has as many edges as the body's,
+    // and the side's seam is still closed on it.
+    int seams = 0;
+    for (int f = 0; f < cylinder->faceCount(); ++f) {
+        const TopoDS_Face& face = faceAt(*sheets.sheets[static_cast<size_t>(f)], 0);
+        TopTools_IndexedMapOfShape own, copied;
+        TopExp::MapShapes(faceAt(*cylinder, f), TopAbs_EDGE, own);
+        TopExp::MapShapes(face, TopAbs_EDGE, copied);
+        EXPECT_EQ(copied.Extent(), own.Extent());
+        for (int e = 1; e <= copied.Extent(); ++e)
+            seams += BRep_Tool::IsClosed(TopoDS::Edge(copied(e)), face) ? 1 : 0;
+    }
+    EXPECT_GE(seams, 1);
 }
 
 }  // namespace
