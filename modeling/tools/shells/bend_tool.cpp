@@ -1,12 +1,16 @@
-// The Bend tool (see shelltools.h): a solid bent about a drawn axis, on one
-// side of it or about the middle, or laid onto a curve.
+// The Bend tool (see shelltools.h): a solid or a kernel surface bent about a
+// drawn axis, on one side of it or about the middle, or laid onto a curve.
 #include <algorithm>
 #include <cmath>
 
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/selection/pick_request.h"
@@ -48,8 +52,14 @@ SolidClass* SelectedBend() {
     return bend != nullptr && bend->Flags().IsSelected() != 0 ? bend : nullptr;
 }
 
+bool IsSurface(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_ASURF;
+}
+
+// Solids and kernel surfaces bend.
 PickRequest ParentRequest() {
     PickRequest request = SolidRequest(32, 1, false);
+    SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     request.keepAndCollect = 0;
     return request;
 }
@@ -79,6 +89,44 @@ SolidClass* KeepBend(SolidClass* bend, EntData* parent, EntData* input, bool mad
     return kept;
 }
 
+// The bent surface kept as the solid features are: built before it joins the
+// model, then one command hides the parent and records the surface (and a
+// line made for its axis) as new. A surface that cannot be built leaves
+// nothing behind.
+ASurfClass* KeepSurfaceBend(ASurfClass* bend, EntData* parent, EntData* input, bool madeInput) {
+    link_Add(parent, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
+    link_Add(input, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
+    parent->DrawAs(0);
+    const bool built = bend->Update() != 0 && bend->body && bend->fields.FailureState != ASURF_FAILED;
+    if (!built || ModelList == nullptr || !ModelList->Append(bend)) {
+        link_RemoveAll(bend, 0, 0);
+        delete bend;
+        parent->DrawAs(1);
+        if (madeInput)
+            shelltool_DropEntity(input);
+        return nullptr;
+    }
+    bend->Flags().shown = 1;
+    UndoList* history = undo_GetCurrent();
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_UNDO).c_str(), 1) != 0;
+    Ent_CopyAttributes(parent, bend);
+    if (open) {
+        parent->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
+        bend->Undo(UNDO_REMOVE, 0);
+        if (madeInput)
+            input->Undo(UNDO_REMOVE, 0);
+        history->CloseList();
+    } else {
+        parent->Flags().hiddenState = 1;
+    }
+    bend->DrawAs(1);
+    if (madeInput)
+        input->DrawAs(1);
+    EditBar_SetEntity(bend);
+    return bend;
+}
+
 }  // namespace
 
 EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made) {
@@ -104,10 +152,9 @@ EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made) 
     return line;
 }
 
-SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
-                                 int16_t method) {
-    // Only solids bend here: kernel surfaces have no bend of their own yet.
-    if (parent == nullptr || parent->Type() != ENT_SOLID)
+EntData* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
+                              int16_t method) {
+    if (parent == nullptr || (parent->Type() != ENT_SOLID && !IsSurface(parent)))
         return nullptr;
     Pt3D axis = p1 - p0;
     if (!axis.Normalize())
@@ -126,6 +173,25 @@ SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1
     if (!on || GEI_EvalFaceByIdAt(parent, face, u, v, &point, &normal) == 0 || !normal.Normalize())
         return nullptr;
     const ShellToolValues& values = soltool_ShellToolValues();
+    if (IsSurface(parent)) {
+        // The surface keeps the bend in its own fields: the root as def point
+        // 0, the neutral axis, the bend direction, radius, angle and method.
+        auto* surface = new ASurfClass();
+        surface->SetSubType(SURF_BEND_AXIS);
+        surface->AssignPts(&p0, 1);
+        surface->fields.FirstAxis = axis;
+        surface->fields.SecondAxis = normal;
+        surface->fields.Param[0] = values.bendRadius;
+        surface->fields.Param[1] = values.bendAngle;
+        surface->fields.ShortParam1 = method;
+        bool made = false;
+        EntData* line = soltool_FindOrMakeAxisLine(p0, p1, &made);
+        if (line == nullptr) {
+            delete surface;
+            return nullptr;
+        }
+        return KeepSurfaceBend(surface, parent, line, made);
+    }
     auto* bend = new SolidClass();
     bend->SetSubType(SHELLTOOL_SUB_BEND);
     bend->AssignPts(&p0, 1);
@@ -143,12 +209,18 @@ SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1
     return KeepBend(bend, parent, line, made);
 }
 
-SolidClass* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]) {
-    if (parent == nullptr || parent->Type() != ENT_SOLID || curve == nullptr)
+EntData* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]) {
+    if (parent == nullptr || (parent->Type() != ENT_SOLID && !IsSurface(parent)) || curve == nullptr)
         return nullptr;
+    const Pt3D points[4] = {pair1[0], pair1[1], pair2[0], pair2[1]};
+    if (IsSurface(parent)) {
+        auto* surface = new ASurfClass();
+        surface->SetSubType(SURF_BEND_CURVE);
+        surface->AssignPts(points, 4);
+        return KeepSurfaceBend(surface, parent, curve, false);
+    }
     auto* bend = new SolidClass();
     bend->SetSubType(SHELLTOOL_SUB_CURVE_BEND);
-    const Pt3D points[4] = {pair1[0], pair1[1], pair2[0], pair2[1]};
     bend->AssignPts(points, 4);
     return KeepBend(bend, parent, curve, false);
 }
