@@ -46,15 +46,58 @@ bool Live(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
+bool IsSurface(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_ASURF;
+}
+
 // The bend attached to the edit bar while the user has it selected.
 SolidClass* SelectedBend() {
     SolidClass* bend = AttachedOf(SHELLTOOL_SUB_BEND);
     return bend != nullptr && bend->Flags().IsSelected() != 0 ? bend : nullptr;
 }
 
-bool IsSurface(const EntData* e) {
-    return e != nullptr && e->Type() == ENT_ASURF;
+// The surface bent about an axis attached to the edit bar; with `selected`
+// only while the user has it selected.
+ASurfClass* AttachedSurfaceBend(bool selected) {
+    EntData* entity = EditBar_GetEntity(true);
+    if (!IsSurface(entity) || !Live(entity) || entity->IsSubType() != SURF_BEND_AXIS ||
+        (selected && entity->Flags().IsSelected() == 0))
+        return nullptr;
+    return static_cast<ASurfClass*>(entity);
 }
+
+ASurfClass* SelectedSurfaceBend() {
+    return AttachedSurfaceBend(true);
+}
+
+bool SurfaceBuilt(ASurfClass& surface) {
+    return surface.Update() != 0 && surface.body && surface.fields.FailureState != ASURF_FAILED;
+}
+
+// A typed change of a bent surface's own values as one command, rolled back
+// (values and body as before, no command left) when it cannot be built.
+bool ChangeSurfaceBend(ASurfClass& surface, double radius, double angle) {
+    surface.DrawAs(4);
+    UndoList* history = undo_GetCurrent();
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) != 0;
+    if (open)
+        surface.Undo(UNDO_MISC_DATA, 0);
+    surface.fields.Param[0] = radius;
+    surface.fields.Param[1] = angle;
+    const bool built = SurfaceBuilt(surface);
+    if (open) {
+        if (built) {
+            history->CloseList();
+        } else {
+            history->AbortOpen();
+            surface.Flags().SetNeedsRegen(0);
+        }
+    }
+    surface.DrawAs(1);
+    return built;
+}
+
 
 // Solids and kernel surfaces bend.
 PickRequest ParentRequest() {
@@ -97,8 +140,7 @@ ASurfClass* KeepSurfaceBend(ASurfClass* bend, EntData* parent, EntData* input, b
     link_Add(parent, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
     link_Add(input, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
     parent->DrawAs(0);
-    const bool built = bend->Update() != 0 && bend->body && bend->fields.FailureState != ASURF_FAILED;
-    if (!built || ModelList == nullptr || !ModelList->Append(bend)) {
+    if (!SurfaceBuilt(*bend) || ModelList == nullptr || !ModelList->Append(bend)) {
         link_RemoveAll(bend, 0, 0);
         delete bend;
         parent->DrawAs(1);
@@ -229,9 +271,16 @@ int16_t soltool_BendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_
     ShellToolValues& v = soltool_ShellToolValues();
     ReadNumber(texts[0], &v.bendRadius);
     ReadNumber(texts[1], &v.bendAngle);
-    if (live != 0 || SelectedBend() == nullptr)
+    if (live != 0)
         return 0;
     const double radius = v.bendRadius, angle = v.bendAngle;
+    if (ASurfClass* surface = SelectedSurfaceBend()) {
+        if (ChangeSurfaceBend(*surface, radius, angle))
+            EditBar_AttachSelected(surface);
+        return 0;
+    }
+    if (SelectedBend() == nullptr)
+        return 0;
     // One command, rolled back when the bend cannot take the values.
     if (soltool_ChangeFeature(live, SHELLTOOL_TEXT_BEND_CHANGE, [=](SolidClass& bend) {
             bend.data.D1 = radius;
@@ -244,7 +293,9 @@ int16_t soltool_BendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_
 int16_t soltool_BendControlKey(int16_t keyState) {
     if (keyState != 0 || drawtool_ControlStamp() != -1)
         return 0;
-    SolidClass* bend = SelectedBend();
+    SolidClass* solid = SelectedBend();
+    ASurfClass* surface = solid == nullptr ? SelectedSurfaceBend() : nullptr;
+    EntData* bend = solid != nullptr ? static_cast<EntData*>(solid) : surface;
     EntData* line = bend != nullptr ? Solid_Parent(bend, LINK_SOLID_BEND, 2) : nullptr;
     if (!Live(line) || line->NumDefPts() < 2)
         return 0;
@@ -262,9 +313,12 @@ int16_t soltool_BendControlKey(int16_t keyState) {
     line->SetPts(0, b.x, b.y, b.z);
     line->SetPts(1, a.x, a.y, a.z);
     line->Update();
-    if (bend->data.S1 != SHELLTOOL_BEND_ONE_SIDE)
-        bend->data.D2 = -bend->data.D2;
-    const bool built = bend->Update() != 0 && bend->Body();
+    // A surface keeps its method and angle in its own fields.
+    if (solid != nullptr && solid->data.S1 != SHELLTOOL_BEND_ONE_SIDE)
+        solid->data.D2 = -solid->data.D2;
+    if (surface != nullptr && surface->fields.ShortParam1 != SHELLTOOL_BEND_ONE_SIDE)
+        surface->fields.Param[1] = -surface->fields.Param[1];
+    const bool built = solid != nullptr ? solid->Update() != 0 && solid->Body() : SurfaceBuilt(*surface);
     if (built) {
         history->CloseList();
     } else {
@@ -286,7 +340,7 @@ void soltool_BendByAxis(int16_t method) {
     soltool_SetControlHook(soltool_BendControlKey);
     const bool middle = method == SHELLTOOL_BEND_MIDDLE;
     while (gLeaveTool == 0) {
-        const bool attached = AttachedOf(SHELLTOOL_SUB_BEND) != nullptr;
+        const bool attached = AttachedOf(SHELLTOOL_SUB_BEND) != nullptr || AttachedSurfaceBend(false) != nullptr;
         uint32_t prompt = attached ? SHELLTOOL_TEXT_BEND_PICK_AGAIN : SHELLTOOL_TEXT_BEND_PICK;
         if (middle)
             prompt = attached ? SHELLTOOL_TEXT_MIDDLE_PICK_AGAIN : SHELLTOOL_TEXT_MIDDLE_PICK;

@@ -607,6 +607,65 @@ TEST_F(FeatureTools, ASheetBendsAboutAnAxisIntoABentSurface) {
     EXPECT_EQ(bends, 1);
 }
 
+// A bent surface takes the Control tap and typed values in its own fields,
+// each as one command: about the middle, the tap swaps the axis line's points
+// and negates the angle; a typed angle rebuilds it; Undo gives both back.
+TEST_F(FeatureTools, ABentSurfaceFlipsAndTakesTypedValuesUndoably) {
+    LastBendSelect = 1;
+    LineClass* line = nullptr;
+    const Pt3D a(-2, 0, 0), b(5, 0, 0);
+    DrawingSession s = Start(SOLFEAT_BEND);
+    s.Do([&] {
+        InScene([&] {
+            Sheet();
+            line = Add(new LineClass(&a, &b));
+        });
+    });
+    s.Type(0, "3");  // the radius
+    Pick(s, {3, 1, 0});
+    Pick(s, {0, 0, 0});
+    Pick(s, {4, 0, 0});
+    double firstMove = 0.0;
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.ShortParam1, 1);
+        EXPECT_EQ(bends[0]->fields.Param[0], 3.0);
+        EXPECT_EQ(Solid_Parent(bends[0], LINK_SOLID_BEND, 2), line) << "the user's line is reused";
+        firstMove = CornerMove(bends[0]);
+        EXPECT_GT(firstMove, 1.0);
+    });
+    s.Wait(200).ControlDown().Wait(100).ControlUp();
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(line->RefPts(0), b);
+        EXPECT_EQ(line->RefPts(1), a);
+        EXPECT_EQ(bends[0]->fields.Param[1], -90.0);
+        EXPECT_EQ(GEI_IsBodyValid(bends[0]), 1);
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BEND_UNDO, SHELLTOOL_TEXT_BEND_CHANGE}));
+    });
+    s.Type(1, "30");
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.Param[1], 30.0);
+        EXPECT_LT(CornerMove(bends[0]), firstMove) << "a smaller angle moves the ends less";
+        EXPECT_EQ(UndoNames(),
+                  Names({SHELLTOOL_TEXT_BEND_UNDO, SHELLTOOL_TEXT_BEND_CHANGE, SHELLTOOL_TEXT_BEND_CHANGE}));
+    });
+    s.Undo().Undo().Wait(300).Do([&] {
+        EXPECT_EQ(line->RefPts(0), a) << "the user's line as it was";
+        EXPECT_EQ(line->RefPts(1), b);
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.Param[1], 90.0);
+        EXPECT_NEAR(CornerMove(bends[0]), firstMove, 1e-3);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
 // Laid onto a line, the sheet becomes a surface bent onto the curve, linked
 // from the sheet and the line, with the four points as its own.
 TEST_F(FeatureTools, ASheetLaidOntoACurveIsABentSurface) {
