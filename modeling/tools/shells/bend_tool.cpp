@@ -8,11 +8,11 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -97,7 +97,6 @@ bool ChangeSurfaceBend(ASurfClass& surface, double radius, double angle) {
     surface.DrawAs(1);
     return built;
 }
-
 
 // Solids and kernel surfaces bend.
 PickRequest ParentRequest() {
@@ -340,7 +339,8 @@ void soltool_BendByAxis(int16_t method) {
     soltool_SetControlHook(soltool_BendControlKey);
     const bool middle = method == SHELLTOOL_BEND_MIDDLE;
     while (gLeaveTool == 0) {
-        const bool attached = AttachedOf(SHELLTOOL_SUB_BEND) != nullptr || AttachedSurfaceBend(false) != nullptr;
+        const bool attached =
+            AttachedOf(SHELLTOOL_SUB_BEND) != nullptr || AttachedSurfaceBend(false) != nullptr;
         uint32_t prompt = attached ? SHELLTOOL_TEXT_BEND_PICK_AGAIN : SHELLTOOL_TEXT_BEND_PICK;
         if (middle)
             prompt = attached ? SHELLTOOL_TEXT_MIDDLE_PICK_AGAIN : SHELLTOOL_TEXT_MIDDLE_PICK;

@@ -150,7 +150,7 @@ void soltool_BendToCurve();
 // solid parent gives a bend solid, a kernel surface a bent surface
 // (SURF_BEND_AXIS) keeping the values in its own fields.
 EntData* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
-                                 int16_t method);
+                              int16_t method);
 // The first visible line of the model that both points lie on; else a new
 // line p0 p1 appended (*made set), not yet recorded.
 EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made);
