@@ -873,5 +873,118 @@ TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
     ExpectHealthy();
 }
 
+// A kernel surface bent as a user bends a solid: a document holding a flat
+// blue sheet 40 across (made by the suite's writer) opened by Ctrl+O, fitted
+// by Ctrl+F and shaded from the Render menu; the Bend button of the torn-off
+// Features flyout, a click on the sheet and an axis drawn along its middle:
+// the sheet beyond the axis's start curls up out of the plane, so from above
+// only the part short of it shows. The saved document holds the bent surface in
+// place of the hidden sheet; Edit > Undo lays the sheet flat again.
+TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) {
+    constexpr size_t kRenderMenu = 10, kSmoothShadedRow = 3;
+    constexpr size_t kBendButton = 5;
+    constexpr int kSavedSurface = 15, kBentSurface = 70, kSheet = 225;
+    const std::string path = Scratch() + "/sheet.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    selectPrompt_ = desktop_->Capture(PromptStrip());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+
+    auto isBlue = [](QRgb p) { return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40; };
+    auto blue = [&](const QImage& picture, const Rect& r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                n += isBlue(picture.pixel(x, y)) ? 1 : 0;
+        return static_cast<double>(n) / static_cast<double>(std::max(1, r.w * r.h));
+    };
+    // The shaded sheet on the screen: its blue rows and columns in the drawing.
+    const QImage flat = Still();
+    KeepPicture(flat, "families-sheet-flat.png");
+    const WindowInfo frame = Frame();
+    int x0 = frame.rect.x + frame.rect.w, x1 = -1, y0 = frame.rect.y + frame.rect.h, y1 = -1;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 40; x < frame.rect.x + frame.rect.w - 20; ++x)
+            if (isBlue(flat.pixel(x, y))) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 200) << "the shaded sheet does not show";
+    ASSERT_GT(y1 - y0, 200) << "the shaded sheet does not show";
+    // A unit of the sheet on the screen; the middle of the sheet.
+    const double unit = (y1 - y0) / 40.0;
+    const int xc = (x0 + x1) / 2, yc = (y0 + y1) / 2;
+    auto at = [&](double u, double v) {
+        return std::pair<int, int>{xc + static_cast<int>(u * unit), yc - static_cast<int>(v * unit)};
+    };
+    // Two patches of the sheet four units square, left of the axis (the
+    // sheet's middle line along Y from v = -10 to 10) and clear of the line
+    // lying on the sheet: one short of the axis's start, where the sheet
+    // stays flat, one beyond its middle, which the bend lifts off the plane.
+    auto patch = [&](double u, double v) {
+        const auto [px, py] = at(u, v);
+        return Rect{px, py, static_cast<int>(4 * unit), static_cast<int>(4 * unit)};
+    };
+    const Rect before = patch(-16, -14), beyond = patch(-16, 10);
+    ASSERT_GT(blue(flat, before), 0.8) << "the shaded sheet does not show";
+    ASSERT_GT(blue(flat, beyond), 0.8) << "the shaded sheet does not show";
+
+    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(features, kBendButton, 7));
+    const std::set<xcb_window_t> beforeBend = WindowIds();
+    for (const auto& [u, v] : {std::pair{5.0, -5.0}, std::pair{0.0, -10.0}, std::pair{0.0, 10.0}}) {
+        const auto [px, py] = at(u, v);
+        ClickAt(px, py);
+    }
+    // The bend of the fitted sheet takes the kernel a while: the picture is
+    // read until one side has gone, or a minute has passed.
+    QImage bent;
+    WaitUntil(
+        [&] {
+            bent = Still();
+            return blue(bent, beyond) < 0.2;
+        },
+        60000);
+    desktop_->Settle(1500);
+    for (const std::string& stuck : AnswerNewWindows(beforeBend))
+        ADD_FAILURE() << "the bend showed a message: " << stuck;
+    bent = Still();
+    KeepPicture(bent, "families-sheet-bent.png");
+    EXPECT_LT(blue(bent, beyond), 0.2) << "the sheet beyond the axis's start did not curl up";
+    EXPECT_GT(blue(bent, before), 0.8) << "the sheet short of the axis's start moved";
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("bend-sheet");
+    int bends = 0, sheets = 0;
+    for (const SavedEntity& e : saved) {
+        if (e.type != kSavedSurface)
+            continue;
+        bends += e.subType == kBentSurface ? 1 : 0;
+        if (e.subType == kSheet) {
+            ++sheets;
+            EXPECT_TRUE(e.hidden) << "the bent surface stands for the sheet";
+        }
+    }
+    EXPECT_EQ(bends, 1) << Describe(saved);
+    EXPECT_EQ(sheets, 1) << Describe(saved);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+    const QImage undone = Still();
+    KeepPicture(undone, "families-sheet-undone.png");
+    EXPECT_GT(blue(undone, before), 0.8) << "Undo did not lay the sheet flat";
+    EXPECT_GT(blue(undone, beyond), 0.8) << "Undo did not lay the sheet flat";
+    ExpectHealthy();
+}
+
 }  // namespace
 }  // namespace torvex::desktop

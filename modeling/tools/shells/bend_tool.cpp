@@ -1,14 +1,18 @@
-// The Bend tool (see shelltools.h): a solid bent about a drawn axis, on one
-// side of it or about the middle, or laid onto a curve.
+// The Bend tool (see shelltools.h): a solid or a kernel surface bent about a
+// drawn axis, on one side of it or about the middle, or laid onto a curve.
 #include <algorithm>
 #include <cmath>
 
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -42,14 +46,62 @@ bool Live(const EntData* e) {
     return e != nullptr && e->Flags().DeleteState() == ENT_LIVE;
 }
 
+bool IsSurface(const EntData* e) {
+    return e != nullptr && e->Type() == ENT_ASURF;
+}
+
 // The bend attached to the edit bar while the user has it selected.
 SolidClass* SelectedBend() {
     SolidClass* bend = AttachedOf(SHELLTOOL_SUB_BEND);
     return bend != nullptr && bend->Flags().IsSelected() != 0 ? bend : nullptr;
 }
 
+// The surface bent about an axis attached to the edit bar; with `selected`
+// only while the user has it selected.
+ASurfClass* AttachedSurfaceBend(bool selected) {
+    EntData* entity = EditBar_GetEntity(true);
+    if (!IsSurface(entity) || !Live(entity) || entity->IsSubType() != SURF_BEND_AXIS ||
+        (selected && entity->Flags().IsSelected() == 0))
+        return nullptr;
+    return static_cast<ASurfClass*>(entity);
+}
+
+ASurfClass* SelectedSurfaceBend() {
+    return AttachedSurfaceBend(true);
+}
+
+bool SurfaceBuilt(ASurfClass& surface) {
+    return surface.Update() != 0 && surface.body && surface.fields.FailureState != ASURF_FAILED;
+}
+
+// A typed change of a bent surface's own values as one command, rolled back
+// (values and body as before, no command left) when it cannot be built.
+bool ChangeSurfaceBend(ASurfClass& surface, double radius, double angle) {
+    surface.DrawAs(4);
+    UndoList* history = undo_GetCurrent();
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_CHANGE).c_str(), 1) != 0;
+    if (open)
+        surface.Undo(UNDO_MISC_DATA, 0);
+    surface.fields.Param[0] = radius;
+    surface.fields.Param[1] = angle;
+    const bool built = SurfaceBuilt(surface);
+    if (open) {
+        if (built) {
+            history->CloseList();
+        } else {
+            history->AbortOpen();
+            surface.Flags().SetNeedsRegen(0);
+        }
+    }
+    surface.DrawAs(1);
+    return built;
+}
+
+// Solids and kernel surfaces bend.
 PickRequest ParentRequest() {
     PickRequest request = SolidRequest(32, 1, false);
+    SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
     request.keepAndCollect = 0;
     return request;
 }
@@ -79,6 +131,43 @@ SolidClass* KeepBend(SolidClass* bend, EntData* parent, EntData* input, bool mad
     return kept;
 }
 
+// The bent surface kept as the solid features are: built before it joins the
+// model, then one command hides the parent and records the surface (and a
+// line made for its axis) as new. A surface that cannot be built leaves
+// nothing behind.
+ASurfClass* KeepSurfaceBend(ASurfClass* bend, EntData* parent, EntData* input, bool madeInput) {
+    link_Add(parent, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
+    link_Add(input, bend, LINK_SOLID_BEND, 0, SOLTOOL_LINK_HISTORY_PARENT);
+    parent->DrawAs(0);
+    if (!SurfaceBuilt(*bend) || ModelList == nullptr || !ModelList->Append(bend)) {
+        link_RemoveAll(bend, 0, 0);
+        delete bend;
+        parent->DrawAs(1);
+        if (madeInput)
+            shelltool_DropEntity(input);
+        return nullptr;
+    }
+    bend->Flags().shown = 1;
+    UndoList* history = undo_GetCurrent();
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(SHELLTOOL_TEXT_BEND_UNDO).c_str(), 1) != 0;
+    Ent_CopyAttributes(parent, bend);
+    if (open) {
+        parent->Undo(UNDO_FLAG, UNDO_FLAG_HIDE);
+        bend->Undo(UNDO_REMOVE, 0);
+        if (madeInput)
+            input->Undo(UNDO_REMOVE, 0);
+        history->CloseList();
+    } else {
+        parent->Flags().hiddenState = 1;
+    }
+    bend->DrawAs(1);
+    if (madeInput)
+        input->DrawAs(1);
+    EditBar_SetEntity(bend);
+    return bend;
+}
+
 }  // namespace
 
 EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made) {
@@ -104,10 +193,9 @@ EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made) 
     return line;
 }
 
-SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
-                                 int16_t method) {
-    // Only solids bend here: kernel surfaces have no bend of their own yet.
-    if (parent == nullptr || parent->Type() != ENT_SOLID)
+EntData* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
+                              int16_t method) {
+    if (parent == nullptr || (parent->Type() != ENT_SOLID && !IsSurface(parent)))
         return nullptr;
     Pt3D axis = p1 - p0;
     if (!axis.Normalize())
@@ -126,6 +214,25 @@ SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1
     if (!on || GEI_EvalFaceByIdAt(parent, face, u, v, &point, &normal) == 0 || !normal.Normalize())
         return nullptr;
     const ShellToolValues& values = soltool_ShellToolValues();
+    if (IsSurface(parent)) {
+        // The surface keeps the bend in its own fields: the root as def point
+        // 0, the neutral axis, the bend direction, radius, angle and method.
+        auto* surface = new ASurfClass();
+        surface->SetSubType(SURF_BEND_AXIS);
+        surface->AssignPts(&p0, 1);
+        surface->fields.FirstAxis = axis;
+        surface->fields.SecondAxis = normal;
+        surface->fields.Param[0] = values.bendRadius;
+        surface->fields.Param[1] = values.bendAngle;
+        surface->fields.ShortParam1 = method;
+        bool made = false;
+        EntData* line = soltool_FindOrMakeAxisLine(p0, p1, &made);
+        if (line == nullptr) {
+            delete surface;
+            return nullptr;
+        }
+        return KeepSurfaceBend(surface, parent, line, made);
+    }
     auto* bend = new SolidClass();
     bend->SetSubType(SHELLTOOL_SUB_BEND);
     bend->AssignPts(&p0, 1);
@@ -143,12 +250,18 @@ SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1
     return KeepBend(bend, parent, line, made);
 }
 
-SolidClass* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]) {
-    if (parent == nullptr || parent->Type() != ENT_SOLID || curve == nullptr)
+EntData* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]) {
+    if (parent == nullptr || (parent->Type() != ENT_SOLID && !IsSurface(parent)) || curve == nullptr)
         return nullptr;
+    const Pt3D points[4] = {pair1[0], pair1[1], pair2[0], pair2[1]};
+    if (IsSurface(parent)) {
+        auto* surface = new ASurfClass();
+        surface->SetSubType(SURF_BEND_CURVE);
+        surface->AssignPts(points, 4);
+        return KeepSurfaceBend(surface, parent, curve, false);
+    }
     auto* bend = new SolidClass();
     bend->SetSubType(SHELLTOOL_SUB_CURVE_BEND);
-    const Pt3D points[4] = {pair1[0], pair1[1], pair2[0], pair2[1]};
     bend->AssignPts(points, 4);
     return KeepBend(bend, parent, curve, false);
 }
@@ -157,9 +270,16 @@ int16_t soltool_BendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_
     ShellToolValues& v = soltool_ShellToolValues();
     ReadNumber(texts[0], &v.bendRadius);
     ReadNumber(texts[1], &v.bendAngle);
-    if (live != 0 || SelectedBend() == nullptr)
+    if (live != 0)
         return 0;
     const double radius = v.bendRadius, angle = v.bendAngle;
+    if (ASurfClass* surface = SelectedSurfaceBend()) {
+        if (ChangeSurfaceBend(*surface, radius, angle))
+            EditBar_AttachSelected(surface);
+        return 0;
+    }
+    if (SelectedBend() == nullptr)
+        return 0;
     // One command, rolled back when the bend cannot take the values.
     if (soltool_ChangeFeature(live, SHELLTOOL_TEXT_BEND_CHANGE, [=](SolidClass& bend) {
             bend.data.D1 = radius;
@@ -172,7 +292,9 @@ int16_t soltool_BendBarHandler(const EditBarTexts& texts, const uint8_t*, int16_
 int16_t soltool_BendControlKey(int16_t keyState) {
     if (keyState != 0 || drawtool_ControlStamp() != -1)
         return 0;
-    SolidClass* bend = SelectedBend();
+    SolidClass* solid = SelectedBend();
+    ASurfClass* surface = solid == nullptr ? SelectedSurfaceBend() : nullptr;
+    EntData* bend = solid != nullptr ? static_cast<EntData*>(solid) : surface;
     EntData* line = bend != nullptr ? Solid_Parent(bend, LINK_SOLID_BEND, 2) : nullptr;
     if (!Live(line) || line->NumDefPts() < 2)
         return 0;
@@ -190,9 +312,12 @@ int16_t soltool_BendControlKey(int16_t keyState) {
     line->SetPts(0, b.x, b.y, b.z);
     line->SetPts(1, a.x, a.y, a.z);
     line->Update();
-    if (bend->data.S1 != SHELLTOOL_BEND_ONE_SIDE)
-        bend->data.D2 = -bend->data.D2;
-    const bool built = bend->Update() != 0 && bend->Body();
+    // A surface keeps its method and angle in its own fields.
+    if (solid != nullptr && solid->data.S1 != SHELLTOOL_BEND_ONE_SIDE)
+        solid->data.D2 = -solid->data.D2;
+    if (surface != nullptr && surface->fields.ShortParam1 != SHELLTOOL_BEND_ONE_SIDE)
+        surface->fields.Param[1] = -surface->fields.Param[1];
+    const bool built = solid != nullptr ? solid->Update() != 0 && solid->Body() : SurfaceBuilt(*surface);
     if (built) {
         history->CloseList();
     } else {
@@ -214,7 +339,8 @@ void soltool_BendByAxis(int16_t method) {
     soltool_SetControlHook(soltool_BendControlKey);
     const bool middle = method == SHELLTOOL_BEND_MIDDLE;
     while (gLeaveTool == 0) {
-        const bool attached = AttachedOf(SHELLTOOL_SUB_BEND) != nullptr;
+        const bool attached =
+            AttachedOf(SHELLTOOL_SUB_BEND) != nullptr || AttachedSurfaceBend(false) != nullptr;
         uint32_t prompt = attached ? SHELLTOOL_TEXT_BEND_PICK_AGAIN : SHELLTOOL_TEXT_BEND_PICK;
         if (middle)
             prompt = attached ? SHELLTOOL_TEXT_MIDDLE_PICK_AGAIN : SHELLTOOL_TEXT_MIDDLE_PICK;

@@ -89,6 +89,8 @@ inline constexpr uint32_t SHELLTOOL_TEXT_CURVE_UP = 5237;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_START = 3090;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_END = 3091;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_PICK = 3092;
+// Shown when the twist is offered a surface: only solids twist.
+inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_NO_SURFACE = 6356;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_AXIS = 3093;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_UNDO = 3094;
 inline constexpr uint32_t SHELLTOOL_TEXT_TWIST_CONTINUITY = 5340;
@@ -144,15 +146,19 @@ void soltool_BendByAxis(int16_t method);
 void soltool_BendToCurve();
 // A bend of the parent about the axis p0 p1, with its axis line (the
 // visible line the two points lie on, or a new one) as one command (3089);
-// the kept bend attached to the edit bar, or null when none was made.
-SolidClass* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
-                                 int16_t method);
+// the kept bend attached to the edit bar, or null when none was made. A
+// solid parent gives a bend solid, a kernel surface a bent surface
+// (SURF_BEND_AXIS) keeping the values in its own fields.
+EntData* soltool_MakeAxisBend(EntData* parent, const Pt3D& p0, const Pt3D& p1, const Pt3D& click,
+                              int16_t method);
 // The first visible line of the model that both points lie on; else a new
 // line p0 p1 appended (*made set), not yet recorded.
 EntData* soltool_FindOrMakeAxisLine(const Pt3D& p0, const Pt3D& p1, bool* made);
 // The parent laid onto the curve: points 0 and 1 the straight line laid
 // onto it, 2 to 3 the up direction; one command (3089); null when failed.
-SolidClass* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]);
+// A kernel surface parent gives a surface bent onto the curve
+// (SURF_BEND_CURVE).
+EntData* soltool_MakeCurveBend(EntData* parent, EntData* curve, const Pt3D pair1[2], const Pt3D pair2[2]);
 // Radius and angle (signs kept) are remembered; while not only filling and
 // the attached bend is selected, it takes them as one command that is rolled
 // back when the bend cannot be built.

@@ -1,8 +1,11 @@
 // The Twist tool (see shelltools.h): a solid twisted about a drawn axis from
 // the start angle to the end angle, with the continuity chosen on the bar.
+// A kernel surface has no twist: picked, it is refused with a message.
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_progress.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/faces/face_steps.h"
@@ -26,8 +29,17 @@ void soltool_RunTwist() {
     while (gLeaveTool == 0) {
         LastTwistSelected = BarChoice(LastTwistSelected);
         PickRequest request = SolidRequest(32, 1, false);
+        SelectFilter::Set(request, ENT_ASURF, SELFILTER_SET);
         request.keepAndCollect = 0;
         if (!Pick(request, SHELLTOOL_TEXT_TWIST_PICK)) {
+            input_CheckCancel();
+            continue;
+        }
+        const EntData* picked = gSelect->Record(0).entity;
+        if (picked != nullptr && picked->Type() == ENT_ASURF) {
+            app_MessageBox(1, drawtool_Text(SHELLTOOL_TEXT_TWIST_NO_SURFACE),
+                           drawtool_Text(SHELLTOOL_TEXT_TWIST_UNDO));
+            ClearSelection();
             input_CheckCancel();
             continue;
         }

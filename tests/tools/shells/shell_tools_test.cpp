@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisgei_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -27,6 +29,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/shell/shell_prompts.h"
@@ -494,6 +498,230 @@ TEST_F(FeatureTools, ATwistKeepsItsChoiceAndTheBlocksVolume) {
     ASSERT_EQ(saved.volumes.size(), 1u);
     EXPECT_NEAR(saved.volumes[0], 32.0, 0.01);
     EXPECT_TRUE(saved.valid);
+}
+
+// ---- kernel surfaces ----
+
+// A 10 x 4 sheet on the work plane: the bottom face of the plate the solid
+// bends act on, copied into a kernel surface.
+ASurfClass* Sheet() {
+    BlockClass source(Pt3D(0, 0, 0), 10, 4, 0.5);
+    source.Update();
+    Pt3D at;
+    double u = 0, v = 0;
+    int32_t face = -1;
+    if (GEI_ClosestPoint(&source, {1, 1, 0}, &at, &u, &v, &face) == 0)
+        return nullptr;
+    auto* surface = new ASurfClass();
+    if (GEI_SheetFromFace(&source, face, surface) != 1) {
+        delete surface;
+        return nullptr;
+    }
+    return Add(surface);
+}
+
+std::vector<ASurfClass*> LiveSurfaces(uint8_t subType) {
+    std::vector<ASurfClass*> out;
+    for (EntData* e : LiveOfType(ENT_ASURF))
+        if (e->IsSubType() == subType)
+            out.push_back(static_cast<ASurfClass*>(e));
+    return out;
+}
+
+double Area(const EntData* e) {
+    double area = 0.0;
+    GEI_BodyArea(e, &area);
+    return area;
+}
+
+// The farthest of the sheet's four corners from the surface: how far the bend
+// moved the sheet's ends.
+double CornerMove(const EntData* surface) {
+    double most = 0.0;
+    for (const Pt3D corner : {Pt3D(5, 2, 0), Pt3D(5, -2, 0), Pt3D(-5, 2, 0), Pt3D(-5, -2, 0)}) {
+        Pt3D at;
+        double u = 0, v = 0;
+        int32_t face = -1;
+        if (GEI_ClosestPoint(surface, corner, &at, &u, &v, &face) != 0)
+            most = std::max(most, Pt3D_Distance(at, corner));
+    }
+    return most;
+}
+
+// A sheet bends like a solid: the tool makes a bent surface that keeps the
+// bend in its own fields, with a new axis line, in one command; the sheet
+// (its own neutral surface) keeps its area. Undo takes surface and line
+// away and shows the sheet; the saved document rebuilds the bend.
+TEST_F(FeatureTools, ASheetBendsAboutAnAxisIntoABentSurface) {
+    LastBendSelect = 0;
+    ASurfClass* sheet = nullptr;
+    DrawingSession s = Start(SOLFEAT_BEND);
+    s.Do([&] { InScene([&] { sheet = Sheet(); }); });
+    s.Do([&] { ASSERT_NE(sheet, nullptr); });
+    Pick(s, {3, 1, 0});
+    Pick(s, {0, 0, 0});
+    Pick(s, {4, 0, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        ASurfClass& bend = *bends[0];
+        EXPECT_EQ(bend.fields.ShortParam1, 0);
+        EXPECT_EQ(bend.fields.Param[0], 1.0);
+        EXPECT_EQ(bend.fields.Param[1], 90.0);
+        EXPECT_EQ(bend.fields.FirstAxis, Pt3D(4, 0, 0)) << "the axis line's direction";
+        EXPECT_NEAR(std::abs(bend.fields.SecondAxis.z), 1.0, 1e-9) << "the sheet's normal";
+        EXPECT_EQ(bend.RefPts(0), Pt3D(0, 0, 0));
+        EXPECT_NE(bend.fields.FailureState, ASURF_FAILED);
+        EXPECT_EQ(GEI_IsBodyValid(&bend), 1);
+        EXPECT_NEAR(Area(&bend), 40.0, kBendFit);
+        EXPECT_GT(CornerMove(&bend), 1.0) << "the end is bent away";
+        EXPECT_EQ(Solid_Parent(&bend, LINK_SOLID_BEND, 1), sheet);
+        EXPECT_EQ(LiveOfType(ENT_LINE).size(), 1u);
+        EXPECT_FALSE(Shown(sheet));
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BEND_UNDO}));
+    });
+    s.SaveAs();
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(LiveSurfaces(SURF_BEND_AXIS).empty());
+        EXPECT_TRUE(LiveOfType(ENT_LINE).empty());
+        EXPECT_TRUE(Shown(sheet));
+    });
+    s.Redo().Wait(200).Do([&] {
+        ASSERT_EQ(LiveSurfaces(SURF_BEND_AXIS).size(), 1u);
+        EXPECT_FALSE(Shown(sheet));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+    int bends = 0;
+    ASSERT_TRUE(ForEachSavedEntity(savedPath_, [&](EntData* e, const SavedIndex&) {
+        if (e->Type() != ENT_ASURF || e->IsSubType() != SURF_BEND_AXIS)
+            return;
+        ++bends;
+        auto* bend = static_cast<ASurfClass*>(e);
+        EXPECT_EQ(bend->fields.Param[1], 90.0);
+        ASSERT_EQ(bend->Update(), 1);
+        EXPECT_EQ(GEI_IsBodyValid(bend), 1);
+        EXPECT_NEAR(Area(bend), 40.0, kBendFit);
+        EXPECT_GT(CornerMove(bend), 1.0);
+    }));
+    EXPECT_EQ(bends, 1);
+}
+
+// A bent surface takes the Control tap and typed values in its own fields,
+// each as one command: about the middle, the tap swaps the axis line's points
+// and negates the angle; a typed angle rebuilds it; Undo gives both back.
+TEST_F(FeatureTools, ABentSurfaceFlipsAndTakesTypedValuesUndoably) {
+    LastBendSelect = 1;
+    LineClass* line = nullptr;
+    const Pt3D a(-2, 0, 0), b(5, 0, 0);
+    DrawingSession s = Start(SOLFEAT_BEND);
+    s.Do([&] {
+        InScene([&] {
+            Sheet();
+            line = Add(new LineClass(&a, &b));
+        });
+    });
+    s.Type(0, "3");  // the radius
+    Pick(s, {3, 1, 0});
+    Pick(s, {0, 0, 0});
+    Pick(s, {4, 0, 0});
+    double firstMove = 0.0;
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.ShortParam1, 1);
+        EXPECT_EQ(bends[0]->fields.Param[0], 3.0);
+        EXPECT_EQ(Solid_Parent(bends[0], LINK_SOLID_BEND, 2), line) << "the user's line is reused";
+        firstMove = CornerMove(bends[0]);
+        EXPECT_GT(firstMove, 1.0);
+    });
+    s.Wait(200).ControlDown().Wait(100).ControlUp();
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(line->RefPts(0), b);
+        EXPECT_EQ(line->RefPts(1), a);
+        EXPECT_EQ(bends[0]->fields.Param[1], -90.0);
+        EXPECT_EQ(GEI_IsBodyValid(bends[0]), 1);
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BEND_UNDO, SHELLTOOL_TEXT_BEND_CHANGE}));
+    });
+    s.Type(1, "30");
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.Param[1], 30.0);
+        EXPECT_LT(CornerMove(bends[0]), firstMove) << "a smaller angle moves the ends less";
+        EXPECT_EQ(UndoNames(),
+                  Names({SHELLTOOL_TEXT_BEND_UNDO, SHELLTOOL_TEXT_BEND_CHANGE, SHELLTOOL_TEXT_BEND_CHANGE}));
+    });
+    s.Undo().Undo().Wait(300).Do([&] {
+        EXPECT_EQ(line->RefPts(0), a) << "the user's line as it was";
+        EXPECT_EQ(line->RefPts(1), b);
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_AXIS);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(bends[0]->fields.Param[1], 90.0);
+        EXPECT_NEAR(CornerMove(bends[0]), firstMove, 1e-3);
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+// Laid onto a line, the sheet becomes a surface bent onto the curve, linked
+// from the sheet and the line, with the four points as its own.
+TEST_F(FeatureTools, ASheetLaidOntoACurveIsABentSurface) {
+    LastBendSelect = 2;
+    ASurfClass* sheet = nullptr;
+    EntData* curve = nullptr;
+    DrawingSession s = Start(SOLFEAT_BEND);
+    s.Do([&] {
+        InScene([&] {
+            sheet = Sheet();
+            const Pt3D ends[2] = {{-5, 10, 0}, {5, 10, 0}};
+            curve = Add(new LineClass(&ends[0], &ends[1]));
+        });
+    });
+    Pick(s, {3, 1, 0});
+    Pick(s, {0, 10, 0});
+    Pick(s, {-5, 0, 0});
+    Pick(s, {5, 0, 0});
+    Pick(s, {-5, 0, 0});
+    Pick(s, {-5, 1, 0});
+    s.Wait(300).Do([&] {
+        const std::vector<ASurfClass*> bends = LiveSurfaces(SURF_BEND_CURVE);
+        ASSERT_EQ(bends.size(), 1u);
+        ASurfClass& bend = *bends[0];
+        ASSERT_EQ(bend.NumDefPts(), 4);
+        EXPECT_EQ(bend.RefPts(1), Pt3D(5, 0, 0));
+        EXPECT_EQ(GEI_IsBodyValid(&bend), 1);
+        EXPECT_NEAR(Area(&bend), 40.0, kBendFit);
+        EXPECT_FALSE(Shown(sheet));
+        EXPECT_EQ(Solid_Parent(&bend, LINK_SOLID_BEND, 2), curve);
+        EXPECT_EQ(UndoNames(), Names({SHELLTOOL_TEXT_BEND_UNDO}));
+    });
+    s.Undo().Wait(200).Do([&] {
+        EXPECT_TRUE(LiveSurfaces(SURF_BEND_CURVE).empty());
+        EXPECT_TRUE(Shown(sheet));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
+}
+
+// A surface has no twist: picked, it is refused with the message and
+// nothing is made.
+TEST_F(FeatureTools, ATwistRefusesASurfaceWithTheMessage) {
+    ASurfClass* sheet = nullptr;
+    DrawingSession s = Start(SOLFEAT_TWIST);
+    s.Do([&] { InScene([&] { sheet = Sheet(); }); });
+    Pick(s, {3, 1, 0});
+    s.Wait(300).Do([&] {
+        EXPECT_TRUE(LiveSolids(SHELLTOOL_SUB_TWIST).empty());
+        EXPECT_TRUE(Shown(sheet));
+        EXPECT_EQ(UndoNames(), Names({}));
+        ASSERT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(g_messages[0], app_Text(SHELLTOOL_TEXT_TWIST_NO_SURFACE));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
 }
 
 }  // namespace
