@@ -212,6 +212,29 @@ void DesktopTest::CloseMenus() {
     }
 }
 
+WindowInfo DesktopTest::RightClickMenu(int x, int y) {
+    auto none = [&] {
+        const std::vector<WindowInfo> windows = desktop_->Windows();
+        return std::none_of(windows.begin(), windows.end(), IsMenu);
+    };
+    if (!WaitUntil(none, 3000))
+        CloseMenus();
+    desktop_->Click(x, y, 3);
+    WindowInfo menu;
+    auto opened = [&] {
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsMenu(w)) {
+                menu = w;
+                return true;
+            }
+        return false;
+    };
+    if (!WaitUntil(opened, 10000))
+        return {};
+    desktop_->Settle(1000);
+    return menu;
+}
+
 bool DesktopTest::IsMenu(const WindowInfo& w) {
     // Qt names a menu's type when it first shows, not always again later:
     // any window that bypasses the window manager and is no tooltip.

@@ -46,6 +46,9 @@ class DesktopTest : public ::testing::Test {
     std::vector<MenuRow> RowsOf(const WindowInfo& menu);
     // Closes every open menu.
     void CloseMenus();
+    // A right click at the screen point, once a menu left from an earlier
+    // step is gone; the menu it opens, or an empty window when none came.
+    WindowInfo RightClickMenu(int x, int y);
     // The screen once the pointer is parked and the program has settled.
     QImage Still();
     // Window > Solids until the Solids palette shows (the row hides a palette

@@ -58,23 +58,6 @@ class DrivingDimensions : public DesktopTest {
                 n += Blue(image.pixel(x, y)) ? 1 : 0;
         return n;
     }
-    WindowInfo RightClickMenu(int x, int y) {
-        desktop_->Click(x, y, 3);
-        WindowInfo menu;
-        if (!WaitUntil(
-                [&] {
-                    for (const WindowInfo& w : desktop_->Windows())
-                        if (IsMenu(w)) {
-                            menu = w;
-                            return true;
-                        }
-                    return false;
-                },
-                10000))
-            return {};
-        desktop_->Settle(1000);
-        return menu;
-    }
     // A real click on the last row of the dimension's menu (Driving).
     void ToggleDriving(int x, int y) {
         const WindowInfo menu = RightClickMenu(x, y);

@@ -63,35 +63,6 @@ class Scenarios : public DesktopTest {
         return best > span;
     }
 
-    // The menu a secondary click at the place opens, once it shows (an
-    // empty window when none comes).
-    WindowInfo RightClickMenu(int x, int y) {
-        // A menu that was just answered can still be on a busy screen, and
-        // the next one may open in the same window: the click waits until
-        // none shows, and whatever menu shows after it is the one it opened.
-        auto none = [&] {
-            const std::vector<WindowInfo> windows = desktop_->Windows();
-            return std::none_of(windows.begin(), windows.end(), IsMenu);
-        };
-        if (!WaitUntil(none, 3000))
-            CloseMenus();
-        desktop_->Click(x, y, 3);
-        WindowInfo menu;
-        if (!WaitUntil(
-                [&] {
-                    for (const WindowInfo& w : desktop_->Windows())
-                        if (IsMenu(w)) {
-                            menu = w;
-                            return true;
-                        }
-                    return false;
-                },
-                10000))
-            return {};
-        desktop_->Settle(1000);
-        return menu;
-    }
-
     // Clicks the enabled row of the Window menu that shows the palette.
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
         for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {

@@ -59,29 +59,6 @@ int InkIn(const QImage& image, const Rect& r) {
 
 class SketchMode : public DesktopTest {
   protected:
-    WindowInfo RightClickMenu(int x, int y) {
-        auto none = [&] {
-            const std::vector<WindowInfo> windows = desktop_->Windows();
-            return std::none_of(windows.begin(), windows.end(), IsMenu);
-        };
-        if (!WaitUntil(none, 3000))
-            CloseMenus();
-        desktop_->Click(x, y, 3);
-        WindowInfo menu;
-        if (!WaitUntil(
-                [&] {
-                    for (const WindowInfo& w : desktop_->Windows())
-                        if (IsMenu(w)) {
-                            menu = w;
-                            return true;
-                        }
-                    return false;
-                },
-                10000))
-            return {};
-        desktop_->Settle(1000);
-        return menu;
-    }
     // The badge's square in the lower right quarter of the frame (screen
     // coordinates), where nothing else is drawn in its blue.
     bool Badge(Rect* box) {
