@@ -4,6 +4,7 @@
 #include "modeling/base/fio.h"
 
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -956,6 +957,15 @@ bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head) {
     head->length = FIO_ReadBlockLength(file, mode);
     head->version = FIO_ReadBlockVersion(file, mode);
     return !FIO_Failed(file);
+}
+
+long FIO_BlockEnd(FILE* file, const FIO_BlockHead& head) {
+    if (head.length > 0)
+        return head.start + head.length;
+    struct stat st {};
+    if (file == nullptr || fstat(fileno(file), &st) != 0)
+        return -1;
+    return static_cast<long>(st.st_size);
 }
 
 int16_t FIO_ReadBlockVersion(FILE* file, signed char mode) {

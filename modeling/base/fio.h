@@ -163,6 +163,9 @@ struct FIO_BlockHead {
 // A version the reader does not know is stepped over with
 // FIO_SkipBlockFrom(file, mode, head.start, head.level).
 bool FIO_ReadBlockHead(FILE* file, signed char mode, FIO_BlockHead* head);
+// Where the block's bytes end: its start plus its length, or the end of the
+// file in modes without blocks; -1 when the file's size cannot be had.
+long FIO_BlockEnd(FILE* file, const FIO_BlockHead& head);
 // The version that opens a record's block, read after its length. In the text
 // encoding a block may hold a record kept as bytes (hexadecimal pairs) by a
 // document that could not read it: that gives 0 with no fault, a version no

@@ -1,8 +1,6 @@
 // Equation records and the equation list (see dcm_equation.h).
 #include "modeling/constraints/dcm_equation.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -30,15 +28,6 @@ std::string Lower(const std::string& s) {
 
 bool HasBlocks(signed char mode) {
     return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
-long BlockEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
 }
 
 void WriteText(FILE* stream, signed char mode, const std::string& text) {
@@ -111,7 +100,7 @@ int DCMEquation::Read(FILE* stream, signed char mode, std::string* why) {
     FIO_BlockHead head;
     if (stream == nullptr || !FIO_ReadBlockHead(stream, mode, &head))
         return DCM_RECORD_REFUSED;
-    const long end = HasBlocks(mode) ? BlockEnd(stream, head) : -1;
+    const long end = HasBlocks(mode) ? FIO_BlockEnd(stream, head) : -1;
     const auto refuse = [&](const char* reason) {
         if (why != nullptr)
             *why = reason;

@@ -2,8 +2,6 @@
 // drawing and the catalogue's insert and change entry points.
 #include "modeling/cad_entities/calculations/calculation.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
@@ -79,15 +77,6 @@ void RestoreTexts(EntData* entity, void* block, int32_t size) {
         return;
     calc->SetTexts(std::move(name), std::move(expression));
     calc->SetName(label ? label->c_str() : "");
-}
-
-long BlockEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
 }
 
 void WriteText(FILE* stream, signed char mode, const std::optional<std::string>& text) {
@@ -171,7 +160,7 @@ int CalculationClass::ReadData(FILE* stream, signed char mode) {
     };
     if (head.version <= 0)
         return blocks ? skip(ENT_READ_DECLINED) : ENT_READ_DECLINED;
-    const long end = BlockEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
     std::optional<std::string> name = name_, expression = expression_;
     for (std::optional<std::string>* text : {&name, &expression}) {
         switch (ReadText(stream, mode, end, text)) {

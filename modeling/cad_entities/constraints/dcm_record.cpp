@@ -6,7 +6,6 @@
 // edge reference that is present. A record is read whole before the entity
 // changes: one that is damaged (fields or references running past the block,
 // an unknown kind) is declined and kept by the document as it stands.
-#include <sys/stat.h>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -20,15 +19,6 @@ namespace {
 
 bool HasBlocks(signed char mode) {
     return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
-}
-
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
 }
 
 }  // namespace
@@ -73,7 +63,7 @@ int DCMClass::ReadData(FILE* stream, signed char mode) {
     FIO_BlockHead head;
     if (!FIO_ReadBlockHead(stream, mode, &head))
         return ENT_READ_FAILED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
     const auto decline = [&](const char* why) {
         const std::string message =
             "The constraint record of entity " + std::to_string(GetId()) + " is kept as it was: " + why + ".";

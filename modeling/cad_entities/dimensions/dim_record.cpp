@@ -20,8 +20,6 @@
 // count above 55, a piece that does not read, data past its block, a
 // frame, whose block only the frame itself can read) is reported, stepped
 // over by its length and declined, so the document keeps it as it was.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
@@ -182,16 +180,6 @@ bool HasBlocks(signed char mode) {
     return mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC;
 }
 
-// Where the block ends: by its length, or the file's end in modes without lengths.
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
-}
-
 // Documents of 8.0 to 8.09 carry records of versions 10 and 12 without the
 // marker style.
 bool RecordHasMarkerStyle(int16_t version, double document) {
@@ -326,7 +314,7 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     FIO_BlockHead head;
     if (!FIO_ReadBlockHead(stream, mode, &head))
         return ENT_READ_FAILED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
     // A record this reader cannot take is named, stepped over by its length
     // and kept by the document as it was.
     const auto decline = [&](const char* why) {

@@ -2,8 +2,6 @@
 // kept points, the group text and the reserved bytes; version 2 adds the
 // member-layer flag, the two catalogue texts, the order number and the
 // accumulated transform.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <vector>
 
@@ -14,17 +12,6 @@ namespace {
 
 constexpr int16_t kRecordV1 = 1;
 constexpr int16_t kRecordV2 = 2;
-
-// Where the record's bytes end: the end of its block, or the end of the file
-// in modes without blocks.
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
-}
 
 void WriteText(FILE* stream, signed char mode, const std::optional<std::string>& text) {
     if (!text) {
@@ -88,7 +75,7 @@ int GroupClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     if (head.version <= 0)
         return ENT_READ_DECLINED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
 
     // Read into locals so that a refused record leaves the group as it was.
     std::array<Pt3D, 4> points{};

@@ -11,8 +11,6 @@
 // picture's size before it is used, and the record is read into locals: a
 // record that does not hold together is declined (kept by its length as it
 // was in the file) and the picture is left as it was.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -32,15 +30,6 @@ constexpr int16_t kVersionPlanes = 1;
 constexpr int16_t kVersionOverlay = 3;
 // Def points a picture may keep (four corners; two for old pictures).
 constexpr int32_t kMaxDefPoints = 4;
-
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
-}
 
 long Left(FILE* stream, long end) {
     const long here = std::ftell(stream);
@@ -174,7 +163,7 @@ int PictClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     if (head.version < 1 || head.version > kVersionOverlay)
         return ENT_READ_DECLINED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
     const auto failed = [&] { return FIO_Failed(stream) ? ENT_READ_FAILED : ENT_READ_DECLINED; };
 
     FileSpec spec;

@@ -2,8 +2,6 @@
 // file name and folder (255 bytes each), the volume and directory numbers,
 // the file's two location values, the kept byte and value, then the picture
 // as a raw BMP file image when there is one, and a 32-bit 0.
-#include <sys/stat.h>
-
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_state.h"
 #include "modeling/cad_entities/sounds/sound.h"
@@ -15,15 +13,6 @@ constexpr std::size_t kFileHeader = 14;
 
 uint32_t LittleLong(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ int SoundClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     if (head.version != kRecordVersion)
         return ENT_READ_DECLINED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
 
     // Read into locals so that a refused record leaves the entity as it was.
     SoundFileSpec spec;

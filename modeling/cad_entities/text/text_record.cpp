@@ -9,8 +9,6 @@
 //   included.
 // The reader checks every length against what is left of the block, and reads
 // into locals, so that a refused record leaves the text as it was.
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -27,15 +25,6 @@ constexpr int16_t kRecordV2 = 2;
 constexpr int kFirstV2Generation = 6;
 constexpr std::size_t kTextBytes = 255;
 constexpr std::size_t kFontNameBytes = 64;
-
-long RecordEnd(FILE* stream, const FIO_BlockHead& head) {
-    if (head.length > 0)
-        return head.start + head.length;
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return static_cast<long>(st.st_size);
-}
 
 bool Finite(const Pt3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -94,7 +83,7 @@ int TextClass::ReadData(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     if (head.version != kRecordV1 && head.version != kRecordV2)
         return ENT_READ_DECLINED;
-    const long end = RecordEnd(stream, head);
+    const long end = FIO_BlockEnd(stream, head);
 
     TextBlock b = block_;
     b.text.fill(0);
