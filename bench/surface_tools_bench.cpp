@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
+#include "bench/surface_measures.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
@@ -72,27 +73,10 @@ Program& Services() {
     return program;
 }
 
-int Faces(const TopoDS_Shape& s) {
-    int n = 0;
-    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-        ++n;
-    return n;
-}
-
-double Area(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
-
-double AreaOf(const ASurfClass& s) {
-    double a = 0;
-    return s.body.body && tvk::area(*s.body.body, a) ? a : -1;
-}
-
-bool Near(double a, double b) {
-    return std::fabs(a - b) <= 1e-3 * std::max(std::fabs(a), std::fabs(b));
-}
+using bench::Area;
+using bench::AreaOf;
+using bench::Faces;
+using bench::Near;
 
 double SectionRadius(int k) {
     return 2.0 + 0.5 * std::sin(0.3 * k);
