@@ -228,17 +228,46 @@ int Match_WriteRow(int side, int k, NurbsSurface& o, int n, const HPoint* row, i
     return bad ? 2 : 0;
 }
 
-int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, NurbsSurface& o,
-                 const NurbsSurface& r, const NurbsCurve& boundaryR) {
-    if (reuseSamples != 1) {
+namespace {
+
+// The opening both steps share: the Greville set filled again unless the
+// caller reuses it, then the samples and their closest points on the reference.
+int beginStep(double tol, int side, bool refill, GrevilleSet& set, const NurbsSurface& o,
+              const NurbsSurface& r, const NurbsCurve& boundaryR, MatchWork& work) {
+    if (refill) {
         if (const int code = fillSet(side, o, set))
             return code;
     }
     if (set.degree <= 0)
         return 2;
+    return prepareSamples(tol, side, set, o, r, boundaryR, work) ? 1 : 0;
+}
+
+// The first derivative of o across the matched side at uv.
+void crossDerivative(int side, const NurbsSurface& o, const SurfParam& uv, HPoint& out) {
+    if (alongU(side))
+        NurbsSurface_Derivative(side, o, uv, 0, 1, out);
+    else
+        NurbsSurface_Derivative(side, o, uv, 1, 0, out);
+}
+
+// Writes the solved control row k back: 4 when a weight was not positive or a
+// value not finite (nothing written), 1 when the row does not fit, else 0.
+int writeSolvedRow(int side, int k, NurbsSurface& o, const GrevilleSet& set, const MatchWork& work,
+                   int referenceRational) {
+    const int w = Match_WriteRow(side, k, o, set.count, work.rows[k].data(), referenceRational);
+    if (w == 2)
+        return 4;
+    return w == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, NurbsSurface& o,
+                 const NurbsSurface& r, const NurbsCurve& boundaryR) {
     MatchWork work;
-    if (prepareSamples(tol, side, set, o, r, boundaryR, work))
-        return 1;
+    if (const int code = beginStep(tol, side, reuseSamples != 1, set, o, r, boundaryR, work))
+        return code;
     Match_ExtractBoundaryRows(0, side, o, work.rows);
     for (int i = 0; i < set.count; ++i) {
         HPoint ru, rv, o0, oc;
@@ -247,32 +276,20 @@ int Match_StepG1(double tol, int side, int reuseSamples, GrevilleSet& set, Nurbs
         SurfParam uvO;
         Match_SideParam(side, set.params[i], o, uvO);
         NurbsSurface_Derivative(side, o, uvO, 0, 0, o0);
-        if (alongU(side))
-            NurbsSurface_Derivative(side, o, uvO, 0, 1, oc);
-        else
-            NurbsSurface_Derivative(side, o, uvO, 1, 0, oc);
+        crossDerivative(side, o, uvO, oc);
         Match_ProjectCrossDerivative(o0, ru, rv, oc, work.targets[i]);
     }
     if (const int code = solveTargets(set, work))
         return code;
     Match_UpdateRowG1(side, o, set.count, work.targets.data(), work.rows);
-    const int w = Match_WriteRow(side, 1, o, set.count, work.rows[1].data(), r.rational);
-    if (w == 2)
-        return 4;
-    return w == 1 ? 1 : 0;
+    return writeSolvedRow(side, 1, o, set, work, r.rational);
 }
 
 int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSurface& o,
                  const NurbsSurface& r, const NurbsCurve& boundaryR) {
-    if (iteration != 1) {
-        if (const int code = fillSet(side, o, set))
-            return code;
-    }
-    if (set.degree <= 0)
-        return 2;
     MatchWork work;
-    if (prepareSamples(tol, side, set, o, r, boundaryR, work))
-        return 1;
+    if (const int code = beginStep(tol, side, iteration != 1, set, o, r, boundaryR, work))
+        return code;
     Match_ExtractBoundaryRows(1, side, o, work.rows);
     for (int i = 0; i < set.count; ++i) {
         const SurfParam uvR = work.referenceParams[i];
@@ -284,10 +301,7 @@ int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSur
         NurbsSurface_Derivative(side, r, uvR, 2, 0, ruu);
         SurfParam uvO;
         Match_SideParam(side, set.params[i], o, uvO);
-        if (alongU(side))
-            NurbsSurface_Derivative(side, o, uvO, 0, 1, oc);
-        else
-            NurbsSurface_Derivative(side, o, uvO, 1, 0, oc);
+        crossDerivative(side, o, uvO, oc);
         double a = 0.0, b = 0.0;
         HPoint proj;
         LSQ_Fit2(ru, rv, oc, a, b, proj);
@@ -299,8 +313,5 @@ int Match_StepG2(double tol, int side, int iteration, GrevilleSet& set, NurbsSur
     if (const int code = solveTargets(set, work))
         return code;
     Match_UpdateRowG2(side, o, set.count, work.targets.data(), work.rows);
-    const int w = Match_WriteRow(side, 2, o, set.count, work.rows[2].data(), r.rational);
-    if (w == 2)
-        return 4;
-    return w == 1 ? 1 : 0;
+    return writeSolvedRow(side, 2, o, set, work, r.rational);
 }
