@@ -12,6 +12,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/model/appsettings_entservices.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
@@ -141,21 +142,47 @@ TEST_F(ProgramEquations, ADamagedRecordIsLeftOutAndTheRestOfTheDocumentOpens) {
     equation_SetMessenger(nullptr);
 }
 
-// A calculation in the model is saved and opened as one, in both encodings.
+// A calculation in the model is saved and opened as one, in both encodings
+// (it holds no kernel data, so the compact setting does not touch it): its
+// texts, label and id come back, and the opened document saved again gives
+// the same file, which opens to the same calculation.
 TEST_F(ProgramEquations, ACalculationIsSavedAndOpenedAsOne) {
+    // New entities take their layer from the program's entity services.
+    EntServices* const before = ent_InstalledServices();
+    ModelEntServices services;
+    ent_SetServices(&services);
+    struct Restore {
+        EntServices* before;
+        ~Restore() { ent_SetServices(before); }
+    } restore{before};
     for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT}) {
         SCOPED_TRACE(type);
         const std::string name = type == FILETYPE_NATIVE ? "calc.tx" : "calc.asc";
+        const std::string again = type == FILETYPE_NATIVE ? "calc-again.tx" : "calc-again.asc";
         document->model->Clear(1);
-        ASSERT_TRUE(document->model->Append(new CalculationClass("Bolt", "2*d + 3", "Bolt length")));
+        // Inserted as the catalogue does: on the current layer, in one undo command.
+        CalculationClass* saved = calculation_Insert("Bolt", "2*d + 3", "Bolt length");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetLayer(), document->layers->GetCurrentIndex());
+        const int32_t id = saved->GetId();
         ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
-        document->model->Clear(1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1);
-        CalculationClass* read = calculation_Of(document->model->HeadEntity());
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->Name(), "Bolt");
-        EXPECT_EQ(read->Expression(), "2*d + 3");
-        ASSERT_EQ(read->NumDefPts(), 1);
+        for (const std::string& file : {name, again}) {
+            SCOPED_TRACE(file);
+            document->model->Clear(1);
+            ASSERT_EQ(DOC_ImportNative(Spec(file), type, DOC_READ_OPEN), 1);
+            CalculationClass* read = calculation_Of(document->model->HeadEntity());
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->Name(), "Bolt");
+            EXPECT_EQ(read->Expression(), "2*d + 3");
+            EXPECT_EQ(read->GetId(), id);
+            char label[64] = {};
+            EXPECT_STREQ(read->GetName(label, sizeof label), "Bolt length");
+            ASSERT_EQ(read->NumDefPts(), 1);
+            if (file == name) {
+                ASSERT_EQ(DOC_SaveNative(Spec(again), type, DOC_SAVE), 1);
+                EXPECT_EQ(SlurpFile(dir.file(again)), SlurpFile(dir.file(name)));
+            }
+        }
     }
     EXPECT_TRUE(messages.empty());
 }

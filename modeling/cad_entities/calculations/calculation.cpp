@@ -211,7 +211,12 @@ CalculationClass* calculation_Insert(const char* name, const char* expression, c
     if (name == nullptr || expression == nullptr || label == nullptr || ModelList == nullptr)
         return nullptr;
     std::unique_ptr<CalculationClass> made(new (std::nothrow) CalculationClass(name, expression, label));
-    if (!made || !ModelList->Append(made.get()))
+    if (!made)
+        return nullptr;
+    // A new entity lives on the current layer, never the root: one left on
+    // the root is moved to a lost layer when the document is opened again.
+    made->Flags().layer = ent_Services().CurrentLayer();
+    if (!ModelList->Append(made.get()))
         return nullptr;
     CalculationClass* calc = made.release();
     UndoCommandScope command(IString_GetString(CALCULATION_TEXT_INSERT));
