@@ -12,6 +12,7 @@
 #include "modeling/input/input_track.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_texttools.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/status/status_line.h"
@@ -21,6 +22,9 @@ namespace {
 
 class ProgramClipServices : public ClipServices {
   public:
+    // A delete regenerates what depended on the deleted entities as the
+    // General preferences ask.
+    bool AutoRegen() override { return program_AutoRegen(); }
     // A deleted entity's constraints, dimensions, sketch members and equation follow it.
     void DeleteAttached(EntData& entity, uint8_t state, bool recordUndo) override {
         dcm_PropagateDeleteState(&entity, state, recordUndo);

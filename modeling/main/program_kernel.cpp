@@ -68,6 +68,7 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/palettes/palette_services.h"
@@ -161,10 +162,12 @@ class ProgramLinkServices : public LinkServices {
 ProgramLinkServices g_linkServices;
 
 // A replay shown step by step waits for the user's next event through the
-// event getter after each step's message. The "AutoRegen" preference keeps its
-// default until the preferences land.
+// event getter after each step's message; edits regenerate what depends on
+// them as the General preferences' "AutoRegen" asks.
 class ProgramFeatureServices : public FeatureServices {
   public:
+    // Edits regenerate their dependents as the General preferences ask.
+    bool AutoRegen() const override { return program_AutoRegen(); }
     void WaitForUserEvent() override {
         win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
     }

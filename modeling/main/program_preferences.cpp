@@ -71,3 +71,8 @@ void program_CheckAxesItem() {
     if (kelGeneralPrefsGroup* g = General())
         g->SetAxisShown(g->axisShown);
 }
+
+bool program_AutoRegen() {
+    const kelGeneralPrefsGroup* g = General();
+    return g != nullptr && g->current.autoRegen != 0;
+}

@@ -17,3 +17,7 @@ void program_SetAxesShown(int16_t shown, bool withMenu);
 void program_ToggleAxes();
 // The check mark of View > Show Axis set again from the live state, once the menus exist.
 void program_CheckAxesItem();
+
+// The General group's "AutoRegen": whether an edit regenerates the entities
+// that depend on what it changed (off while no manager exists).
+bool program_AutoRegen();

@@ -10,6 +10,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_text.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/selcmds/attributes.h"
@@ -24,6 +25,8 @@ namespace {
 
 class ProgramSelCmdServices : public SelCmdServices {
   public:
+    // Selection commands regenerate the dependents as the General preferences ask.
+    bool AutoRegen() override { return program_AutoRegen(); }
     // Layer commands end the active drawing view (program_drawingviews.cpp).
     void DeactivateDrawingViews() override { program_drawingviews::DeactivateAll(); }
     // The eye dropper's text font (program_text.cpp).

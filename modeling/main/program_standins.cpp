@@ -76,10 +76,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "PrefsPort::SolidDragCopyMode", "PrefsPort::SurfaceDragCopyMode", "PrefsPort::NativeOnly",
           "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
           "TrackballServices::HiddenInstance"}},
-        {"Regeneration after edits as the General preferences' AutoRegen asks (until it is wired the "
-         "editing commands leave their dependents to the explicit Regenerate)",
-         {"modeling/preferences/prefs_autoregen.cpp"},
-         {"FeatureServices::AutoRegen", "SelCmdServices::AutoRegen"}},
     };
     return table;
 }

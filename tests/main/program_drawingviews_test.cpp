@@ -19,6 +19,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/xform_apply.h"
 #include "tests/files/doc_roundtrip.h"
@@ -94,39 +95,83 @@ class ProgramDrawingViews : public ProgramDocFixture {
         return carried;
     }
 
+    // A block centred on the origin (x from -5 to 5) and its front view, regenerated.
+    AuxViewClass* BlockAndFrontView(BlockClass** blockOut) {
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
+        EXPECT_EQ(block->Update(), 1);
+        EXPECT_NE(block->Body(), nullptr);
+        auto* view = Add(new AuxViewClass());
+        view->SetSubType(AUXVIEW_MODEL);
+        auto camera = std::make_unique<ViewClass>();
+        camera->SetEyeAndTarget(Pt3D(0, -100, 2), Pt3D(0, 0, 2), Pt3D(0, 0, 1));
+        camera->SetViewName("Front");
+        view->SetCamera(std::move(camera));
+        view->SetPtsArray({Pt3D(40, 15, 0), Pt3D(80, -15, 0)});
+        AuxViewSettings& s = view->Settings();
+        s.frameMinX = -20, s.frameMaxX = 20, s.frameMinY = -15, s.frameMaxY = 15;
+        s.shadeMode = 7;
+        s.hiddenLineMode = 0;
+        s.edgePens = {255, 255, 0, 0, 0};
+        link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+        EXPECT_TRUE(view->Regenerate(true));
+        *blockOut = block;
+        return view;
+    }
+    // Moves the entity 5 along x as the transform command moves it, in one undo command.
+    bool MoveAlongX(EntData* entity) {
+        kelList moved;
+        moved.Add(entity);
+        Matrix3D shift;
+        shift.Translate(5, 0, 0);
+        if (history_.InitList("Translate", 1) != 1)
+            return false;
+        const bool done = xform_Apply(&moved, shift, 0, 0, nullptr) == 1;
+        history_.CloseList();
+        return done;
+    }
+
     UndoList history_;
 };
 
+// The General preferences' "AutoRegen" (on unless a settings file turns it
+// off): a block moved by the transform command brings its view along at
+// once; with it off the view waits, marked, for the explicit Regenerate.
+TEST_F(ProgramDrawingViews, AMovedBlocksViewFollowsAtOnceWhileAutoRegenIsOn) {
+    ASSERT_NE(gPrefsMgr, nullptr);
+    ASSERT_NE(gPrefsMgr->general, nullptr);
+    ASSERT_NE(gPrefsMgr->general->current.autoRegen, 0) << "on by default";
+    BlockClass* block = nullptr;
+    BlockAndFrontView(&block);
+    ASSERT_TRUE(MoveAlongX(block));
+    AuxViewClass* following = Find<AuxViewClass>();
+    ASSERT_NE(following, nullptr);
+    EXPECT_EQ(following->Flags().needsRegen, 0);
+    CheckCurves(*following, Find<SolidClass>(), 0);
+}
+
+TEST_F(ProgramDrawingViews, WithAutoRegenOffAMovedBlocksViewWaitsForRegenerate) {
+    ASSERT_NE(gPrefsMgr, nullptr);
+    ASSERT_NE(gPrefsMgr->general, nullptr);
+    gPrefsMgr->general->current.autoRegen = 0;
+    BlockClass* block = nullptr;
+    BlockAndFrontView(&block);
+    ASSERT_TRUE(MoveAlongX(block));
+    AuxViewClass* following = Find<AuxViewClass>();
+    ASSERT_NE(following, nullptr);
+    EXPECT_NE(following->Flags().needsRegen, 0) << "left to Regenerate";
+    CheckCurves(*following, nullptr, -5);
+    ASSERT_TRUE(link_RegenerateDirty(0));
+    CheckCurves(*following, Find<SolidClass>(), 0);
+}
+
 TEST_F(ProgramDrawingViews, AMovedBlocksViewSavedAndOpenedShowsTheMovedBlockWithItsEdgeIds) {
-    // Centred on the origin: x from -5 to 5.
-    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
-    ASSERT_EQ(block->Update(), 1);
-    ASSERT_NE(block->Body(), nullptr);
-    auto* view = Add(new AuxViewClass());
-    view->SetSubType(AUXVIEW_MODEL);
-    auto camera = std::make_unique<ViewClass>();
-    camera->SetEyeAndTarget(Pt3D(0, -100, 2), Pt3D(0, 0, 2), Pt3D(0, 0, 1));
-    camera->SetViewName("Front");
-    view->SetCamera(std::move(camera));
-    view->SetPtsArray({Pt3D(40, 15, 0), Pt3D(80, -15, 0)});
-    AuxViewSettings& s = view->Settings();
-    s.frameMinX = -20, s.frameMaxX = 20, s.frameMinY = -15, s.frameMaxY = 15;
-    s.shadeMode = 7;
-    s.hiddenLineMode = 0;
-    s.edgePens = {255, 255, 0, 0, 0};
-    link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
-    ASSERT_TRUE(view->Regenerate(true));
+    BlockClass* block = nullptr;
+    AuxViewClass* view = BlockAndFrontView(&block);
     const BlockClass* shown = block;
     const std::set<int32_t> before = CheckCurves(*view, shown, -5);
 
     // Moved 5 along x as the transform command moves it; the view follows.
-    kelList moved;
-    moved.Add(static_cast<EntData*>(block));
-    Matrix3D shift;
-    shift.Translate(5, 0, 0);
-    ASSERT_EQ(history_.InitList("Translate", 1), 1);
-    ASSERT_EQ(xform_Apply(&moved, shift, 0, 0, nullptr), 1);
-    history_.CloseList();
+    ASSERT_TRUE(MoveAlongX(block));
     ASSERT_TRUE(link_RegenerateDirty(0));
     auto* solid = Find<SolidClass>();
     ASSERT_NE(solid, nullptr);
