@@ -187,21 +187,11 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
         EXPECT_FALSE(before.count(w.id) == 0 && IsMenu(w)) << "the view's menu came back after the dialog";
     CloseMenus();
     desktop_->Settle(1000);
+    // The menu may come back in the window the first one used: waiting for
+    // a new window id would miss it.
     const std::set<xcb_window_t> beforeMenu = WindowIds();
-    desktop_->Click(cx, cy, 3);
-    WindowInfo second;
-    found = WaitUntil(
-        [&] {
-            for (const WindowInfo& w : desktop_->Windows())
-                if (beforeMenu.count(w.id) == 0 && IsMenu(w)) {
-                    second = w;
-                    return true;
-                }
-            return false;
-        },
-        8000);
-    desktop_->Settle(1000);
-    ASSERT_TRUE(found) << "the second right click opened no menu";
+    const WindowInfo second = RightClickMenu(cx, cy);
+    ASSERT_NE(second.id, 0u) << "the second right click opened no menu";
     const std::vector<MenuRow> again = RowsOf(second);
     ASSERT_EQ(again.size(), 8u);
     desktop_->Click(again[4].rect.x + 40, again[4].rect.CentreY());
