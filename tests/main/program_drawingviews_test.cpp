@@ -11,6 +11,7 @@
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -94,6 +95,25 @@ class ProgramDrawingViews : public ProgramDocFixture {
         return carried;
     }
 
+    // A model-to-sheet front view of the block, regenerated.
+    AuxViewClass* FrontView(BlockClass* block) {
+        auto* view = Add(new AuxViewClass());
+        view->SetSubType(AUXVIEW_MODEL);
+        auto camera = std::make_unique<ViewClass>();
+        camera->SetEyeAndTarget(Pt3D(0, -100, 2), Pt3D(0, 0, 2), Pt3D(0, 0, 1));
+        camera->SetViewName("Front");
+        view->SetCamera(std::move(camera));
+        view->SetPtsArray({Pt3D(40, 15, 0), Pt3D(80, -15, 0)});
+        AuxViewSettings& s = view->Settings();
+        s.frameMinX = -20, s.frameMaxX = 20, s.frameMinY = -15, s.frameMaxY = 15;
+        s.shadeMode = 7;
+        s.hiddenLineMode = 0;
+        s.edgePens = {255, 255, 0, 0, 0};
+        link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+        EXPECT_TRUE(view->Regenerate(true));
+        return view;
+    }
+
     UndoList history_;
 };
 
@@ -102,20 +122,8 @@ TEST_F(ProgramDrawingViews, AMovedBlocksViewSavedAndOpenedShowsTheMovedBlockWith
     auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
     ASSERT_EQ(block->Update(), 1);
     ASSERT_NE(block->Body(), nullptr);
-    auto* view = Add(new AuxViewClass());
-    view->SetSubType(AUXVIEW_MODEL);
-    auto camera = std::make_unique<ViewClass>();
-    camera->SetEyeAndTarget(Pt3D(0, -100, 2), Pt3D(0, 0, 2), Pt3D(0, 0, 1));
-    camera->SetViewName("Front");
-    view->SetCamera(std::move(camera));
-    view->SetPtsArray({Pt3D(40, 15, 0), Pt3D(80, -15, 0)});
-    AuxViewSettings& s = view->Settings();
-    s.frameMinX = -20, s.frameMaxX = 20, s.frameMinY = -15, s.frameMaxY = 15;
-    s.shadeMode = 7;
-    s.hiddenLineMode = 0;
-    s.edgePens = {255, 255, 0, 0, 0};
-    link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
-    ASSERT_TRUE(view->Regenerate(true));
+    AuxViewClass* view = FrontView(block);
+    ASSERT_NE(view, nullptr);
     const BlockClass* shown = block;
     const std::set<int32_t> before = CheckCurves(*view, shown, -5);
 
@@ -153,6 +161,40 @@ TEST_F(ProgramDrawingViews, AMovedBlocksViewSavedAndOpenedShowsTheMovedBlockWith
         const std::string again = dir.file(std::string("again.") + EncodingName(encoding));
         ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
         EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path)) << "a save of what was opened differs";
+    }
+}
+
+TEST_F(ProgramDrawingViews, AnOpenedViewRegeneratedWithoutEditsSavesTheSameFile) {
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
+    ASSERT_EQ(block->Update(), 1);
+    AuxViewClass* view = FrontView(block);
+    kelList curves;
+    view->CollectChildren(LINK_AUXVIEW_CHILD, &curves);
+    ASSERT_GT(curves.GetCount(), 0);
+    // Something that hangs on a view curve, as a dimension does.
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    auto* dependant = Add(new LineClass(&a, &b));
+    link_Add(static_cast<EntData*>(curves.GetAt(0)), dependant, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("first.") + EncodingName(encoding));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(path), encoding, DOC_SAVE_AS), 1);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        AuxViewClass* opened = Find<AuxViewClass>();
+        ASSERT_NE(opened, nullptr);
+        // Regenerated as Regen Views does it: the block is built from its saved
+        // parameters on the way, which marks everything that depends on it.
+        ASSERT_EQ(opened->Update(), 1);
+        for (EntData* e : Entities(document->model.get()))
+            EXPECT_EQ(e->Flags().needsRegen, 0) << "entity " << e->GetId() << " of type " << e->Type();
+        const std::string again = dir.file(std::string("again.") + EncodingName(encoding));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
+        EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path)) << "a save of what was opened differs";
+        // A later pass of the main loop has nothing left to rebuild.
+        ASSERT_TRUE(link_RegenerateDirty(0));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
+        EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path));
     }
 }
 
