@@ -23,6 +23,9 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
@@ -661,6 +664,193 @@ TEST(DerivedViews, AuxiliaryCameraLooksAcrossTheFoldLine) {
     EXPECT_EQ(camera.eye, Pt3D(0, 300, 0));
     // A fold line along the viewing direction folds nothing out.
     EXPECT_FALSE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(0, 0, 5), false, &camera));
+}
+
+// A front view of the block (x -1..1, y -1.5..1.5, z -2..2, seen from -y) and a view
+// derived from it, with the foreground colour of the preferences a colour of its own.
+class DerivedFromFront : public ModelToSheet {
+  protected:
+    class ForegroundPort : public AuxViewDrawPort {
+      public:
+        Color8 ForegroundColor() const override { return Color8(10, 20, 30); }
+    };
+    void SetUp() override {
+        ModelToSheet::SetUp();
+        previousPort_ = auxview_SetDrawPort(&port_);
+        view_.SetCamera(CameraFrom(Pt3D(0, -100, 0), Pt3D(0, 0, 0)));
+        ASSERT_TRUE(view_.Regenerate(true));
+        derived_.SetCamera(CameraFrom(Pt3D(0, -100, 0), Pt3D(0, 0, 0)));
+        derived_.Settings().shadeMode = 7;
+        derived_.Settings().hiddenLineMode = 0;
+        derived_.Settings().edgePens = {255, 255, 0, 0, 0};
+        derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0)});
+        model_.Append(&derived_);
+        link_Add(&view_, &derived_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    }
+    void TearDown() override {
+        auxview_SetDrawPort(previousPort_);
+        ModelToSheet::TearDown();
+    }
+    std::vector<EntData*> Generated() {
+        kelList children;
+        derived_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<EntData*> out;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            out.push_back(static_cast<EntData*>(children.GetAt(i)));
+        return out;
+    }
+    std::set<int32_t> BlockEdges() const {
+        std::set<int32_t> edges;
+        for (int e = 0; e < block_.object.body->edgeCount(); ++e)
+            edges.insert(static_cast<int32_t>(block_.object.body->edgeId(e)));
+        return edges;
+    }
+
+    ForegroundPort port_;
+    AuxViewDrawPort* previousPort_ = nullptr;
+    AuxViewClass derived_;
+};
+
+TEST_F(DerivedFromFront, AuxiliaryViewLooksAcrossItsFoldLineAtTheParentsModel) {
+    derived_.SetSubType(AUXVIEW_AUXILIARY);
+    // Folded out along the block's top front edge: the view looks along z.
+    const Pt3D a(-1, -1.5, 2), b(1, -1.5, 2);
+    derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0), a, b});
+    ASSERT_TRUE(derived_.Regenerate(true));
+    const Pt3D direction = derived_.Camera()->ViewDirection();
+    EXPECT_NEAR(std::abs(direction.z), 1.0, 1e-9);
+    Pt3D eye, target;
+    double nearDistance = 0, farDistance = 0;
+    derived_.Camera()->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    EXPECT_EQ(target, a);
+    const std::set<int32_t> edges = BlockEdges();
+    const std::vector<EntData*> curves = Generated();
+    ASSERT_GE(curves.size(), 4u);
+    for (EntData* e : curves) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(edges.count(c->EdgeId()), 1u);
+        EXPECT_EQ(e->Flags().ownerViewId, derived_.GetId());
+        EXPECT_EQ(e->Pen().GetColor(), Color8(10, 20, 30));
+    }
+
+    // Reversed, it looks from the other side of the fold line.
+    derived_.Settings().reverseDirection = 1;
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_NEAR(derived_.Camera()->ViewDirection().z, -direction.z, 1e-9);
+
+    // A parent that shows nothing leaves the curves as they are.
+    link_Unlink(&block_, &view_);
+    const std::vector<EntData*> before = Generated();
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(Generated(), before);
+}
+
+TEST_F(DerivedFromFront, DetailViewShowsTheParentsCurvesInsideTheCircleInItsPlane) {
+    derived_.SetSubType(AUXVIEW_DETAIL);
+    // Without its mark the detail view makes nothing.
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_TRUE(Generated().empty());
+
+    // The circle round the front face's top right corner.
+    const Pt3D centre(1, -1.5, 2);
+    const double r = 0.5;
+    DimenClass mark;
+    mark.SetPtsArray({centre, centre + Pt3D(r, 0, 0)});
+    model_.Append(&mark);
+    link_Add(&mark, &derived_, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(*derived_.AccessPts(2), centre);
+    const std::vector<EntData*> curves = Generated();
+    ASSERT_GE(curves.size(), 2u) << "pieces of the top and the right edge";
+    double length = 0;
+    for (EntData* e : curves) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(e->Flags().ownerViewId, derived_.GetId());
+        for (int32_t k = 0; k < e->NumDefPts(); ++k) {
+            const Pt3D p = *e->AccessPts(k);
+            EXPECT_NEAR(p.y, centre.y, 1e-9) << "in the circle's plane";
+            const Pt3D d = p - centre;
+            EXPECT_LE(std::sqrt(d.x * d.x + d.z * d.z), r + 1e-9) << "inside the circle";
+        }
+        if (e->Type() == ENT_LINE && e->NumDefPts() == 2) {
+            const Pt3D d = *e->AccessPts(1) - *e->AccessPts(0);
+            length += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+    }
+    // The visible top and right edges and the hidden ones behind them, r long each.
+    EXPECT_NEAR(length, 4 * r, 1e-6);
+
+    // Shaded, it also shows the detail solid: the block cut by the cylinder through the
+    // circle, a quarter of it here.
+    derived_.Settings().shadeMode = 4;
+    ASSERT_TRUE(derived_.Regenerate(true));
+    std::vector<EntData*> solids;
+    for (EntData* e : Generated())
+        if (e->Type() == ENT_ASURF)
+            solids.push_back(e);
+    ASSERT_EQ(solids.size(), 1u);
+    auto* solid = dynamic_cast<ASurfClass*>(solids.front());
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->IsSubType(), AUXVIEW_DETAIL_SOLID_KIND);
+    EXPECT_EQ(solid->fields.ShortParam1, AUXVIEW_DETAIL_SOLID_MARKER);
+    ASSERT_TRUE(solid->body.body);
+    double volume = 0;
+    ASSERT_TRUE(tvk::preciseVolume(*solid->body.body, volume).ok());
+    EXPECT_NEAR(volume, M_PI * r * r / 4 * 3, 1e-6);
+    // Made again, the old solid goes.
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(solid->Flags().deleteState, ENT_DELETED);
+    model_.RemoveEntity(&mark);
+    link_RemoveAll(&mark, 0, 0);
+}
+
+TEST_F(ModelToSheet, FlatteningOptionLaysTheCurvesInTheViewPlaneUnlessInPerspective) {
+    view_.Settings().hiddenLineMode = 7;
+    view_.Settings().hiddenLineOption = 1;
+    ASSERT_TRUE(view_.Regenerate(true));
+    const Pt3D direction = view_.Camera()->ViewDirection();
+    auto offPlane = [&] {
+        double most = 0;
+        for (CurveClass* c : Curves())
+            for (int32_t k = 0; k < c->NumDefPts(); ++k) {
+                const Pt3D p = *c->AccessPts(k);
+                most = std::max(most, std::abs(p.x * direction.x + p.y * direction.y + p.z * direction.z));
+            }
+        return most;
+    };
+    ASSERT_FALSE(Curves().empty());
+    EXPECT_LT(offPlane(), 1e-9);
+    for (CurveClass* c : Curves())
+        EXPECT_NE(c->EdgeId(), 0) << "a flattened curve keeps its edge";
+
+    view_.Camera()->SetPerspective(1);
+    ASSERT_TRUE(view_.IsSubType() == AUXVIEW_MODEL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_GT(offPlane(), 0.1) << "in perspective the curves stay on the model";
+}
+
+TEST_F(ModelToSheet, DimensionsTheViewOwnsAreLinkedToItAndTurnRed) {
+    DimenClass owned, other;
+    owned.Flags().ownerViewId = view_.GetId();
+    model_.Append(&owned);
+    model_.Append(&other);
+    ASSERT_TRUE(view_.Regenerate(true));
+    kelList dependants;
+    view_.CollectChildren(LINK_AUXVIEW_VIEWDEPEND, &dependants);
+    ASSERT_EQ(dependants.GetCount(), 1);
+    EXPECT_EQ(dependants.GetAt(0), static_cast<EntData*>(&owned));
+    EXPECT_EQ(owned.Pen().GetColor(), Color8(255, 0, 0));
+    // Linked once, however often the view is rebuilt.
+    ASSERT_TRUE(view_.Regenerate(true));
+    kelList again;
+    view_.CollectChildren(LINK_AUXVIEW_VIEWDEPEND, &again);
+    EXPECT_EQ(again.GetCount(), 1);
+    for (DimenClass* d : {&owned, &other}) {
+        model_.RemoveEntity(d);
+        link_RemoveAll(d, 0, 0);
+    }
 }
 
 }  // namespace
