@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -238,6 +239,94 @@ TEST_F(DrawingView, FlatteningCarriesTheContentsOntoTheFrameAndScalesPens) {
         EXPECT_EQ(*generated.AccessPts(0), a);
         link_RemoveAll(&generated, 0, 0);
     }
+}
+
+// A sheet window 200 pixels across showing 100 model units: half a unit a pixel.
+class SheetWindowServices : public EntServices {
+  public:
+    double ViewWidth() const override { return 100; }
+    EntRect ViewScreenRect() const override {
+        EntRect r;
+        r.right = 200;
+        r.bottom = 100;
+        return r;
+    }
+};
+
+class LabelWidthPort : public AuxViewDrawPort {
+  public:
+    int16_t TextWidth(const std::string& text) const override { return static_cast<int16_t>(6 * text.size()); }
+};
+
+TEST_F(DrawingView, FlatteningGivesTheLabelTheDetailCircleAndTheDimensionsOfAPhotoView) {
+    SheetWindowServices services;
+    ent_SetServices(&services);
+    LabelWidthPort port;
+    AuxViewDrawPort* previousPort = auxview_SetDrawPort(&port);
+    AuxViewClass view;
+    view.SetSubType(AUXVIEW_DETAIL);
+    view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+    // The frame of the other case, drawn at scale 2, with the detail circle round (1, 0)
+    // through (2, 0).
+    view.SetPtsArray({Pt3D(100, 50, 0), Pt3D(120, 40, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)});
+    AuxViewSettings& s = view.Settings();
+    s.frameMinX = -10, s.frameMaxX = 10, s.frameMinY = -5, s.frameMaxY = 5;
+    s.scale = 2.0;
+    s.showLabel = 1;
+    view.SetName("Detail A");
+    const Pt3D a(1, 0, 0), b(2, 0, 0);
+    LineClass generated(&a, &b);
+    DimenClass dimension;
+    dimension.SetFontHeight(3.0);
+    link_Add(&view, &generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    link_Add(&view, &dimension, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+
+    auto flatten = [&] {
+        kelList flat;
+        view.FlattenToList(&flat, true);
+        std::vector<std::unique_ptr<EntData>> out;
+        for (int32_t i = 0; i < flat.GetCount(); ++i)
+            out.emplace_back(static_cast<EntData*>(flat.GetAt(i)));
+        return out;
+    };
+    auto ofType = [](const std::vector<std::unique_ptr<EntData>>& list, int type) {
+        std::vector<EntData*> found;
+        for (const auto& e : list)
+            if (e->Type() == type)
+                found.push_back(e.get());
+        return found;
+    };
+    {
+        const auto out = flatten();
+        const std::vector<EntData*> labels = ofType(out, ENT_TEXT);
+        ASSERT_EQ(labels.size(), 1u);
+        // Centred under the frame's middle (x 110): 8 letters 6 pixels wide, half a unit each.
+        EXPECT_NEAR(labels[0]->AccessPts(0)->x, 110 - 8 * 6 * 0.5 / 2, 1e-9);
+        EXPECT_NEAR(labels[0]->AccessPts(0)->y, 40 + 4 * 0.5, 1e-9);
+        const std::vector<EntData*> circles = ofType(out, ENT_CIRCLE);
+        ASSERT_EQ(circles.size(), 1u);
+        auto* circle = dynamic_cast<CircleClass*>(circles[0]);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->GetCenter().x, 112, 1e-9);
+        EXPECT_NEAR(circle->GetCenter().y, 45, 1e-9);
+        EXPECT_NEAR(circle->GetRadius(), 2, 1e-9);
+        EXPECT_EQ(ofType(out, ENT_LINE).size(), 1u);
+        const std::vector<EntData*> dimensions = ofType(out, ENT_DIMENSION);
+        ASSERT_EQ(dimensions.size(), 1u);
+        EXPECT_EQ(dimensions[0]->Flags().ownerViewId, 0);
+    }
+    // Photo-rendered and not shaded: no curves, the dimensions still.
+    s.hiddenLineMode = 17;
+    s.shadeMode = 0;
+    {
+        const auto out = flatten();
+        EXPECT_TRUE(ofType(out, ENT_LINE).empty());
+        EXPECT_EQ(ofType(out, ENT_DIMENSION).size(), 1u);
+    }
+    link_RemoveAll(&generated, 0, 0);
+    link_RemoveAll(&dimension, 0, 0);
+    auxview_SetDrawPort(previousPort);
+    ent_SetServices(nullptr);
 }
 
 TEST_F(DrawingView, CopiesOwnTheirCameraAndDropTheHold) {
