@@ -152,7 +152,10 @@ class AuxViewClass : public EntData {
     void AutoFrame();
     // Shifts the view window so that the view lines up with the view it was projected
     // from: across the line between the two (a view above or below moves in x only, one
-    // beside in y only).
+    // beside in y only). An auxiliary view (or a section view placed by its cutting
+    // line) slides instead until the model origin lies on the line through the parent's
+    // origin across the fold line, as the two cameras' screen rectangles show them; its
+    // camera's window follows at the next SyncCamera.
     void AlignWithParent(const AuxViewClass& parent);
     // Pans the camera's window by (dx, dy) view units.
     void Pan(double dx, double dy);
@@ -186,6 +189,7 @@ class AuxViewClass : public EntData {
 
   private:
     bool RegenerationPass(bool photoAllowed);
+    void AlignAcrossFoldLine(const AuxViewClass& parent);
     // Brings the copies of model curves the view keeps (LINK_AUXVIEW_COPY children, whose
     // second parent is the source) up to date with their sources.
     void RefreshCopies();

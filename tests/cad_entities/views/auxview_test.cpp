@@ -707,6 +707,31 @@ TEST_F(Framing, AlignedViewsMoveAcrossTheLineToTheirParentOnly) {
     }
 }
 
+TEST_F(Framing, AuxiliaryViewSlidesItsOriginOntoTheLineAcrossTheFoldLine) {
+    // The parent fills pixels (0, 0)-(200, 100): its origin at (100, 50). The fold line
+    // runs along x, so the line across it through that origin is the column x = 100.
+    view_.Camera()->SetScreenExtents(0, 0, 200, 100);
+    view_.SyncCamera();
+    AuxViewClass child;
+    Frame(child, Pt3D(0, -20, 0), Pt3D(20, -30, 0));
+    child.SetSubType(AUXVIEW_AUXILIARY);
+    child.SetPtsArray({Pt3D(0, -20, 0), Pt3D(20, -30, 0), Pt3D(0, 0, 0), Pt3D(10, 0, 0)});
+    AuxViewSettings& s = child.Settings();
+    s.frameMinX = -13;
+    s.frameMaxX = 7;
+    // Below the parent, its origin at pixel x 130.
+    child.Camera()->SetScreenExtents(0, 150, 200, 250);
+    child.SyncCamera();
+    child.AlignWithParent(view_);
+    EXPECT_NEAR(s.frameMinX, -10, 1e-9);
+    EXPECT_NEAR(s.frameMaxX, 10, 1e-9);
+    EXPECT_NEAR(s.frameMinY, -5, 1e-9);
+    EXPECT_NEAR(s.frameMaxY, 5, 1e-9);
+    // Its own parent: nothing moves.
+    child.AlignWithParent(child);
+    EXPECT_NEAR(s.frameMinX, -10, 1e-9);
+}
+
 TEST_F(Framing, PanMovesTheWindow) {
     view_.Pan(2, -1);
     EXPECT_EQ(Window(), (std::array<double, 4>{-8, -6, 12, 4}));
