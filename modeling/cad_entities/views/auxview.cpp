@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/ports/status_port.h"
@@ -322,7 +323,25 @@ bool AuxViewClass::Regenerate(bool photoAllowed) {
     return first && second;
 }
 
-bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
+namespace {
+AuxViewPhotoRenderer g_photoRenderer;
+}  // namespace
+
+AuxViewPhotoRenderer auxview_SetPhotoRenderer(AuxViewPhotoRenderer renderer) {
+    AuxViewPhotoRenderer previous = std::move(g_photoRenderer);
+    g_photoRenderer = std::move(renderer);
+    return previous;
+}
+
+bool AuxViewClass::RenderPhoto() {
+    FitFrame(false);
+    SyncCamera();
+    const bool made = g_photoRenderer && g_photoRenderer(*this);
+    settings_.photoValid = made ? 1 : 0;
+    return made;
+}
+
+bool AuxViewClass::RegenerationPass(bool photoAllowed) {
     if (!link_RegenerateParents(this)) {
         link_SetRegenPhase(0);
         return false;
@@ -344,9 +363,23 @@ bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
             link_SetRegenPhase(0);
         }
         Flags().SetNeedsRegen(0);
+        if (settings_.autoFrame != 0) {
+            // Fitting may change the active view; the one active before stays active.
+            AuxViewClass* active = auxview_FindById(ent_Services().ActiveDrawingViewId());
+            FitFrame(false);
+            if (active != nullptr && active->Settings().active == 0)
+                auxview_SetActive(*active, true);
+            AutoFrame();
+        }
     }
-    // The photo-rendered picture no longer matches the model; rendering makes no picture yet.
-    settings_.photoValid = 0;
+    // The photo-rendered picture no longer matches the model (a print keeps it); it is
+    // made again for the photo modes, and for the shaded modes while printing.
+    const bool printing = auxview_DrawPort().Printing();
+    if (!printing)
+        settings_.photoValid = 0;
+    const int16_t mode = settings_.drawMode;
+    if ((photoAllowed && mode >= 17 && mode <= 19) || (printing && mode >= 2 && mode <= 6))
+        RenderPhoto();
     return built;
 }
 

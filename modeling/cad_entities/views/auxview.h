@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,11 @@ class AuxViewClass : public EntData {
     // Whether a window looking along `normal` sees the view face on.
     bool SeenFaceOn(const Pt3D& normal) const;
 
+    // Renders what the view shows into its picture: the window centred on the contents,
+    // the camera synchronised with the frame, then the photorender hook. photoValid is 1
+    // when the hook made a picture; until the photorender kit exists none is made.
+    bool RenderPhoto();
+
     // ---- display and picking ----
     // Through the window's view: seen at an angle only the frame outline; face on the
     // contents inside the frame, the frame, the name, the scale text and, when active,
@@ -274,6 +280,12 @@ inline constexpr int16_t AUXVIEW_DETAIL_SOLID_MARKER = 555;
 // the same type and edge id, on the same points (within 1e-9); null when there is none.
 // A dimension on the old curve moves to it when a view is rebuilt.
 EntData* auxview_FindCounterpart(EntData& old, kelList& fresh);
+
+// The photorender hook of drawing views: renders the view's contents through its camera
+// into its picture and answers whether a picture was made. Without one no picture is made.
+using AuxViewPhotoRenderer = std::function<bool(AuxViewClass& view)>;
+// Installs the hook (empty: none); answers the previous one.
+AuxViewPhotoRenderer auxview_SetPhotoRenderer(AuxViewPhotoRenderer renderer);
 
 // The drawing view of the model list with an entity id, or null.
 AuxViewClass* auxview_FindById(int32_t id);

@@ -602,6 +602,36 @@ TEST_F(ModelToSheet, CopiesFollowTheirSources) {
     EXPECT_EQ(parent, copy);
 }
 
+TEST_F(ModelToSheet, PhotoModesRenderThroughTheHookAfterTheirRegeneration) {
+    int renders = 0;
+    bool windowSynced = false;
+    AuxViewPhotoRenderer previous = auxview_SetPhotoRenderer([&](AuxViewClass& v) {
+        ++renders;
+        Pt3D w0, w1;
+        v.ScaledWindow(&w0, &w1);
+        windowSynced = v.Camera()->Data().viewMin.x == std::min(w0.x, w1.x);
+        return true;
+    });
+    view_.SetPtsArray({Pt3D(0, 10, 0), Pt3D(20, 0, 0)});
+    view_.Settings().frameMinX = -10, view_.Settings().frameMaxX = 10;
+    view_.Settings().frameMinY = -5, view_.Settings().frameMaxY = 5;
+    view_.Settings().hiddenLineMode = 17;
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(windowSynced);
+    EXPECT_EQ(view_.Settings().photoValid, 1);
+    // Without the photo render allowed (a copy's regeneration), nothing is rendered and
+    // the old picture no longer counts.
+    ASSERT_TRUE(view_.Regenerate(false));
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(view_.Settings().photoValid, 0);
+    // Without a photorender kit no picture is made.
+    auxview_SetPhotoRenderer({});
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(view_.Settings().photoValid, 0);
+    auxview_SetPhotoRenderer(std::move(previous));
+}
+
 // A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
 // showing lines made for the case.
 class Framing : public DrawingView {
