@@ -140,6 +140,8 @@ void auxview_BuildAuxiliaryView(AuxViewClass& view) {
         auto* curve = static_cast<EntData*>(result.GetAt(i));
         curve->Flags().ownerViewId = view.GetId();
         curve->Pen().SetColor(foreground);
+        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE && curve->IsSubType() == 2)
+            curve->Update();
     }
     auxview_ReplaceGeneratedByMatch(view, result);
 }

@@ -140,6 +140,9 @@ int16_t BuildModelView(AuxViewClass& view) {
     for (int32_t i = 0; i < result.GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(result.GetAt(i));
         curve->Flags().SetBits(kGeneratedCurveBit);
+        // The interactive hidden line's segment-pair lines are made ready to draw.
+        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE && curve->IsSubType() == 2)
+            curve->Update();
         fresh.Add(curve);
     }
     if (fresh.GetCount() > 0 || entities.GetCount() > 0)

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -882,6 +883,20 @@ TEST_F(DerivedFromFront, AuxiliaryViewLooksAcrossItsFoldLineAtTheParentsModel) {
     derived_.Settings().reverseDirection = 1;
     ASSERT_TRUE(derived_.Regenerate(true));
     EXPECT_NEAR(derived_.Camera()->ViewDirection().z, -direction.z, 1e-9);
+    // So does a view whose mark on the parent is drawn reversed; the mark gives the fold line.
+    derived_.Settings().reverseDirection = 0;
+    DimenClass mark;
+    mark.SetPtsArray({a, b});
+    secdim_SetReversed(mark, 1);
+    model_.Append(&mark);
+    link_Add(&mark, &derived_, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0), Pt3D(5, 5, 5), Pt3D(6, 6, 6)});
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_NEAR(derived_.Camera()->ViewDirection().z, -direction.z, 1e-9);
+    derived_.Camera()->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    EXPECT_EQ(target, a);
+    model_.RemoveEntity(&mark);
+    link_RemoveAll(&mark, 0, 0);
 
     // A parent that shows nothing leaves the curves as they are.
     link_Unlink(&block_, &view_);
