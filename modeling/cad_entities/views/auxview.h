@@ -240,6 +240,10 @@ inline constexpr int16_t AUXVIEW_KERNEL_HIDDEN_LINE_MODE = 20;
 // links (the dimensions on it among them) and the counterpart is deleted; the rest goes
 // through the link graph's matched replacement. Then auxview_LinkViewDimensions.
 void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh);
+// The pen of a copy of a model curve a view shows: pen style b for a pen byte b other
+// than 0 and 255; for 255 the model's pen with the weight of the pen style named by
+// string 4782, when the pen-style list has one.
+void auxview_PenForModelCurve(EntData& curve, uint8_t penByte);
 // Links every live dimension of the model list that the view owns and that is not linked
 // to it yet as a view-dependent child, and draws it red.
 void auxview_LinkViewDimensions(AuxViewClass& view);

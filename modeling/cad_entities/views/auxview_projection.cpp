@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/acisihl.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
@@ -15,12 +16,15 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/hlm/d3ehl.h"
 
 namespace {
 
 // The flag bit of the curves a model-to-sheet view generates.
 constexpr uint32_t kGeneratedCurveBit = 0x08000000u;
+// The name of the pen style whose weight copies of model curves in the model's pen take.
+constexpr uint32_t kThinPenStyleName = 4782;
 // The tolerance within which a flattened curve is replaced by a simpler one.
 constexpr double kSimplifyTolerance = 0.0001;
 
@@ -110,8 +114,7 @@ int16_t BuildModelView(AuxViewClass& view) {
             continue;
         copy->Flags().SetBits(kGeneratedCurveBit);
         copy->SetLayer(view.GetLayer(), copy);
-        if (s.edgePens[0] != 255 && s.edgePens[0] != 0)
-            copy->Pen().ApplyPenStyle(s.edgePens[0]);
+        auxview_PenForModelCurve(*copy, s.edgePens[0]);
         fresh.Add(copy);
     }
     int16_t r = 1;
@@ -204,6 +207,24 @@ void auxview_CopyModelForShading(AuxViewClass& view, kelList& entities, kelList*
         copy->Flags().ownerViewId = view.GetId();
         fresh->Add(copy);
     }
+}
+
+void auxview_PenForModelCurve(EntData& curve, uint8_t penByte) {
+    if (penByte != 255) {
+        if (penByte != 0)
+            curve.Pen().ApplyPenStyle(penByte);
+        return;
+    }
+    // The model's pen, drawn with the weight of the thin pen style when there is one.
+    const PenStyleList* styles = penstyle_List();
+    if (styles == nullptr)
+        return;
+    const std::string name = IString_Text(kThinPenStyleName);
+    if (name.empty())
+        return;
+    const uint8_t thin = styles->FindByName(name.c_str());
+    if (const PenStyle* style = thin != 0 ? styles->Get(thin) : nullptr)
+        curve.Pen().SetWeight(style->weight);
 }
 
 void auxview_LinkViewDimensions(AuxViewClass& view) {

@@ -18,6 +18,8 @@
 #include "modeling/acis/acissol.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/istring.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -38,8 +40,11 @@
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/base/language_file.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -631,6 +636,40 @@ TEST_F(ModelToSheet, PhotoModesRenderThroughTheHookAfterTheirRegeneration) {
     ASSERT_TRUE(view_.Regenerate(true));
     EXPECT_EQ(view_.Settings().photoValid, 0);
     auxview_SetPhotoRenderer(std::move(previous));
+}
+
+TEST_F(ModelToSheet, ModelCurvesInTheModelsPenTakeTheThinStylesWeight) {
+    FolderRoots roots(dir_.path().string());
+    std::vector<std::string> texts(4782);
+    texts[4782 - 1] = "Thin";
+    WriteEnglishTexts((dir_.path() / "share").string(), NumberedLanguageFile(texts));
+    ASSERT_NE(IString_Init(), 0);
+    penstyle_InitFrom("");
+    const uint8_t thin = penstyle_List()->FindByName("Thin");
+    ASSERT_NE(thin, 0);
+    const float weight = penstyle_List()->Get(thin)->weight;
+
+    const Pt3D a(5, 0, 0), b(6, 0, 0);
+    LineClass modelCurve(&a, &b);
+    modelCurve.Pen().SetWeight(weight + 1.0f);
+    model_.Append(&modelCurve);
+    link_Add(&modelCurve, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    for (uint8_t penByte : {uint8_t{255}, uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(penByte));
+        view_.Settings().edgePens[0] = penByte;
+        ASSERT_TRUE(view_.Regenerate(true));
+        const CurveClass* copy = nullptr;
+        for (CurveClass* c : Curves())
+            if (c->Type() == ENT_LINE && c->EdgeId() == 0 && *c->AccessPts(0) == a)
+                copy = c;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FLOAT_EQ(copy->Pen().GetWeight(), penByte == 255 ? weight : weight + 1.0f);
+        link_Unlink(&view_, const_cast<CurveClass*>(copy));
+    }
+    model_.RemoveEntity(&modelCurve);
+    link_RemoveAll(&modelCurve, 0, 0);
+    penstyle_ExitTo("");
+    IString_Term();
 }
 
 // A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
