@@ -281,7 +281,8 @@ inline constexpr uint8_t AUXVIEW_DETAIL_SOLID_KIND = 225;
 inline constexpr int16_t AUXVIEW_DETAIL_SOLID_MARKER = 555;
 
 // The new curve (of `fresh`, entity pointers) that stands for an old generated curve: of
-// the same type and edge id, on the same points (within 1e-9); null when there is none.
+// the same type and edge id, on the same points (within 1e-9); null when there is none,
+// and always for an entity that is no curve.
 // A dimension on the old curve moves to it when a view is rebuilt.
 EntData* auxview_FindCounterpart(EntData& old, kelList& fresh);
 

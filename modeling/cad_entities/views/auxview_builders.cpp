@@ -373,7 +373,7 @@ void auxview_BuildDetailView(AuxViewClass& view) {
     if (solid != nullptr || s.hiddenLinePass == 0) {
         for (int32_t i = 0; i < old.GetCount(); ++i) {
             auto* e = static_cast<EntData*>(old.GetAt(i));
-            if (IsDetailSolid(*e) && e->Flags().deleteState == 0)
+            if (IsDetailSolid(*e))
                 e->Flags().SetDeleteState(ENT_DELETED);
         }
     }

@@ -7,12 +7,14 @@
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr uint32_t kGeneratedCurveBit = 0x08000000u;
 // The name of the pen style whose weight copies of model curves in the model's pen take.
 constexpr uint32_t kThinPenStyleName = 4782;
+// The solid kind that holds a feature history.
+constexpr uint8_t kHistoryHolderKind = 53;
 // The tolerance within which a flattened curve is replaced by a simpler one.
 constexpr double kSimplifyTolerance = 0.0001;
 
@@ -188,6 +192,18 @@ void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
     }
     for (EntData* duplicate : kept)
         delete duplicate;
+    // The link graph's replacement matches curves only: an old entity of another kind (a
+    // shaded copy of a solid) goes here, unless the hidden-line pass keeps the shading
+    // pass's entities.
+    if (view.Settings().hiddenLinePass == 0) {
+        for (int32_t i = 0; i < oldLeft.GetCount(); ++i) {
+            auto* o = static_cast<EntData*>(oldLeft.GetAt(i));
+            if (link_Services().IsCurve(*o))
+                continue;
+            link_RemoveAll(o, 0, 0);
+            o->Flags().SetDeleteState(ENT_TEMPORARY);
+        }
+    }
     link_ReplaceCurves(&oldLeft, &freshLeft, &view, 2, LINK_AUXVIEW_CHILD);
     for (int32_t i = 0; i < freshLeft.GetCount(); ++i)
         static_cast<EntData*>(freshLeft.GetAt(i))->Flags().ownerViewId = view.GetId();
@@ -198,6 +214,17 @@ void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
 void auxview_CopyModelForShading(AuxViewClass& view, kelList& entities, kelList* fresh) {
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(entities.GetAt(i));
+        if (e->Type() == ENT_SOLID && e->IsSubType() == kHistoryHolderKind) {
+            // A feature history's holder shows as the solid its history ends in.
+            EntData* history = nullptr;
+            EntData* owner = nullptr;
+            if (link_FindParent(e->LinkHead(), LINK_SOLID_HISTORY, 1, &history) && history != nullptr)
+                owner = link_Services().Solid_FindFeatureOwner(history, false, false);
+            if (owner != nullptr)
+                e = owner;
+            else
+                LOGGER_Error("error", nullptr, -1);
+        }
         EntData* copy = e->Clone(Matrix3D());
         if (copy == nullptr)
             continue;
@@ -349,8 +376,12 @@ bool SamePoints(EntData& a, EntData& b) {
 
 EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
     static CounterpartIndex index;
+    // Only curves are matched by their geometry: a shaded copy of a solid carries its
+    // shape in its body, so a new copy always replaces the old one.
     auto* oldCurve = dynamic_cast<CurveClass*>(&old);
-    for (int32_t i : index.Candidates(fresh, oldCurve != nullptr ? oldCurve->EdgeId() : 0)) {
+    if (oldCurve == nullptr)
+        return nullptr;
+    for (int32_t i : index.Candidates(fresh, oldCurve->EdgeId())) {
         auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
         // A new curve already taken by another old one is marked by its current point.
         if (candidate != nullptr && candidate->Flags().currentPoint == 0 && SamePoints(old, *candidate))

@@ -672,6 +672,52 @@ TEST_F(ModelToSheet, ModelCurvesInTheModelsPenTakeTheThinStylesWeight) {
     IString_Term();
 }
 
+// A solid whose copies say which solid they copy.
+class CopyableSolid : public FakeBodyEntity {
+  public:
+    explicit CopyableSolid(int tag) : FakeBodyEntity(ENT_SOLID), tag(tag) {}
+    EntData* Clone(const Matrix3D&) const override { return new CopyableSolid(tag); }
+    int tag;
+};
+
+class HistoryLinkServices : public ViewLinkServices {
+  public:
+    EntData* Solid_FindFeatureOwner(EntData*, bool, bool) override { return owner; }
+    EntData* owner = nullptr;
+};
+
+TEST_F(ModelToSheet, ShadedViewsCopyTheSolidAFeatureHistoryEndsIn) {
+    HistoryLinkServices links;
+    LinkServicesScope scope(&links);
+    link_Unlink(&block_, &view_);
+    CopyableSolid holder(1), history(2), owner(3);
+    holder.SetSubType(53);
+    links.owner = &owner;
+    for (EntData* e : std::initializer_list<EntData*>{&holder, &history, &owner})
+        model_.Append(e);
+    link_Add(&holder, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    view_.Settings().shadeMode = 4;
+    auto shownTag = [&] {
+        kelList children;
+        view_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<int> tags;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            if (auto* c = dynamic_cast<CopyableSolid*>(static_cast<EntData*>(children.GetAt(i))))
+                tags.push_back(c->tag);
+        return tags;
+    };
+    // Without a history the holder itself is copied.
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(shownTag(), std::vector<int>{1});
+    link_Add(&history, &holder, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(shownTag(), std::vector<int>{3});
+    for (EntData* e : std::initializer_list<EntData*>{&holder, &history, &owner}) {
+        model_.RemoveEntity(e);
+        link_RemoveAll(e, 0, 0);
+    }
+}
+
 // A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
 // showing lines made for the case.
 class Framing : public DrawingView {
