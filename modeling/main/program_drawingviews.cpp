@@ -64,6 +64,7 @@ class SheetDrawPort : public AuxViewDrawPort {
   public:
     bool Printing() const override { return globals != nullptr && globals->Printing != 0; }
     bool HasPort() const override { return win2d_GetCurrentDC() != nullptr; }
+    Color8 ForegroundColor() const override { return redraw_Services().ForegroundColor(); }
     // The window's own view, not the active view's camera, spans the window.
     void WindowSize(int16_t* width, int16_t* height) const override {
         *width = gWindowView != nullptr ? gWindowView->Data().sMaxX : 0;

@@ -11,6 +11,7 @@
 
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -95,11 +96,8 @@ class ProgramDrawingViews : public ProgramDocFixture {
         return carried;
     }
 
-    // A block centred on the origin (x from -5 to 5) and its front view, regenerated.
-    AuxViewClass* BlockAndFrontView(BlockClass** blockOut) {
-        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
-        EXPECT_EQ(block->Update(), 1);
-        EXPECT_NE(block->Body(), nullptr);
+    // A model-to-sheet front view of the block, regenerated.
+    AuxViewClass* FrontView(BlockClass* block) {
         auto* view = Add(new AuxViewClass());
         view->SetSubType(AUXVIEW_MODEL);
         auto camera = std::make_unique<ViewClass>();
@@ -114,8 +112,14 @@ class ProgramDrawingViews : public ProgramDocFixture {
         s.edgePens = {255, 255, 0, 0, 0};
         link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
         EXPECT_TRUE(view->Regenerate(true));
-        *blockOut = block;
         return view;
+    }
+    // A block centred on the origin: x from -5 to 5.
+    BlockClass* CentredBlock() {
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
+        EXPECT_EQ(block->Update(), 1);
+        EXPECT_NE(block->Body(), nullptr);
+        return block;
     }
     // Moves the entity 5 along x as the transform command moves it, in one undo command.
     bool MoveAlongX(EntData* entity) {
@@ -140,8 +144,8 @@ TEST_F(ProgramDrawingViews, AMovedBlocksViewFollowsAtOnceWhileAutoRegenIsOn) {
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
     ASSERT_NE(gPrefsMgr->general->current.autoRegen, 0) << "on by default";
-    BlockClass* block = nullptr;
-    BlockAndFrontView(&block);
+    BlockClass* block = CentredBlock();
+    FrontView(block);
     ASSERT_TRUE(MoveAlongX(block));
     AuxViewClass* following = Find<AuxViewClass>();
     ASSERT_NE(following, nullptr);
@@ -153,8 +157,8 @@ TEST_F(ProgramDrawingViews, WithAutoRegenOffAMovedBlocksViewWaitsForRegenerate) 
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
     gPrefsMgr->general->current.autoRegen = 0;
-    BlockClass* block = nullptr;
-    BlockAndFrontView(&block);
+    BlockClass* block = CentredBlock();
+    FrontView(block);
     ASSERT_TRUE(MoveAlongX(block));
     AuxViewClass* following = Find<AuxViewClass>();
     ASSERT_NE(following, nullptr);
@@ -165,8 +169,9 @@ TEST_F(ProgramDrawingViews, WithAutoRegenOffAMovedBlocksViewWaitsForRegenerate) 
 }
 
 TEST_F(ProgramDrawingViews, AMovedBlocksViewSavedAndOpenedShowsTheMovedBlockWithItsEdgeIds) {
-    BlockClass* block = nullptr;
-    AuxViewClass* view = BlockAndFrontView(&block);
+    BlockClass* block = CentredBlock();
+    AuxViewClass* view = FrontView(block);
+    ASSERT_NE(view, nullptr);
     const BlockClass* shown = block;
     const std::set<int32_t> before = CheckCurves(*view, shown, -5);
 
@@ -198,6 +203,40 @@ TEST_F(ProgramDrawingViews, AMovedBlocksViewSavedAndOpenedShowsTheMovedBlockWith
         const std::string again = dir.file(std::string("again.") + EncodingName(encoding));
         ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
         EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path)) << "a save of what was opened differs";
+    }
+}
+
+TEST_F(ProgramDrawingViews, AnOpenedViewRegeneratedWithoutEditsSavesTheSameFile) {
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
+    ASSERT_EQ(block->Update(), 1);
+    AuxViewClass* view = FrontView(block);
+    kelList curves;
+    view->CollectChildren(LINK_AUXVIEW_CHILD, &curves);
+    ASSERT_GT(curves.GetCount(), 0);
+    // Something that hangs on a view curve, as a dimension does.
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    auto* dependant = Add(new LineClass(&a, &b));
+    link_Add(static_cast<EntData*>(curves.GetAt(0)), dependant, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("first.") + EncodingName(encoding));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(path), encoding, DOC_SAVE_AS), 1);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        AuxViewClass* opened = Find<AuxViewClass>();
+        ASSERT_NE(opened, nullptr);
+        // Regenerated as Regen Views does it: the block is built from its saved
+        // parameters on the way, which marks everything that depends on it.
+        ASSERT_EQ(opened->Update(), 1);
+        for (EntData* e : Entities(document->model.get()))
+            EXPECT_EQ(e->Flags().needsRegen, 0) << "entity " << e->GetId() << " of type " << e->Type();
+        const std::string again = dir.file(std::string("again.") + EncodingName(encoding));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
+        EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path)) << "a save of what was opened differs";
+        // A later pass of the main loop has nothing left to rebuild.
+        ASSERT_TRUE(link_RegenerateDirty(0));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
+        EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/base/istring.h"
@@ -16,6 +17,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/ports/status_port.h"
@@ -255,7 +257,56 @@ int AuxViewClass::Update() {
     return Regenerate(true) ? 1 : 0;
 }
 
+namespace {
+
+std::unordered_set<const EntData*> MarkedEntities() {
+    std::unordered_set<const EntData*> marked;
+    for (EntListElement* at = EntListClass::GetHead(ModelList); at != nullptr; at = EntListClass::Next(at)) {
+        const EntData* e = at->GetEntity();
+        if (e != nullptr && e->Flags().needsRegen != 0)
+            marked.insert(e);
+    }
+    return marked;
+}
+
+int AddChild(EntData* child, void* list) {
+    static_cast<std::vector<EntData*>*>(list)->push_back(child);
+    return 1;
+}
+
+// Outside a regeneration batch nothing rebuilds what a view's regeneration marks on the
+// way: the rebuild of a parent (a solid opened without its body gets it now) marks every
+// dependent of that parent, the view's generated curves and what hangs on them among
+// them. The view has just rebuilt its curves, so their marks go; a dependent further
+// down that this regeneration marked is brought up to date now and its mark goes with
+// it. What was marked before stays marked.
+void SettleMarksAfter(AuxViewClass& view, const std::unordered_set<const EntData*>& before) {
+    std::unordered_set<const EntData*> seen{&view};
+    std::vector<EntData*> stack;
+    link_ForEachChild(view.LinkHead(), 255, AddChild, &stack);
+    std::vector<EntData*> generated;
+    link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, AddChild, &generated);
+    const std::unordered_set<const EntData*> own(generated.begin(), generated.end());
+    while (!stack.empty()) {
+        EntData* e = stack.back();
+        stack.pop_back();
+        if (e == nullptr || !seen.insert(e).second || e->Flags().deleteState != 0 || e->Type() == ENT_AUXVIEW)
+            continue;
+        if (e->Flags().needsRegen != 0 && before.count(e) == 0) {
+            if (own.count(e) != 0 || e->Update() != 0)
+                e->Flags().SetNeedsRegen(0);
+        }
+        link_ForEachChild(e->LinkHead(), 255, AddChild, &stack);
+    }
+}
+
+}  // namespace
+
 bool AuxViewClass::Regenerate(bool photoAllowed) {
+    // Inside a batch the batch rebuilds what is marked and clears the marks at its end.
+    const bool batch = link_GetRegenPhase() != 0;
+    const std::unordered_set<const EntData*> markedBefore =
+        batch ? std::unordered_set<const EntData*>{} : MarkedEntities();
     keptLastCurves_ = false;
     settings_.drawMode = settings_.shadeMode;
     settings_.hiddenLinePass = 0;
@@ -264,13 +315,33 @@ bool AuxViewClass::Regenerate(bool photoAllowed) {
     settings_.hiddenLinePass = 1;
     const bool second = RegenerationPass(photoAllowed);
     settings_.hiddenLinePass = 0;
+    if (!batch && first && second)
+        SettleMarksAfter(*this, markedBefore);
     // Said once for the regeneration, whichever pass failed.
     if (keptLastCurves_)
         status_Port().ui_ShowStatus(0, 0, IString_Text(kHiddenLinesFailed).c_str());
     return first && second;
 }
 
-bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
+namespace {
+AuxViewPhotoRenderer g_photoRenderer;
+}  // namespace
+
+AuxViewPhotoRenderer auxview_SetPhotoRenderer(AuxViewPhotoRenderer renderer) {
+    AuxViewPhotoRenderer previous = std::move(g_photoRenderer);
+    g_photoRenderer = std::move(renderer);
+    return previous;
+}
+
+bool AuxViewClass::RenderPhoto() {
+    FitFrame(false);
+    SyncCamera();
+    const bool made = g_photoRenderer && g_photoRenderer(*this);
+    settings_.photoValid = made ? 1 : 0;
+    return made;
+}
+
+bool AuxViewClass::RegenerationPass(bool photoAllowed) {
     if (!link_RegenerateParents(this)) {
         link_SetRegenPhase(0);
         return false;
@@ -292,9 +363,23 @@ bool AuxViewClass::RegenerationPass(bool /*photoAllowed*/) {
             link_SetRegenPhase(0);
         }
         Flags().SetNeedsRegen(0);
+        if (settings_.autoFrame != 0) {
+            // Fitting may change the active view; the one active before stays active.
+            AuxViewClass* active = auxview_FindById(ent_Services().ActiveDrawingViewId());
+            FitFrame(false);
+            if (active != nullptr && active->Settings().active == 0)
+                auxview_SetActive(*active, true);
+            AutoFrame();
+        }
     }
-    // The photo-rendered picture no longer matches the model; rendering makes no picture yet.
-    settings_.photoValid = 0;
+    // The photo-rendered picture no longer matches the model (a print keeps it); it is
+    // made again for the photo modes, and for the shaded modes while printing.
+    const bool printing = auxview_DrawPort().Printing();
+    if (!printing)
+        settings_.photoValid = 0;
+    const int16_t mode = settings_.drawMode;
+    if ((photoAllowed && mode >= 17 && mode <= 19) || (printing && mode >= 2 && mode <= 6))
+        RenderPhoto();
     return built;
 }
 

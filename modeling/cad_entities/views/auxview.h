@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,12 +153,20 @@ class AuxViewClass : public EntData {
     void AutoFrame();
     // Shifts the view window so that the view lines up with the view it was projected
     // from: across the line between the two (a view above or below moves in x only, one
-    // beside in y only).
+    // beside in y only). An auxiliary view (or a section view placed by its cutting
+    // line) slides instead until the model origin lies on the line through the parent's
+    // origin across the fold line, as the two cameras' screen rectangles show them; its
+    // camera's window follows at the next SyncCamera.
     void AlignWithParent(const AuxViewClass& parent);
     // Pans the camera's window by (dx, dy) view units.
     void Pan(double dx, double dy);
     // Whether a window looking along `normal` sees the view face on.
     bool SeenFaceOn(const Pt3D& normal) const;
+
+    // Renders what the view shows into its picture: the window centred on the contents,
+    // the camera synchronised with the frame, then the photorender hook. photoValid is 1
+    // when the hook made a picture; until the photorender kit exists none is made.
+    bool RenderPhoto();
 
     // ---- display and picking ----
     // Through the window's view: seen at an angle only the frame outline; face on the
@@ -186,6 +195,7 @@ class AuxViewClass : public EntData {
 
   private:
     bool RegenerationPass(bool photoAllowed);
+    void AlignAcrossFoldLine(const AuxViewClass& parent);
     // Brings the copies of model curves the view keeps (LINK_AUXVIEW_COPY children, whose
     // second parent is the source) up to date with their sources.
     void RefreshCopies();
@@ -212,10 +222,75 @@ bool auxview_BuildProjection(AuxViewClass& view);
 // How many projections were built since the program started (drawing builds none).
 int64_t auxview_ProjectionCount();
 
+// Display-mode groups of the builders: shaded modes make copies of solids for the camera
+// to shade, the line modes the hidden-line driver's curves, mode 20 the interactive
+// hidden line's.
+inline bool auxview_IsShadedMode(int16_t mode) {
+    return (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+inline bool auxview_IsLineMode(int16_t mode) {
+    return mode == 7 || mode == 10 || mode == 11;
+}
+inline constexpr int16_t AUXVIEW_KERNEL_HIDDEN_LINE_MODE = 20;
+
+// The steps of the projection the builders share.
+//
+// Replaces the view's generated children by the new entities (pointers, which the view
+// then holds): an old curve whose new counterpart has the same geometry stays with its
+// links (the dimensions on it among them) and the counterpart is deleted; the rest goes
+// through the link graph's matched replacement. Then auxview_LinkViewDimensions.
+void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh);
+// The pen of a copy of a model curve a view shows: pen style b for a pen byte b other
+// than 0 and 255; for 255 the model's pen with the weight of the pen style named by
+// string 4782, when the pen-style list has one.
+void auxview_PenForModelCurve(EntData& curve, uint8_t penByte);
+// Links every live dimension of the model list that the view owns and that is not linked
+// to it yet as a view-dependent child, and draws it red.
+void auxview_LinkViewDimensions(AuxViewClass& view);
+// Clones of the entities for the camera to shade, owned by the view, on its layer,
+// appended to `fresh`.
+void auxview_CopyModelForShading(AuxViewClass& view, kelList& entities, kelList* fresh);
+// With hiddenLineOption set and an orthographic camera: every curve of `curves` (which
+// the list owns) replaced by its projection onto the plane through the world origin
+// across the viewing direction (a curve that does not project is dropped); with
+// hiddenLineParameter set too, each then replaced by a simpler circle, arc or line where
+// one stands for it within 0.0001. Otherwise nothing changes.
+void auxview_FlattenOntoViewPlane(const AuxViewClass& view, kelList* curves);
+// The parent view of a derived view: its first parent through LINK_AUXVIEW_PARENT that
+// is a drawing view; null without one.
+AuxViewClass* auxview_ParentView(AuxViewClass& view);
+// The mark on the parent view that defines a derived view (its LINK_AUXVIEW_DIMENSION
+// parent), or null.
+EntData* auxview_ViewMark(AuxViewClass& view);
+
+// An auxiliary view: its camera folded out of the parent view along the fold line (the
+// mark's first two points, else points 2 and 3), then the parent's model through it as
+// the current drawMode asks. Without a parent view, a fold line or anything the parent
+// shows, the view keeps its generated entities.
+void auxview_BuildAuxiliaryView(AuxViewClass& view);
+// A detail view: what the parent view shows, cut to the detail circle of the mark and
+// laid in the circle's plane; in the shaded modes also the detail solid. Without a parent
+// view the view keeps what it has.
+void auxview_BuildDetailView(AuxViewClass& view);
+// The detail circle of the mark (centre its point 0, through its point 1) across the
+// view camera's viewing direction, in the foreground colour; null without a dimension as
+// mark. The caller owns it.
+EntData* auxview_MakeDetailCircle(AuxViewClass& view);
+// The subtype and marker of the detail solid a detail view shades.
+inline constexpr uint8_t AUXVIEW_DETAIL_SOLID_KIND = 225;
+inline constexpr int16_t AUXVIEW_DETAIL_SOLID_MARKER = 555;
+
 // The new curve (of `fresh`, entity pointers) that stands for an old generated curve: of
-// the same type and edge id, on the same points (within 1e-9); null when there is none.
+// the same type and edge id, on the same points (within 1e-9); null when there is none,
+// and always for an entity that is no curve.
 // A dimension on the old curve moves to it when a view is rebuilt.
 EntData* auxview_FindCounterpart(EntData& old, kelList& fresh);
+
+// The photorender hook of drawing views: renders the view's contents through its camera
+// into its picture and answers whether a picture was made. Without one no picture is made.
+using AuxViewPhotoRenderer = std::function<bool(AuxViewClass& view)>;
+// Installs the hook (empty: none); answers the previous one.
+AuxViewPhotoRenderer auxview_SetPhotoRenderer(AuxViewPhotoRenderer renderer);
 
 // The drawing view of the model list with an entity id, or null.
 AuxViewClass* auxview_FindById(int32_t id);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/appstate/pen.h"
 #include "modeling/math/pt3d.h"
 
 class AuxViewClass;
@@ -67,6 +68,9 @@ class AuxViewDrawPort {
     virtual void DrawEntity(EntData& entity, int mode);
     // The display preference of the drawing-view axis mark.
     virtual bool AxisMarkShown() const { return false; }
+    // The foreground colour of the preferences: derived views draw their curves and the
+    // detail circle in it.
+    virtual Color8 ForegroundColor() const { return Color8(0, 0, 0); }
 };
 
 AuxViewDrawPort& auxview_DrawPort();

@@ -149,9 +149,10 @@ void AuxViewClass::AlignWithParent(const AuxViewClass& parent) {
     const bool acrossFoldLine =
         kind == AUXVIEW_AUXILIARY ||
         ((kind == AUXVIEW_SECTION || kind == AUXVIEW_ALIGNED_SECTION) && settings_.sectionStyle == 2);
-    // Views projected across a fold line slide along it; they are not lined up here.
-    if (acrossFoldLine)
+    if (acrossFoldLine) {
+        AlignAcrossFoldLine(parent);
         return;
+    }
     const Pt3D p = WindowToSheet(Pt3D(0, 0, 0));
     const Pt3D q = parent.WindowToSheet(Pt3D(0, 0, 0));
     const double dx = p.x - q.x, dy = p.y - q.y;
@@ -164,6 +165,35 @@ void AuxViewClass::AlignWithParent(const AuxViewClass& parent) {
         settings_.frameMaxY += dy / s;
     }
     SyncCamera();
+}
+
+void AuxViewClass::AlignAcrossFoldLine(const AuxViewClass& parent) {
+    // The model origin slides onto the line through the parent's origin that runs across
+    // the fold line as the parent's window shows it.
+    const ViewClass* parentCamera = parent.Camera();
+    if (!camera_ || parentCamera == nullptr || NumDefPts() < 4)
+        return;
+    double opx = 0, opy = 0, ovx = 0, ovy = 0;
+    parentCamera->WorldToScreenD(0, 0, 0, &opx, &opy);
+    camera_->WorldToScreenD(0, 0, 0, &ovx, &ovy);
+    const Pt3D fold = *const_cast<AuxViewClass*>(this)->AccessPts(3) - *const_cast<AuxViewClass*>(this)->AccessPts(2);
+    const Pt3D n = parentCamera->ViewNormal();
+    const Pt3D t(fold.y * n.z - fold.z * n.y, fold.z * n.x - fold.x * n.z, fold.x * n.y - fold.y * n.x);
+    double tx = 0, ty = 0;
+    parentCamera->WorldToScreenD(t.x, t.y, t.z, &tx, &ty);
+    const double dx = tx - opx, dy = ty - opy;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 1e-18))
+        return;
+    const double along = ((ovx - opx) * dx + (ovy - opy) * dy) / length2;
+    const double fx = opx + along * dx, fy = opy + along * dy;
+    double vx = 0, vy = 0, vz = 0, wx = 0, wy = 0, wz = 0;
+    camera_->ScreenToViewD(ovx, ovy, &vx, &vy, &vz);
+    camera_->ScreenToViewD(fx, fy, &wx, &wy, &wz);
+    settings_.frameMinX -= wx - vx;
+    settings_.frameMaxX -= wx - vx;
+    settings_.frameMinY -= wy - vy;
+    settings_.frameMaxY -= wy - vy;
 }
 
 void AuxViewClass::Pan(double dx, double dy) {

@@ -6,27 +6,49 @@
 #include <vector>
 
 #include "modeling/acis/acisihl.h"
+#include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curveutils/curve_convert.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/hlm/d3ehl.h"
 
 namespace {
 
 // The flag bit of the curves a model-to-sheet view generates.
 constexpr uint32_t kGeneratedCurveBit = 0x08000000u;
+// The name of the pen style whose weight copies of model curves in the model's pen take.
+constexpr uint32_t kThinPenStyleName = 4782;
+// The solid kind that holds a feature history.
+constexpr uint8_t kHistoryHolderKind = 53;
+// The tolerance within which a flattened curve is replaced by a simpler one.
+constexpr double kSimplifyTolerance = 0.0001;
 
-bool IsLineMode(int16_t mode) {
-    return mode == 7 || mode == 10 || mode == 11;
-}
-
-bool IsShadedMode(int16_t mode) {
-    return (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+// Whether the entity is linked to the view in any way.
+bool LinkedToView(AuxViewClass& view, EntData& e) {
+    bool found = false;
+    struct Probe {
+        EntData* wanted;
+        bool* found;
+    } probe{&e, &found};
+    link_ForEachChild(
+        view.LinkHead(), 255,
+        [](EntData* other, void* p) {
+            auto* wanted = static_cast<Probe*>(p);
+            if (other == wanted->wanted)
+                *wanted->found = true;
+            return 1;
+        },
+        &probe);
+    return found;
 }
 
 bool IsCurveEntity(const EntData& e) {
@@ -55,13 +77,95 @@ int CollectChild(EntData* child, void* list) {
     return 1;
 }
 
+// The model-to-sheet view: model curves copied, the rest through the hidden-line driver
+// (line modes) or the interactive hidden line (mode 20). 1 on success, 0 when the edge
+// computation failed (the view then keeps its curves).
+int16_t BuildModelView(AuxViewClass& view) {
+    AuxViewSettings& s = view.Settings();
+    ViewClass* camera = view.Camera();
+    kelList curves, entities;
+    EntData* parent = nullptr;
+    for (int n = 1; link_FindParent(view.LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n) {
+        if (parent == nullptr || parent->Flags().deleteState != 0)
+            continue;
+        (IsCurveEntity(*parent) ? curves : entities).Add(parent);
+    }
+    kelList fresh;
+    if (auxview_IsShadedMode(s.drawMode)) {
+        if (entities.GetCount() > 0) {
+            auxview_CopyModelForShading(view, entities, &fresh);
+            auxview_ReplaceGeneratedByMatch(view, fresh);
+        }
+        return 1;
+    }
+    const bool flatten = s.hiddenLineOption != 0 && camera != nullptr && !camera->IsPerspective();
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        auto* source = static_cast<EntData*>(curves.GetAt(i));
+        EntData* copy = nullptr;
+        if (flatten) {
+            // Model curves flattened onto the view plane: a curve that does not project
+            // gives nothing.
+            auto* curve = dynamic_cast<CurveClass*>(source);
+            const Pt3D origin(0, 0, 0);
+            const Pt3D normal = camera->ViewDirection();
+            copy = curve != nullptr ? curve->ProjectToPlane(&origin, &normal, 0) : nullptr;
+            if (copy != nullptr)
+                copy->Pen() = source->Pen();
+        } else {
+            copy = source->Clone(Matrix3D());
+        }
+        if (copy == nullptr)
+            continue;
+        copy->Flags().SetBits(kGeneratedCurveBit);
+        copy->SetLayer(view.GetLayer(), copy);
+        auxview_PenForModelCurve(*copy, s.edgePens[0]);
+        fresh.Add(copy);
+    }
+    int16_t r = 1;
+    kelList result;
+    if (s.drawMode != 0 && entities.GetCount() > 0 && camera != nullptr) {
+        const int16_t perspective = camera->Data().perspectiveDistance > 0 ? 1 : 0;
+        if (auxview_IsLineMode(s.drawMode)) {
+            const D3ehlCamera driverCamera{camera, 1};
+            r = d3ehl_ComputeHiddenLines(driverCamera, s.hiddenPatternScale, perspective, &entities, &result,
+                                         s.edgePens.data());
+        } else if (s.drawMode == GEI_IHL_VISIBLE_OUTPUT) {
+            r = GEI_ComputeInteractiveHiddenLine(camera, s.drawMode, s.hiddenPatternScale, perspective,
+                                                 &entities, &result, 0);
+        }
+        if (r != 0 && r != -1)
+            auxview_FlattenOntoViewPlane(view, &result);
+        if (r == -1)
+            r = 1;
+    }
+    if (r == 0) {
+        // The view keeps what it showed; nothing of the failed pass stays.
+        DeleteAll(result);
+        DeleteAll(fresh);
+        return 0;
+    }
+    for (int32_t i = 0; i < result.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(result.GetAt(i));
+        curve->Flags().SetBits(kGeneratedCurveBit);
+        // The interactive hidden line's segment-pair lines are made ready to draw.
+        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE && curve->IsSubType() == 2)
+            curve->Update();
+        fresh.Add(curve);
+    }
+    if (fresh.GetCount() > 0 || entities.GetCount() > 0)
+        auxview_ReplaceGeneratedByMatch(view, fresh);
+    return 1;
+}
+
+}  // namespace
+
 // Replaces the view's generated children by the new entities. An old curve whose new
 // counterpart has the same geometry stays (with the new pen) and the counterpart goes:
 // its links, the dimensions on it among them, are untouched. The rest goes through the
 // link graph's matched replacement: old curves without a counterpart lose their links
 // (but during the hidden-line pass, when the shading pass's curves stay), new ones are
 // linked to the view.
-void ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
+void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
     kelList old;
     link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &old);
     for (int32_t i = 0; i < fresh.GetCount(); ++i)
@@ -88,15 +192,39 @@ void ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
     }
     for (EntData* duplicate : kept)
         delete duplicate;
+    // The link graph's replacement matches curves only: an old entity of another kind (a
+    // shaded copy of a solid) goes here, unless the hidden-line pass keeps the shading
+    // pass's entities.
+    if (view.Settings().hiddenLinePass == 0) {
+        for (int32_t i = 0; i < oldLeft.GetCount(); ++i) {
+            auto* o = static_cast<EntData*>(oldLeft.GetAt(i));
+            if (link_Services().IsCurve(*o))
+                continue;
+            link_RemoveAll(o, 0, 0);
+            o->Flags().SetDeleteState(ENT_TEMPORARY);
+        }
+    }
     link_ReplaceCurves(&oldLeft, &freshLeft, &view, 2, LINK_AUXVIEW_CHILD);
     for (int32_t i = 0; i < freshLeft.GetCount(); ++i)
         static_cast<EntData*>(freshLeft.GetAt(i))->Flags().ownerViewId = view.GetId();
+    auxview_LinkViewDimensions(view);
 }
 
 // Clones of the shown solids for the camera to shade.
-void CopyModelForShading(AuxViewClass& view, kelList& entities, kelList& fresh) {
+void auxview_CopyModelForShading(AuxViewClass& view, kelList& entities, kelList* fresh) {
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(entities.GetAt(i));
+        if (e->Type() == ENT_SOLID && e->IsSubType() == kHistoryHolderKind) {
+            // A feature history's holder shows as the solid its history ends in.
+            EntData* history = nullptr;
+            EntData* owner = nullptr;
+            if (link_FindParent(e->LinkHead(), LINK_SOLID_HISTORY, 1, &history) && history != nullptr)
+                owner = link_Services().Solid_FindFeatureOwner(history, false, false);
+            if (owner != nullptr)
+                e = owner;
+            else
+                LOGGER_Error("error", nullptr, -1);
+        }
         EntData* copy = e->Clone(Matrix3D());
         if (copy == nullptr)
             continue;
@@ -104,73 +232,99 @@ void CopyModelForShading(AuxViewClass& view, kelList& entities, kelList& fresh) 
         copy->SetLayer(view.GetLayer(), copy);
         copy->Flags().hiddenState = 0;
         copy->Flags().ownerViewId = view.GetId();
-        fresh.Add(copy);
+        fresh->Add(copy);
     }
 }
 
-// The model-to-sheet view: model curves copied, the rest through the hidden-line driver
-// (line modes) or the interactive hidden line (mode 20). 1 on success, 0 when the edge
-// computation failed (the view then keeps its curves).
-int16_t BuildModelView(AuxViewClass& view) {
-    AuxViewSettings& s = view.Settings();
-    ViewClass* camera = view.Camera();
-    kelList curves, entities;
+void auxview_PenForModelCurve(EntData& curve, uint8_t penByte) {
+    if (penByte != 255) {
+        if (penByte != 0)
+            curve.Pen().ApplyPenStyle(penByte);
+        return;
+    }
+    // The model's pen, drawn with the weight of the thin pen style when there is one.
+    const PenStyleList* styles = penstyle_List();
+    if (styles == nullptr)
+        return;
+    const std::string name = IString_Text(kThinPenStyleName);
+    if (name.empty())
+        return;
+    const uint8_t thin = styles->FindByName(name.c_str());
+    if (const PenStyle* style = thin != 0 ? styles->Get(thin) : nullptr)
+        curve.Pen().SetWeight(style->weight);
+}
+
+void auxview_LinkViewDimensions(AuxViewClass& view) {
+    if (ModelList == nullptr)
+        return;
+    for (EntListElement* at = ModelList->GetHead(); at != nullptr; at = EntListClass::Next(at)) {
+        EntData* e = at->GetEntity();
+        if (e == nullptr || e->Type() != ENT_DIMENSION || e->Flags().deleteState != 0 ||
+            e->Flags().ownerViewId != view.GetId() || LinkedToView(view, *e))
+            continue;
+        link_Add(&view, e, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+        e->Pen().SetColor(Color8(255, 0, 0));
+    }
+}
+
+void auxview_FlattenOntoViewPlane(const AuxViewClass& view, kelList* curves) {
+    const ViewClass* camera = view.Camera();
+    const AuxViewSettings& s = view.Settings();
+    if (curves == nullptr || camera == nullptr || s.hiddenLineOption == 0 || camera->IsPerspective())
+        return;
+    const Pt3D origin(0, 0, 0);
+    const Pt3D normal = camera->ViewDirection();
+    kelList flat;
+    for (int32_t i = 0; i < curves->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(curves->GetAt(i));
+        auto* curve = dynamic_cast<CurveClass*>(e);
+        EntData* projected = curve != nullptr ? curve->ProjectToPlane(&origin, &normal, 0) : nullptr;
+        if (projected != nullptr) {
+            // The projection stands in for the driver's curve: its pen, flags and edge.
+            projected->Pen() = e->Pen();
+            projected->Flags().SetBits(e->Flags().flags);
+            if (auto* c = dynamic_cast<CurveClass*>(projected); c != nullptr && curve != nullptr)
+                c->SetEdgeId(curve->EdgeId());
+        }
+        delete e;
+        if (projected == nullptr)
+            continue;
+        if (s.hiddenLineParameter != 0) {
+            EntData* simpler = nullptr;
+            if (curve_Simplify(projected, &simpler, kSimplifyTolerance) == 1 && simpler != nullptr) {
+                auto* from = dynamic_cast<CurveClass*>(projected);
+                if (auto* c = dynamic_cast<CurveClass*>(simpler); c != nullptr && from != nullptr)
+                    c->SetEdgeId(from->EdgeId());
+                simpler->Flags().SetBits(projected->Flags().flags);
+                delete projected;
+                projected = simpler;
+            }
+        }
+        flat.Add(projected);
+    }
+    curves->RemoveAll();
+    for (int32_t i = 0; i < flat.GetCount(); ++i)
+        curves->Add(flat.GetAt(i));
+}
+
+AuxViewClass* auxview_ParentView(AuxViewClass& view) {
     EntData* parent = nullptr;
     for (int n = 1; link_FindParent(view.LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n) {
-        if (parent == nullptr || parent->Flags().deleteState != 0)
-            continue;
-        (IsCurveEntity(*parent) ? curves : entities).Add(parent);
-    }
-    kelList fresh;
-    if (IsShadedMode(s.drawMode)) {
-        if (entities.GetCount() > 0) {
-            CopyModelForShading(view, entities, fresh);
-            ReplaceGeneratedByMatch(view, fresh);
+        if (parent != nullptr && parent != &view && parent->Flags().deleteState == 0) {
+            if (AuxViewClass* v = auxview_Of(parent))
+                return v;
         }
-        return 1;
     }
-    for (int32_t i = 0; i < curves.GetCount(); ++i) {
-        EntData* copy = static_cast<EntData*>(curves.GetAt(i))->Clone(Matrix3D());
-        if (copy == nullptr)
-            continue;
-        copy->Flags().SetBits(kGeneratedCurveBit);
-        copy->SetLayer(view.GetLayer(), copy);
-        if (s.edgePens[0] != 255 && s.edgePens[0] != 0)
-            copy->Pen().ApplyPenStyle(s.edgePens[0]);
-        fresh.Add(copy);
-    }
-    int16_t r = 1;
-    kelList result;
-    if (s.drawMode != 0 && entities.GetCount() > 0 && camera != nullptr) {
-        const int16_t perspective = camera->Data().perspectiveDistance > 0 ? 1 : 0;
-        if (IsLineMode(s.drawMode)) {
-            const D3ehlCamera driverCamera{camera, 1};
-            r = d3ehl_ComputeHiddenLines(driverCamera, s.hiddenPatternScale, perspective, &entities, &result,
-                                         s.edgePens.data());
-        } else if (s.drawMode == GEI_IHL_VISIBLE_OUTPUT) {
-            r = GEI_ComputeInteractiveHiddenLine(camera, s.drawMode, s.hiddenPatternScale, perspective,
-                                                 &entities, &result, 0);
-        }
-        if (r == -1)
-            r = 1;
-    }
-    if (r == 0) {
-        // The view keeps what it showed; nothing of the failed pass stays.
-        DeleteAll(result);
-        DeleteAll(fresh);
-        return 0;
-    }
-    for (int32_t i = 0; i < result.GetCount(); ++i) {
-        auto* curve = static_cast<EntData*>(result.GetAt(i));
-        curve->Flags().SetBits(kGeneratedCurveBit);
-        fresh.Add(curve);
-    }
-    if (fresh.GetCount() > 0 || entities.GetCount() > 0)
-        ReplaceGeneratedByMatch(view, fresh);
-    return 1;
+    return nullptr;
 }
 
-}  // namespace
+EntData* auxview_ViewMark(AuxViewClass& view) {
+    EntData* mark = nullptr;
+    if (link_FindParent(view.LinkHead(), LINK_AUXVIEW_DIMENSION, 1, &mark) && mark != nullptr &&
+        mark->Flags().deleteState == 0)
+        return mark;
+    return nullptr;
+}
 
 namespace {
 
@@ -222,8 +376,12 @@ bool SamePoints(EntData& a, EntData& b) {
 
 EntData* auxview_FindCounterpart(EntData& old, kelList& fresh) {
     static CounterpartIndex index;
+    // Only curves are matched by their geometry: a shaded copy of a solid carries its
+    // shape in its body, so a new copy always replaces the old one.
     auto* oldCurve = dynamic_cast<CurveClass*>(&old);
-    for (int32_t i : index.Candidates(fresh, oldCurve != nullptr ? oldCurve->EdgeId() : 0)) {
+    if (oldCurve == nullptr)
+        return nullptr;
+    for (int32_t i : index.Candidates(fresh, oldCurve->EdgeId())) {
         auto* candidate = static_cast<EntData*>(fresh.GetAt(i));
         // A new curve already taken by another old one is marked by its current point.
         if (candidate != nullptr && candidate->Flags().currentPoint == 0 && SamePoints(old, *candidate))
@@ -256,9 +414,14 @@ bool auxview_BuildProjection(AuxViewClass& view) {
     switch (view.IsSubType()) {
         case AUXVIEW_MODEL:
             return BuildModelView(view) != 0;
+        case AUXVIEW_AUXILIARY:
+            auxview_BuildAuxiliaryView(view);
+            return true;
+        case AUXVIEW_DETAIL:
+            auxview_BuildDetailView(view);
+            return true;
         default:
-            // Detail, auxiliary and section views build from their parent view; until their
-            // builders exist they keep what they have.
+            // Section views build nothing yet and keep what they have.
             return true;
     }
 }

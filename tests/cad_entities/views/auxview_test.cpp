@@ -18,12 +18,19 @@
 #include "modeling/acis/acissol.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/istring.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/secdim.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -33,8 +40,11 @@
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/base/language_file.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -235,6 +245,94 @@ TEST_F(DrawingView, FlatteningCarriesTheContentsOntoTheFrameAndScalesPens) {
         EXPECT_EQ(*generated.AccessPts(0), a);
         link_RemoveAll(&generated, 0, 0);
     }
+}
+
+// A sheet window 200 pixels across showing 100 model units: half a unit a pixel.
+class SheetWindowServices : public EntServices {
+  public:
+    double ViewWidth() const override { return 100; }
+    EntRect ViewScreenRect() const override {
+        EntRect r;
+        r.right = 200;
+        r.bottom = 100;
+        return r;
+    }
+};
+
+class LabelWidthPort : public AuxViewDrawPort {
+  public:
+    int16_t TextWidth(const std::string& text) const override { return static_cast<int16_t>(6 * text.size()); }
+};
+
+TEST_F(DrawingView, FlatteningGivesTheLabelTheDetailCircleAndTheDimensionsOfAPhotoView) {
+    SheetWindowServices services;
+    ent_SetServices(&services);
+    LabelWidthPort port;
+    AuxViewDrawPort* previousPort = auxview_SetDrawPort(&port);
+    AuxViewClass view;
+    view.SetSubType(AUXVIEW_DETAIL);
+    view.SetCamera(CameraFrom(Pt3D(0, 0, 10), Pt3D(0, 0, 0)));
+    // The frame of the other case, drawn at scale 2, with the detail circle round (1, 0)
+    // through (2, 0).
+    view.SetPtsArray({Pt3D(100, 50, 0), Pt3D(120, 40, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)});
+    AuxViewSettings& s = view.Settings();
+    s.frameMinX = -10, s.frameMaxX = 10, s.frameMinY = -5, s.frameMaxY = 5;
+    s.scale = 2.0;
+    s.showLabel = 1;
+    view.SetName("Detail A");
+    const Pt3D a(1, 0, 0), b(2, 0, 0);
+    LineClass generated(&a, &b);
+    DimenClass dimension;
+    dimension.SetFontHeight(3.0);
+    link_Add(&view, &generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    link_Add(&view, &dimension, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+
+    auto flatten = [&] {
+        kelList flat;
+        view.FlattenToList(&flat, true);
+        std::vector<std::unique_ptr<EntData>> out;
+        for (int32_t i = 0; i < flat.GetCount(); ++i)
+            out.emplace_back(static_cast<EntData*>(flat.GetAt(i)));
+        return out;
+    };
+    auto ofType = [](const std::vector<std::unique_ptr<EntData>>& list, int type) {
+        std::vector<EntData*> found;
+        for (const auto& e : list)
+            if (e->Type() == type)
+                found.push_back(e.get());
+        return found;
+    };
+    {
+        const auto out = flatten();
+        const std::vector<EntData*> labels = ofType(out, ENT_TEXT);
+        ASSERT_EQ(labels.size(), 1u);
+        // Centred under the frame's middle (x 110): 8 letters 6 pixels wide, half a unit each.
+        EXPECT_NEAR(labels[0]->AccessPts(0)->x, 110 - 8 * 6 * 0.5 / 2, 1e-9);
+        EXPECT_NEAR(labels[0]->AccessPts(0)->y, 40 + 4 * 0.5, 1e-9);
+        const std::vector<EntData*> circles = ofType(out, ENT_CIRCLE);
+        ASSERT_EQ(circles.size(), 1u);
+        auto* circle = dynamic_cast<CircleClass*>(circles[0]);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->GetCenter().x, 112, 1e-9);
+        EXPECT_NEAR(circle->GetCenter().y, 45, 1e-9);
+        EXPECT_NEAR(circle->GetRadius(), 2, 1e-9);
+        EXPECT_EQ(ofType(out, ENT_LINE).size(), 1u);
+        const std::vector<EntData*> dimensions = ofType(out, ENT_DIMENSION);
+        ASSERT_EQ(dimensions.size(), 1u);
+        EXPECT_EQ(dimensions[0]->Flags().ownerViewId, 0);
+    }
+    // Photo-rendered and not shaded: no curves, the dimensions still.
+    s.hiddenLineMode = 17;
+    s.shadeMode = 0;
+    {
+        const auto out = flatten();
+        EXPECT_TRUE(ofType(out, ENT_LINE).empty());
+        EXPECT_EQ(ofType(out, ENT_DIMENSION).size(), 1u);
+    }
+    link_RemoveAll(&generated, 0, 0);
+    link_RemoveAll(&dimension, 0, 0);
+    auxview_SetDrawPort(previousPort);
+    ent_SetServices(nullptr);
 }
 
 TEST_F(DrawingView, CopiesOwnTheirCameraAndDropTheHold) {
@@ -510,6 +608,116 @@ TEST_F(ModelToSheet, CopiesFollowTheirSources) {
     EXPECT_EQ(parent, copy);
 }
 
+TEST_F(ModelToSheet, PhotoModesRenderThroughTheHookAfterTheirRegeneration) {
+    int renders = 0;
+    bool windowSynced = false;
+    AuxViewPhotoRenderer previous = auxview_SetPhotoRenderer([&](AuxViewClass& v) {
+        ++renders;
+        Pt3D w0, w1;
+        v.ScaledWindow(&w0, &w1);
+        windowSynced = v.Camera()->Data().viewMin.x == std::min(w0.x, w1.x);
+        return true;
+    });
+    view_.SetPtsArray({Pt3D(0, 10, 0), Pt3D(20, 0, 0)});
+    view_.Settings().frameMinX = -10, view_.Settings().frameMaxX = 10;
+    view_.Settings().frameMinY = -5, view_.Settings().frameMaxY = 5;
+    view_.Settings().hiddenLineMode = 17;
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(windowSynced);
+    EXPECT_EQ(view_.Settings().photoValid, 1);
+    // Without the photo render allowed (a copy's regeneration), nothing is rendered and
+    // the old picture no longer counts.
+    ASSERT_TRUE(view_.Regenerate(false));
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(view_.Settings().photoValid, 0);
+    // Without a photorender kit no picture is made.
+    auxview_SetPhotoRenderer({});
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(view_.Settings().photoValid, 0);
+    auxview_SetPhotoRenderer(std::move(previous));
+}
+
+TEST_F(ModelToSheet, ModelCurvesInTheModelsPenTakeTheThinStylesWeight) {
+    FolderRoots roots(dir_.path().string());
+    std::vector<std::string> texts(4782);
+    texts[4782 - 1] = "Thin";
+    WriteEnglishTexts((dir_.path() / "share").string(), NumberedLanguageFile(texts));
+    ASSERT_NE(IString_Init(), 0);
+    penstyle_InitFrom("");
+    const uint8_t thin = penstyle_List()->FindByName("Thin");
+    ASSERT_NE(thin, 0);
+    const float weight = penstyle_List()->Get(thin)->weight;
+
+    const Pt3D a(5, 0, 0), b(6, 0, 0);
+    LineClass modelCurve(&a, &b);
+    modelCurve.Pen().SetWeight(weight + 1.0f);
+    model_.Append(&modelCurve);
+    link_Add(&modelCurve, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    for (uint8_t penByte : {uint8_t{255}, uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(penByte));
+        view_.Settings().edgePens[0] = penByte;
+        ASSERT_TRUE(view_.Regenerate(true));
+        const CurveClass* copy = nullptr;
+        for (CurveClass* c : Curves())
+            if (c->Type() == ENT_LINE && c->EdgeId() == 0 && *c->AccessPts(0) == a)
+                copy = c;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FLOAT_EQ(copy->Pen().GetWeight(), penByte == 255 ? weight : weight + 1.0f);
+        link_Unlink(&view_, const_cast<CurveClass*>(copy));
+    }
+    model_.RemoveEntity(&modelCurve);
+    link_RemoveAll(&modelCurve, 0, 0);
+    penstyle_ExitTo("");
+    IString_Term();
+}
+
+// A solid whose copies say which solid they copy.
+class CopyableSolid : public FakeBodyEntity {
+  public:
+    explicit CopyableSolid(int tag) : FakeBodyEntity(ENT_SOLID), tag(tag) {}
+    EntData* Clone(const Matrix3D&) const override { return new CopyableSolid(tag); }
+    int tag;
+};
+
+class HistoryLinkServices : public ViewLinkServices {
+  public:
+    EntData* Solid_FindFeatureOwner(EntData*, bool, bool) override { return owner; }
+    EntData* owner = nullptr;
+};
+
+TEST_F(ModelToSheet, ShadedViewsCopyTheSolidAFeatureHistoryEndsIn) {
+    HistoryLinkServices links;
+    LinkServicesScope scope(&links);
+    link_Unlink(&block_, &view_);
+    CopyableSolid holder(1), history(2), owner(3);
+    holder.SetSubType(53);
+    links.owner = &owner;
+    for (EntData* e : std::initializer_list<EntData*>{&holder, &history, &owner})
+        model_.Append(e);
+    link_Add(&holder, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    view_.Settings().shadeMode = 4;
+    auto shownTag = [&] {
+        kelList children;
+        view_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<int> tags;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            if (auto* c = dynamic_cast<CopyableSolid*>(static_cast<EntData*>(children.GetAt(i))))
+                tags.push_back(c->tag);
+        return tags;
+    };
+    // Without a history the holder itself is copied.
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(shownTag(), std::vector<int>{1});
+    link_Add(&history, &holder, LINK_SOLID_HISTORY, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(shownTag(), std::vector<int>{3});
+    for (EntData* e : std::initializer_list<EntData*>{&holder, &history, &owner}) {
+        model_.RemoveEntity(e);
+        link_RemoveAll(e, 0, 0);
+    }
+}
+
 // A view looking down over the frame (0, 10)-(20, 0) with the window -10..10 x -5..5,
 // showing lines made for the case.
 class Framing : public DrawingView {
@@ -615,6 +823,31 @@ TEST_F(Framing, AlignedViewsMoveAcrossTheLineToTheirParentOnly) {
     }
 }
 
+TEST_F(Framing, AuxiliaryViewSlidesItsOriginOntoTheLineAcrossTheFoldLine) {
+    // The parent fills pixels (0, 0)-(200, 100): its origin at (100, 50). The fold line
+    // runs along x, so the line across it through that origin is the column x = 100.
+    view_.Camera()->SetScreenExtents(0, 0, 200, 100);
+    view_.SyncCamera();
+    AuxViewClass child;
+    Frame(child, Pt3D(0, -20, 0), Pt3D(20, -30, 0));
+    child.SetSubType(AUXVIEW_AUXILIARY);
+    child.SetPtsArray({Pt3D(0, -20, 0), Pt3D(20, -30, 0), Pt3D(0, 0, 0), Pt3D(10, 0, 0)});
+    AuxViewSettings& s = child.Settings();
+    s.frameMinX = -13;
+    s.frameMaxX = 7;
+    // Below the parent, its origin at pixel x 130.
+    child.Camera()->SetScreenExtents(0, 150, 200, 250);
+    child.SyncCamera();
+    child.AlignWithParent(view_);
+    EXPECT_NEAR(s.frameMinX, -10, 1e-9);
+    EXPECT_NEAR(s.frameMaxX, 10, 1e-9);
+    EXPECT_NEAR(s.frameMinY, -5, 1e-9);
+    EXPECT_NEAR(s.frameMaxY, 5, 1e-9);
+    // Its own parent: nothing moves.
+    child.AlignWithParent(child);
+    EXPECT_NEAR(s.frameMinX, -10, 1e-9);
+}
+
 TEST_F(Framing, PanMovesTheWindow) {
     view_.Pan(2, -1);
     EXPECT_EQ(Window(), (std::array<double, 4>{-8, -6, 12, 4}));
@@ -661,6 +894,207 @@ TEST(DerivedViews, AuxiliaryCameraLooksAcrossTheFoldLine) {
     EXPECT_EQ(camera.eye, Pt3D(0, 300, 0));
     // A fold line along the viewing direction folds nothing out.
     EXPECT_FALSE(auxview_AuxiliaryCamera(Pt3D(0, 0, -1), Pt3D(0, 0, 0), Pt3D(0, 0, 5), false, &camera));
+}
+
+// A front view of the block (x -1..1, y -1.5..1.5, z -2..2, seen from -y) and a view
+// derived from it, with the foreground colour of the preferences a colour of its own.
+class DerivedFromFront : public ModelToSheet {
+  protected:
+    class ForegroundPort : public AuxViewDrawPort {
+      public:
+        Color8 ForegroundColor() const override { return Color8(10, 20, 30); }
+    };
+    void SetUp() override {
+        ModelToSheet::SetUp();
+        previousPort_ = auxview_SetDrawPort(&port_);
+        view_.SetCamera(CameraFrom(Pt3D(0, -100, 0), Pt3D(0, 0, 0)));
+        ASSERT_TRUE(view_.Regenerate(true));
+        derived_.SetCamera(CameraFrom(Pt3D(0, -100, 0), Pt3D(0, 0, 0)));
+        derived_.Settings().shadeMode = 7;
+        derived_.Settings().hiddenLineMode = 0;
+        derived_.Settings().edgePens = {255, 255, 0, 0, 0};
+        derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0)});
+        model_.Append(&derived_);
+        link_Add(&view_, &derived_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    }
+    void TearDown() override {
+        auxview_SetDrawPort(previousPort_);
+        ModelToSheet::TearDown();
+    }
+    std::vector<EntData*> Generated() {
+        kelList children;
+        derived_.CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<EntData*> out;
+        for (int32_t i = 0; i < children.GetCount(); ++i)
+            out.push_back(static_cast<EntData*>(children.GetAt(i)));
+        return out;
+    }
+    std::set<int32_t> BlockEdges() const {
+        std::set<int32_t> edges;
+        for (int e = 0; e < block_.object.body->edgeCount(); ++e)
+            edges.insert(static_cast<int32_t>(block_.object.body->edgeId(e)));
+        return edges;
+    }
+
+    ForegroundPort port_;
+    AuxViewDrawPort* previousPort_ = nullptr;
+    AuxViewClass derived_;
+};
+
+TEST_F(DerivedFromFront, AuxiliaryViewLooksAcrossItsFoldLineAtTheParentsModel) {
+    derived_.SetSubType(AUXVIEW_AUXILIARY);
+    // Folded out along the block's top front edge: the view looks along z.
+    const Pt3D a(-1, -1.5, 2), b(1, -1.5, 2);
+    derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0), a, b});
+    ASSERT_TRUE(derived_.Regenerate(true));
+    const Pt3D direction = derived_.Camera()->ViewDirection();
+    EXPECT_NEAR(std::abs(direction.z), 1.0, 1e-9);
+    Pt3D eye, target;
+    double nearDistance = 0, farDistance = 0;
+    derived_.Camera()->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    EXPECT_EQ(target, a);
+    const std::set<int32_t> edges = BlockEdges();
+    const std::vector<EntData*> curves = Generated();
+    ASSERT_GE(curves.size(), 4u);
+    for (EntData* e : curves) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(edges.count(c->EdgeId()), 1u);
+        EXPECT_EQ(e->Flags().ownerViewId, derived_.GetId());
+        EXPECT_EQ(e->Pen().GetColor(), Color8(10, 20, 30));
+    }
+
+    // Reversed, it looks from the other side of the fold line.
+    derived_.Settings().reverseDirection = 1;
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_NEAR(derived_.Camera()->ViewDirection().z, -direction.z, 1e-9);
+    // So does a view whose mark on the parent is drawn reversed; the mark gives the fold line.
+    derived_.Settings().reverseDirection = 0;
+    DimenClass mark;
+    mark.SetPtsArray({a, b});
+    secdim_SetReversed(mark, 1);
+    model_.Append(&mark);
+    link_Add(&mark, &derived_, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    derived_.SetPtsArray({Pt3D(50, 10, 0), Pt3D(60, 0, 0), Pt3D(5, 5, 5), Pt3D(6, 6, 6)});
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_NEAR(derived_.Camera()->ViewDirection().z, -direction.z, 1e-9);
+    derived_.Camera()->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    EXPECT_EQ(target, a);
+    model_.RemoveEntity(&mark);
+    link_RemoveAll(&mark, 0, 0);
+
+    // A parent that shows nothing leaves the curves as they are.
+    link_Unlink(&block_, &view_);
+    const std::vector<EntData*> before = Generated();
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(Generated(), before);
+}
+
+TEST_F(DerivedFromFront, DetailViewShowsTheParentsCurvesInsideTheCircleInItsPlane) {
+    derived_.SetSubType(AUXVIEW_DETAIL);
+    // Without its mark the detail view makes nothing.
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_TRUE(Generated().empty());
+
+    // The circle round the front face's top right corner.
+    const Pt3D centre(1, -1.5, 2);
+    const double r = 0.5;
+    DimenClass mark;
+    mark.SetPtsArray({centre, centre + Pt3D(r, 0, 0)});
+    model_.Append(&mark);
+    link_Add(&mark, &derived_, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(*derived_.AccessPts(2), centre);
+    const std::vector<EntData*> curves = Generated();
+    ASSERT_GE(curves.size(), 2u) << "pieces of the top and the right edge";
+    double length = 0;
+    for (EntData* e : curves) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(e->Flags().ownerViewId, derived_.GetId());
+        for (int32_t k = 0; k < e->NumDefPts(); ++k) {
+            const Pt3D p = *e->AccessPts(k);
+            EXPECT_NEAR(p.y, centre.y, 1e-9) << "in the circle's plane";
+            const Pt3D d = p - centre;
+            EXPECT_LE(std::sqrt(d.x * d.x + d.z * d.z), r + 1e-9) << "inside the circle";
+        }
+        if (e->Type() == ENT_LINE && e->NumDefPts() == 2) {
+            const Pt3D d = *e->AccessPts(1) - *e->AccessPts(0);
+            length += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+    }
+    // The visible top and right edges and the hidden ones behind them, r long each.
+    EXPECT_NEAR(length, 4 * r, 1e-6);
+
+    // Shaded, it also shows the detail solid: the block cut by the cylinder through the
+    // circle, a quarter of it here.
+    derived_.Settings().shadeMode = 4;
+    ASSERT_TRUE(derived_.Regenerate(true));
+    std::vector<EntData*> solids;
+    for (EntData* e : Generated())
+        if (e->Type() == ENT_ASURF)
+            solids.push_back(e);
+    ASSERT_EQ(solids.size(), 1u);
+    auto* solid = dynamic_cast<ASurfClass*>(solids.front());
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->IsSubType(), AUXVIEW_DETAIL_SOLID_KIND);
+    EXPECT_EQ(solid->fields.ShortParam1, AUXVIEW_DETAIL_SOLID_MARKER);
+    ASSERT_TRUE(solid->body.body);
+    double volume = 0;
+    ASSERT_TRUE(tvk::preciseVolume(*solid->body.body, volume).ok());
+    EXPECT_NEAR(volume, M_PI * r * r / 4 * 3, 1e-6);
+    // Made again, the old solid goes.
+    ASSERT_TRUE(derived_.Regenerate(true));
+    EXPECT_EQ(solid->Flags().deleteState, ENT_DELETED);
+    model_.RemoveEntity(&mark);
+    link_RemoveAll(&mark, 0, 0);
+}
+
+TEST_F(ModelToSheet, FlatteningOptionLaysTheCurvesInTheViewPlaneUnlessInPerspective) {
+    view_.Settings().hiddenLineMode = 7;
+    view_.Settings().hiddenLineOption = 1;
+    ASSERT_TRUE(view_.Regenerate(true));
+    const Pt3D direction = view_.Camera()->ViewDirection();
+    auto offPlane = [&] {
+        double most = 0;
+        for (CurveClass* c : Curves())
+            for (int32_t k = 0; k < c->NumDefPts(); ++k) {
+                const Pt3D p = *c->AccessPts(k);
+                most = std::max(most, std::abs(p.x * direction.x + p.y * direction.y + p.z * direction.z));
+            }
+        return most;
+    };
+    ASSERT_FALSE(Curves().empty());
+    EXPECT_LT(offPlane(), 1e-9);
+    for (CurveClass* c : Curves())
+        EXPECT_NE(c->EdgeId(), 0) << "a flattened curve keeps its edge";
+
+    view_.Camera()->SetPerspective(1);
+    ASSERT_TRUE(view_.IsSubType() == AUXVIEW_MODEL);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_GT(offPlane(), 0.1) << "in perspective the curves stay on the model";
+}
+
+TEST_F(ModelToSheet, DimensionsTheViewOwnsAreLinkedToItAndTurnRed) {
+    DimenClass owned, other;
+    owned.Flags().ownerViewId = view_.GetId();
+    model_.Append(&owned);
+    model_.Append(&other);
+    ASSERT_TRUE(view_.Regenerate(true));
+    kelList dependants;
+    view_.CollectChildren(LINK_AUXVIEW_VIEWDEPEND, &dependants);
+    ASSERT_EQ(dependants.GetCount(), 1);
+    EXPECT_EQ(dependants.GetAt(0), static_cast<EntData*>(&owned));
+    EXPECT_EQ(owned.Pen().GetColor(), Color8(255, 0, 0));
+    // Linked once, however often the view is rebuilt.
+    ASSERT_TRUE(view_.Regenerate(true));
+    kelList again;
+    view_.CollectChildren(LINK_AUXVIEW_VIEWDEPEND, &again);
+    EXPECT_EQ(again.GetCount(), 1);
+    for (DimenClass* d : {&owned, &other}) {
+        model_.RemoveEntity(d);
+        link_RemoveAll(d, 0, 0);
+    }
 }
 
 }  // namespace
