@@ -190,10 +190,23 @@ class SurfPrimTools : public DrawingSessionTest {
     static DrawingSession& Two(DrawingSession& s, const Pt3D& a, const Pt3D& b) {
         return s.Wait(500).Click(a).Wait(500).Click(b).Wait(300);
     }
-    // The group of the document Save As wrote: its label and its instances.
-    void ExpectSavedGroup(const std::string& label, size_t members) {
+    // The document Save As wrote: the group's label and its instances, the
+    // skins' construction fields and sections, the covers and how many of
+    // them are reversed.
+    void ExpectSavedGroup(const std::string& label, size_t members, size_t covers = 0, int reversed = 0) {
         int found = 0;
+        size_t coversRead = 0;
+        int reversedRead = 0;
         ASSERT_TRUE(ForEachSavedEntity(savedPath_, [&](EntData* e, const SavedIndex&) {
+            if (e->Type() == ENT_ASURF && e->IsSubType() == SURFPRIM_SKIN) {
+                ExpectSkinFields(e);
+                EXPECT_EQ(Parents(e, LINK_SURFACE_SKIN).size(), 2u);
+            }
+            if (e->Type() == ENT_ASURF && e->IsSubType() == SURFPRIM_COVER) {
+                ++coversRead;
+                reversedRead += static_cast<ASurfClass*>(e)->fields.Reversed;
+                EXPECT_FALSE(Parents(e, LINK_COONS_SURF).empty());
+            }
             auto* group = dynamic_cast<GroupClass*>(e);
             if (group == nullptr)
                 return;
@@ -205,6 +218,10 @@ class SurfPrimTools : public DrawingSessionTest {
                 EXPECT_EQ(m->IsSubType(), ASURF_INSTANCE);
         }));
         EXPECT_EQ(found, 1);
+        if (covers > 0) {
+            EXPECT_EQ(coversRead, covers);
+            EXPECT_EQ(reversedRead, reversed);
+        }
     }
     double Field(int i) const { return editbar_Get() != nullptr ? editbar_Get()->StoredValue(i) : -1; }
     uint8_t Kind(int16_t i) const {
@@ -315,7 +332,7 @@ TEST_F(SurfPrimTools, ACylinderByTwoClicksIsTwoCoversASkinAndTheirGroup) {
     for (const std::string& l : rows.at(8).links)
         grouped = grouped || l.rfind(std::to_string(LINK_GROUP) + " ", 0) == 0;
     EXPECT_TRUE(grouped);
-    ExpectSavedGroup("SurfCyl", 3);
+    ExpectSavedGroup("SurfCyl", 3, 2, 0);
 }
 
 // Block: the two end loops copied (the lateral edges leave no trace), two
@@ -362,7 +379,7 @@ TEST_F(SurfPrimTools, ABlockIsSixSurfacesOverEightCopiesInItsGroup) {
     });
     s.SaveAs();
     ASSERT_TRUE(Run(s));
-    ExpectSavedGroup("SurfBlk", 6);
+    ExpectSavedGroup("SurfBlk", 6, 2, 1);
 }
 
 // Pyramid of three sides: a base cover and three side skins over six copies.
