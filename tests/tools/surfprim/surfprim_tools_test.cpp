@@ -409,7 +409,9 @@ TEST_F(SurfPrimTools, APyramidOfThreeSidesIsABaseAndThreeSides) {
         EXPECT_EQ(Kind(7), 2);
         EXPECT_EQ(Field(7), 3.0);
     });
+    s.SaveAs();
     ASSERT_TRUE(Run(s));
+    ExpectSavedGroup("SurfPyr", 4, 1, 0);
 }
 
 // Sphere: a half circle revolved a full turn, no group.
@@ -430,7 +432,22 @@ TEST_F(SurfPrimTools, ASphereIsAHalfCircleRevolvedAboutItsDiameter) {
         EXPECT_EQ(EditBar_GetEntity(true), p.revolved[0]);
         EXPECT_EQ(UndoNames().back(), app_Text(SURFPRIM_TEXT_SPHERE_UNDO));
     });
+    s.SaveAs();
     ASSERT_TRUE(Run(s));
+    // Read back: the revolution with its angle and axis, linked to its arc.
+    int read = 0;
+    ASSERT_TRUE(ForEachSavedEntity(savedPath_, [&](EntData* e, const SavedIndex&) {
+        if (e->Type() != ENT_ASURF)
+            return;
+        ++read;
+        auto* sphere = static_cast<ASurfClass*>(e);
+        EXPECT_EQ(sphere->IsSubType(), SURFPRIM_REVOLVED);
+        EXPECT_EQ(sphere->fields.Param[0], 360.0);
+        EXPECT_EQ(sphere->NumDefPts(), 2);
+        ASSERT_EQ(Parents(sphere, LINK_SOR_SURF).size(), 1u);
+        EXPECT_EQ(Parents(sphere, LINK_SOR_SURF)[0]->IsSubType(), CIRCLE_ARC_THREE_POINTS_2);
+    }));
+    EXPECT_EQ(read, 1);
 }
 
 // ---- typed values ----
