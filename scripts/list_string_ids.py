@@ -110,6 +110,9 @@ MANUAL_SITES = {
         lambda f: [f.constant("modeling/tools/primitives/prim_frame.h", name) for name in (
             "PRIM_TEXT_ZERO_DIAMETER", "PRIM_TEXT_ZERO_LENGTH", "PRIM_TEXT_ZERO_VECTOR", "PRIM_TEXT_TUBE",
             "PRIM_TEXT_ZERO_SIZE")] + [3361],
+    # The surface primitive tools' field labels (their tool table in surfprim_tools.cpp).
+    ("modeling/tools/surfprim/surfprim_tools.cpp", "d.labels[static_cast<size_t>(i)]"):
+        lambda f: (134, 135, 136, 150, 151, 152, 303, 647, 137, 1110),
     # The circle and arc bars' labels (the layout tables of circle_bar.cpp).
     ("modeling/tools/draw/circle_bar.cpp", "layout.labels[i]"):
         lambda f: (134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 150, 151, 152, 153, 154, 155),

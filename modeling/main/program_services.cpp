@@ -58,6 +58,7 @@
 #include "modeling/main/program_splittools.h"
 #include "modeling/main/program_status.h"
 #include "modeling/main/program_surfaces.h"
+#include "modeling/main/program_surfprim.h"
 #include "modeling/main/program_surftools.h"
 #include "modeling/main/program_sweeptools.h"
 #include "modeling/main/program_text.h"
@@ -112,6 +113,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallMeshTools, program_RemoveMeshTools},    // mesh tools and the "Mesh:" palette
     {program_InstallSolTools, program_RemoveSolTools},      // the "Solids:" palettes and group loops
     {program_InstallSurfTools, program_RemoveSurfTools},    // the "Surfaces:" palettes and surface tools
+    {program_InstallSurfPrim, program_RemoveSurfPrim},      // the "SurfPrim:" palette and its tools
     {program_InstallPrimTools, program_RemovePrimTools},    // primitive solid tools of "SolPrim:"
     {program_InstallProfTools, program_RemoveProfTools},    // profile solid tools of "SolProf:"
     {program_InstallSweepTools, program_RemoveSweepTools},  // sweep, two-rail sweep and pipe of "SolProf:"

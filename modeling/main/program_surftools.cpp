@@ -15,7 +15,6 @@ struct Wired {
     SurfTool tool;
 };
 constexpr Wired kTools[] = {
-    {SURFGROUP_PRIMS, SURFTOOL_PRIMS_PLANE, surftool_PlaneTool},
     {SURFGROUP_SURFACE, SURF_ITEM_NET, surftool_Net},
     {SURFGROUP_SURFACE, SURF_ITEM_RULED, surftool_Ruled},
     {SURFGROUP_SURFACE, SURF_ITEM_SKIN, surftool_Skin},

@@ -21,14 +21,14 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kPrimsGroup = 0, kSurfaceGroup = 1;
-constexpr size_t kPlaneButton = 0;
+constexpr size_t kPlaneButton = 0, kCylinderButton = 3, kPrimsButtons = 5;
 constexpr size_t kNetButton = 0, kRuledButton = 1, kSkinButton = 2, kNSidedButton = 3, kRevolutionButton = 4;
 constexpr size_t kSwept1Button = 5, kSwept2Button = 6, kSwept3Button = 7, kTubeButton = 8;
 constexpr size_t kLineButton = 1, kCircleButton = 3;
 constexpr size_t kFileMenu = 0, kEditMenu = 1, kRenderMenu = 10;
 constexpr size_t kSaveAsRow = 4, kSmoothShadedRow = 3;
 constexpr size_t kSurfacesRow = 2;
-constexpr int kSavedSurface = 15, kSavedPlane = 2;
+constexpr int kSavedSurface = 15, kSavedPlane = 2, kSavedGroup = 22;
 
 struct Grid {
     std::vector<int> xs, ys;
@@ -307,7 +307,7 @@ TEST_F(SurfaceToolsDesktop, EverySurfacesGroupTearsOffWithItsPictures) {
         const char* title;
         size_t buttons;
     };
-    constexpr Group kGroups[] = {{"Surface Prims", 1},
+    constexpr Group kGroups[] = {{"Surface Primitives", 5},
                                  {"Surface", 9},
                                  {"Surface Features", 5},
                                  {"Surface Utils", 8},
@@ -342,6 +342,34 @@ TEST_F(SurfaceToolsDesktop, ThePlaneToolPlacesAPlaneWhereTheUserClicks) {
     ClickAtGrid(1, 1);
     desktop_->Key("Escape");
     ExpectShownThenUndone(before, Around(0, 0, 2, 2), "plane", kSavedPlane, -1);
+}
+
+// "Surface Primitives" torn off the group's first button shows a picture on
+// each of its five buttons in one column; its Cylinder button, then two
+// clicks, place a cylinder of surfaces (its group saved), which Edit > Undo
+// takes away again.
+TEST_F(SurfaceToolsDesktop, TheSurfPrimPaletteCylinderByTwoClicks) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const QImage before = Still();
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const std::string torn = TearOff(kPrimsGroup, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    ASSERT_EQ(torn, "Surface Primitives");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo palette;
+    QImage shot;
+    const std::vector<Rect> cells = ButtonsOf(torn, &palette, kPrimsButtons, &shot);
+    ASSERT_EQ(cells.size(), kPrimsButtons);
+    KeepPicture(shot, "surfprim-palette.png");
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_TRUE(CellHasPicture(shot, cells[i])) << "button " << i << " shows no picture";
+        EXPECT_EQ(cells[i].x, cells[0].x) << "one column";
+    }
+    ASSERT_NO_FATAL_FAILURE(Press(torn, kCylinderButton, kPrimsButtons));
+    ClickAtGrid(-1, 0);
+    ClickAtGrid(2, 0);
+    desktop_->Key("Escape");
+    ExpectShownThenUndone(before, Around(-2, -2, 3, 2), "surfprim-cylinder", kSavedGroup, -1);
 }
 
 // Two lines skinned: the sheet's end edges join the lines' ends.

@@ -47,9 +47,6 @@ constexpr DrawPaletteItem kFeatures[SURFTOOL_FEATURE_COUNT] = {
     {899, 1551, 1551, "Offset"}, {187, 1159, 1159, "Blend"},          {138, 1030, 1030, "Draft"},
     {161, 1602, 1602, "Fillet"}, {5400, 6220, 6220, "Tangent Cover"},
 };
-constexpr DrawPaletteItem kPrims[] = {
-    {1700, SURFTOOL_TEXT_PLANE, SURFTOOL_TEXT_PLANE, "Plane"},
-};
 
 struct SubPalette {
     const DrawPaletteItem* items;
@@ -59,7 +56,8 @@ struct SubPalette {
 };
 // By group item.
 constexpr SubPalette kSubPalettes[SURFGROUP_COUNT] = {
-    {kPrims, static_cast<int16_t>(std::size(kPrims)), 6191, "SurfPrim:"},
+    // Built by the surface primitive tools (surftool_SetPrimsPalette).
+    {nullptr, 0, 6191, "SurfPrim:"},
     {kSurface, SURF_ITEM_COUNT, 3611, "Surf:"},
     {kFeatures, SURFTOOL_FEATURE_COUNT, 6193, "SurfFeature:"},
     {kUtils, SURFTOOL_UTILS_COUNT, 6194, "SurfUtls:"},
@@ -70,6 +68,8 @@ constexpr int16_t kMostItems = 10;
 
 std::array<std::array<SurfTool, kMostItems>, SURFGROUP_COUNT> g_tools{};
 SurfPaletteStep g_meshStep = nullptr;
+SurfPaletteStep g_primsBuild = nullptr;
+SurfTool g_primsRun = nullptr;
 SurfToolDefaults g_defaults;
 
 bool InRange(int16_t group, int16_t item) {
@@ -197,8 +197,15 @@ bool surftool_BuildUtilsPalette() {
     return BuildSub(SURFGROUP_UTILS);
 }
 
+void surftool_SetPrimsPalette(SurfPaletteStep build, SurfTool run) {
+    g_primsBuild = build;
+    g_primsRun = run;
+}
+
 bool surftool_BuildPrimsPalette() {
-    return BuildSub(SURFGROUP_PRIMS);
+    if (g_primsBuild != nullptr)
+        g_primsBuild();
+    return surftool_Palette(SURFTOOL_PRIMS_ID) != nullptr;
 }
 
 bool surftool_BuildLocalPalette() {
@@ -241,6 +248,10 @@ bool surftool_BuildSurfacesPalette() {
 }
 
 void surftool_PrimsLoop() {
+    if (g_primsRun != nullptr) {
+        g_primsRun();
+        return;
+    }
     selection_Port().DeselectAll(true);
     RunItem(SURFGROUP_PRIMS, Selected(SURFGROUP_PRIMS));
 }

@@ -98,6 +98,10 @@ SurfTool surftool_Tool(int16_t group, int16_t item);
 using SurfPaletteStep = void (*)();
 void surftool_SetMeshPaletteStep(SurfPaletteStep step);
 bool surftool_BuildSurfacesPalette();
+// The "SurfPrim:" palette under the group's item 0 and that item's loop come
+// from the surface primitive tools, which the program hands in (null: none;
+// the item then has no palette and its loop waits for a click).
+void surftool_SetPrimsPalette(SurfPaletteStep build, SurfTool run);
 bool surftool_BuildSurfPalette();
 bool surftool_BuildUtilsPalette();
 bool surftool_BuildPrimsPalette();

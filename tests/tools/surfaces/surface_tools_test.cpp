@@ -174,7 +174,7 @@ struct PaletteCase {
 };
 constexpr PaletteCase kPalettes[] = {
     {SURFTOOL_GROUP_ID, "Surfaces:", -1, 5, "Surface Prims", "Surface Local"},
-    {SURFTOOL_PRIMS_ID, "SurfPrim:", 0, 1, "Plane", "Plane"},
+    {SURFTOOL_PRIMS_ID, "SurfPrim:", 0, 5, "Plane", "Surf Pyramid"},
     {SURFTOOL_SURF_ID, "Surf:", 1, 9, "Net", "Tube"},
     {SURFTOOL_FEATURE_ID, "SurfFeature:", 2, 5, "Offset", "Tangent Cover"},
     {SURFTOOL_UTILS_ID, "SurfUtls:", 3, 8, "Cut", "Silhouette Curve"},
@@ -209,7 +209,6 @@ TEST_F(SurfaceTools, StartUpBuildsTheGroupAndItsSubPalettesUnderTheToolsBar) {
     EXPECT_NE(surftool_Palette(110), nullptr);
     // The Surface button with the palettes as built runs Net.
     EXPECT_EQ(surftool_Tool(SURFGROUP_SURFACE, 0), surftool_Net);
-    EXPECT_EQ(surftool_Tool(SURFGROUP_PRIMS, 0), surftool_PlaneTool);
     EXPECT_EQ(surftool_Tool(SURFGROUP_SURFACE, SURF_ITEM_BRANCHED), surftool_Branched);
 }
 
