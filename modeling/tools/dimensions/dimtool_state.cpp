@@ -66,7 +66,8 @@ bool dimtool_ReadNumber(const std::string& text, double* value) {
     if (value == nullptr || text.empty())
         return false;
     double v = 0.0;
-    if (calc_Evaluate(text.c_str(), nullptr, &v, false) == 0 || !std::isfinite(v))
+    const char* end = nullptr;
+    if (calc_Evaluate(text.c_str(), &end, &v, false) == 0 || !std::isfinite(v))
         return false;
     *value = v;
     return true;

@@ -45,6 +45,8 @@ void dimtool_FillValueBar(DimenClass* dimension) {
 
 void dimtool_AttachValueBar(EntData* entity) {
     if (entity == nullptr) {
+        // No dimension: nothing stays attached for a typed value to change.
+        EditBar_SetEntity(nullptr);
         dimtool_FillValueBar(nullptr);
         EditBar_Setup(dimtool_ModifyValue, true);
         return;
