@@ -116,7 +116,10 @@ bool PickPoints(uint8_t kind, Pt3D* out, int n, int16_t cursor, uint32_t prompt,
 // The linear creator with the tool's undo.
 DimenClass* Create(uint8_t kind, const Pt3D* points, int count, double offset) {
     dimtool_ClearPicks();
-    return dimtool_NewLinearDim(kind, true, points, count, offset);
+    DimenClass* d = dimtool_NewLinearDim(kind, true, points, count, offset);
+    if (d != nullptr)
+        LastToolDim.Set(d);
+    return d;
 }
 
 // The midpoint of a and b on the dimension line (G4 to G7) of d.
@@ -253,13 +256,16 @@ int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
         dimtool_Prompt(prompts.secondCursor, prompts.second);
         return 0;
     }
-    if (gSelect != nullptr && gSelect->Count() > 0)
-        if (DimenClass* d = dim_Of(gSelect->Record(0).entity))
-            if (dimtool_TrackTextDrag(d, point) != 0) {
-                // The press went to the text: the point input starts over.
-                record->NumPts = 0;
-                record->seen = 0;
-            }
+    // The selected dimension, else the one this tool made last (the point
+    // input's start lets the selection go).
+    DimenClass* d = gSelect != nullptr && gSelect->Count() > 0 ? dim_Of(gSelect->Record(0).entity) : nullptr;
+    if (d == nullptr)
+        d = LastToolDim.Get();
+    if (d != nullptr && dimtool_TrackTextDrag(d, point) != 0) {
+        // The press went to the text: the point input starts over.
+        record->NumPts = 0;
+        record->seen = 0;
+    }
     return 0;
 }
 

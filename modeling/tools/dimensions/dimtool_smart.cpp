@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
@@ -277,6 +278,15 @@ DimenClass* dimtool_SmartLinear(EntData* first, EntData* second, bool firstSnapp
     if (first != nullptr && first->Type() == ENT_SURF && second == nullptr)
         return nullptr;
     const bool aligned = second != nullptr && (!firstSnapped || !secondSnapped);
+    // A drawing view's line that stands for a circular model edge gets a
+    // diameter where it was picked, as its own undo step; it is not placed.
+    if (first != nullptr && first->Type() == ENT_LINE && first->IsSubType() == 2) {
+        Pt3D centre;
+        if (auxview_GetEdgeCircle(*first, &centre)) {
+            dimtool_NewDiameterDim(first, p1in, true);
+            return nullptr;
+        }
+    }
     Pt3D p0 = p0in, p1 = p1in;
     if (second == nullptr && IsCurve(first)) {
         auto* curve = dynamic_cast<CurveClass*>(first);

@@ -20,6 +20,7 @@
 #include "modeling/tools/dimensions/dimtool_create.h"
 #include "modeling/tools/dimensions/dimtool_palette.h"
 #include "modeling/tools/dimensions/dimtool_state.h"
+#include "modeling/tools/dimensions/dimtool_value.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 
@@ -244,6 +245,96 @@ TEST_F(DimenSessions, ThreeCirclesPickedAtOnceGetThreeMarksAndThreeUndoSteps) {
     for (const EntityRow& d : dims)
         EXPECT_EQ(d.subType, DIM_KIND_CENTER_MARK);
     EXPECT_EQ(UndoNames().size(), 3u);
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+class DimenSeries : public DimenSessions {};
+
+// The first baseline dimension keeps the style's offset; each next point
+// gets a dimension from the common first point, stepped out by NextOffset.
+TEST_F(DimenSeries, ABaselineSeriesStepsOutFromTheFirstPoint) {
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_HORIZONTAL).EntryButton(1).Wait(100);
+    s.Click({0, 0, 0}).Click({5, 0, 0}).Click({12, 0, 0}).Click({17, 0, 0}).Wait(100).Escape().SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> dims = Dimensions(Saved());
+    ASSERT_EQ(dims.size(), 3u);
+    for (const EntityRow& d : dims) {
+        EXPECT_EQ(d.subType, 'M');
+        EXPECT_EQ(d.points[0], Pt3D(0, 0, 0));
+    }
+    EXPECT_EQ(dims[2].points[1], Pt3D(17, 0, 0));
+    ASSERT_GE(dims[1].points.size(), 3u);
+    ASSERT_GE(dims[2].points.size(), 3u);
+    // Each dimension line lies farther out than the one before, by the same step.
+    const double step1 = std::fabs(dims[1].points[2].y) - std::fabs(dims[0].points[2].y);
+    const double step2 = std::fabs(dims[2].points[2].y) - std::fabs(dims[1].points[2].y);
+    EXPECT_GT(step1, 1e-3);
+    EXPECT_NEAR(step2, step1, 1e-6);
+}
+
+// A typed value on the bar the smart tool attached: one "Modify Value" step.
+TEST_F(DimenSeries, AValueTypedAfterTheSmartToolIsOneModifyValueStep) {
+    AddLine({0, 0, 0}, {10, 0, 0});
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).Click({3, 0, 0}).Wait(100).Move({5, 9, 0});
+    s.Move({5, 10, 0}).Click({5, 10, 0}).Wait(100).Type(0, "12.5").Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(Dimensions(Saved()).size(), 1u);
+    const std::vector<std::string> names = UndoNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], dimtool_Text(DIMTOOL_UNDO_LINEAR));
+    EXPECT_EQ(names[1], "Modify Value");
+    DimenClass* d = nullptr;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+        if (DimenClass* x = dim_Of(e->GetEntity()); x != nullptr && x->Flags().deleteState == 0)
+            d = x;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetText(), "12.5");
+}
+
+// Pressing on the text of the dimension just made, while the tool waits
+// for the next first point, drags the text: the press makes no point, the
+// drag is its own undo step and Undo puts the text back.
+TEST_F(DimenSeries, PressingOnTheNewDimensionsTextDragsIt) {
+    // Where the text of the dimension the clicks make will stand: the same
+    // dimension made beforehand and taken away again.
+    const Pt3D ends[2] = {{0, 0, 0}, {10, 0, 0}};
+    DimenClass* probe = dimtool_NewLinearDim('M', false, ends, 2, 0.0);
+    ASSERT_NE(probe, nullptr);
+    Pt3D box[5];
+    ASSERT_EQ(probe->GetTextBox(0, box), 1);
+    const Pt3D text = (box[0] + box[2]) * 0.5;
+    const Pt3D before = probe->RefPts(2);
+    ModelList->RemoveEntity(probe);
+    delete probe;
+    auto live = [] {
+        DimenClass* d = nullptr;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (DimenClass* x = dim_Of(e->GetEntity()); x != nullptr && x->Flags().deleteState == 0)
+                d = x;
+        return d;
+    };
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_HORIZONTAL).Click(ends[0]).Click(ends[1]).Wait(100);
+    s.Move({text.x + 0.2, text.y, 0}).Move(text).Wait(100).Drag(text, {text.x + 4, text.y + 3, 0}).Wait(200);
+    s.Do([&] {
+        DimenClass* d = live();
+        ASSERT_NE(d, nullptr);
+        EXPECT_GT(Pt3D_Distance(d->RefPts(2), before), 1.0) << "the text did not move";
+        EXPECT_EQ(UndoNames().back(), dimtool_Text(DIMTOOL_UNDO_DRAG));
+    });
+    s.Undo().Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> dims = Dimensions(Saved());
+    ASSERT_EQ(dims.size(), 1u) << "the press became a point";
+    ASSERT_GE(dims[0].points.size(), 3u);
+    EXPECT_EQ(dims[0].points[2], before);
 }
 
 }  // namespace
