@@ -11,7 +11,17 @@
 //                    middle of an edge near the end of the edge list. Targets:
 //                    "ours_ms" under 2 ms, "ratio" at most 0.1 (ten times
 //                    faster).
-// Before timing, both must find an edge at distance 0 through the point.
+//   TextDragPlayback  a journal of a press on a dimension's text, 1,000 moves
+//                    with the button held and the release, played with no
+//                    delay through the getter into dimtool_TrackTextDrag on a
+//                    horizontal dimension with deviation tolerances lettered
+//                    in TrueType (every move erases, moves, regenerates and
+//                    draws it); against the same journal played into a
+//                    one-point input_TrackPoints without feedback (the
+//                    harness's null-feedback playback). Target: "ratio" at
+//                    most 3.
+// Before timing, both must find an edge at distance 0 through the point; the
+// drag must have moved the text and the playback must end in a point.
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -25,15 +35,31 @@
 #include <QApplication>
 #include <memory>
 
+#include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
+#include "bench/qt_main.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/display/view/view.h"
+#include "modeling/input/input_event.h"
+#include "modeling/journal/journal_file.h"
+#include "modeling/journal/journal_lines.h"
+#include "modeling/journal/journal_services.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/dimensions/dimtool_create.h"
+#include "modeling/tools/dimensions/dimtool_drag.h"
 #include "modeling/tools/dimensions/dimtool_smart.h"
+#include "modeling/tools/dimensions/dimtool_state.h"
+#include "modeling/windows/journal.h"
+#include "modeling/windows/winevents.h"
 #include "platform/kernel/body_occt.h"
 
 namespace {
@@ -128,14 +154,171 @@ void BM_ResolveOnSolid(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveOnSolid)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
+// ---- the text drag ----
+
+class QuietJournalServices : public JournalServices, public MessagePort {
+  public:
+    int MessageBox(int, const std::string&, const std::string&) override { return 1; }
+};
+
+constexpr int kMoves = 1000;
+
+struct DragWorld {
+    DragWorld() {
+        view.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        view.SetScreenExtents(0, 0, 639, 479);
+        // 100 pixels a unit: the text is some 12 pixels high.
+        view.SetViewWindow(0, 0, -1000, 6.4, 4.8, 1000);
+        view_SetCurrent(&view);
+        journal_SetServices(&quiet);
+        message_SetPort(&quiet);
+        Journal::SetBackend(&journal_File());
+        char pattern[] = "/tmp/dimdrag-bench-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        savedModel = ModelList;
+        ModelList = &model;
+        DimStyleRecord style = DefaultDimStyle;
+        style.ToleranceMode = 3;
+        style.UpperTolerance = 0.02;
+        style.LowerTolerance = -0.01;
+        const Pt3D ends[2] = {{1, 2, 0}, {4, 2, 0}};
+        dimension = new HVPDim(style, 'M');
+        dimension->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        dimension->SetKind('M');
+        dimension->AssignPts(ends, 2);
+        dimension->SetText("#");
+        dimension->Update();
+        model.Append(dimension);
+        Pt3D box[5];
+        if (dimension->GetTextBox(0, box) != 0)
+            text = (box[0] + box[2]) * 0.5;
+        int16_t x = 0, y = 0;
+        view.PointToScreen(text, &x, &y);
+        px = x;
+        py = y;
+        start = dimension->RefPts(2);
+    }
+    ~DragWorld() {
+        model.Clear(1);
+        ModelList = savedModel;
+        Journal::SetBackend(nullptr);
+        journal_SetServices(nullptr);
+        message_SetPort(nullptr);
+        view_SetCurrent(nullptr);
+    }
+    std::string JournalPath() {
+        const std::string path = folder + "/drag.jrn";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        JournalEvent e;
+        e.window = 0;
+        int32_t time = 1000;
+        auto write = [&](uint32_t message, int32_t x, int32_t y, int32_t wParam) {
+            e.message = static_cast<int32_t>(message);
+            e.x = x;
+            e.y = y;
+            e.lParam = static_cast<int32_t>(MAKELPARAM(x, y));
+            e.wParam = wParam;
+            e.time = time++;
+            const std::string line = journal_FormatEvent(e);
+            std::fwrite(line.data(), 1, line.size(), f);
+        };
+        write(WM_MOUSEMOVE, px, py, 0);
+        write(WM_LBUTTONDOWN, px, py, MK_LBUTTON);
+        for (int i = 0; i < kMoves; ++i)
+            write(WM_MOUSEMOVE, px + (i % 80) - 40, py - (i / 80) % 20, MK_LBUTTON);
+        write(WM_LBUTTONUP, px + 20, py - 10, 0);
+        std::fclose(f);
+        return path;
+    }
+
+    bench::DrawingWindow window{640, 480};
+    ViewClass view;
+    QuietJournalServices quiet;
+    std::string folder;
+    EntListClass model;
+    EntListClass* savedModel = nullptr;
+    DimenClass* dimension = nullptr;
+    Pt3D text, start;
+    int px = 0, py = 0;
+};
+
+std::unique_ptr<DragWorld> gDrag;
+
+DragWorld& TheDragWorld() {
+    if (!gDrag)
+        gDrag = std::make_unique<DragWorld>();
+    return *gDrag;
+}
+
+bool StartPlayback(const std::string& journal) {
+    gLeaveTool = 0;
+    win_ResetEventState();
+    journal_File().SetEventDelay(0);
+    if (!journal_File().Play(journal, ""))
+        return false;
+    journal_File().SetEventDelay(0);
+    return true;
+}
+
+// The drag: the hover over the text, the press and the held moves; true
+// when the text was dragged.
+[[gnu::noinline]] bool RunDrag(DragWorld& w, const std::string& journal) {
+    // A playback starts by clearing the model: the dimension's list joins after.
+    ModelList = nullptr;
+    const bool started = StartPlayback(journal);
+    ModelList = &w.model;
+    if (!started)
+        return false;
+    InputEvent hover(1, 1);
+    Pt3D at;
+    hover.NextEvent(&at);
+    const bool dragged = dimtool_TrackTextDrag(w.dimension, w.text) != 0;
+    journal_File().Stop();
+    // Back where it started, for the next run.
+    if (Pt3D* p = w.dimension->AccessPts(2))
+        *p = w.start;
+    w.dimension->Update();
+    return dragged;
+}
+
+[[gnu::noinline]] bool RunTracking(DragWorld& w, const std::string& journal) {
+    ModelList = nullptr;
+    const bool started = StartPlayback(journal);
+    ModelList = &w.model;
+    if (!started)
+        return false;
+    InputEvent record(1, 1);
+    record.input_TrackPoints(INPUT_TRACK_MIN);
+    journal_File().Stop();
+    return record.NumPts == 1;
+}
+
+void BM_TextDragPlayback(benchmark::State& state) {
+    DragWorld& w = TheDragWorld();
+    const std::string journal = w.JournalPath();
+    const bool dragged = RunDrag(w, journal);
+    const bool tracked = RunTracking(w, journal);
+    if (!bench::Agree(state, dragged && tracked,
+                      std::string(dragged ? "" : "the text was not dragged; ") +
+                          (tracked ? "" : "the playback did not end in a point")))
+        return;
+    bool ok = true;
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return bench::TimeOf([&] { ok = RunDrag(w, journal) && ok; }); },
+        [&] { return bench::TimeOf([&] { ok = RunTracking(w, journal) && ok; }); });
+    if (!ok)
+        state.SkipWithError("a run did not drag or did not end in a point");
+    const double n = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, t.ours / n, t.reference / n);
+}
+BENCHMARK(BM_TextDragPlayback)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    AppSettings::CreateGlobals();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheScene().solid.reset();
-    return 0;
+    // The drawing window and the program's globals first: both benchmarks use them.
+    return bench::RunWithQt<QApplication>(argc, argv, [] { TheDragWorld(); }, [] {
+        gDrag.reset();
+        TheScene().solid.reset();
+    });
 }

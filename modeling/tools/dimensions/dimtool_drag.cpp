@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/display/view/view.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/math/outline.h"
@@ -15,6 +16,7 @@
 #include "modeling/tools/dimensions/dimtool_value.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/windows/winevents.h"
 
 namespace {
 
@@ -50,6 +52,32 @@ int16_t dimtool_IsOverText(const Pt3D& point, DimenClass& dimension, int16_t) {
                : 0;
 }
 
+namespace {
+
+// Moves the text by the vector: erased where it was, drawn highlighted where it goes.
+void MoveText(DimenClass& dimension, const Pt3D& delta) {
+    dimension.DrawAs(-2);
+    if (dim_IsLinearKind(dimension.Kind()) && dimension.PointMarks().empty() && dimension.NumDefPts() == 3) {
+        // A linear dimension moves its text point and re-places its dimension
+        // line itself; the full regeneration waits for the release.
+        Matrix3D move;
+        move.Translate(delta.x, delta.y, delta.z);
+        dimension.Transform(1, move);
+    } else {
+        if (Pt3D* p = dimension.AccessPts(2))
+            *p += delta;
+        dimension.Update();
+    }
+    dimension.Flags().SetSelected(1);
+    dimension.DrawAs(2);
+}
+
+bool IsZero(const Pt3D& v) {
+    return std::fabs(v.x) < 1e-9 && std::fabs(v.y) < 1e-9 && std::fabs(v.z) < 1e-9;
+}
+
+}  // namespace
+
 void dimtool_DragText(DimenClass& dimension) {
     UndoList* history = undo_GetCurrent();
     const std::string name = dimtool_Text(DIMTOOL_UNDO_DRAG);
@@ -57,28 +85,33 @@ void dimtool_DragText(DimenClass& dimension) {
     if (open)
         dimension.Undo(UNDO_MISC_DATA, 0);
     InputEvent events(1, 1);
-    Pt3D start = events.RefPts(0);
+    Pt3D start, last;
     bool first = true;
     bool moved = false;
+    // The screen shows the text at most once a tick: moves that come faster
+    // are gathered into the next one, and the last is always shown.
+    int64_t shownTick = -1;
     while (gLeaveTool == 0) {
         Pt3D at;
         const int16_t button = events.NextEvent(&at);
         if (first) {
-            start = at;
+            start = last = at;
             first = false;
         }
         if (button == 0)
             break;
+        last = at;
         const Pt3D delta = at - start;
-        if (std::fabs(delta.x) < 1e-9 && std::fabs(delta.y) < 1e-9 && std::fabs(delta.z) < 1e-9)
+        const int64_t tick = win_GetTicks();
+        if (IsZero(delta) || tick == shownTick)
             continue;
-        dimension.DrawAs(-2);
-        if (Pt3D* p = dimension.AccessPts(2))
-            *p += delta;
-        dimension.Update();
-        dimension.Flags().SetSelected(1);
-        dimension.DrawAs(2);
+        MoveText(dimension, delta);
+        shownTick = tick;
         start = at;
+        moved = true;
+    }
+    if (!IsZero(last - start)) {
+        MoveText(dimension, last - start);
         moved = true;
     }
     dimension.Update();

@@ -40,21 +40,21 @@ struct Button {
     int16_t icon;
 };
 
-// The prompts of a kind: cursor and text of each step.
-struct KindPrompts {
-    int16_t firstCursor, secondCursor;
-    uint32_t second, chain, baseline;
-};
-
-KindPrompts PromptsOf(uint8_t kind) {
-    switch (kind) {
-        case 'M':
-            return {39, 40, 464, 467, 470};
-        case 'N':
-            return {41, 42, 465, 468, 471};
-        default:
-            return {43, 44, 466, 469, 472};
-    }
+// The prompts and cursors of a kind's steps (text ids, cursor shapes).
+int16_t FirstCursor(uint8_t kind) {
+    return kind == 'M' ? 39 : kind == 'N' ? 41 : 43;
+}
+int16_t SecondCursor(uint8_t kind) {
+    return kind == 'M' ? 40 : kind == 'N' ? 42 : 44;
+}
+uint32_t SecondPrompt(uint8_t kind) {
+    return kind == 'M' ? 464 : kind == 'N' ? 465 : 466;
+}
+uint32_t ChainPrompt(uint8_t kind) {
+    return kind == 'M' ? 467 : kind == 'N' ? 468 : 469;
+}
+uint32_t BaselinePrompt(uint8_t kind) {
+    return kind == 'M' ? 470 : kind == 'N' ? 471 : 472;
 }
 
 // A linear point input: the kind and the number of points seen, so that a
@@ -101,9 +101,8 @@ void OptionBarLoop(const Button* buttons, int count, const std::function<int()>&
         globals->SetControlKeyHook(nullptr);
 }
 
-bool PickPoints(uint8_t kind, Pt3D* out, int n, int16_t cursor, uint32_t prompt, bool showPrompt) {
-    if (showPrompt)
-        dimtool_Prompt(cursor, prompt);
+// n points of the kind, after the prompt shown by the caller.
+bool PickPoints(uint8_t kind, Pt3D* out, int n) {
     LinearRecord record(static_cast<int16_t>(n), kind);
     record.input_TrackPointsCount(INPUT_TRACK_MIN);
     if (gLeaveTool != 0 || record.NumPts < n)
@@ -158,23 +157,29 @@ struct OrdinateRecord : public InputEvent {
     static int16_t OrdinateInput(InputEvent* record, Pt3D point, int16_t phase);
 };
 
-struct OrdinatePrompts {
-    int16_t startCursor, nextCursor;
-    uint32_t start, afterOrigin, further;
-};
-
-OrdinatePrompts OrdinatePromptsOf(uint8_t kind) {
-    return kind == 'N' ? OrdinatePrompts{41, 42, 447, 445, 446} : OrdinatePrompts{39, 40, 444, 442, 443};
+int16_t OrdinateStartCursor(uint8_t kind) {
+    return kind == 'N' ? 41 : 39;
+}
+int16_t OrdinateNextCursor(uint8_t kind) {
+    return kind == 'N' ? 42 : 40;
+}
+uint32_t OrdinateStartPrompt(uint8_t kind) {
+    return kind == 'N' ? 447 : 444;
+}
+uint32_t OrdinateAfterOriginPrompt(uint8_t kind) {
+    return kind == 'N' ? 445 : 442;
+}
+uint32_t OrdinateFurtherPrompt(uint8_t kind) {
+    return kind == 'N' ? 446 : 443;
 }
 
 void OrdinatePoint(OrdinateRecord& record) {
-    const OrdinatePrompts prompts = OrdinatePromptsOf(record.kind);
     DimenClass* base = BaseOrdinate.Get();
     if (base == nullptr && record.NumPts == 1) {
         draw_Marker3D(record.RefPts(0), 2);
-        dimtool_Prompt(prompts.nextCursor, prompts.afterOrigin);
+        dimtool_Prompt(OrdinateNextCursor(record.kind), OrdinateAfterOriginPrompt(record.kind));
     } else {
-        dimtool_Status(1, prompts.further);
+        dimtool_Status(1, OrdinateFurtherPrompt(record.kind));
     }
     Pt3D points[3];
     points[0] = base != nullptr ? base->RefPts(0) : record.RefPts(0);
@@ -213,7 +218,8 @@ int16_t OrdinateRecord::OrdinateInput(InputEvent* input, Pt3D point, int16_t) {
     return 1;
 }
 
-DimenClass* MakeOrdinate(const Pt3D points[3], uint8_t kind, bool alongY, uint32_t undoName) {
+// A new ordinate of the kind, not yet in the model: null when it could not be made.
+DimenClass* NewOrdinate(const Pt3D* points, uint8_t kind, bool alongY) {
     auto* d = new (std::nothrow) OrdinateDim(DefaultDimStyle, kind);
     if (d == nullptr)
         return nullptr;
@@ -226,7 +232,7 @@ DimenClass* MakeOrdinate(const Pt3D points[3], uint8_t kind, bool alongY, uint32
     pts[2] = points[1] + along;
     d->AssignPts(pts, 3);
     d->SetText(dimtool_Options().OrdinateText.c_str());
-    return dimtool_CommitNew(d, undoName) ? d : nullptr;
+    return d;
 }
 
 int16_t OrdinateTyped(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
@@ -252,8 +258,8 @@ int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
     if (record->NumPts > record->seen) {
         record->seen = record->NumPts;
         DimPickCurve1 = DimPickCurve2 = nullptr;
-        const KindPrompts prompts = PromptsOf(static_cast<uint8_t>(record->ClientData));
-        dimtool_Prompt(prompts.secondCursor, prompts.second);
+        const auto kind = static_cast<uint8_t>(record->ClientData);
+        dimtool_Prompt(SecondCursor(kind), SecondPrompt(kind));
         return 0;
     }
     // The selected dimension, else the one this tool made last (the point
@@ -272,20 +278,20 @@ int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
 bool dimtool_PickTwoPoints(uint8_t kind, Pt3D out[2]) {
     dimtool_ShowTextBar(1);
     dimtool_ShowLinearKindPrompt(kind);
-    const bool picked = PickPoints(kind, out, 2, 0, 0, false);
+    const bool picked = PickPoints(kind, out, 2);
     win_SetCursorShape(38);
     EditBar_Setup(nullptr, true);
     return picked;
 }
 
 bool dimtool_PickLinearPoints(uint8_t kind, Pt3D* out, int n) {
-    const KindPrompts p = PromptsOf(kind);
-    return PickPoints(kind, out, n, p.firstCursor, p.chain, true);
+    dimtool_Prompt(FirstCursor(kind), ChainPrompt(kind));
+    return PickPoints(kind, out, n);
 }
 
 bool dimtool_PickBaselinePoints(uint8_t kind, Pt3D* out, int n) {
-    const KindPrompts p = PromptsOf(kind);
-    return PickPoints(kind, out, n, n == 2 ? p.firstCursor : p.secondCursor, p.baseline, true);
+    dimtool_Prompt(n == 2 ? FirstCursor(kind) : SecondCursor(kind), BaselinePrompt(kind));
+    return PickPoints(kind, out, n);
 }
 
 void dimtool_ChainLinear(uint8_t kind) {
@@ -392,11 +398,13 @@ void dimtool_Ordinates() {
 }
 
 DimenClass* dimtool_MakeOrdinateX(const Pt3D points[3]) {
-    return MakeOrdinate(points, '`', true, 3259);
+    DimenClass* d = NewOrdinate(points, '`', true);
+    return dimtool_CommitNew(d, 3259) ? d : nullptr;
 }
 
 DimenClass* dimtool_MakeOrdinateY(const Pt3D points[3]) {
-    return MakeOrdinate(points, 'a', false, 3260);
+    DimenClass* d = NewOrdinate(points, 'a', false);
+    return dimtool_CommitNew(d, 3260) ? d : nullptr;
 }
 
 void dimtool_OrdinateRun(uint8_t kind) {
@@ -408,8 +416,7 @@ void dimtool_OrdinateRun(uint8_t kind) {
     if (gSelect != nullptr)
         gSelect->DeselectAll(true);
     BaseOrdinate.Clear();
-    const OrdinatePrompts prompts = OrdinatePromptsOf(kind);
-    dimtool_Prompt(prompts.startCursor, prompts.start);
+    dimtool_Prompt(OrdinateStartCursor(kind), OrdinateStartPrompt(kind));
     record.input_TrackPoints(INPUT_TRACK_MIN);
     if (gLeaveTool == 0) {
         EditBar_SetEntity(BaseOrdinate.Get());
