@@ -339,3 +339,44 @@ TEST_F(DimenSeries, PressingOnTheNewDimensionsTextDragsIt) {
 
 }  // namespace
 }  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+class DimenSmartPairs : public DimenSessions {};
+
+// Shift held for a second pick: two crossing lines picked off their snap
+// points make an angle.
+TEST_F(DimenSmartPairs, TwoCrossingLinesWithShiftMakeAnAngle) {
+    AddLine({-10, 0, 0}, {10, 0, 0});
+    AddLine({0, -10, 0}, {0, 10, 0});
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).ShiftDown().Click({6, 0, 0}).Click({0, 7, 0}).ShiftUp();
+    s.Wait(100).Move({4, 4.5, 0}).Move({4, 4, 0}).Click({4, 4, 0}).Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> dims = Dimensions(Saved());
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0].subType, DIM_KIND_ANGULAR);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{dimtool_Text(DIMTOOL_UNDO_LINEAR)});
+}
+
+// A snapped first pick (an end point) asks for a second; the second on
+// another curve, not snapped, makes an aligned dimension wherever the cursor goes.
+TEST_F(DimenSmartPairs, ASnappedAndAnUnsnappedPickOnTwoCurvesMakeAnAlignedDimension) {
+    AddLine({0, 0, 0}, {10, 0, 0});
+    AddLine({0, 5, 0}, {10, 8, 0});
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).Click({10, 0, 0}).Wait(100).Click({4, 6.2, 0});
+    s.Wait(100).Move({30, 1, 0}).Move({30, 2, 0}).Click({30, 2, 0}).Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> dims = Dimensions(Saved());
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0].subType, DIM_KIND_LINEAR);
+    EXPECT_EQ(dims[0].points[0], Pt3D(10, 0, 0));
+    EXPECT_EQ(std::count_if(dims[0].links.begin(), dims[0].links.end(),
+                            [](const std::string& l) { return l.rfind("78 ", 0) == 0; }),
+              2);
+}
+
+}  // namespace
+}  // namespace torvex::test
