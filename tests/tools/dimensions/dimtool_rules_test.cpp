@@ -12,6 +12,9 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -143,6 +146,33 @@ TEST_F(DimensionToolModel, OnePickLinksOnceFromStartToEndAndTwoPicksLinkEach) {
     EXPECT_EQ(link_CountOfType(pair, 2, LINK_DIM_TEXT), 2);
     EXPECT_EQ(UndoCount(), 2);
     EXPECT_EQ(UndoNames().back(), dimtool_Text(DIMTOOL_UNDO_LINEAR));
+}
+
+// A point entity lying where the pick on a solid snapped is what the user
+// aimed at: it becomes both the picked entity and the measured curve.
+TEST_F(DimensionToolModel, APointOnASolidWinsOverTheSolid) {
+    auto* solid = new SolidClass();
+    ASSERT_TRUE(ModelList->Append(solid));
+    auto* point = new PointClass(Pt3D(1, 2, 0));
+    ASSERT_TRUE(ModelList->Append(point));
+    point->Update();
+    EntData* savedEntity = gSCData->snapEntity;
+    EntData* savedCurve = gSCData->snapCurve;
+    gSCData->snapEntity = solid;
+    gSCData->snapCurve = nullptr;
+    gSCData->snap.point = Pt3D(1, 2, 0);
+    EntData *entity = nullptr, *curve = nullptr;
+    Pt3D at;
+    dimtool_ResolvePick(&entity, &curve, &at);
+    EXPECT_EQ(entity, point);
+    EXPECT_EQ(curve, point);
+    // Away from the point, the solid stays; it has no edge there.
+    gSCData->snap.point = Pt3D(5, 5, 0);
+    dimtool_ResolvePick(&entity, &curve, &at);
+    EXPECT_EQ(entity, solid);
+    EXPECT_EQ(curve, nullptr);
+    gSCData->snapEntity = savedEntity;
+    gSCData->snapCurve = savedCurve;
 }
 
 TEST_F(DimensionToolModel, WithoutUndoTheDimensionStaysInTheModelAndUndoLeavesIt) {

@@ -195,25 +195,36 @@ TEST_F(DimenSessions, OrdinatesAreMeasuredFromTheFirstClick) {
 }
 
 TEST_F(DimenSessions, RadialToolsTakeCirclesAndRefuseAnythingElse) {
-    auto* circle = new CircleClass(Pt3D(0, 0, 0), 10);
-    AddCurve(circle);
     AddLine({20, 0, 0}, {30, 0, 0});
+    struct Case {
+        int16_t item;
+        uint8_t kind;
+        uint32_t undo;
+    };
+    const Case cases[] = {{DIMTOOL_ITEM_RADIAL_IN, DIMTOOL_RADIAL_IN, DIMTOOL_UNDO_RADIUS},
+                          {DIMTOOL_ITEM_RADIAL_OUT, DIMTOOL_RADIAL_OUT, DIMTOOL_UNDO_RADIUS},
+                          {DIMTOOL_ITEM_DIAMETER_OUT, DIMTOOL_DIAMETER_OUT, DIMTOOL_UNDO_DIAMETER},
+                          {DIMTOOL_ITEM_DIAMETER_IN, DIMTOOL_DIAMETER_IN, DIMTOOL_UNDO_DIAMETER}};
     const double a = 30 * kPi / 180;
-    const Pt3D onCircle(10 * std::cos(a), 10 * std::sin(a), 0);
-    DrawingSession s = Session();
-    // A click on the line is refused: the tool waits for a circle.
-    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_RADIAL_IN).Click({23, 0, 0}).Wait(100).Click(onCircle).Wait(100);
-    const double b = 120 * kPi / 180;
-    const Pt3D elsewhere(10 * std::cos(b), 10 * std::sin(b), 0);
-    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_DIAMETER_OUT).Wait(100).Click(elsewhere).Wait(100).SaveAs();
-    ASSERT_TRUE(Run(s));
-    const std::vector<EntityRow> dims = Dimensions(Saved());
-    ASSERT_EQ(dims.size(), 2u);
-    EXPECT_EQ(dims[0].subType, DIMTOOL_RADIAL_IN);
-    EXPECT_EQ(dims[1].subType, DIMTOOL_DIAMETER_OUT);
-    EXPECT_TRUE(HasLink(dims[0], LINK_DIMENSION));
-    EXPECT_EQ(UndoNames(),
-              (std::vector<std::string>{dimtool_Text(DIMTOOL_UNDO_RADIUS), dimtool_Text(DIMTOOL_UNDO_DIAMETER)}));
+    double y = 0;
+    size_t count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        y += 30;
+        auto* circle = new CircleClass(Pt3D(0, y, 0), 10);
+        AddCurve(circle);
+        const Pt3D onCircle(10 * std::cos(a), y + 10 * std::sin(a), 0);
+        DrawingSession s = Session();
+        // A click on the line is refused: the tool waits for a circle.
+        s.Palette(DIMTOOL_PALETTE_ID, c.item).Click({23, 0, 0}).Wait(100).Click(onCircle).Wait(100).SaveAs();
+        ASSERT_TRUE(Run(s));
+        const std::vector<EntityRow> dims = Dimensions(Saved());
+        ASSERT_EQ(dims.size(), ++count);
+        EXPECT_EQ(dims.back().subType, c.kind);
+        EXPECT_TRUE(HasLink(dims.back(), LINK_DIMENSION));
+        EXPECT_EQ(UndoNames().back(), dimtool_Text(c.undo));
+    }
+    EXPECT_EQ(UndoNames().size(), count);
 }
 
 TEST_F(DimenSessions, AngularMeasuresTwoLinesAndRefusesParallelOnes) {
