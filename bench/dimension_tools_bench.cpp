@@ -41,11 +41,11 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_event.h"
 #include "modeling/journal/journal_file.h"
@@ -124,9 +124,7 @@ void BM_ResolveOnSolid(benchmark::State& state) {
 
     EntData *entity = nullptr, *curve = nullptr;
     Pt3D at;
-    auto ours = [&] {
-        return bench::TimeOf([&] { dimtool_ResolvePick(&entity, &curve, &at); });
-    };
+    auto ours = [&] { return bench::TimeOf([&] { dimtool_ResolvePick(&entity, &curve, &at); }); };
     double distance = -1.0;
     auto reference = [&] {
         return bench::TimeOf([&] {
@@ -317,8 +315,10 @@ BENCHMARK(BM_TextDragPlayback)->Unit(benchmark::kMillisecond)->Iterations(10)->U
 
 int main(int argc, char** argv) {
     // The drawing window and the program's globals first: both benchmarks use them.
-    return bench::RunWithQt<QApplication>(argc, argv, [] { TheDragWorld(); }, [] {
-        gDrag.reset();
-        TheScene().solid.reset();
-    });
+    return bench::RunWithQt<QApplication>(
+        argc, argv, [] { TheDragWorld(); },
+        [] {
+            gDrag.reset();
+            TheScene().solid.reset();
+        });
 }

@@ -122,7 +122,8 @@ TEST_F(DesktopDimen, DimensionsByRealClicksShowTheirArrowsAndTextAndUndoTakesThe
     EXPECT_GT(Changed(empty, horizontal, left, top, left + 14, bottom), 20) << "no arrowhead at the left";
     EXPECT_GT(Changed(empty, horizontal, right - 14, top, right, bottom), 20) << "no arrowhead at the right";
     const int middle = (left + right) / 2;
-    EXPECT_GT(Changed(empty, horizontal, middle - 30, top, middle + 30, bottom), 30) << "no text in the middle";
+    EXPECT_GT(Changed(empty, horizontal, middle - 30, top, middle + 30, bottom), 30)
+        << "no text in the middle";
 
     // A circle and two lines drawn with the Tools palette.
     ClickToolsButton(kCircleButton);

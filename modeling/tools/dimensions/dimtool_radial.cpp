@@ -55,7 +55,8 @@ void RunRadial(const RadialTool& tool) {
         Pt3D point;
         EntData* circle = dimtool_PickCircle(&point);
         if (circle != nullptr)
-            LastToolDim.Set(dimtool_MakeRadial(circle, point, tool.kind, SlotPattern(tool.slot), tool.undoName));
+            LastToolDim.Set(
+                dimtool_MakeRadial(circle, point, tool.kind, SlotPattern(tool.slot), tool.undoName));
         win_SetCursorShape(kCursorIdle);
     }
     EditBar_Setup(nullptr, true);
@@ -186,7 +187,8 @@ void dimtool_Angular() {
         if (!PickOne(&second, &p1))
             break;
         win_SetCursorShape(kCursorIdle);
-        if (first == nullptr || second == nullptr || first->Type() != ENT_LINE || second->Type() != ENT_LINE) {
+        if (first == nullptr || second == nullptr || first->Type() != ENT_LINE ||
+            second->Type() != ENT_LINE) {
             dimtool_Status(4, DIMTOOL_TEXT_NOT_LINES);
             win_Beep();
             continue;
@@ -235,9 +237,8 @@ int16_t dimtool_CenterMarkTyped(const EditBarTexts& texts, const uint8_t*, int16
     EntData* attached = EditBar_GetEntity(true);
     DimenClass* mark = dimtool_IsLive(attached) ? dim_Of(attached) : nullptr;
     if (mark != nullptr && mark->Kind() == DIM_KIND_CENTER_MARK)
-        dimtool_ApplyToDimension(mark, dimtool_Text(3265), [value](DimenClass& d) {
-            cmark_SetSize(d, value, 1);
-        });
+        dimtool_ApplyToDimension(mark, dimtool_Text(3265),
+                                 [value](DimenClass& d) { cmark_SetSize(d, value, 1); });
     ShowSizeField();
     return 1;
 }

@@ -109,10 +109,15 @@ TEST_F(DimenSessions, SmartToolOnCirclesAndArcsMakesDiametersAndRadii) {
     arc.endAngle = 200;
     const double a = 30 * kPi / 180;
     const Case cases[] = {
-        {"full circle", new CircleClass(Pt3D(0, 0, 0), 10), {10 * std::cos(a), 10 * std::sin(a), 0}, DIMTOOL_DIAMETER_OUT},
+        {"full circle",
+         new CircleClass(Pt3D(0, 0, 0), 10),
+         {10 * std::cos(a), 10 * std::sin(a), 0},
+         DIMTOOL_DIAMETER_OUT},
         {"200 degree arc", new CircleClass(arc), {10 * std::cos(a), 10 * std::sin(a), 0}, DIMTOOL_RADIAL_IN},
-        {"ellipse 10 to 370", new EllipseClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(0, 0, 1), 10, 370, 0.5, 0),
-         {10 * std::cos(a), 5 * std::sin(a), 0}, DIMTOOL_DIAMETER_OUT},
+        {"ellipse 10 to 370",
+         new EllipseClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(0, 0, 1), 10, 370, 0.5, 0),
+         {10 * std::cos(a), 5 * std::sin(a), 0},
+         DIMTOOL_DIAMETER_OUT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +149,8 @@ TEST_F(DimenSessions, HorizontalVerticalAndObliqueMakeOneDimensionEach) {
         int16_t item;
         uint8_t kind;
     };
-    const Case cases[] = {{DIMTOOL_ITEM_HORIZONTAL, 'M'}, {DIMTOOL_ITEM_VERTICAL, 'N'}, {DIMTOOL_ITEM_OBLIQUE, 'O'}};
+    const Case cases[] = {
+        {DIMTOOL_ITEM_HORIZONTAL, 'M'}, {DIMTOOL_ITEM_VERTICAL, 'N'}, {DIMTOOL_ITEM_OBLIQUE, 'O'}};
     size_t count = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
