@@ -20,6 +20,8 @@
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dim_menu.h"
+#include "modeling/tools/dimensions/dimtool_palette.h"
+#include "modeling/tools/dimensions/dimtool_value.h"
 #include "modeling/ui/native/colorpick.h"
 #include "modeling/undo/hook/undo_types.h"
 
@@ -57,16 +59,6 @@ class ProgramDimMenuDialogs : public DimMenuDialogs {
 
 ProgramDimMenuDialogs g_dimMenuDialogs;
 
-// The start-up step of the "Dimen:" palette: the standards first, then the
-// defaults of new dimensions, which name standards and fonts; so dimensions
-// made or read before any palette opens follow the user's defaults.
-void BuildStandards() {
-    if (dim_Standards() == nullptr) {
-        dim_SetStandards(std::make_unique<DimStdDefs>());
-    }
-    dimtool_LoadDefaults();
-}
-
 void FreeStandards() {
     dimtool_FreeStandards();
 }
@@ -75,7 +67,10 @@ void FreeStandards() {
 
 void program_InstallDimensions() {
     g_docBefore = DOC_RegisterEntityKind(DIM_ENTITY_TYPE, {&MakeDimensionForDocument, {}});
-    palette_SetBuilder(PALETTE_STEP_DIMEN_FLYOUT, PaletteBuilder{BuildStandards, FreeStandards});
+    // The palette's start-up step makes the standards and loads the defaults
+    // of new dimensions, so dimensions made or read before the palette is
+    // used follow the user's defaults; the standards stay until shut-down.
+    dimtool_RegisterTools();
     dimtool_SetMenuDialogs(&g_dimMenuDialogs);
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, dimtool_DoMenuCommand);
@@ -94,7 +89,7 @@ void program_RemoveDimensions() {
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, nullptr);
     dimtool_SetMenuDialogs(nullptr);
-    palette_SetBuilder(PALETTE_STEP_DIMEN_FLYOUT, PaletteBuilder{});
+    dimtool_UnregisterTools();
     FreeStandards();
     DOC_RegisterEntityKind(DIM_ENTITY_TYPE, g_docBefore);
 }
@@ -179,4 +174,8 @@ bool program_DimensionIsCenterMark(const EntData& entity) {
 bool program_CenterMarkPoints(EntData& entity, Pt3D* center, Pt3D arms[4]) {
     DimenClass* mark = dim_Of(&entity);
     return mark != nullptr && mark->Kind() == DIM_KIND_CENTER_MARK && cmark_SnapPoints(*mark, center, arms);
+}
+
+void program_DimensionAttachToBar(EntData& entity) {
+    dimtool_AttachValueBar(&entity);
 }

@@ -1,8 +1,9 @@
-// The dimensions' part of the program's wiring: the document reader makes
+// The dimensions' part of the program's wiring: item 8 of the Tools palette
+// runs the dimension tools of the "Dimen:" palette; the document reader makes
 // every entity of type 33 as a plain dimension; the list of dimension
 // standards is built in the start-up step of the "Dimen:" palette (after the
 // string table and the font table, whose names it needs) and freed in that
-// step's release at shut-down, so it stands for the whole session: documents
+// program's removal at shut-down, so it stands for the whole session: documents
 // name standards through it, whatever palettes the user has opened. The
 // entity services (program_views.cpp) answer the dimension font with the
 // font of the tools' default style, the redraw (program_redraw.cpp) asks
@@ -56,3 +57,6 @@ bool program_DimensionIsCenterMark(const EntData& entity);
 // its four arms (display points 0 and 9 to 12); false for another entity or
 // a mark without a point.
 bool program_CenterMarkPoints(EntData& entity, Pt3D* center, Pt3D arms[4]);
+// SelectToolServices::AttachToBar for dimensions: the typed-value bar shows
+// the lone selected dimension's text and edits it (Modify Value).
+void program_DimensionAttachToBar(EntData& entity);

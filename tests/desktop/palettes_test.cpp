@@ -122,6 +122,8 @@ class Palettes : public DesktopTest {
             return 7;
         if (name == "Polygon")
             return 5;
+        if (name == "Dimension")
+            return 8;
         return 0;
     }
     // A machine too busy to show the flyout while the press is held lets
@@ -446,6 +448,13 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         EXPECT_EQ(greyed, (std::vector<size_t>{0, 2, 3, 4})) << "Drawing and Regen Views alone take presses";
         KeepPicture(first, "sheet-tools-palette.png");
     }
+    if (name == "Dimension") {
+        EXPECT_EQ(count, 14u) << "Smart Dimension, Horizontal, Vertical, Oblique, Ordinates, Radial in, Radial "
+                                 "Out, Diameter Out, Diameter In, Angular, CenterMark, Balloon, Length, GDT Callout";
+        for (size_t i = 0; i < atStart.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
+        KeepPicture(first, "dimen-palette.png");
+    }
     if (name == "Utils")
         EXPECT_EQ(count, 10u) << "Union, Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip";
     // The button of the running tool shows pressed (a face unlike the
@@ -665,6 +674,10 @@ INSTANTIATE_TEST_SUITE_P(SolidsGroups, PaletteButtons, ::testing::Values("Utils"
 // name: Drawing and Regen Views run, the four greyed buttons take no press.
 INSTANTIATE_TEST_SUITE_P(AuxView, PaletteButtons, ::testing::Values("Sheet Tools"),
                          [](const ::testing::TestParamInfo<const char*>&) { return std::string("AuxView"); });
+
+// The "Dimen:" palette torn off the Tools palette's Dimension button.
+INSTANTIATE_TEST_SUITE_P(Dimen, PaletteButtons, ::testing::Values("Dimension"),
+                         [](const ::testing::TestParamInfo<const char*>&) { return std::string("Dimen"); });
 
 INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {

@@ -29,6 +29,7 @@
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_services.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/undo/hook/undo.h"
@@ -39,7 +40,7 @@
 namespace torvex::test {
 namespace {
 
-TEST(ProgramDimensions, StandardsLiveFromStartUpToShutDown) {
+TEST(ProgramDimensions, StandardsLiveFromStartUpToShutDownAndItemEightRunsTheTools) {
     const TempDir dir;
     const FolderRoots roots(dir.path().string());
     program_InstallDimensions();
@@ -51,11 +52,14 @@ TEST(ProgramDimensions, StandardsLiveFromStartUpToShutDown) {
     EXPECT_STREQ(list->FindByCode(DIM_STD_ISO, nullptr)->Record.Name, "ISO");
     palette_RunBuilder(PALETTE_STEP_DIMEN_FLYOUT);
     EXPECT_EQ(dim_Standards(), list);
+    // The palette's release leaves the standards: documents still name them.
     palette_RunRelease(PALETTE_STEP_DIMEN_FLYOUT);
-    EXPECT_EQ(dim_Standards(), nullptr);
+    EXPECT_EQ(dim_Standards(), list);
+    // The Tools palette's Dimension button runs the dimension tools.
+    EXPECT_TRUE(static_cast<bool>(tool_FindEntry(TOOL_MAIN, 8)));
 
-    palette_RunBuilder(PALETTE_STEP_DIMEN_FLYOUT);
     program_RemoveDimensions();
+    EXPECT_FALSE(static_cast<bool>(tool_FindEntry(TOOL_MAIN, 8)));
     EXPECT_EQ(dim_Standards(), nullptr);
     palette_RunBuilder(PALETTE_STEP_DIMEN_FLYOUT);  // no builder left
     EXPECT_EQ(dim_Standards(), nullptr);

@@ -38,18 +38,20 @@ std::string ItemText(int16_t menu, int16_t item) {
     return text;
 }
 
-// The start-up loaded the defaults: the pen's arrowheads follow the style,
-// and the step that frees the standards at exit is the palette step's release.
-TEST_F(DimDefaults, StartUpLoadsTheDefaultsAndExitFreesTheStandards) {
+// The start-up loaded the defaults: the pen's arrowheads follow the style.
+// The palette step's release leaves the standards (documents name them until
+// the program's exit frees them), and building again keeps the same list.
+TEST_F(DimDefaults, StartUpLoadsTheDefaultsAndThePaletteReleaseKeepsTheStandards) {
     ASSERT_NE(dim_Standards(), nullptr);
     EXPECT_EQ(DefaultDimStyle.MarkerStyle, 0);
     EXPECT_FLOAT_EQ(globals->DimensionPen.GetArrowLength(), static_cast<float>(DefaultDimStyle.ArrowLength));
     EXPECT_EQ(dimtool_Options().RadialText, "R #");
     EXPECT_EQ(dimtool_Options().DiameterText, "\xD8#");
+    DimStdDefs* const list = dim_Standards();
     palette_RunRelease(PALETTE_STEP_DIMEN_FLYOUT);
-    EXPECT_EQ(dim_Standards(), nullptr);
+    EXPECT_EQ(dim_Standards(), list);
     palette_RunBuilder(PALETTE_STEP_DIMEN_FLYOUT);
-    EXPECT_NE(dim_Standards(), nullptr);
+    EXPECT_EQ(dim_Standards(), list);
 }
 
 // A standard named in the section brings its own font over DimFontType,
