@@ -51,11 +51,12 @@ Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies
 // ---- IGES files ----
 // How an IGES file is read. Coordinates come in the file's own units and are
 // scaled to inches (the model's units). A curve on a surface (entity 142) carries
-// the sender's preference between its parameter-space and its model-space curve;
-// with `honourCurvePreference` the reader takes the one the file prefers, without
-// it the model-space curve first.
+// both a parameter-space and a model-space curve; the reader builds each edge
+// from the one preferred.
+enum class IgesCurvePreference { file, parameterSpace, modelSpace };
 struct IgesReadOptions {
-    bool honourCurvePreference = true;
+    // `file`: as each 142 entity's own preference flag says.
+    IgesCurvePreference curves = IgesCurvePreference::file;
 };
 
 // The faces of an IGES file (trimmed and untrimmed surfaces, and the faces of any

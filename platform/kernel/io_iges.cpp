@@ -33,9 +33,12 @@ Outcome readIgesFaces(const std::string& path, const IgesReadOptions& options, s
         IGESControl_Reader reader;
         // Results in inches, whatever unit the file was written in.
         Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        // 0: the file's own preference of a curve on a surface; 3: the model-space
-        // curve first.
-        Interface_Static::SetIVal("read.surfacecurve.mode", options.honourCurvePreference ? 0 : 3);
+        // 0: the preference the translator finds in the file; 2 and 3: the
+        // parameter-space or the model-space curve first.
+        const int mode = options.curves == IgesCurvePreference::parameterSpace ? 2
+                         : options.curves == IgesCurvePreference::modelSpace    ? 3
+                                                                                 : 0;
+        Interface_Static::SetIVal("read.surfacecurve.mode", mode);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return Outcome::failure(Code::badData, "IGES read: the file cannot be read as IGES");
         reader.SetReadVisible(Standard_False);

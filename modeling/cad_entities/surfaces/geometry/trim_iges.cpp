@@ -401,9 +401,11 @@ int16_t TRIMIGES_WriteFile(const TrimData& surface, const TrimIgesLoops& paramLo
 }
 
 EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam) {
+    // The 142 entities' preference flag, honoured: each edge is built from the curve
+    // the caller prefers.
     tvk::IgesReadOptions options;
-    options.honourCurvePreference = true;
-    (void)preferParam;  // the file itself carries the preference
+    options.curves = preferParam != 0 ? tvk::IgesCurvePreference::parameterSpace
+                                      : tvk::IgesCurvePreference::modelSpace;
     std::vector<tvk::BodyPtr> faces;
     if (!tvk::readIgesFaces(path, options, faces).ok() || faces.empty())
         return nullptr;

@@ -25,14 +25,20 @@ double Dome(double x, double y) {
     return 0.02 * (x * (10 - x) + y * (10 - y));
 }
 
-// The record of a gently domed bicubic patch over [0, 10]^2.
+// A gently domed bicubic patch over [0, 10]^2.
 std::unique_ptr<ASurfClass> DomePatch() {
     return LocalPatch(3, 3, 5, 5, 10.0, 10.0, Dome);
 }
 
+// A twisted bilinear patch over [0, 10]^2: its lines of constant parameter are
+// straight, so chords between its points are its own boundary curves.
+double Twist(double x, double y) {
+    return 0.04 * (x - 5) * (y - 5);
+}
+
 // The patch trimmed by loops given in its parameter square, through the round trip.
 std::unique_ptr<EntData> Trimmed(const std::vector<std::vector<Pt3D>>& polygons, bool withCircle = false) {
-    auto source = DomePatch();
+    auto source = LocalPatch(1, 1, 2, 2, 10.0, 10.0, Twist);
     TrimData record;
     TrimData::Clear(&record);
     EXPECT_EQ(GEI_GetFaceSplineData(source.get(), &record), 1);
@@ -43,7 +49,7 @@ std::unique_ptr<EntData> Trimmed(const std::vector<std::vector<Pt3D>>& polygons,
         Pt3D closest;
         double u = 0, v = 0;
         int32_t face = -1;
-        Pt3D p(10 * uv.x, 10 * uv.y, Dome(10 * uv.x, 10 * uv.y));
+        Pt3D p(10 * uv.x, 10 * uv.y, Twist(10 * uv.x, 10 * uv.y));
         GEI_ClosestPoint(source.get(), p, &closest, &u, &v, &face);
         return closest;
     };
@@ -53,8 +59,8 @@ std::unique_ptr<EntData> Trimmed(const std::vector<std::vector<Pt3D>>& polygons,
             const Pt3D& b = polygon[(i + 1) % polygon.size()];
             owned.emplace_back(new LineClass(&a, &b));
             param.Add(owned.back().get());
-            // Model-space sides: the straight chord between the surface points is
-            // close enough for the reader, which prefers the parameter curves.
+            // Model-space sides: the chord between the surface points lies on the
+            // twisted patch.
             const Pt3D pa = onPatch(a), pb = onPatch(b);
             owned.emplace_back(new LineClass(&pa, &pb));
             model.Add(owned.back().get());
