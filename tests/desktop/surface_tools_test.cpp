@@ -545,5 +545,36 @@ TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
                           20);
 }
 
+// A grid-surface file named on the command line opens as one surface: shaded from
+// the Render menu it fills the middle of the drawing, and File > Save As writes it.
+TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
+    const std::string path = Scratch() + "/grid.dat";
+    {
+        std::string text = "5 6\n";
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 6; ++j)
+                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
+                        std::to_string(0.05 * i * j) + "\n";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage wire = Still();
+    KeepPicture(wire, "surflocal-grid-wire.png");
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const QImage shaded = Still();
+    KeepPicture(shaded, "surflocal-grid.png");
+    const WindowInfo frame = Frame();
+    const Rect middle{frame.rect.CentreX() - 60, frame.rect.CentreY() - 40, 120, 80};
+    EXPECT_GT(DifferingPixels(wire, shaded, middle), 2000) << "no surface fills the middle of the drawing";
+    const std::vector<SavedEntity> saved = SaveAndReadBack("grid");
+    EXPECT_EQ(CountOf(saved, kSavedSurface, 225), 1u) << Describe(saved);
+    EXPECT_TRUE(program_->Running());
+}
+
 }  // namespace
 }  // namespace torvex::desktop
