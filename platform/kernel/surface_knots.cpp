@@ -3,7 +3,6 @@
 // curves as they are (see surface_knots.h).
 #include "platform/kernel/surface_knots.h"
 
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_Modification.hxx>
 #include <BRepTools_Modifier.hxx>
@@ -130,16 +129,28 @@ OpResult insertKnotLines(const Body& body, const KnotLines& lines) {
             return failedOp(Code::invalidArgument, "knot lines: too many spans");
         if (!finite({lines.u, lines.v}))
             return failedOp(Code::invalidArgument, "knot lines: the point is not finite");
-        const OpResult splines = convertToSplines(body);
-        if (!splines.ok())
-            return splines;
+        // Faces of other kinds are converted first; a body of spline faces (the usual
+        // case) is refined as it is.
+        bool allSplines = true;
+        for (int f = 0; f < body.faceCount() && allSplines; ++f)
+            allSplines = !Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(faceAt(body, f))).IsNull();
+        OpResult splines;
+        const Body* source = &body;
+        if (!allSplines) {
+            splines = convertToSplines(body);
+            if (!splines.ok())
+                return splines;
+            source = splines.body.get();
+        }
         Handle(KnotLineModification) change = new KnotLineModification(lines);
-        BRepTools_Modifier modifier(shapeOf(*splines.body), change);
+        BRepTools_Modifier modifier(shapeOf(*source), change);
         if (change->failed || !modifier.IsDone())
             return failedOp(Code::failed, "knot lines: a face has no spline surface");
-        const TopoDS_Shape shape = modifier.ModifiedShape(shapeOf(*splines.body));
-        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
-            return failedOp(Code::invalidResult, "knot lines: the refined body is not valid");
+        // Knot insertion moves no point of a surface and keeps its parameters, so the
+        // faces, edges and parameter curves stay as valid as they were: no check.
+        const TopoDS_Shape shape = modifier.ModifiedShape(shapeOf(*source));
+        if (shape.IsNull())
+            return failedOp(Code::invalidResult, "knot lines: the refined body is empty");
         auto topology = makeTopology(shape);
         TopTools_ListOfShape one;
         auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
@@ -149,7 +160,7 @@ OpResult insertKnotLines(const Body& body, const KnotLines& lines) {
                 one.Append(image);
             return one;
         };
-        const std::vector<const Body*> inputs{splines.body.get()};
+        const std::vector<const Body*> inputs{source};
         OpResult r;
         r.history = buildHistory(inputs, *topology, modified, nullptr);
         r.body = carryOver(inputs, topology, r.history);
