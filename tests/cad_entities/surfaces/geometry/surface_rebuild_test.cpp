@@ -123,6 +123,28 @@ TEST_F(SurfaceRebuild, TwoLoopsAreRefusedWithOneMessage) {
     EXPECT_EQ(ModelCount(), 0);
 }
 
+TEST_F(SurfaceRebuild, AThreeSidedPatchWithAStraightMiddleSideIsSkinned) {
+    // On the twisted patch the sides along constant parameters are straight.
+    auto source = Trimmed({{{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}}});
+    ASSERT_NE(source, nullptr);
+    auto* surface = dynamic_cast<ASurfClass*>(source.get());
+    int16_t rebuildCase = SURF_REBUILD_NONE;
+    SurfFamily a, b;
+    ASSERT_TRUE(SURF_RebuildSortEdges(surface, &rebuildCase, &a, &b));
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(rebuildCase, SURF_REBUILD_SKIN);
+    EntData* made = nullptr;
+    SURF_Rebuild(source.get(), &made);
+    std::unique_ptr<EntData> owned(made);
+    ASSERT_NE(made, nullptr);
+    // A skin reports no deviation.
+    EXPECT_TRUE(messages_.boxes.empty()) << ::testing::PrintToString(messages_.boxes);
+    double deviation = -1.0;
+    ASSERT_TRUE(SURF_MaxDeviation(source.get(), made, &deviation));
+    EXPECT_LT(deviation, 0.5);
+}
+
 TEST(SurfaceRebuildCurves, StraightAndClearTests) {
     const Pt3D a(0, 0, 0), b(4, 0, 0), c(4, 3, 0), d(2, 0.0005, 0);
     LineClass ab(&a, &b), bc(&b, &c), ad(&a, &d);
