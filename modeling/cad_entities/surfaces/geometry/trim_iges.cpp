@@ -13,12 +13,14 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissrf_splineface.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/io.h"
 
 namespace {
@@ -169,8 +171,21 @@ std::vector<std::string> SurfaceItems(const TrimData& s) {
 }
 
 bool SurfaceUsable(const TrimData& s) {
-    return s.countU >= 2 && s.countV >= 2 && s.points != nullptr && s.knotsU != nullptr && s.knotsV != nullptr &&
-           s.knotCountU == s.countU + s.degreeU + 1 && s.knotCountV == s.countV + s.degreeV + 1;
+    if (s.countU < 2 || s.countV < 2 || s.points == nullptr || s.knotsU == nullptr || s.knotsV == nullptr ||
+        s.knotCountU != s.countU + s.degreeU + 1 || s.knotCountV != s.countV + s.degreeV + 1)
+        return false;
+    // Numbers that are not finite have no IGES form.
+    for (int32_t k = 0; k < s.countU * s.countV; ++k)
+        if (!std::isfinite(s.points[k].x) || !std::isfinite(s.points[k].y) || !std::isfinite(s.points[k].z) ||
+            (s.weights != nullptr && !(s.weights[k] > 0.0 && std::isfinite(s.weights[k]))))
+            return false;
+    for (int32_t k = 0; k < s.knotCountU; ++k)
+        if (!std::isfinite(s.knotsU[k]))
+            return false;
+    for (int32_t k = 0; k < s.knotCountV; ++k)
+        if (!std::isfinite(s.knotsV[k]))
+            return false;
+    return true;
 }
 
 // The directory entries of one space's loops: the curves (their numbers kept in
@@ -407,8 +422,13 @@ EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam) {
     options.curves = preferParam != 0 ? tvk::IgesCurvePreference::parameterSpace
                                       : tvk::IgesCurvePreference::modelSpace;
     std::vector<tvk::BodyPtr> faces;
-    if (!tvk::readIgesFaces(path, options, faces).ok() || faces.empty())
+    const tvk::Outcome read = tvk::readIgesFaces(path, options, faces);
+    if (!read.ok() || faces.empty()) {
+        // The reader tells the user why, as importers do.
+        message_Port().MessageBox(1, IString_Text(TRIMIGES_TEXT_NOT_READ) + "\n" + read.message,
+                                  IString_Text(TRIMIGES_TEXT_TITLE));
         return nullptr;
+    }
     auto surface = std::make_unique<ASurfClass>();
     surface->SetSubType(ASURF_FREE);
     surface->Flags().shown = 1;

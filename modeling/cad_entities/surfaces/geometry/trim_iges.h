@@ -25,6 +25,9 @@ struct TrimData;
 inline constexpr int TRIMIGES_MAX_BOUNDARIES = 16;
 // Data columns of a parameter line (the rest up to column 64 stays blank).
 inline constexpr size_t TRIMIGES_PARAM_COLUMNS = 62;
+// The message when the text does not read back as a surface, and its title.
+inline constexpr uint32_t TRIMIGES_TEXT_NOT_READ = 6422;
+inline constexpr uint32_t TRIMIGES_TEXT_TITLE = 6423;
 // The largest sequence number a section can carry ("%7d").
 inline constexpr int32_t TRIMIGES_MAX_LINES = 9999999;
 
@@ -49,7 +52,7 @@ int16_t TRIMIGES_WriteFile(const TrimData& surface, const TrimIgesLoops& paramLo
                            const TrimIgesLoops& modelLoops, int16_t preferParam, std::string* text);
 
 // Reads the IGES file back: the first face it holds as a new surface entity (kind
-// 225, in no list), or null.
+// 225, in no list), or null after a message (6422 with the reader's reason).
 EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam);
 
 // ---- the pieces of the text ----

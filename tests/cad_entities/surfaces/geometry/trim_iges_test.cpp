@@ -255,8 +255,14 @@ TEST_F(TrimIges, RefusalsMakeNothing) {
     TrimData::Clear(&empty);
     EXPECT_EQ(TRIMIGES_MakeTrimmedSurface(&empty, nullptr, nullptr, &made, 1), 0);
     EXPECT_EQ(TRIMIGES_MakeTrimmedSurface(nullptr, nullptr, nullptr, &made, 1), 0);
-    // A file that is not IGES reads back as nothing.
+    // A surface with a point that is not a number has no IGES form.
+    patch.r.points[3].z = std::nan("");
+    EXPECT_EQ(TRIMIGES_MakeTrimmedSurface(&patch.r, nullptr, nullptr, &made, 1), 0);
+    patch.r.points[3].z = 0.0;
+    EXPECT_TRUE(messages_.boxes.empty());
+    // A file that is not IGES reads back as nothing, with the reader's message.
     EXPECT_EQ(TRIMIGES_ReadBack("/nonexistent/none.igs", 1), nullptr);
+    EXPECT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(ModelCount(), 0);
 }
 
