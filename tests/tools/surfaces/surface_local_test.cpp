@@ -411,6 +411,34 @@ TEST_F(SurfaceLocalTools, MatchHidesTheChangedSurfaceAndUndoesWithoutRedo) {
     ASSERT_TRUE(Run(s));
 }
 
+// Match from the palette: the tilted patch's shared edge clicked, then the level
+// patch; the matched surface replaces the tilted one on screen in one step.
+TEST_F(SurfaceLocalTools, MatchFromThePaletteMeetsTheLevelPatch) {
+    ASurfClass *level = nullptr, *tilted = nullptr;
+    const double slope = std::tan(10 * std::numbers::pi / 180);
+    SurfaceMethod = 1.0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            tilted = Place(Patch(3, 3, 4, 4, 10, 10, 10, slope));
+            level = Place(Patch(3, 3, 4, 4, 0, 10, 10));
+        });
+    });
+    Choose(s, SURF_LOCAL_MATCH);
+    s.Wait(500).Click({10, 5, 0}).Wait(500).Click({0, 5, 0}).Wait(800).Do([&] {
+        ASurfClass* matched = nullptr;
+        for (ASurfClass* e : LiveSurfaces())
+            if (e->IsSubType() == SURF_MATCHED)
+                matched = e;
+        ASSERT_NE(matched, nullptr);
+        EXPECT_EQ(tilted->Flags().hiddenState, 1);
+        EXPECT_LT(CreaseDegrees(level, 10, matched, 10), 1.0);
+        EXPECT_EQ(UndoNames().back(), app_Text(2515));
+    });
+    s.Escape().Undo().Wait(300).Do([&] { EXPECT_EQ(tilted->Flags().hiddenState, 0); });
+    ASSERT_TRUE(Run(s));
+}
+
 // A grid file read through the import entry makes one surface of the document.
 TEST_F(SurfaceLocalTools, AGridFileImportsAsOneSurface) {
     TempDir dir;
