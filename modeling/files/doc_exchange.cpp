@@ -66,6 +66,10 @@ DocImporter DOC_RegisterImporter(short fileType, DocImporter importer) {
     return Register(Importers(), fileType, std::move(importer));
 }
 
+bool DOC_HasImporter(short fileType) {
+    return Importers().count(fileType) != 0;
+}
+
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter) {
     return Register(Exporters(), fileType, std::move(exporter));
 }

@@ -18,6 +18,8 @@ using DocExporter = std::function<short(const FileSpec& spec, short saveKind)>;
 // Registers (an empty function removes) and gives the previous one.
 DocImporter DOC_RegisterImporter(short fileType, DocImporter importer);
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter);
+// Whether a reader is registered for the file type.
+bool DOC_HasImporter(short fileType);
 
 // Reads a file of a type into the current model (kind 102, one undo command)
 // or a new window (kinds 101 and 103 when the model is not empty or no

@@ -228,7 +228,16 @@ void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge
     spec.SetFolderAndName(folder, name);
     if (!FILE_Exists(spec.FullPath()))
         return;
-    FILE_Import(spec, FILETYPE_NATIVE, merge ? DOC_READ_MERGE : DOC_READ_OPEN_PATH);
+    // A file whose extension names a foreign format with a registered reader (a grid
+    // file named on the command line, say) goes to that reader; any other is a document.
+    short fileType = FILETYPE_NATIVE;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        const short byExtension = FILETYPE_IdByExt(name.substr(dot + 1).c_str());
+        if (byExtension > 0 && byExtension != FILETYPE_NATIVE && DOC_HasImporter(byExtension))
+            fileType = byExtension;
+    }
+    FILE_Import(spec, fileType, merge ? DOC_READ_MERGE : DOC_READ_OPEN_PATH);
 }
 
 short DOC_OpenFromFolder(const std::string& name) {

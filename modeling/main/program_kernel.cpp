@@ -25,6 +25,7 @@
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/splinefile.h"
+#include "modeling/cad_entities/surfaces/geometry/grid_file.h"
 #include "modeling/cad_entities/curveutils/curve_fit.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
@@ -306,6 +307,8 @@ void program_InstallKernel() {
     // point files are imported as file type 15.
     acis_RegisterFreeformCurves();
     splinefile_Register();
+    // Grid-surface point files are imported as file type 44.
+    GRID_Register();
     // Meshes: their document kind, drawing and facets; feature chains' messages.
     mesh_RegisterDocumentKind();
     mesh_SetServices(&g_meshServices);
@@ -325,6 +328,7 @@ void program_RemoveKernel() {
     DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, DOC_DefaultSectionHandler(DOC_SECTION_KERNEL_TRAILER));
     DOC_SetTriangleWriter(nullptr);
     acis_SetServices(nullptr);
+    GRID_Unregister();
     splinefile_Unregister();
     acis_UnregisterFreeformCurves();
     feat_SetServices(nullptr);

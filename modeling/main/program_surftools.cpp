@@ -25,6 +25,11 @@ constexpr Wired kTools[] = {
     {SURFGROUP_SURFACE, SURF_ITEM_SWEPT3, surftool_Swept3},
     {SURFGROUP_SURFACE, SURF_ITEM_TUBE, surftool_Tube},
     {SURFGROUP_SURFACE, SURF_ITEM_BRANCHED, surftool_Branched},
+    {SURFGROUP_LOCAL, SURF_LOCAL_MATCH, surftool_Match},
+    {SURFGROUP_LOCAL, SURF_LOCAL_REBUILD, surftool_Rebuild},
+    {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
+    {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
+    {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
 };
 
 void BuildSurfacesPalettes() {

@@ -573,5 +573,77 @@ TEST_F(SurfaceToolsDesktop, ATubeAboutACircleShowsOutsideIt) {
                           20);
 }
 
+// Rebuild from the Local palette on a surface read from a grid file named on the
+// command line: a click on its outline rebuilds it from its isolines and the
+// deviation shows in a message box.
+TEST_F(SurfaceToolsDesktop, RebuildOnTheLocalPaletteShowsTheDeviation) {
+    const std::string path = Scratch() + "/grid.dat";
+    {
+        std::string text = "5 6\n";
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 6; ++j)
+                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
+                        std::to_string(0.05 * i * j) + "\n";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    selectPrompt_ = desktop_->Capture(PromptStrip());
+    const QImage wire = Still();
+    KeepPicture(wire, "surflocal-rebuild-start.png");
+    // The surface's left outline: the first dark pixel along the middle row.
+    const WindowInfo frame = Frame();
+    const int y = frame.rect.CentreY();
+    int x0 = -1;
+    for (int x = frame.rect.x + 60; x < frame.rect.CentreX() && x0 < 0; ++x)
+        if (IsInk(wire.pixel(x, y)))
+            x0 = x;
+    ASSERT_GT(x0, 0) << "the surface's outline is not drawn";
+    ASSERT_NO_FATAL_FAILURE(StartTool(4, 1, 5));
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(x0, y);
+    WindowInfo box;
+    EXPECT_TRUE(WaitForDialog(before, &box, 20000)) << "no deviation message";
+    KeepPicture(Still(), "surflocal-rebuild.png");
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running());
+}
+
+// A grid-surface file named on the command line opens as one surface: shaded from
+// the Render menu it fills the middle of the drawing, and File > Save As writes it.
+TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
+    const std::string path = Scratch() + "/grid.dat";
+    {
+        std::string text = "5 6\n";
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 6; ++j)
+                text += std::to_string(-20 + 10 * i) + " " + std::to_string(-25 + 10 * j) + " " +
+                        std::to_string(0.05 * i * j) + "\n";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage wire = Still();
+    KeepPicture(wire, "surflocal-grid-wire.png");
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const QImage shaded = Still();
+    KeepPicture(shaded, "surflocal-grid.png");
+    const WindowInfo frame = Frame();
+    const Rect middle{frame.rect.CentreX() - 60, frame.rect.CentreY() - 40, 120, 80};
+    EXPECT_GT(DifferingPixels(wire, shaded, middle), 2000) << "no surface fills the middle of the drawing";
+    const std::vector<SavedEntity> saved = SaveAndReadBack("grid");
+    EXPECT_EQ(CountOf(saved, kSavedSurface, 225), 1u) << Describe(saved);
+    EXPECT_TRUE(program_->Running());
+}
+
 }  // namespace
 }  // namespace torvex::desktop

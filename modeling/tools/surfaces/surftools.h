@@ -243,3 +243,51 @@ bool surftool_CurveLiesAlong(EntData* a, EntData* b);
 // 1 at the first ordered pair of different curves of the list of which the
 // first lies along the second; with `show` the second is drawn once wider.
 int16_t surftool_FindOverlap(const std::vector<EntData*>& list, bool show);
+
+// ---- the Local palette's tools ----
+// Items of the "SurfLocal:" palette.
+enum SurfLocalItem : int16_t {
+    SURF_LOCAL_MATCH,
+    SURF_LOCAL_REBUILD,
+    SURF_LOCAL_UNTRIM,
+    SURF_LOCAL_ELEVATE,
+    SURF_LOCAL_ADD_KNOT,
+};
+void surftool_Match();
+void surftool_Rebuild();
+void surftool_Untrim();
+void surftool_Elevate();
+void surftool_AddKnot();
+// The uniform option's knot count (6 at start, kept until the program ends) and
+// the largest count it takes.
+inline constexpr int16_t SURFTOOL_KNOT_COUNT_START = 6;
+inline constexpr int16_t SURFTOOL_MAX_KNOT_COUNT = 100;
+inline constexpr uint32_t SURFTOOL_TEXT_KNOT_LIMIT = 6421;
+extern int16_t gKnotCount;
+// The replacement of the old surface by the new one (whose body is set; it is
+// given kind 225 and updated) in one undo command, named by `undoName` unless a
+// command is open already: the new surface joins the model with the old one's
+// attributes and render properties, the old one is marked deleted. False (the
+// new surface deleted, nothing recorded) when it cannot be made part of the model.
+bool surftool_ReplaceSurface(ASurfClass* old, ASurfClass* made, uint32_t undoName);
+// The steps of the tools on one surface; true when the surface was replaced.
+bool surftool_RebuildSurface(ASurfClass* surface);
+bool surftool_UntrimSurface(ASurfClass* surface);
+// 1 replaced; -1 a degree above 22 (explained); 0 otherwise.
+int16_t surftool_ElevateSurface(ASurfClass* surface);
+// Knot lines at count - 1 evenly spaced parameters both ways into a copy that
+// replaces the surface (count 1: the copy alone; 0 or less: one line through the
+// middle each way). Refused for a trimmed surface and counts above 100.
+bool surftool_AddKnotsTo(ASurfClass* surface, int16_t count);
+// Knot lines through the surface point nearest to `point`: both ways inside, the
+// one line across a point on a boundary.
+bool surftool_InsertKnotAt(ASurfClass* surface, const Pt3D& point);
+void surftool_AddKnotsUniform();
+void surftool_AddKnotAtPoint();
+// The edit bar's count field: the first number of the text becomes the count
+// (refused with a status message above 100; below 0 counts as 0). 1 when taken.
+int16_t surftool_KnotCountEdited(const std::string& text);
+// The matched surface of `changed` along its edge, meeting `target` (mode 0 G1, 1
+// G2); `changed` is hidden in the same undo command, which offers no redo.
+bool surftool_MatchSurfaces(ASurfClass* target, ASurfClass* changed, int32_t edgeId, int16_t mode);
+void surftool_MatchPick(int16_t mode);
