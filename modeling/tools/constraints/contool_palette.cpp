@@ -18,6 +18,7 @@
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
+#include "modeling/input/input_wait.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
@@ -484,7 +485,7 @@ void contool_Run() {
         globals->InPaletteLoop = 1;
     while (gLeaveTool == 0) {
         PopUpClass* palette = contool_Palette();
-        int16_t item = palette != nullptr ? palette->GetSelection() : CONTOOL_SKETCH_MODE;
+        int16_t item = palette != nullptr ? palette->GetSelection() : int16_t{CONTOOL_SKETCH_MODE};
         const int16_t value = palette != nullptr ? palette->GetSelectionValue() : 0;
         if (item != CONTOOL_SKETCH_MODE && item != CONTOOL_COINCIDENT && gSelect != nullptr)
             gSelect->DeselectAll(true);
