@@ -79,9 +79,12 @@ constexpr uint32_t kCoincidentFirst = 4869, kCoincidentPoint1 = 4870, kCoinciden
                    kCoincidentPoint2 = 4872, kCoincidentUndo = 4873;
 constexpr uint32_t kAnimatePrompt = 4875;
 constexpr uint32_t kAutoPrompt = 4877, kAutoUndo = 4878;
-constexpr uint32_t kPointPairFirst[2] = {4822, 4823}, kPointPairPoint1[2] = {4824, 4825},
-                   kPointPairSecond[2] = {4826, 4827}, kPointPairPoint2[2] = {4828, 4829},
-                   kPointPairUndo[2] = {4830, 4831};
+// The point pair's texts, vertical then horizontal.
+constexpr uint32_t kPointPairFirst[2] = {4822, 4823};
+constexpr uint32_t kPointPairPoint1[2] = {4824, 4825};
+constexpr uint32_t kPointPairSecond[2] = {4826, 4827};
+constexpr uint32_t kPointPairPoint2[2] = {4828, 4829};
+constexpr uint32_t kPointPairUndo[2] = {4830, 4831};
 
 int32_t g_lastControl = -1;
 int16_t g_pointPairRequest = 0;
@@ -227,14 +230,14 @@ bool Differ(const Hit& a, const Hit& b) {
 }
 
 // The shared two-pick cycle of Parallel, Colinear, Offset and Perpendicular.
-void TwoPickTool(PickRequest first, PickRequest second, uint32_t prompt1, uint32_t prompt2,
+void TwoPickTool(PickRequest first, PickRequest second, const std::string& prompt1, const std::string& prompt2,
                  const std::function<void(const Hit&, const Hit&)>& make) {
     while (gLeaveTool == 0) {
-        Prompt(prompt1);
+        sketch_Port().Status(prompt1);
         Hit a;
         if (!PickOne(first, &a))
             continue;
-        Prompt(prompt2);
+        sketch_Port().Status(prompt2);
         Hit b;
         if (!PickOne(second, &b)) {
             if (gSelect != nullptr)
@@ -571,7 +574,7 @@ void contool_Concentric() {
 
 void contool_Parallel() {
     const PickRequest request = CurveRequest(true, true);
-    TwoPickTool(request, request, kParallelFirst, kParallelSecond,
+    TwoPickTool(request, request, sketch_Text(kParallelFirst), sketch_Text(kParallelSecond),
                 [](const Hit& a, const Hit& b) { MakeTwo(dcmkind::parallel, a, b, kParallelUndo, 0.0); });
 }
 
@@ -579,7 +582,7 @@ void contool_Colinear() {
     PickRequest request = CurveRequest(true, true);
     SelectFilter::Set(request, ENT_LINE, SELFILTER_ONLY);
     SelectFilter::Set(request, ENT_SOLID, SELFILTER_SET);
-    TwoPickTool(request, request, kColinearFirst, kColinearSecond,
+    TwoPickTool(request, request, sketch_Text(kColinearFirst), sketch_Text(kColinearSecond),
                 [](const Hit& a, const Hit& b) { MakeTwo(dcmkind::colinear, a, b, kColinearUndo, 0.0); });
 }
 
@@ -587,7 +590,7 @@ void contool_Perpendicular() {
     PickRequest first = CurveRequest(false, true);
     SelectFilter::Set(first, ENT_LINE, SELFILTER_ONLY);
     const PickRequest second = CurveRequest(true, true);
-    TwoPickTool(first, second, kPerpendicularFirst, kPerpendicularSecond, [](const Hit& a, const Hit& b) {
+    TwoPickTool(first, second, sketch_Text(kPerpendicularFirst), sketch_Text(kPerpendicularSecond), [](const Hit& a, const Hit& b) {
         UndoList* history = Open(kPerpendicularUndo);
         constr_AddPerpendicular(a.entity, b.entity, a.edge, b.edge);
         sketch_RecordForUndo(a.entity);
@@ -600,7 +603,7 @@ void contool_Offset() {
     offset_ShowValue(nullptr);
     EditBar_Setup(offset_OnEditBarValue, true);
     const PickRequest request = CurveRequest(true, true);
-    TwoPickTool(request, request, kOffsetFirst, kOffsetSecond, [](const Hit& a, const Hit& b) {
+    TwoPickTool(request, request, sketch_Text(kOffsetFirst), sketch_Text(kOffsetSecond), [](const Hit& a, const Hit& b) {
         DCMClass* c = MakeTwo(dcmkind::offset, a, b, kOffsetUndo, contool_OffsetDefault());
         if (c != nullptr && c->Flags().DeleteState() == ENT_LIVE) {
             offset_ShowValue(c);
