@@ -57,7 +57,8 @@ constexpr PaletteItem kItems[CONTOOL_ITEMS_ACTIVE] = {
     {315, 5155, "Equal"},       {313, 5156, "Colinear"},      {319, 5157, "Offset"},
 };
 
-constexpr int16_t kWindowKind = 2;
+// One column of buttons (a vertical bar).
+constexpr int16_t kWindowKind = 3;
 constexpr int kSkinSizeClass = 3;
 constexpr uint32_t kTitleText = 4430;
 constexpr uint32_t kOffsetLabel = 222;
@@ -483,30 +484,29 @@ void contool_RunItem(int16_t item) {
     }
 }
 
-void contool_Run() {
+void contool_Run(int16_t subTool) {
+    PopUpClass* palette = contool_Palette();
+    int16_t item = subTool >= 0 ? subTool : (palette != nullptr ? palette->GetSelection() : int16_t{0});
+    const int16_t value = palette != nullptr ? palette->GetSelectionValue() : 0;
     if (globals != nullptr)
         globals->InPaletteLoop = 1;
-    while (gLeaveTool == 0) {
-        PopUpClass* palette = contool_Palette();
-        int16_t item = palette != nullptr ? palette->GetSelection() : int16_t{CONTOOL_SKETCH_MODE};
-        const int16_t value = palette != nullptr ? palette->GetSelectionValue() : 0;
-        if (item != CONTOOL_SKETCH_MODE && item != CONTOOL_COINCIDENT && gSelect != nullptr)
-            gSelect->DeselectAll(true);
-        if (item != CONTOOL_SKETCH_MODE && item != CONTOOL_ANIMATE && contool_RequireSketch() == 0) {
-            if (palette != nullptr)
-                palette->SelectItem(CONTOOL_SKETCH_MODE, value);
-            item = CONTOOL_SKETCH_MODE;
-        }
-        contool_RunItem(item);
+    if (item != CONTOOL_SKETCH_MODE && item != CONTOOL_COINCIDENT && gSelect != nullptr)
+        gSelect->DeselectAll(true);
+    if (item != CONTOOL_SKETCH_MODE && item != CONTOOL_ANIMATE && contool_RequireSketch() == 0) {
+        // Outside sketch mode the palette lands on its Sketch Mode item.
         if (palette != nullptr)
-            palette->ContinueToolLoop();
-        if (gLeaveTool == 0 && item == CONTOOL_SKETCH_MODE) {
-            sketch_Port().ResetTool();
-            break;
-        }
+            palette->SelectItem(CONTOOL_SKETCH_MODE, value);
+        if (globals != nullptr && globals->CurrentTool == TOOL_SKETCH)
+            globals->CurrentSubTool = CONTOOL_SKETCH_MODE;
+        item = CONTOOL_SKETCH_MODE;
     }
+    contool_RunItem(item);
     if (globals != nullptr)
         globals->InPaletteLoop = 0;
+    if (palette != nullptr)
+        palette->ContinueToolLoop();
+    if (gLeaveTool == 0 && item == CONTOOL_SKETCH_MODE)
+        sketch_Port().ResetTool();
 }
 
 // ---- the tools ----
@@ -940,7 +940,7 @@ void contool_SetCentreLinePattern(int16_t (*pattern)()) {
 
 void contool_Register() {
     palette_SetBuilder(PALETTE_STEP_CONSTRAINTS, PaletteBuilder{[] { sketch_BuildConstraintPalette(); }, {}});
-    tool_SetEntry(TOOL_SKETCH, TOOL_ANY_SUBTOOL, [](int16_t) { contool_Run(); });
+    tool_SetEntry(TOOL_SKETCH, TOOL_ANY_SUBTOOL, [](int16_t subTool) { contool_Run(subTool); });
 }
 
 void contool_Unregister() {

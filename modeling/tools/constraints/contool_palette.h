@@ -57,8 +57,10 @@ void sketch_BuildConstraintPalette();
 // when select) or off (two items).
 void contool_FillPalette(bool active, bool select);
 
-// Tool 206: the palette's selected item, until gLeaveTool.
-void contool_Run();
+// Tool 206, one turn: the item's tool (the sub-tool; -1: the palette's
+// selected item) with the drawing-palette flag set; outside sketch mode any
+// item but Sketch Mode and Animate refuses (5008) and Sketch Mode runs.
+void contool_Run(int16_t subTool);
 // 1 when sketch mode is on with an active sketch; else messages 5008/5009 and 0.
 int16_t contool_RequireSketch();
 // Runs one item's tool.
