@@ -88,6 +88,8 @@ constexpr uint32_t kPointPairPoint2[2] = {4828, 4829};
 constexpr uint32_t kPointPairUndo[2] = {4830, 4831};
 
 int32_t g_lastControl = -1;
+// Whether the palette showed when sketch mode was entered.
+bool g_shownBeforeSketch = false;
 int16_t g_pointPairRequest = 0;
 
 ContoolAnimation g_defaultAnimation;
@@ -411,12 +413,24 @@ void contool_FillPalette(bool active, bool select) {
         return;
     palette->ClearItems();
     AddItems(palette, active ? CONTOOL_ITEMS_ACTIVE : CONTOOL_ITEMS_IDLE);
-    const bool shown = palette->Shown();
+    // Sized and drawn again: entering sketch mode shows the palette with its
+    // constraint tools; leaving keeps it where the user has it.
+    // Leaving sketch mode puts the palette back as the user had it before.
+    const bool shown = active ? palette->Shown() : g_shownBeforeSketch;
+    if (active)
+        g_shownBeforeSketch = shown;
     palette->Reopen();
     if (!shown)
         popup_ManageWindows(palette->GetWindowId(), -1, -1, POPUP_OP_HIDE_WINDOW);
-    if (globals != nullptr)
+    if (globals != nullptr) {
         globals->SetPaletteId(CONTOOL_PALETTE_SLOT, palette->GetWindowId());
+        globals->SetPaletteShown(CONTOOL_PALETTE_SLOT, shown);
+    }
+    if (active) {
+        popup_ManageWindows(CONTOOL_PALETTE_ID, -1, -1, POPUP_OP_SHOW);
+        if (globals != nullptr)
+            globals->SetPaletteShown(CONTOOL_PALETTE_SLOT, true);
+    }
     if (select)
         palette->SelectItem(0, 0);
 }

@@ -1,6 +1,6 @@
 // The constraint palette in the real program through the real event getter:
 // a sketch on the work plane takes two lines drawn with the two-point test
-// tool; the Window menu shows the constraint palette, whose Horizontal item
+// tool; sketch mode shows the constraint palette, whose Horizontal item
 // levels the first line and whose Parallel item, given the second line
 // twice, makes nothing. Chosen outside sketch mode, a constraint tool shows
 // its message and the palette lands on Sketch Mode. Each step ends in Save
@@ -22,8 +22,6 @@ namespace {
 constexpr int kFileMenu = 129;
 constexpr int kSaveAsItem = 6;
 constexpr int kExitItem = 22;
-constexpr int kWindowMenu = 138;
-constexpr int kConstraintRow = 20;
 // The centre of a button of the palette's one column of 30 x 24.
 constexpr int kButtonX = 15;
 constexpr int ButtonY(int item) {
@@ -66,7 +64,6 @@ TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTw
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
     j.Click(100, 100).Click(300, 104).Wait(600).Click(100, 200).Click(300, 260);
     j.Escape().Wait(100);
-    j.MenuCommand(kWindowMenu, kConstraintRow).Wait(200);
     j.Window(HARNESS_CONSTRAINT_PALETTE_WINDOW).Click(kButtonX, ButtonY(kHorizontalItem)).Wait(200);
     j.Window(HARNESS_DRAWING_WINDOW).Click(200, 102).Wait(300);
     j.MenuCommand(kFileMenu, kSaveAsItem);
