@@ -115,8 +115,32 @@ void ForOthers(EntData* n, F f) {
     }
 }
 
+// Whether the world boxes of a and b (their cached extents) come within tol:
+// a cheap test that lets every rule pass over far curves without projecting.
+bool BoxesNear(EntData* a, EntData* b, double tol) {
+    if (!EntData::EnsureExtents(a) || !EntData::EnsureExtents(b))
+        return true;
+    const ExtentsCache* x = a->Extents();
+    const ExtentsCache* y = b->Extents();
+    if (ExtentsCache::IsEmpty(x->worldMin) || ExtentsCache::IsEmpty(y->worldMin))
+        return true;
+    return x->worldMin.x - tol <= y->worldMax.x && y->worldMin.x - tol <= x->worldMax.x &&
+           x->worldMin.y - tol <= y->worldMax.y && y->worldMin.y - tol <= x->worldMax.y &&
+           x->worldMin.z - tol <= y->worldMax.z && y->worldMin.z - tol <= x->worldMax.z;
+}
+
+bool PointNear(const Pt3D& p, EntData* e, double tol) {
+    if (!EntData::EnsureExtents(e))
+        return true;
+    const ExtentsCache* x = e->Extents();
+    if (ExtentsCache::IsEmpty(x->worldMin))
+        return true;
+    return p.x >= x->worldMin.x - tol && p.x <= x->worldMax.x + tol && p.y >= x->worldMin.y - tol &&
+           p.y <= x->worldMax.y + tol && p.z >= x->worldMin.z - tol && p.z <= x->worldMax.z + tol;
+}
+
 bool Touches(EntData* a, EntData* b, double tol, double* t, Pt3D* p) {
-    return constr_TouchPoint(a, b, nullptr, t, p, tol);
+    return BoxesNear(a, b, tol) && constr_TouchPoint(a, b, nullptr, t, p, tol);
 }
 
 Pt3D LineDirection(EntData* line) {
@@ -201,7 +225,7 @@ void autocon_ForEntity(EntData* entity) {
 EntData* constr_FindCurveThrough(EntData* n, const Pt3D& point, Pt3D* closest, double* t) {
     EntData* found = nullptr;
     ForOthers(n, [&](EntData* e) {
-        if (!IsCurve(e))
+        if (!IsCurve(e) || !PointNear(point, e, AUTOCON_THROUGH))
             return true;
         Pt3D foot;
         double u = 0.0;
@@ -263,6 +287,8 @@ int16_t autocon_Coincident(EntData* n) {
     ForOthers(n, [&](EntData* e) {
         const int32_t cat = e->Category();
         if (cat != kCurve && cat != kPoint && cat != kSurface)
+            return true;
+        if (e->Type() != ENT_SURF && !BoxesNear(n, e, AUTOCON_LAST_TOUCH))
             return true;
         if (constr_NoneOfKind(n, e, dcmkind::coincident) == 0)
             return true;
@@ -378,7 +404,8 @@ void autocon_Concentric(EntData* n) {
     if (n == nullptr || n->Type() != ENT_CIRCLE)
         return;
     ForOthers(n, [&](EntData* e) {
-        if (!IsCurve(e) || (e->Type() != ENT_CIRCLE && e->Type() != ENT_ELLIPSE))
+        if (!IsCurve(e) || (e->Type() != ENT_CIRCLE && e->Type() != ENT_ELLIPSE) ||
+            !BoxesNear(n, e, AUTOCON_SAME_CENTRE))
             return true;
         if (constr_NoneOfKind(n, e, dcmkind::concentric) == 1 && constr_SameCentre(n, e) == 1)
             constr_AddConcentric(n, e, 0, 0);
@@ -390,7 +417,8 @@ void autocon_LineEndAtCentre(EntData* n) {
     if (n == nullptr || n->Type() != ENT_LINE || n->AllocatedPts() < 2)
         return;
     ForOthers(n, [&](EntData* e) {
-        if (e->Type() != ENT_CIRCLE || constr_NoneOfKind(n, e, dcmkind::coincident) == 0)
+        if (e->Type() != ENT_CIRCLE || !BoxesNear(n, e, AUTOCON_ON_POINT) ||
+            constr_NoneOfKind(n, e, dcmkind::coincident) == 0)
             return true;
         const Pt3D centre = static_cast<CircleClass*>(e)->GetCenter();
         for (int32_t i = 0; i < 2; ++i) {

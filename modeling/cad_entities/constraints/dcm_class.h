@@ -105,6 +105,8 @@ class DCMClass : public EntData {
     std::array<std::unique_ptr<EdgeRef>, 2> EdgeRefs;
     // The subtype byte at the symbol's last tessellation.
     int16_t SymbolSubType = 0;
+    // The symbol size (0.005 of the view's width) it was built at; not saved.
+    double SymbolSize = 0.0;
 
     // Geometry n (1, 2 or 3): the n-th LINK_CONSTRAINTS parent, or null.
     EntData* Geometry(int n) const;

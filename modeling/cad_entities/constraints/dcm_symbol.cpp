@@ -23,17 +23,30 @@ constexpr int kCirclePoints = 15;
 constexpr int16_t kBandMin = 8;
 constexpr int16_t kBandMax = 25;
 
+// The points of the symbol being built: one buffer for every symbol, so
+// that a redraw of many symbols after a zoom allocates nothing.
+std::vector<Pt3D>& SymbolBuffer() {
+    static std::vector<Pt3D> buffer;
+    buffer.clear();
+    return buffer;
+}
+
 struct Builder {
     EntServices& s = ent_Services();
     Pt3D anchor;
     double size = 0.0;
-    std::vector<Pt3D> out;
+    std::vector<Pt3D>& out = SymbolBuffer();
+    bool screenKnown = false;
+    int32_t screenX = 0, screenY = 0;
 
     // The anchor's screen point moved by (dx, dy) pixels (y down), back on the view plane.
-    Pt3D Px(double dx, double dy) const {
-        int32_t x = 0, y = 0;
-        s.ViewToScreen(s.WorldToView(anchor), &x, &y);
-        return s.ScreenToWorld(static_cast<int>(std::lround(x + dx)), static_cast<int>(std::lround(y + dy)));
+    Pt3D Px(double dx, double dy) {
+        if (!screenKnown) {
+            s.ViewToScreen(s.WorldToView(anchor), &screenX, &screenY);
+            screenKnown = true;
+        }
+        return s.ScreenToWorld(static_cast<int>(std::lround(screenX + dx)),
+                               static_cast<int>(std::lround(screenY + dy)));
     }
     // A point moved by (dx, dy) in view units (y up).
     Pt3D View(const Pt3D& at, double dx, double dy) const {
@@ -90,13 +103,16 @@ double Length(const Pt3D& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-double SymbolSize() {
+double ViewSymbolSize() {
     return 0.005 * ent_Services().ViewWidth();
 }
 
-bool NeedsRebuild(const DCMClass& c) {
+bool NeedsRebuild(const DCMClass& c, double size) {
     const ExtentsCache* e = c.Extents();
-    if (e != nullptr) {
+    if (e != nullptr && size != c.SymbolSize) {
+        // Out of the band after a zoom. A window so wide that the box never
+        // fits the band does not rebuild at every draw: only once the view's
+        // width changed since the symbol was built.
         const int width = e->right - e->left;
         if (width < kBandMin || width > kBandMax)
             return true;
@@ -116,7 +132,8 @@ void DCMClass::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
     }
     Builder b;
     b.anchor = RefPts(0);
-    b.size = SymbolSize();
+    b.size = ViewSymbolSize();
+    SymbolSize = b.size;
     const double s = b.size;
     int16_t display = kStrokes;
     switch (kind_) {
@@ -220,24 +237,29 @@ void DCMClass::GetExtents(int /*flags*/, Pt3D* min, Pt3D* max) {
         *max = Pt3D(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z));
         return;
     }
-    const double m = 0.01 * ent_Services().ViewWidth();
-    Builder b;
-    const std::vector<Pt3D> ring = b.Circle(RefPts(0), 2 * m);
-    *min = *max = ring.front();
-    for (const Pt3D& p : ring) {
-        *min = Pt3D(std::fmin(min->x, p.x), std::fmin(min->y, p.y), std::fmin(min->z, p.z));
-        *max = Pt3D(std::fmax(max->x, p.x), std::fmax(max->y, p.y), std::fmax(max->z, p.z));
-    }
+    // The box of a circle of radius 2m in the view's plane about the anchor:
+    // along each axis the radius times the sine of the axis's angle to the
+    // view's normal.
+    const double r = 2 * 0.01 * ent_Services().ViewWidth();
+    Pt3D n = ent_Services().ViewNormal();
+    const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (l > 0.0)
+        n = Pt3D(n.x / l, n.y / l, n.z / l);
+    const Pt3D a = RefPts(0);
+    const Pt3D half(r * std::sqrt(std::fmax(0.0, 1 - n.x * n.x)), r * std::sqrt(std::fmax(0.0, 1 - n.y * n.y)),
+                    r * std::sqrt(std::fmax(0.0, 1 - n.z * n.z)));
+    *min = Pt3D(a.x - half.x, a.y - half.y, a.z - half.z);
+    *max = Pt3D(a.x + half.x, a.y + half.y, a.z + half.z);
 }
 
 void DCMClass::Draw(int mode) {
     if (!HasPoints())
         return;
     EntServices& s = ent_Services();
-    const double size = SymbolSize();
+    const double size = ViewSymbolSize();
     if (mode == 4)
         mode = 0;
-    if (NeedsRebuild(*this)) {
+    if (NeedsRebuild(*this, size)) {
         Tessellate(0, 0, 0);
         ComputeExtents(17);
     }
