@@ -46,6 +46,8 @@ class ProgramSelectToolServices : public SelectToolServices {
             soltool_EditSelectedSolid(dynamic_cast<SolidClass*>(&entity));
         else if (entity.Type() == ENT_DIMENSION)
             program_DimensionAttachToBar(entity);
+        else if (entity.Type() == ENT_DCM)
+            program_sketch::AttachConstraintToBar(entity);
     }
     void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
     bool EditTextInPlace(EntData& text) override { return program_texttools::EditTextInPlace(text); }

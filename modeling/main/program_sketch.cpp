@@ -9,7 +9,10 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/planes/plane.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/constraints/dcm_driver.h"
+#include "modeling/acis/aciscrv_composite.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -21,12 +24,16 @@
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/sketch/sketch_autocon.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/sketch/sketch_support.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/constraints/contool_palette.h"
+#include "modeling/tools/draw/sketch_port.h"
+#include "modeling/tools/splines/spline_state.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_bitmap.h"
@@ -119,6 +126,7 @@ class ProgramSketchPort : public SketchModePort {
         win_System().ClientToScreen(globals->CurDrawWindow, &x, &y);
         win_ToolTip(1, x, y, text.c_str());
     }
+    void FillConstraintPalette(bool active, bool select) override { contool_FillPalette(active, select); }
     void Highlight(EntData* entity, bool on) override {
         // Drawn as selected for the tip only: the selected byte is put back at once.
         const uint8_t selected = entity->Flags().IsSelected();
@@ -129,8 +137,50 @@ class ProgramSketchPort : public SketchModePort {
     }
 };
 
+// The drawing tools' constraint hooks: an offset or parallel curve keeps its
+// distance to its source; a trimmed curve's constraints go or are refitted
+// onto the piece that replaces it.
+class ProgramSketchConstraints : public SketchConstraintPort {
+  public:
+    void AddDistanceConstraint(EntData* source, int32_t edgeId, EntData* curve, double distance) override {
+        autocon_Offset(source, edgeId, curve, distance);
+    }
+    void DeleteConstraints(EntData* curve) override { constr_DeleteAllOf(curve, true); }
+    void RevisitConstraints(EntData* /*source*/, EntData* piece) override { autocon_RefitCoincidences(piece); }
+};
+
+// A spline placed by the spline tools joins the open sketch with its
+// automatic constraints, as if a drawing palette ran.
+class ProgramSketchEntities : public SketchEntityPort {
+  public:
+    void AddEntity(EntData* curve) override {
+        if (globals == nullptr || curve == nullptr)
+            return;
+        const uint8_t before = globals->InPaletteLoop;
+        globals->InPaletteLoop = 1;
+        sketch_AttachNewEntity(curve);
+        globals->InPaletteLoop = before;
+    }
+};
+
+// The kernel interface's wire of a sketch: its profile curves end to end.
+class ProgramSketchMembers : public SketchMemberPort {
+  public:
+    void GetMembers(EntData* sketch, kelList* out) override {
+        if (sketch != nullptr && out != nullptr)
+            sketch_CollectProfile(sketch, out);
+    }
+};
+
 ProgramSketchPort g_port;
+ProgramSketchConstraints g_constraints;
+ProgramSketchEntities g_entities;
+ProgramSketchMembers g_members;
 DcmBuildHooks g_hooksBefore;
+
+int16_t CentreLinePattern() {
+    return pattern_SketchPattern();
+}
 
 }  // namespace
 
@@ -191,6 +241,18 @@ void FollowPlane(SurfClass& plane, const Matrix3D& matrix) {
     dcm_FollowPlaneSurface(&plane, matrix);
 }
 
+void AdoptNewEntity(EntData& entity) {
+    sketch_AttachNewEntity(&entity);
+}
+
+void MirrorSymmetry(const Pt3D& point, const Pt3D& normal, const kelList& originals, const kelList& copies) {
+    autocon_Mirror(point, normal, originals, copies);
+}
+
+bool AttachConstraintToBar(EntData& entity) {
+    return offset_AttachEditBar(&entity);
+}
+
 }  // namespace program_sketch
 
 void program_InstallSketch() {
@@ -199,11 +261,23 @@ void program_InstallSketch() {
     g_hooksBefore = hooks;
     hooks.addSketchAxes = &dcm_AddSketchAxes;
     dcm_SetBuildHooks(hooks);
+    sketch_SetConstraintPort(&g_constraints);
+    sketch_SetEntityPort(&g_entities);
+    acis_SetSketchMemberPort(&g_members);
+    autocon_SetCentreLinePattern(&CentreLinePattern);
+    contool_SetCentreLinePattern(&CentreLinePattern);
+    contool_Register();
 }
 
 void program_RemoveSketch() {
     if (sketch_ModeOn() != 0)
         sketch_Leave();
+    contool_Unregister();
+    contool_SetCentreLinePattern(nullptr);
+    autocon_SetCentreLinePattern(nullptr);
+    acis_SetSketchMemberPort(nullptr);
+    sketch_SetEntityPort(nullptr);
+    sketch_SetConstraintPort(nullptr);
     dcm_SetBuildHooks(g_hooksBefore);
     sketch_ReleaseAxisStandIns();
     sketch_SetPort(nullptr);

@@ -9,7 +9,13 @@
 // window's badge after redraws (program_redraw.cpp, program_viewmanip.cpp),
 // the context menus' sketch items (program_entmenu.cpp), the Select tool's
 // constrained drag (program_selecttool.cpp), the builders' sketch body
-// (program_text.cpp) and the plane surfaces' sketch (program_planes.cpp).
+// (program_text.cpp) and the plane surfaces' sketch (program_planes.cpp);
+// and the constraints: the constraint palette (tool 206) and its tools, the
+// drawing tools' constraint hooks, the spline tools' sketch hook, the kernel
+// interface's sketch members, new entities adopted by the open sketch with
+// their automatic constraints (program_views.cpp), the mirror's symmetry
+// (program_xformfaces.cpp) and a selected offset constraint on the
+// data-entry bar (program_selecttool.cpp, program_selection.cpp).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +42,13 @@ void EditSketch(EntData& sketch);
 void DragConstrained(kelList& list, const Pt3D& press);
 int16_t BuildSketchBody(EntData& sketch);
 void FollowPlane(SurfClass& plane, const Matrix3D& matrix);
+// A new entity recorded in the open command: onto the open sketch's layer
+// of its kind, a member of it, and through the automatic constraints.
+void AdoptNewEntity(EntData& entity);
+// After a mirror in sketch mode: the copies tied to their originals.
+void MirrorSymmetry(const Pt3D& point, const Pt3D& normal, const kelList& originals, const kelList& copies);
+// A lone selected offset constraint takes the data-entry bar; false for others.
+bool AttachConstraintToBar(EntData& entity);
 
 }  // namespace program_sketch
 

@@ -404,6 +404,9 @@ class ProgramUndoServices : public UndoServices {
     void ConstraintEntityState(EntData& entity, int state) override {
         dcm_PropagateDeleteState(&entity, static_cast<uint8_t>(state), false);
     }
+    // A new entity joins the open sketch on the layer of its kind, with the
+    // constraints its position implies.
+    void AdoptNewEntity(EntData& entity) override { program_sketch::AdoptNewEntity(entity); }
     bool CurrentView(EntData** view, int32_t* kind) const override {
         return view_CurrentViewKind(view, kind);
     }

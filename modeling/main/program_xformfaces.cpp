@@ -1,11 +1,22 @@
 // Wires the face-transform features (see program_xformfaces.h).
 #include "modeling/main/program_xformfaces.h"
 
+#include "modeling/main/program_sketch.h"
 #include "modeling/tools/xform/xform_faces.h"
 
 namespace {
 
-XFormFaceServices g_faces;
+// The face-transform features, and the mirror's copies tied by symmetry to
+// their originals in sketch mode.
+class ProgramXFormServices : public XFormFaceServices {
+  public:
+    void MirrorSymmetry(const Pt3D& point, const Pt3D& normal, const kelList& originals,
+                        const kelList& copies) override {
+        program_sketch::MirrorSymmetry(point, normal, originals, copies);
+    }
+};
+
+ProgramXFormServices g_faces;
 
 }  // namespace
 

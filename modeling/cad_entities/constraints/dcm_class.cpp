@@ -395,16 +395,6 @@ int DCMClass::Update() {
     return 1;
 }
 
-void DCMClass::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
-    SymbolSubType = IsSubType();
-}
-
-int DCMClass::Pick(PickRequest* /*request*/, PickResult* /*hit*/, void* /*hitData*/) {
-    return 0;
-}
-
-void DCMClass::Draw(int /*mode*/) {}
-
 const char* DCMClass::DefaultName(char* buffer, int size, int withId) {
     static char shared[128];
     std::string name;

@@ -13,8 +13,7 @@
 //
 // The constraint solver turns each live constraint into solver nodes; this
 // class owns only the entity: its record, its anchor, its name, undo,
-// copying and moving. Drawing the symbol is not done here: the entity draws
-// nothing and picks nothing of its own.
+// copying and moving, and its symbol (dcm_symbol.cpp).
 #pragma once
 
 #include <array>
@@ -106,6 +105,8 @@ class DCMClass : public EntData {
     std::array<std::unique_ptr<EdgeRef>, 2> EdgeRefs;
     // The subtype byte at the symbol's last tessellation.
     int16_t SymbolSubType = 0;
+    // The symbol size (0.005 of the view's width) it was built at; not saved.
+    double SymbolSize = 0.0;
 
     // Geometry n (1, 2 or 3): the n-th LINK_CONSTRAINTS parent, or null.
     EntData* Geometry(int n) const;
@@ -143,11 +144,24 @@ class DCMClass : public EntData {
     // The kind's name, or "<type name> <subtype>" for a kind without one;
     // with withId "%s_%ld" of that and the entity id.
     const char* DefaultName(char* buffer, int size, int withId) override;
-    // No symbol yet: nothing to frame, draw or pick.
+    // The symbol is sized on the screen, not in the model: it takes no part
+    // in the model's box (a zoom to fit never frames symbols).
     bool HasExtents() const override { return false; }
+    // A hit on the symbol's strokes (when the request asks for drawn points)
+    // or on the anchor: 1, hit kind 3.
     int Pick(PickRequest* request, PickResult* hit, void* hitData) override;
+    // The symbol, built again first when its screen box left the 8 to 25
+    // pixel band, the screen boxes are stale, it has none or the subtype
+    // changed; an offset adds an arrowhead at each end.
     void Draw(int mode) override;
+    // The symbol of the kind around the first definition point, in the
+    // display points (strokes or one polyline); none without definition
+    // points or for the kinds that have no symbol.
     void Tessellate(int kind, double a, double b) override;
+    // An offset: the box of its two points; any other kind: the box of a
+    // circle of 0.02 of the view's width about the anchor; nothing without
+    // definition points.
+    void GetExtents(int flags, Pt3D* min, Pt3D* max) override;
 
     // ---- placing and edges ----
     // The parameter at which the symbol sits on geometry 1: the constraints of

@@ -66,6 +66,10 @@ void sketch_InitOffsetDefault() {
         g_offsetDefault = kInchOffset;
 }
 
+void sketch_SetOffsetToolDefault(double value) {
+    g_offsetDefault = value;
+}
+
 double sketch_OffsetToolDefault() {
     return g_offsetDefault;
 }

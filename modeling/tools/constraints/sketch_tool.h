@@ -27,6 +27,8 @@ void sketch_ToolStart();
 void sketch_InitOffsetDefault();
 // The Offset tool's default distance (inches).
 double sketch_OffsetToolDefault();
+// Sets it (the last distance typed into the Offset tool's field).
+void sketch_SetOffsetToolDefault(double value);
 // Starts a new sketch or opens the selected one; nothing while sketch mode is on.
 void sketch_Start();
 // From the selected entities: 1 when a sketch was opened or created.

@@ -57,6 +57,8 @@
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/winmain.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/constraints/sketch_project_tool.h"
 #include "modeling/tools/constraints/sketch_tool.h"
 #include "modeling/tools/light/lighttools.h"
@@ -173,6 +175,19 @@ void ReportModel() {
     }
     Report(HARNESS_REPORT_SKETCH,
            std::to_string(sketches) + " " + std::to_string(members) + " " + std::to_string(sketch_ModeOn()));
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        DCMClass* c = dcm_Of(e->GetEntity());
+        if (c == nullptr || c->Flags().DeleteState() != ENT_LIVE)
+            continue;
+        std::ostringstream row;
+        row << c->Kind() << " " << c->Value;
+        for (int n = 1; n <= 3; ++n)
+            if (EntData* g = c->Geometry(n))
+                row << " " << g->Type();
+        Report(HARNESS_REPORT_CONSTRAINT, row.str());
+    }
+    if (sketch_ModeOn() != 0)
+        Report(HARNESS_REPORT_SKETCH_SOLVE, std::to_string(sketch_SolveActive(false)));
 }
 
 // ---- where a run is ----
@@ -293,6 +308,12 @@ void HarnessMenuCommand(int16_t, int16_t item) {
         sketch_ToolStart();
         return;
     }
+    if (item == HARNESS_MENU_CONSTRAINT_TOOL && globals != nullptr) {
+        globals->CurrentTool = TOOL_SKETCH;
+        globals->CurrentSubTool = HARNESS_CONSTRAINT_TOOL_ITEM;
+        app_LeaveTool();
+        return;
+    }
     if (item == HARNESS_MENU_PROJECT_EDGE) {
         sketch_ProjectEdgeTool();
         return;
@@ -348,6 +369,7 @@ void AddHarnessMenu() {
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_ARC, HARNESS_MENU_ARC_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_SKETCH, HARNESS_MENU_SKETCH_TEXT);
     menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_PROJECT_EDGE, HARNESS_MENU_PROJECT_EDGE_TEXT);
+    menu_rows::Literal(menu, HARNESS_MENU, HARNESS_MENU_CONSTRAINT_TOOL, HARNESS_MENU_CONSTRAINT_TOOL_TEXT);
     harness_AddSolidRows(menu, HARNESS_MENU);
     gMainMenuBar->GetMenu()->AppendSubMenu(menu);
     if (gMainMenuBar->IsActive())
@@ -503,6 +525,7 @@ class HarnessJournal : public JournalBackend {
             NamePaletteWindow(event, HARNESS_SELECT_PALETTE_WINDOW, SELECT_PALETTE_ID);
             NamePaletteWindow(event, HARNESS_LIGHTS_PALETTE_WINDOW, LIGHT_PALETTE_ID);
             NamePaletteWindow(event, HARNESS_XFORM_PALETTE_WINDOW, XFORM_PALETTE_ID);
+            NamePaletteWindow(event, HARNESS_CONSTRAINT_PALETTE_WINDOW, CONTOOL_PALETTE_ID);
         }
         return read;
     }

@@ -56,6 +56,8 @@ inline constexpr int HARNESS_SELECT_PALETTE_WINDOW = 1002;
 inline constexpr int HARNESS_LIGHTS_PALETTE_WINDOW = 1003;
 // The "XForm:" palette's window, once torn off the Tools palette's XForm button.
 inline constexpr int HARNESS_XFORM_PALETTE_WINDOW = 1004;
+// The constraint palette's window (the Window menu's row 20 shows it).
+inline constexpr int HARNESS_CONSTRAINT_PALETTE_WINDOW = 1005;
 
 // The harness's menu on the program's menu bar: its row selects the two-point tool.
 inline constexpr int16_t HARNESS_MENU = 252;
@@ -115,6 +117,17 @@ inline constexpr int16_t HARNESS_MENU_PROJECT_EDGE = 28;
 inline constexpr const char* HARNESS_MENU_PROJECT_EDGE_TEXT = "Project Edge Test";
 // "sketchframe ox oy oz nx ny nz": the origin and normal of the first live sketch.
 inline constexpr const char* HARNESS_REPORT_SKETCH_FRAME = "sketchframe";
+// The constraint tool row: tool 206 with the sub-tool of the constraint
+// palette's Horizontal item, as a shortcut would choose it (also outside
+// sketch mode, where the palette shows only Sketch Mode and Animate).
+inline constexpr int16_t HARNESS_MENU_CONSTRAINT_TOOL = 29;
+inline constexpr const char* HARNESS_MENU_CONSTRAINT_TOOL_TEXT = "Constraint Tool Test";
+inline constexpr int16_t HARNESS_CONSTRAINT_TOOL_ITEM = 3;
+// "constraint kind value g1 g2 ...": every live constraint entity of the
+// model: its kind, its value and the type codes of its geometries.
+inline constexpr const char* HARNESS_REPORT_CONSTRAINT = "constraint";
+// "sketchsolve ok": whether the open sketch solves (1) at the report.
+inline constexpr const char* HARNESS_REPORT_SKETCH_SOLVE = "sketchsolve";
 
 // Exit codes of a failed run.
 inline constexpr int HARNESS_EXIT_TIMEOUT = 90;

@@ -149,9 +149,10 @@ TEST(SketchJournal, ASketchOnTheWorkPlaneAtATypedOffsetTakesLinesUndoesInsideAnd
     EXPECT_EQ(r.snapshots[1].undo.size(), 2u) << r.Describe();
     EXPECT_EQ(r.snapshots[2].lines.size(), 3u) << r.Describe();
     EXPECT_EQ(r.snapshots[2].undo.size(), 1u) << r.Describe();
-    // Left by the badge: the sketch and the kept line stay, and the document
-    // holds the whole session as one command.
-    EXPECT_EQ(sketches[3], "1 0 0") << r.Describe();
+    // Left by the badge: the sketch and the kept line stay (the line drawn in
+    // sketch mode is the sketch's member), and the document holds the whole
+    // session as one command.
+    EXPECT_EQ(sketches[3], "1 1 0") << r.Describe();
     EXPECT_EQ(r.snapshots[3].lines, r.snapshots[2].lines) << r.Describe();
     EXPECT_EQ(r.snapshots[3].undo, std::vector<std::string>{"New Sketch"}) << r.Describe();
     // One document Undo: no sketch, no line, no command.

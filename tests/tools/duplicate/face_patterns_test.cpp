@@ -143,7 +143,7 @@ class DuplicateFacePatterns : public ProgramDocFixture {
 // The four kinds, each from its dialog's values: the subtype, the command's
 // name, the volume of the plate with every repeated boss.
 TEST_F(DuplicateFacePatterns, EachKindIsOneCommandThatUndoesRedoesAndComesBackFromAFile) {
-    ASSERT_TRUE(typeid(xform_Services()) == typeid(XFormFaceServices))
+    ASSERT_TRUE(dynamic_cast<XFormFaceServices*>(&xform_Services()) != nullptr)
         << "the program installs the face features";
     struct Case {
         const char* name;

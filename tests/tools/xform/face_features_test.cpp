@@ -134,7 +134,7 @@ class FaceFeatures : public ProgramDocFixture {
 // subtype 247 with two face records of kind 9, the block its hidden base and
 // the moved carrier its hidden instance; the block grown to 5 x 3 x 3.
 TEST_F(FaceFeatures, MovingTwoFacesOfABlockIsOneCommandThatUndoesRedoesAndComesBackFromAFile) {
-    ASSERT_TRUE(typeid(xform_Services()) == typeid(XFormFaceServices))
+    ASSERT_TRUE(dynamic_cast<XFormFaceServices*>(&xform_Services()) != nullptr)
         << "the program installs the face features";
     auto* block = Model(new BlockClass(Pt3D(), 4, 3, 2));
     ASSERT_NEAR(VolumeOf(block), 24.0, 1e-9);

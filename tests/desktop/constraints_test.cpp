@@ -1,0 +1,136 @@
+// The constraint palette on the desktop, as a user meets it: a document
+// holding a sketch of two red lines, opened by File > Open; Edit Sketch from
+// a line's menu enters sketch mode, which shows the constraint palette
+// with the pictures of its fifteen items; its Horizontal button and a real
+// click on the lower red line put a horizontal constraint on it, whose
+// symbol shows beside the line on screen; the document saved and read back
+// holds the constraint and the line with its ends level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The Window menu's Sketch row (its palettes, then its windows).
+constexpr size_t kConstraintsRow = 17;
+constexpr int kItems = 15;
+constexpr int kHorizontalItem = 3;
+constexpr int kSavedConstraint = 39;
+
+bool LineRed(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
+}
+bool Ink(QRgb p) {
+    return qGray(p) < 110;
+}
+
+class ConstraintPalette : public DesktopTest {};
+
+TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolShows) {
+    const std::string path = Scratch() + "/sketch.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+
+    // A point of the lower, horizontal red line.
+    const QImage before = Still();
+    int x = -1, y = -1;
+    for (int py = before.height() - 1; py >= 0 && x < 0; --py)
+        for (int px = 0; px < before.width() && x < 0; ++px)
+            if (LineRed(before.pixel(px, py)))
+                x = px + 40, y = py;
+    ASSERT_GE(x, 0) << "the sketch's red lines do not show";
+    const WindowInfo menu = RightClickMenu(x, y);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the red line";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+    desktop_->Settle(2000);
+
+    // Sketch mode shows the palette, one column of fifteen pictures (else
+    // Window > Sketch does).
+    WindowInfo palette;
+    WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+    for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
+        const WindowInfo window = OpenMenu(kWindowMenu);
+        ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> windowRows = RowsOf(window);
+        KeepPicture(desktop_->Capture(window.rect), "constraint-window-menu.png");
+        ASSERT_GT(windowRows.size(), kConstraintsRow);
+        desktop_->Click(windowRows[kConstraintsRow].rect.x + 40, windowRows[kConstraintsRow].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+        WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+    }
+    if (palette.id == XCB_WINDOW_NONE) {
+        std::string names;
+        for (const WindowInfo& w : desktop_->Windows())
+            names += "\"" + w.name + "\" ";
+        KeepPicture(Still(), "constraint-no-palette.png");
+        FAIL() << "sketch mode showed no constraint palette; windows: " << names;
+    }
+    const QImage buttons = desktop_->Capture(palette.rect);
+    KeepPicture(buttons, "constraint-palette.png");
+    ASSERT_GE(palette.rect.h, kItems * 24) << "the palette does not hold fifteen items";
+    const int top = palette.rect.h - kItems * 24;
+    for (int item = 0; item < kItems; ++item) {
+        int ink = 0;
+        for (int py = top + item * 24 + 2; py < top + item * 24 + 22; ++py)
+            for (int px = 2; px < 28 && px < buttons.width(); ++px)
+                ink += Ink(buttons.pixel(px, py)) ? 1 : 0;
+        EXPECT_GT(ink, 6) << "item " << item << " shows no picture";
+    }
+
+    // Horizontal, then a real click on the lower line.
+    desktop_->Click(palette.rect.x + 15, palette.rect.y + top + kHorizontalItem * 24 + 12);
+    desktop_->Settle(1500);
+    const QImage unconstrained = Still();
+    desktop_->Click(x, y);
+    desktop_->Settle(2000);
+    Park();
+    const QImage constrained = desktop_->Settle(2000);
+    KeepPicture(constrained, "constraint-horizontal.png");
+    // The symbol is drawn beside the line; the rest of the drawing stays.
+    const Rect near{x - 140, y - 60, 280, 120};
+    EXPECT_GT(DifferingPixels(unconstrained, constrained, near), 8) << "no constraint symbol shows by the line";
+
+    const std::string saved = Scratch() + "/constrained.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch(), &entities, &why)) << why;
+    const auto constraints = std::count_if(entities.begin(), entities.end(),
+                                           [](const SavedEntity& e) { return e.type == kSavedConstraint; });
+    EXPECT_GE(constraints, 1) << Describe(entities);
+    bool level = false;
+    std::string lines;
+    for (const SavedEntity& e : entities) {
+        if (e.type != kSavedLine || e.hidden || e.points.size() < 2)
+            continue;
+        lines += "(" + std::to_string(e.points[0].x) + " " + std::to_string(e.points[0].y) + ")-(" +
+                 std::to_string(e.points[1].x) + " " + std::to_string(e.points[1].y) + ") ";
+        // The lower line starts at the sketch's left end (-15, -5).
+        if (std::abs(e.points[0].x + 15) < 0.5 && std::abs(e.points[0].y + 5) < 0.5)
+            level = std::abs(e.points[0].y - e.points[1].y) < 1e-9;
+    }
+    EXPECT_TRUE(level) << lines;
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
