@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "modeling/base/fio_buffer.h"
 #include "modeling/base/fio_state.h"
 
 namespace {
@@ -207,7 +208,7 @@ int FIO_TextClose(FILE* file) {
 bool FIO_TextPut(FILE* file, const void* data, std::size_t n) {
     if (!file)
         return false;
-    if (n == 0)
+    if (n == 0 || FIO_PutBuffered(file, data, n))
         return true;
     if (fwrite_unlocked(data, 1, n, file) == n)
         return true;
