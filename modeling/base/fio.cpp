@@ -745,6 +745,27 @@ uint32_t FIO_ReadHex(FILE* file, signed char mode) {
     return 0;
 }
 
+int FIO_SkipZeroHexes(FILE* file, signed char mode, int count) {
+    if (!file || count <= 0 || !HasFields(mode))
+        return 0;
+    // The field as written: in text its digits and the separator that follows
+    // a value (a blank inside a record, a line end outside one).
+    static constexpr char kZeroBinary[4] = {0, 0, 0, 0};
+    static constexpr char kZeroInRecord[] = "00000000 ";
+    static constexpr char kZeroOnLine[] = "00000000\r\n";
+    const char* form = kZeroBinary;
+    std::size_t size = sizeof kZeroBinary;
+    if (IsText(mode)) {
+        const bool inRecord = FIO_GetRecordLevel(file) > 0;
+        form = inRecord ? kZeroInRecord : kZeroOnLine;
+        size = inRecord ? sizeof kZeroInRecord - 1 : sizeof kZeroOnLine - 1;
+    }
+    int skipped = 0;
+    while (skipped < count && FIO_SkipBuffered(file, form, size))
+        ++skipped;
+    return skipped;
+}
+
 void FIO_WriteFloat(FILE* file, signed char mode, float value) {
     if (IsText(mode))
         FIO_TextWriteFloat(file, value);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // True when the n bytes of data were put into the stream's write buffer.
 inline bool FIO_PutBuffered(FILE* file, const void* data, std::size_t n) {
@@ -41,5 +42,48 @@ inline bool FIO_TakeBuffered(FILE* file, void* buffer, std::size_t n) {
 #else
     (void)file, (void)buffer, (void)n;
     return false;
+#endif
+}
+
+// True when the stream's read buffer starts with the n bytes of form; they are
+// then stepped over. False (nothing read) otherwise, also when the buffer holds
+// fewer than n bytes.
+inline bool FIO_SkipBuffered(FILE* file, const void* form, std::size_t n) {
+#if defined(__GLIBC__)
+    if (file->_IO_read_ptr == nullptr || file->_IO_read_ptr >= file->_IO_read_end ||
+        static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr) < n ||
+        std::memcmp(file->_IO_read_ptr, form, n) != 0)
+        return false;
+    file->_IO_read_ptr += n;
+    return true;
+#else
+    (void)file, (void)form, (void)n;
+    return false;
+#endif
+}
+
+// Appends to text the bytes the stream's read buffer holds before the first
+// one that stop(byte) accepts (or the buffer's end, or at most limit bytes) and
+// moves past them; gives their count. A value or a line then costs one scan of
+// the buffer instead of a library call per byte.
+template <typename Stop>
+inline std::size_t FIO_TakeBufferedRun(FILE* file, std::string& text, std::size_t limit, Stop stop) {
+#if defined(__GLIBC__)
+    const char* from = file->_IO_read_ptr;
+    const char* end = file->_IO_read_end;
+    if (from == nullptr || from >= end)
+        return 0;
+    if (static_cast<std::size_t>(end - from) > limit)
+        end = from + limit;
+    const char* at = from;
+    while (at < end && !stop(static_cast<unsigned char>(*at)))
+        ++at;
+    const std::size_t n = static_cast<std::size_t>(at - from);
+    text.append(from, n);
+    file->_IO_read_ptr += n;
+    return n;
+#else
+    (void)file, (void)text, (void)limit, (void)stop;
+    return 0;
 #endif
 }

@@ -113,6 +113,7 @@ Scan ReadToken(FILE* file, std::string& token) {
             if (token.size() >= kMaxToken)
                 return Scan::Bad;
             token.push_back(static_cast<char>(c));
+            FIO_TakeBufferedRun(file, token, kMaxToken - token.size(), IsSpace);
             c = getc_unlocked(file);
         }
         // The blank that separates values goes with the value, so whatever is
@@ -298,6 +299,7 @@ int FIO_TextReadLine(FILE* file, std::string& line) {
         return 0;
     while (c != EOF && c != '\r' && c != '\n') {
         line.push_back(static_cast<char>(c));
+        FIO_TakeBufferedRun(file, line, line.max_size(), [](int b) { return b == '\r' || b == '\n'; });
         c = getc_unlocked(file);
     }
     if (c != EOF) {

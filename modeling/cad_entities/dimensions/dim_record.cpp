@@ -388,6 +388,11 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     // marks after it read as 0 as well, so the check waits for the next piece
     // or the end of the marks.
     for (int i = 0; i < count; ++i) {
+        // Most slots are empty: their marks are stepped over as a run.
+        if (const int empty = FIO_SkipZeroHexes(stream, mode, count - i); empty > 0) {
+            i += empty - 1;
+            continue;
+        }
         const uint32_t present = FIO_ReadHex(stream, mode);
         if (present == 0)
             continue;
