@@ -82,8 +82,13 @@ std::size_t FormatReal(char* out, T value, int width, int precision) {
     auto fixed = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                std::chars_format::fixed, precision);
     std::size_t length = 0;
+    // A value with at most precision binary digits after the point (an
+    // integer, a half, a sixteenth) has at most precision decimal digits
+    // after it: its fixed form is exact and reads back without trying.
+    const double scaled = std::ldexp(static_cast<double>(value), precision);
+    const bool exact = std::isfinite(scaled) && scaled == std::trunc(scaled);
     if (fixed.ec == std::errc() && fixed.ptr - buffer <= width &&
-        ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value)) {
+        (exact || ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value))) {
         length = static_cast<std::size_t>(fixed.ptr - buffer);
     } else {
         auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
