@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "modeling/base/fio_buffer.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 
@@ -41,24 +42,38 @@ bool HasBinaryRaw(signed char mode) {
 constexpr char kLineEnd[] = "\r\n";
 
 // ---- Binary words, most significant byte first --------------------------------
-// A document is hundreds of small fields per entity, so the words go through
-// the FILE's buffer with the unlocked byte calls: a stream is only ever used by
-// one thread at a time, and the locking calls cost more than the copying.
+// A document is hundreds of small fields per entity, so the words go straight
+// into the FILE's buffer when they fit (fio_buffer.h) and otherwise through the
+// unlocked calls: a stream is only ever used by one thread at a time, and the
+// locking calls cost more than the copying.
 
-void WriteWord(FILE* file, uint64_t value, int bytes) {
+// The width is a template argument so that each word compiles to a byte swap
+// and one store.
+template <int bytes>
+void WriteWord(FILE* file, uint64_t value) {
     if (!file)
         return;
     unsigned char data[8];
     for (int i = 0; i < bytes; ++i)
         data[i] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
-    if (fwrite_unlocked(data, 1, bytes, file) != static_cast<std::size_t>(bytes))
+    const std::size_t n = static_cast<std::size_t>(bytes);
+    if (FIO_PutBuffered(file, data, n))
+        return;
+    if (fwrite_unlocked(data, 1, n, file) != n)
         FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
 }
 
-uint64_t ReadWord(FILE* file, int bytes) {
+template <int bytes>
+uint64_t ReadWord(FILE* file) {
     if (!file)
         return 0;
     uint64_t value = 0;
+    unsigned char data[8];
+    if (FIO_TakeBuffered(file, data, static_cast<std::size_t>(bytes))) {
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | data[i];
+        return value;
+    }
     for (int i = 0; i < bytes; ++i) {
         const int c = getc_unlocked(file);
         if (c == EOF) {
@@ -633,6 +648,8 @@ long FIO_BinRead(FILE* file, void* buffer, std::size_t length) {
         return -1;
     if (length == 0)
         return 0;
+    if (FIO_TakeBuffered(file, buffer, length))
+        return static_cast<long>(length);
     std::size_t read = fread_unlocked(buffer, 1, length, file);
     if (read < length)
         FIO_MarkFailed(file, FIO_ERR_TRUNCATED, "input ends inside binary data");
@@ -641,6 +658,8 @@ long FIO_BinRead(FILE* file, void* buffer, std::size_t length) {
 
 void FIO_BinWrite(FILE* file, const void* data, std::size_t length) {
     if (!file || !data || length == 0)
+        return;
+    if (FIO_PutBuffered(file, data, length))
         return;
     if (fwrite_unlocked(data, 1, length, file) != length) {
         FIO_MarkFailed(file, FIO_ERR_WRITE, "a write to the file failed");
@@ -674,13 +693,13 @@ void FIO_WriteShort(FILE* file, signed char mode, int16_t value) {
     if (IsText(mode))
         FIO_TextWriteShort(file, value);
     if (IsBinary(mode))
-        WriteWord(file, static_cast<uint16_t>(value), 2);
+        WriteWord<2>(file, static_cast<uint16_t>(value));
 }
 int16_t FIO_ReadShort(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadShort(file);
     if (IsBinary(mode))
-        return static_cast<int16_t>(ReadWord(file, 2));
+        return static_cast<int16_t>(ReadWord<2>(file));
     return 0;
 }
 
@@ -688,13 +707,13 @@ void FIO_WriteInt(FILE* file, signed char mode, int32_t value) {
     if (IsText(mode))
         FIO_TextWriteInt(file, value);
     if (IsBinary(mode))
-        WriteWord(file, static_cast<uint32_t>(value), 4);
+        WriteWord<4>(file, static_cast<uint32_t>(value));
 }
 int32_t FIO_ReadInt(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadInt(file);
     if (IsBinary(mode))
-        return static_cast<int32_t>(ReadWord(file, 4));
+        return static_cast<int32_t>(ReadWord<4>(file));
     return 0;
 }
 
@@ -702,13 +721,13 @@ void FIO_WriteLong(FILE* file, signed char mode, int32_t value) {
     if (IsText(mode))
         FIO_TextWriteLong(file, value);
     if (IsBinary(mode))
-        WriteWord(file, static_cast<uint32_t>(value), 4);
+        WriteWord<4>(file, static_cast<uint32_t>(value));
 }
 int32_t FIO_ReadLong(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadLong(file);
     if (IsBinary(mode))
-        return static_cast<int32_t>(ReadWord(file, 4));
+        return static_cast<int32_t>(ReadWord<4>(file));
     return 0;
 }
 
@@ -716,27 +735,48 @@ void FIO_WriteHex(FILE* file, signed char mode, uint32_t value) {
     if (IsText(mode))
         FIO_TextWriteHex(file, value);
     if (IsBinary(mode))
-        WriteWord(file, value, 4);
+        WriteWord<4>(file, value);
 }
 uint32_t FIO_ReadHex(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadHex(file);
     if (IsBinary(mode))
-        return static_cast<uint32_t>(ReadWord(file, 4));
+        return static_cast<uint32_t>(ReadWord<4>(file));
     return 0;
+}
+
+int FIO_SkipZeroHexes(FILE* file, signed char mode, int count) {
+    if (!file || count <= 0 || !HasFields(mode))
+        return 0;
+    // The field as written: in text its digits and the separator that follows
+    // a value (a blank inside a record, a line end outside one).
+    static constexpr char kZeroBinary[4] = {0, 0, 0, 0};
+    static constexpr char kZeroInRecord[] = "00000000 ";
+    static constexpr char kZeroOnLine[] = "00000000\r\n";
+    const char* form = kZeroBinary;
+    std::size_t size = sizeof kZeroBinary;
+    if (IsText(mode)) {
+        const bool inRecord = FIO_GetRecordLevel(file) > 0;
+        form = inRecord ? kZeroInRecord : kZeroOnLine;
+        size = inRecord ? sizeof kZeroInRecord - 1 : sizeof kZeroOnLine - 1;
+    }
+    int skipped = 0;
+    while (skipped < count && FIO_SkipBuffered(file, form, size))
+        ++skipped;
+    return skipped;
 }
 
 void FIO_WriteFloat(FILE* file, signed char mode, float value) {
     if (IsText(mode))
         FIO_TextWriteFloat(file, value);
     if (IsBinary(mode))
-        WriteWord(file, std::bit_cast<uint32_t>(value), 4);
+        WriteWord<4>(file, std::bit_cast<uint32_t>(value));
 }
 float FIO_ReadFloat(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadFloat(file);
     if (IsBinary(mode))
-        return std::bit_cast<float>(static_cast<uint32_t>(ReadWord(file, 4)));
+        return std::bit_cast<float>(static_cast<uint32_t>(ReadWord<4>(file)));
     return 0;
 }
 
@@ -744,13 +784,13 @@ void FIO_WriteDouble(FILE* file, signed char mode, double value) {
     if (IsText(mode))
         FIO_TextWriteDouble(file, value);
     if (IsBinary(mode))
-        WriteWord(file, std::bit_cast<uint64_t>(value), 8);
+        WriteWord<8>(file, std::bit_cast<uint64_t>(value));
 }
 double FIO_ReadDouble(FILE* file, signed char mode) {
     if (IsText(mode))
         return FIO_TextReadDouble(file);
     if (IsBinary(mode))
-        return std::bit_cast<double>(ReadWord(file, 8));
+        return std::bit_cast<double>(ReadWord<8>(file));
     return 0;
 }
 

@@ -96,6 +96,12 @@ void FIO_WriteLong(FILE* file, signed char mode, int32_t value);
 int32_t FIO_ReadLong(FILE* file, signed char mode);
 void FIO_WriteHex(FILE* file, signed char mode, uint32_t value);
 uint32_t FIO_ReadHex(FILE* file, signed char mode);
+// Steps over a run of at most count Hex fields of value 0 written as this
+// stream writes them (binary: four zero bytes; text: eight zero digits and the
+// separator), as far as the stream's buffer holds them, and gives how many.
+// A record with many empty slots reads them at once; whatever is not stepped
+// over is read by FIO_ReadHex as usual, so the result is the same either way.
+int FIO_SkipZeroHexes(FILE* file, signed char mode, int count);
 void FIO_WriteFloat(FILE* file, signed char mode, float value);
 float FIO_ReadFloat(FILE* file, signed char mode);
 void FIO_WriteDouble(FILE* file, signed char mode, double value);

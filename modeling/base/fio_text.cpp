@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "modeling/base/fio_buffer.h"
 #include "modeling/base/fio_state.h"
 
 namespace {
@@ -81,8 +82,13 @@ std::size_t FormatReal(char* out, T value, int width, int precision) {
     auto fixed = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                std::chars_format::fixed, precision);
     std::size_t length = 0;
+    // A value with at most precision binary digits after the point (an
+    // integer, a half, a sixteenth) has at most precision decimal digits
+    // after it: its fixed form is exact and reads back without trying.
+    const double scaled = std::ldexp(static_cast<double>(value), precision);
+    const bool exact = std::isfinite(scaled) && scaled == std::trunc(scaled);
     if (fixed.ec == std::errc() && fixed.ptr - buffer <= width &&
-        ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value)) {
+        (exact || ReadsBack<T>(std::string_view(buffer, fixed.ptr - buffer), value))) {
         length = static_cast<std::size_t>(fixed.ptr - buffer);
     } else {
         auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -112,6 +118,7 @@ Scan ReadToken(FILE* file, std::string& token) {
             if (token.size() >= kMaxToken)
                 return Scan::Bad;
             token.push_back(static_cast<char>(c));
+            FIO_TakeBufferedRun(file, token, kMaxToken - token.size(), IsSpace);
             c = getc_unlocked(file);
         }
         // The blank that separates values goes with the value, so whatever is
@@ -207,7 +214,7 @@ int FIO_TextClose(FILE* file) {
 bool FIO_TextPut(FILE* file, const void* data, std::size_t n) {
     if (!file)
         return false;
-    if (n == 0)
+    if (n == 0 || FIO_PutBuffered(file, data, n))
         return true;
     if (fwrite_unlocked(data, 1, n, file) == n)
         return true;
@@ -297,6 +304,7 @@ int FIO_TextReadLine(FILE* file, std::string& line) {
         return 0;
     while (c != EOF && c != '\r' && c != '\n') {
         line.push_back(static_cast<char>(c));
+        FIO_TakeBufferedRun(file, line, line.max_size(), [](int b) { return b == '\r' || b == '\n'; });
         c = getc_unlocked(file);
     }
     if (c != EOF) {

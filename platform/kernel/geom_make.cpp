@@ -1,6 +1,7 @@
 // Curve bodies from plain records: segments, polylines, points, B-splines (see geom.h).
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepLib.hxx>
 #include <BRepLib_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <ElCLib.hxx>
@@ -9,6 +10,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -52,9 +54,61 @@ OpResult wireBody(const TopoDS_Edge& edge, const char* what) {
     return r;
 }
 
+// The edge of curve over [a, b], built with the plain builder: the same edge as
+// the general edge maker gives (vertices of the kernel's precision at the ends,
+// one vertex when the ends meet, the first forward and the last reversed, the
+// curve's range), without its bookkeeping of generated shapes, which costs as
+// much as the edge. Only for the ordinary case: an untrimmed curve, finite
+// parameters within the curve's, a range of some length. Anything else, and
+// every error, is left to the general maker (false, nothing made). The end
+// points, when given, are the vertices' own (they lie on the curve at a and b).
+bool plainEdge(const Handle(Geom_Curve) & curve, double a, double b, const gp_Pnt* start, const gp_Pnt* end,
+               TopoDS_Edge* out) {
+    if (curve.IsNull() || curve->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)) || Precision::IsInfinite(a) ||
+        Precision::IsInfinite(b))
+        return false;
+    double first = curve->FirstParameter(), last = curve->LastParameter();
+    const double epsilon = Precision::PConfusion();
+    if (curve->IsPeriodic()) {
+        if (start != nullptr || end != nullptr)
+            return false;
+        ElCLib::AdjustPeriodic(first, last, epsilon, a, b);
+    } else if (!(a < b) || first - a > epsilon || b - last > epsilon || b - a <= gp::Resolution()) {
+        return false;
+    }
+    const gp_Pnt p = curve->Value(a), q = curve->Value(b);
+    const double precision = BRepLib::Precision();
+    BRep_Builder builder;
+    TopoDS_Vertex v1, v2;
+    if (p.Distance(q) <= precision) {
+        if (start != nullptr || end != nullptr)
+            return false;
+        builder.MakeVertex(v1, p, precision);
+        v2 = v1;
+    } else {
+        if ((start != nullptr && p.Distance(*start) > precision) ||
+            (end != nullptr && q.Distance(*end) > precision))
+            return false;
+        builder.MakeVertex(v1, start != nullptr ? *start : p, precision);
+        builder.MakeVertex(v2, end != nullptr ? *end : q, precision);
+    }
+    v1.Orientation(TopAbs_FORWARD);
+    v2.Orientation(TopAbs_REVERSED);
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, curve, precision);
+    builder.Add(edge, v1);
+    builder.Add(edge, v2);
+    builder.Range(edge, a, b);
+    *out = edge;
+    return true;
+}
+
 }  // namespace
 
 OpResult edgeBody(const Handle(Geom_Curve) & curve, double a, double b, const char* what) {
+    TopoDS_Edge plain;
+    if (plainEdge(curve, a, b, nullptr, nullptr, &plain))
+        return wireBody(plain, what);
     BRepLib_MakeEdge edge(curve, a, b);
     if (!edge.IsDone())
         return failedOp(Code::failed, std::string(what) + ": the kernel could not make the edge");
@@ -90,7 +144,12 @@ OpResult makeSegment(const Point3& a, const Point3& b) {
         const gp_Pnt p(a.x, a.y, a.z), q(b.x, b.y, b.z);
         const double length = p.Distance(q);
         const gp_Lin line(p, gp_Dir(gp_Vec(p, q)));
-        BRepLib_MakeEdge edge(new Geom_Line(line), p, ElCLib::Value(length, line), 0.0, length);
+        const Handle(Geom_Line) curve = new Geom_Line(line);
+        const gp_Pnt end = ElCLib::Value(length, line);
+        TopoDS_Edge plain;
+        if (plainEdge(curve, 0.0, length, &p, &end, &plain))
+            return wireBody(plain, "segment");
+        BRepLib_MakeEdge edge(curve, p, end, 0.0, length);
         if (!edge.IsDone())
             return failedOp(Code::failed, "segment: the kernel could not make the line");
         return wireBody(edge.Edge(), "segment");

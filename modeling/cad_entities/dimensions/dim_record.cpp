@@ -384,12 +384,20 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     if (FIO_Failed(stream) || count < 0 || count > DIM_PIECE_COUNT)
         return decline(("its piece count " + std::to_string(count) + " is not 0 to 55").c_str());
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
+    // A mark that does not read gives 0 and leaves the stream failed: the
+    // marks after it read as 0 as well, so the check waits for the next piece
+    // or the end of the marks.
     for (int i = 0; i < count; ++i) {
+        // Most slots are empty: their marks are stepped over as a run.
+        if (const int empty = FIO_SkipZeroHexes(stream, mode, count - i); empty > 0) {
+            i += empty - 1;
+            continue;
+        }
         const uint32_t present = FIO_ReadHex(stream, mode);
-        if (FIO_Failed(stream))
-            return decline("its pieces run past its block");
         if (present == 0)
             continue;
+        if (FIO_Failed(stream))
+            return decline("its pieces run past its block");
         std::unique_ptr<TextClass> piece(new (std::nothrow) TextClass());
         if (!piece)
             return decline("a piece cannot be made");
@@ -397,6 +405,8 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
             return decline(("piece " + std::to_string(i) + " does not read").c_str());
         pieces[static_cast<std::size_t>(i)] = std::move(piece);
     }
+    if (FIO_Failed(stream))
+        return decline("its pieces run past its block");
     // Pieces that ran into what follows the block are found here, once: the
     // record is then stepped over from its start.
     if (pastEnd())

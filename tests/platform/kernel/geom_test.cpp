@@ -5,18 +5,27 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <BinTools.hxx>
+#include <ElCLib.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 
 #include <array>
 #include <cmath>
@@ -675,6 +684,89 @@ TEST(GeomConics, ConicsArcsAndArcLengthCopies) {
         EXPECT_FALSE(r.result.ok()) << r.what;
         EXPECT_FALSE(r.result.outcome.message.empty()) << r.what;
     }
+}
+
+// Edges are built with the shape builder directly in the ordinary cases; each
+// must be the edge the general edge maker gives for the same curve and range:
+// the same curve, range, tolerances, vertices (their points, tolerances,
+// orientations and parameters) and closedness. Periodic ranges outside the
+// first period, closed curves and reversed or out-of-range parameters included.
+TEST(GeomMake, PlainEdgesAreTheGeneralMakersEdges) {
+    const gp_Ax2 frame(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    const Handle(Geom_Curve) circle = new Geom_Circle(frame, 2.0);
+    const Handle(Geom_Curve) ellipse = new Geom_Ellipse(frame, 3.0, 1.5);
+    const Handle(Geom_Curve) cubic = toGeomBSpline(cubicRecord(), nullptr);
+    const Handle(Geom_Curve) loop = toGeomBSpline(circleRecord(2.0), nullptr);
+    const Handle(Geom_Curve) line = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 1, 0));
+    struct Case {
+        const char* what;
+        Handle(Geom_Curve) curve;
+        double a, b;
+    };
+    const Case cases[] = {
+        {"arc", circle, 0.3, 2.0},
+        {"full circle", circle, 0.0, 2 * kPi},
+        {"arc past a period", circle, 7.0, 8.5},
+        {"ellipse arc", ellipse, -1.0, 1.0},
+        {"full ellipse", ellipse, 0.0, 2 * kPi},
+        {"whole cubic", cubic, 0.0, 1.0},
+        {"part of a cubic", cubic, 0.25, 0.75},
+        {"closed B-spline", loop, 0.0, 1.0},
+        {"line piece", line, -2.0, 5.0},
+    };
+    const auto same = [](const TopoDS_Edge& ours, const TopoDS_Edge& theirs, const std::string& what) {
+        double f1 = 0, l1 = 0, f2 = 0, l2 = 0;
+        const Handle(Geom_Curve) c1 = BRep_Tool::Curve(ours, f1, l1);
+        const Handle(Geom_Curve) c2 = BRep_Tool::Curve(theirs, f2, l2);
+        EXPECT_EQ(c1, c2) << what;
+        EXPECT_EQ(f1, f2) << what;
+        EXPECT_EQ(l1, l2) << what;
+        EXPECT_EQ(BRep_Tool::Tolerance(ours), BRep_Tool::Tolerance(theirs)) << what;
+        EXPECT_EQ(BRep_Tool::Degenerated(ours), BRep_Tool::Degenerated(theirs)) << what;
+        EXPECT_EQ(ours.Orientation(), theirs.Orientation()) << what;
+        TopoDS_Vertex a1, b1, a2, b2;
+        TopExp::Vertices(ours, a1, b1);
+        TopExp::Vertices(theirs, a2, b2);
+        ASSERT_FALSE(a1.IsNull() || b1.IsNull()) << what;
+        EXPECT_EQ(a1.IsSame(b1), a2.IsSame(b2)) << what;
+        const std::pair<TopoDS_Vertex, TopoDS_Vertex> ends[] = {{a1, a2}, {b1, b2}};
+        for (const auto& [v1, v2] : ends) {
+            EXPECT_EQ(v1.Orientation(), v2.Orientation()) << what;
+            EXPECT_EQ(BRep_Tool::Tolerance(v1), BRep_Tool::Tolerance(v2)) << what;
+            const gp_Pnt p1 = BRep_Tool::Pnt(v1), p2 = BRep_Tool::Pnt(v2);
+            EXPECT_EQ(p1.X(), p2.X()) << what;
+            EXPECT_EQ(p1.Y(), p2.Y()) << what;
+            EXPECT_EQ(p1.Z(), p2.Z()) << what;
+            EXPECT_EQ(BRep_Tool::Parameter(v1, ours), BRep_Tool::Parameter(v2, theirs)) << what;
+        }
+    };
+    for (const Case& c : cases) {
+        const OpResult made = edgeBody(c.curve, c.a, c.b, c.what);
+        ASSERT_TRUE(made.ok()) << c.what;
+        BRepLib_MakeEdge general(c.curve, c.a, c.b);
+        ASSERT_TRUE(general.IsDone()) << c.what;
+        same(edgeAt(*made.body, 0), general.Edge(), c.what);
+    }
+    // What the general maker turns round or refuses goes to it as before.
+    for (const Case& c : {Case{"reversed", cubic, 0.75, 0.25}, Case{"outside the curve", cubic, -0.5, 0.5},
+                          Case{"no length", cubic, 0.5, 0.5}}) {
+        BRepLib_MakeEdge general(c.curve, c.a, c.b);
+        const OpResult made = edgeBody(c.curve, c.a, c.b, c.what);
+        ASSERT_EQ(made.ok(), general.IsDone()) << c.what;
+        if (made.ok())
+            same(edgeAt(*made.body, 0), general.Edge(), c.what);
+    }
+    // A segment: its vertices at the given start and where the line puts its length.
+    const Point3 a{1, 2, 3}, b{4, -2, 3.5};
+    const OpResult segment = makeSegment(a, b);
+    ASSERT_TRUE(segment.ok());
+    const gp_Pnt p(a.x, a.y, a.z), q(b.x, b.y, b.z);
+    const gp_Lin axis(p, gp_Dir(gp_Vec(p, q)));
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) made = BRep_Tool::Curve(edgeAt(*segment.body, 0), first, last);
+    BRepLib_MakeEdge general(made, p, ElCLib::Value(p.Distance(q), axis), 0.0, p.Distance(q));
+    ASSERT_TRUE(general.IsDone());
+    same(edgeAt(*segment.body, 0), general.Edge(), "segment");
 }
 
 // The whole B-spline under an edge that covers only part of it, against the

@@ -1,0 +1,89 @@
+// Copies between a stream's own buffer and the caller without a library call.
+//
+// A document is hundreds of small fields per entity; each went through
+// fwrite_unlocked or fread_unlocked, whose checks and indirect calls cost
+// more than the few bytes they move. When the bytes fit in what the C
+// library's buffer has room for (writing) or holds (reading), they are copied
+// there directly, as the library's own putc_unlocked and getc_unlocked macros
+// do one byte at a time; otherwise the caller takes the library call. Only
+// where the library's buffer pointers are known (glibc); elsewhere always the
+// library call.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// True when the n bytes of data were put into the stream's write buffer.
+inline bool FIO_PutBuffered(FILE* file, const void* data, std::size_t n) {
+#if defined(__GLIBC__)
+    if (static_cast<std::size_t>(file->_IO_write_end - file->_IO_write_ptr) < n ||
+        file->_IO_write_ptr >= file->_IO_write_end)
+        return false;
+    std::memcpy(file->_IO_write_ptr, data, n);
+    file->_IO_write_ptr += n;
+    return true;
+#else
+    (void)file, (void)data, (void)n;
+    return false;
+#endif
+}
+
+// True when n bytes were taken from the stream's read buffer into buffer.
+inline bool FIO_TakeBuffered(FILE* file, void* buffer, std::size_t n) {
+#if defined(__GLIBC__)
+    if (file->_IO_read_ptr >= file->_IO_read_end ||
+        static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr) < n)
+        return false;
+    std::memcpy(buffer, file->_IO_read_ptr, n);
+    file->_IO_read_ptr += n;
+    return true;
+#else
+    (void)file, (void)buffer, (void)n;
+    return false;
+#endif
+}
+
+// True when the stream's read buffer starts with the n bytes of form; they are
+// then stepped over. False (nothing read) otherwise, also when the buffer holds
+// fewer than n bytes.
+inline bool FIO_SkipBuffered(FILE* file, const void* form, std::size_t n) {
+#if defined(__GLIBC__)
+    if (file->_IO_read_ptr == nullptr || file->_IO_read_ptr >= file->_IO_read_end ||
+        static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr) < n ||
+        std::memcmp(file->_IO_read_ptr, form, n) != 0)
+        return false;
+    file->_IO_read_ptr += n;
+    return true;
+#else
+    (void)file, (void)form, (void)n;
+    return false;
+#endif
+}
+
+// Appends to text the bytes the stream's read buffer holds before the first
+// one that stop(byte) accepts (or the buffer's end, or at most limit bytes) and
+// moves past them; gives their count. A value or a line then costs one scan of
+// the buffer instead of a library call per byte.
+template <typename Stop>
+inline std::size_t FIO_TakeBufferedRun(FILE* file, std::string& text, std::size_t limit, Stop stop) {
+#if defined(__GLIBC__)
+    const char* from = file->_IO_read_ptr;
+    const char* end = file->_IO_read_end;
+    if (from == nullptr || from >= end)
+        return 0;
+    if (static_cast<std::size_t>(end - from) > limit)
+        end = from + limit;
+    const char* at = from;
+    while (at < end && !stop(static_cast<unsigned char>(*at)))
+        ++at;
+    const std::size_t n = static_cast<std::size_t>(at - from);
+    text.append(from, n);
+    file->_IO_read_ptr += n;
+    return n;
+#else
+    (void)file, (void)text, (void)limit, (void)stop;
+    return 0;
+#endif
+}
