@@ -48,6 +48,9 @@ constexpr int kPinsPerSpan = 4;
 constexpr int kMinPinsPerEdge = 16;
 // A pull or a held boundary point counts as met this close.
 constexpr double kPinTolerance = 1e-8;
+// The pressure's load per unit of gain, as a share of the face's size: the deform tool's
+// default (gain 500 on stiffness 2 and 2) raises a face by about a tenth of its width.
+constexpr double kPressureShare = 0.1;
 
 bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -397,7 +400,7 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         problem.flipNormal = face.Orientation() == TopAbs_REVERSED;
         Bnd_Box box;
         BRepBndLib::Add(face, box);
-        problem.scale = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+        problem.scale = kPressureShare * (box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent()));
         // Held edges: on a side of the parameter box its whole row of poles is held; off
         // the sides, pins along the edge keep it where it is.
         std::set<int> heldPoles;
@@ -433,10 +436,15 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         }
         problem.heldPoles.assign(heldPoles.begin(), heldPoles.end());
         const size_t boundaryPins = problem.pins.size();
+        // A pulled point on a held edge could not move: it is taken half a span inside.
+        const double marginU = held.empty() ? 0.0 : 0.5 / std::max(1, result.spansU);
+        const double marginV = held.empty() ? 0.0 : 0.5 / std::max(1, result.spansV);
         for (const FacePull& p : d.pulls) {
             double uu, vv;
             if (!project(w.spline, p.from, &uu, &vv))
                 return failedOp(Code::failed, "deform: the pulled point is not on the face");
+            uu = std::clamp(uu, marginU, 1.0 - marginU);
+            vv = std::clamp(vv, marginV, 1.0 - marginV);
             problem.pins.push_back({uu, vv, p.target, 1.0});
         }
         for (const FaceCurveLoad& c : d.curveLoads) {

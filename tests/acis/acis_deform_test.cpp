@@ -246,7 +246,7 @@ TEST_F(DeformFeatures, ADeformSurfaceDeformsItsFirstFaceOnly) {
     GiveBody(&sheetBase, tvk::sheetFromFace(*block, FaceThrough(*block, {5, 5, 10})).body);
     FakeDeformSurface surface;
     surface.fields.kind = GEI_DEFORM_PRESSURE;
-    surface.fields.gain = 5;
+    surface.fields.gain = 500;
     surface.fields.fixed = 1;
     surface.fields.refinement = 20;
     link_Add(&sheetBase, &surface, LINK_SOLID_DEFORM, 0, 0);
