@@ -14,6 +14,7 @@
 
 #include "modeling/acis/acisdeform.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acissol.h"
@@ -36,6 +37,8 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/faces/facetools.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/query.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_palette.h"
@@ -531,6 +534,45 @@ TEST_F(FaceTools, APartingLineOffTheSolidFailsAndNothingIsKept) {
 double ReachX(const SolidClass* solid) {
     const tvk::BodyPtr body = solid != nullptr ? solid->OwnBody().body : nullptr;
     return body ? tvk::boundingBox(*body).max.x : -1.0;
+}
+
+// The deform of a kernel surface makes a deform surface (58) that bulges the
+// sheet's face, recorded as one command, the sheet hidden.
+TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
+    DrawingSession s = Start(SOLLOCAL_DEFORM);
+    s.Do([&] {
+        ASurfClass* sheet = nullptr;
+        InScene([&] {
+            const tvk::BodyPtr block = GEI_GetBody(Block({0, 0, 0}, 4, 4, 2)).body;
+            ASSERT_TRUE(block);
+            int top = 0;
+            for (int f = 0; f < block->faceCount(); ++f) {
+                tvk::ClosestPoint c;
+                if (tvk::closestPointOnFaces(*block, {0, 0, 2}, f, c).ok() && c.distance < 1e-9)
+                    top = f;
+            }
+            auto* made = new ASurfClass();
+            made->SetSubType(ASURF_FREE);
+            ASSERT_EQ(GEI_ReplaceBody(made, KernelObject::OfBody(tvk::sheetFromFace(*block, top).body), true), 1);
+            sheet = Add(made, false);
+        });
+        ASSERT_NE(sheet, nullptr);
+        const tvk::BodyPtr before = GEI_GetBody(sheet).body;
+        EntData* deform =
+            soltool_MakeDeform(FACETOOL_DEFORM_MIDDLE, sheet, nullptr, before->faceId(0), nullptr);
+        ASSERT_NE(deform, nullptr);
+        EXPECT_EQ(deform->Type(), ENT_ASURF);
+        EXPECT_EQ(deform->IsSubType(), ASURF_DEFORM);
+        const tvk::BodyPtr after = GEI_GetBody(deform).body;
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(tvk::isValid(*after));
+        EXPECT_EQ(after->faceIds(), before->faceIds());
+        EXPECT_GT(tvk::boundingBox(*after).max.z, 2.01);
+        EXPECT_FALSE(Shown(sheet));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO)}));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
 }
 
 // Without a deform operation the update fails with a message and nothing
