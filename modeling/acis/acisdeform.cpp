@@ -233,17 +233,23 @@ int16_t GEI_RefineSurfaceEntity(EntData* surface, int16_t n, double u, double v)
 int16_t GEI_DeformBridgeCurve(EntData* curveA, EntData* curveB, EntData* bridge, EntData** out) {
     *out = nullptr;
     if (curveA == nullptr || curveB == nullptr || bridge == nullptr || !GEI_GetCurveEdge(curveA) ||
-        !GEI_GetCurveEdge(curveB) || !GEI_GetCurveEdge(bridge))
+        !GEI_GetCurveEdge(curveB) || !GEI_GetOrMakeCurveBody(bridge))
         return 0;
-    Pt3D aEnd, aK, bEnd, bK, c0, c1, d0, d1;
-    if (!GEI_EvalEdgeCurvature(curveA, 1.0, &aEnd, &aK) || !GEI_EvalEdgeCurvature(curveB, 1.0, &bEnd, &bK) ||
-        !GEI_EvalEdgeDerivs(bridge, 0.0, &c0, &d0, nullptr) || !GEI_EvalEdgeDerivs(bridge, 1.0, &c1, &d1, nullptr))
+    Pt3D c0, c1, d0, d1;
+    if (!GEI_EvalEdgeDerivs(bridge, 0.0, &c0, &d0, nullptr) || !GEI_EvalEdgeDerivs(bridge, 1.0, &c1, &d1, nullptr))
         return 0;
-    // Each end of the bridge takes the curvature of the curve whose end it meets.
-    if ((c0 - bEnd).Length() < (c0 - aEnd).Length()) {
-        std::swap(aEnd, bEnd);
-        std::swap(aK, bK);
-    }
+    // Each end of the bridge takes the curvature of the curve's end it meets (the bridge
+    // starts on A and ends on B, at whichever of their ends lies there).
+    auto endCurvature = [](EntData* curve, const Pt3D& at, Pt3D* k) {
+        Pt3D p0, k0, p1, k1;
+        if (!GEI_EvalEdgeCurvature(curve, 0.0, &p0, &k0) || !GEI_EvalEdgeCurvature(curve, 1.0, &p1, &k1))
+            return false;
+        *k = (p0 - at).Length() < (p1 - at).Length() ? k0 : k1;
+        return true;
+    };
+    Pt3D aK, bK;
+    if (!endCurvature(curveA, c0, &aK) || !endCurvature(curveB, c1, &bK))
+        return 0;
     const std::vector<tvk::Point3> poles =
         tvk::dm::fairBridgeG2(ToPoint3(c0), ToPoint3(d0), ToPoint3(aK), ToPoint3(c1), ToPoint3(d1), ToPoint3(bK));
     tvk::OpResult edge;
