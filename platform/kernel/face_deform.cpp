@@ -20,6 +20,7 @@
 #include <Geom_TrimmedCurve.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -117,27 +118,44 @@ dm::SplineSurface toPlain(const Handle(Geom_BSplineSurface) & s) {
     return out;
 }
 
+// The spans of the spline form: its distinct knots (the bounds are the first and last).
 int spansOf(const Handle(Geom_BSplineSurface) & s, bool alongU) {
-    const dm::SplineSurface p = toPlain(s);
-    return alongU ? dm::spanCount(p.knotsU, p.degreeU, p.nu) : dm::spanCount(p.knotsV, p.degreeV, p.nv);
+    return (alongU ? s->NbUKnots() : s->NbVKnots()) - 1;
 }
 
-// Inserts a knot at the unit-square parameter t along one direction unless one is there.
-void split(const Handle(Geom_BSplineSurface) & s, bool alongU, double t) {
-    if (!(t > 0.0 && t < 1.0))
-        return;
+// Inserts knots at the unit-square parameters along one direction where there are none
+// yet, all in one step (one rebuild of the poles).
+void split(const Handle(Geom_BSplineSurface) & s, bool alongU, const std::vector<double>& at) {
     double a0, a1, b0, b1;
     s->Bounds(a0, a1, b0, b1);
     const double lo = alongU ? a0 : b0, hi = alongU ? a1 : b1;
-    const double k = lo + (hi - lo) * t;
     const int n = alongU ? s->NbUKnots() : s->NbVKnots();
-    for (int i = 1; i <= n; ++i)
-        if (std::abs((alongU ? s->UKnot(i) : s->VKnot(i)) - k) < kKnotGap * (hi - lo))
-            return;
+    std::vector<double> knots;
+    for (double t : at) {
+        if (!(t > 0.0 && t < 1.0))
+            continue;
+        const double k = lo + (hi - lo) * t;
+        bool there = false;
+        for (int i = 1; i <= n && !there; ++i)
+            there = std::abs((alongU ? s->UKnot(i) : s->VKnot(i)) - k) < kKnotGap * (hi - lo);
+        for (double q : knots)
+            there = there || std::abs(q - k) < kKnotGap * (hi - lo);
+        if (!there)
+            knots.push_back(k);
+    }
+    if (knots.empty())
+        return;
+    std::sort(knots.begin(), knots.end());
+    TColStd_Array1OfReal values(1, static_cast<int>(knots.size()));
+    TColStd_Array1OfInteger mults(1, static_cast<int>(knots.size()));
+    for (size_t i = 0; i < knots.size(); ++i) {
+        values(static_cast<int>(i) + 1) = knots[i];
+        mults(static_cast<int>(i) + 1) = 1;
+    }
     if (alongU)
-        s->InsertUKnot(k, 1, 0.0);
+        s->InsertUKnots(values, mults, 0.0, Standard_True);
     else
-        s->InsertVKnot(k, 1, 0.0);
+        s->InsertVKnots(values, mults, 0.0, Standard_True);
 }
 
 struct Working {
@@ -186,19 +204,20 @@ bool project(const Handle(Geom_BSplineSurface) & s, const Point3& p, double* uu,
     return true;
 }
 
-// Which side of the unit box a unit-square point lies on: 0 u = 0, 1 u = 1, 2 v = 0,
-// 3 v = 1, -1 none.
-int boxSide(double u, double v) {
+// Whether a unit-square point lies on a side of the unit box: 0 u = 0, 1 u = 1, 2 v = 0,
+// 3 v = 1.
+bool onSide(int side, double u, double v) {
     constexpr double kOn = 1e-7;
-    if (std::abs(u) < kOn)
-        return 0;
-    if (std::abs(u - 1.0) < kOn)
-        return 1;
-    if (std::abs(v) < kOn)
-        return 2;
-    if (std::abs(v - 1.0) < kOn)
-        return 3;
-    return -1;
+    switch (side) {
+        case 0:
+            return std::abs(u) < kOn;
+        case 1:
+            return std::abs(u - 1.0) < kOn;
+        case 2:
+            return std::abs(v) < kOn;
+        default:
+            return std::abs(v - 1.0) < kOn;
+    }
 }
 
 // Replaces the surface of one face; its free edges (when they move) get new curves built
@@ -280,6 +299,44 @@ class FaceSurfaceSwap : public BRepTools_Modification {
     TopTools_MapOfShape movingVertices_;
 };
 
+// Puts the new surface into the face: its edges kept (held) or built on the new surface
+// (moving), tolerances brought to it, the face checked, and ids carried over.
+OpResult commit(const Body& body, const TopoDS_Face& face, const Handle(Geom_BSplineSurface) & spline,
+                const TopTools_MapOfShape& moving, bool edgesExact) {
+    Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(face, spline, moving);
+    BRepTools_Modifier modifier(shapeOf(body), swap);
+    if (!modifier.IsDone())
+        return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
+    TopoDS_Shape out = modifier.ModifiedShape(shapeOf(body));
+    if (out.IsNull())
+        return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
+    // Only the face changed: its edges are brought to the new surface and it alone is
+    // checked (the rest of the body is the input's, which was valid).
+    const TopoDS_Shape& newFace = modifier.ModifiedShape(face);
+    // Edges held by their rows of poles lie on the new surface exactly; the others are
+    // brought to it.
+    if (!moving.IsEmpty())
+        BRepLib::BuildCurves3d(newFace);
+    if (!edgesExact)
+        BRepLib::SameParameter(newFace, 1e-7, Standard_True);
+    if (!BRepCheck_Analyzer(newFace).IsValid())
+        return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
+    auto topology = makeTopology(out);
+    TopTools_ListOfShape one;
+    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+        one.Clear();
+        const TopoDS_Shape& image = modifier.ModifiedShape(s);
+        if (!image.IsNull())
+            one.Append(image);
+        return one;
+    };
+    const std::vector<const Body*> inputs{&body};
+    OpResult done;
+    done.history = buildHistory(inputs, *topology, modified, nullptr);
+    done.body = carryOver(inputs, topology, done.history);
+    return done;
+}
+
 }  // namespace
 
 std::array<int, 2> faceSplineSpans(const Body& body, int face) {
@@ -360,10 +417,13 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         Outcome why;
         if (!prepare(body, d.face, &w, &why))
             return OpResult{why, nullptr, {}};
+        std::vector<double> atU, atV;
         for (const auto& s : d.splits) {
-            split(w.spline, true, s[0]);
-            split(w.spline, false, s[1]);
+            atU.push_back(s[0]);
+            atV.push_back(s[1]);
         }
+        split(w.spline, true, atU);
+        split(w.spline, false, atV);
         result.spansU = spansOf(w.spline, true);
         result.spansV = spansOf(w.spline, false);
         const TopoDS_Shape& shape = shapeOf(*w.body);
@@ -392,7 +452,9 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                 moving.Add(edge);
         }
 
-        dm::SplineSurface plain = toPlain(w.spline);
+        if (d.refineOnly)
+            return commit(*w.body, face, w.spline, moving, moving.IsEmpty());
+        const dm::SplineSurface plain = toPlain(w.spline);
         dm::Problem problem;
         problem.alpha = d.alpha;
         problem.beta = d.beta;
@@ -412,15 +474,17 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                 return failedOp(Code::failed, "deform: an edge of the face has no parameter curve");
             const int count = std::max(kMinPinsPerEdge, kPinsPerSpan * spans);
             std::vector<std::array<double, 2>> samples;
-            int side = -2;
             for (int k = 0; k <= count; ++k) {
                 const gp_Pnt2d p = pc->Value(f + (l - f) * k / count);
                 double uu, vv;
                 unitParams(w.spline, p.X(), p.Y(), &uu, &vv);
                 samples.push_back({uu, vv});
-                const int s = boxSide(uu, vv);
-                side = side == -2 ? s : (side == s ? side : -1);
             }
+            int side = -1;
+            for (int candidate = 0; candidate < 4 && side < 0; ++candidate)
+                if (std::all_of(samples.begin(), samples.end(),
+                                [&](const auto& q) { return onSide(candidate, q[0], q[1]); }))
+                    side = candidate;
             if (side >= 0) {
                 for (int i = 0; i < plain.nu; ++i)
                     for (int j = 0; j < plain.nv; ++j)
@@ -475,32 +539,7 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                     w.spline->SetPole(i + 1, j + 1, toPnt(solved.poles[i * plain.nv + j]));
         }
 
-        Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(face, w.spline, moving);
-        BRepTools_Modifier modifier(shape, swap);
-        if (!modifier.IsDone())
-            return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
-        TopoDS_Shape out = modifier.ModifiedShape(shape);
-        if (out.IsNull())
-            return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
-        if (!moving.IsEmpty())
-            BRepLib::BuildCurves3d(out);
-        BRepLib::SameParameter(out, 1e-7, Standard_True);
-        if (!BRepCheck_Analyzer(out).IsValid())
-            return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
-        auto topology = makeTopology(out);
-        TopTools_ListOfShape one;
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-            one.Clear();
-            const TopoDS_Shape& image = modifier.ModifiedShape(s);
-            if (!image.IsNull())
-                one.Append(image);
-            return one;
-        };
-        const std::vector<const Body*> inputs{w.body.get()};
-        OpResult done;
-        done.history = buildHistory(inputs, *topology, modified, nullptr);
-        done.body = carryOver(inputs, topology, done.history);
-        return done;
+        return commit(*w.body, face, w.spline, moving, moving.IsEmpty() && boundaryPins == 0);
     });
     result.outcome = r.outcome;
     result.body = r.body;
