@@ -487,8 +487,9 @@ TEST_F(SolidFamilies, AnOffsetTopFaceStandsTheTypedDistanceHigher) {
 
 // A deform: a block drawn from the Primitives flyout, the Deform button of the
 // torn-off Face Opts flyout, the bar's first picture (the face pushed about its
-// middle), a pressure typed and the block's top clicked: the top bulges, so the
-// block's picture changes; Edit > Undo puts the block back as it was.
+// middle), a pressure typed and the block's top clicked: seen from the right
+// (View > Right) and shaded, the top bulges over the block's sides; Edit > Undo
+// puts the block back, and the same view shows the top flat again.
 TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
@@ -503,16 +504,8 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     const WindowInfo frame = Frame();
     ClickAt(frame.rect.x + 18, frame.rect.y + 33);
     TypeValue("3000");
-    const int top = std::min(grid_.Y(-1), grid_.Y(1)), bottom = std::max(grid_.Y(-1), grid_.Y(1));
-    const Rect around{grid_.X(-1), top - 3 * grid_.Cell(), grid_.X(4) - grid_.X(-1),
-                      bottom - top + 4 * grid_.Cell()};
-    const QImage before = Still();
-    KeepPicture(before, "families-deform-before.png");
     ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
     desktop_->Settle(2500);
-    const QImage bulged = Still();
-    KeepPicture(bulged, "families-deform-bulged.png");
-    EXPECT_GT(DifferingPixels(before, bulged, around), 20) << "the deformed top does not show";
     desktop_->Key("Escape");
     desktop_->Settle(1000);
 
@@ -522,6 +515,15 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     ASSERT_TRUE(TheOne(saved, kDeform, &deform)) << Describe(saved);
     EXPECT_TRUE(block.hidden);
     EXPECT_GT(deform.volume, block.volume + 1e-3) << Describe(deform);
+    EXPECT_GT(deform.max[2], block.max[2] + 0.05) << Describe(deform);
+
+    // From the right, shaded: the bulge stands over the top.
+    constexpr size_t kRenderMenu = 10, kSmoothShadedRow = 3;
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
+    const QImage bulged = Still();
+    KeepPicture(bulged, "families-deform-bulged.png");
 
     // Edit > Undo, the menu's first row: the block is back as it was.
     const WindowInfo edit = OpenMenu(kEditMenu);
@@ -531,6 +533,9 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
     Park();
     desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "families-deform-undone.png");
+    EXPECT_GT(DifferingPixels(bulged, undone, drawing), 20) << "the bulge does not show against the flat top";
     const std::vector<SavedEntity> after = SaveAndReadBack("deform-undone");
     EXPECT_TRUE(SolidsOf(after, kDeform).empty()) << Describe(after);
     ExpectHealthy();
