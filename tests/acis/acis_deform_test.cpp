@@ -94,6 +94,19 @@ TEST(DeformSteps, RefinementSpansAndTheFineModelRule) {
     // No such face.
     EXPECT_EQ(GEI_PrepareDeformFace(block, 6, &model, &why), 0);
     EXPECT_FALSE(model);
+    // The top's middle in the unit square of its spline form, and the faces across its edges.
+    const int top = FaceThrough(*block, {5, 5, 10});
+    double u = 0, v = 0;
+    ASSERT_EQ(GEI_FacePointParam(block, top, Pt3D(5, 5, 10), &u, &v), 1);
+    EXPECT_NEAR(u, 0.5, 1e-9);
+    EXPECT_NEAR(v, 0.5, 1e-9);
+    EXPECT_EQ(GEI_FacePointParam(block, top, Pt3D(5, 5, std::nan("")), &u, &v), 0);
+    std::set<int> across;
+    for (int e : block->faceEdges(top))
+        across.insert(GEI_OtherFaceOfEdge(*block, top, e));
+    EXPECT_EQ(across.size(), 4u);
+    EXPECT_EQ(across.count(top), 0u);
+    EXPECT_EQ(across.count(-1), 0u);
 }
 
 TEST_F(DeformFeatures, TheSurfaceRefinementSplitsEveryFace) {
