@@ -87,13 +87,17 @@ Handle(Geom_BSplineSurface) ownSpline(const TopoDS_Face& face) {
 Handle(Geom_BSplineSurface) workingSpline(Handle(Geom_BSplineSurface) s) {
     if (s.IsNull())
         return s;
+    // Raised first (a periodic surface keeps its knots consistent through the raise), then
+    // opened out; each direction is raised on its own.
+    const int du = std::max(kMinDegree, s->UDegree()), dv = std::max(kMinDegree, s->VDegree());
+    if (du != s->UDegree())
+        s->IncreaseDegree(du, s->VDegree());
+    if (dv != s->VDegree())
+        s->IncreaseDegree(s->UDegree(), dv);
     if (s->IsUPeriodic())
         s->SetUNotPeriodic();
     if (s->IsVPeriodic())
         s->SetVNotPeriodic();
-    const int du = std::max(kMinDegree, s->UDegree()), dv = std::max(kMinDegree, s->VDegree());
-    if (du != s->UDegree() || dv != s->VDegree())
-        s->IncreaseDegree(du, dv);
     return s;
 }
 
@@ -467,7 +471,14 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         // the sides, pins along the edge keep it where it is.
         std::set<int> heldPoles;
         const int spans = std::max(result.spansU, result.spansV);
+        // A seam lies on the face twice: both of its parameter curves are held.
+        std::vector<TopoDS_Edge> heldCurves;
         for (const TopoDS_Edge& edge : held) {
+            heldCurves.push_back(edge);
+            if (BRep_Tool::IsClosed(edge, face))
+                heldCurves.push_back(TopoDS::Edge(edge.Reversed()));
+        }
+        for (const TopoDS_Edge& edge : heldCurves) {
             double f = 0, l = 0;
             Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, f, l);
             if (pc.IsNull())

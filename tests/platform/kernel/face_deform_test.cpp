@@ -186,6 +186,40 @@ TEST(FaceDeform, AFreePlateMovesItsEdgesWithTheSurface) {
     EXPECT_EQ(r.body->edgeIds(), p->edgeIds());
 }
 
+// A cylinder's side (rational, periodic, with a seam) and a sphere take a pressure: the seam
+// stays closed, the result valid, the ids kept.
+TEST(FaceDeform, CurvedFacesWithASeamStayClosed) {
+    IdCounter ids;
+    const BodyPtr cylinder = numbered(makeCylinderCone({0, 0, 0}, {0, 0, 10}, 3, 3, 3, {3, 0, 0}), ids);
+    const BodyPtr sphere = numbered(makeSphere({0, 0, 0}, 5), ids);
+    for (const BodyPtr& b : {cylinder, sphere}) {
+        int side = 0;
+        for (int f = 0; f < b->faceCount(); ++f)
+            if (BRep_Tool::Surface(faceAt(*b, f))->IsUPeriodic())
+                side = f;
+        FaceDeform d;
+        d.face = side;
+        d.alpha = d.beta = 2;
+        d.pressure = 50;
+        for (int k = 1; k < 6; ++k)
+            d.splits.push_back({k / 6.0, k / 6.0});
+        const FaceDeformResult r = deformFace(*b, d);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_TRUE(isValid(*r.body));
+        EXPECT_GT(volumeOf(*r.body), volumeOf(*b) + 1e-3);
+        EXPECT_EQ(r.body->faceIds(), b->faceIds());
+        Handle(Geom_BSplineSurface) s =
+            Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(faceAt(*r.body, side)));
+        ASSERT_FALSE(s.IsNull());
+        double u0, u1, v0, v1;
+        s->Bounds(u0, u1, v0, v1);
+        for (int k = 0; k <= 4; ++k) {
+            const double v = v0 + (v1 - v0) * k / 4;
+            EXPECT_LT(s->Value(u0, v).Distance(s->Value(u1, v)), 1e-9) << k;
+        }
+    }
+}
+
 TEST(FaceDeform, BadInputFailsAndLeavesTheBody) {
     IdCounter ids;
     const BodyPtr p = plate(ids);
