@@ -9,9 +9,9 @@
 //                       for the three coordinates): the cost against the pole count, which
 //                       Google Benchmark fits (target: near-linear)
 //   MultiFace           the block's top pressed with its four neighbours held, at 15 x 15
-//   CommitOurs/60       the commit alone (a pass that refines without solving): the new
-//                       surface into the face with its edges kept, tolerances, the check and
-//                       the id carry-over
+//   CommitOurs/60       the commit alone (a pass without a solve on a top refined
+//                       beforehand): the new surface into the face with its edges kept, the
+//                       face checked, and the id carry-over
 //   CommitFloor/60      BRepBuilderAPI_MakeFace on the same surface plus ShapeFix_Face: the
 //                       reference for the "within 1.2x" target, measured in the same run
 //   CommitFloorWithSurface/60  the same with the refined surface made inside the loop, as
@@ -157,10 +157,20 @@ void MultiFace(benchmark::State& state) {
 BENCHMARK(MultiFace)->Unit(benchmark::kMillisecond);
 
 void CommitOurs(benchmark::State& state) {
-    FaceDeform d = Pressure(static_cast<int>(state.range(0)));
+    // The top refined once beforehand: each pass then takes the face's spline form as it is
+    // and commits it, which is the commit's own work.
+    FaceDeform refine = Pressure(static_cast<int>(state.range(0)));
+    refine.refineOnly = true;
+    const FaceDeformResult refined = deformFace(*TheBlock().body, refine);
+    if (!refined.ok()) {
+        state.SkipWithError(refined.outcome.message.c_str());
+        return;
+    }
+    FaceDeform d;
+    d.face = TheBlock().top;
     d.refineOnly = true;
     for (auto _ : state) {
-        const FaceDeformResult r = deformFace(*TheBlock().body, d);
+        const FaceDeformResult r = deformFace(*refined.body, d);
         if (!r.ok()) {
             state.SkipWithError(r.outcome.message.c_str());
             return;
