@@ -72,6 +72,15 @@ class KernelFeatureSolid {
     virtual FeatureFields FeatureFieldRefs() = 0;
 };
 
+// The deform fields of a deform surface: its kind (0 pressure, 1 point, 2 curves), its
+// fixed-boundary flag, its gain and its refinement.
+struct KernelSurfaceDeformFields {
+    int16_t kind = 0;
+    int16_t fixed = 0;
+    double gain = 0.0;
+    double refinement = 0.0;
+};
+
 // Implemented by the surface entity: its sheet is used with its faces reversed when the
 // flip flag is set; its face selector picks one face of a sheet of several (0: none).
 class KernelSurface {
@@ -79,6 +88,8 @@ class KernelSurface {
     virtual ~KernelSurface() = default;
     virtual bool SurfaceFlipped() const = 0;
     virtual int32_t SurfaceFaceSelector() const = 0;
+    // The deform fields; false for a surface that keeps none.
+    virtual bool SurfaceDeformFields(KernelSurfaceDeformFields* /*out*/) const { return false; }
 };
 
 // The subtype of a polygon whose outline is its member curves: the curves are the

@@ -39,7 +39,7 @@ constexpr size_t kBlockButton = 2, kCylinderButton = 3;
 constexpr size_t kLatheButton = 0, kSweepButton = 2;
 constexpr size_t kBlendButton = 0, kBossButton = 3;
 constexpr size_t kSubtractButton = 1, kThickenButton = 6, kRibButton = 8;
-constexpr size_t kOffsetButton = 3;
+constexpr size_t kOffsetButton = 3, kDeformButton = 7;
 // The Tools palette's Line and Circle buttons.
 constexpr size_t kLineButton = 1, kCircleButton = 3;
 // The Assembly palette's Mate button (after Connection).
@@ -54,6 +54,7 @@ constexpr size_t kAssemblyRow = 8;
 
 // Saved subtypes of the solids the tools make.
 constexpr int kCylinderAxis = 141, kBlockBox = 122, kLathe = 1, kSweep = 3, kAssembly = 45, kMate = 1;
+constexpr int kDeform = 244;
 constexpr int kBoss = 215, kOffsetFace = 239, kThicken = 242, kEdgeBlend = 235, kSubtract = 201, kRib = 227;
 
 // The fresh installation's remembered sizes: a cylinder 2 across, a boss 1
@@ -481,6 +482,62 @@ TEST_F(SolidFamilies, AnOffsetTopFaceStandsTheTypedDistanceHigher) {
     EXPECT_NEAR(offset.volume, 3 * 2 * 4, 1e-6) << Describe(offset);
     ExpectSize(offset, 3, 2, 4);
     EXPECT_NEAR(offset.min[2], 0, kBoxSlack) << "the bottom stays";
+    ExpectHealthy();
+}
+
+// A deform: a block drawn from the Primitives flyout, the Deform button of the
+// torn-off Face Opts flyout, the bar's first picture (the face pushed about its
+// middle), a pressure typed and the block's top clicked: seen from the right
+// (View > Right) and shaded, the top bulges over the block's sides; Edit > Undo
+// puts the block back, and the same view shows the top flat again.
+TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 3, 1);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const std::string flyout = TearOff(kFaceOptsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(flyout.empty()) << "the Face Opts flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(flyout, kDeformButton, 9));
+    // The bar's first picture button: the push about the face's middle.
+    const WindowInfo frame = Frame();
+    ClickAt(frame.rect.x + 18, frame.rect.y + 33);
+    TypeValue("3000");
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    desktop_->Settle(2500);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("deform");
+    SavedEntity block, deform;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    ASSERT_TRUE(TheOne(saved, kDeform, &deform)) << Describe(saved);
+    EXPECT_TRUE(block.hidden);
+    EXPECT_GT(deform.volume, block.volume + 1e-3) << Describe(deform);
+    EXPECT_GT(deform.max[2], block.max[2] + 0.05) << Describe(deform);
+
+    // From the right, shaded: the bulge stands over the top.
+    constexpr size_t kRenderMenu = 10, kSmoothShadedRow = 3;
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kViewMenu, kRightViewRow));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    const Rect drawing{frame.rect.x + 120, frame.rect.y + 120, frame.rect.w - 300, frame.rect.h - 300};
+    const QImage bulged = Still();
+    KeepPicture(bulged, "families-deform-bulged.png");
+
+    // Edit > Undo, the menu's first row: the block is back as it was.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "families-deform-undone.png");
+    EXPECT_GT(DifferingPixels(bulged, undone, drawing), 20) << "the bulge does not show against the flat top";
+    const std::vector<SavedEntity> after = SaveAndReadBack("deform-undone");
+    EXPECT_TRUE(SolidsOf(after, kDeform).empty()) << Describe(after);
     ExpectHealthy();
 }
 

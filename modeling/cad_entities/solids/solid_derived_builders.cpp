@@ -199,7 +199,7 @@ int16_t Solid_BuildDeform(SolidClass& solid) {
     kelList inputs;
     for (EntData* p : Solid_Parents(&solid, LINK_SOLID_DEFORM, 2))
         inputs.Add(p);
-    return SOLID_OP(GEI_Deform, &solid, base, &solid, inputs.GetCount() > 0 ? &inputs : nullptr, 1);
+    return SOLID_OP(GEI_DeformFace, &solid, base, &solid, inputs.GetCount() > 0 ? &inputs : nullptr, 1);
 }
 
 // ---- solids swept from other entities ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "modeling/acis/acisarray.h"
 #include "modeling/acis/acisblend.h"
 #include "modeling/acis/acisblend_builders.h"
+#include "modeling/acis/acisdeform.h"
 #include "modeling/acis/acisbool.h"
 #include "modeling/acis/acisdraft.h"
 #include "modeling/acis/acisextrude.h"
@@ -141,6 +142,7 @@ SolidOps solid_DefaultOps() {
     ops.GEI_Imprint = &Imprint;
     ops.ACIS_Bend = &GEI_BuildBend;
     ops.ACIS_BendToCurve = &GEI_BuildBendToCurve;
+    ops.GEI_DeformFace = &GEI_DeformFace;
     return ops;
 }
 

@@ -141,7 +141,7 @@ struct SolidOps {
     SolidOpTwo ACIS_Bend = nullptr;
     SolidOpThree ACIS_BendToCurve = nullptr;
     SolidOpImprint GEI_Imprint = nullptr;
-    SolidOpDeform GEI_Deform = nullptr;
+    SolidOpDeform GEI_DeformFace = nullptr;
 };
 
 // The table in use; tests replace entries (and put solid_DefaultOps() back).

@@ -44,6 +44,8 @@
 // The kinds the profile tools make.
 inline constexpr uint8_t ASURF_PLANAR_REGION = 36;
 inline constexpr uint8_t ASURF_FACE_COPY = 57;
+// A face of a parent deformed (LINK_SOLID_DEFORM parent 1 the base, further ones the inputs).
+inline constexpr uint8_t ASURF_DEFORM = 58;
 // The failure state of a surface whose last rebuild (or stored body) failed.
 inline constexpr uint8_t ASURF_FAILED = 3;
 // The kind of a free surface (a copy, or a surface edited by its control points).
@@ -250,6 +252,17 @@ class ASurfClass : public EntData,
     bool SurfaceFlipped() const override { return fields.Reversed != 0; }
     // The kinds here keep one face: the profile is always the first.
     int32_t SurfaceFaceSelector() const override { return 0; }
+    // A deform surface (58): ShortParam1 the kind, ShortParam2 the fixed-boundary flag,
+    // Param1 the gain, Param6 the refinement.
+    bool SurfaceDeformFields(KernelSurfaceDeformFields* out) const override {
+        if (IsSubType() != ASURF_DEFORM)
+            return false;
+        out->kind = fields.ShortParam1;
+        out->fixed = fields.ShortParam2;
+        out->gain = fields.Param[0];
+        out->refinement = fields.Param[5];
+        return true;
+    }
 
     // ---- KernelFilletSurface: a fillet surface's fields ----
     // Option1 keeps the trimmed inputs joined to the fillet, Param1 is the radius,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -14,6 +15,7 @@
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/display/view/view.h"
@@ -107,6 +109,24 @@ SolidClass* NewDeformSolid(int16_t method, int32_t faceId, double u, double v) {
     return feature;
 }
 
+// A deform of a kernel surface keeps the same values in the surface's own fields: the
+// face id, the method and the fixed flag (0), then the strength, the two stiffness
+// values, (u, v) and the refinement.
+ASurfClass* NewDeformSurface(int16_t method, int32_t faceId, double u, double v) {
+    auto* surface = new ASurfClass();
+    surface->SetSubType(ASURF_DEFORM);
+    surface->fields.IntParam1 = faceId;
+    surface->fields.ShortParam1 = method;
+    surface->fields.ShortParam2 = 0;
+    surface->fields.Param[0] = soltool_FaceToolValues().deformValue;
+    surface->fields.Param[1] = kSpread;
+    surface->fields.Param[2] = kSpread;
+    surface->fields.Param[3] = u;
+    surface->fields.Param[4] = v;
+    surface->fields.Param[5] = kResolution;
+    return surface;
+}
+
 void Forget(EntData* entity) {
     if (entity == nullptr)
         return;
@@ -178,12 +198,13 @@ int16_t HandleFeedback(InputEvent* record, Pt3D point, int16_t phase) {
 
 }  // namespace
 
-SolidClass* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<EntData*>* curves,
-                               int32_t faceId, const Pt3D* points) {
+EntData* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<EntData*>* curves,
+                            int32_t faceId, const Pt3D* points) {
     if (parent == nullptr || ModelList == nullptr)
         return nullptr;
-    // A kernel surface gets no deform here: only solids carry the feature.
-    if (parent->Type() != ENT_SOLID)
+    // A solid gets a deform solid, a kernel surface a deform surface.
+    const bool surface = parent->Type() == ENT_ASURF;
+    if (parent->Type() != ENT_SOLID && !surface)
         return nullptr;
     double u = 0.5, v = 0.5;
     if (method == FACETOOL_DEFORM_HANDLE && points != nullptr) {
@@ -192,7 +213,8 @@ SolidClass* soltool_MakeDeform(int16_t method, EntData* parent, const std::vecto
         if (GEI_ClosestPoint(parent, points[0], &closest, &u, &v, &face) != 0 && face > 0)
             faceId = face;
     }
-    SolidClass* feature = NewDeformSolid(method, faceId, u, v);
+    EntData* feature = surface ? static_cast<EntData*>(NewDeformSurface(method, faceId, u, v))
+                               : static_cast<EntData*>(NewDeformSolid(method, faceId, u, v));
     link_Add(parent, feature, LINK_SOLID_DEFORM, 0, LINK_STATE_HISTORY);
     if (!ModelList->Append(feature)) {
         Forget(feature);
@@ -214,7 +236,7 @@ SolidClass* soltool_MakeDeform(int16_t method, EntData* parent, const std::vecto
             link_Add(curve, feature, LINK_SOLID_DEFORM, 0, LINK_STATE_NORMAL);
     }
     parent->DrawAs(0);
-    if (feature->Update() == 0 || !feature->Body()) {
+    if (feature->Update() == 0 || !GEI_GetBody(feature).IsBody()) {
         // Nothing of it stays: the feature and the handle it brought go, the
         // parent is drawn again and nothing is recorded.
         Forget(feature);
@@ -242,7 +264,7 @@ SolidClass* soltool_MakeDeform(int16_t method, EntData* parent, const std::vecto
     return feature;
 }
 
-void soltool_DragDeformHandle(SolidClass* feature) {
+void soltool_DragDeformHandle(EntData* feature) {
     if (feature == nullptr)
         return;
     EntData* handle = Solid_Parent(feature, LINK_SOLID_DEFORM, 2);
@@ -323,7 +345,7 @@ void DeformByPoint() {
     if (gLeaveTool != 0 || record.NumPts < 2)
         return;
     const Pt3D points[2] = {record.RefPts(0), record.RefPts(1)};
-    if (SolidClass* feature = soltool_MakeDeform(FACETOOL_DEFORM_HANDLE, parent, nullptr, face, points))
+    if (EntData* feature = soltool_MakeDeform(FACETOOL_DEFORM_HANDLE, parent, nullptr, face, points))
         soltool_DragDeformHandle(feature);
 }
 

@@ -135,15 +135,16 @@ int16_t soltool_PartingLineBarHandler(const EditBarTexts& texts, int16_t live);
 int16_t soltool_DeformBarHandler(const EditBarTexts& texts, int16_t live);
 int16_t soltool_StretchBarHandler(const EditBarTexts& texts, int16_t live);
 
-// A deform feature of the parent (a solid) by the method, made, linked,
-// built and kept or thrown away; method 1 brings its handle point at the
-// second of the points, method 2 links the curves. The kept feature, or null.
-SolidClass* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<EntData*>* curves,
-                               int32_t faceId, const Pt3D* points);
+// A deform feature of the parent (a deform solid of a solid, a deform surface
+// of a kernel surface) by the method, made, linked, built and kept or thrown
+// away; method 1 brings its handle point at the second of the points, method 2
+// links the curves. The kept feature, or null.
+EntData* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<EntData*>* curves,
+                            int32_t faceId, const Pt3D* points);
 // The handle of a deform feature, followed until a click away from it: a
 // press on the handle drags it, and the deform is rebuilt from where it is
 // dropped (one undo command per drag).
-void soltool_DragDeformHandle(SolidClass* feature);
+void soltool_DragDeformHandle(EntData* feature);
 
 // ---- the remembered values (inches and degrees) ----
 struct FaceToolValues {

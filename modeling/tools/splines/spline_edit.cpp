@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "modeling/acis/acisdeform.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -339,21 +341,26 @@ bool spline_BridgePoints(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3
     return true;
 }
 
-BSplClass* spline_BridgePicked(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3D& pb) {
+EntData* spline_BridgePicked(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3D& pb) {
     Pt3D points[4];
     if (!spline_BridgePoints(a, pa, b, pb, points))
         return nullptr;
-    auto* bridge = new (std::nothrow) BSplClass(points, 4, BSPL_CONTROL_POINTS);
-    if (bridge == nullptr)
+    // The cubic bridge is the start: it is faired to meet both curves with their
+    // curvature, and the faired curve is what the command adds.
+    std::unique_ptr<BSplClass> cubic(new (std::nothrow) BSplClass(points, 4, BSPL_CONTROL_POINTS));
+    if (!cubic || cubic->Update() == 0)
         return nullptr;
+    EntData* faired = nullptr;
+    if (!GEI_DeformBridgeCurve(a, b, cubic.get(), &faired) || faired == nullptr)
+        return nullptr;
+    std::unique_ptr<EntData> bridge(faired);
     DrawCommand command(SPLINE_TEXT_UNDO_SLOPE);
-    if (!command.Add(bridge)) {
-        delete bridge;
+    if (!command.Add(bridge.get()))
         return nullptr;
-    }
-    bridge->DrawAs(1);
+    EntData* kept = bridge.release();
+    kept->DrawAs(1);
     command.Keep();
-    return bridge;
+    return kept;
 }
 
 void spline_AddPointTool() {

@@ -52,8 +52,10 @@ int16_t spline_ElevateReplace(EntData* curve);
 // is the start when the pick's parameter is at most 0.5). False when either
 // curve cannot be evaluated.
 bool spline_BridgePoints(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3D& pb, Pt3D out[4]);
-// The bridge put into the model as one command; the new spline or null.
-BSplClass* spline_BridgePicked(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3D& pb);
+// The bridge faired to meet both curves' ends with their tangents and
+// curvature (GEI_DeformBridgeCurve), put into the model as one command; the
+// new curve or null (nothing recorded).
+EntData* spline_BridgePicked(CurveClass* a, const Pt3D& pa, CurveClass* b, const Pt3D& pb);
 
 // The tool entries.
 void spline_AddPointTool();

@@ -2,7 +2,7 @@
 // document under the program's wiring, saved with "CompactFile" on and off and opened
 // again: each feature is rebuilt from its links on the opened block, over its read body
 // and from nothing, with the volume and the face and edge ids it had (the imprint with
-// its imprinted edges).
+// its imprinted edges); a block with a deformed top likewise keeps its shape and ids.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -15,8 +15,10 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/query.h"
 #include "tests/main/program_doc_fixture.h"
 
@@ -150,6 +152,130 @@ TEST_F(HoleDocuments, AnImprintSolidComesBackWithItsImprintedEdges) {
             ASSERT_TRUE(tvk::preciseVolume(*opened->Body(), v).ok());
             EXPECT_NEAR(v, 200, 1e-6);
         }
+    }
+}
+
+// A block whose top is deformed by a pressure: saved and opened again, the deform is rebuilt
+// from its link to the opened block with the shape (points sampled above the top lie as far
+// from it as before) and the ids it had.
+TEST_F(HoleDocuments, ADeformSolidComesBackWithItsShapeAndIds) {
+    constexpr int kDeform = 244;
+    auto* block = new BlockClass(Pt3D(), 10, 10, 2);  // its top at z = 2
+    auto* deform = new SolidClass();
+    deform->SetSubType(kDeform);
+    tvk::ClosestPoint top;
+    ASSERT_TRUE(tvk::closestPointOnFaces(*block->Body(), {0, 0, 2}, -1, top).ok());
+    deform->data.Feature.faceId = static_cast<int32_t>(top.faceId);
+    deform->data.S1 = 0;
+    deform->data.S2 = 1;
+    deform->data.S3 = 20;
+    deform->data.D1 = 500;
+    deform->data.D2 = deform->data.D3 = 2;
+    link_Add(block, deform, LINK_SOLID_DEFORM, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(deform->Update(), 1);
+    for (EntData* e : std::vector<EntData*>{block, deform}) {
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(e));
+    }
+    const std::vector<tvk::Point3> probes = {{0, 0, 6}, {2, -1, 6}, {-3, 3.5, 6}, {4.5, 4.5, 6}};
+    auto distances = [&](const tvk::Body& body) {
+        std::vector<double> out;
+        for (const tvk::Point3& p : probes) {
+            tvk::ClosestPoint c;
+            EXPECT_TRUE(tvk::closestPointOnFaces(body, p, -1, c).ok());
+            out.push_back(c.distance);
+        }
+        return out;
+    };
+    const std::vector<double> shape = distances(*deform->Body());
+    EXPECT_LT(shape[0], 4.0 - 1e-3) << "the top bulges";
+    const std::vector<tvk::Id> faces = deform->Body()->faceIds();
+    const std::vector<tvk::Id> edges = deform->Body()->edgeIds();
+
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_deform.tx" : "full_deform.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        SolidClass* opened = FindSolid(document->model.get(), kDeform);
+        ASSERT_NE(opened, nullptr) << name;
+        for (bool fromNothing : {false, true}) {
+            SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
+            if (fromNothing)
+                GEI_DropBody(opened);
+            ASSERT_EQ(opened->Update(), 1);
+            ASSERT_TRUE(opened->Body());
+            const std::vector<double> again = distances(*opened->Body());
+            for (size_t i = 0; i < probes.size(); ++i)
+                EXPECT_NEAR(again[i], shape[i], 1e-9) << i;
+            EXPECT_EQ(opened->Body()->faceIds(), faces);
+            EXPECT_EQ(opened->Body()->edgeIds(), edges);
+        }
+    }
+}
+
+// The same for a deform surface over a free sheet: rebuilt from its link with its shape and ids.
+TEST_F(HoleDocuments, ADeformSurfaceComesBackWithItsShapeAndIds) {
+    auto* block = new BlockClass(Pt3D(), 10, 10, 2);
+    tvk::ClosestPoint top;
+    ASSERT_TRUE(tvk::closestPointOnFaces(*block->Body(), {0, 0, 2}, -1, top).ok());
+    auto* sheet = new ASurfClass();
+    sheet->SetSubType(ASURF_FREE);
+    ASSERT_EQ(GEI_ReplaceBody(sheet, KernelObject::OfBody(tvk::sheetFromFace(*block->Body(), top.face).body), true),
+              1);
+    delete block;
+    auto* deform = new ASurfClass();
+    deform->SetSubType(ASURF_DEFORM);
+    deform->fields.ShortParam1 = 0;
+    deform->fields.ShortParam2 = 1;
+    deform->fields.Param[0] = 500;
+    deform->fields.Param[5] = 20;
+    link_Add(sheet, deform, LINK_SOLID_DEFORM, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(deform->Update(), 1);
+    for (EntData* e : std::vector<EntData*>{sheet, deform}) {
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        ASSERT_TRUE(document->model->Append(e));
+    }
+    const std::vector<tvk::Point3> probes = {{0, 0, 6}, {2, -1, 6}, {-3, 3.5, 6}};
+    auto distances = [&](const tvk::Body& body) {
+        std::vector<double> out;
+        for (const tvk::Point3& p : probes) {
+            tvk::ClosestPoint c;
+            EXPECT_TRUE(tvk::closestPointOnFaces(body, p, -1, c).ok());
+            out.push_back(c.distance);
+        }
+        return out;
+    };
+    ASSERT_TRUE(deform->body.body);
+    const std::vector<double> shape = distances(*deform->body.body);
+    EXPECT_LT(shape[0], 4.0 - 1e-3) << "the sheet bulges";
+    const std::vector<tvk::Id> faces = deform->body.body->faceIds();
+    const std::vector<tvk::Id> edges = deform->body.body->edgeIds();
+
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope filingScope(&filing);
+    for (bool compact : {true, false}) {
+        filing.compact = compact;
+        const std::string name = compact ? "compact_deform_surface.tx" : "full_deform_surface.tx";
+        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            << (messages.empty() ? "" : messages.back());
+        ASurfClass* opened = nullptr;
+        for (EntData* e : Entities(document->model.get()))
+            if (ASurfClass* a = asurf_Of(e); a != nullptr && a->IsSubType() == ASURF_DEFORM)
+                opened = a;
+        ASSERT_NE(opened, nullptr) << name;
+        SCOPED_TRACE(name);
+        ASSERT_EQ(opened->Update(), 1);
+        ASSERT_TRUE(opened->body.body);
+        const std::vector<double> again = distances(*opened->body.body);
+        for (size_t i = 0; i < probes.size(); ++i)
+            EXPECT_NEAR(again[i], shape[i], 1e-9) << i;
+        EXPECT_EQ(opened->body.body->faceIds(), faces);
+        EXPECT_EQ(opened->body.body->edgeIds(), edges);
     }
 }
 

@@ -203,7 +203,7 @@ inline SolidOps AllSpies() {
     TVX_SPY(ops, ACIS_Bend);
     TVX_SPY(ops, ACIS_BendToCurve);
     TVX_SPY(ops, GEI_Imprint);
-    TVX_SPY(ops, GEI_Deform);
+    TVX_SPY(ops, GEI_DeformFace);
     return ops;
 }
 

@@ -539,12 +539,12 @@ TEST_F(SolidBuilders, EverySubtypeCallsItsOperationWithItsInputsInOrder) {
              Link(B, &s, LINK_SOLID_DEFORM);
              Link(L1, &s, LINK_SOLID_DEFORM);
          },
-         {"GEI_Deform B S [L1] 1"},
+         {"GEI_DeformFace B S [L1] 1"},
          1},
         {"deform without inputs",
          244,
          [&](SolidClass& s) { Link(B, &s, LINK_SOLID_DEFORM); },
-         {"GEI_Deform B S none 1"},
+         {"GEI_DeformFace B S none 1"},
          1},
         {"shell core without a piece",
          246,

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisdeform.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisid.h"
 #include "modeling/acis/acissol.h"
@@ -35,6 +37,9 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/faces/facetools.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "platform/kernel/face_sheet.h"
+#include "platform/kernel/query.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/undolist.h"
@@ -524,27 +529,56 @@ TEST_F(FaceTools, APartingLineOffTheSolidFailsAndNothingIsKept) {
 
 // ---- the deform ----
 
-// A stand-in deform: the feature's face rises by a quarter of its handle's x
-// rounded (by 0.5 without a handle), so a moved handle shows in the volume.
-int16_t FakeDeform(EntData* base, EntData* solid, kelList* inputs, int16_t) {
-    SolidClass* feature = solid_Of(solid);
-    tvk::BodyPtr body;
-    if (feature == nullptr || GEI_WorkingBody(base, &body) == 0)
-        return 0;
-    double rise = 0.5;
-    if (inputs != nullptr && inputs->GetCount() > 0)
-        rise = std::round(static_cast<EntData*>(inputs->GetAt(0))->RefPts(0).x) / 4;
-    const KernelObject face = GEI_FindFaceById(body, feature->data.Feature.faceId, false);
-    if (!face)
-        return 0;
-    const tvk::OpResult moved = tvk::moveFaces(*body, {face.index}, {0, 0, rise});
-    return moved.ok() ? GEI_HandOver(solid, moved.body) : 0;
+// How far the solid's body reaches along x (the pull of a handle shows there: a pull
+// changes no volume by its part along the face).
+double ReachX(const SolidClass* solid) {
+    const tvk::BodyPtr body = solid != nullptr ? solid->OwnBody().body : nullptr;
+    return body ? tvk::boundingBox(*body).max.x : -1.0;
+}
+
+// The deform of a kernel surface makes a deform surface (58) that bulges the
+// sheet's face, recorded as one command, the sheet hidden.
+TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
+    DrawingSession s = Start(SOLLOCAL_DEFORM);
+    s.Do([&] {
+        ASurfClass* sheet = nullptr;
+        InScene([&] {
+            const tvk::BodyPtr block = GEI_GetBody(Block({0, 0, 0}, 4, 4, 2)).body;
+            ASSERT_TRUE(block);
+            int top = 0;
+            for (int f = 0; f < block->faceCount(); ++f) {
+                tvk::ClosestPoint c;
+                if (tvk::closestPointOnFaces(*block, {0, 0, 2}, f, c).ok() && c.distance < 1e-9)
+                    top = f;
+            }
+            auto* made = new ASurfClass();
+            made->SetSubType(ASURF_FREE);
+            ASSERT_EQ(GEI_ReplaceBody(made, KernelObject::OfBody(tvk::sheetFromFace(*block, top).body), true), 1);
+            sheet = Add(made, false);
+        });
+        ASSERT_NE(sheet, nullptr);
+        const tvk::BodyPtr before = GEI_GetBody(sheet).body;
+        EntData* deform =
+            soltool_MakeDeform(FACETOOL_DEFORM_MIDDLE, sheet, nullptr, before->faceId(0), nullptr);
+        ASSERT_NE(deform, nullptr);
+        EXPECT_EQ(deform->Type(), ENT_ASURF);
+        EXPECT_EQ(deform->IsSubType(), ASURF_DEFORM);
+        const tvk::BodyPtr after = GEI_GetBody(deform).body;
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(tvk::isValid(*after));
+        EXPECT_EQ(after->faceIds(), before->faceIds());
+        EXPECT_GT(tvk::boundingBox(*after).max.z, 2.01);
+        EXPECT_FALSE(Shown(sheet));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO)}));
+    });
+    s.Escape();
+    ASSERT_TRUE(Run(s));
 }
 
 // Without a deform operation the update fails with a message and nothing
-// is kept; the face-middle method uses (0.5, 0.5).
+// is kept; on the real one the face-middle method bulges the top, (0.5, 0.5).
 TEST_F(FaceTools, ADeformWithoutTheOperationFailsWithAMessage) {
-    solid_Ops().GEI_Deform = nullptr;
+    solid_Ops().GEI_DeformFace = nullptr;
     LastDeformSelect = FACETOOL_DEFORM_MIDDLE;
     SolidClass* block = nullptr;
     DrawingSession s = Start(SOLLOCAL_DEFORM);
@@ -555,7 +589,7 @@ TEST_F(FaceTools, ADeformWithoutTheOperationFailsWithAMessage) {
         EXPECT_TRUE(Shown(block));
         EXPECT_FALSE(g_messages.empty());
         EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
-        solid_Ops().GEI_Deform = FakeDeform;
+        solid_Ops().GEI_DeformFace = &GEI_DeformFace;
     });
     Pick(s, kTop);
     s.Wait(300).Do([&] {
@@ -565,18 +599,21 @@ TEST_F(FaceTools, ADeformWithoutTheOperationFailsWithAMessage) {
         EXPECT_EQ(made[0]->data.D4, 0.5);
         EXPECT_EQ(made[0]->data.D5, 0.5);
         EXPECT_EQ(made[0]->data.S3, 20);
-        EXPECT_NEAR(Volume(made[0]), 40.0, 1e-6);
+        // The top bulges out on the real operation; the block is 4 x 4 x 2.
+        EXPECT_GT(Volume(made[0]), 32.5);
     });
     s.Escape();
     ASSERT_TRUE(Run(s));
 }
 
-// A deform towards a handle point, the handle then dragged: the deform
-// follows it, and one Undo puts the handle back and the deform is rebuilt.
+// A deform towards a handle point on the real operation, the handle then
+// dragged: the deform follows it, and one Undo puts the handle back and the
+// deform is rebuilt as it was.
 TEST_F(FaceTools, ADraggedDeformHandleIsUndoneInOneStep) {
-    solid_Ops().GEI_Deform = FakeDeform;
+    solid_Ops().GEI_DeformFace = &GEI_DeformFace;
     LastDeformSelect = FACETOOL_DEFORM_HANDLE;
     EntData* handle = nullptr;
+    double first = 0.0, reach = 0.0;
     DrawingSession s = Start(SOLLOCAL_DEFORM);
     s.Do([&] { InScene([&] { Block({0, 0, 0}, 4, 4, 2); }); });
     Pick(s, kTop);
@@ -588,7 +625,10 @@ TEST_F(FaceTools, ADraggedDeformHandleIsUndoneInOneStep) {
         handle = Solid_Parent(made[0], LINK_SOLID_DEFORM, 2);
         ASSERT_NE(handle, nullptr);
         EXPECT_LT(Pt3D_Distance(handle->RefPts(0), Pt3D(4, 0, 0)), 0.3);
-        EXPECT_NEAR(Volume(made[0]), 48.0, 1e-6);
+        first = Volume(made[0]);
+        reach = ReachX(made[0]);
+        EXPECT_GT(std::abs(first - 32.0), 1e-3);
+        EXPECT_GT(reach, 2.5);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO)}));
     });
     s.Wait(500).Drag({4, 0, 0}, {8, 0, 0});
@@ -597,7 +637,7 @@ TEST_F(FaceTools, ADraggedDeformHandleIsUndoneInOneStep) {
         ASSERT_EQ(made.size(), 1u);
         ASSERT_NE(handle, nullptr);
         EXPECT_LT(Pt3D_Distance(handle->RefPts(0), Pt3D(8, 0, 0)), 0.3);
-        EXPECT_NEAR(Volume(made[0]), 64.0, 1e-6);
+        EXPECT_GT(ReachX(made[0]), reach + 1.0);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO),
                                                          app_Text(FACETOOL_TEXT_DEFORM_HANDLE_UNDO)}));
     });
@@ -606,7 +646,8 @@ TEST_F(FaceTools, ADraggedDeformHandleIsUndoneInOneStep) {
         ASSERT_EQ(made.size(), 1u);
         ASSERT_NE(handle, nullptr);
         EXPECT_LT(Pt3D_Distance(handle->RefPts(0), Pt3D(4, 0, 0)), 0.3);
-        EXPECT_NEAR(Volume(made[0]), 48.0, 1e-6);
+        EXPECT_NEAR(Volume(made[0]), first, 1e-6);
+        EXPECT_NEAR(ReachX(made[0]), reach, 1e-6);
     });
     s.Escape();
     ASSERT_TRUE(Run(s));

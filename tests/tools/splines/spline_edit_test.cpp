@@ -27,6 +27,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/splines/spline_edit.h"
+#include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -722,6 +724,41 @@ TEST_F(SplineEdit, TheBridgeJoinsTheNearestEndsAlongTheirTangents) {
     EXPECT_LT(Pt3D_Distance(points[3], Pt3D(10, 2, 0)), 1e-9);
 }
 
+// The bridge between two arcs is faired: it meets each with its tangent and
+// its curvature vector, and is added in one command.
+TEST_F(SplineEdit, TheBridgeMeetsTwoArcsWithTheirCurvature) {
+    CircleArcRecord first;
+    first.center = Pt3D(0, 2, 0);
+    first.radius = 2;
+    first.startAngle = 180;
+    first.endAngle = 270;
+    CircleArcRecord second;
+    second.center = Pt3D(6, -1, 0);
+    second.radius = 3;
+    second.startAngle = 90;
+    second.endAngle = 180;
+    auto* a = new CircleClass(first);
+    auto* b = new CircleClass(second);
+    ASSERT_TRUE(ModelList->Append(a));
+    ASSERT_TRUE(ModelList->Append(b));
+    const size_t commands = UndoNames().size();
+    EntData* bridge = spline_BridgePicked(a, Pt3D(-0.1, 0.05, 0), b, Pt3D(5.9, 2.05, 0));
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(UndoNames().size(), commands + 1);
+    Pt3D s, ks, e, ke, ts, te;
+    ASSERT_TRUE(GEI_EvalEdgeCurvature(bridge, 0.0, &s, &ks));
+    ASSERT_TRUE(GEI_EvalEdgeCurvature(bridge, 1.0, &e, &ke));
+    ASSERT_TRUE(GEI_EvalEdgeDerivs(bridge, 0.0, nullptr, &ts, nullptr));
+    ASSERT_TRUE(GEI_EvalEdgeDerivs(bridge, 1.0, nullptr, &te, nullptr));
+    EXPECT_LT(Pt3D_Distance(s, Pt3D(0, 0, 0)), 1e-6);
+    EXPECT_LT(Pt3D_Distance(e, Pt3D(6, 2, 0)), 1e-6);
+    // Tangents along the arcs' (both run along x there) and curvature towards their centres.
+    EXPECT_LT(std::fabs(ts.y) / ts.Length(), 1e-6);
+    EXPECT_LT(std::fabs(te.y) / te.Length(), 1e-6);
+    EXPECT_LT(Pt3D_Distance(ks, Pt3D(0, 0.5, 0)), 1e-6);
+    EXPECT_LT(Pt3D_Distance(ke, Pt3D(0, -1.0 / 3.0, 0)), 1e-6);
+}
+
 // The bridge has no button: the shortcut catalogue lists it after the
 // palette's buttons, and a key given to that row makes it the current item,
 // so picking two curves joins them in one command.
@@ -753,9 +790,10 @@ TEST_F(SplineEdit, AKeyGivenToTheBridgeRowRunsTheBridge) {
     ASSERT_TRUE(Run(s));
     ASSERT_EQ(Splines().size(), 1u);
     BSplClass* bridge = Splines()[0];
-    EXPECT_EQ(bridge->PointCount(), 4);
+    // The faired bridge: a quintic through six control points.
+    ASSERT_EQ(bridge->NumDefPts(), 6);
     EXPECT_LT(Pt3D_Distance(bridge->RefPts(0), Pt3D(-5, 0, 0)), 1e-9);
-    EXPECT_LT(Pt3D_Distance(bridge->RefPts(3), Pt3D(5, 10, 0)), 1e-9);
+    EXPECT_LT(Pt3D_Distance(bridge->RefPts(5), Pt3D(5, 10, 0)), 1e-9);
     EXPECT_EQ(UndoNames().size(), commands + 1);
     EXPECT_EQ(spline_Palette()->GetSelection(), SPLINE_ITEM_BRIDGE);
 }

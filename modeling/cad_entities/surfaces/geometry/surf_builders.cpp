@@ -346,6 +346,16 @@ int16_t SURF_BuildNet(ASurfClass& surface) {
     return K().net(&first, &second, surface, 1);
 }
 
+int16_t SURF_RegenDeform(ASurfClass& surface) {
+    EntData* base = Parent(surface, LINK_SOLID_DEFORM, 1);
+    if (base == nullptr || K().deform == nullptr)
+        return 0;
+    kelList loads;
+    for (int n = 2; EntData* p = Parent(surface, LINK_SOLID_DEFORM, n); ++n)
+        loads.Add(p);
+    return K().deform(base, surface, loads.GetCount() > 0 ? &loads : nullptr);
+}
+
 namespace {
 
 // A surface that has already failed rebuilds with kernel reports off: its failure
@@ -393,6 +403,7 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildClip>(SURF_CLIP),
     Row<SURF_BuildOffset>(SURF_OFFSET),
     Row<SURF_BuildNet>(SURF_NET),
+    Row<SURF_RegenDeform>(ASURF_DEFORM),
     Row<SURF_BuildFromSections>(15),
     Row<SURF_BuildFromSections>(17),
     Row<SURF_BuildFromSections>(23),

@@ -89,6 +89,9 @@ int16_t SURF_BuildBend(ASurfClass& surface);
 int16_t SURF_BuildClip(ASurfClass& surface);
 int16_t SURF_BuildOffset(ASurfClass& surface);
 int16_t SURF_BuildNet(ASurfClass& surface);
+// The deform surface (58): the first LINK_SOLID_DEFORM parent is the base, the further
+// ones the loads; 0 without a base.
+int16_t SURF_RegenDeform(ASurfClass& surface);
 
 // The offset's steps around a solid face (Param2 the face id, Param3 .. Param5 the
 // reference point where the face was evaluated last, Param6 its kind code).

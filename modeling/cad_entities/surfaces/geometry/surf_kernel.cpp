@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 
 #include "modeling/acis/acisblend_face.h"
+#include "modeling/acis/acisdeform.h"
 #include "modeling/acis/acissrf_build.h"
 #include "modeling/acis/acissrf_cover.h"
 #include "modeling/acis/acissrf_draft.h"
@@ -130,6 +131,10 @@ int16_t Net(kelList* first, kelList* second, ASurfClass& s, int16_t report) {
     return GEI_NetSurface(first, second, &s, FieldsOf(s), report);
 }
 
+int16_t Deform(EntData* base, ASurfClass& s, kelList* loads) {
+    return GEI_DeformFace(base, &s, loads, 1);
+}
+
 SurfBuildKernel& Current() {
     static SurfBuildKernel kernel = surfgeom_LandedKernel();
     return kernel;
@@ -158,6 +163,7 @@ SurfBuildKernel surfgeom_LandedKernel() {
     k.offset = Offset;
     k.branched = Branched;
     k.net = Net;
+    k.deform = Deform;
     return k;
 }
 

@@ -50,6 +50,8 @@ struct SurfBuildKernel {
     int16_t (*offset)(EntData* parent, ASurfClass& surface) = nullptr;
     // The net through two families of curves; `report` shows a kernel failure.
     int16_t (*net)(kelList* first, kelList* second, ASurfClass& surface, int16_t report) = nullptr;
+    // The first face of the base's body deformed under the loads (null: none).
+    int16_t (*deform)(EntData* base, ASurfClass& surface, kelList* loads) = nullptr;
 };
 
 // The table the builders call now, and the one the kernel interface offers.

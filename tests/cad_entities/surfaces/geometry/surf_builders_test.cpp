@@ -101,6 +101,9 @@ TEST_F(Builders, EachKindCallsItsConstructionWithItsParentsInLinkOrder) {
         {"offset", SURF_OFFSET, LINK_SURFACE_OFFSET, 1, "offset", {1}},
         {"offset without a parent", SURF_OFFSET, LINK_SURFACE_OFFSET, 0, "", {}},
         {"net of two and two", SURF_NET, LINK_SURFACE_NET, 4, "net", {1, 2, 0, 3, 4}},
+        {"deform with two loads", ASURF_DEFORM, LINK_SOLID_DEFORM, 3, "deform", {1, 0, 2, 3}},
+        {"deform without loads", ASURF_DEFORM, LINK_SOLID_DEFORM, 1, "deform", {1, 0}},
+        {"deform without a base", ASURF_DEFORM, LINK_SOLID_DEFORM, 0, "", {}},
     };
     for (const Case& c : cases) {
         ASurfClass& s = Surface(c.kind);
@@ -362,7 +365,7 @@ TEST_F(Builders, AFailedBuildFailsTheUpdateOnceWithTheBodyKept) {
 
 TEST(BuilderTable, EveryBuilderFillsItsSlotAndLeavesItOnRemoval) {
     const uint8_t kinds[] = {11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27,  28, 30,
-                             31, 32, 56, 59, 61, 62, 63, 64, 65, 69, 70, 71, 72, 223, 251};
+                             31, 32, 56, 58, 59, 61, 62, 63, 64, 65, 69, 70, 71, 72, 223, 251};
     for (uint8_t k : kinds)
         EXPECT_EQ(asurf_Regenerator(k), nullptr) << int(k) << " before";
     EXPECT_EQ(surfgeom_InstallBuilders(), static_cast<int>(std::size(kinds)));

@@ -97,6 +97,13 @@ SurfBuildKernel SpyTable() {
         c.numbers.push_back(report);
         return Record(c);
     };
+    k.deform = [](EntData* base, ASurfClass&, kelList* loads) -> int16_t {
+        SpyCall c("deform", {base});
+        c.entities.push_back(nullptr);
+        for (int32_t i = 0; loads != nullptr && i < loads->GetCount(); ++i)
+            c.entities.push_back(static_cast<EntData*>(loads->GetAt(i)));
+        return Record(c);
+    };
     return k;
 }
 
