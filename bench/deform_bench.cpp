@@ -73,8 +73,8 @@ FaceDeform Pressure(int spans) {
 
 // The bicubic form of the top with n x n spans, as the deform refines it.
 Handle(Geom_BSplineSurface) RefinedTop(int spans) {
-    Handle(Geom_BSplineSurface) s = GeomConvert::SurfaceToBSplineSurface(
-        new Geom_RectangularTrimmedSurface(new Geom_Plane(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0.0, 10.0, 0.0, 10.0));
+    Handle(Geom_BSplineSurface) s = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+        new Geom_Plane(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0.0, 10.0, 0.0, 10.0));
     s->IncreaseDegree(3, 3);
     if (spans < 2)
         return s;

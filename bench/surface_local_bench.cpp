@@ -17,9 +17,9 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -177,7 +177,8 @@ BENCHMARK(BM_TrimRoundTrip)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->It
 void BM_GridImport(benchmark::State& state) {
     Scene scene;
     const int n = 200;
-    const std::string path = (std::filesystem::temp_directory_path() / "surface_local_bench_grid.dat").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "surface_local_bench_grid.dat").string();
     {
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fprintf(f, "%d %d\n", n, n);

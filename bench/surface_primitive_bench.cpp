@@ -143,8 +143,8 @@ std::vector<TopoDS_Shape> RawCylinder() {
     const gp_Circ high(gp_Ax2(gp_Pnt(0, 0, 5), gp_Dir(0, 0, 1)), 1.0);
     const TopoDS_Wire a = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(low).Edge()).Wire();
     const TopoDS_Wire b = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(high).Edge()).Wire();
-    return {BRepBuilderAPI_MakeFace(a, Standard_True).Face(), BRepBuilderAPI_MakeFace(b, Standard_True).Face(),
-            Ruled(a, b)};
+    return {BRepBuilderAPI_MakeFace(a, Standard_True).Face(),
+            BRepBuilderAPI_MakeFace(b, Standard_True).Face(), Ruled(a, b)};
 }
 
 EntData* OursBlock() {

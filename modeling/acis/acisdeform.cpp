@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "modeling/acis/acis_internal.h"
+#include "modeling/acis/acis_surface_local.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/aciscrv_edgeeval.h"
@@ -75,9 +76,10 @@ int16_t Commit(std::unique_ptr<GEI_DeformModel> model, EntData* deform) {
     model.reset();
     if (!r.ok()) {
         if (r.outcome.code == tvk::Code::failed && r.outcome.message.find("converge") != std::string::npos)
-            return Fail(GEI_TextRefusal(tvk::Code::failed, GEI_TEXT_DEFORM_FAILED,
-                                        "The deformation does not converge: change its stiffness or its load."),
-                        deform);
+            return Fail(
+                GEI_TextRefusal(tvk::Code::failed, GEI_TEXT_DEFORM_FAILED,
+                                "The deformation does not converge: change its stiffness or its load."),
+                deform);
         return Fail(r.outcome, deform);
     }
     return GEI_HandOver(deform, r.body);
@@ -200,34 +202,8 @@ int16_t GEI_FixDeformBoundary(GEI_DeformModel* model, int /*face*/, int /*behavi
 }
 
 int16_t GEI_RefineSurfaceEntity(EntData* surface, int16_t n, double u, double v) {
-    tvk::BodyPtr copy;
-    if (surface == nullptr || !GEI_WorkingBody(surface, &copy))
-        return 1;
-    GEI_InitDeformable();
-    GEI_BeginKernelOperation();
-    tvk::BodyPtr refined = copy;
-    for (int face = 0; face < copy->faceCount(); ++face) {
-        std::unique_ptr<GEI_DeformModel> model;
-        tvk::Outcome why;
-        if (!GEI_PrepareDeformFace(refined, face, &model, &why))
-            continue;  // a face without a model is left as it is
-        // The point in the unit square of this face's own parameter box.
-        double uu = 0.5, vv = 0.5;
-        const tvk::FaceTrimLoops box = tvk::faceParamBox(*refined, face);
-        if (box.ok() && box.u1 > box.u0 && box.v1 > box.v0) {
-            uu = (u - box.u0) / (box.u1 - box.u0);
-            vv = (v - box.v0) / (box.v1 - box.v0);
-        }
-        GEI_SplitDeformable(model.get(), 2, n, uu, vv);
-        model->deform.refineOnly = true;
-        const tvk::FaceDeformResult r = tvk::deformFace(*refined, model->deform);
-        if (!r.ok())
-            return Fail(r.outcome, surface);
-        refined = r.body;
-    }
-    if (refined == copy)
-        return 1;
-    return GEI_HandOver(surface, refined);
+    // The Surface Local tools' knot lines are the one refinement of a surface entity.
+    return GEI_SplitDomainAt(surface, n, u, v);
 }
 
 int16_t GEI_DeformBridgeCurve(EntData* curveA, EntData* curveB, EntData* bridge, EntData** out) {
@@ -236,7 +212,8 @@ int16_t GEI_DeformBridgeCurve(EntData* curveA, EntData* curveB, EntData* bridge,
         !GEI_GetCurveEdge(curveB) || !GEI_GetOrMakeCurveBody(bridge))
         return 0;
     Pt3D c0, c1, d0, d1;
-    if (!GEI_EvalEdgeDerivs(bridge, 0.0, &c0, &d0, nullptr) || !GEI_EvalEdgeDerivs(bridge, 1.0, &c1, &d1, nullptr))
+    if (!GEI_EvalEdgeDerivs(bridge, 0.0, &c0, &d0, nullptr) ||
+        !GEI_EvalEdgeDerivs(bridge, 1.0, &c1, &d1, nullptr))
         return 0;
     // Each end of the bridge takes the curvature of the curve's end it meets (the bridge
     // starts on A and ends on B, at whichever of their ends lies there).
@@ -250,8 +227,8 @@ int16_t GEI_DeformBridgeCurve(EntData* curveA, EntData* curveB, EntData* bridge,
     Pt3D aK, bK;
     if (!endCurvature(curveA, c0, &aK) || !endCurvature(curveB, c1, &bK))
         return 0;
-    const std::vector<tvk::Point3> poles =
-        tvk::dm::fairBridgeG2(ToPoint3(c0), ToPoint3(d0), ToPoint3(aK), ToPoint3(c1), ToPoint3(d1), ToPoint3(bK));
+    const std::vector<tvk::Point3> poles = tvk::dm::fairBridgeG2(ToPoint3(c0), ToPoint3(d0), ToPoint3(aK),
+                                                                 ToPoint3(c1), ToPoint3(d1), ToPoint3(bK));
     tvk::OpResult edge;
     if (!poles.empty()) {
         tvk::geom::BSplineRecord record;
@@ -456,8 +433,8 @@ int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t /*mode*/
         return 0;
     for (int edge : model->body->faceEdges(face)) {
         const int other = GEI_OtherFaceOfEdge(*model->body, face, edge);
-        if (other >= 0 && std::find(model->neighbours.begin(), model->neighbours.end(), other) ==
-                              model->neighbours.end())
+        if (other >= 0 &&
+            std::find(model->neighbours.begin(), model->neighbours.end(), other) == model->neighbours.end())
             model->neighbours.push_back(other);
     }
     // The neighbours are held completely: the edges the face shares with them stay where
@@ -472,7 +449,8 @@ int16_t GEI_DeformMultiFace(const tvk::BodyPtr& copy, int face, EntData* deform,
     if (!model)
         return 0;
     if (!GEI_AddNeighbourFaces(model.get(), face, mode, params.refinement))
-        return Refuse(GEI_TEXT_DEFORM_HOLE, "A face with a hole cannot be deformed with its neighbours.", deform);
+        return Refuse(GEI_TEXT_DEFORM_HOLE, "A face with a hole cannot be deformed with its neighbours.",
+                      deform);
     if (params.gain != 0.0)
         model->deform.pressure = params.gain;
     return Commit(std::move(model), deform);

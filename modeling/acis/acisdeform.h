@@ -90,7 +90,8 @@ int16_t GEI_FixDeformBoundary(GEI_DeformModel* model, int face, int behaviour);
 
 // Splits the spline form of every face of the surface's body (n and (u, v) as
 // GEI_SplitDeformable, (u, v) in each face's own parameters) and gives the refined body
-// to the surface. 1; 0 (reported) when a face cannot be refined, the body unchanged.
+// to the surface: GEI_SplitDomainAt (acis_surface_local.h). 1; 0 when a face cannot be
+// refined, the body unchanged.
 int16_t GEI_RefineSurfaceEntity(EntData* surface, int16_t n, double u, double v);
 
 // Reshapes the bridge spline between the ends of curves A and B so that it meets both

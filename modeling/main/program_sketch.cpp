@@ -3,20 +3,20 @@
 
 #include <string>
 
+#include "modeling/acis/aciscrv_composite.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/planes/plane.h"
-#include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/constraints/dcm_driver.h"
-#include "modeling/acis/aciscrv_composite.h"
-#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_system.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/main/program_preferences.h"
@@ -146,7 +146,9 @@ class ProgramSketchConstraints : public SketchConstraintPort {
         autocon_Offset(source, edgeId, curve, distance);
     }
     void DeleteConstraints(EntData* curve) override { constr_DeleteAllOf(curve, true); }
-    void RevisitConstraints(EntData* /*source*/, EntData* piece) override { autocon_RefitCoincidences(piece); }
+    void RevisitConstraints(EntData* /*source*/, EntData* piece) override {
+        autocon_RefitCoincidences(piece);
+    }
 };
 
 // A spline placed by the spline tools joins the open sketch with its

@@ -351,8 +351,8 @@ void autocon_Vertical(EntData* n) {
 void autocon_Perpendicular(EntData* n) {
     if (n == nullptr || n->Type() != ENT_LINE || n->AllocatedPts() < 2)
         return;
-    for (int16_t kind : {dcmkind::offset, dcmkind::perpendicular, dcmkind::normal, dcmkind::horizontal,
-                         dcmkind::vertical})
+    for (int16_t kind :
+         {dcmkind::offset, dcmkind::perpendicular, dcmkind::normal, dcmkind::horizontal, dcmkind::vertical})
         if (constr_NoneOfKind(n, nullptr, kind) == 0)
             return;
     kelList coincidences;
@@ -367,7 +367,8 @@ void autocon_Perpendicular(EntData* n) {
         if (!Foot(x, n->RefPts(0), &foot, &t, &tangent, 1))
             continue;
         if (std::fabs(Dot(Unit(tangent), dir)) < AUTOCON_PERPENDICULAR_COS &&
-            constr_NoneOfKind(n, x, dcmkind::normal) == 1 && constr_NoneOfKind(n, x, dcmkind::perpendicular) == 1)
+            constr_NoneOfKind(n, x, dcmkind::normal) == 1 &&
+            constr_NoneOfKind(n, x, dcmkind::perpendicular) == 1)
             constr_AddPerpendicular(n, x, 0, 0);
     }
 }
@@ -535,8 +536,8 @@ void constr_EqualRadiusAmong(const kelList& list) {
                 continue;
             if (constr_NoneOfKind(a, b, dcmkind::equalRadius) == 0)
                 continue;
-            if (std::fabs(static_cast<CircleClass*>(a)->GetRadius() - static_cast<CircleClass*>(b)->GetRadius()) >=
-                AUTOCON_SAME_RADIUS)
+            if (std::fabs(static_cast<CircleClass*>(a)->GetRadius() -
+                          static_cast<CircleClass*>(b)->GetRadius()) >= AUTOCON_SAME_RADIUS)
                 continue;
             auto* c = new DCMClass(dcmkind::equalRadius);
             EntData* g[2] = {a, b};
@@ -555,7 +556,8 @@ DCMClass* autocon_Offset(EntData* source, int32_t edgeId, EntData* made, double 
         EntData* s = dcm_ResolveGeometry(source, edgeId);
         Pt3D start, foot;
         double t = 0.0;
-        if (m == nullptr || s == nullptr || m->Evaluate(1, 0.0, &start, nullptr) == 0 || !Foot(s, start, &foot, &t))
+        if (m == nullptr || s == nullptr || m->Evaluate(1, 0.0, &start, nullptr) == 0 ||
+            !Foot(s, start, &foot, &t))
             return nullptr;
         distance = Dist(start, foot);
     }
@@ -597,7 +599,8 @@ void autocon_FindTouching(EntData* entity, EntData** first, EntData** last) {
             return true;
         double t = 0.0;
         Pt3D p;
-        if (Touches(entity, e, AUTOCON_TOUCH, &t, &p) && constr_NoneOfKind(entity, e, dcmkind::coincident) == 1) {
+        if (Touches(entity, e, AUTOCON_TOUCH, &t, &p) &&
+            constr_NoneOfKind(entity, e, dcmkind::coincident) == 1) {
             if (*first == nullptr)
                 *first = e;
             else

@@ -246,13 +246,15 @@ int16_t constr_NoneOfKind(EntData* first, EntData* second, int16_t kind) {
     return 1;
 }
 
-int16_t constr_FitParameters(DCMClass* c, EntData* g1, EntData* g2, const Pt3D* p1, const Pt3D* p2, double tol) {
+int16_t constr_FitParameters(DCMClass* c, EntData* g1, EntData* g2, const Pt3D* p1, const Pt3D* p2,
+                             double tol) {
     if (c == nullptr)
         return 0;
     EntData* r1 = dcm_ResolveGeometry(g1, c->EdgeIds[0]);
     EntData* r2 = dcm_ResolveGeometry(g2, c->EdgeIds[1]);
     auto accepted = [](EntData* e) {
-        return e != nullptr && (e->Category() == kCurve || e->Category() == kPoint || e->Category() == kSurface);
+        return e != nullptr &&
+               (e->Category() == kCurve || e->Category() == kPoint || e->Category() == kSurface);
     };
     if (!accepted(r1) || !accepted(r2))
         return 0;
@@ -281,7 +283,9 @@ int16_t constr_FitParameters(DCMClass* c, EntData* g1, EntData* g2, const Pt3D* 
         c->HelpParam1 = snap(t1);
         c->HelpParam2 = snap(t2);
     }
-    auto selector = [](double t) { return t <= 0.0 ? DCM_SEL_START : (t >= 1.0 ? DCM_SEL_END : DCM_SEL_FREE); };
+    auto selector = [](double t) {
+        return t <= 0.0 ? DCM_SEL_START : (t >= 1.0 ? DCM_SEL_END : DCM_SEL_FREE);
+    };
     c->PointSelectors[0] = selector(c->HelpParam1);
     c->PointSelectors[1] = selector(c->HelpParam2);
     Pt3D centre;
@@ -321,8 +325,8 @@ DCMClass* constr_AddCoincident(EntData* g1, EntData* g2, const Pt3D* p1, const P
     return c;
 }
 
-DCMClass* constr_AddCoincidentAt(EntData* g1, EntData* g2, const Pt3D& p1, const Pt3D& p2, const double* help1,
-                                 const double* help2, int32_t edge1, int32_t edge2) {
+DCMClass* constr_AddCoincidentAt(EntData* g1, EntData* g2, const Pt3D& p1, const Pt3D& p2,
+                                 const double* help1, const double* help2, int32_t edge1, int32_t edge2) {
     return AtPoints(dcmkind::coincident, true, g1, g2, p1, p2, help1, help2, edge1, edge2);
 }
 
@@ -355,7 +359,8 @@ DCMClass* constr_AddVertical(EntData* line) {
     return AxisConstraint(line, dcmkind::vertical);
 }
 
-DCMClass* constr_AddSymmetric(EntData* axis, EntData* first, EntData* second, int32_t axisEdge, int32_t secondEdge) {
+DCMClass* constr_AddSymmetric(EntData* axis, EntData* first, EntData* second, int32_t axisEdge,
+                              int32_t secondEdge) {
     if (axis == nullptr || first == nullptr || second == nullptr)
         return nullptr;
     auto* c = new DCMClass(dcmkind::symmetric);

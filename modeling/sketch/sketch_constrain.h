@@ -29,14 +29,15 @@ int16_t constr_NoneOfKind(EntData* first, EntData* second, int16_t kind);
 
 // Help parameters and point selectors of the constraint from where its two
 // geometries meet (see the .cpp); 0 when a geometry's category is refused.
-int16_t constr_FitParameters(DCMClass* c, EntData* g1, EntData* g2, const Pt3D* p1, const Pt3D* p2, double tol);
+int16_t constr_FitParameters(DCMClass* c, EntData* g1, EntData* g2, const Pt3D* p1, const Pt3D* p2,
+                             double tol);
 
 // Kind 20, fitted with the points (or none) and tolerance.
 DCMClass* constr_AddCoincident(EntData* g1, EntData* g2, const Pt3D* p1, const Pt3D* p2, double tol);
 // Kind 20 at the points the user gave on each geometry; null (nothing made)
 // for a refused category or a stale edge id. Drawn, not selected.
-DCMClass* constr_AddCoincidentAt(EntData* g1, EntData* g2, const Pt3D& p1, const Pt3D& p2, const double* help1,
-                                 const double* help2, int32_t edge1, int32_t edge2);
+DCMClass* constr_AddCoincidentAt(EntData* g1, EntData* g2, const Pt3D& p1, const Pt3D& p2,
+                                 const double* help1, const double* help2, int32_t edge1, int32_t edge2);
 // Kind 42 (horizontal) or 43 (vertical) between two points, as the above
 // but without surfaces.
 DCMClass* constr_AddPointPair(int16_t kind, EntData* g1, EntData* g2, const Pt3D& p1, const Pt3D& p2,
@@ -51,7 +52,8 @@ DCMClass* constr_AddHorizontal(EntData* line);
 DCMClass* constr_AddVertical(EntData* line);
 // Kind 30 linked axis, first, second; appended and updated but neither
 // recorded for undo nor drawn (the caller does both).
-DCMClass* constr_AddSymmetric(EntData* axis, EntData* first, EntData* second, int32_t axisEdge, int32_t secondEdge);
+DCMClass* constr_AddSymmetric(EntData* axis, EntData* first, EntData* second, int32_t axisEdge,
+                              int32_t secondEdge);
 
 // The tail of the common sequence for an object the caller built with its
 // fields: appended, linked below the geometries in order, updated; then,

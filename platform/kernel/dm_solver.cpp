@@ -19,7 +19,9 @@ constexpr int kMaxRounds = 30;
 // free still has a unique rest shape.
 constexpr double kDeltaShare = 0.05;
 
-bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // The knot span holding u: the index i with knots[i] <= u < knots[i + 1], clamped into
 // [degree, count - 1].
@@ -193,14 +195,24 @@ std::vector<double> breaks(const std::vector<double>& knots, int degree, int cou
     return out;
 }
 
-Point3 sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 mul(const Point3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3 sub(const Point3& a, const Point3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Point3 add(const Point3& a, const Point3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Point3 mul(const Point3& a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double dot(const Point3& a, const Point3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Point3 cross(const Point3& a, const Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double norm(const Point3& a) { return std::sqrt(dot(a, a)); }
+double norm(const Point3& a) {
+    return std::sqrt(dot(a, a));
+}
 
 }  // namespace
 
@@ -209,7 +221,8 @@ bool SplineSurface::wellFormed() const {
         return false;
     if (nu <= degreeU || nv <= degreeV)
         return false;
-    if (static_cast<int>(knotsU.size()) != nu + degreeU + 1 || static_cast<int>(knotsV.size()) != nv + degreeV + 1)
+    if (static_cast<int>(knotsU.size()) != nu + degreeU + 1 ||
+        static_cast<int>(knotsV.size()) != nv + degreeV + 1)
         return false;
     if (static_cast<int>(poles.size()) != nu * nv)
         return false;
@@ -321,7 +334,8 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
                         Point3 normal = cross(su, sv);
                         const double len = norm(normal);
                         if (len > 0) {
-                            normal = mul(normal, (pr.flipNormal ? -1.0 : 1.0) * pr.pressure * pr.scale * w / len);
+                            normal =
+                                mul(normal, (pr.flipNormal ? -1.0 : 1.0) * pr.pressure * pr.scale * w / len);
                             for (int k = 0; k < b.count; ++k) {
                                 const int col = column[b.index[k]];
                                 if (col < 0)

@@ -11,15 +11,15 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomConvert.hxx>
-#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
-#include <Geom_TrimmedCurve.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
@@ -53,7 +53,9 @@ constexpr double kPinTolerance = 1e-8;
 // default (gain 500 on stiffness 2 and 2) raises a face by about a tenth of its width.
 constexpr double kPressureShare = 0.1;
 
-bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // The face's surface as a B-spline with the face's own parameters, in model space; null
 // when that needs a conversion that changes the parameters (the body's conversion does it).
@@ -382,7 +384,8 @@ Outcome sampleCurveForLoad(const Body& curve, double chordTolerance, std::vector
             if (c.IsNull())
                 continue;
             // The load follows the curve's spline form; a curve without one adds no load.
-            Handle(Geom_BSplineCurve) spline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, f, l));
+            Handle(Geom_BSplineCurve) spline =
+                GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, f, l));
             if (spline.IsNull())
                 return Outcome::failure(Code::failed, "deform: the load curve has no spline form");
             BRepAdaptor_Curve adaptor(edge);
@@ -394,8 +397,8 @@ Outcome sampleCurveForLoad(const Body& curve, double chordTolerance, std::vector
         }
     } catch (const Standard_Failure& f) {
         points->clear();
-        return Outcome::failure(Code::failed, std::string("deform: the load curve has no spline form: ") +
-                                                  f.GetMessageString());
+        return Outcome::failure(
+            Code::failed, std::string("deform: the load curve has no spline form: ") + f.GetMessageString());
     }
     if (points->empty())
         return Outcome::failure(Code::failed, "deform: the load curve has no points");
@@ -409,7 +412,8 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
             return failedOp(Code::invalidArgument, "deform: the face is not in the body");
         if (!std::isfinite(d.pressure) || !std::isfinite(d.alpha) || !std::isfinite(d.beta) || d.alpha < 0 ||
             d.beta < 0)
-            return failedOp(Code::invalidArgument, "deform: the load or the stiffness is not a finite number");
+            return failedOp(Code::invalidArgument,
+                            "deform: the load or the stiffness is not a finite number");
         for (const FacePull& p : d.pulls)
             if (!finite(p.from) || !finite(p.target))
                 return failedOp(Code::invalidArgument, "deform: a target point is not finite");
@@ -499,8 +503,8 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
             if (side >= 0) {
                 for (int i = 0; i < plain.nu; ++i)
                     for (int j = 0; j < plain.nv; ++j)
-                        if ((side == 0 && i == 0) || (side == 1 && i == plain.nu - 1) || (side == 2 && j == 0) ||
-                            (side == 3 && j == plain.nv - 1))
+                        if ((side == 0 && i == 0) || (side == 1 && i == plain.nu - 1) ||
+                            (side == 2 && j == 0) || (side == 3 && j == plain.nv - 1))
                             heldPoles.insert(i * plain.nv + j);
                 continue;
             }

@@ -1,8 +1,8 @@
 // IGES files read through OpenCASCADE's IGES translator (see io.h). The
 // translator's settings are process-wide; each read sets the ones it depends on
 // before it starts, so that no earlier caller's choice leaks in.
-#include <IGESControl_Reader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopExp_Explorer.hxx>
@@ -36,8 +36,8 @@ Outcome readIgesFaces(const std::string& path, const IgesReadOptions& options, s
         // 0: the preference the translator finds in the file; 2 and 3: the
         // parameter-space or the model-space curve first.
         const int mode = options.curves == IgesCurvePreference::parameterSpace ? 2
-                         : options.curves == IgesCurvePreference::modelSpace    ? 3
-                                                                                 : 0;
+                         : options.curves == IgesCurvePreference::modelSpace   ? 3
+                                                                               : 0;
         Interface_Static::SetIVal("read.surfacecurve.mode", mode);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return Outcome::failure(Code::badData, "IGES read: the file cannot be read as IGES");

@@ -84,7 +84,7 @@ class KnotLineModification : public BRepTools_Modification {
         return Standard_True;
     }
 
-    Standard_Boolean NewCurve(const TopoDS_Edge&, Handle(Geom_Curve)&, TopLoc_Location&,
+    Standard_Boolean NewCurve(const TopoDS_Edge&, Handle(Geom_Curve) &, TopLoc_Location&,
                               Standard_Real&) override {
         return Standard_False;
     }

@@ -211,9 +211,8 @@ TEST_F(DeformFeatures, TheMultiFacePassMovesOnlyTheFaceAndRefusesAHole) {
     const tvk::BodyPtr kept = BodyOf(&feature_);
     const tvk::BodyPtr drill = tvk::makeCylinderCone({5, 5, -1}, {5, 5, 11}, 1, 1, 1, {6, 5, -1}).body;
     ASSERT_TRUE(drill);
-    const tvk::BodyPtr holed = tvk::booleanOp(tvk::BooleanKind::subtract, *BlockAt(0, 0, 0, 10, 10, 10),
-                                              {drill.get()})
-                                   .body;
+    const tvk::BodyPtr holed =
+        tvk::booleanOp(tvk::BooleanKind::subtract, *BlockAt(0, 0, 0, 10, 10, 10), {drill.get()}).body;
     ASSERT_TRUE(holed);
     GiveBody(&base_, holed);
     feature_.RefFace1 = TopId();

@@ -105,7 +105,8 @@ TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolSh
     KeepPicture(constrained, "constraint-horizontal.png");
     // The symbol is drawn beside the line; the rest of the drawing stays.
     const Rect near{x - 140, y - 60, 280, 120};
-    EXPECT_GT(DifferingPixels(unconstrained, constrained, near), 8) << "no constraint symbol shows by the line";
+    EXPECT_GT(DifferingPixels(unconstrained, constrained, near), 8)
+        << "no constraint symbol shows by the line";
 
     const std::string saved = Scratch() + "/constrained.tx";
     ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";

@@ -449,8 +449,9 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         KeepPicture(first, "sheet-tools-palette.png");
     }
     if (name == "Dimension") {
-        EXPECT_EQ(count, 14u) << "Smart Dimension, Horizontal, Vertical, Oblique, Ordinates, Radial in, Radial "
-                                 "Out, Diameter Out, Diameter In, Angular, CenterMark, Balloon, Length, GDT Callout";
+        EXPECT_EQ(count, 14u)
+            << "Smart Dimension, Horizontal, Vertical, Oblique, Ordinates, Radial in, Radial "
+               "Out, Diameter Out, Diameter In, Angular, CenterMark, Balloon, Length, GDT Callout";
         for (size_t i = 0; i < atStart.size(); ++i)
             EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
         KeepPicture(first, "dimen-palette.png");

@@ -101,7 +101,8 @@ TEST_F(SketchConstraints, FittingSnapsTouchingEndsAndNearEndsAndKeepsAFreeMiddle
         double help;
         int32_t selector;
     };
-    for (const Row& row : {Row{0.99, 1.0, DCM_SEL_END}, Row{0.5, 0.5, DCM_SEL_FREE}, Row{0.01, 0.0, DCM_SEL_START}}) {
+    for (const Row& row :
+         {Row{0.99, 1.0, DCM_SEL_END}, Row{0.5, 0.5, DCM_SEL_FREE}, Row{0.01, 0.0, DCM_SEL_START}}) {
         LineClass* base = AddLine(Pt3D(0, 5, 0), Pt3D(1, 5, 0), sketch_);
         LineClass* upright = AddLine(Pt3D(row.x, 6, 0), Pt3D(row.x, 7, 0), sketch_);
         DCMClass* c = constr_AddPerpendicular(base, upright, 0, 0);

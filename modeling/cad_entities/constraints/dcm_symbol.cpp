@@ -246,7 +246,8 @@ void DCMClass::GetExtents(int /*flags*/, Pt3D* min, Pt3D* max) {
     if (l > 0.0)
         n = Pt3D(n.x / l, n.y / l, n.z / l);
     const Pt3D a = RefPts(0);
-    const Pt3D half(r * std::sqrt(std::fmax(0.0, 1 - n.x * n.x)), r * std::sqrt(std::fmax(0.0, 1 - n.y * n.y)),
+    const Pt3D half(r * std::sqrt(std::fmax(0.0, 1 - n.x * n.x)),
+                    r * std::sqrt(std::fmax(0.0, 1 - n.y * n.y)),
                     r * std::sqrt(std::fmax(0.0, 1 - n.z * n.z)));
     *min = Pt3D(a.x - half.x, a.y - half.y, a.z - half.z);
     *max = Pt3D(a.x + half.x, a.y + half.y, a.z + half.z);
@@ -298,11 +299,9 @@ void DCMClass::Draw(int mode) {
             const Pt3D side(dir.y * normal.z - dir.z * normal.y, dir.z * normal.x - dir.x * normal.z,
                             dir.x * normal.y - dir.y * normal.x);
             const Pt3D back(tip.x - dir.x * size, tip.y - dir.y * size, tip.z - dir.z * size);
-            const Pt3D head[3] = {Pt3D(back.x + side.x * size / 2, back.y + side.y * size / 2,
-                                       back.z + side.z * size / 2),
-                                  tip,
-                                  Pt3D(back.x - side.x * size / 2, back.y - side.y * size / 2,
-                                       back.z - side.z * size / 2)};
+            const Pt3D head[3] = {
+                Pt3D(back.x + side.x * size / 2, back.y + side.y * size / 2, back.z + side.z * size / 2), tip,
+                Pt3D(back.x - side.x * size / 2, back.y - side.y * size / 2, back.z - side.z * size / 2)};
             s.draw_PolyLine3D(head, 3, Pen());
         }
     }

@@ -129,7 +129,8 @@ void auxview_BuildAuxiliaryView(AuxViewClass& view) {
         auxview_ReplaceGeneratedByMatch(view, result);
         return;
     }
-    const int16_t r = EdgeCurves(*camera, s.drawMode, s.hiddenPatternScale, shown, &result, s.edgePens.data());
+    const int16_t r =
+        EdgeCurves(*camera, s.drawMode, s.hiddenPatternScale, shown, &result, s.edgePens.data());
     if (r != 1) {
         // Another mode leaves the generated entities as they are; a failure keeps them.
         DeleteAll(result);
@@ -140,7 +141,8 @@ void auxview_BuildAuxiliaryView(AuxViewClass& view) {
         auto* curve = static_cast<EntData*>(result.GetAt(i));
         curve->Flags().ownerViewId = view.GetId();
         curve->Pen().SetColor(foreground);
-        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE && curve->IsSubType() == 2)
+        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE &&
+            curve->IsSubType() == 2)
             curve->Update();
     }
     auxview_ReplaceGeneratedByMatch(view, result);
@@ -208,7 +210,8 @@ EntData* DetailSolid(AuxViewClass& view, AuxViewClass& parent, kelList& shown, c
     }
     if (bodies.empty())
         return nullptr;
-    const tvk::OpResult cut = auxview_DetailSolidBody(bodies, circle.GetCenter(), circle.GetNormal(), circle.GetRadius());
+    const tvk::OpResult cut =
+        auxview_DetailSolidBody(bodies, circle.GetCenter(), circle.GetNormal(), circle.GetRadius());
     if (!cut.ok() || !cut.body)
         return nullptr;
     auto solid = std::make_unique<ASurfClass>();

@@ -8,12 +8,12 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
-#include "modeling/cad_entities/hatches/hatch.h"
-#include "modeling/cad_entities/text/text.h"
-#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 
 namespace {
@@ -196,7 +196,8 @@ void AuxViewClass::FlattenToList(kelList* out, bool /*keepDisplayMode*/) {
         if (scale != 1.0 && scale != 0.0) {
             // A dimension's sizes are the sheet's: its lengths go back by the scale the
             // transform gave them, its pen grows with the others.
-            if (auto* dimension = dynamic_cast<DimenClass*>(e); dimension != nullptr && e->Type() == ENT_DIMENSION)
+            if (auto* dimension = dynamic_cast<DimenClass*>(e);
+                dimension != nullptr && e->Type() == ENT_DIMENSION)
                 dimension->ScaleLineWidth(1.0 / scale, 0);
             ScalePen(e->Pen(), scale);
         }

@@ -176,7 +176,8 @@ void AuxViewClass::AlignAcrossFoldLine(const AuxViewClass& parent) {
     double opx = 0, opy = 0, ovx = 0, ovy = 0;
     parentCamera->WorldToScreenD(0, 0, 0, &opx, &opy);
     camera_->WorldToScreenD(0, 0, 0, &ovx, &ovy);
-    const Pt3D fold = *const_cast<AuxViewClass*>(this)->AccessPts(3) - *const_cast<AuxViewClass*>(this)->AccessPts(2);
+    const Pt3D fold =
+        *const_cast<AuxViewClass*>(this)->AccessPts(3) - *const_cast<AuxViewClass*>(this)->AccessPts(2);
     const Pt3D n = parentCamera->ViewNormal();
     const Pt3D t(fold.y * n.z - fold.z * n.y, fold.z * n.x - fold.x * n.z, fold.x * n.y - fold.y * n.x);
     double tx = 0, ty = 0;

@@ -7,8 +7,8 @@
 
 #include "modeling/acis/acisihl.h"
 #include "modeling/base/istring.h"
-#include "modeling/base/msglog.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -148,7 +148,8 @@ int16_t BuildModelView(AuxViewClass& view) {
         auto* curve = static_cast<EntData*>(result.GetAt(i));
         curve->Flags().SetBits(kGeneratedCurveBit);
         // The interactive hidden line's segment-pair lines are made ready to draw.
-        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE && curve->IsSubType() == 2)
+        if (s.drawMode == AUXVIEW_KERNEL_HIDDEN_LINE_MODE && curve->Type() == ENT_LINE &&
+            curve->IsSubType() == 2)
             curve->Update();
         fresh.Add(curve);
     }

@@ -50,11 +50,11 @@ struct PaletteItem {
 };
 
 constexpr PaletteItem kItems[CONTOOL_ITEMS_ACTIVE] = {
-    {309, 5143, "Sketch Mode"}, {162, 5144, "Animate"},       {324, 5145, "Auto"},
-    {269, 5146, "Horizontal"},  {305, 5147, "Vertical"},      {273, 5148, "Coincident"},
-    {270, 5149, "Tangent"},     {271, 5150, "Parallel"},      {272, 5151, "Perpendicular"},
-    {276, 5152, "Fixed"},       {275, 5153, "Concentric"},    {277, 5154, "Symmetric"},
-    {315, 5155, "Equal"},       {313, 5156, "Colinear"},      {319, 5157, "Offset"},
+    {309, 5143, "Sketch Mode"}, {162, 5144, "Animate"},    {324, 5145, "Auto"},
+    {269, 5146, "Horizontal"},  {305, 5147, "Vertical"},   {273, 5148, "Coincident"},
+    {270, 5149, "Tangent"},     {271, 5150, "Parallel"},   {272, 5151, "Perpendicular"},
+    {276, 5152, "Fixed"},       {275, 5153, "Concentric"}, {277, 5154, "Symmetric"},
+    {315, 5155, "Equal"},       {313, 5156, "Colinear"},   {319, 5157, "Offset"},
 };
 
 // One column of buttons (a vertical bar).
@@ -70,7 +70,8 @@ constexpr uint32_t kVerticalPrompt = 4834, kVerticalUndo = 4835;
 constexpr uint32_t kFixedPrompt = 4836, kFixedUndo = 4837;
 constexpr uint32_t kTangentPrompt = 4838, kTangentUndo = 4839;
 constexpr uint32_t kConcentricPrompt = 4840, kConcentricUndo = 4841;
-constexpr uint32_t kSymmetricAxis = 4842, kSymmetricFirst = 4843, kSymmetricSecond = 4844, kSymmetricUndo = 4845;
+constexpr uint32_t kSymmetricAxis = 4842, kSymmetricFirst = 4843, kSymmetricSecond = 4844,
+                   kSymmetricUndo = 4845;
 constexpr uint32_t kParallelFirst = 4848, kParallelSecond = 4849, kParallelUndo = 4850;
 constexpr uint32_t kColinearFirst = 4851, kColinearSecond = 4852, kColinearUndo = 4853;
 constexpr uint32_t kPerpendicularFirst = 4857, kPerpendicularSecond = 4858, kPerpendicularUndo = 4859;
@@ -233,8 +234,8 @@ bool Differ(const Hit& a, const Hit& b) {
 }
 
 // The shared two-pick cycle of Parallel, Colinear, Offset and Perpendicular.
-void TwoPickTool(PickRequest first, PickRequest second, const std::string& prompt1, const std::string& prompt2,
-                 const std::function<void(const Hit&, const Hit&)>& make) {
+void TwoPickTool(PickRequest first, PickRequest second, const std::string& prompt1,
+                 const std::string& prompt2, const std::function<void(const Hit&, const Hit&)>& make) {
     while (gLeaveTool == 0) {
         sketch_Port().Status(prompt1);
         Hit a;
@@ -330,7 +331,8 @@ void TwoHitRule(uint32_t prompt, uint32_t undo, bool concentric) {
             EntData* rb = dcm_ResolveGeometry(b.entity, b.edge);
             // Geometry that cannot take the constraint is refused before any
             // command opens: two lines are never tangent, a line has no centre.
-            if (!concentric && ra != nullptr && rb != nullptr && ra->Type() == ENT_LINE && rb->Type() == ENT_LINE) {
+            if (!concentric && ra != nullptr && rb != nullptr && ra->Type() == ENT_LINE &&
+                rb->Type() == ENT_LINE) {
                 Refuse(CONTOOL_TEXT_TANGENT_LINES);
                 continue;
             }
@@ -362,7 +364,8 @@ void TwoHitRule(uint32_t prompt, uint32_t undo, bool concentric) {
 }
 
 bool SameShape(EntData* a, EntData* b) {
-    return a->Type() == b->Type() && a->IsSubType() == b->IsSubType() && a->AllocatedPts() == b->AllocatedPts();
+    return a->Type() == b->Type() && a->IsSubType() == b->IsSubType() &&
+           a->AllocatedPts() == b->AllocatedPts();
 }
 
 int16_t (*g_centreLinePattern)() = nullptr;
@@ -604,27 +607,29 @@ void contool_Perpendicular() {
     PickRequest first = CurveRequest(false, true);
     SelectFilter::Set(first, ENT_LINE, SELFILTER_ONLY);
     const PickRequest second = CurveRequest(true, true);
-    TwoPickTool(first, second, sketch_Text(kPerpendicularFirst), sketch_Text(kPerpendicularSecond), [](const Hit& a, const Hit& b) {
-        UndoList* history = Open(kPerpendicularUndo);
-        constr_AddPerpendicular(a.entity, b.entity, a.edge, b.edge);
-        sketch_RecordForUndo(a.entity);
-        Close(history);
-        sketch_ApplyDimensionChange(a.entity);
-    });
+    TwoPickTool(first, second, sketch_Text(kPerpendicularFirst), sketch_Text(kPerpendicularSecond),
+                [](const Hit& a, const Hit& b) {
+                    UndoList* history = Open(kPerpendicularUndo);
+                    constr_AddPerpendicular(a.entity, b.entity, a.edge, b.edge);
+                    sketch_RecordForUndo(a.entity);
+                    Close(history);
+                    sketch_ApplyDimensionChange(a.entity);
+                });
 }
 
 void contool_Offset() {
     offset_ShowValue(nullptr);
     EditBar_Setup(offset_OnEditBarValue, true);
     const PickRequest request = CurveRequest(true, true);
-    TwoPickTool(request, request, sketch_Text(kOffsetFirst), sketch_Text(kOffsetSecond), [](const Hit& a, const Hit& b) {
-        DCMClass* c = MakeTwo(dcmkind::offset, a, b, kOffsetUndo, contool_OffsetDefault());
-        if (c != nullptr && c->Flags().DeleteState() == ENT_LIVE) {
-            offset_ShowValue(c);
-            EditBar_Setup(offset_OnEditBarValue, true);
-            EditBar_AttachSelected(c);
-        }
-    });
+    TwoPickTool(request, request, sketch_Text(kOffsetFirst), sketch_Text(kOffsetSecond),
+                [](const Hit& a, const Hit& b) {
+                    DCMClass* c = MakeTwo(dcmkind::offset, a, b, kOffsetUndo, contool_OffsetDefault());
+                    if (c != nullptr && c->Flags().DeleteState() == ENT_LIVE) {
+                        offset_ShowValue(c);
+                        EditBar_Setup(offset_OnEditBarValue, true);
+                        EditBar_AttachSelected(c);
+                    }
+                });
     EditBar_Setup(nullptr, true);
 }
 
@@ -737,13 +742,15 @@ void contool_Equal() {
         gSelect->DeselectAll(true);
         UndoList* history = Open(kEqualUndo);
         for (const Hit& h : listed) {
-            if (h.entity == nullptr || h.entity == reference.entity || h.entity->Flags().DeleteState() != ENT_LIVE)
+            if (h.entity == nullptr || h.entity == reference.entity ||
+                h.entity->Flags().DeleteState() != ENT_LIVE)
                 continue;
             if (!InSketch(h.entity)) {
                 Refuse(CONTOOL_TEXT_NOT_IN_SKETCH);
                 continue;
             }
-            auto* c = new DCMClass(h.entity->Type() == ENT_LINE ? dcmkind::equalLength : dcmkind::equalRadius);
+            auto* c =
+                new DCMClass(h.entity->Type() == ENT_LINE ? dcmkind::equalLength : dcmkind::equalRadius);
             c->EdgeIds = {h.edge, reference.edge};
             EntData* g[2] = {h.entity, reference.entity};
             constr_Commit(c, g, 2, false, false);
@@ -827,9 +834,8 @@ void contool_PointPair(int16_t mode) {
     if (!Differ(a, b))
         return;
     UndoList* history = Open(kPointPairUndo[m]);
-    DCMClass* c =
-        constr_AddPointPair(mode == 1 ? dcmkind::verticalPoints : dcmkind::horizontalPoints, a.entity, b.entity,
-                            p1, p2, nullptr, nullptr, a.edge, b.edge);
+    DCMClass* c = constr_AddPointPair(mode == 1 ? dcmkind::verticalPoints : dcmkind::horizontalPoints,
+                                      a.entity, b.entity, p1, p2, nullptr, nullptr, a.edge, b.edge);
     sketch_RecordForUndo(a.entity);
     Close(history);
     if (c != nullptr)

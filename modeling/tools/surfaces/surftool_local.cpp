@@ -213,7 +213,8 @@ void ReplacementTool(uint32_t prompt, Step step) {
 void surftool_Rebuild() {
     ReplacementTool(kRebuildPrompt, [] {
         UndoList* history = undo_GetCurrent();
-        const bool open = history != nullptr && history->InitList(drawtool_Text(kRebuildUndo).c_str(), 1) != 0;
+        const bool open =
+            history != nullptr && history->InitList(drawtool_Text(kRebuildUndo).c_str(), 1) != 0;
         if (gSelect != nullptr) {
             std::vector<ASurfClass*> picked;
             for (size_t i = 0; i < gSelect->SelList().size(); ++i)

@@ -435,7 +435,8 @@ EntData* surfprim_MakeBlock(const Pt3D& base, const Pt3D& top, double width, dou
     }
     constexpr int kPairs[4][2] = {{5, 1}, {8, 2}, {7, 3}, {6, 4}};
     for (const auto& p : kPairs)
-        pass.Join(group, pass.Instance(pass.Surface(SURFPRIM_SKIN, LINK_SURFACE_SKIN, {c[p[0]], c[p[1]]}, true)));
+        pass.Join(group,
+                  pass.Instance(pass.Surface(SURFPRIM_SKIN, LINK_SURFACE_SKIN, {c[p[0]], c[p[1]]}, true)));
     if (!pass.AddGroup(group)) {
         pass.Keep();
         return nullptr;
@@ -487,11 +488,13 @@ EntData* surfprim_MakePyramid(const Pt3D& base, const Pt3D& top) {
         copies.push_back(pass.Copy(e));
     GroupClass* group = pass.NewGroup(SURFPRIM_PYRAMID_LABEL, SURFPRIM_TEXT_PYRAMID_NAME);
     const auto n = static_cast<size_t>(sides);
-    pass.Join(group, pass.Instance(pass.Surface(SURFPRIM_COVER, LINK_COONS_SURF,
-                                                std::vector<EntData*>(copies.begin(), copies.begin() + sides))));
+    pass.Join(group,
+              pass.Instance(pass.Surface(SURFPRIM_COVER, LINK_COONS_SURF,
+                                         std::vector<EntData*>(copies.begin(), copies.begin() + sides))));
     for (size_t i = n; i < copies.size(); ++i) {
         EntData* next = i + 1 < copies.size() ? copies[i + 1] : copies[n];
-        pass.Join(group, pass.Instance(pass.Surface(SURFPRIM_SKIN, LINK_SURFACE_SKIN, {next, copies[i]}, true)));
+        pass.Join(group,
+                  pass.Instance(pass.Surface(SURFPRIM_SKIN, LINK_SURFACE_SKIN, {next, copies[i]}, true)));
     }
     if (!pass.AddGroup(group)) {
         pass.Keep();

@@ -30,18 +30,44 @@ namespace {
 
 constexpr ToolDef kDefs[] = {
     // sphere
-    {6, {134, 135, 136, 150, 151, 152}, {5, 6, 7, 8, 9, 10}, {5, 6, 7, 8, 9, 10}, 0,
-     SURFPRIM_TEXT_SPHERE_PROMPT, SURFPRIM_TEXT_SPHERE_UNDO, SURFPRIM_TEXT_SPHERE_NAME, nullptr},
+    {6,
+     {134, 135, 136, 150, 151, 152},
+     {5, 6, 7, 8, 9, 10},
+     {5, 6, 7, 8, 9, 10},
+     0,
+     SURFPRIM_TEXT_SPHERE_PROMPT,
+     SURFPRIM_TEXT_SPHERE_UNDO,
+     SURFPRIM_TEXT_SPHERE_NAME,
+     nullptr},
     // block: after a build its axis shows as three plain lengths
-    {8, {134, 135, 136, 150, 151, 152, 303, 647}, {5, 6, 7, 8, 9, 10, 11, 11}, {5, 6, 7, 11, 11, 11, 11, 11}, 6,
-     SURFPRIM_TEXT_BLOCK_PROMPT, SURFPRIM_TEXT_BLOCK_UNDO, SURFPRIM_TEXT_BLOCK_NAME, SURFPRIM_BLOCK_LABEL},
+    {8,
+     {134, 135, 136, 150, 151, 152, 303, 647},
+     {5, 6, 7, 8, 9, 10, 11, 11},
+     {5, 6, 7, 11, 11, 11, 11, 11},
+     6,
+     SURFPRIM_TEXT_BLOCK_PROMPT,
+     SURFPRIM_TEXT_BLOCK_UNDO,
+     SURFPRIM_TEXT_BLOCK_NAME,
+     SURFPRIM_BLOCK_LABEL},
     // cylinder
-    {7, {134, 135, 136, 150, 151, 152, 137}, {5, 6, 7, 8, 9, 10, 11}, {5, 6, 7, 8, 9, 10, 11}, 6,
-     SURFPRIM_TEXT_CYLINDER_PROMPT, SURFPRIM_TEXT_CYLINDER_UNDO, SURFPRIM_TEXT_CYLINDER_NAME,
+    {7,
+     {134, 135, 136, 150, 151, 152, 137},
+     {5, 6, 7, 8, 9, 10, 11},
+     {5, 6, 7, 8, 9, 10, 11},
+     6,
+     SURFPRIM_TEXT_CYLINDER_PROMPT,
+     SURFPRIM_TEXT_CYLINDER_UNDO,
+     SURFPRIM_TEXT_CYLINDER_NAME,
      SURFPRIM_CYLINDER_LABEL},
     // pyramid
-    {8, {134, 135, 136, 150, 151, 152, 137, 1110}, {5, 6, 7, 8, 9, 10, 11, 2}, {5, 6, 7, 8, 9, 10, 11, 2}, 6,
-     SURFPRIM_TEXT_PYRAMID_PROMPT, SURFPRIM_TEXT_PYRAMID_UNDO, SURFPRIM_TEXT_PYRAMID_NAME,
+    {8,
+     {134, 135, 136, 150, 151, 152, 137, 1110},
+     {5, 6, 7, 8, 9, 10, 11, 2},
+     {5, 6, 7, 8, 9, 10, 11, 2},
+     6,
+     SURFPRIM_TEXT_PYRAMID_PROMPT,
+     SURFPRIM_TEXT_PYRAMID_UNDO,
+     SURFPRIM_TEXT_PYRAMID_NAME,
      SURFPRIM_PYRAMID_LABEL},
 };
 
@@ -95,8 +121,8 @@ namespace {
 
 // The palette's items: picture, first text, tooltip, key.
 constexpr DrawPaletteItem kItems[SURFPRIM_COUNT] = {
-    {900, 1537, 1538, "Plane"},           {11050, 3717, 3718, "Surf Sphere"},
-    {11052, 3719, 3720, "Surf Block"},    {11053, 3721, 3722, "Surf Cylinder"},
+    {900, 1537, 1538, "Plane"},          {11050, 3717, 3718, "Surf Sphere"},
+    {11052, 3719, 3720, "Surf Block"},   {11053, 3721, 3722, "Surf Cylinder"},
     {11057, 3723, 3724, "Surf Pyramid"},
 };
 
@@ -120,7 +146,6 @@ std::array<double, 8> Read(const EditBarTexts& texts) {
 Pt3D PointOf(const std::array<double, 8>& v, size_t first) {
     return {v[first], v[first + 1], v[first + 2]};
 }
-
 
 void FirstUse(bool* flag, std::initializer_list<double*> sizes) {
     if (!*flag)
@@ -228,7 +253,8 @@ void RunFrame(Tool tool, const std::array<double, 8>& values, EditBarCallback ca
     EditBar_Setup(nullptr, true);
 }
 
-EditBarCallback Callback(int16_t (*edited)(const EditBarTexts&, const uint8_t*, int16_t, int16_t), Tool tool) {
+EditBarCallback Callback(int16_t (*edited)(const EditBarTexts&, const uint8_t*, int16_t, int16_t),
+                         Tool tool) {
     const int16_t count = static_cast<int16_t>(Def(tool).count);
     return [edited, count](const EditBarTexts& texts, const uint8_t* kinds, int16_t, int16_t live) {
         return edited(texts, kinds, count, live);

@@ -26,7 +26,9 @@ class PlanView : public EntServices {
         *x = static_cast<int32_t>(std::lround((p.x + width / 2) * Scale()));
         *y = static_cast<int32_t>(std::lround((width / 2 - p.y) * Scale()));
     }
-    Pt3D ScreenToWorld(int x, int y) const override { return Pt3D(x / Scale() - width / 2, width / 2 - y / Scale(), 0); }
+    Pt3D ScreenToWorld(int x, int y) const override {
+        return Pt3D(x / Scale() - width / 2, width / 2 - y / Scale(), 0);
+    }
     bool ViewToWorld(const Pt3D& v, Pt3D* w) const override {
         *w = v;
         return true;

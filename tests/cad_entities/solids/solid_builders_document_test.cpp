@@ -224,8 +224,9 @@ TEST_F(HoleDocuments, ADeformSurfaceComesBackWithItsShapeAndIds) {
     ASSERT_TRUE(tvk::closestPointOnFaces(*block->Body(), {0, 0, 2}, -1, top).ok());
     auto* sheet = new ASurfClass();
     sheet->SetSubType(ASURF_FREE);
-    ASSERT_EQ(GEI_ReplaceBody(sheet, KernelObject::OfBody(tvk::sheetFromFace(*block->Body(), top.face).body), true),
-              1);
+    ASSERT_EQ(
+        GEI_ReplaceBody(sheet, KernelObject::OfBody(tvk::sheetFromFace(*block->Body(), top.face).body), true),
+        1);
     delete block;
     auto* deform = new ASurfClass();
     deform->SetSubType(ASURF_DEFORM);

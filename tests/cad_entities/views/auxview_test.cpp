@@ -19,7 +19,6 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
-#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -27,21 +26,22 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
+#include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 #include "platform/kernel/transforms.h"
 #include "tests/acis/acis_fakes.h"
-#include "tests/base/language_file.h"
 #include "tests/acis/curve_kinds.h"
+#include "tests/base/language_file.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
@@ -261,7 +261,9 @@ class SheetWindowServices : public EntServices {
 
 class LabelWidthPort : public AuxViewDrawPort {
   public:
-    int16_t TextWidth(const std::string& text) const override { return static_cast<int16_t>(6 * text.size()); }
+    int16_t TextWidth(const std::string& text) const override {
+        return static_cast<int16_t>(6 * text.size());
+    }
 };
 
 TEST_F(DrawingView, FlatteningGivesTheLabelTheDetailCircleAndTheDimensionsOfAPhotoView) {

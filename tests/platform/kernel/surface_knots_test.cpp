@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "platform/kernel/body_ids.h"
-#include "platform/kernel/ops_occt.h"
 #include "platform/kernel/geom_surface.h"
+#include "platform/kernel/ops_occt.h"
 #include "platform/kernel/surface_knots.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
@@ -52,12 +52,12 @@ TEST(KnotLines, AddTheLinesAskedForAndKeepTheShape) {
         int polesU, polesV;
     };
     const Case cases[] = {
-        {{4, 0, 0}, 7, 7},          // three lines each way
-        {{1, 0, 0}, 4, 4},          // nothing
-        {{0, 0.3, 0.6}, 5, 5},      // one line each way through the point
-        {{-5, 0.3, 0.0}, 5, 4},     // v on the boundary: only the u line
-        {{0, 1.0, 1.0}, 4, 4},      // the corner: nothing
-        {{100, 0, 0}, 103, 103},    // the most spans
+        {{4, 0, 0}, 7, 7},        // three lines each way
+        {{1, 0, 0}, 4, 4},        // nothing
+        {{0, 0.3, 0.6}, 5, 5},    // one line each way through the point
+        {{-5, 0.3, 0.0}, 5, 4},   // v on the boundary: only the u line
+        {{0, 1.0, 1.0}, 4, 4},    // the corner: nothing
+        {{100, 0, 0}, 103, 103},  // the most spans
     };
     const BodyPtr patch = Patch();
     for (const Case& c : cases) {
@@ -82,7 +82,8 @@ TEST(KnotLines, RefusesWhatCannotBeRefined) {
 }
 
 TEST(KnotLines, APlaneFaceIsConvertedAndKeepsItsBoundary) {
-    BRepBuilderAPI_MakePolygon square(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 2, 0), gp_Pnt(0, 2, 0), true);
+    BRepBuilderAPI_MakePolygon square(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 2, 0), gp_Pnt(0, 2, 0),
+                                      true);
     const OpResult sheet = sheetOfFace(BRepBuilderAPI_MakeFace(square.Wire(), true).Face());
     ASSERT_TRUE(sheet.ok());
     const OpResult r = insertKnotLines(*sheet.body, {3, 0, 0});

@@ -32,19 +32,19 @@
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_ops.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/faces/facetools.h"
-#include "modeling/cad_entities/surfaces/asurf.h"
-#include "platform/kernel/face_sheet.h"
-#include "platform/kernel/query.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/local_ops.h"
+#include "platform/kernel/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 
@@ -553,7 +553,8 @@ TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
             }
             auto* made = new ASurfClass();
             made->SetSubType(ASURF_FREE);
-            ASSERT_EQ(GEI_ReplaceBody(made, KernelObject::OfBody(tvk::sheetFromFace(*block, top).body), true), 1);
+            ASSERT_EQ(GEI_ReplaceBody(made, KernelObject::OfBody(tvk::sheetFromFace(*block, top).body), true),
+                      1);
             sheet = Add(made, false);
         });
         ASSERT_NE(sheet, nullptr);

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/acis/aciscrv_splinedata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/nurbdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -27,8 +29,6 @@
 #include "modeling/selection/selection.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/splines/spline_edit.h"
-#include "modeling/acis/aciscrv_edgeeval.h"
-#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/ui/msgbox/msgbox.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_check.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/acis/acisgei_measure.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acissrf.h"
 #include "modeling/acis/acissrf_splineface.h"
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"
@@ -75,7 +75,8 @@ ASurfClass* Patch(int pu, int pv, int nu, int nv, double x0, double sx, double s
     auto* s = new ASurfClass();
     s->SetSubType(ASURF_FREE);
     if (!GEI_MakeSplineFaceFromArrays(pu, 0, nu, static_cast<int32_t>(ku.size()), ku.data(), pv, 0, nv,
-                                      static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(), s, 0)) {
+                                      static_cast<int32_t>(kv.size()), kv.data(), points.data(), w.data(), s,
+                                      0)) {
         delete s;
         return nullptr;
     }
@@ -244,9 +245,10 @@ TEST_F(SurfaceLocalTools, UntrimGivesTheFullPatchAndUndoTakesItBack) {
     });
     ASSERT_TRUE(Run(s));
     const auto rows = Saved();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
-                            [](const EntityRow& r) { return r.type == ENT_ASURF && r.subType == ASURF_FREE; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(),
+                      [](const EntityRow& r) { return r.type == ENT_ASURF && r.subType == ASURF_FREE; }),
+        1);
 }
 
 // Elevate refuses a trimmed surface (3388) and a degree of 23 (2187); neither
@@ -324,8 +326,8 @@ TEST_F(SurfaceLocalTools, AddKnotCountsAndPoints) {
             Pt3D at;
             int polesU, polesV;
         };
-        for (const PointCase& c : {PointCase{{25, 3, 0}, 5, 5}, PointCase{{23, 0, 0}, 5, 4},
-                                   PointCase{{20, 6, 0}, 4, 5}}) {
+        for (const PointCase& c :
+             {PointCase{{25, 3, 0}, 5, 5}, PointCase{{23, 0, 0}, 5, 4}, PointCase{{20, 6, 0}, 4, 5}}) {
             ASurfClass* fresh = nullptr;
             InScene([&] { fresh = Place(Patch(3, 3, 4, 4, 20, 10, 10)); });
             ASSERT_TRUE(surftool_InsertKnotAt(fresh, c.at)) << c.at.x << " " << c.at.y;

@@ -56,7 +56,9 @@ class StatusSpy : public StatusPort {
             warnings.emplace_back(text);
         next->ui_ShowStatus(kind, level, text);
     }
-    void ui_SpinBusy(const std::string& t, int32_t total, int32_t at) override { next->ui_SpinBusy(t, total, at); }
+    void ui_SpinBusy(const std::string& t, int32_t total, int32_t at) override {
+        next->ui_SpinBusy(t, total, at);
+    }
     void ui_EndProgress() override { next->ui_EndProgress(); }
     bool Said(uint32_t id) const {
         return std::find(warnings.begin(), warnings.end(), app_Text(id)) != warnings.end();
@@ -399,7 +401,8 @@ TEST_F(SurfPrimTools, APyramidOfThreeSidesIsABaseAndThreeSides) {
         const size_t next[3][2] = {{4, 3}, {5, 4}, {3, 5}};
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(Parents(p.skins[i], LINK_SURFACE_SKIN), (std::vector<EntData*>{L[next[i][0]], L[next[i][1]]}));
+            EXPECT_EQ(Parents(p.skins[i], LINK_SURFACE_SKIN),
+                      (std::vector<EntData*>{L[next[i][0]], L[next[i][1]]}));
             // Both lateral edges of a side end at the apex.
             EXPECT_TRUE(Near(At(L[next[i][0]], 1.0), At(L[next[i][1]], 1.0), 1e-6));
         }
@@ -522,14 +525,21 @@ struct TypedCase {
     const char* name;
     int16_t item;
     std::vector<std::pair<int16_t, std::string>> fields;
-    uint32_t refusal;      // 0: accepted
+    uint32_t refusal;         // 0: accepted
     size_t groups, surfaces;  // live after the typed values
-    double radius;         // Radius afterwards (-1: not checked)
-    int16_t sides;         // PyramidSides afterwards (-1: not checked)
+    double radius;            // Radius afterwards (-1: not checked)
+    int16_t sides;            // PyramidSides afterwards (-1: not checked)
 };
 const TypedCase kTyped[] = {
     {"PyramidSides29", SURFPRIM_PYRAMID, {{6, "2"}, {7, "2.9"}}, SURFPRIM_TEXT_FEW_SIDES, 0, 0, 1.0, 6},
-    {"PyramidSides37", SURFPRIM_PYRAMID, {{3, "0"}, {4, "0"}, {5, "2"}, {6, "2"}, {7, "3.7"}}, 0, 1, 8, 1.0, 3},
+    {"PyramidSides37",
+     SURFPRIM_PYRAMID,
+     {{3, "0"}, {4, "0"}, {5, "2"}, {6, "2"}, {7, "3.7"}},
+     0,
+     1,
+     8,
+     1.0,
+     3},
     {"PyramidZeroAxis", SURFPRIM_PYRAMID, {{6, "4"}, {7, "5"}}, SURFPRIM_TEXT_ZERO_AXIS, 0, 0, 2.0, 5},
     {"BlockZeroAxis", SURFPRIM_BLOCK, {{6, "2"}, {7, "3"}}, SURFPRIM_TEXT_ZERO_AXIS, 0, 0, -1, -1},
     {"BlockZeroWidth", SURFPRIM_BLOCK, {{5, "2"}, {6, "0"}}, SURFPRIM_TEXT_ZERO_SIZE, 0, 0, -1, -1},
@@ -599,9 +609,9 @@ TEST(SurfPrimSides, TypedSideCountsAreTruncatedAndBounded) {
         double typed;
         bool taken;
         int16_t sides;
-    } kCases[] = {{2.9, false, 0}, {-5, false, 0}, {3.0, true, 3},          {3.7, true, 3},
-                  {999.9, true, 999}, {1000, true, 1000}, {32768, true, 1000}, {1e300, true, 1000},
-                  {std::nan(""), false, 0}};
+    } kCases[] = {{2.9, false, 0},     {-5, false, 0},      {3.0, true, 3},
+                  {3.7, true, 3},      {999.9, true, 999},  {1000, true, 1000},
+                  {32768, true, 1000}, {1e300, true, 1000}, {std::nan(""), false, 0}};
     for (const auto& c : kCases) {
         int16_t sides = 0;
         EXPECT_EQ(surfprim_SideCount(c.typed, &sides), c.taken) << c.typed;

@@ -152,7 +152,8 @@ int16_t GRID_ImportFile(const FileSpec& spec) {
 }
 
 void GRID_Register() {
-    DOC_RegisterImporter(GRID_FILE_TYPE, [](const FileSpec& spec, int) -> short { return GRID_ImportFile(spec); });
+    DOC_RegisterImporter(GRID_FILE_TYPE,
+                         [](const FileSpec& spec, int) -> short { return GRID_ImportFile(spec); });
 }
 
 void GRID_Unregister() {

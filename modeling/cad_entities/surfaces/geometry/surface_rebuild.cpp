@@ -133,7 +133,8 @@ void OrientFamily(SurfFamily* reference, SurfFamily* family) {
     CurveClass* first = AsCurve(family->front().get());
     CurveClass* last = AsCurve(family->back().get());
     if (first != nullptr && last != nullptr && r->Evaluate(1, 0.0, &rStart, nullptr) != 0 &&
-        first->Evaluate(1, 0.0, &firstStart, nullptr) != 0 && last->Evaluate(1, 0.0, &lastStart, nullptr) != 0 &&
+        first->Evaluate(1, 0.0, &firstStart, nullptr) != 0 &&
+        last->Evaluate(1, 0.0, &lastStart, nullptr) != 0 &&
         Pt3D_Distance(lastStart, rStart) < Pt3D_Distance(firstStart, rStart))
         std::swap(family->front(), family->back());
 }
@@ -196,7 +197,8 @@ bool SURF_CurveClearOf(CurveClass* first, CurveClass* other) {
 
 bool SURF_CurveIsStraight(CurveClass* curve) {
     Pt3D p0, p1;
-    if (curve == nullptr || curve->Evaluate(1, 0.0, &p0, nullptr) == 0 || curve->Evaluate(1, 1.0, &p1, nullptr) == 0)
+    if (curve == nullptr || curve->Evaluate(1, 0.0, &p0, nullptr) == 0 ||
+        curve->Evaluate(1, 1.0, &p1, nullptr) == 0)
         return false;
     if (Pt3D_Distance(p0, p1) <= SURF_REBUILD_SHORT_SIDE)
         return false;
@@ -272,7 +274,8 @@ bool SURF_MaxDeviation(EntData* source, EntData* candidate, double* deviation) {
     return true;
 }
 
-bool SURF_RebuildRefine(EntData* source, SurfFamily* a, SurfFamily* b, std::unique_ptr<ASurfClass>* candidate) {
+bool SURF_RebuildRefine(EntData* source, SurfFamily* a, SurfFamily* b,
+                        std::unique_ptr<ASurfClass>* candidate) {
     double deviation = -1.0;
     bool good = false;
     if (SURF_MaxDeviation(source, candidate->get(), &deviation)) {

@@ -64,7 +64,8 @@ bool SURF_MaxDeviation(EntData* source, EntData* candidate, double* deviation);
 // Nets the families and refines a net that strays more than 0.01: *candidate may be
 // replaced by a better surface. Shows the deviation; true when the net is within
 // 0.01 after the refinement.
-bool SURF_RebuildRefine(EntData* source, SurfFamily* a, SurfFamily* b, std::unique_ptr<ASurfClass>* candidate);
+bool SURF_RebuildRefine(EntData* source, SurfFamily* a, SurfFamily* b,
+                        std::unique_ptr<ASurfClass>* candidate);
 
 // Nets of 2 to 7 isolines of the source in each direction until one lies within
 // 0.001; the new surface keeps the body of the closest net, whose deviation is

@@ -63,7 +63,8 @@ struct Writer {
 
     int32_t DirEntry(int type, int lineFont, int colour) {
         char a[80], b[80];
-        std::snprintf(a, sizeof a, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", type, 1, 0, lineFont, 0, 0, 0, 0, "00000001");
+        std::snprintf(a, sizeof a, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", type, 1, 0, lineFont, 0, 0, 0, 0,
+                      "00000001");
         std::snprintf(b, sizeof b, "%8d%8d%8d%8s%8d%8s%8s%8s%8d", type, 0, colour, "xxxxxxxx", 0, "", "", "",
                       0);
         const int32_t number = nextDir;
@@ -307,7 +308,8 @@ int32_t TRIMIGES_PutParamLines(const std::vector<std::string>& items, int32_t di
         if (*sequence > TRIMIGES_MAX_LINES)
             return false;
         char tail[32];
-        std::snprintf(tail, sizeof tail, "%8dP%7d\n", static_cast<int>(directory), static_cast<int>(*sequence));
+        std::snprintf(tail, sizeof tail, "%8dP%7d\n", static_cast<int>(directory),
+                      static_cast<int>(*sequence));
         line.resize(64, ' ');
         written += line + tail;
         line.clear();
@@ -419,8 +421,8 @@ EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam) {
     // The 142 entities' preference flag, honoured: each edge is built from the curve
     // the caller prefers.
     tvk::IgesReadOptions options;
-    options.curves = preferParam != 0 ? tvk::IgesCurvePreference::parameterSpace
-                                      : tvk::IgesCurvePreference::modelSpace;
+    options.curves =
+        preferParam != 0 ? tvk::IgesCurvePreference::parameterSpace : tvk::IgesCurvePreference::modelSpace;
     std::vector<tvk::BodyPtr> faces;
     const tvk::Outcome read = tvk::readIgesFaces(path, options, faces);
     if (!read.ok() || faces.empty()) {

@@ -107,8 +107,8 @@ std::unique_ptr<ASurfClass> LocalPatch(int pu, int pv, int nu, int nv, double sx
         }
     auto s = std::make_unique<ASurfClass>();
     s->SetSubType(ASURF_FREE);
-    const int16_t made = GEI_MakeSplineFaceFromArrays(pu, 0, nu, static_cast<int32_t>(ku.size()), ku.data(), pv, 0,
-                                                      nv, static_cast<int32_t>(kv.size()), kv.data(),
+    const int16_t made = GEI_MakeSplineFaceFromArrays(pu, 0, nu, static_cast<int32_t>(ku.size()), ku.data(),
+                                                      pv, 0, nv, static_cast<int32_t>(kv.size()), kv.data(),
                                                       points.data(), w.data(), s.get(), 0);
     return made ? std::move(s) : nullptr;
 }
