@@ -250,6 +250,7 @@ class DesktopSheetTools : public DesktopTest {};
 
 // The Window menu's rows: "Sheet Tools" is the eighth.
 constexpr size_t kSheetToolsRow = 7;
+constexpr size_t kModelToSheetButton = 0;
 constexpr size_t kDrawingButton = 1;
 constexpr size_t kRegenButton = 5;
 
@@ -329,6 +330,113 @@ TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesI
         ADD_FAILURE() << fault;
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// A block opened by Ctrl+O and picked by a real click on its red edge; the Sheet Tools
+// palette's Model To Sheet button puts the shipped title block around it: the sheet's
+// dark border and title-block lines and, inside the two views' frames, the block's red
+// edges seen from the front and from the top. Edit > Undo takes the sheet away again.
+TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
+    const std::string path = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
+    const QImage opened = Still();
+    KeepPicture(opened, "sheet-tools-block.png");
+    const auto count = [&](const QImage& picture, bool (*test)(QRgb)) {
+        int n = 0;
+        for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+            for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
+                n += test(picture.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    // A click on a red edge picks the block.
+    int edgeX = -1, edgeY = -1;
+    for (int y = drawing.y; y < drawing.y + drawing.h && edgeX < 0; ++y)
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
+            if (Red(opened.pixel(x, y))) {
+                edgeX = x, edgeY = y;
+                break;
+            }
+    ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+    desktop_->Click(edgeX, edgeY);
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kSheetToolsRow);
+    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
+        << "the row showed no Sheet Tools palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Sheet Tools", false, &palette);
+            cells = PaletteCells(desktop_->Capture(palette.rect));
+            return cells.size() == 6;
+        },
+        4000);
+    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
+    const QImage before = Still();
+    ids = WindowIds();
+    desktop_->Click(palette.rect.x + cells[kModelToSheetButton].CentreX(),
+                    palette.rect.y + cells[kModelToSheetButton].CentreY());
+    desktop_->Settle(4000);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage made = Still();
+    KeepPicture(made, "sheet-tools-model-to-sheet.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The sheet: long dark rows (its border and the title block's lines) that were not
+    // there before, and the block's red edges in both views.
+    const auto longestDarkRow = [&](const QImage& now) {
+        int most = 0;
+        for (int y = drawing.y; y < drawing.y + drawing.h; ++y) {
+            int run = 0;
+            for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+                run = Dark(now.pixel(x, y)) ? run + 1 : 0;
+                most = std::max(most, run);
+            }
+        }
+        return most;
+    };
+    EXPECT_GT(longestDarkRow(made), drawing.w / 3) << "no sheet border";
+    EXPECT_LT(longestDarkRow(before), drawing.w / 3);
+    Box left, right;
+    for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
+            if (Red(made.pixel(x, y)))
+                (x < frame.rect.CentreX() ? left : right).Add(x, y);
+    EXPECT_GT(left.n, 40) << "the front view shows no curves";
+    EXPECT_GT(right.n, 40) << "the top view shows no curves";
+    // Each view shows a square block 10 wide: its red box is about as wide as the other's.
+    if (left.n > 0 && right.n > 0)
+        EXPECT_NEAR(left.x1 - left.x0, right.x1 - right.x0, 6);
+    EXPECT_GT(count(made, Red), 0);
+
+    desktop_->Key("ctrl+z");
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "sheet-tools-model-to-sheet-undone.png");
+    EXPECT_LT(longestDarkRow(undone), drawing.w / 3) << "Undo left the sheet";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;

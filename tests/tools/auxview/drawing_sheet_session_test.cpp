@@ -1,0 +1,147 @@
+// Model To Sheet in the running program, as a user drives it: a block picked by a click
+// in the fixed top view, the Sheet Tools palette's Model To Sheet pressed, the shipped
+// title block read in around it with its two views of the block; Save As, the saved
+// document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
+// Layout menu, with nothing picked it says so and changes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "modeling/base/istring.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/tools/auxview/auxview_palette.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
+#include "modeling/undo/undolist.h"
+#include "tests/support/harness/drawing_session.h"
+#include "tests/support/harness/solid_scene.h"
+
+namespace torvex::test {
+namespace {
+
+class StatusSpy : public StatusPort {
+  public:
+    StatusSpy() : base_(&status_Port()) { status_SetPort(this); }
+    ~StatusSpy() override { status_SetPort(base_); }
+    StatusSpy(const StatusSpy&) = delete;
+    StatusSpy& operator=(const StatusSpy&) = delete;
+    void ui_ShowStatus(int16_t kind, int16_t level, const char* text) override {
+        shown.emplace_back(text != nullptr ? text : "");
+        base_->ui_ShowStatus(kind, level, text);
+    }
+    void ui_SpinBusy(const std::string& text, int32_t total, int32_t position) override {
+        base_->ui_SpinBusy(text, total, position);
+    }
+    void ui_EndProgress() override { base_->ui_EndProgress(); }
+    bool Showed(uint32_t id) const {
+        return std::find(shown.begin(), shown.end(), IString_Text(id)) != shown.end();
+    }
+    std::vector<std::string> shown;
+
+  private:
+    StatusPort* base_;
+};
+
+class DrawingSheetSession : public DrawingSessionTest {
+  protected:
+    std::vector<AuxViewClass*> Views() {
+        std::vector<AuxViewClass*> out;
+        for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next())
+            if (AuxViewClass* v = auxview_Of(el->GetEntity()); v != nullptr && v->Flags().deleteState == 0)
+                out.push_back(v);
+        return out;
+    }
+    int Live() {
+        int n = 0;
+        for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next())
+            n += el->GetEntity() != nullptr && el->GetEntity()->Flags().deleteState == 0 ? 1 : 0;
+        return n;
+    }
+    static DrawingSession& Press(DrawingSession& s) {
+        return s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_MODEL_TO_SHEET).Move({-30, -20, 0});
+    }
+};
+
+constexpr int16_t kLayoutMenu = 131;
+constexpr int16_t kDrawingSheetRow = 12;
+
+// The block 10 x 10 x 4 about the origin: its right edge at x = 5 in the top view.
+const Pt3D kOnBlockEdge{5, 1, 0};
+
+TEST_F(DrawingSheetSession, ModelToSheetOnAPickedBlockIsOneUndoableSheet) {
+    BlockClass* block = nullptr;
+    int liveBefore = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] { block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); });
+        liveBefore = Live();
+    });
+    s.Wait(300).Click(kOnBlockEdge).Wait(300).Do([&] {
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->Flags().selected, 1) << "the click did not pick the block";
+    });
+    Press(s);
+    s.Wait(500).Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        char name[256];
+        EXPECT_STREQ(views[0]->GetName(name, sizeof name), "Front");
+        EXPECT_STREQ(views[1]->GetName(name, sizeof name), "Top");
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, IString_Text(DRAWINGSHEET_TEXT_UNDO)}));
+        EXPECT_NE(CurrentLayerTable->FindByName("Drawing 1", 1, -1), -1);
+    });
+    s.SaveAs();
+    s.Do([&] {
+        const std::vector<EntityRow> rows = Saved();
+        int views = 0, texts = 0, solids = 0;
+        for (const EntityRow& r : rows) {
+            views += r.type == ENT_AUXVIEW ? 1 : 0;
+            solids += r.type == ENT_SOLID ? 1 : 0;
+            if (r.type == ENT_TEXT) {
+                ++texts;
+                EXPECT_EQ(r.layer, "Title Block 1");
+            }
+            if (r.type == ENT_AUXVIEW)
+                EXPECT_EQ(r.layer, "Drawing 1");
+        }
+        EXPECT_EQ(views, 2);
+        EXPECT_EQ(texts, 2);
+        EXPECT_EQ(solids, 1);
+    });
+    s.Undo().Do([&] {
+        EXPECT_TRUE(Views().empty());
+        EXPECT_EQ(Live(), liveBefore);
+        EXPECT_EQ(CurrentLayerTable->FindByName("Drawing 1", 1, -1), -1);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo}));
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+TEST_F(DrawingSheetSession, ModelToSheetWithNothingPickedSaysSo) {
+    StatusSpy status;
+    int liveBefore = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); });
+        liveBefore = Live();
+    });
+    // By the palette's button and by Layout > Drawing Sheet.
+    Press(s);
+    s.Wait(300).Menu(kLayoutMenu, kDrawingSheetRow).Wait(500).Do([&] {
+        EXPECT_EQ(std::count(status.shown.begin(), status.shown.end(),
+                             IString_Text(DRAWINGSHEET_TEXT_NOTHING_SELECTED)),
+                  2);
+        EXPECT_TRUE(Views().empty());
+        EXPECT_EQ(Live(), liveBefore);
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo}));
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+}  // namespace
+}  // namespace torvex::test
