@@ -1,22 +1,29 @@
-// Model To Sheet in the running program, as a user drives it: a block picked by a click
-// in the fixed top view, the Sheet Tools palette's Model To Sheet pressed, the shipped
-// title block read in around it with its two views of the block; Save As, the saved
+// Drawing views in the running program, as a user drives them. Model To Sheet: a block
+// picked by a click in the fixed top view, the Sheet Tools palette's Model To Sheet
+// pressed, the shipped title block read in around it with its two views; Save As, the saved
 // document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
-// Layout menu, with nothing picked it says so and changes nothing.
+// Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's
+// rubber band makes a view that a click activates and whose handle a drag moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
+#include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
@@ -47,8 +54,27 @@ class StatusSpy : public StatusPort {
     StatusPort* base_;
 };
 
+// The dialog left as it opens, on the template the source tree ships (the sessions'
+// data folder is a fresh one of their own).
+class ShippedTemplate : public DrawingSheetDialog {
+  public:
+    bool Run(DrawingSheetSettings* s) override {
+        s->templatePath = std::string(TORVEX_SOURCE_DATA_DIR) + "/Layouts/" + DRAWINGSHEET_TEMPLATE_NAME;
+        return true;
+    }
+};
+
 class DrawingSheetSession : public DrawingSessionTest {
   protected:
+    void SetUp() override {
+        DrawingSessionTest::SetUp();
+        drawingsheet_SetDialog(&dialog_);
+    }
+    void TearDown() override {
+        drawingsheet_SetDialog(nullptr);
+        DrawingSessionTest::TearDown();
+    }
+    ShippedTemplate dialog_;
     std::vector<AuxViewClass*> Views() {
         std::vector<AuxViewClass*> out;
         for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next())
@@ -119,6 +145,75 @@ TEST_F(DrawingSheetSession, ModelToSheetOnAPickedBlockIsOneUndoableSheet) {
         EXPECT_EQ(CurrentLayerTable->FindByName("Drawing 1", 1, -1), -1);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo}));
     });
+    ASSERT_TRUE(Run(s));
+}
+
+// The Drawing tool's rubber band from (10, 20) to (40, 0) makes a framed front view of
+// the block; with the selection tool, a click inside the frame activates it, the
+// bottom-right handle dragged by (+10, +5) pixels moves only the frame's right and bottom
+// edges in one undo step; the
+// saved document holds the moved corner; Undo puts the frame back, a second Undo takes
+// the view away.
+TEST_F(DrawingSheetSession, ADrawnViewIsActivatedAndItsCornerHandleDragged) {
+    const Pt3D topLeft{10, 20, 0}, bottomRight{40, 0, 0};
+    AuxViewClass* view = nullptr;
+    AuxScreenRect drawn;
+    const auto rect = [](AuxViewClass& v) {
+        AuxScreenRect r;
+        EXPECT_TRUE(auxview_FrameScreenRect(v, *gWindowView, &r));
+        return r;
+    };
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING).Move(topLeft).Wait(300).Click(topLeft).Wait(300);
+    s.Move({25, 10, 0}).Move(bottomRight).Wait(300).Click(bottomRight).Wait(500).Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 1u);
+        view = views[0];
+        EXPECT_EQ(view->Flags().subType, AUXVIEW_MODEL);
+        EXPECT_EQ(view->Settings().showFrame, 1);
+        kelList children;
+        view->CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        EXPECT_GE(children.GetCount(), 4) << "the block's front edges";
+        EXPECT_EQ(UndoNames().size(), 2u);
+        drawn = rect(*view);
+    });
+    // The selection tool from the Tools palette, then a click inside the frame.
+    s.Palette(TOOL_MAIN, 0).Wait(600).Click({13, 17, 0}).Wait(600).Do([&] {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(globals->ActiveDrawingView, view) << "the click did not activate the view";
+    });
+    // The bottom-right handle lies inside the frame's corner: pressed one pixel in (the
+    // top-left corner is the tab that opens the view's menu).
+    constexpr double kPixel = 1.0 / 8;
+    const Pt3D press = bottomRight + Pt3D(-kPixel, kPixel, 0);
+    s.Wait(600).Drag(press, press + Pt3D(10 * kPixel, -5 * kPixel, 0)).Wait(600).Do([&] {
+        ASSERT_NE(view, nullptr);
+        const AuxScreenRect moved = rect(*view);
+        EXPECT_EQ(moved.left, drawn.left);
+        EXPECT_EQ(moved.top, drawn.top);
+        EXPECT_EQ(moved.right, drawn.right + 10);
+        EXPECT_EQ(moved.bottom, drawn.bottom + 5);
+        EXPECT_EQ(UndoNames().size(), 3u) << "the drag is one undo step";
+    });
+    s.SaveAs().Do([&] {
+        const std::vector<EntityRow> rows = Saved();
+        const auto at =
+            std::find_if(rows.begin(), rows.end(), [](const EntityRow& r) { return r.type == ENT_AUXVIEW; });
+        ASSERT_NE(at, rows.end());
+        ASSERT_GE(at->points.size(), 2u);
+        EXPECT_NEAR(at->points[0].x, topLeft.x, 1e-9);
+        EXPECT_NEAR(at->points[0].y, topLeft.y, 1e-9);
+        EXPECT_NEAR(at->points[1].x, bottomRight.x + 10 * kPixel, 2 * kPixel);
+        EXPECT_NEAR(at->points[1].y, bottomRight.y - 5 * kPixel, 2 * kPixel);
+    });
+    s.Undo().Do([&] {
+        ASSERT_NE(view, nullptr);
+        const AuxScreenRect back = rect(*view);
+        EXPECT_EQ(back.right, drawn.right);
+        EXPECT_EQ(back.bottom, drawn.bottom);
+    });
+    s.Undo().Do([&] { EXPECT_TRUE(Views().empty()); });
     ASSERT_TRUE(Run(s));
 }
 
