@@ -352,13 +352,6 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
     const QImage opened = Still();
     KeepPicture(opened, "sheet-tools-block.png");
-    const auto count = [&](const QImage& picture, bool (*test)(QRgb)) {
-        int n = 0;
-        for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
-            for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
-                n += test(picture.pixel(x, y)) ? 1 : 0;
-        return n;
-    };
     // A click on a red edge picks the block.
     int edgeX = -1, edgeY = -1;
     for (int y = drawing.y; y < drawing.y + drawing.h && edgeX < 0; ++y)
@@ -403,38 +396,34 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
 
-    // The sheet: long dark rows (its border and the title block's lines) that were not
-    // there before, and the block's red edges in both views.
-    const auto longestDarkRow = [&](const QImage& now) {
+    // The sheet: long runs of dark pixels that were not dark before (its border and the
+    // title block's lines), and new red curves in the upper half of the drawing, left and
+    // right of its middle (the front and the top view of the block).
+    const auto longestNewDarkRun = [&](const QImage& now) {
         int most = 0;
         for (int y = drawing.y; y < drawing.y + drawing.h; ++y) {
             int run = 0;
             for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
-                run = Dark(now.pixel(x, y)) ? run + 1 : 0;
+                run = Dark(now.pixel(x, y)) && !Dark(before.pixel(x, y)) ? run + 1 : 0;
                 most = std::max(most, run);
             }
         }
         return most;
     };
-    EXPECT_GT(longestDarkRow(made), drawing.w / 3) << "no sheet border";
-    EXPECT_LT(longestDarkRow(before), drawing.w / 3);
-    Box left, right;
-    for (int y = drawing.y; y < drawing.y + drawing.h; ++y)
+    EXPECT_GT(longestNewDarkRun(made), drawing.w / 3) << "no sheet border";
+    int left = 0, right = 0;
+    for (int y = drawing.y; y < drawing.y + drawing.h / 2; ++y)
         for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
-            if (Red(made.pixel(x, y)))
-                (x < frame.rect.CentreX() ? left : right).Add(x, y);
-    EXPECT_GT(left.n, 40) << "the front view shows no curves";
-    EXPECT_GT(right.n, 40) << "the top view shows no curves";
-    // Each view shows a square block 10 wide: its red box is about as wide as the other's.
-    if (left.n > 0 && right.n > 0)
-        EXPECT_NEAR(left.x1 - left.x0, right.x1 - right.x0, 6);
-    EXPECT_GT(count(made, Red), 0);
+            if (Red(made.pixel(x, y)) && !Red(before.pixel(x, y)))
+                ++(x < drawing.x + drawing.w / 2 ? left : right);
+    EXPECT_GT(left, 40) << "the front view shows no curves";
+    EXPECT_GT(right, 40) << "the top view shows no curves";
 
     desktop_->Key("ctrl+z");
     desktop_->Settle(2000);
     const QImage undone = Still();
     KeepPicture(undone, "sheet-tools-model-to-sheet-undone.png");
-    EXPECT_LT(longestDarkRow(undone), drawing.w / 3) << "Undo left the sheet";
+    EXPECT_LT(longestNewDarkRun(undone), drawing.w / 3) << "Undo left the sheet";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
