@@ -21,7 +21,9 @@
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/auxview/auxview_palette.h"
+#include "modeling/tools/auxview/auxview_tools.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/undolist.h"
@@ -215,6 +217,54 @@ TEST_F(DrawingSheetSession, ADrawnViewIsActivatedAndItsCornerHandleDragged) {
     });
     s.Undo().Do([&] { EXPECT_TRUE(Views().empty()); });
     ASSERT_TRUE(Run(s));
+}
+
+struct Asked {
+    int kind;
+    std::string text;
+};
+std::vector<Asked> g_asked;
+bool AnswerYes(int kind, const std::string& text, const std::string&) {
+    g_asked.push_back({kind, text});
+    return true;
+}
+
+// A sheet of two views, one of them held after it missed a regeneration: Regen Views
+// asks about one stale view, and on yes regenerates it and holds it again (1.0); the
+// other is left as it was. Saved and read back, both views are there.
+TEST_F(DrawingSheetSession, RegenViewsRegeneratesTheViewThatMissedARegeneration) {
+    g_asked.clear();
+    globals->Quiet = 0;
+    app_SetMessageBoxHandler(AnswerYes);
+    BlockClass* block = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
+    s.Wait(300).Click(kOnBlockEdge).Wait(300);
+    Press(s);
+    s.Wait(500).Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        // The front view was held and a change of the model reached it.
+        views[0]->Settings().regenHold = 2.0;
+    });
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_REGEN).Move({-30, -20, 0}).Wait(500).Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        ASSERT_EQ(g_asked.size(), 1u) << "Regen Views asks once";
+        EXPECT_EQ(g_asked[0].kind, 2);
+        EXPECT_EQ(g_asked[0].text.rfind("1 ", 0), 0u) << g_asked[0].text;
+        EXPECT_DOUBLE_EQ(views[0]->Settings().regenHold, 1.0);
+        EXPECT_DOUBLE_EQ(views[1]->Settings().regenHold, 0.0);
+        EXPECT_EQ(auxview_CountStale(), 0);
+    });
+    s.SaveAs().Do([&] {
+        int views = 0;
+        for (const EntityRow& r : Saved())
+            views += r.type == ENT_AUXVIEW ? 1 : 0;
+        EXPECT_EQ(views, 2);
+    });
+    ASSERT_TRUE(Run(s));
+    app_SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(DrawingSheetSession, ModelToSheetWithNothingPickedSaysSo) {
