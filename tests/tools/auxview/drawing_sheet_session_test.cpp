@@ -3,7 +3,9 @@
 // pressed, the shipped title block read in around it with its two views; Save As, the saved
 // document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
 // Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's
-// rubber band makes a view that a click activates and whose handle a drag moves.
+// rubber band makes a view that a click activates, whose handle a drag moves and from
+// which Control drags project turned copies; Regen Views regenerates a view that
+// missed a regeneration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +218,59 @@ TEST_F(DrawingSheetSession, ADrawnViewIsActivatedAndItsCornerHandleDragged) {
         EXPECT_EQ(back.bottom, drawn.bottom);
     });
     s.Undo().Do([&] { EXPECT_TRUE(Views().empty()); });
+    ASSERT_TRUE(Run(s));
+}
+
+// A drawn front view, activated by a click; Control held and the view dragged by its top
+// edge to the
+// right gives a copy turned +90 degrees about its vertical axis (looking from +x), the
+// active view, one undo step; dragged straight down, one turned about its horizontal
+// axis (looking from below). Saved and read back: three views. Undo takes the copies.
+TEST_F(DrawingSheetSession, ControlDragsMakeProjectedViews) {
+    const Pt3D topLeft{10, 20, 0}, bottomRight{40, 0, 0}, inside{18, 14, 0};
+    // The frame's top edge, away from its handles: the edges move the view.
+    const Pt3D onEdge{15, 20 - 1.0 / 8, 0};
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING).Move(topLeft).Wait(300).Click(topLeft).Wait(300);
+    s.Move({25, 10, 0}).Move(bottomRight).Wait(300).Click(bottomRight).Wait(500);
+    s.Palette(TOOL_MAIN, 0).Wait(600).Click(inside).Wait(600);
+    const auto eyeOf = [](AuxViewClass* v) {
+        const ViewData& d = v->Camera()->Data();
+        Pt3D e = d.eye - d.reference;
+        e.Normalize();
+        return e;
+    };
+    struct Turn {
+        Pt3D to;
+        Pt3D eye;
+    };
+    const Turn turns[] = {{{55, 20, 0}, {1, 0, 0}}, {{15, -25, 0}, {0, 0, -1}}};
+    size_t made = 1;
+    for (const Turn& t : turns) {
+        s.Wait(600).ControlDown().Drag(onEdge, t.to).ControlUp().Wait(600).Do([&, t, made] {
+            const std::vector<AuxViewClass*> views = Views();
+            ASSERT_EQ(views.size(), made + 1);
+            AuxViewClass* copy = views.back();
+            const Pt3D e = eyeOf(copy);
+            EXPECT_NEAR(e.x, t.eye.x, 1e-6);
+            EXPECT_NEAR(e.y, t.eye.y, 1e-6);
+            EXPECT_NEAR(e.z, t.eye.z, 1e-6);
+            EXPECT_EQ(UndoNames().size(), made + 2);
+            const Pt3D source = eyeOf(views.front());
+            EXPECT_NEAR(source.y, -1, 1e-6);
+        });
+        // The source activated again for the next drag.
+        s.Wait(600).Click(inside).Wait(600);
+        ++made;
+    }
+    s.SaveAs().Do([&] {
+        int views = 0;
+        for (const EntityRow& r : Saved())
+            views += r.type == ENT_AUXVIEW ? 1 : 0;
+        EXPECT_EQ(views, 3);
+    });
+    s.Undo().Undo().Do([&] { EXPECT_EQ(Views().size(), 1u); });
     ASSERT_TRUE(Run(s));
 }
 
