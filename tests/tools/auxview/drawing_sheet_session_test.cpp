@@ -4,8 +4,8 @@
 // document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
 // Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's
 // rubber band makes a view that a click activates, whose handle a drag moves and from
-// which Control drags project turned copies; Regen Views regenerates a view that
-// missed a regeneration.
+// which Control drags project turned copies, and whose tab opens its menu (Explode);
+// Regen Views regenerates a view that missed a regeneration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,6 +271,63 @@ TEST_F(DrawingSheetSession, ControlDragsMakeProjectedViews) {
         EXPECT_EQ(views, 3);
     });
     s.Undo().Undo().Do([&] { EXPECT_EQ(Views().size(), 1u); });
+    ASSERT_TRUE(Run(s));
+}
+
+// Live model-space lines (no view owns them), generated curves aside.
+int SheetLines() {
+    int n = 0;
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        n += e != nullptr && e->Flags().deleteState == 0 && ent_IsCurveType(e->Type()) &&
+                     e->Flags().ownerViewId == 0
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+// The view's menu opens from its tab: a press one pixel past the tab's far corner opens
+// nothing, a press on the corner itself opens the menu, whose Explode row puts the view's
+// curves on the sheet in model space and takes the view away; saved and read back, the
+// document holds no view and the curves; one Undo gives the view back.
+TEST_F(DrawingSheetSession, TheTabOpensTheViewsMenuAndExplodeFlattensTheView) {
+    const Pt3D topLeft{10, 20, 0}, bottomRight{40, 0, 0}, inside{18, 14, 0};
+    constexpr double kPixel = 1.0 / 8;
+    constexpr int16_t kViewMenu = 33, kExplodeRow = 7;
+    const Pt3D tabCorner = topLeft + Pt3D(20 * kPixel, -10 * kPixel, 0);
+    int linesBefore = 0;
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING).Move(topLeft).Wait(300).Click(topLeft).Wait(300);
+    s.Move({25, 10, 0}).Move(bottomRight).Wait(300).Click(bottomRight).Wait(500);
+    s.Palette(TOOL_MAIN, 0).Wait(600).Click(inside).Wait(600).Do([&] { linesBefore = SheetLines(); });
+    // One pixel further: no menu opens, so the Explode choice recorded after the press
+    // reaches no menu and the view stays.
+    const Pt3D further = tabCorner + Pt3D(kPixel, 0, 0);
+    s.Wait(600).Press(further).Menu(kViewMenu, kExplodeRow).Release(further).Wait(600).Do([&] {
+        ASSERT_EQ(Views().size(), 1u);
+        EXPECT_EQ(UndoNames().size(), 2u);
+    });
+    s.Wait(600).Click(inside).Wait(600);
+    s.Wait(600).Press(tabCorner).Menu(kViewMenu, kExplodeRow).Release(tabCorner).Wait(600).Do([&] {
+        EXPECT_TRUE(Views().empty()) << "Explode left the view";
+        EXPECT_GE(SheetLines(), linesBefore + 4) << "the view's curves in model space";
+        EXPECT_EQ(UndoNames().size(), 3u);
+    });
+    s.SaveAs().Do([&] {
+        int views = 0, curves = 0;
+        for (const EntityRow& r : Saved()) {
+            views += r.type == ENT_AUXVIEW ? 1 : 0;
+            curves += ent_IsCurveType(r.type) ? 1 : 0;
+        }
+        EXPECT_EQ(views, 0);
+        EXPECT_GE(curves, 4);
+    });
+    s.Undo().Do([&] {
+        EXPECT_EQ(Views().size(), 1u);
+        EXPECT_EQ(SheetLines(), linesBefore);
+    });
     ASSERT_TRUE(Run(s));
 }
 
