@@ -4,8 +4,8 @@
 // document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
 // Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's
 // rubber band makes a view that a click activates, whose handle a drag moves and from
-// which Control drags project turned copies, and whose tab opens its menu (Explode);
-// Regen Views regenerates a view that missed a regeneration.
+// which Control drags project turned copies, and whose tab opens its menu (Explode,
+// Change Orientation to Top); Regen Views regenerates a view that missed a regeneration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +24,10 @@
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/shell_prompts.h"
+#include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/auxview_tools.h"
+#include "modeling/tools/auxview/changeview.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/undolist.h"
@@ -327,6 +329,88 @@ TEST_F(DrawingSheetSession, TheTabOpensTheViewsMenuAndExplodeFlattensTheView) {
     s.Undo().Do([&] {
         EXPECT_EQ(Views().size(), 1u);
         EXPECT_EQ(SheetLines(), linesBefore);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// The program's input of the drawing views with the Change View dialog answered: the
+// list's Top row chosen and OK pressed, as the dialog's own tests drive it.
+class ChangeViewToTop : public AuxViewInputPort {
+  public:
+    ChangeViewToTop() : base_(&auxview_Input()) { auxview_SetInput(this); }
+    ~ChangeViewToTop() override { auxview_SetInput(base_); }
+    ChangeViewToTop(const ChangeViewToTop&) = delete;
+    ChangeViewToTop& operator=(const ChangeViewToTop&) = delete;
+    bool ViewsDrawn() const override { return base_->ViewsDrawn(); }
+    void SetViewsDrawn() override { base_->SetViewsDrawn(); }
+    int16_t CurrentWindow() const override { return base_->CurrentWindow(); }
+    bool ControlDown() const override { return base_->ControlDown(); }
+    bool NextDrag(int16_t* x, int16_t* y) override { return base_->NextDrag(x, y); }
+    void WaitButtonUp() override { base_->WaitButtonUp(); }
+    bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
+        return base_->NextHover(x, y, button);
+    }
+    bool PointerPosition(int16_t* x, int16_t* y) override { return base_->PointerPosition(x, y); }
+    void SetCursor(int16_t id) override { base_->SetCursor(id); }
+    void RestoreCursor() override { base_->RestoreCursor(); }
+    void RedrawWindow() override { base_->RedrawWindow(); }
+    bool PicksViews() const override { return base_->PicksViews(); }
+    void DeselectAll() override { base_->DeselectAll(); }
+    void ResetSnap() override { base_->ResetSnap(); }
+    void ScreenToWindow(int16_t* x, int16_t* y) override { base_->ScreenToWindow(x, y); }
+    int16_t RunViewMenu(AuxViewClass& view, int16_t x, int16_t y) override {
+        return base_->RunViewMenu(view, x, y);
+    }
+    bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
+        shownWith = preselect;
+        *index = ChangeView_CodeToIndex(kTopCode);
+        return true;
+    }
+    static constexpr int16_t kTopCode = 3;
+    int16_t shownWith = -100;
+
+  private:
+    AuxViewInputPort* base_;
+};
+
+// The view's menu, Change Orientation: the dialog is asked, Top chosen turns the camera to look from above in
+// one undo step and names the view; Undo gives the front camera back.
+TEST_F(DrawingSheetSession, ChangeOrientationToTopAndUndo) {
+    ChangeViewToTop dialog;
+    const Pt3D topLeft{10, 20, 0}, bottomRight{40, 0, 0}, inside{18, 14, 0};
+    constexpr double kPixel = 1.0 / 8;
+    constexpr int16_t kViewMenu = 33, kChangeOrientationRow = 5;
+    const Pt3D tab = topLeft + Pt3D(10 * kPixel, -5 * kPixel, 0);
+    const auto eyeOf = [](AuxViewClass* v) {
+        const ViewData& d = v->Camera()->Data();
+        Pt3D e = d.eye - d.reference;
+        e.Normalize();
+        return e;
+    };
+    DrawingSession s = Session();
+    s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING).Move(topLeft).Wait(300).Click(topLeft).Wait(300);
+    s.Move({25, 10, 0}).Move(bottomRight).Wait(300).Click(bottomRight).Wait(500);
+    s.Palette(TOOL_MAIN, 0).Wait(600).Click(inside).Wait(600);
+    s.Wait(600).Press(tab).Menu(kViewMenu, kChangeOrientationRow).Release(tab).Wait(600).Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_NE(dialog.shownWith, -100) << "the dialog was not asked";
+        const Pt3D e = eyeOf(views[0]);
+        EXPECT_NEAR(e.z, 1, 1e-6) << "the view looks from above";
+        EXPECT_EQ(UndoNames().size(), 3u);
+    });
+    s.SaveAs().Do([&] {
+        int views = 0;
+        for (const EntityRow& r : Saved())
+            views += r.type == ENT_AUXVIEW ? 1 : 0;
+        EXPECT_EQ(views, 1);
+    });
+    s.Undo().Do([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_NEAR(eyeOf(views[0]).y, -1, 1e-6) << "Undo gives the front camera back";
+        EXPECT_EQ(UndoNames().size(), 2u);
     });
     ASSERT_TRUE(Run(s));
 }
