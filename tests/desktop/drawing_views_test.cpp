@@ -6,7 +6,7 @@
 // opens the view's menu of eight items, and the menu's Properties row opens the Draw
 // View Properties dialog, where a scale of 2 typed and Return draw the view's curves
 // twice as large inside the same frame; Change Orientation's View Properties button
-// turns the view to an eye typed there.
+// turns the view to an eye typed there. An opaque view hides a sheet line behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,6 +241,67 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
         }
     EXPECT_GT(side.n, 40) << "the turned view shows no curves";
     EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
+}
+
+// An opaque view over a blue sheet line: the line shows left and right of the view's
+// frame and not inside it, where the view's red curves are.
+TEST_F(DesktopDrawingViews, AnOpaqueViewHidesTheSheetBehindIt) {
+    const std::string path = Scratch() + "/opaqueview.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "opaqueview", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage shown = Still();
+    KeepPicture(shown, "drawingview-opaque.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    const auto blue = [](QRgb p) { return qBlue(p) > 160 && qRed(p) < 90 && qGreen(p) < 90; };
+    // The row that holds the most blue: the sheet line.
+    int row = -1, most = 0;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 30; ++y) {
+        int n = 0;
+        for (int x = frame.rect.x; x < frame.rect.x + frame.rect.w; ++x)
+            n += blue(shown.pixel(x, y)) ? 1 : 0;
+        if (n > most)
+            most = n, row = y;
+    }
+    ASSERT_GT(most, 40) << "the sheet line is not on the screen";
+    // Along it, the longest run without blue between its first and last blue pixel is
+    // the frame's width: the view covers the line there, and its red curves show.
+    int first = -1, last = -1;
+    for (int x = frame.rect.x; x < frame.rect.x + frame.rect.w; ++x)
+        if (blue(shown.pixel(x, row)) || blue(shown.pixel(x, row - 1)) || blue(shown.pixel(x, row + 1))) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    int gap = 0, run = 0, gapStart = -1, runStart = -1;
+    for (int x = first; x <= last; ++x) {
+        const bool b =
+            blue(shown.pixel(x, row)) || blue(shown.pixel(x, row - 1)) || blue(shown.pixel(x, row + 1));
+        if (b) {
+            run = 0;
+            continue;
+        }
+        if (run++ == 0)
+            runStart = x;
+        if (run > gap)
+            gap = run, gapStart = runStart;
+    }
+    // The line is 80 long and the frame 40 of it.
+    EXPECT_GT(gap, (last - first) / 3) << "the opaque view lets the sheet line through";
+    int red = 0;
+    for (int y = row - gap / 2; y <= row + gap / 2; ++y)
+        for (int x = gapStart; x < gapStart + gap; ++x)
+            red += Red(shown.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(red, 40) << "the view's curves do not show inside its frame";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
 // The Window menu's "Sheet Tools" row shows the drawing views' palette; its Drawing
