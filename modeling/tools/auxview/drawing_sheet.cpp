@@ -299,8 +299,6 @@ bool DrawingSheet_Command() {
     }
     if (!drawingsheet_Dialog().Run(&settings))
         return false;
-    FileSpec spec;
-    spec.SetPath(settings.templatePath);
     if (settings.templatePath.empty() || !FILE_Exists(settings.templatePath)) {
         message_Port().MessageBox(1, Text(DRAWINGSHEET_TEXT_NO_TEMPLATE) + " " + settings.templatePath,
                                   Text(DRAWINGSHEET_TEXT_CAPTION));
