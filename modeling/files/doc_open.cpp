@@ -256,6 +256,18 @@ short DOC_OpenFromFolder(const std::string& name) {
     return 1;
 }
 
+short DOC_MergeOnCurrentLayer(const FileSpec& spec, short fileType) {
+    if (DOC_CurrentDocument() == nullptr)
+        return 0;
+    DocHeaderRecord header;
+    DocReadReport report;
+    if (!ReadNative(spec, fileType, DOC_READ_MERGE, false, &header, &report))
+        return 0;
+    if (!report.solidsLostKernelData.empty())
+        DOC_Services().rebuildLostSolids(report.solidsLostKernelData);
+    return 1;
+}
+
 void DOC_ClearModel() {
     DocModel* document = DOC_CurrentDocument();
     DOC_Services().clearUndoHistory();

@@ -43,6 +43,11 @@ void DOC_OpenPath(const std::string& folder, const std::string& name, bool merge
 // entity goes to the current layer. 1 on success.
 short DOC_OpenFromFolder(const std::string& name);
 
+// Reads a native file (type 2 text, else binary) into the current model with every new
+// entity on the current layer, as a template is read: the windows, the view and the
+// document's file stay as they are. 1 on success; 0 when it cannot be read (the reader's
+// message shown, the model untouched).
+short DOC_MergeOnCurrentLayer(const FileSpec& spec, short fileType);
 // Closes the current document: offers to save it when changed (cancel, or a
 // failed save, gives 0), then empties its model, layer table and file. 1 when closed.
 short DOC_CloseDocument();

@@ -18,6 +18,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/printing/print_setup.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/auxview/auxprops_dialog.h"
@@ -66,6 +67,13 @@ class SheetDrawPort : public AuxViewDrawPort {
     bool HasPort() const override { return win2d_GetCurrentDC() != nullptr; }
     Color8 ForegroundColor() const override { return redraw_Services().ForegroundColor(); }
     // The window's own view, not the active view's camera, spans the window.
+    // The page's resolution when a printer is known, else the 150 pixels per inch a
+    // print without one is made at.
+    int16_t PrintResolution() const override {
+        if (gPrinterKnown && gPrintSetup.devMode.has_value() && gPrintSetup.devMode->resolution > 0)
+            return gPrintSetup.devMode->resolution;
+        return AuxViewDrawPort::PrintResolution();
+    }
     void WindowSize(int16_t* width, int16_t* height) const override {
         *width = gWindowView != nullptr ? gWindowView->Data().sMaxX : 0;
         *height = gWindowView != nullptr ? gWindowView->Data().sMaxY : 0;

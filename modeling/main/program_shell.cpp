@@ -87,6 +87,7 @@
 #include "modeling/snap/scdata.h"
 #include "modeling/status/status_line.h"
 #include "modeling/status/status_progress.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/tools/info/solinfo.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/points/point_tools.h"
@@ -201,6 +202,7 @@ class ProgramShellServices : public ShellServices {
         menu_UpdateEditStates(argument);
         solinfo_UpdateMenu();
     }
+    void DrawingSheetCommand() override { DrawingSheet_Command(); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;

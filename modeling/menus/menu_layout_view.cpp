@@ -27,6 +27,7 @@ kelMenu* menu_BuildLayoutMenu() {
     Separator(menu);
     Item(menu, m, 10, 1746, 'K', kCtrl);
     Item(menu, m, 11, 1747);
+    Item(menu, m, 12, 6367);
     Separator(menu);
     Item(menu, m, 13, 1822);
     Separator(menu);

@@ -338,6 +338,9 @@ void menu_Layer(int16_t item) {
         case 11:
             s.LineSelectionCommand();
             break;
+        case 12:
+            s.DrawingSheetCommand();
+            break;
         case 13:
             s.TitleBlockCreate();
             break;

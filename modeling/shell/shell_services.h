@@ -258,6 +258,8 @@ class ShellServices {
     virtual void ConstructionLineDialog() {}
     virtual void LineSelectionCommand() {}
     virtual void TitleBlockCreate() {}
+    // The drawing sheet of the selection from a title-block template (item 12).
+    virtual void DrawingSheetCommand() {}
     // View (132), on the current view.
     virtual void ViewCommand(int16_t /*code*/) {}
     // view_SelectViewByCode: View items 3 to 10 pass their item number, which

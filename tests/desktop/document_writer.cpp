@@ -26,6 +26,13 @@
 //                                        it, a framed, labelled front view of
 //                                        it from (20, 15) to (60, -15), its
 //                                        curves made
+//   desktop_document_writer opaqueview PATH
+//                                        the drawingview document with the view
+//                                        opaque and a blue sheet line along y = 0
+//                                        from x = 0 to 80, across its frame and
+//                                        drawn before it
+//   desktop_document_writer block PATH  a red block 10 x 10 x 4 about the origin,
+//                                        alone
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -220,6 +227,17 @@ bool AppendDrawingView(EntListClass& model) {
     return view->Regenerate(true);
 }
 
+bool AppendBlock(EntListClass& model) {
+    auto* block = new BlockClass(Pt3D(0, 0, -2), 10, 10, 4);
+    block->Flags().shown = 1;
+    block->Pen().SetColor(Color8(255, 0, 0));
+    if (block->Update() != 1 || !model.Append(block)) {
+        delete block;
+        return false;
+    }
+    return true;
+}
+
 LineClass* ColouredLine(EntListClass& model, const Pt3D& a, const Pt3D& b, const Color8& colour) {
     auto* line = new LineClass(&a, &b);
     line->Flags().shown = 1;
@@ -230,6 +248,17 @@ LineClass* ColouredLine(EntListClass& model, const Pt3D& a, const Pt3D& b, const
         return nullptr;
     }
     return line;
+}
+
+bool AppendOpaqueView(EntListClass& model) {
+    // The sheet line first: the view drawn after it covers it inside its frame.
+    if (ColouredLine(model, Pt3D(0, 0, 0), Pt3D(80, 0, 0), Color8(0, 0, 255)) == nullptr ||
+        !AppendDrawingView(model))
+        return false;
+    for (EntListElement* el = model.GetHead(); el != nullptr; el = el->Next())
+        if (AuxViewClass* v = auxview_Of(el->GetEntity()))
+            v->Settings().opaque = 1;
+    return true;
 }
 
 bool AppendSketch(EntListClass& model) {
@@ -306,10 +335,13 @@ bool AppendTrim(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "sketch" && kind != "sketchdim" && kind != "trim") {
-        std::fprintf(stderr,
-                     "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|sketchdim|trim PATH\n",
-                     argv[0]);
+        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
+        kind != "sketchdim" && kind != "trim") {
+        std::fprintf(
+            stderr,
+            "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|trim "
+            "PATH\n",
+            argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -337,6 +369,8 @@ int main(int argc, char** argv) {
         if (kind == "capped"        ? AppendCapped(*document.model)
             : kind == "dimensions"  ? AppendDimensions(*document.model)
             : kind == "drawingview" ? AppendDrawingView(*document.model)
+            : kind == "opaqueview"  ? AppendOpaqueView(*document.model)
+            : kind == "block"       ? AppendBlock(*document.model)
             : kind == "sketch"      ? AppendSketch(*document.model)
             : kind == "sketchdim"   ? AppendSketchDimension(*document.model)
             : kind == "trim"        ? AppendTrim(*document.model)

@@ -6,7 +6,7 @@
 // opens the view's menu of eight items, and the menu's Properties row opens the Draw
 // View Properties dialog, where a scale of 2 typed and Return draw the view's curves
 // twice as large inside the same frame; Change Orientation's View Properties button
-// turns the view to an eye typed there.
+// turns the view to an eye typed there. An opaque view hides a sheet line behind it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +233,67 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     EXPECT_GT(moved, 100) << "the view did not turn to the typed eye";
 }
 
+// An opaque view over a blue sheet line: the line shows left and right of the view's
+// frame and not inside it, where the view's red curves are.
+TEST_F(DesktopDrawingViews, AnOpaqueViewHidesTheSheetBehindIt) {
+    const std::string path = Scratch() + "/opaqueview.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "opaqueview", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage shown = Still();
+    KeepPicture(shown, "drawingview-opaque.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    const auto blue = [](QRgb p) { return qBlue(p) > 160 && qRed(p) < 90 && qGreen(p) < 90; };
+    // The row that holds the most blue: the sheet line.
+    int row = -1, most = 0;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 30; ++y) {
+        int n = 0;
+        for (int x = frame.rect.x; x < frame.rect.x + frame.rect.w; ++x)
+            n += blue(shown.pixel(x, y)) ? 1 : 0;
+        if (n > most)
+            most = n, row = y;
+    }
+    ASSERT_GT(most, 40) << "the sheet line is not on the screen";
+    // Along it, the longest run without blue between its first and last blue pixel is
+    // the frame's width: the view covers the line there, and its red curves show.
+    int first = -1, last = -1;
+    for (int x = frame.rect.x; x < frame.rect.x + frame.rect.w; ++x)
+        if (blue(shown.pixel(x, row)) || blue(shown.pixel(x, row - 1)) || blue(shown.pixel(x, row + 1))) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    int gap = 0, run = 0, gapStart = -1, runStart = -1;
+    for (int x = first; x <= last; ++x) {
+        const bool b =
+            blue(shown.pixel(x, row)) || blue(shown.pixel(x, row - 1)) || blue(shown.pixel(x, row + 1));
+        if (b) {
+            run = 0;
+            continue;
+        }
+        if (run++ == 0)
+            runStart = x;
+        if (run > gap)
+            gap = run, gapStart = runStart;
+    }
+    // The line is 80 long and the frame 40 of it.
+    EXPECT_GT(gap, (last - first) / 3) << "the opaque view lets the sheet line through";
+    int red = 0;
+    for (int y = row - gap / 2; y <= row + gap / 2; ++y)
+        for (int x = gapStart; x < gapStart + gap; ++x)
+            red += Red(shown.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(red, 40) << "the view's curves do not show inside its frame";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
 // The Window menu's "Sheet Tools" row shows the drawing views' palette; its Drawing
 // button and two clicks in the drawing put a framed view there, Edit > Undo takes it
 // away again; Regen Views with every view up to date says so in a box.
@@ -240,6 +301,7 @@ class DesktopSheetTools : public DesktopTest {};
 
 // The Window menu's rows: "Sheet Tools" is the eighth.
 constexpr size_t kSheetToolsRow = 7;
+constexpr size_t kModelToSheetButton = 0;
 constexpr size_t kDrawingButton = 1;
 constexpr size_t kRegenButton = 5;
 
@@ -319,6 +381,102 @@ TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesI
         ADD_FAILURE() << fault;
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// A block opened by Ctrl+O and picked by a real click on its red edge; the Sheet Tools
+// palette's Model To Sheet button puts the shipped title block around it: the sheet's
+// dark border and title-block lines and, inside the two views' frames, the block's red
+// edges seen from the front and from the top. Edit > Undo takes the sheet away again.
+TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
+    const std::string path = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
+    const QImage opened = Still();
+    KeepPicture(opened, "sheet-tools-block.png");
+    // A click on a red edge picks the block.
+    int edgeX = -1, edgeY = -1;
+    for (int y = drawing.y; y < drawing.y + drawing.h && edgeX < 0; ++y)
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
+            if (Red(opened.pixel(x, y))) {
+                edgeX = x, edgeY = y;
+                break;
+            }
+    ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+    desktop_->Click(edgeX, edgeY);
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kSheetToolsRow);
+    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
+        << "the row showed no Sheet Tools palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Sheet Tools", false, &palette);
+            cells = PaletteCells(desktop_->Capture(palette.rect));
+            return cells.size() == 6;
+        },
+        4000);
+    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
+    const QImage before = Still();
+    ids = WindowIds();
+    desktop_->Click(palette.rect.x + cells[kModelToSheetButton].CentreX(),
+                    palette.rect.y + cells[kModelToSheetButton].CentreY());
+    desktop_->Settle(4000);
+    desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
+    desktop_->Settle(1000);
+    const QImage made = Still();
+    KeepPicture(made, "sheet-tools-model-to-sheet.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The sheet: long runs of dark pixels that were not dark before (its border and the
+    // title block's lines), and new red curves in the upper half of the drawing, left and
+    // right of its middle (the front and the top view of the block).
+    const auto longestNewDarkRun = [&](const QImage& now) {
+        int most = 0;
+        for (int y = drawing.y; y < drawing.y + drawing.h; ++y) {
+            int run = 0;
+            for (int x = drawing.x; x < drawing.x + drawing.w; ++x) {
+                run = Dark(now.pixel(x, y)) && !Dark(before.pixel(x, y)) ? run + 1 : 0;
+                most = std::max(most, run);
+            }
+        }
+        return most;
+    };
+    EXPECT_GT(longestNewDarkRun(made), drawing.w / 3) << "no sheet border";
+    int left = 0, right = 0;
+    for (int y = drawing.y; y < drawing.y + drawing.h / 2; ++y)
+        for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
+            if (Red(made.pixel(x, y)) && !Red(before.pixel(x, y)))
+                ++(x < drawing.x + drawing.w / 2 ? left : right);
+    EXPECT_GT(left, 40) << "the front view shows no curves";
+    EXPECT_GT(right, 40) << "the top view shows no curves";
+
+    desktop_->Key("ctrl+z");
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "sheet-tools-model-to-sheet-undone.png");
+    EXPECT_LT(longestNewDarkRun(undone), drawing.w / 3) << "Undo left the sheet";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;

@@ -39,6 +39,7 @@ constexpr QuietRow kQuietRows[] = {
     {"1/6", "Select All: the start-up drawing holds nothing to select"},
     {"1/7", "Select Connected: nothing is selected to walk from"},
     {"2/2", "Previous Layer: the first layer has none before it"},
+    {"2/8", "Drawing Sheet: nothing is selected; the status line asks for a selection"},
     {"3/0", "Redraw: draws the same picture again"},
     {"3/12", "Turn Around: the empty grid looks the same from behind"},
     {"3/22", "Zoom to Start Scale: the start-up view is at the start scale"},

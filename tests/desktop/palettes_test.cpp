@@ -378,8 +378,9 @@ constexpr QuietButton kQuietButtons[] = {
     {"View Tools", 1, "Pan: a click without a drag"},
     {"View Tools", 2, "Dyn Zoom: a click without a drag"},
     {"View Tools", 3, "Dyn Rotate: a click without a drag"},
-    // Greyed until drawing sheets and the derived-view tools come: a press does nothing.
-    {"Sheet Tools", 0, "Model To Sheet: greyed"},
+    // Nothing is selected on the start-up drawing: Model To Sheet says so in the status
+    // line alone. The derived-view tools are greyed until they come: a press does nothing.
+    {"Sheet Tools", 0, "Model To Sheet: the status line asks for a selection"},
     {"Sheet Tools", 2, "Auxiliary: greyed"},
     {"Sheet Tools", 3, "Section: greyed"},
     {"Sheet Tools", 4, "Detail: greyed"},
@@ -445,7 +446,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             if (stipple > 60)
                 greyed.push_back(i);
         }
-        EXPECT_EQ(greyed, (std::vector<size_t>{0, 2, 3, 4})) << "Drawing and Regen Views alone take presses";
+        EXPECT_EQ(greyed, (std::vector<size_t>{2, 3, 4})) << "Auxiliary, Section and Detail are greyed";
         KeepPicture(first, "sheet-tools-palette.png");
     }
     if (name == "Dimension") {

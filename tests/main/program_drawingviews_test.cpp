@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,10 +18,12 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/printing/print_setup.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/xform_apply.h"
 #include "tests/files/doc_roundtrip.h"
@@ -238,6 +241,33 @@ TEST_F(ProgramDrawingViews, AnOpenedViewRegeneratedWithoutEditsSavesTheSameFile)
         ASSERT_EQ(DOC_SaveNative(SpecOf(again), encoding, DOC_SAVE_AS), 1);
         EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path));
     }
+}
+
+// A printed view's picture is made at the page's resolution when a printer is known,
+// at 150 pixels per inch without one.
+TEST_F(ProgramDrawingViews, ThePrintedPictureTakesThePagesResolution) {
+    const bool known = gPrinterKnown;
+    const std::optional<PrintDevMode> mode = gPrintSetup.devMode;
+    struct Case {
+        const char* name;
+        bool known;
+        int16_t resolution;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"no printer", false, 600, 150},
+        {"a printer at 600", true, 600, 600},
+        {"a printer naming none", true, 0, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrinterKnown = c.known;
+        gPrintSetup.devMode = PrintDevMode{};
+        gPrintSetup.devMode->resolution = c.resolution;
+        EXPECT_EQ(auxview_DrawPort().PrintResolution(), c.expected);
+    }
+    gPrinterKnown = known;
+    gPrintSetup.devMode = mode;
 }
 
 }  // namespace

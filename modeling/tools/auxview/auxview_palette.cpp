@@ -24,6 +24,7 @@
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_tools.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/windows/wintablewin.h"
@@ -41,13 +42,12 @@ struct Item {
     uint32_t text;
     uint32_t tooltip;
     const char* key;
-    // Greyed until the tool's subsystem lands: Model To Sheet hands the selection to
-    // the drawing-sheet command, the other three derive views from a view.
+    // Greyed until the tool's subsystem lands: the three that derive views from a view.
     bool enabled;
 };
 
 const Item kItems[AUXVIEW_ITEM_COUNT] = {
-    {304, AUXVIEW_TEXT_MODEL_TO_SHEET, AUXVIEW_TEXT_MODEL_TO_SHEET_TIP, "Model To Sheet", false},
+    {304, AUXVIEW_TEXT_MODEL_TO_SHEET, AUXVIEW_TEXT_MODEL_TO_SHEET_TIP, "Model To Sheet", true},
     {166, AUXVIEW_TEXT_DRAWING, AUXVIEW_TEXT_DRAWING_TIP, "Drawing", true},
     {165, kAuxiliaryText, kAuxiliaryText, "Auxiliary", false},
     {135, kSectionText, kSectionText, "Section", false},
@@ -182,6 +182,9 @@ void auxview_BuildPalette() {
 void auxview_RunItem(int16_t item) {
     const bool usable = item >= 0 && item < AUXVIEW_ITEM_COUNT && kItems[item].enabled;
     switch (usable ? item : -1) {
+        case AUXVIEW_ITEM_MODEL_TO_SHEET:
+            auxview_ModelToSheetTool();
+            break;
         case AUXVIEW_ITEM_DRAWING:
             auxview_DrawingTool();
             break;
@@ -232,6 +235,10 @@ AuxViewClass* auxview_DrawingTool() {
     }
     Status(5, 0);
     return last;
+}
+
+bool auxview_ModelToSheetTool() {
+    return gLeaveTool == 0 && DrawingSheet_Command();
 }
 
 void auxview_RegenViewsTool() {

@@ -1,8 +1,8 @@
 // The "Sheet Tools" palette (palette and tool 150, key "AuxView"): a column of six
 // buttons that put drawing views of the model on the sheet. Drawing drags a rectangle
 // for a new front view; Regen Views regenerates the views that missed a regeneration.
-// Model To Sheet, Auxiliary, Section and Detail show greyed until the drawing sheets
-// and the derived-view tools they run are there.
+// Model To Sheet puts views of the selection on a new drawing sheet. Auxiliary, Section
+// and Detail show greyed until the derived-view tools they run are there.
 //
 // The shared steps of the creation tools live here too: asking for a drawing view of a
 // kind, and placing a new view by dragging it along a direction.
@@ -68,6 +68,9 @@ void auxview_RunItem(int16_t item);
 // that rectangle, one undo step each; it runs until the user leaves the tool. Answers
 // the last view it made (null: none).
 AuxViewClass* auxview_DrawingTool();
+// Model To Sheet: the drawing-sheet command on the selection (see drawing_sheet.h).
+// True when a sheet was made.
+bool auxview_ModelToSheetTool();
 // Regen Views: a message when no view is stale; otherwise a yes-or-no question naming
 // how many are, and on yes the stale views regenerated and held again.
 void auxview_RegenViewsTool();

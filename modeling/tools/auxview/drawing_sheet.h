@@ -1,0 +1,82 @@
+// Drawing sheets from title-block templates: the command reads a template document
+// into four new layers of the model ("<base> n" with "Title Block n", "Dimensions n" and
+// "Drawing n" under it), fills the template's company and title texts, and makes every
+// drawing view of the template a live model-to-sheet view of the selection, named after
+// its standard direction and regenerated. The whole sheet is one undo command; a sheet
+// that cannot be made is taken back whole and the model and history stay as they were.
+//
+// The settings come from the drawing-sheet dialog through DrawingSheetDialog; its
+// default accepts the settings' defaults with the template the program ships.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class EntData;
+
+// The template the program ships, in the layouts folder: a border, a title block with
+// the texts "Company Name" and "Drawing Title", a front and a top view.
+inline constexpr const char* DRAWINGSHEET_TEMPLATE_NAME = "Title Block A.asc";
+
+// Texts of the command.
+inline constexpr uint32_t DRAWINGSHEET_TEXT_NOTHING_SELECTED = 6357;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_NOTHING_TO_SHOW = 6358;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_MAKING = 6359;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_UNDO = 6360;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_VIEWS_MADE = 6361;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_FAILED = 6362;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_CAPTION = 6363;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_VIEW = 6364;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_NO_TEMPLATE = 6365;
+inline constexpr uint32_t DRAWINGSHEET_TEXT_PICK = 6366;
+
+struct DrawingSheetSettings {
+    std::string companyName;  // replaces the template text "Company Name"
+    std::string userName;
+    std::string drawingTitle = "No Name";  // replaces the template text "Drawing Title"
+    std::string drawingDate = "No Date";
+    std::string templatePath;  // the template document to read
+    double viewScale = 1.0;    // factor on every template view's scale
+    int16_t sheetLayer = -1, titleBlockLayer = -1, drawingLayer = -1, dimensionLayer = -1;
+    int16_t viewDrawMode = 7;
+    int16_t viewHiddenLineMode = 0;
+    int16_t viewShadeMode = 7;
+    int16_t applyPens = 1;
+    int16_t scaleOne = 0;  // ignore viewScale
+    int16_t fitViews = 0;  // scale every view to fill 85 % of its frame
+    // Per edge class the pen style; 1 gives the model's own pen (255), 0 leaves it out.
+    std::array<int32_t, 5> edgePenChoice{1, 1, 0, 0, 0};
+    int16_t hiddenLineFlag = 0;
+};
+
+// The drawing-sheet dialog on the settings; false when cancelled. The default accepts
+// them as they are.
+class DrawingSheetDialog {
+  public:
+    virtual ~DrawingSheetDialog() = default;
+    virtual bool Run(DrawingSheetSettings* /*settings*/) { return true; }
+};
+DrawingSheetDialog& drawingsheet_Dialog();
+// Installs a dialog (null: the default); answers the previous one.
+DrawingSheetDialog* drawingsheet_SetDialog(DrawingSheetDialog* dialog);
+
+// The settings' defaults: the user's company and name, the shipped template.
+DrawingSheetSettings DrawingSheet_Defaults();
+// The path of the shipped template ("" when the layouts folder cannot be named).
+std::string DrawingSheet_TemplatePath();
+
+// Whether the selection holds something a view can show: a solid, a surface, a mesh or
+// a group holding a solid or a surface (curves alone make no drawing).
+bool DrawingSheet_SelectionShowable();
+
+// The command on the selection: nothing selected, or nothing a view can show, says so
+// in the status line and changes nothing; a cancelled dialog changes nothing; a
+// template that cannot be read or a view that cannot be regenerated shows a message and
+// leaves model and history as they were. True when the sheet was made.
+bool DrawingSheet_Command();
+
+// Makes the layers, reads the template after `tail` (the model's last entity before it,
+// null for an empty model) and sets up its views. `count` gets the number of views
+// plus one. False when the template could not be read or a view not regenerated.
+bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* count);

@@ -1,0 +1,394 @@
+// Drawing sheets under the program's wiring: the shipped title-block template is the
+// one its generator writes; the command on a selected block makes four numbered layers,
+// reads the template onto them, fills its texts and turns its views into live views of
+// the block named by their directions, in one undo step, saved and read back; refusals
+// (nothing selected, only curves, an unreadable template, a view that cannot be
+// regenerated) leave the model and the history as they were; the settings' scale, unit
+// and pen rules.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acissol.h"
+#include "modeling/base/filemgr.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/lasterror.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/selection/selection.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
+#include "modeling/undo/undolist.h"
+#include "tests/files/doc_roundtrip.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/main/sheet_template.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+// The template as the source tree ships it.
+std::string ShippedTemplate() {
+    return std::string(TORVEX_SOURCE_DATA_DIR) + "/Layouts/" + DRAWINGSHEET_TEMPLATE_NAME;
+}
+
+class Boxes : public MessagePort {
+  public:
+    int MessageBox(int, const std::string& text, const std::string&) override {
+        shown.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+class Status : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        shown.emplace_back(std::to_string(kind) + ":" + (text != nullptr ? text : ""));
+    }
+    std::vector<std::string> shown;
+};
+
+// The dialog as the user leaves it: the template and names the test gives.
+class Dialog : public DrawingSheetDialog {
+  public:
+    bool Run(DrawingSheetSettings* s) override {
+        ++runs;
+        if (!templatePath.empty())
+            s->templatePath = templatePath;
+        s->companyName = "Torvex Works";
+        s->drawingTitle = "Bracket";
+        if (edit)
+            edit(*s);
+        return answer;
+    }
+    std::string templatePath;
+    std::function<void(DrawingSheetSettings&)> edit;
+    bool answer = true;
+    int runs = 0;
+};
+
+class ProgramDrawingSheet : public ProgramDocFixture {
+  protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        undo_SetCurrent(&history_);
+        previousSelect_ = gSelect;
+        gSelect = &select_;
+        previousBoxes_ = &message_Port();
+        message_SetPort(&boxes_);
+        previousStatus_ = &status_Port();
+        status_SetPort(&status_);
+        drawingsheet_SetDialog(&dialog_);
+    }
+    void TearDown() override {
+        drawingsheet_SetDialog(nullptr);
+        status_SetPort(previousStatus_);
+        message_SetPort(previousBoxes_);
+        select_.DeselectAll(false);
+        gSelect = previousSelect_;
+        undo_SetCurrent(nullptr);
+        history_.Clear();
+        ProgramDocFixture::TearDown();
+    }
+    template <class T>
+    T* Add(T* e) {
+        e->Flags().layer = document->layers->GetCurrentIndex();
+        e->Flags().shown = 1;
+        EXPECT_TRUE(document->model->Append(e));
+        return e;
+    }
+    BlockClass* SelectedBlock() {
+        auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4));
+        EXPECT_EQ(block->Update(), 1);
+        select_.Select(block, false, 1, false);
+        return block;
+    }
+    std::vector<AuxViewClass*> Views() {
+        std::vector<AuxViewClass*> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (AuxViewClass* v = auxview_Of(e); v != nullptr && v->Flags().deleteState == 0)
+                out.push_back(v);
+        return out;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (auto* t = dynamic_cast<TextClass*>(e); t != nullptr && t->Flags().deleteState == 0)
+                out.push_back(t->Text());
+        return out;
+    }
+    int LiveCount() {
+        int n = 0;
+        for (EntData* e : Entities(document->model.get()))
+            n += e->Flags().deleteState == 0 ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> LayerNames() {
+        std::vector<std::string> out;
+        LayerClass& l = *document->layers;
+        for (int16_t id = l.GetFirst(static_cast<int>(LAYER_KIND_LAYER), 1, 0); id != -1;
+             id = l.GetNext(id, static_cast<int>(LAYER_KIND_LAYER), 1, 0))
+            out.push_back(l.GetName(id));
+        return out;
+    }
+    std::string Template(const SheetTemplate& t) {
+        const std::string path = dir.file("template.asc");
+        EXPECT_TRUE(sheet_WriteTemplate(t, path));
+        return path;
+    }
+
+    UndoList history_;
+    Selection select_;
+    Selection* previousSelect_ = nullptr;
+    Boxes boxes_;
+    MessagePort* previousBoxes_ = nullptr;
+    Status status_;
+    StatusPort* previousStatus_ = nullptr;
+    Dialog dialog_;
+};
+
+TEST_F(ProgramDrawingSheet, TheShippedTemplateIsWhatItsGeneratorWrites) {
+    // The program finds it in its layouts folder.
+    EXPECT_EQ(std::filesystem::path(DrawingSheet_TemplatePath()).filename(), DRAWINGSHEET_TEMPLATE_NAME);
+    const std::string shipped = ShippedTemplate();
+    TempDir own;
+    const std::string made = own.file(DRAWINGSHEET_TEMPLATE_NAME);
+    ASSERT_TRUE(sheet_WriteTemplate(TitleBlockTemplate(), made));
+    if (std::getenv("TORVEX_WRITE_SHEET_TEMPLATE") != nullptr) {
+        std::filesystem::create_directories(std::filesystem::path(shipped).parent_path());
+        std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(FILE_Exists(shipped)) << shipped;
+    EXPECT_EQ(ReadFileBytes(shipped), ReadFileBytes(made))
+        << "the shipped template differs from its generator's";
+}
+
+TEST_F(ProgramDrawingSheet, ModelToSheetMakesNumberedLayersNamedLiveViewsAndOneUndoStep) {
+    // Sheet layers 1 and 2 exist already: all four new layers are numbered 3.
+    document->layers->AddLayer("View 1", 0, 0);
+    document->layers->AddLayer("View 2", 0, 0);
+    BlockClass* block = SelectedBlock();
+    dialog_.templatePath = ShippedTemplate();
+    const std::vector<std::string> layersBefore = LayerNames();
+    const int liveBefore = LiveCount();
+    ASSERT_TRUE(DrawingSheet_Command());
+    EXPECT_EQ(dialog_.runs, 1);
+    EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown[0];
+
+    std::vector<std::string> added = LayerNames();
+    added.erase(added.begin(), added.begin() + static_cast<long>(layersBefore.size()));
+    EXPECT_EQ(added, (std::vector<std::string>{"View 3", "Title Block 3", "Dimensions 3", "Drawing 3"}));
+    const int16_t drawing = document->layers->FindByName("Drawing 3", 1, -1);
+    const int16_t title = document->layers->FindByName("Title Block 3", 1, -1);
+    EXPECT_EQ(document->layers->GetCurrentIndex(), drawing);
+    EXPECT_EQ(document->layers->GetParent(drawing), document->layers->FindByName("View 3", 1, -1));
+
+    const std::vector<AuxViewClass*> views = Views();
+    ASSERT_EQ(views.size(), 2u);
+    char name[256];
+    EXPECT_STREQ(views[0]->GetName(name, sizeof name), "Front");
+    EXPECT_STREQ(views[1]->GetName(name, sizeof name), "Top");
+    for (AuxViewClass* v : views) {
+        SCOPED_TRACE(v->GetName(name, sizeof name));
+        EXPECT_EQ(v->Flags().subType, AUXVIEW_MODEL);
+        EXPECT_EQ(v->GetLayer(), drawing);
+        EXPECT_EQ(v->Settings().showFrame, 0);
+        EXPECT_EQ(v->Settings().hiddenLineOption, 1);
+        EXPECT_EQ(v->Settings().edgePens[0], 255);
+        kelList children;
+        v->CollectChildren(LINK_AUXVIEW_CHILD, &children);
+        EXPECT_GE(children.GetCount(), 4) << "the block's edges as the view sees them";
+        EntData* parent = nullptr;
+        ASSERT_TRUE(link_FindParent(v->LinkHead(), LINK_AUXVIEW_PARENT, 1, &parent));
+        EXPECT_EQ(parent, block);
+    }
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Torvex Works", "Bracket"}));
+    for (EntData* e : Entities(document->model.get()))
+        if (e->Type() == ENT_TEXT || e->Type() == ENT_LINE) {
+            if (e->Flags().ownerViewId == 0)
+                EXPECT_EQ(e->GetLayer(), title);
+        }
+    EXPECT_EQ(history_.CountUndo(), 1);
+    EXPECT_EQ(block->Flags().selected, 0) << "the selection is cleared";
+
+    // Saved and read back: the views, their names, parents and curves as made.
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("sheet.") + EncodingName(encoding));
+        ASSERT_EQ(DOC_SaveNative(SpecOf(path), encoding, DOC_SAVE_AS), 1);
+        auto kept = std::move(document);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        ASSERT_EQ(DOC_ImportNative(SpecOf(path), encoding, DOC_READ_OPEN), 1);
+        const std::vector<AuxViewClass*> opened = Views();
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_STREQ(opened[0]->GetName(name, sizeof name), "Front");
+        EXPECT_STREQ(opened[1]->GetName(name, sizeof name), "Top");
+        for (AuxViewClass* v : opened) {
+            kelList children;
+            v->CollectChildren(LINK_AUXVIEW_CHILD, &children);
+            EXPECT_GE(children.GetCount(), 4);
+            EntData* parent = nullptr;
+            ASSERT_TRUE(link_FindParent(v->LinkHead(), LINK_AUXVIEW_PARENT, 1, &parent));
+            EXPECT_EQ(parent->Type(), ENT_SOLID);
+        }
+        EXPECT_EQ(Texts(), texts);
+        DOC_BindDocument(nullptr);
+        document = std::move(kept);
+        DOC_BindDocument(document.get());
+    }
+
+    // One Undo takes away the layers, the template and the views.
+    history_.PerformUndo(0);
+    EXPECT_EQ(LayerNames(), layersBefore);
+    EXPECT_TRUE(Views().empty());
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(LiveCount(), liveBefore);
+}
+
+TEST_F(ProgramDrawingSheet, RefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        // Sets the scene up; answers what the user is told (a status text or a box).
+        std::function<void()> scene;
+        bool box;
+    };
+    std::string unreadable = dir.file("broken.asc");
+    {
+        FILE* f = std::fopen(unreadable.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a document", f);
+        std::fclose(f);
+    }
+    const Case cases[] = {
+        {"nothing selected", [] {}, false},
+        {"only curves",
+         [this] {
+             const Pt3D a(0, 0, 0), b(5, 0, 0);
+             auto* line = Add(new LineClass(&a, &b));
+             select_.Select(line, false, 1, false);
+         },
+         false},
+        {"a template that cannot be read",
+         [&] {
+             SelectedBlock();
+             dialog_.templatePath = unreadable;
+         },
+         true},
+        {"a missing template",
+         [&] {
+             SelectedBlock();
+             dialog_.templatePath = dir.file("none.asc");
+         },
+         true},
+        {"a view that cannot be regenerated",
+         [&] {
+             SelectedBlock();
+             dialog_.templatePath = Template(TitleBlockTemplate());
+             // The user stops the kernel while the first view computes its lines.
+             dialog_.edit = [](DrawingSheetSettings& s) {
+                 s.viewHiddenLineMode = 7;
+                 SYS_SetLastError(GEI_KERNEL_STOPPED);
+             };
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.scene();
+        const std::vector<std::string> layers = LayerNames();
+        const int live = LiveCount();
+        boxes_.shown.clear();
+        status_.shown.clear();
+        EXPECT_FALSE(DrawingSheet_Command());
+        EXPECT_EQ(LayerNames(), layers);
+        EXPECT_EQ(LiveCount(), live);
+        EXPECT_EQ(history_.CountUndo(), 0);
+        EXPECT_EQ(history_.IsOpen(), false);
+        if (c.box)
+            EXPECT_EQ(boxes_.shown.size(), 1u);
+        else
+            EXPECT_FALSE(status_.shown.empty());
+        GEI_BeginKernelOperation();
+        dialog_.edit = nullptr;
+        dialog_.templatePath.clear();
+        select_.DeselectAll(false);
+    }
+}
+
+TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
+    struct Case {
+        const char* name;
+        double viewScale;
+        int16_t scaleOne;
+        int16_t unit;
+        std::array<int32_t, 5> pens;
+        double scale;
+        double patternScale;
+        std::array<uint8_t, 5> edgePens;
+    };
+    const double mm = UNIT_FromDisplay(10.0, UNIT_MM);
+    const Case cases[] = {
+        {"inches, scale 2", 2.0, 0, UNIT_INCH, {1, 1, 0, 0, 0}, 2.0, 0.5, {255, 255, 0, 0, 0}},
+        {"scale one keeps the stored scale",
+         2.0,
+         1,
+         UNIT_INCH,
+         {1, 0, 7, 0, 1},
+         1.0,
+         1.0,
+         {255, 0, 7, 0, 255}},
+        {"millimetres", 1.0, 0, UNIT_MM, {1, 1, 0, 0, 0}, 1.0, mm, {255, 255, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedBlock();
+        dialog_.templatePath = Template(TitleBlockTemplate());
+        dialog_.edit = [&](DrawingSheetSettings& s) {
+            s.viewScale = c.viewScale;
+            s.scaleOne = c.scaleOne;
+            s.edgePenChoice = c.pens;
+        };
+        const TXT_DisplayPrefsProvider provider = TXT_GetDisplayPrefsProvider();
+        TXT_SetDisplayPrefsProvider([unit = c.unit] {
+            TXT_DisplayPrefs p;
+            p.UnitType = unit;
+            return p;
+        });
+        const bool made = DrawingSheet_Command();
+        TXT_SetDisplayPrefsProvider(provider);
+        ASSERT_TRUE(made);
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_FALSE(views.empty());
+        AuxViewClass* v = views.back();
+        EXPECT_DOUBLE_EQ(v->GetScale(), c.scale);
+        EXPECT_NEAR(v->Settings().hiddenPatternScale, c.patternScale, 1e-12);
+        EXPECT_EQ(v->Settings().edgePens, c.edgePens);
+        history_.PerformUndo(0);
+        EXPECT_TRUE(Views().empty());
+        dialog_.edit = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
