@@ -920,6 +920,14 @@ int16_t offset_OnEditBarValue(const EditBarTexts& texts, const uint8_t* /*kinds*
     DCMClass* c = dcm_Of(EditBar_GetEntity(true));
     if (c == nullptr || c->Kind() != dcmkind::offset || c->Flags().DeleteState() != ENT_LIVE)
         return 0;
+    if (c->Value == value)
+        return 0;
+    // The old distance and the geometry the solve moves go into one command.
+    UndoList* history = undo_IsOpen() ? nullptr : Open(kOffsetUndo);
+    c->Undo(UNDO_MISC_DATA, 0);
+    c->Undo(UNDO_PTS, 0);
+    sketch_RecordForUndo(c->Geometry(1));
+    Close(history);
     c->DrawAs(0);
     c->Value = value;
     c->Update();
