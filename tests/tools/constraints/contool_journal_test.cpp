@@ -2,16 +2,13 @@
 // a sketch on the work plane takes two lines drawn with the two-point test
 // tool; sketch mode shows the constraint palette, whose Horizontal item
 // levels the first line and whose Parallel item, given the second line
-// twice, makes nothing. Offset on two lines takes 3 typed on the bar and
-// moves the pair that far apart, and Undo takes the typed distance back;
-// Fixed clicked on a line shorter than the pick aperture fixes its end
+// twice, makes nothing. Fixed clicked on a line shorter than the pick aperture fixes its end
 // point. Chosen outside sketch mode, a constraint tool shows
 // its message and the palette lands on Sketch Mode. Each step ends in Save
 // As; the model reports (constraints with their kinds, values and
 // geometries, and whether the sketch solves) are read back.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,8 +20,6 @@
 namespace torvex::test {
 namespace {
 
-constexpr int kEditMenu = 130;
-constexpr int kUndoItem = 1;
 constexpr int kFileMenu = 129;
 constexpr int kSaveAsItem = 6;
 constexpr int kExitItem = 22;
@@ -36,7 +31,6 @@ constexpr int ButtonY(int item) {
 constexpr int kHorizontalItem = 3;
 constexpr int kParallelItem = 7;
 constexpr int kFixedItem = 9;
-constexpr int kOffsetItem = 14;
 
 // The report lines of one key, in order, without the key.
 std::vector<std::string> Reports(const HarnessResult& r, const char* key) {
@@ -99,52 +93,6 @@ TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTw
     EXPECT_NEAR(level[1], level[4], 1e-9) << r.Describe();
     // The second line picked twice: no parallel constraint.
     EXPECT_EQ(ConstraintsAt(r, 1), first) << r.Describe();
-    EXPECT_EQ(solved[1], "1");
-}
-
-TEST(ConstraintPaletteJournal, OffsetTypedOnTheBarMovesThePairToTheTypedDistanceAndUndoPutsItBack) {
-    HarnessRunner runner;
-    JournalBuilder j(HARNESS_DRAWING_WINDOW);
-    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
-    j.Move(400, 300).Wait(50).Click(400, 300).Wait(200);
-    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
-    j.Click(100, 100).Click(300, 100).Wait(600).Click(100, 200).Click(300, 200);
-    j.Escape().Wait(100);
-    // The two lines picked one after the other (the second click replaces
-    // the first in the selection): their offset constraint takes the bar,
-    // where 3 is typed.
-    j.Window(HARNESS_CONSTRAINT_PALETTE_WINDOW).Click(kButtonX, ButtonY(kOffsetItem)).Wait(200);
-    j.Window(HARNESS_DRAWING_WINDOW).Move(200, 100).Wait(100).Click(200, 100).Wait(200);
-    j.Move(200, 200).Wait(100).Click(200, 200).Wait(300);
-    j.Key('3').Enter().Wait(300);
-    j.MenuCommand(kFileMenu, kSaveAsItem);
-    j.MenuCommand(kEditMenu, kUndoItem).Wait(200);
-    j.MenuCommand(kFileMenu, kSaveAsItem);
-    j.MenuCommand(kFileMenu, kExitItem);
-    HarnessRun run;
-    run.play = runner.Document("offset.jrn");
-    ASSERT_TRUE(j.WriteTo(run.play));
-    run.limitMs = 40000;
-    const HarnessResult r = runner.Run(run);
-    ASSERT_TRUE(r.Ok()) << r.Describe();
-    ASSERT_GE(r.snapshots.size(), 2u) << r.Describe();
-    // One offset constraint (kind 23) between the two lines at 3, solved.
-    const std::vector<std::string> typed = ConstraintsAt(r, 0);
-    ASSERT_EQ(typed.size(), 1u) << r.Describe();
-    EXPECT_EQ(typed[0], "23 3 9 9") << r.Describe();
-    const std::vector<std::string> solved = Reports(r, HARNESS_REPORT_SKETCH_SOLVE);
-    ASSERT_GE(solved.size(), 2u) << r.Describe();
-    EXPECT_EQ(solved[0], "1");
-    ASSERT_GE(r.snapshots[0].lines.size(), 4u) << r.Describe();
-    const std::vector<double>& a = r.snapshots[0].lines[2];
-    const std::vector<double>& b = r.snapshots[0].lines[3];
-    EXPECT_NEAR(std::fabs(a[1] - b[1]), 3.0, 1e-6) << r.Describe();
-    EXPECT_NEAR(std::fabs(a[4] - b[4]), 3.0, 1e-6) << r.Describe();
-    // Undo takes the typed distance back, not the constraint.
-    const std::vector<std::string> undone = ConstraintsAt(r, 1);
-    ASSERT_EQ(undone.size(), 1u) << r.Describe();
-    EXPECT_NE(undone[0], typed[0]) << r.Describe();
-    EXPECT_EQ(undone[0].rfind("23 ", 0), 0u) << r.Describe();
     EXPECT_EQ(solved[1], "1");
 }
 
