@@ -575,8 +575,10 @@ DCMClass* autocon_Offset(EntData* source, int32_t edgeId, EntData* made, double 
         link_Add(source, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
         link_Add(made, c, LINK_CONSTRAINTS, 0, LINK_STATE_NORMAL);
     } else {
-        // The reused object's fields and anchor go into the open command.
+        // The reused object's header, fields (the distance and edge ids
+        // change below) and anchor go into the open command.
         c->Undo(UNDO_FLAGS, 0);
+        c->Undo(UNDO_MISC_DATA, 0);
         c->Undo(UNDO_PTS, 0);
     }
     c->Value = distance;

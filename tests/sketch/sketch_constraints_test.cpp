@@ -276,7 +276,14 @@ TEST_F(SketchConstraints, AnOffsetConstraintIsRecordedAndReusedForTheSamePair) {
     EXPECT_EQ(autocon_Offset(source, 0, made, 2.0), c);
     h->CloseList();
     EXPECT_EQ(c->Value, 2.0);
+    // Undoing the reuse gives the first distance back; redo the second.
     undo_Undo(0);
+    EXPECT_TRUE(Live(c));
+    EXPECT_NEAR(c->Value, 1.5, 1e-9);
+    undo_Redo(0);
+    EXPECT_EQ(c->Value, 2.0);
+    undo_Undo(0);
+    EXPECT_NEAR(c->Value, 1.5, 1e-9);
     undo_Undo(0);
     EXPECT_FALSE(Live(c)) << "the offset constraint is part of its command";
     // Outside a palette loop nothing is made.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "modeling/acis/acisgei_fingerprint.h"
 #include "modeling/base/istring.h"
@@ -172,6 +173,54 @@ EntData* DCMClass::Geometry(int n) const {
     return link_FindParent(LinkHead(), LINK_CONSTRAINTS, n, &out) ? out : nullptr;
 }
 
+namespace {
+
+// The fields a command may change on a constraint kept in place: its value,
+// its parameters on the geometry, its reference vector, its edges and point
+// selectors. Saved as one block so that undo and redo exchange them whole.
+struct DcmFieldBlock {
+    double value;
+    double helpParam1;
+    double helpParam2;
+    Pt3D refPoint;
+    std::array<int32_t, 2> edgeIds;
+    std::array<int32_t, 2> pointSelectors;
+};
+
+DcmFieldBlock FieldsOf(const DCMClass& c) {
+    return DcmFieldBlock{c.Value, c.HelpParam1, c.HelpParam2, c.RefPoint, c.EdgeIds, c.PointSelectors};
+}
+
+int16_t SaveFields(DCMClass* c) {
+    UndoMiscCallbacks callbacks;
+    callbacks.restore = [](EntData* entity, void* block, int32_t size) {
+        auto* target = dynamic_cast<DCMClass*>(entity);
+        if (target == nullptr || block == nullptr || size != static_cast<int32_t>(sizeof(DcmFieldBlock)))
+            return;
+        DcmFieldBlock fields;
+        std::memcpy(&fields, block, sizeof fields);
+        target->Value = fields.value;
+        target->HelpParam1 = fields.helpParam1;
+        target->HelpParam2 = fields.helpParam2;
+        target->RefPoint = fields.refPoint;
+        target->EdgeIds = fields.edgeIds;
+        target->PointSelectors = fields.pointSelectors;
+    };
+    callbacks.capture = [](EntData* entity, std::vector<unsigned char>* out) {
+        const auto* source = dynamic_cast<const DCMClass*>(entity);
+        if (source == nullptr || out == nullptr)
+            return false;
+        const DcmFieldBlock fields = FieldsOf(*source);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+        out->assign(bytes, bytes + sizeof fields);
+        return true;
+    };
+    const DcmFieldBlock fields = FieldsOf(*c);
+    return undo_SaveMiscData(c, &fields, static_cast<int32_t>(sizeof fields), callbacks);
+}
+
+}  // namespace
+
 int16_t DCMClass::Undo(int action, int32_t value) {
     if (!undo_IsValidActionType(action)) {
         LOGGER_Error("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", "dcmClass", 978);
@@ -186,6 +235,8 @@ int16_t DCMClass::Undo(int action, int32_t value) {
             return undo_SaveRemove(this, value);
         case UNDO_FLAG:
             return undo_SaveFlag(this, value);
+        case UNDO_MISC_DATA:
+            return SaveFields(this);
         default:
             return 0;
     }

@@ -120,8 +120,10 @@ class DCMClass : public EntData {
     // block, or whose kind is unknown, is refused (100: kept as it was by the
     // document); what a later version adds inside the block is stepped over.
     int ReadData(FILE* stream, signed char mode) override;
-    // Actions 1 (points), 2 (header), 3 (removal or creation) and 5 (one flag)
-    // are recorded; the other valid actions record nothing; an action outside
+    // Actions 1 (points), 2 (header), 3 (removal or creation), 5 (one flag)
+    // and 6 (the fields: value, help parameters, reference vector, edge ids
+    // and point selectors) are recorded; the other valid actions record
+    // nothing; an action outside
     // the valid range is logged and records nothing.
     int16_t Undo(int action, int32_t value) override;
     // Mode 1 moves the marked definition points by the translation; modes 2

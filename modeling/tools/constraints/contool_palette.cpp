@@ -142,12 +142,20 @@ PickRequest CurveRequest(bool solids, bool twoGeometry) {
 bool PickOne(PickRequest& request, Hit* hit) {
     if (gSelect == nullptr || gLeaveTool != 0)
         return false;
+    // A plain click replaces the selection, so the second pick of a pair
+    // leaves the count as it was: a new pick is a changed count or a newest
+    // record that names other geometry.
     const int32_t before = gSelect->Count();
+    Hit last;
+    if (before > 0)
+        last = HitOf(gSelect->Record(before - 1));
     if (!pick_PickEntities(*gSelect, request, false) || gLeaveTool != 0)
         return false;
-    if (gSelect->Count() == 0 || gSelect->Count() == before)
+    if (gSelect->Count() == 0)
         return false;
     *hit = HitOf(gSelect->Record(gSelect->Count() - 1));
+    if (gSelect->Count() == before && hit->entity == last.entity && hit->edge == last.edge)
+        return false;
     return hit->entity != nullptr;
 }
 
@@ -926,6 +934,14 @@ int16_t offset_OnEditBarValue(const EditBarTexts& texts, const uint8_t* /*kinds*
     DCMClass* c = dcm_Of(EditBar_GetEntity(true));
     if (c == nullptr || c->Kind() != dcmkind::offset || c->Flags().DeleteState() != ENT_LIVE)
         return 0;
+    if (c->Value == value)
+        return 0;
+    // The old distance and the geometry the solve moves go into one command.
+    UndoList* history = undo_IsOpen() ? nullptr : Open(kOffsetUndo);
+    c->Undo(UNDO_MISC_DATA, 0);
+    c->Undo(UNDO_PTS, 0);
+    sketch_RecordForUndo(c->Geometry(1));
+    Close(history);
     c->DrawAs(0);
     c->Value = value;
     c->Update();

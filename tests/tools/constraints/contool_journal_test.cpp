@@ -2,7 +2,8 @@
 // a sketch on the work plane takes two lines drawn with the two-point test
 // tool; sketch mode shows the constraint palette, whose Horizontal item
 // levels the first line and whose Parallel item, given the second line
-// twice, makes nothing. Chosen outside sketch mode, a constraint tool shows
+// twice, makes nothing. Fixed clicked on a line shorter than the pick aperture fixes its end
+// point. Chosen outside sketch mode, a constraint tool shows
 // its message and the palette lands on Sketch Mode. Each step ends in Save
 // As; the model reports (constraints with their kinds, values and
 // geometries, and whether the sketch solves) are read back.
@@ -29,6 +30,7 @@ constexpr int ButtonY(int item) {
 }
 constexpr int kHorizontalItem = 3;
 constexpr int kParallelItem = 7;
+constexpr int kFixedItem = 9;
 
 // The report lines of one key, in order, without the key.
 std::vector<std::string> Reports(const HarnessResult& r, const char* key) {
@@ -92,6 +94,37 @@ TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTw
     // The second line picked twice: no parallel constraint.
     EXPECT_EQ(ConstraintsAt(r, 1), first) << r.Describe();
     EXPECT_EQ(solved[1], "1");
+}
+
+TEST(ConstraintPaletteJournal, FixedOnALineShorterThanTheApertureFixesItsEnd) {
+    HarnessRunner runner;
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    j.Key('g');
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
+    j.Move(400, 300).Wait(50).Click(400, 300).Wait(200);
+    // A line 8 pixels long: both ends lie within the 12-pixel aperture of a
+    // click on it.
+    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
+    j.Click(200, 150).Click(208, 150).Wait(600);
+    j.Escape().Wait(100);
+    j.Window(HARNESS_CONSTRAINT_PALETTE_WINDOW).Click(kButtonX, ButtonY(kFixedItem)).Wait(200);
+    j.Window(HARNESS_DRAWING_WINDOW).Click(205, 150).Wait(300);
+    j.MenuCommand(kFileMenu, kSaveAsItem);
+    j.MenuCommand(kFileMenu, kExitItem);
+    HarnessRun run;
+    run.play = runner.Document("fixed.jrn");
+    ASSERT_TRUE(j.WriteTo(run.play));
+    run.limitMs = 40000;
+    const HarnessResult r = runner.Run(run);
+    ASSERT_TRUE(r.Ok()) << r.Describe();
+    ASSERT_GE(r.snapshots.size(), 1u) << r.Describe();
+    // One fixed constraint (kind 19) on the line, fixing its end point.
+    const std::vector<std::string> fixed = ConstraintsAt(r, 0);
+    ASSERT_EQ(fixed.size(), 1u) << r.Describe();
+    EXPECT_EQ(fixed[0], "19 1 9") << r.Describe();
+    const std::vector<std::string> solved = Reports(r, HARNESS_REPORT_SKETCH_SOLVE);
+    ASSERT_GE(solved.size(), 1u) << r.Describe();
+    EXPECT_EQ(solved[0], "1");
 }
 
 TEST(ConstraintPaletteJournal, AConstraintToolOutsideSketchModeShowsItsMessageAndRunsSketchMode) {
