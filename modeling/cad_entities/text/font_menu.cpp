@@ -77,11 +77,34 @@ OptionsSource SourceOf(std::string path) {
     return source;
 }
 
+// The preferences file's path. Finding it looks through the folders (and may
+// copy the shipped file to the user's), so the path found is kept while the
+// roots it was looked for in, the language and the INI edit count stay the same.
+std::string PrefsPath() {
+    struct Key {
+        std::string user, allUsers, custom, app, language;
+        uint64_t edits = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static bool found = false;
+    static Key from;
+    static std::string path;
+    Key now{_QueryUserRootFor(FOLDERID_ENVIRON), _QueryAllUsersRoot(), _QueryCustomRoot(),
+            _QueryAppFolderPath(FOLDERID_ENVIRON), IString_GetCurrentLanguage(), IniFile_EditCount()};
+    if (!found || !(now == from)) {
+        path = FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS);
+        now.edits = IniFile_EditCount();
+        from = std::move(now);
+        found = true;
+    }
+    return path;
+}
+
 MenuOptions Options() {
     static bool read = false;
     static OptionsSource from;
     static MenuOptions options;
-    OptionsSource now = SourceOf(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS));
+    OptionsSource now = SourceOf(PrefsPath());
     if (read && now == from)
         return options;
     {
@@ -126,8 +149,9 @@ bool SameInputs(const MenuInputs& a, const MenuInputs& b) {
            a.model == b.model && a.dialogText == b.dialogText && a.port == b.port && SameEntries(a.table, b.table);
 }
 
-// The inputs as they are now; no menu when the bar has no such submenu.
-MenuInputs InputsNow(int16_t number) {
+// The inputs as they are now, with the preferences as read; no menu when the
+// bar has no such submenu.
+MenuInputs InputsNow(int16_t number, const MenuOptions& options) {
     MenuInputs in;
     in.bar = gMainMenuBar;
     in.root = gMainMenuBar != nullptr ? gMainMenuBar->GetMenu() : nullptr;
@@ -135,7 +159,7 @@ MenuInputs InputsNow(int16_t number) {
     if (in.menu == nullptr)
         return in;
     in.entries = in.menu->GetEntryCount();
-    in.options = Options();
+    in.options = options;
     in.table = font_Table().Entries();
     in.current = Port().currentFont ? font_IndexOfId(Port().currentFont(number)) : 0;
     in.available = !Port().available || Port().available(number);
@@ -270,14 +294,15 @@ int font_BuildMenu(int16_t number) {
         gMainMenuBar->EnableItem(parent, number, added > 0);
     }
     MenuInputs& built = Built()[number];
-    built = InputsNow(number);
+    built = InputsNow(number, options);
     return added;
 }
 
 void font_RebuildMenus() {
     font_MarkUsedFonts();
+    const MenuOptions options = Options();
     for (const int16_t number : {FONT_MENU_TEXT, FONT_MENU_DIMENSION}) {
-        const MenuInputs now = InputsNow(number);
+        const MenuInputs now = InputsNow(number, options);
         const auto it = Built().find(number);
         if (now.menu != nullptr && it != Built().end() && SameInputs(it->second, now))
             continue;

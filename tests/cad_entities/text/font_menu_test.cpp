@@ -193,6 +193,11 @@ TEST_F(FontMenus, RebuildingBuildsOnlyWhenWhatTheMenusShowChanged) {
         {"budget", [&] { Prefs("12", false); }},
         {"only TrueType", [&] { Prefs("12", true); }},
         {"menu emptied", [&] { bar_->TruncateMenu(FONT_MENU_DIMENSION, 1); }},
+        {"file edited outside",
+         [&] {
+             Write(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS),
+                   "[Fonts]\r\nNumFontItemsInMenu=12\r\nOnlyShowTTFonts=FALSE\r\n");
+         }},
         {"font renamed",
          [&] {
              FontEntry& e = font_Table().Entries()[7];
@@ -209,6 +214,7 @@ TEST_F(FontMenus, RebuildingBuildsOnlyWhenWhatTheMenusShowChanged) {
         EXPECT_EQ(font_MenuBuildCount(), after) << c.what;
     }
     EXPECT_EQ(font_MenuBudget(FONT_MENU_TEXT), 12);
+    EXPECT_EQ(font_MenuPositions(FONT_MENU_TEXT)[11], 11);  // TrueType or not: all listed again
     bool renamed = false;
     kelMenu* menu = Menu(FONT_MENU_DIMENSION);
     for (int p = 1; p <= menu->GetEntryCount(); ++p)
