@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,8 @@ using Ini::ReportNulls;
 constexpr const char* kUnit = Ini::kReportUnit;
 
 using DocumentList = std::vector<IniSharedDocument*>;
+
+std::atomic<uint64_t> gEditCount{0};
 
 void FlushAtExit() {
     IniFile_FlushAll();
@@ -190,6 +193,7 @@ bool IniFile::IsIntact() const {
 }
 
 void IniFile::MarkChanged() {
+    ++gEditCount;
     m_doc->m_edited = true;
     if (m_writable) {
         m_doc->m_changed = true;
@@ -352,6 +356,10 @@ void IniFile::MergeSections(IniFile& source) {
             }
         }
     }
+}
+
+uint64_t IniFile_EditCount() {
+    return gEditCount;
 }
 
 bool IniFile_FlushAll() {

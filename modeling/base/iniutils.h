@@ -169,3 +169,8 @@ class IniFile {
 // document still holds changes that were not saved (a failed write, a damaged
 // file). Runs at process exit.
 bool IniFile_FlushAll();
+
+// How many edits have been made through any handle on any document since the
+// program started. A reader that keeps values it read may keep them while this
+// count (and the file on disk) stays the same.
+uint64_t IniFile_EditCount();

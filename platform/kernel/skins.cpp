@@ -10,14 +10,23 @@
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -144,11 +153,78 @@ bool sectionWires(std::span<const BodyPtr> sections, std::vector<TopoDS_Wire>& o
 // skin).
 enum class Facing { byKernel, classify };
 
-// The skin's shape checked valid, a solid turned outward when it came out inside out.
-OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what) {
+// The line or circle an edge runs along, or null for any other curve.
+Handle(Geom_Curve) lineOrCircle(const TopoDS_Edge& edge) {
+    double first = 0.0, last = 0.0;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    while (!curve.IsNull() && curve->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
+    if (curve.IsNull() || !(curve->IsKind(STANDARD_TYPE(Geom_Line)) || curve->IsKind(STANDARD_TYPE(Geom_Circle))))
+        return {};
+    return curve;
+}
+
+// Whether the kernel can make nothing invalid from these sections, so that the
+// validity check of the result may be left out: an open sheet between two
+// sections of one line or circle edge each, apart from each other (no end point
+// of one within ten tolerances of an end point of the other): two segments not
+// on one line, or two circles in parallel planes apart, is one ruled face whose
+// boundary is the two edges and the straight lines between their ends. Anything
+// else (solids, rings, more sections, chains, other curves, a segment with a
+// circle, sections that touch or lie in one line or plane) is checked.
+bool cannotBeInvalid(const std::vector<TopoDS_Wire>& wires, const SkinOptions& options, double tolerance) {
+    if (options.solid || options.closed || wires.size() != 2)
+        return false;
+    TopoDS_Edge edges[2];
+    Handle(Geom_Curve) curves[2];
+    for (int i = 0; i < 2; ++i) {
+        int count = 0;
+        for (TopExp_Explorer e(wires[i], TopAbs_EDGE); e.More(); e.Next()) {
+            edges[i] = TopoDS::Edge(e.Current());
+            ++count;
+        }
+        if (count != 1 || BRep_Tool::Degenerated(edges[i]) || BRep_Tool::Tolerance(edges[i]) > tolerance)
+            return false;
+        curves[i] = lineOrCircle(edges[i]);
+        if (curves[i].IsNull())
+            return false;
+    }
+    const double apart = 10.0 * std::max(tolerance, Precision::Confusion());
+    std::vector<gp_Pnt> ends[2];
+    for (int i = 0; i < 2; ++i)
+        for (TopExp_Explorer v(edges[i], TopAbs_VERTEX); v.More(); v.Next())
+            ends[i].push_back(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+    for (const gp_Pnt& a : ends[0])
+        for (const gp_Pnt& b : ends[1])
+            if (a.Distance(b) <= apart)
+                return false;
+    const bool circles = curves[0]->IsKind(STANDARD_TYPE(Geom_Circle));
+    if (circles != curves[1]->IsKind(STANDARD_TYPE(Geom_Circle)))
+        return false;
+    if (circles) {
+        // Circles in parallel planes apart from each other.
+        const gp_Circ a = Handle(Geom_Circle)::DownCast(curves[0])->Circ();
+        const gp_Circ b = Handle(Geom_Circle)::DownCast(curves[1])->Circ();
+        if (!a.Axis().IsParallel(b.Axis(), Precision::Angular()))
+            return false;
+        const gp_Vec between(a.Location(), b.Location());
+        if (std::abs(between.Dot(gp_Vec(a.Axis().Direction()))) <= apart)
+            return false;
+    } else {
+        // Segments not on one line.
+        const gp_Lin line = Handle(Geom_Line)::DownCast(curves[0])->Lin();
+        if (std::all_of(ends[1].begin(), ends[1].end(), [&](const gp_Pnt& p) { return line.Distance(p) <= apart; }))
+            return false;
+    }
+    return true;
+}
+
+// The skin's shape checked valid unless `check` is false (the construction can
+// make nothing invalid), a solid turned outward when it came out inside out.
+OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what, bool check = true) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
-    if (!BRepCheck_Analyzer(made).IsValid())
+    if (check && !BRepCheck_Analyzer(made).IsValid())
         return failedOp(Code::invalidResult, std::string(what) + ": the skin is not valid");
     TopoDS_Shape shape = made;
     if (solid) {
@@ -219,7 +295,8 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
             return failedOp(Code::interrupted, "skin: interrupted");
         if (!skin.IsDone())
             return failedOp(Code::failed, "skin: the sections could not be skinned");
-        return finishSkin(skin.Shape(), options.solid, Facing::byKernel, "skin");
+        return finishSkin(skin.Shape(), options.solid, Facing::byKernel, "skin",
+                          !cannotBeInvalid(wires, options, tolerance));
     });
 }
 

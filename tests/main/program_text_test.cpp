@@ -7,6 +7,8 @@
 // text; closing a command marks the fonts in use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +18,20 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/solids/solid_build_services.h"
+#include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/selcmds/selcmd_services.h"
+#include "modeling/ui/dialog/menu.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/snap/snap_cache.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/win2d/win2d_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -200,6 +206,61 @@ TEST_F(ProgramText, TheEyeDropperCopiesATextFontInOneUndoStep) {
     EXPECT_EQ(target->Font().GetFontId(), sans_);
     EXPECT_FLOAT_EQ(target->Font().GetHeight(), 0.5f);
     undo_SetCurrent(nullptr);
+}
+
+// Every closed command asks for the font menus; they are built again only
+// when a command changed what they show (here, the fonts in use).
+TEST_F(ProgramText, ClosingCommandsRebuildsTheFontMenusOnlyWhenTheFontsInUseChange) {
+    EnsureQtApp();
+    kelMenuBar bar(1);
+    auto* textMenu = new kelMenu("Text", FONT_MENU_TEXT_PARENT * 256);
+    textMenu->AppendSubMenu(new kelMenu("Font", FONT_MENU_TEXT * 256));
+    bar.GetMenu()->AppendSubMenu(textMenu);
+    auto* dimensionMenu = new kelMenu("Dimension", FONT_MENU_DIMENSION_PARENT * 256);
+    dimensionMenu->AppendSubMenu(new kelMenu("Font", FONT_MENU_DIMENSION * 256));
+    bar.GetMenu()->AppendSubMenu(dimensionMenu);
+    kelMenuBar* savedBar = gMainMenuBar;
+    gMainMenuBar = &bar;
+
+    // The source stays out of the model, so that its font is not in use.
+    TextClass source(Pt3D(0, 0, 0));
+    source.SetText("source");
+    source.Font().SetFontId(TEXT_STROKE_FONT);
+    TextClass* target = AddText("target", Pt3D(0, 4, 0));
+    UndoList history;
+    undo_SetCurrent(&history);
+    const auto command = [&](const std::function<void()>& body) {
+        ASSERT_EQ(history.InitList("command", 1), 1);
+        body();
+        history.CloseList();
+    };
+    command([&] { undo_SaveHeader(target); });
+    const int built = font_MenuBuildCount();
+    command([&] { undo_SaveHeader(target); });
+    command([&] { target->Undo(UNDO_FLAG, UNDO_FLAG_DESELECT); });
+    EXPECT_EQ(font_MenuBuildCount(), built);
+
+    // The target takes the stroke font, and its own font is no longer in use.
+    const auto listedInUse = [] {
+        std::vector<int> out;
+        for (int p : font_MenuPositions(FONT_MENU_TEXT))
+            if (p != 0 && p != FONT_MENU_DIALOG_ITEM && font_Table().GetItem(p).inUse != 0)
+                out.push_back(p);
+        return out;
+    };
+    const int stroke = font_IndexOfId(TEXT_STROKE_FONT);
+    const std::vector<int> before = listedInUse();
+    EXPECT_NE(std::find(before.begin(), before.end(), sans_), before.end());
+    command([&] { EXPECT_TRUE(selcmd_Services().CopyTextFont(source, *target)); });
+    EXPECT_EQ(font_MenuBuildCount(), built + 2);  // both menus list the fonts in use
+    const std::vector<int> after = listedInUse();
+    EXPECT_EQ(std::find(after.begin(), after.end(), sans_), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), stroke), after.end());
+    command([] {});
+    EXPECT_EQ(font_MenuBuildCount(), built + 2);
+
+    undo_SetCurrent(nullptr);
+    gMainMenuBar = savedBar;
 }
 
 TEST_F(ProgramText, SnapBoxesOutlineCurvesAndFontsInUseComeFromTheTexts) {

@@ -388,6 +388,19 @@ int16_t ASurfClass::Undo(int action, int32_t value) {
     }
 }
 
+namespace {
+
+// Whether every element is that of the identity, whatever kind the matrix says it is.
+bool IsIdentity(const Matrix3D& matrix) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (matrix.m[r][c] != (r == c ? 1.0 : 0.0))
+                return false;
+    return true;
+}
+
+}  // namespace
+
 EntData* ASurfClass::Clone(const Matrix3D& matrix) const {
     std::unique_ptr<ASurfClass> copy;
     try {
@@ -403,6 +416,9 @@ EntData* ASurfClass::Clone(const Matrix3D& matrix) const {
     // A copy is a free surface, whatever its source was made from.
     copy->SetSubType(ASURF_FREE);
     GEI_CopyBodyTo(this, copy.get(), false);
+    // A copy in place (an instance that keeps its source's place) needs no transform.
+    if (IsIdentity(matrix))
+        return copy.release();
     GEI_TransformEntityBody(copy.get(), matrix);
     for (int32_t i = 0; i < copy->NumDefPts(); ++i) {
         Pt3D p;

@@ -51,5 +51,11 @@ int16_t font_MenuItemHandler(int32_t menu, int32_t item);
 const std::vector<int>& font_MenuPositions(int16_t menu);
 // The budget the menu was built with (after clamping).
 int font_MenuBudget(int16_t menu);
-// Marks the fonts in use (font_MarkUsedFonts) and rebuilds both menus.
+// Marks the fonts in use (font_MarkUsedFonts) and rebuilds each menu whose
+// contents would change: the fonts' use, names and kinds, the current font,
+// the two preferences, the port's answers, the menu bar, or the menu itself
+// changed by someone else since it was built. Closing every undo command
+// calls this, so a command that changes none of these rebuilds nothing.
 void font_RebuildMenus();
+// How many times a menu has been built (font_BuildMenu), for tests.
+int font_MenuBuildCount();

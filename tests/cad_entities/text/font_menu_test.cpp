@@ -5,6 +5,7 @@
 // positions so that no two items share a command id.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "modeling/base/filemgr.h"
@@ -167,6 +168,59 @@ TEST_F(FontMenus, OnlyTrueTypeStillListsFontsInUseAndTheCurrentFontIsChecked) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), "Family 102\tTT"), listed.end());
     ASSERT_NE(checked, nullptr);
     EXPECT_STREQ(checked->GetText(), "Family 101");
+}
+
+// A rebuild with nothing changed leaves both menus as they are; each input the
+// menus show (a font taken into use, the current font, a preference, the menu
+// emptied by someone else) rebuilds.
+TEST_F(FontMenus, RebuildingBuildsOnlyWhenWhatTheMenusShowChanged) {
+    Load(20);
+    Prefs("250", false);
+    int16_t current = 0;
+    font_SetMenuPort({nullptr, [&](int16_t) { return current; }, nullptr, nullptr});
+    font_RebuildMenus();
+    const int first = font_MenuBuildCount();
+    font_RebuildMenus();
+    font_RebuildMenus();
+    EXPECT_EQ(font_MenuBuildCount(), first);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"current font", [&] { current = font_Table().GetItem(5).id; }},
+        {"budget", [&] { Prefs("12", false); }},
+        {"only TrueType", [&] { Prefs("12", true); }},
+        {"menu emptied", [&] { bar_->TruncateMenu(FONT_MENU_DIMENSION, 1); }},
+        {"file edited outside",
+         [&] {
+             Write(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS),
+                   "[Fonts]\r\nNumFontItemsInMenu=12\r\nOnlyShowTTFonts=FALSE\r\n");
+         }},
+        {"font renamed",
+         [&] {
+             FontEntry& e = font_Table().Entries()[7];
+             e.Set("Renamed", e.id, 1, e.inUse);
+         }},
+    };
+    for (const Case& c : cases) {
+        const int before = font_MenuBuildCount();
+        c.change();
+        font_RebuildMenus();
+        EXPECT_GT(font_MenuBuildCount(), before) << c.what;
+        const int after = font_MenuBuildCount();
+        font_RebuildMenus();
+        EXPECT_EQ(font_MenuBuildCount(), after) << c.what;
+    }
+    EXPECT_EQ(font_MenuBudget(FONT_MENU_TEXT), 12);
+    EXPECT_EQ(font_MenuPositions(FONT_MENU_TEXT)[11], 11);  // TrueType or not: all listed again
+    bool renamed = false;
+    kelMenu* menu = Menu(FONT_MENU_DIMENSION);
+    for (int p = 1; p <= menu->GetEntryCount(); ++p)
+        if (kelMenuItem* item = menu->ItemAt(p); item != nullptr && item->GetText() == std::string("Renamed\tTT"))
+            renamed = true;
+    EXPECT_TRUE(renamed);
 }
 
 }  // namespace

@@ -129,6 +129,67 @@ TEST(Skins, RefusalsAndTheFaultSeam) {
     EXPECT_EQ(asked, 2);
 }
 
+double areaOf(const Body& body) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shapeOf(body), props);
+    return props.Mass();
+}
+
+BodyPtr segment(const Point3& a, const Point3& b) {
+    OpResult e = geom::makeSegment(a, b);
+    EXPECT_TRUE(e.ok()) << e.outcome.message;
+    return e.body;
+}
+
+BodyPtr circleAt(const Point3& centre, double r, double sweep = 2 * pi) {
+    geom::CircleRecord c;
+    c.center = centre;
+    c.radius = r;
+    c.sweep = sweep;
+    OpResult e = geom::makeCircleEdge(c);
+    EXPECT_TRUE(e.ok()) << e.outcome.message;
+    return e.body;
+}
+
+// Open sheets between two segments or two circles in parallel planes come out
+// valid whichever way the sections lie (these are built without a second
+// validity pass); sections that touch or lie in one line or plane are still
+// checked and come out valid or refused, never as an invalid sheet.
+TEST(Skins, OpenSheetsBetweenTwoSegmentsOrTwoCirclesAreValid) {
+    struct Case {
+        const char* name;
+        BodyPtr a, b;
+        double area;  // < 0: not measured
+    } cases[] = {
+        {"parallel segments", segment({0, 0, 0}, {2, 0, 0}), segment({0, 0, 3}, {2, 0, 3}), 6.0},
+        {"segments running apart", segment({0, 0, 0}, {2, 0, 0}), segment({2, 1, 3}, {0, 1, 3}), -1},
+        {"skew segments", segment({0, 0, 0}, {2, 0, 0}), segment({1, -1, 1}, {1, 1, 1}), -1},
+        {"coaxial circles", circleAt({0, 0, 0}, 1), circleAt({0, 0, 3}, 1), 2 * pi * 3},
+        {"a cone frustum", circleAt({0, 0, 0}, 2), circleAt({0, 0, 1}, 1), -1},
+        {"circles off axis", circleAt({0, 0, 0}, 1), circleAt({1, 0.5, 2}, 1.5), -1},
+        {"arcs", circleAt({0, 0, 0}, 1, pi / 2), circleAt({0, 0, 2}, 1, pi / 2), pi / 2 * 2},
+        {"segments sharing an end", segment({0, 0, 0}, {2, 0, 0}), segment({0, 0, 0}, {0, 2, 1}), -1},
+        {"segments on one line", segment({0, 0, 0}, {1, 0, 0}), segment({2, 0, 0}, {3, 0, 0}), -1},
+        {"circles in one plane", circleAt({0, 0, 0}, 1), circleAt({5, 0, 0}, 1), -1},
+        {"a segment and a circle", segment({-1, 0, 2}, {1, 0, 2}), circleAt({0, 0, 0}, 1, pi), -1},
+    };
+    SkinOptions open;
+    open.solid = false;
+    open.noTwist = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpResult r = skinWires(std::vector<BodyPtr>{c.a, c.b}, open);
+        if (!r.ok()) {
+            EXPECT_NE(r.outcome.code, Code::ok);
+            continue;
+        }
+        EXPECT_EQ(r.body->kind(), BodyKind::sheet);
+        EXPECT_TRUE(test::isValid(*r.body));
+        if (c.area >= 0)
+            EXPECT_NEAR(areaOf(*r.body), c.area, 1e-6 * (1 + c.area));
+    }
+}
+
 TEST(Skins, ASectionSweptAlongOneGuide) {
     OpResult guide = geom::makeSegment({0, 0, 0}, {0, 0, 4});
     ASSERT_TRUE(guide.ok());
