@@ -159,7 +159,8 @@ Handle(Geom_Curve) lineOrCircle(const TopoDS_Edge& edge) {
     Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
     while (!curve.IsNull() && curve->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
         curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
-    if (curve.IsNull() || !(curve->IsKind(STANDARD_TYPE(Geom_Line)) || curve->IsKind(STANDARD_TYPE(Geom_Circle))))
+    if (curve.IsNull() ||
+        !(curve->IsKind(STANDARD_TYPE(Geom_Line)) || curve->IsKind(STANDARD_TYPE(Geom_Circle))))
         return {};
     return curve;
 }
@@ -213,7 +214,8 @@ bool cannotBeInvalid(const std::vector<TopoDS_Wire>& wires, const SkinOptions& o
     } else {
         // Segments not on one line.
         const gp_Lin line = Handle(Geom_Line)::DownCast(curves[0])->Lin();
-        if (std::all_of(ends[1].begin(), ends[1].end(), [&](const gp_Pnt& p) { return line.Distance(p) <= apart; }))
+        if (std::all_of(ends[1].begin(), ends[1].end(),
+                        [&](const gp_Pnt& p) { return line.Distance(p) <= apart; }))
             return false;
     }
     return true;
@@ -221,7 +223,8 @@ bool cannotBeInvalid(const std::vector<TopoDS_Wire>& wires, const SkinOptions& o
 
 // The skin's shape checked valid unless `check` is false (the construction can
 // make nothing invalid), a solid turned outward when it came out inside out.
-OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what, bool check = true) {
+OpResult finishSkin(const TopoDS_Shape& made, bool solid, Facing facing, const char* what,
+                    bool check = true) {
     if (made.IsNull())
         return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
     if (check && !BRepCheck_Analyzer(made).IsValid())

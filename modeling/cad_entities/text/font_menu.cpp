@@ -58,8 +58,8 @@ struct OptionsSource {
     off_t size = 0;
     timespec changed{};
     bool operator==(const OptionsSource& o) const {
-        return path == o.path && edits == o.edits && exists == o.exists && inode == o.inode && size == o.size &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        return path == o.path && edits == o.edits && exists == o.exists && inode == o.inode &&
+               size == o.size && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -89,7 +89,7 @@ std::string PrefsPath() {
     static bool found = false;
     static Key from;
     static std::string path;
-    Key now{_QueryUserRootFor(FOLDERID_ENVIRON), _QueryAllUsersRoot(), _QueryCustomRoot(),
+    Key now{_QueryUserRootFor(FOLDERID_ENVIRON),   _QueryAllUsersRoot(),         _QueryCustomRoot(),
             _QueryAppFolderPath(FOLDERID_ENVIRON), IString_GetCurrentLanguage(), IniFile_EditCount()};
     if (!found || !(now == from)) {
         path = FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_PREFS);
@@ -146,7 +146,8 @@ bool SameInputs(const MenuInputs& a, const MenuInputs& b) {
     return a.bar == b.bar && a.root == b.root && a.menu == b.menu && a.entries == b.entries &&
            a.options.budget == b.options.budget && a.options.onlyTrueType == b.options.onlyTrueType &&
            a.current == b.current && a.available == b.available && a.dialogAvailable == b.dialogAvailable &&
-           a.model == b.model && a.dialogText == b.dialogText && a.port == b.port && SameEntries(a.table, b.table);
+           a.model == b.model && a.dialogText == b.dialogText && a.port == b.port &&
+           SameEntries(a.table, b.table);
 }
 
 // The inputs as they are now, with the preferences as read; no menu when the

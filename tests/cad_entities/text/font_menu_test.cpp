@@ -218,7 +218,8 @@ TEST_F(FontMenus, RebuildingBuildsOnlyWhenWhatTheMenusShowChanged) {
     bool renamed = false;
     kelMenu* menu = Menu(FONT_MENU_DIMENSION);
     for (int p = 1; p <= menu->GetEntryCount(); ++p)
-        if (kelMenuItem* item = menu->ItemAt(p); item != nullptr && item->GetText() == std::string("Renamed\tTT"))
+        if (kelMenuItem* item = menu->ItemAt(p);
+            item != nullptr && item->GetText() == std::string("Renamed\tTT"))
             renamed = true;
     EXPECT_TRUE(renamed);
 }
