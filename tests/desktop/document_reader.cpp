@@ -11,17 +11,21 @@
 // (one line; the text part for a text, its text and font name in hex
 // digits of their bytes, so that blanks and line breaks survive). Solids saved without their bodies are
 // rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
-// no faces. Messages the reader would show go to the standard error. Exit status 0 when the document was
-// read, 1 otherwise.
+// no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its first
+// face's degrees and pole counts in u and v. Messages the reader would show go to the standard error. Exit
+// status 0 when the document was read, 1 otherwise.
 #include <cstdio>
 #include <string>
 
+#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acissrf_splineface.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -63,6 +67,19 @@ void PrintEntity(EntData* entity) {
             faces = solid->Body()->faceCount();
         }
         d[0] = solid->data.D1, d[1] = solid->data.D2, d[2] = solid->data.D3, d[3] = solid->data.D4;
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(entity); surface != nullptr && surface->body) {
+        // A kernel surface: its area, its face count and its first face's spline
+        // form (degrees, then pole counts, in u and v).
+        double area = 0.0;
+        if (GEI_BodyArea(surface, &area) != 0)
+            volume = area;
+        faces = surface->body.IsBody() ? surface->body.body->faceCount() : 0;
+        TrimData record;
+        TrimData::Clear(&record);
+        if (GEI_GetFaceSplineData(surface, &record) != 0) {
+            d[0] = record.degreeU, d[1] = record.degreeV, d[2] = record.countU, d[3] = record.countV;
+            TrimData::Free(&record);
+        }
     }
     std::printf("entity %d %d %d %d %.9g", static_cast<int>(entity->Type()),
                 static_cast<int>(entity->IsSubType()), entity->Flags().hiddenState != 0 ? 1 : 0,

@@ -46,17 +46,29 @@
 //                                        from -20 to 20 in blue and a red line
 //                                        lying on it from (-10, -20) to
 //                                        (10, 20), from edge to edge
+//   desktop_document_writer holed PATH  a flat blue B-spline patch over x and y
+//                                        from -20 to 20 with a square hole from
+//                                        -4 to 4 each way
+//   desktop_document_writer crease PATH two blue bicubic patches 20 x 40 meeting
+//                                        along x = 0, the one right of it
+//                                        rising at 10 degrees
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/acissrf_splineface.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
@@ -70,6 +82,7 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/trim_iges.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -330,11 +343,89 @@ bool AppendTrim(EntListClass& model) {
     return ColouredLine(model, Pt3D(-10, -20, 0), Pt3D(10, 20, 0), Color8(255, 0, 0)) != nullptr;
 }
 
+// A clamped patch of degree p x p with n x n poles over x in [x0, x0 + sx], y in
+// [-20, 20], rising by `slope` along x away from x0, in blue.
+ASurfClass* Patch(int p, int n, double x0, double sx, double slope) {
+    std::vector<double> knots(static_cast<size_t>(p) + 1, 0.0);
+    for (int i = 1; i < n - p; ++i)
+        knots.push_back(static_cast<double>(i) / (n - p));
+    knots.insert(knots.end(), static_cast<size_t>(p) + 1, 1.0);
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = x0 + sx * i / (n - 1), y = -20 + 40.0 * j / (n - 1);
+            points.emplace_back(x, y, (x - x0) * slope);
+            weights.push_back(1.0);
+        }
+    auto* patch = new ASurfClass();
+    patch->SetSubType(ASURF_FREE);
+    patch->Flags().shown = 1;
+    patch->Pen().SetColor(Color8(0, 90, 255));
+    const auto count = static_cast<int32_t>(knots.size());
+    if (GEI_MakeSplineFaceFromArrays(p, 0, n, count, knots.data(), p, 0, n, count, knots.data(),
+                                     points.data(), weights.data(), patch, 0) == 0) {
+        delete patch;
+        return nullptr;
+    }
+    return patch;
+}
+
+// The holed scene: a flat 40 x 40 patch trimmed by its outline and a square hole
+// over the middle fifth of its parameters.
+bool AppendHoled(EntListClass& model) {
+    std::unique_ptr<ASurfClass> flat(Patch(1, 2, -20, 40, 0.0));
+    TrimData record;
+    TrimData::Clear(&record);
+    if (flat == nullptr || GEI_GetFaceSplineData(flat.get(), &record) == 0)
+        return false;
+    std::vector<std::unique_ptr<EntData>> owned;
+    kelList param, space;
+    for (const auto& [low, high] : {std::pair{0.0, 1.0}, std::pair{0.4, 0.6}}) {
+        const Pt3D p[4] = {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}};
+        for (int i = 0; i < 4; ++i) {
+            owned.emplace_back(new LineClass(&p[i], &p[(i + 1) % 4]));
+            param.Add(owned.back().get());
+            const Pt3D a = p[i] * 40.0 - Pt3D(20, 20, 0), b = p[(i + 1) % 4] * 40.0 - Pt3D(20, 20, 0);
+            owned.emplace_back(new LineClass(&a, &b));
+            space.Add(owned.back().get());
+        }
+    }
+    EntData* made = nullptr;
+    TRIMIGES_MakeTrimmedSurface(&record, &param, &space, &made, 1);
+    TrimData::Free(&record);
+    auto* holed = dynamic_cast<ASurfClass*>(made);
+    if (holed == nullptr) {
+        delete made;
+        return false;
+    }
+    holed->SetSubType(ASURF_FREE);
+    holed->Flags().shown = 1;
+    holed->Pen().SetColor(Color8(0, 90, 255));
+    if (!model.Append(holed)) {
+        delete holed;
+        return false;
+    }
+    return true;
+}
+
+// The crease scene: the rising patch first in the model, then the level one.
+bool AppendCrease(EntListClass& model) {
+    for (ASurfClass* patch :
+         {Patch(3, 4, 0, 20, std::tan(10 * std::numbers::pi / 180)), Patch(3, 4, -20, 20, 0.0)})
+        if (patch == nullptr || !model.Append(patch)) {
+            delete patch;
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
+<<<<<<< HEAD
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
         kind != "sketchdim" && kind != "trim") {
         std::fprintf(
@@ -342,6 +433,14 @@ int main(int argc, char** argv) {
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|trim "
             "PATH\n",
             argv[0]);
+=======
+        kind != "drawingview" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
+        kind != "holed" && kind != "crease") {
+        std::fprintf(
+            stderr,
+            "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|sketchdim|trim|holed|crease PATH\n",
+            argv[0]);
+>>>>>>> h-pickfix
         return 2;
     }
     AppSettingsScope state;
@@ -374,6 +473,8 @@ int main(int argc, char** argv) {
             : kind == "sketch"      ? AppendSketch(*document.model)
             : kind == "sketchdim"   ? AppendSketchDimension(*document.model)
             : kind == "trim"        ? AppendTrim(*document.model)
+            : kind == "holed"       ? AppendHoled(*document.model)
+            : kind == "crease"      ? AppendCrease(*document.model)
             : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
                                     : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;

@@ -645,5 +645,117 @@ TEST_F(SurfaceToolsDesktop, AGridFileOnTheCommandLineOpensAsOneSurface) {
     EXPECT_TRUE(program_->Running());
 }
 
+// The Local palette's tools on surfaces of a document opened with Ctrl+O into the
+// empty drawing the program starts with: the surface is clicked at its outline (for
+// Match the rising patch at the shared edge, then the level patch at its far edge),
+// and the saved document read back shows what the tool made of it.
+struct OpenedCase {
+    const char* name;
+    const char* scene;
+    size_t button;
+};
+
+class LocalToolsOnAnOpenedDocument : public SurfaceToolsDesktop,
+                                     public ::testing::WithParamInterface<OpenedCase> {
+  protected:
+    static bool SheetBlue(QRgb p) { return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40; }
+    // The opened document's surfaces as written, then the document opened and fitted;
+    // the blue pixels' span along the drawing's middle row.
+    void OpenScene(const std::string& scene, std::vector<SavedEntity>* source, int* x0, int* x1, int* y) {
+        const std::string path = Scratch() + "/" + scene + ".tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, scene, path))
+            << "the writer made no document";
+        std::string why;
+        ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", source, &why)) << why;
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        const std::set<xcb_window_t> ids = WindowIds();
+        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+        selectPrompt_ = desktop_->Capture(PromptStrip());
+        const QImage wire = Still();
+        KeepPicture(wire, "surflocal-opened-" + scene + ".png");
+        const WindowInfo frame = Frame();
+        *y = frame.rect.CentreY();
+        *x0 = -1;
+        *x1 = -1;
+        for (int x = frame.rect.x + 60; x < frame.rect.x + frame.rect.w - 60; ++x)
+            if (SheetBlue(wire.pixel(x, *y))) {
+                if (*x0 < 0)
+                    *x0 = x;
+                *x1 = x;
+            }
+        ASSERT_GT(*x1 - *x0, 100) << "the opened surface's outline is not drawn";
+    }
+    // A click that may be asked which of two surfaces it meant: the first is taken.
+    void ClickTakingTheFirst(int x, int y) {
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(x, y);
+        desktop_->Settle(1500);
+        WindowInfo chooser;
+        if (WaitForDialog(before, &chooser, 1500)) {
+            desktop_->Key("Return");
+            desktop_->Settle(1500);
+        }
+    }
+};
+
+TEST_P(LocalToolsOnAnOpenedDocument, AClickOnTheOpenedSurfaceRunsTheTool) {
+    const OpenedCase& c = GetParam();
+    std::vector<SavedEntity> source;
+    int x0 = 0, x1 = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenScene(c.scene, &source, &x0, &x1, &y));
+    ASSERT_FALSE(source.empty());
+    const SavedEntity first = source.front();
+    ASSERT_NO_FATAL_FAILURE(StartTool(4, c.button, 5));
+    const std::set<xcb_window_t> windows = WindowIds();
+    if (c.button == 0) {
+        ClickTakingTheFirst((x0 + x1) / 2, y);
+        ClickTakingTheFirst(x0, y);
+    } else {
+        ClickTakingTheFirst(x0, y);
+    }
+    desktop_->Settle(1500);
+    KeepPicture(Still(), std::string("surflocal-opened-") + c.name + ".png");
+    for (const std::string& stuck : AnswerNewWindows(windows))
+        ADD_FAILURE() << stuck;
+    const std::vector<SavedEntity> saved = SaveAndReadBack(std::string("opened-") + c.name);
+    const std::string what = Describe(saved);
+    const std::string button = c.name;
+    if (button == "match") {
+        ASSERT_EQ(saved.size(), 3u) << what;
+        EXPECT_EQ(CountOf(saved, kSavedSurface, 62), 1u) << what;
+        EXPECT_TRUE(saved[0].hidden) << "the rising patch still shows: " << what;
+        EXPECT_FALSE(saved[1].hidden) << what;
+    } else {
+        ASSERT_EQ(saved.size(), 1u) << what;
+        const SavedEntity& made = saved.front();
+        EXPECT_EQ(made.type, kSavedSurface);
+        EXPECT_FALSE(made.hidden);
+        if (button == "untrim") {
+            EXPECT_NEAR(first.volume, 1600.0 - 64.0, 1.0) << Describe(first);
+            EXPECT_NEAR(made.volume, 1600.0, 1.0) << "the hole is still there: " << Describe(made);
+        } else if (button == "elevate") {
+            EXPECT_EQ(made.d[0], first.d[0] + 1) << Describe(first) << " -> " << Describe(made);
+            EXPECT_EQ(made.d[1], first.d[1] + 1) << Describe(first) << " -> " << Describe(made);
+        } else {
+            EXPECT_GT(made.d[2], first.d[2]) << Describe(first) << " -> " << Describe(made);
+            EXPECT_GT(made.d[3], first.d[3]) << Describe(first) << " -> " << Describe(made);
+            EXPECT_NEAR(made.volume, first.volume, 1e-3 * first.volume) << "the shape changed";
+        }
+    }
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, LocalToolsOnAnOpenedDocument,
+                         ::testing::Values(OpenedCase{"match", "crease", 0}, OpenedCase{"untrim", "holed", 2},
+                                           OpenedCase{"elevate", "sheet", 3},
+                                           OpenedCase{"addknot", "sheet", 4}),
+                         [](const ::testing::TestParamInfo<OpenedCase>& run) {
+                             return std::string(run.param.name);
+                         });
+
 }  // namespace
 }  // namespace torvex::desktop
