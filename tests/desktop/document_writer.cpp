@@ -425,22 +425,13 @@ bool AppendCrease(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-<<<<<<< HEAD
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
-        kind != "sketchdim" && kind != "trim") {
+        kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease") {
         std::fprintf(
             stderr,
-            "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|trim "
-            "PATH\n",
+            "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
+            "trim|holed|crease PATH\n",
             argv[0]);
-=======
-        kind != "drawingview" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
-        kind != "holed" && kind != "crease") {
-        std::fprintf(
-            stderr,
-            "usage: %s sheet|capped|polygon|dimensions|drawingview|sketch|sketchdim|trim|holed|crease PATH\n",
-            argv[0]);
->>>>>>> h-pickfix
         return 2;
     }
     AppSettingsScope state;
