@@ -44,6 +44,7 @@
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_qt.h"
 #include "modeling/win2d/win2d_services.h"
@@ -315,6 +316,17 @@ class ProgramBeepPort : public BeepPort {
 
 ProgramBeepPort g_beepPort;
 
+// A document's model replaced by a file (Open over it, Revert) or emptied: its
+// window's history named the entities that are gone, so it goes.
+void ClearDocumentHistory() {
+    TableWindowRecord* window = nullptr;
+    if (!win_GetCurrentWindow(&window) || window == nullptr || window->undo == nullptr)
+        return;
+    window->undo->Clear();
+    window->undo->SetMenuText(0);
+    window->undo->SetRedoMenuText(0);
+}
+
 }  // namespace
 
 void program_InstallWindows() {
@@ -331,6 +343,7 @@ void program_InstallWindows() {
     doc.documentAdopted = DocumentAdopted;
     doc.refreshAfterImport = RefreshAfterImport;
     doc.documentChanged = [] { return globals != nullptr && globals->DocumentChanged != 0; };
+    doc.clearUndoHistory = ClearDocumentHistory;
     DOC_SetServices(doc);
 
     DOC_SetSectionHandler(DOC_SECTION_PDF_OPTIONS, win_PdfOptionsSection());
@@ -349,6 +362,7 @@ void program_RemoveWindows() {
     doc.documentAdopted = nullptr;
     doc.refreshAfterImport = nullptr;
     doc.documentChanged = nullptr;
+    doc.clearUndoHistory = nullptr;
     DOC_SetServices(doc);
     MEM_SetMemoryStatusDisplay(nullptr);
     layer_SetCommandServices(nullptr);

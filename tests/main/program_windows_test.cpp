@@ -9,6 +9,7 @@
 
 #include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_records.h"
@@ -17,6 +18,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/undo/undo_services.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_services.h"
@@ -114,6 +116,30 @@ TEST_F(ProgramWindows, ADocumentReopensWithItsWindowSettings) {
         EXPECT_EQ(b->document->spec.name, spec.name);
         win_CloseAllDrawingWindows();
     }
+}
+
+// Opening the document's file over it replaces every entity, so the window's
+// history, which names the replaced ones, goes with them: an Undo afterwards
+// has nothing left to play on entities that no longer exist.
+TEST_F(ProgramWindows, AFileOpenedOverTheDocumentClearsItsWindowsHistory) {
+    win_CreateDrawingWindow(1);
+    TableWindowRecord* w = Current();
+    ASSERT_NE(w->undo, nullptr);
+    const Pt3D a(0, 0, 0), b(10, 0, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(w->document->model->Append(line));
+    FileSpec spec;
+    spec.SetPath(dir_.file("history.tx"));
+    ASSERT_EQ(DOC_SaveNative(spec, FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    ASSERT_EQ(w->undo->InitList("Change", 1), 1);
+    ASSERT_EQ(w->undo->SaveHeader(line), 1);
+    w->undo->CloseList();
+    ASSERT_TRUE(w->undo->HoldsCommands());
+
+    ASSERT_EQ(DOC_Reopen(), 1);
+    EXPECT_FALSE(w->undo->HoldsCommands());
+    EXPECT_EQ(w->document->model->Count(), 1);
+    win_CloseAllDrawingWindows();
 }
 
 TEST_F(ProgramWindows, ADamagedWindowRecordLeavesTheWindowAsItWas) {
