@@ -21,6 +21,7 @@
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/math/lines.h"
 #include "modeling/sketch/sketch_constrain.h"
+#include "modeling/sketch/sketch_geometry.h"
 #include "modeling/sketch/sketch_layers.h"
 #include "modeling/sketch/sketch_mode.h"
 #include "modeling/sketch/sketch_mode_port.h"
@@ -31,17 +32,18 @@
 
 namespace {
 
-constexpr int32_t kCurve = 1;
-constexpr int32_t kSurface = 2;
-constexpr int32_t kPoint = 8;
+using sketch_geom::AsCurve;
+using sketch_geom::Centre;
+using sketch_geom::Dist;
+using sketch_geom::Foot;
+using sketch_geom::kCurve;
+using sketch_geom::kPoint;
+using sketch_geom::kSurface;
+
 constexpr int32_t kDimension = 33;
 constexpr int32_t kConstraint = 39;
 constexpr uint8_t kConstructionLine = 3;
 constexpr uint32_t kCoincidentAmongUndo = 4868;
-
-double Dist(const Pt3D& a, const Pt3D& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
 
 double Dot(const Pt3D& a, const Pt3D& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -56,42 +58,6 @@ bool IsCurve(const EntData* e) {
     return e != nullptr && e->Category() == kCurve;
 }
 
-CurveClass* AsCurve(EntData* e) {
-    if (e == nullptr || (e->Category() != kCurve && e->Category() != kPoint))
-        return nullptr;
-    return dynamic_cast<CurveClass*>(e);
-}
-
-bool Foot(EntData* e, const Pt3D& p, Pt3D* foot, double* t, Pt3D* tangent = nullptr, int16_t mode = 0) {
-    if (e != nullptr && e->Category() == kPoint && e->HasPoints()) {
-        *foot = e->RefPts(0);
-        *t = 0.0;
-        return true;
-    }
-    CurveClass* c = AsCurve(e);
-    if (c == nullptr)
-        return false;
-    double param = 0.0;
-    c->ClosestPoint(mode, p, foot, tangent, &param);
-    *t = param;
-    return true;
-}
-
-bool Centre(EntData* e, Pt3D* out) {
-    if (e == nullptr)
-        return false;
-    if (e->Type() == ENT_CIRCLE) {
-        *out = static_cast<CircleClass*>(e)->GetCenter();
-        return true;
-    }
-    if (e->Type() == ENT_ELLIPSE) {
-        *out = static_cast<EllipseClass*>(e)->GetCenter();
-        return true;
-    }
-    return false;
-}
-
-// The sketch's axis lines, which the rules never take as neighbours.
 bool IsSketchAxis(EntData* e) {
     EntData* sketch = sketch_GetActive();
     if (sketch == nullptr)

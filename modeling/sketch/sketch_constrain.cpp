@@ -14,43 +14,23 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/sketch/sketch_geometry.h"
 #include "modeling/undo/hook/undo.h"
 
 namespace {
 
-constexpr int32_t kCurve = 1;
-constexpr int32_t kSurface = 2;
-constexpr int32_t kSolid = 4;
-constexpr int32_t kPoint = 8;
+using sketch_geom::AsCurve;
+using sketch_geom::Centre;
+using sketch_geom::Dist;
+using sketch_geom::Foot;
+using sketch_geom::kCurve;
+using sketch_geom::kPoint;
+using sketch_geom::kSolid;
+using sketch_geom::kSurface;
+
 constexpr double kOnGeometry = 0.0001;
 constexpr double kAtCentre = 0.001;
 constexpr double kAtDefPoint = 0.0005;
-
-double Dist(const Pt3D& a, const Pt3D& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
-
-CurveClass* AsCurve(EntData* e) {
-    if (e == nullptr || (e->Category() != kCurve && e->Category() != kPoint))
-        return nullptr;
-    return dynamic_cast<CurveClass*>(e);
-}
-
-// The foot of p on e, with its parameter; false when e is no curve or point.
-bool Foot(EntData* e, const Pt3D& p, Pt3D* foot, double* t) {
-    if (e != nullptr && e->Category() == kPoint && e->HasPoints()) {
-        *foot = e->RefPts(0);
-        *t = 0.0;
-        return true;
-    }
-    CurveClass* c = AsCurve(e);
-    if (c == nullptr)
-        return false;
-    double param = 0.0;
-    c->ClosestPoint(0, p, foot, nullptr, &param);
-    *t = param;
-    return true;
-}
 
 // The ends of e (a point entity has its one point twice).
 bool Ends(EntData* e, Pt3D* start, Pt3D* end) {
@@ -62,20 +42,6 @@ bool Ends(EntData* e, Pt3D* start, Pt3D* end) {
     if (c == nullptr)
         return false;
     return c->Evaluate(1, 0.0, start, nullptr) != 0 && c->Evaluate(1, 1.0, end, nullptr) != 0;
-}
-
-bool Centre(EntData* e, Pt3D* out) {
-    if (e == nullptr)
-        return false;
-    if (e->Type() == ENT_CIRCLE) {
-        *out = static_cast<CircleClass*>(e)->GetCenter();
-        return true;
-    }
-    if (e->Type() == ENT_ELLIPSE) {
-        *out = static_cast<EllipseClass*>(e)->GetCenter();
-        return true;
-    }
-    return false;
 }
 
 // Which point of the geometry p names: the centre, an end, a line's middle,
