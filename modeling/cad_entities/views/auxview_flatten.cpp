@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -37,21 +38,6 @@ void MoveOntoSheetPlane(EntData& e) {
     move.m[3][2] = -n.z * d;
     move.SetType(MATRIX3D_TRANSLATION);
     e.Transform(2, move);
-}
-
-bool IsCurve(const EntData& e) {
-    switch (e.Type()) {
-        case ENT_LINE:
-        case ENT_CIRCLE:
-        case ENT_CONIC:
-        case ENT_ELLIPSE:
-        case ENT_SPLINE:
-        case ENT_ACURVE:
-        case ENT_BSPL:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // The view's name as a text under the middle of its frame, 4 window pixels above its
@@ -148,9 +134,10 @@ void AuxViewClass::FlattenToList(kelList* out, bool /*keepDisplayMode*/) {
         auto* e = static_cast<EntData*>(shown.GetAt(i));
         // A photo-rendered view gives its picture (none is made yet), its curves only
         // when it also shades, and its dimensions.
-        if (photo && !(e->Type() == ENT_DIMENSION || (settings_.shadeMode != 0 && IsCurve(*e))))
+        if (photo &&
+            !(e->Type() == ENT_DIMENSION || (settings_.shadeMode != 0 && ent_IsCurveType(e->Type()))))
             continue;
-        if (auto* curve = dynamic_cast<CurveClass*>(e); curve != nullptr && IsCurve(*e)) {
+        if (auto* curve = dynamic_cast<CurveClass*>(e); curve != nullptr && ent_IsCurveType(e->Type())) {
             CurveClass* projected = curve->ProjectToPlane(&origin, &normal, 0);
             if (projected == nullptr)
                 continue;

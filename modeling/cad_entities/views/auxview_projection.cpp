@@ -11,6 +11,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
+#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -51,21 +52,6 @@ bool LinkedToView(AuxViewClass& view, EntData& e) {
     return found;
 }
 
-bool IsCurveEntity(const EntData& e) {
-    switch (e.Type()) {
-        case ENT_LINE:
-        case ENT_CIRCLE:
-        case ENT_CONIC:
-        case ENT_ELLIPSE:
-        case ENT_SPLINE:
-        case ENT_ACURVE:
-        case ENT_BSPL:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void DeleteAll(kelList& list) {
     for (int32_t i = 0; i < list.GetCount(); ++i)
         delete static_cast<EntData*>(list.GetAt(i));
@@ -88,7 +74,7 @@ int16_t BuildModelView(AuxViewClass& view) {
     for (int n = 1; link_FindParent(view.LinkHead(), LINK_AUXVIEW_PARENT, n, &parent); ++n) {
         if (parent == nullptr || parent->Flags().deleteState != 0)
             continue;
-        (IsCurveEntity(*parent) ? curves : entities).Add(parent);
+        (ent_IsCurveType(parent->Type()) ? curves : entities).Add(parent);
     }
     kelList fresh;
     if (auxview_IsShadedMode(s.drawMode)) {
