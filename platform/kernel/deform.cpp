@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "platform/kernel/history_occt.h"
+#include "platform/kernel/modification_occt.h"
 #include "platform/kernel/ops_occt.h"
 #include "platform/kernel/spline_convert.h"
 
@@ -234,11 +235,8 @@ class WarpModification : public BRepTools_Modification {
 
     Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&,
                                 const TopoDS_Face&, Handle(Geom2d_Curve) & C, Standard_Real& Tol) override {
-        double f = 0, l = 0;
-        Handle(Geom2d_Curve) own = BRep_Tool::CurveOnSurface(E, F, f, l);
-        if (own.IsNull())
+        if (!copyCurveOnSurface(E, F, C))
             return Standard_False;
-        C = Handle(Geom2d_Curve)::DownCast(own->Copy());
         Tol = BRep_Tool::Tolerance(E) + 2.0 * tolerance_;
         return Standard_True;
     }

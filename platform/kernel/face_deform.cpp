@@ -35,6 +35,7 @@
 
 #include "platform/kernel/dm_solver.h"
 #include "platform/kernel/history_occt.h"
+#include "platform/kernel/modification_occt.h"
 #include "platform/kernel/ops_occt.h"
 #include "platform/kernel/spline_convert.h"
 
@@ -275,11 +276,8 @@ class FaceSurfaceSwap : public BRepTools_Modification {
                                 const TopoDS_Face&, Handle(Geom2d_Curve) & C, Standard_Real& Tol) override {
         if (!F.IsSame(face_))
             return Standard_False;
-        double f = 0, l = 0;
-        Handle(Geom2d_Curve) own = BRep_Tool::CurveOnSurface(E, F, f, l);
-        if (own.IsNull())
+        if (!copyCurveOnSurface(E, F, C))
             return Standard_False;
-        C = Handle(Geom2d_Curve)::DownCast(own->Copy());
         Tol = BRep_Tool::Tolerance(E);
         return Standard_True;
     }

@@ -2,6 +2,7 @@
 // that hands every face its refined surface and keeps the edges and parameter
 // curves as they are (see surface_knots.h).
 #include "platform/kernel/surface_knots.h"
+#include "platform/kernel/modification_occt.h"
 
 #include <BRepTools.hxx>
 #include <BRepTools_Modification.hxx>
@@ -96,11 +97,8 @@ class KnotLineModification : public BRepTools_Modification {
     // Knot insertion keeps the parameterisation: the parameter curves stay valid.
     Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&,
                                 const TopoDS_Face&, Handle(Geom2d_Curve) & C, Standard_Real& Tol) override {
-        double f = 0, l = 0;
-        Handle(Geom2d_Curve) own = BRep_Tool::CurveOnSurface(E, F, f, l);
-        if (own.IsNull())
+        if (!copyCurveOnSurface(E, F, C))
             return Standard_False;
-        C = Handle(Geom2d_Curve)::DownCast(own->Copy());
         Tol = BRep_Tool::Tolerance(E);
         return Standard_True;
     }
