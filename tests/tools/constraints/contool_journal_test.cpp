@@ -57,12 +57,27 @@ std::vector<std::string> ConstraintsAt(const HarnessResult& r, int n) {
     return out;
 }
 
-TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTwiceMakesNothing) {
-    HarnessRunner runner;
-    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+// Sketch Mode from the harness's row, on the work plane (a click on empty space).
+void StartSketchOnTheWorkPlane(JournalBuilder& j) {
     j.Key('g');
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
     j.Move(400, 300).Wait(50).Click(400, 300).Wait(200);
+}
+
+// Plays the journal, written into the run's folder under the name, in the program.
+HarnessResult Play(HarnessRunner& runner, const JournalBuilder& j, const char* name) {
+    HarnessRun run;
+    run.play = runner.Document(name);
+    if (!j.WriteTo(run.play))
+        return {};
+    run.limitMs = 40000;
+    return runner.Run(run);
+}
+
+TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTwiceMakesNothing) {
+    HarnessRunner runner;
+    JournalBuilder j(HARNESS_DRAWING_WINDOW);
+    StartSketchOnTheWorkPlane(j);
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
     j.Click(100, 100).Click(300, 104).Wait(600).Click(100, 200).Click(300, 260);
     j.Escape().Wait(100);
@@ -73,11 +88,7 @@ TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTw
     j.Window(HARNESS_DRAWING_WINDOW).Click(200, 230).Wait(200).Click(200, 230).Wait(300);
     j.MenuCommand(kFileMenu, kSaveAsItem);
     j.MenuCommand(kFileMenu, kExitItem);
-    HarnessRun run;
-    run.play = runner.Document("constraints.jrn");
-    ASSERT_TRUE(j.WriteTo(run.play));
-    run.limitMs = 40000;
-    const HarnessResult r = runner.Run(run);
+    const HarnessResult r = Play(runner, j, "constraints.jrn");
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_GE(r.snapshots.size(), 2u) << r.Describe();
     // The first line has its horizontal constraint (kind 28 on one line) and
@@ -99,9 +110,7 @@ TEST(ConstraintPaletteJournal, HorizontalLevelsAPickedLineAndParallelOnOneLineTw
 TEST(ConstraintPaletteJournal, FixedOnALineShorterThanTheApertureFixesItsEnd) {
     HarnessRunner runner;
     JournalBuilder j(HARNESS_DRAWING_WINDOW);
-    j.Key('g');
-    j.MenuCommand(HARNESS_MENU, HARNESS_MENU_SKETCH).Wait(200);
-    j.Move(400, 300).Wait(50).Click(400, 300).Wait(200);
+    StartSketchOnTheWorkPlane(j);
     // A line 8 pixels long: both ends lie within the 12-pixel aperture of a
     // click on it.
     j.MenuCommand(HARNESS_MENU, HARNESS_MENU_TWO_POINTS);
@@ -111,11 +120,7 @@ TEST(ConstraintPaletteJournal, FixedOnALineShorterThanTheApertureFixesItsEnd) {
     j.Window(HARNESS_DRAWING_WINDOW).Click(205, 150).Wait(300);
     j.MenuCommand(kFileMenu, kSaveAsItem);
     j.MenuCommand(kFileMenu, kExitItem);
-    HarnessRun run;
-    run.play = runner.Document("fixed.jrn");
-    ASSERT_TRUE(j.WriteTo(run.play));
-    run.limitMs = 40000;
-    const HarnessResult r = runner.Run(run);
+    const HarnessResult r = Play(runner, j, "fixed.jrn");
     ASSERT_TRUE(r.Ok()) << r.Describe();
     ASSERT_GE(r.snapshots.size(), 1u) << r.Describe();
     // One fixed constraint (kind 19) on the line, fixing its end point.
@@ -135,11 +140,7 @@ TEST(ConstraintPaletteJournal, AConstraintToolOutsideSketchModeShowsItsMessageAn
     j.Move(400, 300).Wait(50).Click(400, 300).Wait(200);
     j.MenuCommand(kFileMenu, kSaveAsItem);
     j.MenuCommand(kFileMenu, kExitItem);
-    HarnessRun run;
-    run.play = runner.Document("outside.jrn");
-    ASSERT_TRUE(j.WriteTo(run.play));
-    run.limitMs = 40000;
-    const HarnessResult r = runner.Run(run);
+    const HarnessResult r = Play(runner, j, "outside.jrn");
     ASSERT_TRUE(r.Ok()) << r.Describe();
     // Once, before the sketch; the exit's question about saving follows it.
     const std::vector<std::string> messages = Reports(r, HARNESS_REPORT_MESSAGE);
