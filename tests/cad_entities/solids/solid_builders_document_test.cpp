@@ -5,6 +5,8 @@
 // its imprinted edges); a block with a deformed top likewise keeps its shape and ids.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <numbers>
 
 #include "modeling/acis/acis_services.h"
@@ -48,8 +50,6 @@ class CompactSwitch : public AcisServices {
     AcisServices& next_;
 };
 
-using HoleDocuments = ProgramDocFixture;
-
 SolidClass* FindSolid(EntListClass* model, int subtype) {
     for (EntData* e : Entities(model))
         if (SolidClass* s = solid_Of(e); s != nullptr && s->IsSubType() == subtype)
@@ -57,9 +57,44 @@ SolidClass* FindSolid(EntListClass* model, int subtype) {
     return nullptr;
 }
 
-SolidClass* FindHole(EntListClass* model) {
-    return FindSolid(model, solidsub::holePlain);
+// Distances from points to the nearest face of a body.
+std::vector<double> Distances(const tvk::Body& body, const std::vector<tvk::Point3>& probes) {
+    std::vector<double> out;
+    for (const tvk::Point3& p : probes) {
+        tvk::ClosestPoint c;
+        EXPECT_TRUE(tvk::closestPointOnFaces(body, p, -1, c).ok());
+        out.push_back(c.distance);
+    }
+    return out;
 }
+
+class HoleDocuments : public ProgramDocFixture {
+  protected:
+    // Saves the document with the "CompactFile" preference on and off, opens each
+    // file and rebuilds its solid of the subtype twice, over the body it was read
+    // with and from nothing; check looks at each rebuilt solid.
+    void CheckReopened(const std::string& stem, int subtype, const std::function<void(SolidClass&)>& check) {
+        CompactSwitch filing(acis_Services());
+        AcisServicesScope filingScope(&filing);
+        for (bool compact : {true, false}) {
+            filing.compact = compact;
+            const std::string name = (compact ? "compact_" : "full_") + stem + ".tx";
+            ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
+            ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+                << (messages.empty() ? "" : messages.back());
+            SolidClass* opened = FindSolid(document->model.get(), subtype);
+            ASSERT_NE(opened, nullptr) << name;
+            for (bool fromNothing : {false, true}) {
+                SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
+                if (fromNothing)
+                    GEI_DropBody(opened);
+                ASSERT_EQ(opened->Update(), 1);
+                ASSERT_TRUE(opened->Body());
+                check(*opened);
+            }
+        }
+    }
+};
 
 TEST_F(HoleDocuments, AHoleFeatureComesBackRebuiltWithItsIds) {
     auto* block = new BlockClass(Pt3D(), 10, 10, 2);
@@ -83,29 +118,14 @@ TEST_F(HoleDocuments, AHoleFeatureComesBackRebuiltWithItsIds) {
     const std::vector<tvk::Id> faces = hole->Body()->faceIds();
     const std::vector<tvk::Id> edges = hole->Body()->edgeIds();
 
-    CompactSwitch filing(acis_Services());
-    AcisServicesScope filingScope(&filing);
-    for (bool compact : {true, false}) {
-        filing.compact = compact;
-        const std::string name = compact ? "compact_hole.tx" : "full_hole.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        SolidClass* opened = FindHole(document->model.get());
-        ASSERT_NE(opened, nullptr) << name;
-        for (bool fromNothing : {false, true}) {
-            SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
-            if (fromNothing)
-                GEI_DropBody(opened);
-            ASSERT_EQ(opened->Update(), 1);
-            double v = 0;
-            ASSERT_TRUE(tvk::preciseVolume(*opened->Body(), v).ok());
-            EXPECT_NEAR(v, volume, 1e-9 * volume);
-            EXPECT_EQ(opened->Body()->faceIds(), faces);
-            EXPECT_EQ(opened->Body()->edgeIds(), edges);
-            EXPECT_EQ(opened->NumDefPts(), 3);
-        }
-    }
+    CheckReopened("hole", solidsub::holePlain, [&](SolidClass& opened) {
+        double v = 0;
+        ASSERT_TRUE(tvk::preciseVolume(*opened.Body(), v).ok());
+        EXPECT_NEAR(v, volume, 1e-9 * volume);
+        EXPECT_EQ(opened.Body()->faceIds(), faces);
+        EXPECT_EQ(opened.Body()->edgeIds(), edges);
+        EXPECT_EQ(opened.NumDefPts(), 3);
+    });
 }
 
 TEST_F(HoleDocuments, AnImprintSolidComesBackWithItsImprintedEdges) {
@@ -129,30 +149,14 @@ TEST_F(HoleDocuments, AnImprintSolidComesBackWithItsImprintedEdges) {
     const std::vector<tvk::Id> edges = imprint->Body()->edgeIds();
     ASSERT_GT(edges.size(), block->Body()->edgeIds().size());
 
-    CompactSwitch filing(acis_Services());
-    AcisServicesScope filingScope(&filing);
-    for (bool compact : {true, false}) {
-        filing.compact = compact;
-        const std::string name = compact ? "compact_imprint.tx" : "full_imprint.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        SolidClass* opened = FindSolid(document->model.get(), kImprint);
-        ASSERT_NE(opened, nullptr) << name;
-        for (bool fromNothing : {false, true}) {
-            SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
-            if (fromNothing)
-                GEI_DropBody(opened);
-            ASSERT_EQ(opened->Update(), 1);
-            ASSERT_TRUE(opened->Body());
-            EXPECT_EQ(opened->Body()->faceCount(), 7);
-            EXPECT_EQ(opened->Body()->faceIds(), faces);
-            EXPECT_EQ(opened->Body()->edgeIds(), edges);
-            double v = 0;
-            ASSERT_TRUE(tvk::preciseVolume(*opened->Body(), v).ok());
-            EXPECT_NEAR(v, 200, 1e-6);
-        }
-    }
+    CheckReopened("imprint", kImprint, [&](SolidClass& opened) {
+        EXPECT_EQ(opened.Body()->faceCount(), 7);
+        EXPECT_EQ(opened.Body()->faceIds(), faces);
+        EXPECT_EQ(opened.Body()->edgeIds(), edges);
+        double v = 0;
+        ASSERT_TRUE(tvk::preciseVolume(*opened.Body(), v).ok());
+        EXPECT_NEAR(v, 200, 1e-6);
+    });
 }
 
 // A block whose top is deformed by a pressure: saved and opened again, the deform is rebuilt
@@ -178,43 +182,19 @@ TEST_F(HoleDocuments, ADeformSolidComesBackWithItsShapeAndIds) {
         ASSERT_TRUE(document->model->Append(e));
     }
     const std::vector<tvk::Point3> probes = {{0, 0, 6}, {2, -1, 6}, {-3, 3.5, 6}, {4.5, 4.5, 6}};
-    auto distances = [&](const tvk::Body& body) {
-        std::vector<double> out;
-        for (const tvk::Point3& p : probes) {
-            tvk::ClosestPoint c;
-            EXPECT_TRUE(tvk::closestPointOnFaces(body, p, -1, c).ok());
-            out.push_back(c.distance);
-        }
-        return out;
-    };
+    auto distances = [&](const tvk::Body& body) { return Distances(body, probes); };
     const std::vector<double> shape = distances(*deform->Body());
     EXPECT_LT(shape[0], 4.0 - 1e-3) << "the top bulges";
     const std::vector<tvk::Id> faces = deform->Body()->faceIds();
     const std::vector<tvk::Id> edges = deform->Body()->edgeIds();
 
-    CompactSwitch filing(acis_Services());
-    AcisServicesScope filingScope(&filing);
-    for (bool compact : {true, false}) {
-        filing.compact = compact;
-        const std::string name = compact ? "compact_deform.tx" : "full_deform.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-            << (messages.empty() ? "" : messages.back());
-        SolidClass* opened = FindSolid(document->model.get(), kDeform);
-        ASSERT_NE(opened, nullptr) << name;
-        for (bool fromNothing : {false, true}) {
-            SCOPED_TRACE(name + (fromNothing ? " from nothing" : " over its body"));
-            if (fromNothing)
-                GEI_DropBody(opened);
-            ASSERT_EQ(opened->Update(), 1);
-            ASSERT_TRUE(opened->Body());
-            const std::vector<double> again = distances(*opened->Body());
-            for (size_t i = 0; i < probes.size(); ++i)
-                EXPECT_NEAR(again[i], shape[i], 1e-9) << i;
-            EXPECT_EQ(opened->Body()->faceIds(), faces);
-            EXPECT_EQ(opened->Body()->edgeIds(), edges);
-        }
-    }
+    CheckReopened("deform", kDeform, [&](SolidClass& opened) {
+        const std::vector<double> again = distances(*opened.Body());
+        for (size_t i = 0; i < probes.size(); ++i)
+            EXPECT_NEAR(again[i], shape[i], 1e-9) << i;
+        EXPECT_EQ(opened.Body()->faceIds(), faces);
+        EXPECT_EQ(opened.Body()->edgeIds(), edges);
+    });
 }
 
 // The same for a deform surface over a free sheet: rebuilt from its link with its shape and ids.
@@ -241,15 +221,7 @@ TEST_F(HoleDocuments, ADeformSurfaceComesBackWithItsShapeAndIds) {
         ASSERT_TRUE(document->model->Append(e));
     }
     const std::vector<tvk::Point3> probes = {{0, 0, 6}, {2, -1, 6}, {-3, 3.5, 6}};
-    auto distances = [&](const tvk::Body& body) {
-        std::vector<double> out;
-        for (const tvk::Point3& p : probes) {
-            tvk::ClosestPoint c;
-            EXPECT_TRUE(tvk::closestPointOnFaces(body, p, -1, c).ok());
-            out.push_back(c.distance);
-        }
-        return out;
-    };
+    auto distances = [&](const tvk::Body& body) { return Distances(body, probes); };
     ASSERT_TRUE(deform->body.body);
     const std::vector<double> shape = distances(*deform->body.body);
     EXPECT_LT(shape[0], 4.0 - 1e-3) << "the sheet bulges";
