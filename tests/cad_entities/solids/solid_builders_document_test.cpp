@@ -70,17 +70,20 @@ std::vector<double> Distances(const tvk::Body& body, const std::vector<tvk::Poin
 
 class HoleDocuments : public ProgramDocFixture {
   protected:
-    // Saves the document with the "CompactFile" preference on and off, opens each
-    // file and rebuilds its solid of the subtype twice, over the body it was read
+    // Saves the document in both encodings with the "CompactFile" preference on and
+    // off, opens each file and rebuilds its solid of the subtype twice, over the body it was read
     // with and from nothing; check looks at each rebuilt solid.
     void CheckReopened(const std::string& stem, int subtype, const std::function<void(SolidClass&)>& check) {
         CompactSwitch filing(acis_Services());
         AcisServicesScope filingScope(&filing);
-        for (bool compact : {true, false}) {
+        for (const auto& [compact, type] :
+             {std::pair{true, FILETYPE_NATIVE}, std::pair{false, FILETYPE_NATIVE},
+              std::pair{true, FILETYPE_NATIVE_TEXT}, std::pair{false, FILETYPE_NATIVE_TEXT}}) {
             filing.compact = compact;
-            const std::string name = (compact ? "compact_" : "full_") + stem + ".tx";
-            ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-            ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+            const std::string name =
+                (compact ? "compact_" : "full_") + stem + (type == FILETYPE_NATIVE ? ".tx" : ".asc");
+            ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+            ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
                 << (messages.empty() ? "" : messages.back());
             SolidClass* opened = FindSolid(document->model.get(), subtype);
             ASSERT_NE(opened, nullptr) << name;
