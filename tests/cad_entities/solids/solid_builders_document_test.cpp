@@ -233,11 +233,14 @@ TEST_F(HoleDocuments, ADeformSurfaceComesBackWithItsShapeAndIds) {
 
     CompactSwitch filing(acis_Services());
     AcisServicesScope filingScope(&filing);
-    for (bool compact : {true, false}) {
+    for (const auto& [compact, type] :
+         {std::pair{true, FILETYPE_NATIVE}, std::pair{false, FILETYPE_NATIVE},
+          std::pair{true, FILETYPE_NATIVE_TEXT}, std::pair{false, FILETYPE_NATIVE_TEXT}}) {
         filing.compact = compact;
-        const std::string name = compact ? "compact_deform_surface.tx" : "full_deform_surface.tx";
-        ASSERT_EQ(DOC_SaveNative(Spec(name), FILETYPE_NATIVE, DOC_SAVE), 1);
-        ASSERT_EQ(DOC_ImportNative(Spec(name), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        const std::string name = std::string(compact ? "compact_" : "full_") + "deform_surface" +
+                                 (type == FILETYPE_NATIVE ? ".tx" : ".asc");
+        ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE), 1);
+        ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1)
             << (messages.empty() ? "" : messages.back());
         ASurfClass* opened = nullptr;
         for (EntData* e : Entities(document->model.get()))
