@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/constraints/dcm_driving.h"
+#include "modeling/constraints/dcm_solve.h"
 #include "modeling/sketch/sketch_autocon.h"
 #include "modeling/sketch/sketch_constrain.h"
 #include "modeling/undo/undo_services.h"
@@ -289,6 +291,53 @@ TEST_F(SketchConstraints, AnOffsetConstraintIsRecordedAndReusedForTheSamePair) {
     // Outside a palette loop nothing is made.
     globals->InPaletteLoop = 0;
     EXPECT_EQ(autocon_Offset(source, 0, made, 1.0), nullptr);
+}
+
+// A constraint the others contradict: a line fixed where it lies, slanted,
+// cannot also be horizontal. The check of the re-solve fails, the user is
+// told, and the command that made the constraint is taken back whole, so the
+// history is as it was before it and the line stays where it was.
+TEST_F(SketchConstraints, AHorizontalOnAFixedSlantedLineIsToldAndItsCommandTakenBack) {
+    static int told = 0;
+    told = 0;
+    DcmDrivingServices services;
+    services.activeSketch = &sketch_GetActive;
+    services.tellUndone = [] { ++told; };
+    sketch_SetDrivingServices(services);
+    LineClass* line = Draw(Pt3D(0, 0, 0), Pt3D(4, 3, 0));
+    UndoList* h = undo_GetCurrent();
+    h->InitList("Fixed", 1);
+    auto* fixed = new DCMClass(dcmkind::fixed);
+    fixed->Value = -1.0;
+    EntData* g[1] = {line};
+    constr_Commit(fixed, g, 1, true, false);
+    h->CloseList();
+    EXPECT_EQ(sketch_ApplyDimensionChange(line), 1) << "a fixed line alone solves";
+    const int16_t commands = h->CountUndo();
+
+    h->InitList("Horizontal", 1);
+    DCMClass* horizontal = constr_AddHorizontal(line);
+    sketch_RecordForUndo(line);
+    const UndoCmd* own = h->OpenCmd();
+    h->CloseList();
+    ASSERT_NE(horizontal, nullptr);
+    EntUniqueList members;
+    sketch_CollectEntities(sketch_, &members, true);
+    EXPECT_EQ(dcm_SolveAndCheck(sketch_, members), 0) << "the contradiction passed the check";
+    // Without its own command named, the finish takes back no closed command.
+    EXPECT_EQ(sketch_ApplyClosedChange(line, nullptr), 0);
+    EXPECT_EQ(h->CountUndo(), commands + 1);
+    EXPECT_EQ(sketch_ApplyClosedChange(line, own), 0);
+    EXPECT_EQ(told, 2);
+    EXPECT_NE(horizontal->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(h->CountUndo(), commands) << "the Horizontal command is gone";
+    EXPECT_EQ(h->CountRedo(), 0) << "and cannot be redone";
+    EXPECT_TRUE(Live(fixed));
+    EXPECT_EQ(line->RefPts(1).y, 3.0);
+    // The earlier command is not the finish's to take back.
+    EXPECT_EQ(sketch_ApplyClosedChange(line, own), 1);
+    EXPECT_EQ(h->CountUndo(), commands);
+    sketch_SetDrivingServices({});
 }
 
 }  // namespace
