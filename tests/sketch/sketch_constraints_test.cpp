@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_solve.h"
 #include "modeling/sketch/sketch_autocon.h"
@@ -336,6 +337,50 @@ TEST_F(SketchConstraints, AHorizontalOnAFixedSlantedLineIsToldAndItsCommandTaken
     EXPECT_EQ(line->RefPts(1).y, 3.0);
     // The earlier command is not the finish's to take back.
     EXPECT_EQ(sketch_ApplyClosedChange(line, own), 1);
+    EXPECT_EQ(h->CountUndo(), commands);
+    sketch_SetDrivingServices({});
+}
+
+// A constraint that only repeats what the others hold: two level lines, each
+// horizontal, kept 2 apart by an offset (which makes them parallel as well).
+// The sketch solves, over-defined: the offset stays, the lines show the
+// over-defined colour, the user hears of it, and one Undo takes it back.
+TEST_F(SketchConstraints, AnOffsetBetweenTwoHorizontalLinesOverDefinesTheSketchAndStaysUntilUndone) {
+    static int overDefined = 0, told = 0;
+    overDefined = told = 0;
+    DcmDrivingServices services;
+    services.activeSketch = &sketch_GetActive;
+    services.tellUndone = [] { ++told; };
+    services.tellOverDefined = [] { ++overDefined; };
+    sketch_SetDrivingServices(services);
+    LineClass* a = Draw(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* b = Draw(Pt3D(0, 2, 0), Pt3D(4, 2, 0));
+    ASSERT_EQ(Of(a, dcmkind::horizontal).size(), 1u);
+    ASSERT_EQ(Of(b, dcmkind::horizontal).size(), 1u);
+    UndoList* h = undo_GetCurrent();
+    const int16_t commands = h->CountUndo();
+    h->InitList("Offset", 1);
+    auto* offset = new DCMClass(dcmkind::offset);
+    offset->Value = 2.0;
+    EntData* g[2] = {a, b};
+    constr_Commit(offset, g, 2, true, false);
+    sketch_RecordForUndo(a);
+    const UndoCmd* own = h->OpenCmd();
+    h->CloseList();
+    EntUniqueList members;
+    sketch_CollectEntities(sketch_, &members, true);
+    DcmCheckFindings findings;
+    EXPECT_EQ(dcm_SolveAndCheck(sketch_, members, &findings), 0);
+    EXPECT_TRUE(findings.overDefined);
+    EXPECT_FALSE(findings.failed);
+    EXPECT_EQ(sketch_ApplyClosedChange(a, own), 1);
+    EXPECT_EQ(overDefined, 1);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(Live(offset));
+    EXPECT_EQ(h->CountUndo(), commands + 1);
+    EXPECT_EQ(a->Pen().GetColor(), dcmprefs_GetColour(DCM_COLOUR_OVER));
+    undo_Undo(0);
+    EXPECT_FALSE(Live(offset));
     EXPECT_EQ(h->CountUndo(), commands);
     sketch_SetDrivingServices({});
 }

@@ -12,28 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
-#include "modeling/base/filespecs.h"
-#include "modeling/base/filetypes.h"
 #include "modeling/input/input_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/sketch/sketch_mode.h"
-#include "modeling/tools/tool_dispatch.h"
+#include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/dimensions/dimtool_palette.h"
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/line_palette.h"
+#include "modeling/tools/tool_dispatch.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/winprocs.h"
-#include "modeling/sketch/sketch_mode_port.h"
-#include "modeling/appstate/appsettings.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/program_texts.h"
@@ -194,7 +194,11 @@ TEST_F(ConstraintSessions, SymmetricWithALineAndACircleSaysTheyDifferAndMakesNot
     DrawingSession draw = Session();
     draw.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Click({0, -10, 0}).Click({0, 10, 0}).Wait(300);
     draw.Click({4, -5, 0}).Click({9, 5, 0}).Wait(300).Escape();
-    draw.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER).Click({-6, 0, 0}).Click({-3, 0, 0}).Wait(300).Escape();
+    draw.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER)
+        .Click({-6, 0, 0})
+        .Click({-3, 0, 0})
+        .Wait(300)
+        .Escape();
     size_t commands = 0;
     draw.Do([&] { commands = UndoNames().size(); });
     DrawingSession& s = draw;
@@ -216,7 +220,11 @@ TEST_F(ConstraintSessions, EqualWithTwoLinesAndAReferenceCircleMakesTwoEqualLeng
     DrawingSession draw = Session();
     draw.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Click({1, 1, 0}).Click({6, 2, 0}).Wait(300);
     draw.Click({0, 4, 0}).Click({5, 6, 0}).Wait(300).Escape();
-    draw.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER).Click({20, 3, 0}).Click({23, 3, 0}).Wait(300).Escape();
+    draw.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER)
+        .Click({20, 3, 0})
+        .Click({23, 3, 0})
+        .Wait(300)
+        .Escape();
     DrawingSession& s = draw;
     Choose(s, CONTOOL_EQUAL);
     s.Drag({-2, -2, 0}, {8, 8, 0}).Wait(200).Click({23, 3, 0}).Wait(300).Escape();
@@ -297,9 +305,7 @@ TEST_F(ConstraintSessions, TheUsersRoadFromThePaletteToTheBadgeKeepsAConstrained
     ChooseTool(draw, DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART);
     draw.Click({7, 1, 0}).Wait(100);
     draw.Move({7, -2.5, 0}).Move({7, -3, 0}).Click({7, -3, 0}).Wait(200).Escape();
-    draw.Do([] {
-        EXPECT_EQ(sketch_SolveActive(false), 1);
-    });
+    draw.Do([] { EXPECT_EQ(sketch_SolveActive(false), 1); });
 
     // The top side picked and dragged up with the select tool (at a corner the
     // pick would take the coincidence's symbol).

@@ -1,8 +1,7 @@
 // Constraint symbols as the drawing window shows them (OpenGL under Xvfb):
 // a level line drawn in sketch mode gets its horizontal constraint, whose H
-// stands above its anchor; zoomed in four times about the anchor, the next
-// redraw rebuilds the symbol so that it covers the same pixels on screen,
-// while the line itself grows fourfold.
+// stands above its anchor; zoomed in four times, the next redraw rebuilds the
+// symbol so that it covers as many pixels on screen as before.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,6 +13,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/sketch/sketch_mode.h"
+#include "modeling/sketch/sketch_state.h"
 #include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "platform/win/winpaint.h"
@@ -22,8 +22,7 @@
 namespace torvex::test {
 namespace {
 
-// The box of the pixels that differ from the background in a window of the
-// picture: above the anchor, clear of the line through it.
+// The box of the pixels where two pictures differ near a point.
 struct Box {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     bool Empty() const { return right < left; }
@@ -31,14 +30,11 @@ struct Box {
     int Height() const { return bottom - top + 1; }
 };
 
-Box InkAbove(const QImage* image, int x, int y) {
+Box Differing(const QImage& a, const QImage& b, int x, int y) {
     Box box;
-    if (image == nullptr)
-        return box;
-    const QRgb background = image->pixel(std::max(0, x - 60), std::max(0, y - 60));
-    for (int py = y - 40; py <= y - 2; ++py)
-        for (int px = x - 30; px <= x + 30; ++px) {
-            if (!image->valid(px, py) || image->pixel(px, py) == background)
+    for (int py = y - 40; py <= y + 40; ++py)
+        for (int px = x - 40; px <= x + 40; ++px) {
+            if (!a.valid(px, py) || !b.valid(px, py) || a.pixel(px, py) == b.pixel(px, py))
                 continue;
             box.left = std::min(box.left, px);
             box.right = std::max(box.right, px);
@@ -46,6 +42,11 @@ Box InkAbove(const QImage* image, int x, int y) {
             box.bottom = std::max(box.bottom, py);
         }
     return box;
+}
+
+QImage Shown() {
+    const QImage* image = qwin_WindowImage(win_TableWindow(globals->CurDrawWindow));
+    return image != nullptr ? image->copy() : QImage();
 }
 
 class ConstraintSymbolPictures : public DrawingSessionTest {};
@@ -67,25 +68,35 @@ TEST_F(ConstraintSymbolPictures, AfterAFourfoldZoomTheRedrawnSymbolKeepsItsPixel
     ASSERT_TRUE(horizontal->HasPoints());
     const Pt3D anchor = *horizontal->AccessPts(0);
 
+    // The symbol's pixels: the picture with the constraint against the
+    // picture with it hidden, before and after the zoom.
     Box before, after;
+    QImage with;
     int16_t ax = 0, ay = 0;
     DrawingSession look = Session();
-    look.Menu(MENU_VIEW, 1).Wait(300).Do([&] {
+    const auto shown = [&] {
         gCurView->WorldToScreen(anchor.x, anchor.y, anchor.z, &ax, &ay);
-        before = InkAbove(qwin_WindowImage(win_TableWindow(globals->CurDrawWindow)), ax, ay);
+        with = Shown();
+        horizontal->Flags().hiddenState = 1;
+    };
+    const auto hidden = [&](Box* box) {
+        *box = Differing(with, Shown(), ax, ay);
+        horizontal->Flags().hiddenState = 0;
+    };
+    look.Menu(MENU_VIEW, 1).Wait(300).Do(shown).Menu(MENU_VIEW, 1).Wait(300).Do([&] {
+        hidden(&before);
         // Four times closer about the window's centre, where the line's middle is.
         const ViewData& v = gCurView->Data();
         const double cx = (v.viewMax.x + v.viewMin.x) / 2.0, cy = (v.viewMax.y + v.viewMin.y) / 2.0;
         const double halfX = (v.viewMax.x - v.viewMin.x) / 8.0, halfY = (v.viewMax.y - v.viewMin.y) / 8.0;
         gCurView->SetViewWindow(cx - halfX, cy - halfY, v.viewMin.z, cx + halfX, cy + halfY, v.viewMax.z);
     });
-    look.Menu(MENU_VIEW, 1).Wait(300).Do([&] {
-        gCurView->WorldToScreen(anchor.x, anchor.y, anchor.z, &ax, &ay);
-        after = InkAbove(qwin_WindowImage(win_TableWindow(globals->CurDrawWindow)), ax, ay);
-    });
+    look.Menu(MENU_VIEW, 1).Wait(300).Do(shown).Menu(MENU_VIEW, 1).Wait(300).Do([&] { hidden(&after); });
     ASSERT_TRUE(Run(look));
-    ASSERT_FALSE(before.Empty()) << "no symbol above the anchor";
-    ASSERT_FALSE(after.Empty()) << "no symbol above the anchor after the zoom";
+    ASSERT_FALSE(before.Empty()) << "no symbol by the anchor";
+    ASSERT_FALSE(after.Empty()) << "no symbol by the anchor after the zoom";
+    // The H stands above the anchor.
+    EXPECT_LT(before.bottom, ay + 1);
     EXPECT_GE(before.Width(), 4);
     EXPECT_NEAR(after.Width(), before.Width(), 1);
     EXPECT_NEAR(after.Height(), before.Height(), 1);
