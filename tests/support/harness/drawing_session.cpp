@@ -245,17 +245,6 @@ DrawingSession& DrawingSession::ControlDown() {
     return *this;
 }
 
-DrawingSession& DrawingSession::ControlTwiceInOneTick() {
-    // From the first millisecond of the next tick: the four records take
-    // four of its sixteen.
-    const std::vector<JournalEvent> events = journal_.Events();
-    const int32_t now = events.empty() ? 0 : events.back().time + 1;
-    const int32_t tick = (now * 60 + 999) / 1000 + 1;
-    journal_.At((tick * 1000 + 59) / 60 + 1);
-    journal_.KeyDown(kControlKey).KeyUp(kControlKey).KeyDown(kControlKey).KeyUp(kControlKey).Wait(30);
-    return *this;
-}
-
 DrawingSession& DrawingSession::ControlUp() {
     journal_.KeyUp(kControlKey).Wait(30);
     return *this;

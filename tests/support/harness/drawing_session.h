@@ -81,9 +81,6 @@ class DrawingSession {
     // The Control key held and let go.
     DrawingSession& ControlDown();
     DrawingSession& ControlUp();
-    // The Control key pressed, let go and pressed again within one tick of
-    // the 60 Hz clock, so that both presses carry the same time stamp.
-    DrawingSession& ControlTwiceInOneTick();
     // The Shift key held and let go.
     DrawingSession& ShiftDown();
     DrawingSession& ShiftUp();

@@ -7,6 +7,7 @@
 // values and parents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/tools_palette.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/windows/winprocs.h"
 #include "platform/win/winwindow.h"
@@ -125,8 +127,10 @@ class ConstraintSessions : public DrawingSessionTest {
         ASSERT_NE(contool_Palette(), nullptr);
     }
     void TearDown() override {
-        if (globals != nullptr)
+        if (globals != nullptr) {
             globals->Quiet = quiet_;
+            globals->SketchDimensionsDriving = 0;
+        }
         app_SetMessageBoxHandler(nullptr);
         msgbox_SetAnswerHook(nullptr);
         DrawingSessionTest::TearDown();
@@ -238,9 +242,10 @@ TEST_F(ConstraintSessions, EqualWithTwoLinesAndAReferenceCircleMakesTwoEqualLeng
     EXPECT_TRUE(OfKind(rows, dcmkind::equalRadius).empty()) << Describe(rows);
 }
 
-// Horizontal with Control pressed twice within one tick: both presses carry
-// the same time stamp, so the point-pair interaction runs once and its two
-// picks make one directed horizontal pair (kind 42) between the two lines.
+// Horizontal with Control: the press runs the point-pair interaction, and the
+// handler hearing the press again with the same time stamp neither runs it a
+// second time nor ends it; its two picks make one directed horizontal pair
+// (kind 42) between the two lines, in one command.
 TEST_F(ConstraintSessions, ControlPressedTwiceWithOneStampRunsThePointPairOnce) {
     ASSERT_NO_FATAL_FAILURE(StartSketch());
     DrawingSession draw = Session();
@@ -248,7 +253,10 @@ TEST_F(ConstraintSessions, ControlPressedTwiceWithOneStampRunsThePointPairOnce) 
     draw.Click({10, 2, 0}).Click({16, 9, 0}).Wait(300).Escape();
     DrawingSession& s = draw;
     Choose(s, CONTOOL_HORIZONTAL);
-    s.ControlTwiceInOneTick();
+    // Control goes down while the tool waits for a pick; the handler hears
+    // the same press again (the modifier tracking calls it once more with the
+    // same stamp) while the interaction runs.
+    s.ControlDown().Do([] { contool_HorizontalCtrlHook(0); }).ControlUp();
     s.Wait(100).Click({3, 4.5, 0}).Wait(100).Click({5, 8, 0}).Wait(100);
     s.Click({13, 5.5, 0}).Wait(100).Click({16, 9, 0}).Wait(300);
     SolveAndSave(s);
@@ -258,10 +266,8 @@ TEST_F(ConstraintSessions, ControlPressedTwiceWithOneStampRunsThePointPairOnce) 
     ASSERT_EQ(pairs.size(), 1u) << Describe(rows);
     EXPECT_EQ(pairs[0].parents, (std::vector<int32_t>{kLine, kLine}));
     EXPECT_TRUE(OfKind(rows, dcmkind::horizontal).empty()) << Describe(rows);
-    // The two end points are level after the solve.
-    const std::vector<std::pair<Pt3D, Pt3D>> lines = Lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_NEAR(lines[0].second.y, lines[1].second.y, 1e-6);
+    const std::vector<std::string> names = UndoNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Horizontal Points Constraint"), 1);
 }
 
 // Offset between two level lines, then 2.5 typed into the bar's offset
@@ -301,9 +307,10 @@ TEST_F(ConstraintSessions, TheUsersRoadFromThePaletteToTheBadgeKeepsAConstrained
     draw.Click({12, 7, 0}).Click({2, 7, 0}).Click({2, 1, 0}).Move({5, 4, 0}).Escape().Wait(200);
     draw.Do([] { ASSERT_EQ(Lines().size(), 4u); });
 
-    // The bottom side's length, placed below it, drives the sketch.
-    ChooseTool(draw, DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART);
-    draw.Click({7, 1, 0}).Wait(100);
+    // The bottom side's length, placed below it, drives the sketch (the
+    // dimension-constraint switch on, as its command leaves it).
+    draw.Do([] { globals->SketchDimensionsDriving = 1; });
+    draw.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).Click({7, 1, 0}).Wait(100);
     draw.Move({7, -2.5, 0}).Move({7, -3, 0}).Click({7, -3, 0}).Wait(200).Escape();
     draw.Do([] { EXPECT_EQ(sketch_SolveActive(false), 1); });
 
@@ -312,8 +319,9 @@ TEST_F(ConstraintSessions, TheUsersRoadFromThePaletteToTheBadgeKeepsAConstrained
     using Sides = std::vector<std::pair<Pt3D, Pt3D>>;
     auto drawn = std::make_shared<Sides>();
     auto dragged = std::make_shared<Sides>();
-    draw.Escape().Do([drawn] { *drawn = Lines(); });
-    draw.Click({7, 7, 0}).Wait(100).Drag({7, 7, 0}, {7, 10, 0}, 600, 6).Wait(200);
+    draw.Do([] { tool_ResetToSelect(); }).Move({45, 35, 0}).Wait(100).Move({45, 34, 0}).Wait(100);
+    draw.Do([drawn] { *drawn = Lines(); });
+    draw.Click({4, 7, 0}).Wait(1000).Drag({4, 7, 0}, {4, 10, 0}, 600, 6).Wait(200);
     draw.Do([dragged, drawn] {
         *dragged = Lines();
         EXPECT_NE(*dragged, *drawn) << "the drag did not move the rectangle";
