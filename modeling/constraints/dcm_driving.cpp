@@ -235,18 +235,26 @@ void AddEquationRecord(DimenClass* d, EntData* sketch) {
 }
 
 // Takes back the command its caller has open; an older command is never undone.
-bool TakeBackOpenCommand() {
+// The change's own command: the open one, else the caller's closed command
+// while it is still the newest.
+bool TakeBackOpenCommand(const UndoCmd* own = nullptr) {
     UndoList* history = undo_GetCurrent();
-    if (history == nullptr || !history->IsOpen())
+    if (history == nullptr)
         return false;
-    undo_Undo(UNDO_DISCARD);
+    if (history->IsOpen()) {
+        undo_Undo(UNDO_DISCARD);
+        return true;
+    }
+    if (own == nullptr || history->TopUndoCmd() != own)
+        return false;
+    history->PerformUndo(UNDO_DISCARD);
     return true;
 }
 
-bool SolveActive(EntData* sketch) {
+bool SolveActive(EntData* sketch, DcmCheckFindings* findings = nullptr) {
     EntUniqueList members;
     sketch_CollectEntities(sketch, &members, true);
-    return dcm_SolveAndCheck(sketch, members) == 1;
+    return dcm_SolveAndCheck(sketch, members, findings) == 1;
 }
 
 }  // namespace
@@ -299,6 +307,10 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch) {
 }
 
 int16_t sketch_ApplyDimensionChange(EntData* entity) {
+    return sketch_ApplyClosedChange(entity, nullptr);
+}
+
+int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own) {
     if (entity == nullptr)
         return 0;
     if (g_services.autoRegen != nullptr && !g_services.autoRegen())
@@ -306,13 +318,24 @@ int16_t sketch_ApplyDimensionChange(EntData* entity) {
     EntData* sketch = g_services.activeSketch != nullptr ? g_services.activeSketch() : nullptr;
     if (sketch == nullptr)
         return 0;
-    if (SolveActive(sketch)) {
-        if (link_RegenerateDirty(0))
+    DcmCheckFindings findings;
+    const bool solved = SolveActive(sketch, &findings);
+    DimenClass* d = AsDimension(entity);
+    // A constraint that only repeats what the others already hold leaves the
+    // sketch over-defined but solved: it stays, coloured so, for the user to
+    // take back with one Undo. Only a contradiction or a failed solve is
+    // taken back here.
+    const bool redundant = !solved && d == nullptr && findings.overDefined && !findings.failed;
+    if (solved || redundant) {
+        if (link_RegenerateDirty(0)) {
+            if (redundant && g_services.tellOverDefined != nullptr)
+                g_services.tellOverDefined();
             return 1;
-        TakeBackOpenCommand();
+        }
+        TakeBackOpenCommand(own);
         return 0;
     }
-    if (DimenClass* d = AsDimension(entity)) {
+    if (d != nullptr) {
         if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d))
             return 1;
         sketch_MakeDimensionReference(d);
@@ -330,7 +353,7 @@ int16_t sketch_ApplyDimensionChange(EntData* entity) {
     }
     if (g_services.tellUndone != nullptr)
         g_services.tellUndone();
-    TakeBackOpenCommand();
+    TakeBackOpenCommand(own);
     return 0;
 }
 

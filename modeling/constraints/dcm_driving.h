@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class EntData;
+class UndoCmd;
 
 // Whether the entity is a dimension that drives.
 bool sketch_IsDrivingDimension(const EntData* dimension);
@@ -30,6 +31,8 @@ struct DcmDrivingServices {
     void (*recordSketchForUndo)(EntData* entity) = nullptr;
     bool (*askKeepDriving)(EntData* dimension) = nullptr;
     void (*tellUndone)() = nullptr;
+    // A change kept although it over-defines the sketch (a status-line note).
+    void (*tellOverDefined)() = nullptr;
 };
 void sketch_SetDrivingServices(const DcmDrivingServices& services);
 
@@ -45,8 +48,15 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch);
 // Re-solves the active sketch after a change to entity. 1 when the change
 // stands; after a failed solve a dimension may be kept driving (the answer),
 // or becomes a reference dimension with its constraint entities deleted for
-// undo (1); any other change is taken back with its own open command (0).
+// undo (1); any other change that only over-defines the sketch (every
+// constraint still holds) stays with the sketch coloured over-defined (1);
+// one that contradicts it is taken back with its own open command (0).
 int16_t sketch_ApplyDimensionChange(EntData* entity);
+// The same for a change its caller has already closed in its own command
+// `own` (the constraint tools close theirs before the re-solve): a change
+// that is taken back is taken back by that command, and only while it is
+// still the newest one, never by an earlier command of the user's.
+int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own);
 
 // Writes the values of the sketch's equations into its driving dimensions'
 // texts (display unit, doubled for a diameter), and the measured values of

@@ -402,9 +402,13 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members) {
     return result;
 }
 
-int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
-    if (PlaneIsDegenerate(sketch))
+int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members, DcmCheckFindings* findings) {
+    DcmCheckFindings found;
+    if (PlaneIsDegenerate(sketch)) {
+        if (findings != nullptr)
+            findings->failed = true;
         return 0;
+    }
     int16_t result = 1;
     Matrix3D toPlane;
     dcm_SketchToPlane(sketch, members, &toPlane);
@@ -412,6 +416,7 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
     DcmSystem* system = dcm_GetSystem();
     if (system == nullptr || Failed(system->evaluate())) {
         result = 0;
+        found.failed = true;
     } else {
         dcm_ReadBack(members);
         if (dcm_RefitFillets(members) != 0) {
@@ -431,10 +436,12 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
             if (r == nullptr || !r->gnode)
                 continue;
             const solver2d::g_status s = dcm_GetSystem()->status(r->gnode);
-            if (s == solver2d::g_status::over_defined || s == solver2d::g_status::inconsistent)
-                result = 0;
+            if (s == solver2d::g_status::over_defined)
+                found.overDefined = true;
+            if (s == solver2d::g_status::inconsistent)
+                found.failed = true;
             if (dcm_ColourDimensions(e, false) == 0)
-                result = 0;
+                found.failed = true;
         }
         // Constraints the solver left out as contradicting the others make the sketch fail as well.
         for (int32_t i = 0; i < members.GetCount(); ++i) {
@@ -444,13 +451,17 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members) {
                 SolverNodeRec* r = dcm_NodeRecOf(static_cast<EntData*>(constraints.GetAt(k)));
                 if (r != nullptr && r->dnode &&
                     dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent)
-                    result = 0;
+                    found.failed = true;
             }
         }
     }
     if (dcm_GetSystem() != nullptr)
         dcm_ColourByStatus(members);
     Finish(sketch, members);
+    if (found.overDefined || found.failed)
+        result = 0;
+    if (findings != nullptr)
+        *findings = found;
     return result;
 }
 

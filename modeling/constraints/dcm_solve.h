@@ -20,9 +20,17 @@ inline constexpr int16_t DCM_DRAG_REFUSED = 2;  // the solver refused: nothing m
 // 1 when the solver evaluated the model (geometry, colours and the equations'
 // values updated), 0 when it failed (nothing read back).
 int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members);
+// Why dcm_SolveAndCheck answered 0: only consistent redundancy (geometry
+// over-defined by constraints that all hold), or a failure or contradiction.
+struct DcmCheckFindings {
+    bool overDefined = false;  // some geometry is over-defined (status 3)
+    bool failed = false;       // the evaluation failed, a constraint contradicts, or a dimension check failed
+};
 // 1 when the evaluation succeeded and no geometry is over-defined and no
-// driving dimension reports a bad status; else 0. Colours in every case.
-int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members);
+// driving dimension reports a bad status; else 0, with the reasons in
+// `findings` when given. Colours in every case.
+int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members,
+                          DcmCheckFindings* findings = nullptr);
 // Drags the marked points and selected entities of the members by the
 // vector (model coordinates; on return the vector carried into the solver's
 // plane). DCM_DRAG_* results. A step that dragged keeps its model for the

@@ -23,6 +23,7 @@
 #include "modeling/constraints/dcm_equations.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/ui/msgbox/msgbox.h"
 
@@ -68,6 +69,11 @@ bool AskKeepDriving(EntData*) {
 
 void TellUndone() {
     msgbox_Show(1, Text(6152).c_str(), Text(6153).c_str());
+}
+
+// A constraint kept although it over-defines the sketch: said on the status line.
+void TellOverDefined() {
+    status_Port().ui_ShowStatus(1, 0, Text(6402).c_str());
 }
 
 // An equation that does not read, contradicts the others or takes a name in use.
@@ -161,6 +167,7 @@ void program_InstallConstraints() {
     driving.recordSketchForUndo = &sketch_RecordForUndo;
     driving.askKeepDriving = &AskKeepDriving;
     driving.tellUndone = &TellUndone;
+    driving.tellOverDefined = &TellOverDefined;
     sketch_SetDrivingServices(driving);
 }
 

@@ -440,9 +440,10 @@ void constr_CoincidentAmong(const kelList& list, bool record, double tolerance) 
     if (record) {
         EntData* last = Entry(list, list.GetCount() - 1);
         sketch_RecordForUndo(last);
+        const UndoCmd* own = history != nullptr ? history->OpenCmd() : nullptr;
         if (history != nullptr)
             history->CloseList();
-        sketch_ApplyDimensionChange(last);
+        sketch_ApplyClosedChange(last, history != nullptr && history->TopUndoCmd() == own ? own : nullptr);
     }
 }
 

@@ -1,10 +1,11 @@
 // The constraint palette on the desktop, as a user meets it: a document
 // holding a sketch of two red lines, opened by File > Open; Edit Sketch from
 // a line's menu enters sketch mode, which shows the constraint palette
-// with the pictures of its fifteen items; its Horizontal button and a real
-// click on the lower red line put a horizontal constraint on it, whose
+// with the pictures of its fifteen items; a slightly slanted line drawn
+// with the Tools palette's Line button; the palette's Horizontal button and
+// a real click on the drawn line put a horizontal constraint on it, whose
 // symbol shows beside the line on screen; the document saved and read back
-// holds the constraint and the line with its ends level.
+// holds the constraint and the drawn line with its ends level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,19 +95,47 @@ TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolSh
         EXPECT_GT(ink, 6) << "item " << item << " shows no picture";
     }
 
-    // Horizontal, then a real click on the lower line.
+    // A slightly slanted line drawn across a row clear of the sketch with the
+    // Tools palette's Line button; Escape, then the Select button.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button in sketch mode";
+    const WindowInfo frame = Frame();
+    int redTop = before.height(), redBottom = -1, redLeft = before.width(), redRight = -1;
+    for (int py = 0; py < before.height(); ++py)
+        for (int px = 0; px < before.width(); ++px)
+            if (LineRed(before.pixel(px, py))) {
+                redTop = std::min(redTop, py), redBottom = std::max(redBottom, py);
+                redLeft = std::min(redLeft, px), redRight = std::max(redRight, px);
+            }
+    const int row = redTop > frame.rect.y + 200 ? redTop - 80 : redBottom + 80;
+    const int cx = (redLeft + redRight) / 2;
+    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx - 100, row);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 100, row + 4);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(1000);
+
+    // Horizontal, then a real click on the drawn line, off its middle (where
+    // its symbol will stand).
     desktop_->Click(palette.rect.x + 15, palette.rect.y + top + kHorizontalItem * 24 + 12);
     desktop_->Settle(1500);
-    const QImage unconstrained = Still();
-    desktop_->Click(x, y);
+    Park();
+    const QImage unconstrained = desktop_->Settle(1500);
+    desktop_->Click(cx - 50, row + 1);
     desktop_->Settle(2000);
     Park();
     const QImage constrained = desktop_->Settle(2000);
     KeepPicture(constrained, "constraint-horizontal.png");
-    // The symbol is drawn beside the line; the rest of the drawing stays.
-    const Rect near{x - 140, y - 60, 280, 120};
+    // The symbol is drawn by the line, which the solve levels.
+    const Rect near{cx - 140, row - 60, 280, 120};
     EXPECT_GT(DifferingPixels(unconstrained, constrained, near), 8)
-        << "no constraint symbol shows by the line";
+        << "no constraint symbol shows by the drawn line";
 
     const std::string saved = Scratch() + "/constrained.tx";
     ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
@@ -116,18 +145,24 @@ TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolSh
     const auto constraints = std::count_if(entities.begin(), entities.end(),
                                            [](const SavedEntity& e) { return e.type == kSavedConstraint; });
     EXPECT_GE(constraints, 1) << Describe(entities);
-    bool level = false;
+    // The drawn line is the last visible line of the document, after the
+    // sketch's two red lines and the blue line at y = 10.
+    const SavedEntity* drawn = nullptr;
     std::string lines;
+    int visible = 0;
     for (const SavedEntity& e : entities) {
         if (e.type != kSavedLine || e.hidden || e.points.size() < 2)
             continue;
+        ++visible;
         lines += "(" + std::to_string(e.points[0].x) + " " + std::to_string(e.points[0].y) + ")-(" +
                  std::to_string(e.points[1].x) + " " + std::to_string(e.points[1].y) + ") ";
-        // The lower line starts at the sketch's left end (-15, -5).
-        if (std::abs(e.points[0].x + 15) < 0.5 && std::abs(e.points[0].y + 5) < 0.5)
-            level = std::abs(e.points[0].y - e.points[1].y) < 1e-9;
+        drawn = &e;
     }
-    EXPECT_TRUE(level) << lines;
+    ASSERT_NE(drawn, nullptr) << lines;
+    ASSERT_EQ(visible, 4) << "no line was drawn: " << lines;
+    EXPECT_GT(std::abs(drawn->points[0].y - 10.0), 0.5) << lines;
+    EXPECT_GT(std::abs(drawn->points[0].x - drawn->points[1].x), 1.0) << lines;
+    EXPECT_NEAR(drawn->points[0].y, drawn->points[1].y, 1e-9) << "the drawn line is not level: " << lines;
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

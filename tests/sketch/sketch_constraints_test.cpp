@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/constraints/dcm_colours.h"
+#include "modeling/constraints/dcm_driving.h"
+#include "modeling/constraints/dcm_solve.h"
 #include "modeling/sketch/sketch_autocon.h"
 #include "modeling/sketch/sketch_constrain.h"
 #include "modeling/undo/undo_services.h"
@@ -289,6 +292,97 @@ TEST_F(SketchConstraints, AnOffsetConstraintIsRecordedAndReusedForTheSamePair) {
     // Outside a palette loop nothing is made.
     globals->InPaletteLoop = 0;
     EXPECT_EQ(autocon_Offset(source, 0, made, 1.0), nullptr);
+}
+
+// A constraint the others contradict: a line fixed where it lies, slanted,
+// cannot also be horizontal. The check of the re-solve fails, the user is
+// told, and the command that made the constraint is taken back whole, so the
+// history is as it was before it and the line stays where it was.
+TEST_F(SketchConstraints, AHorizontalOnAFixedSlantedLineIsToldAndItsCommandTakenBack) {
+    static int told = 0;
+    told = 0;
+    DcmDrivingServices services;
+    services.activeSketch = &sketch_GetActive;
+    services.tellUndone = [] { ++told; };
+    sketch_SetDrivingServices(services);
+    LineClass* line = Draw(Pt3D(0, 0, 0), Pt3D(4, 3, 0));
+    UndoList* h = undo_GetCurrent();
+    h->InitList("Fixed", 1);
+    auto* fixed = new DCMClass(dcmkind::fixed);
+    fixed->Value = -1.0;
+    EntData* g[1] = {line};
+    constr_Commit(fixed, g, 1, true, false);
+    h->CloseList();
+    EXPECT_EQ(sketch_ApplyDimensionChange(line), 1) << "a fixed line alone solves";
+    const int16_t commands = h->CountUndo();
+
+    h->InitList("Horizontal", 1);
+    DCMClass* horizontal = constr_AddHorizontal(line);
+    sketch_RecordForUndo(line);
+    const UndoCmd* own = h->OpenCmd();
+    h->CloseList();
+    ASSERT_NE(horizontal, nullptr);
+    EntUniqueList members;
+    sketch_CollectEntities(sketch_, &members, true);
+    EXPECT_EQ(dcm_SolveAndCheck(sketch_, members), 0) << "the contradiction passed the check";
+    // Without its own command named, the finish takes back no closed command.
+    EXPECT_EQ(sketch_ApplyClosedChange(line, nullptr), 0);
+    EXPECT_EQ(h->CountUndo(), commands + 1);
+    EXPECT_EQ(sketch_ApplyClosedChange(line, own), 0);
+    EXPECT_EQ(told, 2);
+    EXPECT_NE(horizontal->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(h->CountUndo(), commands) << "the Horizontal command is gone";
+    EXPECT_EQ(h->CountRedo(), 0) << "and cannot be redone";
+    EXPECT_TRUE(Live(fixed));
+    EXPECT_EQ(line->RefPts(1).y, 3.0);
+    // The earlier command is not the finish's to take back.
+    EXPECT_EQ(sketch_ApplyClosedChange(line, own), 1);
+    EXPECT_EQ(h->CountUndo(), commands);
+    sketch_SetDrivingServices({});
+}
+
+// A constraint that only repeats what the others hold: two level lines, each
+// horizontal, kept 2 apart by an offset (which makes them parallel as well).
+// The sketch solves, over-defined: the offset stays, the lines show the
+// over-defined colour, the user hears of it, and one Undo takes it back.
+TEST_F(SketchConstraints, AnOffsetBetweenTwoHorizontalLinesOverDefinesTheSketchAndStaysUntilUndone) {
+    static int overDefined = 0, told = 0;
+    overDefined = told = 0;
+    DcmDrivingServices services;
+    services.activeSketch = &sketch_GetActive;
+    services.tellUndone = [] { ++told; };
+    services.tellOverDefined = [] { ++overDefined; };
+    sketch_SetDrivingServices(services);
+    LineClass* a = Draw(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* b = Draw(Pt3D(0, 2, 0), Pt3D(4, 2, 0));
+    ASSERT_EQ(Of(a, dcmkind::horizontal).size(), 1u);
+    ASSERT_EQ(Of(b, dcmkind::horizontal).size(), 1u);
+    UndoList* h = undo_GetCurrent();
+    const int16_t commands = h->CountUndo();
+    h->InitList("Offset", 1);
+    auto* offset = new DCMClass(dcmkind::offset);
+    offset->Value = 2.0;
+    EntData* g[2] = {a, b};
+    constr_Commit(offset, g, 2, true, false);
+    sketch_RecordForUndo(a);
+    const UndoCmd* own = h->OpenCmd();
+    h->CloseList();
+    EntUniqueList members;
+    sketch_CollectEntities(sketch_, &members, true);
+    DcmCheckFindings findings;
+    EXPECT_EQ(dcm_SolveAndCheck(sketch_, members, &findings), 0);
+    EXPECT_TRUE(findings.overDefined);
+    EXPECT_FALSE(findings.failed);
+    EXPECT_EQ(sketch_ApplyClosedChange(a, own), 1);
+    EXPECT_EQ(overDefined, 1);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(Live(offset));
+    EXPECT_EQ(h->CountUndo(), commands + 1);
+    EXPECT_EQ(a->Pen().GetColor(), dcmprefs_GetColour(DCM_COLOUR_OVER));
+    undo_Undo(0);
+    EXPECT_FALSE(Live(offset));
+    EXPECT_EQ(h->CountUndo(), commands);
+    sketch_SetDrivingServices({});
 }
 
 }  // namespace

@@ -198,9 +198,26 @@ UndoList* Open(uint32_t id) {
     return history;
 }
 
+// The command the last Close closed, while it was the newest afterwards:
+// the one the common finish takes back after a failed re-solve.
+const UndoCmd* g_closed = nullptr;
+
 void Close(UndoList* history) {
-    if (history != nullptr)
-        history->CloseList();
+    g_closed = nullptr;
+    if (history == nullptr)
+        return;
+    const UndoCmd* own = history->OpenCmd();
+    history->CloseList();
+    if (own != nullptr && history->TopUndoCmd() == own)
+        g_closed = own;
+}
+
+// The common finish after a tool's command closed: the sketch re-solved, and
+// the command taken back when the solve fails.
+int16_t Finish(EntData* entity) {
+    const UndoCmd* own = g_closed;
+    g_closed = nullptr;
+    return sketch_ApplyClosedChange(entity, own);
 }
 
 void ShowMade(DCMClass* c) {
@@ -223,7 +240,7 @@ DCMClass* MakeTwo(int16_t kind, const Hit& a, const Hit& b, uint32_t undo, doubl
     c->Undo(UNDO_REMOVE, 0);
     Close(history);
     ShowMade(c);
-    sketch_ApplyDimensionChange(a.entity);
+    Finish(a.entity);
     return c;
 }
 
@@ -305,7 +322,7 @@ void AxisTool(bool horizontal) {
             sketch_RecordForUndo(last);
         Close(history);
         if (last != nullptr)
-            sketch_ApplyDimensionChange(last);
+            Finish(last);
     }
     drawtool_SetControlHook(nullptr);
 }
@@ -351,7 +368,7 @@ void TwoHitRule(uint32_t prompt, uint32_t undo, bool concentric) {
                 constr_AddTangent(a.entity, b.entity, a.edge, b.edge);
             sketch_RecordForUndo(a.entity);
             Close(history);
-            sketch_ApplyDimensionChange(a.entity);
+            Finish(a.entity);
             continue;
         }
         kelList list;
@@ -367,7 +384,7 @@ void TwoHitRule(uint32_t prompt, uint32_t undo, bool concentric) {
             constr_TangentAmong(list, true, &edges);
         sketch_RecordForUndo(hits[0].entity);
         Close(history);
-        sketch_ApplyDimensionChange(hits[0].entity);
+        Finish(hits[0].entity);
     }
 }
 
@@ -621,7 +638,7 @@ void contool_Perpendicular() {
                     constr_AddPerpendicular(a.entity, b.entity, a.edge, b.edge);
                     sketch_RecordForUndo(a.entity);
                     Close(history);
-                    sketch_ApplyDimensionChange(a.entity);
+                    Finish(a.entity);
                 });
 }
 
@@ -677,7 +694,7 @@ void contool_Fixed() {
         c->Undo(UNDO_REMOVE, 0);
         Close(history);
         ShowMade(c);
-        sketch_ApplyDimensionChange(e);
+        Finish(e);
     }
 }
 
@@ -727,7 +744,7 @@ void contool_Symmetric() {
         sketch_RecordForUndo(axis.entity);
         Close(history);
         ShowMade(c);
-        sketch_ApplyDimensionChange(axis.entity);
+        Finish(axis.entity);
     }
 }
 
@@ -767,7 +784,7 @@ void contool_Equal() {
         }
         sketch_RecordForUndo(reference.entity);
         Close(history);
-        sketch_ApplyDimensionChange(reference.entity);
+        Finish(reference.entity);
     }
 }
 
@@ -815,7 +832,7 @@ void contool_Coincident() {
         sketch_RecordForUndo(a.entity);
         Close(history);
         if (c != nullptr)
-            sketch_ApplyDimensionChange(a.entity);
+            Finish(a.entity);
     }
 }
 
@@ -847,7 +864,7 @@ void contool_PointPair(int16_t mode) {
     sketch_RecordForUndo(a.entity);
     Close(history);
     if (c != nullptr)
-        sketch_ApplyDimensionChange(a.entity);
+        Finish(a.entity);
 }
 
 namespace {
