@@ -1,6 +1,6 @@
 // Deformable faces: a pressure on the top face of a 10 x 10 x 10 block at refinements 0, 100
 // and 460 (2 x 2, 15 x 15 and 60 x 60 spans of a bicubic spline), and the multi-face pass on
-// it (the four neighbours held).
+// it with its four neighbours.
 //
 // What it shows:
 //   PressureSolve/n     the whole deform: spline form, refinement, the solve and the commit,
@@ -8,7 +8,9 @@
 //   PoleSolve/n         the solver alone on the refined surface (assembly, one factorisation
 //                       for the three coordinates): the cost against the pole count, which
 //                       Google Benchmark fits (target: near-linear)
-//   MultiFace           the block's top pressed with its four neighbours held, at 15 x 15
+//   MultiFace/m         the block's top pressed with its four neighbours at 15 x 15: m = 0
+//                       the neighbours held, 1 solved with the top (their shared edges
+//                       moving as one), 2 the same keeping the slopes across those edges
 //   CommitOurs/60       the commit alone (a pass without a solve on a top refined
 //                       beforehand): the new surface into the face with its edges kept, the
 //                       face checked, and the id carry-over
@@ -144,7 +146,17 @@ BENCHMARK(PoleSolve)->Arg(8)->Arg(15)->Arg(30)->Arg(60)->Complexity()->Unit(benc
 
 void MultiFace(benchmark::State& state) {
     FaceDeform d = Pressure(15);
-    d.holdBoundary = true;
+    if (state.range(0) == 0) {
+        d.holdBoundary = true;
+    } else {
+        d.linkedSplits = d.splits;
+        const Body& b = *TheBlock().body;
+        for (int e : b.faceEdges(TheBlock().top))
+            for (int f : b.edgeFaces(e))
+                if (f != TheBlock().top)
+                    d.linkedFaces.push_back(f);
+        d.linkTangents = state.range(0) == 2;
+    }
     for (auto _ : state) {
         const FaceDeformResult r = deformFace(*TheBlock().body, d);
         if (!r.ok()) {
@@ -154,7 +166,7 @@ void MultiFace(benchmark::State& state) {
         benchmark::DoNotOptimize(r.body);
     }
 }
-BENCHMARK(MultiFace)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiFace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void CommitOurs(benchmark::State& state) {
     // The top refined once beforehand: each pass then takes the face's spline form as it is

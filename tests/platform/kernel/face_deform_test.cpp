@@ -245,6 +245,79 @@ TEST(FaceDeform, BadInputFailsAndLeavesTheBody) {
     EXPECT_TRUE(isValid(*p));
 }
 
+// The top of a block solved with its four sides: the four edges they share are linked,
+// rise with the top and stay shared; with the slopes kept the sides near the top edges
+// only shift.
+TEST(FaceDeform, LinkedNeighboursMoveWithTheFace) {
+    IdCounter ids;
+    const BodyPtr b = block(ids);
+    const int top = topFace(*b);
+    for (bool tangents : {false, true}) {
+        FaceDeform d;
+        d.face = top;
+        d.pressure = 50;
+        d.alpha = d.beta = 2;
+        for (int k = 1; k < 4; ++k)
+            d.splits.push_back({k / 4.0, k / 4.0});
+        d.linkedSplits = d.splits;
+        for (int f = 0; f < b->faceCount(); ++f)
+            if (f != top && std::abs(faceCentre(*b, f).z) > 1e-9)
+                d.linkedFaces.push_back(f);
+        ASSERT_EQ(d.linkedFaces.size(), 4u);
+        d.linkTangents = tangents;
+        const FaceDeformResult r = deformFace(*b, d);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_EQ(r.linkedEdges, 4);
+        EXPECT_TRUE(isValid(*r.body));
+        EXPECT_EQ(r.body->faceIds(), b->faceIds());
+        EXPECT_EQ(r.body->edgeIds(), b->edgeIds());
+        EXPECT_GT(volumeOf(*r.body), volumeOf(*b) + 1e-3);
+        // The sides' surfaces moved; the bottom's did not.
+        for (int f : d.linkedFaces)
+            EXPECT_GT(faceCentre(*r.body, f).z, faceCentre(*b, f).z + 1e-4) << f;
+    }
+    // Pulls do not go with linked faces.
+    FaceDeform pull;
+    pull.face = top;
+    pull.linkedFaces = {0};
+    pull.pulls.push_back({{0, 0, 10}, {0, 0, 11}});
+    EXPECT_FALSE(deformFace(*b, pull).ok());
+}
+
+// Two flat patches side by side, the shared row linked: a pressure on the first moves the
+// second through it, the linked poles stay one; a link to a pole that is not there fails.
+TEST(PoleSolver, LinkedPolesMoveAsOne) {
+    auto patch = [](double x0) {
+        dm::SplineSurface s;
+        s.nu = s.nv = 4;
+        s.knotsU = s.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                s.poles.push_back({x0 + i / 3.0, j / 3.0, 0});
+        return s;
+    };
+    const std::vector<dm::SplineSurface> patches{patch(0), patch(1)};
+    std::vector<dm::Problem> problems(2);
+    problems[0].pressure = 10;
+    for (int j = 0; j < 4; ++j) {
+        problems[0].heldPoles.push_back(j);
+        problems[1].heldPoles.push_back(12 + j);
+    }
+    std::vector<dm::PoleLink> links;
+    for (int j = 0; j < 4; ++j)
+        links.push_back({0, 12 + j, 1, j});
+    const dm::JointResult r = dm::solveJoint(patches, problems, links);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.poles.size(), 2u);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(r.poles[0][12 + j].z, r.poles[1][j].z) << j;
+        EXPECT_GT(r.poles[1][j].z, 1e-6) << j;
+        EXPECT_EQ(r.poles[1][12 + j].z, 0.0) << j;
+    }
+    links.push_back({0, 16, 1, 0});
+    EXPECT_FALSE(dm::solveJoint(patches, problems, links).ok);
+}
+
 TEST(PoleSolver, BridgeMeetsBothEndsWithTheirCurvature) {
     // Two arcs of radius 2 and 3: the bridge leaves the first's end along its tangent with
     // its curvature vector and arrives at the second's likewise.
