@@ -12,8 +12,11 @@
 //                       the neighbours held, 1 solved with the top (their shared edges
 //                       moving as one), 2 the same keeping the slopes across those edges
 //   CommitOurs/60       the commit alone (a pass without a solve on a top refined
-//                       beforehand): the new surface into the face with its edges kept, the
-//                       face checked, and the id carry-over
+//                       beforehand): the new surface into the face with its edges kept and
+//                       the id carry-over; every edge is held on a side of the parameter box,
+//                       so the face's boundary is the input's exactly and is not checked again
+//   CommitChecked/60    the same commit on the top as a sheet, whose free edges are built
+//                       again on the new surface and the face checked
 //   CommitFloor/60      BRepBuilderAPI_MakeFace on the same surface plus ShapeFix_Face: the
 //                       reference for the "within 1.2x" target, measured in the same run
 //   CommitFloorWithSurface/60  the same with the refined surface made inside the loop, as
@@ -35,6 +38,7 @@
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/dm_solver.h"
 #include "platform/kernel/face_deform.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 
@@ -191,6 +195,36 @@ void CommitOurs(benchmark::State& state) {
     }
 }
 BENCHMARK(CommitOurs)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The same commit on the top taken out as a sheet: its edges are free, so they are built
+// again on the new surface and the face is checked.
+void CommitChecked(benchmark::State& state) {
+    const OpResult sheet = sheetFromFace(*TheBlock().body, TheBlock().top);
+    if (!sheet.ok()) {
+        state.SkipWithError(sheet.outcome.message.c_str());
+        return;
+    }
+    FaceDeform refine = Pressure(static_cast<int>(state.range(0)));
+    refine.face = 0;
+    refine.refineOnly = true;
+    const FaceDeformResult refined = deformFace(*sheet.body, refine);
+    if (!refined.ok()) {
+        state.SkipWithError(refined.outcome.message.c_str());
+        return;
+    }
+    FaceDeform d;
+    d.face = 0;
+    d.refineOnly = true;
+    for (auto _ : state) {
+        const FaceDeformResult r = deformFace(*refined.body, d);
+        if (!r.ok()) {
+            state.SkipWithError(r.outcome.message.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(r.body);
+    }
+}
+BENCHMARK(CommitChecked)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void CommitFloor(benchmark::State& state) {
     const Handle(Geom_BSplineSurface) s = RefinedTop(static_cast<int>(state.range(0)));

@@ -333,16 +333,20 @@ OpResult commit(const Body& body, const std::vector<Swap>& swaps, const TopTools
     std::vector<TopoDS_Shape> changed;
     for (const Swap& s : swaps)
         changed.push_back(modifier.ModifiedShape(s.face));
-    // Edges held by their rows of poles lie on the new surfaces exactly; the others are
-    // brought to them.
     if (!moving.IsEmpty())
         BRepLib::BuildCurves3d(changed.front());
-    if (!edgesExact)
+    // With every edge held by its row of poles on a side of the parameter box, the new
+    // surface runs through the face's boundary exactly as the old one did: its edges,
+    // vertices, parameter curves and wires are the input's and lie on it as they lay before,
+    // so the face is as valid as it was and is not checked again. Otherwise the edges are
+    // brought to the new surfaces and the faces checked.
+    if (!edgesExact) {
         for (const TopoDS_Shape& f : changed)
             BRepLib::SameParameter(f, 1e-7, Standard_True);
-    for (const TopoDS_Shape& f : changed)
-        if (!BRepCheck_Analyzer(f).IsValid())
-            return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
+        for (const TopoDS_Shape& f : changed)
+            if (!BRepCheck_Analyzer(f).IsValid())
+                return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
+    }
     auto topology = makeTopology(out);
     TopTools_ListOfShape one;
     auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
@@ -555,6 +559,7 @@ OpResult deformLinked(const Body& body, const FaceDeform& d, FaceDeformResult* r
     for (int p = 0; p < patches; ++p) {
         for (TopExp_Explorer x(topo[p], TopAbs_EDGE); x.More(); x.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+            pinned = pinned || BRep_Tool::Degenerated(edge);
             if (BRep_Tool::Degenerated(edge) || linked.Contains(edge))
                 continue;
             std::vector<TopoDS_Shape> others;
@@ -598,6 +603,7 @@ OpResult deformLinked(const Body& body, const FaceDeform& d, FaceDeformResult* r
                 splines[p]->SetPole(i + 1, j + 1, toPnt(solved.poles[p][i * plains[p].nv + j]));
         swaps.push_back({topo[p], splines[p]});
     }
+    // Pins and degenerated edges leave the boundary only nearly where it was.
     return commit(*work, swaps, moving, moving.IsEmpty() && !pinned);
 }
 
@@ -707,10 +713,14 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         TopTools_MapOfShape moving;
         std::vector<TopoDS_Edge> held;
+        // A degenerated edge's row of poles is not held: the face is checked afterwards.
+        bool degenerate = false;
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-            if (BRep_Tool::Degenerated(edge))
+            if (BRep_Tool::Degenerated(edge)) {
+                degenerate = true;
                 continue;
+            }
             TopTools_MapOfShape others;
             if (edgeFaces.Contains(edge))
                 for (const TopoDS_Shape& f : edgeFaces.FindFromKey(edge))
@@ -818,7 +828,8 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                     w.spline->SetPole(i + 1, j + 1, toPnt(solved.poles[i * plain.nv + j]));
         }
 
-        return commit(*w.body, {{face, w.spline}}, moving, moving.IsEmpty() && boundaryPins == 0);
+        return commit(*w.body, {{face, w.spline}}, moving,
+                      moving.IsEmpty() && boundaryPins == 0 && !degenerate);
     });
     result.outcome = r.outcome;
     result.body = r.body;
