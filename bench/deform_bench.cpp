@@ -15,8 +15,8 @@
 //                       beforehand): the new surface into the face with its edges kept and
 //                       the id carry-over; every edge is held on a side of the parameter box,
 //                       so the face's boundary is the input's exactly and is not checked again
-//   CommitChecked/60    the same commit on the top as a sheet, whose free edges are built
-//                       again on the new surface and the face checked
+//   CommitFreeEdges/60  the same commit on the top as a sheet, whose free edges take the
+//                       new surface's side curves
 //   CommitFloor/60      BRepBuilderAPI_MakeFace on the same surface plus ShapeFix_Face: the
 //                       reference for the "within 1.2x" target, measured in the same run
 //   CommitFloorWithSurface/60  the same with the refined surface made inside the loop, as
@@ -196,9 +196,9 @@ void CommitOurs(benchmark::State& state) {
 }
 BENCHMARK(CommitOurs)->Arg(60)->Unit(benchmark::kMillisecond);
 
-// The same commit on the top taken out as a sheet: its edges are free, so they are built
-// again on the new surface and the face is checked.
-void CommitChecked(benchmark::State& state) {
+// The same commit on the top taken out as a sheet: its edges are free and move with the
+// surface, along its sides.
+void CommitFreeEdges(benchmark::State& state) {
     const OpResult sheet = sheetFromFace(*TheBlock().body, TheBlock().top);
     if (!sheet.ok()) {
         state.SkipWithError(sheet.outcome.message.c_str());
@@ -224,7 +224,7 @@ void CommitChecked(benchmark::State& state) {
         benchmark::DoNotOptimize(r.body);
     }
 }
-BENCHMARK(CommitChecked)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(CommitFreeEdges)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void CommitFloor(benchmark::State& state) {
     const Handle(Geom_BSplineSurface) s = RefinedTop(static_cast<int>(state.range(0)));

@@ -12,6 +12,8 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -238,8 +240,9 @@ struct Swap {
 // parameter curves afterwards, their vertices the first face's new points.
 class FaceSurfaceSwap : public BRepTools_Modification {
   public:
-    FaceSurfaceSwap(std::vector<Swap> swaps, TopTools_MapOfShape moving)
-        : swaps_(std::move(swaps)), moving_(std::move(moving)) {
+    FaceSurfaceSwap(std::vector<Swap> swaps, TopTools_MapOfShape moving,
+                    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves)
+        : swaps_(std::move(swaps)), moving_(std::move(moving)), curves_(std::move(curves)) {
         for (TopExp_Explorer e(swaps_.front().face, TopAbs_EDGE); e.More(); e.Next())
             if (moving_.Contains(e.Current()))
                 for (TopExp_Explorer x(e.Current(), TopAbs_VERTEX); x.More(); x.Next())
@@ -264,8 +267,12 @@ class FaceSurfaceSwap : public BRepTools_Modification {
                               Standard_Real& Tol) override {
         if (!moving_.Contains(E))
             return Standard_False;
-        // Built again from the parameter curve on the new surface (BRepLib::BuildCurves3d).
+        // The curve made for it, else built again from the parameter curve on the new surface
+        // (BRepLib::BuildCurves3d).
         C.Nullify();
+        for (const auto& [edge, curve] : curves_)
+            if (edge.IsSame(E))
+                C = curve;
         L = TopLoc_Location();
         Tol = BRep_Tool::Tolerance(E);
         return Standard_True;
@@ -314,14 +321,80 @@ class FaceSurfaceSwap : public BRepTools_Modification {
     }
     std::vector<Swap> swaps_;
     TopTools_MapOfShape moving_;
+    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves_;
     TopTools_MapOfShape movingVertices_;
 };
+
+// The new 3D curve of an edge whose parameter curve on the face is a line along a side of
+// the surface's parameter box: that side's iso-curve of the new surface, parametrised as the
+// edge (so the edge lies on the surface exactly); null for any other edge.
+Handle(Geom_Curve)
+    sideCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_BSplineSurface) & surface) {
+    double f = 0, l = 0;
+    Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    while (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(pc))
+        pc = trimmed->BasisCurve();
+    auto line = Handle(Geom2d_Line)::DownCast(pc);
+    if (line.IsNull())
+        return nullptr;
+    const gp_Pnt2d o = line->Location();
+    const gp_Dir2d dir = line->Direction();
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    const double tolU = 1e-12 * (u1 - u0), tolV = 1e-12 * (v1 - v0);
+    constexpr double kAlong = 1e-14;
+    Handle(Geom_Curve) iso;
+    double origin = 0.0, sign = 1.0;
+    if (std::abs(dir.X()) < kAlong && (std::abs(o.X() - u0) < tolU || std::abs(o.X() - u1) < tolU)) {
+        iso = surface->UIso(std::abs(o.X() - u0) < tolU ? u0 : u1);
+        origin = o.Y();
+        sign = dir.Y();
+    } else if (std::abs(dir.Y()) < kAlong && (std::abs(o.Y() - v0) < tolV || std::abs(o.Y() - v1) < tolV)) {
+        iso = surface->VIso(std::abs(o.Y() - v0) < tolV ? v0 : v1);
+        origin = o.X();
+        sign = dir.X();
+    } else {
+        return nullptr;
+    }
+    auto c = Handle(Geom_BSplineCurve)::DownCast(iso);
+    if (c.IsNull() || c->IsPeriodic())
+        return nullptr;
+    // The edge's point at t is the iso-curve's at origin + t (or origin - t): the curve,
+    // turned round when it runs the other way, has its knots shifted to match.
+    double shift = -origin;
+    if (sign < 0) {
+        shift = origin - (c->FirstParameter() + c->LastParameter());
+        c->Reverse();
+    }
+    TColStd_Array1OfReal knots(1, c->NbKnots());
+    c->Knots(knots);
+    for (int i = knots.Lower(); i <= knots.Upper(); ++i)
+        knots(i) += shift;
+    c->SetKnots(knots);
+    return c;
+}
 
 // Puts the new surfaces into the faces: their edges kept (held) or built on the new
 // surfaces (moving), tolerances brought to them, the faces checked, and ids carried over.
 OpResult commit(const Body& body, const std::vector<Swap>& swaps, const TopTools_MapOfShape& moving,
-                bool edgesExact) {
-    Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(swaps, moving);
+                bool heldExact) {
+    // A single face's free edges along the sides of its parameter box take the new surface's
+    // side curves; the others are built from their parameter curves afterwards.
+    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves;
+    bool allCurves = true;
+    for (TopExp_Explorer e(swaps.front().face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (!moving.Contains(edge))
+            continue;
+        Handle(Geom_Curve) c = swaps.size() == 1 ? sideCurve(edge, swaps.front().face, swaps.front().surface)
+                                                 : Handle(Geom_Curve)();
+        if (c.IsNull())
+            allCurves = false;
+        else
+            curves.emplace_back(edge, c);
+    }
+    const bool edgesExact = heldExact && allCurves;
+    Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(swaps, moving, std::move(curves));
     BRepTools_Modifier modifier(shapeOf(body), swap);
     if (!modifier.IsDone())
         return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
@@ -333,13 +406,13 @@ OpResult commit(const Body& body, const std::vector<Swap>& swaps, const TopTools
     std::vector<TopoDS_Shape> changed;
     for (const Swap& s : swaps)
         changed.push_back(modifier.ModifiedShape(s.face));
-    if (!moving.IsEmpty())
+    if (!allCurves)
         BRepLib::BuildCurves3d(changed.front());
-    // With every edge held by its row of poles on a side of the parameter box, the new
-    // surface runs through the face's boundary exactly as the old one did: its edges,
-    // vertices, parameter curves and wires are the input's and lie on it as they lay before,
-    // so the face is as valid as it was and is not checked again. Otherwise the edges are
-    // brought to the new surfaces and the faces checked.
+    // With every held edge held by its row of poles on a side of the parameter box and every
+    // moving one on the new surface's side curve, the new surface runs through the face's
+    // boundary exactly: its parameter curves and wires are the input's, its edges lie on it
+    // as they lay on the old one, so the face is as valid as it was and is not checked
+    // again. Otherwise the edges are brought to the new surfaces and the faces checked.
     if (!edgesExact) {
         for (const TopoDS_Shape& f : changed)
             BRepLib::SameParameter(f, 1e-7, Standard_True);
@@ -603,7 +676,7 @@ OpResult deformLinked(const Body& body, const FaceDeform& d, FaceDeformResult* r
                 splines[p]->SetPole(i + 1, j + 1, toPnt(solved.poles[p][i * plains[p].nv + j]));
         swaps.push_back({topo[p], splines[p]});
     }
-    // Pins and degenerated edges leave the boundary only nearly where it was.
+    // Pins, degenerated edges and linked edges leave the boundary only nearly where it was.
     return commit(*work, swaps, moving, moving.IsEmpty() && !pinned);
 }
 
@@ -735,7 +808,7 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         }
 
         if (d.refineOnly)
-            return commit(*w.body, {{face, w.spline}}, moving, moving.IsEmpty());
+            return commit(*w.body, {{face, w.spline}}, moving, true);
         const dm::SplineSurface plain = toPlain(w.spline);
         dm::Problem problem;
         problem.alpha = d.alpha;

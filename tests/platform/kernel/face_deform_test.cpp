@@ -6,6 +6,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -184,6 +185,13 @@ TEST(FaceDeform, AFreePlateMovesItsEdgesWithTheSurface) {
     ASSERT_TRUE(r.ok()) << r.outcome.message;
     EXPECT_TRUE(isValid(*r.body));
     EXPECT_EQ(r.body->edgeIds(), p->edgeIds());
+    // Every edge rose with the plate and lies on its new surface (the body check above).
+    for (int e = 0; e < r.body->edgeCount(); ++e) {
+        double f = 0, l = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edgeAt(*r.body, e), f, l);
+        ASSERT_FALSE(c.IsNull());
+        EXPECT_GT(c->Value((f + l) / 2).Z(), 1e-3) << e;
+    }
 }
 
 // A cylinder's side (rational, periodic, with a seam) and a sphere take a pressure: the seam
