@@ -449,8 +449,10 @@ int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t mode, in
         return 1;
     }
     // Otherwise the neighbours are held completely: the edges the face shares with them
-    // stay where they are, so only the face moves.
+    // stay where they are, so only the face moves; in mode 4 it also keeps its slopes
+    // across them.
     model->deform.holdBoundary = true;
+    model->deform.holdSlopes = mode == 4;
     return 1;
 }
 

@@ -848,11 +848,9 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                                 [&](const auto& q) { return onSide(candidate, q[0], q[1]); }))
                     side = candidate;
             if (side >= 0) {
-                for (int i = 0; i < plain.nu; ++i)
-                    for (int j = 0; j < plain.nv; ++j)
-                        if ((side == 0 && i == 0) || (side == 1 && i == plain.nu - 1) ||
-                            (side == 2 && j == 0) || (side == 3 && j == plain.nv - 1))
-                            heldPoles.insert(i * plain.nv + j);
+                for (int inset = 0; inset <= (d.holdSlopes ? 1 : 0); ++inset)
+                    for (int i : sideRow(plain, side, inset))
+                        heldPoles.insert(i);
                 continue;
             }
             for (const auto& s : samples) {

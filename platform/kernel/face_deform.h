@@ -36,6 +36,9 @@ struct FaceDeform {
     double alpha = 100.0;
     double beta = 100.0;
     bool holdBoundary = false;
+    // Held edges along the sides of the parameter box keep the slope across them too (the
+    // next row of poles is held with theirs).
+    bool holdSlopes = false;
     double pressure = 0.0;
     std::vector<FacePull> pulls;
     std::vector<FaceCurveLoad> curveLoads;

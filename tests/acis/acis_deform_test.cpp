@@ -239,8 +239,8 @@ int EdgeWithId(const tvk::Body& b, tvk::Id id) {
 // Modes 1 and 2 solve the top with its four neighbours: the edges they share rise with the
 // top and stay shared, the neighbours' far edges and the bottom stay; mode 2 keeps the
 // right angle across the shared edges, mode 1 lets it open; mode 3 holds the edges (the
-// top rises from them at a slope).
-TEST_F(DeformFeatures, MultiFaceModesOneAndTwoMoveTheSharedEdgesWithTheFace) {
+// top rises from them at a slope), mode 4 holds them with the right angle.
+TEST_F(DeformFeatures, MultiFaceModesMoveOrHoldTheSharedEdgesAndTheirSlopes) {
     const tvk::BodyPtr base = BodyOf(&base_);
     const tvk::Id topId = TopId();
     const tvk::Id frontId = base->faceId(FaceThrough(*base, {5, 0, 5}));
@@ -249,7 +249,7 @@ TEST_F(DeformFeatures, MultiFaceModesOneAndTwoMoveTheSharedEdgesWithTheFace) {
         int16_t mode;
         bool edgeRises;
         bool rightAngle;
-    } cases[] = {{1, true, false}, {2, true, true}, {3, false, false}};
+    } cases[] = {{1, true, false}, {2, true, true}, {3, false, false}, {4, false, true}};
     // The deform tool's stiffness.
     feature_.D2 = feature_.D3 = 2;
     for (const Case& c : cases) {
