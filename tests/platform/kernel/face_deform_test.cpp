@@ -254,8 +254,7 @@ TEST(FaceDeform, BadInputFailsAndLeavesTheBody) {
 }
 
 // The top of a block solved with its four sides: the four edges they share are linked,
-// rise with the top and stay shared; with the slopes kept the sides near the top edges
-// only shift.
+// rise with the top and stay shared, with or without the slopes kept.
 TEST(FaceDeform, LinkedNeighboursMoveWithTheFace) {
     IdCounter ids;
     const BodyPtr b = block(ids);
@@ -284,6 +283,24 @@ TEST(FaceDeform, LinkedNeighboursMoveWithTheFace) {
         for (int f : d.linkedFaces)
             EXPECT_GT(faceCentre(*r.body, f).z, faceCentre(*b, f).z + 1e-4) << f;
     }
+    // A cylinder's top and side: the circle's two pole rows are not one curve, so it is
+    // held rather than linked, and the pass still commits a valid closed body.
+    const BodyPtr cylinder = numbered(makeCylinderCone({0, 0, 0}, {0, 0, 10}, 3, 3, 3, {3, 0, 0}), ids);
+    const int lid = topFace(*cylinder);
+    FaceDeform onCylinder;
+    onCylinder.face = lid;
+    onCylinder.pressure = 50;
+    onCylinder.alpha = onCylinder.beta = 2;
+    for (int f = 0; f < cylinder->faceCount(); ++f)
+        if (BRep_Tool::Surface(faceAt(*cylinder, f))->IsUPeriodic())
+            onCylinder.linkedFaces.push_back(f);
+    ASSERT_EQ(onCylinder.linkedFaces.size(), 1u);
+    const FaceDeformResult held = deformFace(*cylinder, onCylinder);
+    ASSERT_TRUE(held.ok()) << held.outcome.message;
+    EXPECT_EQ(held.linkedEdges, 0);
+    EXPECT_TRUE(isValid(*held.body));
+    EXPECT_EQ(held.body->faceIds(), cylinder->faceIds());
+    EXPECT_GT(volumeOf(*held.body), volumeOf(*cylinder) + 1e-3);
     // Pulls do not go with linked faces.
     FaceDeform pull;
     pull.face = top;
