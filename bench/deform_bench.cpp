@@ -1,6 +1,6 @@
 // Deformable faces: a pressure on the top face of a 10 x 10 x 10 block at refinements 0, 100
 // and 460 (2 x 2, 15 x 15 and 60 x 60 spans of a bicubic spline), and the multi-face pass on
-// it (the four neighbours held).
+// it with its four neighbours.
 //
 // What it shows:
 //   PressureSolve/n     the whole deform: spline form, refinement, the solve and the commit,
@@ -8,10 +8,15 @@
 //   PoleSolve/n         the solver alone on the refined surface (assembly, one factorisation
 //                       for the three coordinates): the cost against the pole count, which
 //                       Google Benchmark fits (target: near-linear)
-//   MultiFace           the block's top pressed with its four neighbours held, at 15 x 15
+//   MultiFace/m         the block's top pressed with its four neighbours at 15 x 15: m = 0
+//                       the neighbours held, 1 solved with the top (their shared edges
+//                       moving as one), 2 the same keeping the slopes across those edges
 //   CommitOurs/60       the commit alone (a pass without a solve on a top refined
-//                       beforehand): the new surface into the face with its edges kept, the
-//                       face checked, and the id carry-over
+//                       beforehand): the new surface into the face with its edges kept and
+//                       the id carry-over; every edge is held on a side of the parameter box,
+//                       so the face's boundary is the input's exactly and is not checked again
+//   CommitFreeEdges/60  the same commit on the top as a sheet, whose free edges take the
+//                       new surface's side curves
 //   CommitFloor/60      BRepBuilderAPI_MakeFace on the same surface plus ShapeFix_Face: the
 //                       reference for the "within 1.2x" target, measured in the same run
 //   CommitFloorWithSurface/60  the same with the refined surface made inside the loop, as
@@ -33,6 +38,7 @@
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/dm_solver.h"
 #include "platform/kernel/face_deform.h"
+#include "platform/kernel/face_sheet.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
 
@@ -144,7 +150,17 @@ BENCHMARK(PoleSolve)->Arg(8)->Arg(15)->Arg(30)->Arg(60)->Complexity()->Unit(benc
 
 void MultiFace(benchmark::State& state) {
     FaceDeform d = Pressure(15);
-    d.holdBoundary = true;
+    if (state.range(0) == 0) {
+        d.holdBoundary = true;
+    } else {
+        d.linkedSplits = d.splits;
+        const Body& b = *TheBlock().body;
+        for (int e : b.faceEdges(TheBlock().top))
+            for (int f : b.edgeFaces(e))
+                if (f != TheBlock().top)
+                    d.linkedFaces.push_back(f);
+        d.linkTangents = state.range(0) == 2;
+    }
     for (auto _ : state) {
         const FaceDeformResult r = deformFace(*TheBlock().body, d);
         if (!r.ok()) {
@@ -154,7 +170,7 @@ void MultiFace(benchmark::State& state) {
         benchmark::DoNotOptimize(r.body);
     }
 }
-BENCHMARK(MultiFace)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiFace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void CommitOurs(benchmark::State& state) {
     // The top refined once beforehand: each pass then takes the face's spline form as it is
@@ -179,6 +195,36 @@ void CommitOurs(benchmark::State& state) {
     }
 }
 BENCHMARK(CommitOurs)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The same commit on the top taken out as a sheet: its edges are free and move with the
+// surface, along its sides.
+void CommitFreeEdges(benchmark::State& state) {
+    const OpResult sheet = sheetFromFace(*TheBlock().body, TheBlock().top);
+    if (!sheet.ok()) {
+        state.SkipWithError(sheet.outcome.message.c_str());
+        return;
+    }
+    FaceDeform refine = Pressure(static_cast<int>(state.range(0)));
+    refine.face = 0;
+    refine.refineOnly = true;
+    const FaceDeformResult refined = deformFace(*sheet.body, refine);
+    if (!refined.ok()) {
+        state.SkipWithError(refined.outcome.message.c_str());
+        return;
+    }
+    FaceDeform d;
+    d.face = 0;
+    d.refineOnly = true;
+    for (auto _ : state) {
+        const FaceDeformResult r = deformFace(*refined.body, d);
+        if (!r.ok()) {
+            state.SkipWithError(r.outcome.message.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(r.body);
+    }
+}
+BENCHMARK(CommitFreeEdges)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void CommitFloor(benchmark::State& state) {
     const Handle(Geom_BSplineSurface) s = RefinedTop(static_cast<int>(state.range(0)));

@@ -428,7 +428,7 @@ int GEI_OtherFaceOfEdge(const tvk::Body& body, int face, int edge) {
     return -1;
 }
 
-int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t /*mode*/, int /*refinement*/) {
+int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t mode, int refinement) {
     if (model == nullptr || tvk::faceLoopCount(*model->body, face) != 1)
         return 0;
     for (int edge : model->body->faceEdges(face)) {
@@ -437,9 +437,22 @@ int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t /*mode*/
             std::find(model->neighbours.begin(), model->neighbours.end(), other) == model->neighbours.end())
             model->neighbours.push_back(other);
     }
-    // The neighbours are held completely: the edges the face shares with them stay where
-    // they are, so only the face moves.
+    if (mode == 1 || mode == 2) {
+        // The neighbours are refined and solved with the face: the edges it shares with them
+        // move on both sides as one, in mode 2 with the slopes across them kept.
+        model->deform.linkedFaces = model->neighbours;
+        model->deform.linkedSplits.clear();
+        const int n = GEI_DeformSpans(refinement);
+        for (int k = 1; k < n; ++k)
+            model->deform.linkedSplits.push_back({static_cast<double>(k) / n, static_cast<double>(k) / n});
+        model->deform.linkTangents = mode == 2;
+        return 1;
+    }
+    // Otherwise the neighbours are held completely: the edges the face shares with them
+    // stay where they are, so only the face moves; in mode 4 it also keeps its slopes
+    // across them.
     model->deform.holdBoundary = true;
+    model->deform.holdSlopes = mode == 4;
     return 1;
 }
 

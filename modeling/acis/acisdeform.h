@@ -55,7 +55,7 @@ struct GEI_DeformModel {
     int face = -1;
     std::array<int, 2> spans{0, 0};  // the model's elements along u and v before its splits
     tvk::FaceDeform deform;
-    std::vector<int> neighbours;  // faces added to a multi-face model (held completely)
+    std::vector<int> neighbours;  // faces added to a multi-face model
 };
 
 // The deform parameters of the owning entity.
@@ -121,8 +121,10 @@ std::vector<Pt3D> GEI_CurveToFacePcurve(const tvk::BodyPtr& body, int face, EntD
                                         tvk::Outcome* outcome);
 // The parameters of the face's point nearest p, in the unit square of its spline form.
 int16_t GEI_FacePointParam(const tvk::BodyPtr& body, int face, const Pt3D& p, double* u, double* v);
-// Adds the face's neighbours across its one loop to the model, held completely. 0 when the
-// face has more than one loop.
+// Adds the face's neighbours across its one loop to the model: in modes 1 and 2 refined
+// like the face and solved with it, the edges they share moving as one (mode 2 also keeps
+// the slopes across them); in the other modes held completely (mode 4 also keeps the face's
+// slopes across the edges). 0 when the face has more than one loop.
 int16_t GEI_AddNeighbourFaces(GEI_DeformModel* model, int face, int16_t mode, int refinement);
 // The face on the other side of the edge, or -1.
 int GEI_OtherFaceOfEdge(const tvk::Body& body, int face, int edge);

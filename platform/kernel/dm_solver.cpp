@@ -264,104 +264,178 @@ int spanCount(const std::vector<double>& knots, int degree, int count) {
     return static_cast<int>(breaks(knots, degree, count).size()) - 1;
 }
 
-Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
-    Result out;
-    if (!s.wellFormed()) {
-        out.message = "the surface to deform is not a well-formed spline";
+namespace {
+
+// Disjoint sets over the poles of all patches: linked poles share one root.
+struct PoleSets {
+    std::vector<int> parent;
+    explicit PoleSets(int n) : parent(n) {
+        for (int i = 0; i < n; ++i)
+            parent[i] = i;
+    }
+    int root(int i) {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
+        }
+        return i;
+    }
+    void join(int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    }
+};
+
+}  // namespace
+
+JointResult solveJoint(const std::vector<SplineSurface>& surfaces, const std::vector<Problem>& problems,
+                       const std::vector<PoleLink>& links, double pinTolerance) {
+    JointResult out;
+    const int patches = static_cast<int>(surfaces.size());
+    if (patches == 0 || problems.size() != surfaces.size()) {
+        out.message = "the surfaces to deform and their problems do not match";
         return out;
     }
-    if (!std::isfinite(pr.alpha) || !std::isfinite(pr.beta) || pr.alpha < 0 || pr.beta < 0 ||
-        !std::isfinite(pr.pressure) || !std::isfinite(pr.scale)) {
-        out.message = "the stiffness or the load is not a finite number";
-        return out;
+    for (int p = 0; p < patches; ++p) {
+        const SplineSurface& s = surfaces[p];
+        const Problem& pr = problems[p];
+        if (!s.wellFormed()) {
+            out.message = "the surface to deform is not a well-formed spline";
+            return out;
+        }
+        if (!std::isfinite(pr.alpha) || !std::isfinite(pr.beta) || pr.alpha < 0 || pr.beta < 0 ||
+            !std::isfinite(pr.pressure) || !std::isfinite(pr.scale)) {
+            out.message = "the stiffness or the load is not a finite number";
+            return out;
+        }
+        for (const auto* list : {&pr.pins, &pr.springs})
+            for (const Target& t : *list)
+                if (!finite(t.target) || !std::isfinite(t.u) || !std::isfinite(t.v) ||
+                    !std::isfinite(t.gain)) {
+                    out.message = "a target point is not finite";
+                    return out;
+                }
     }
-    for (const auto* list : {&pr.pins, &pr.springs})
-        for (const Target& t : *list)
-            if (!finite(t.target) || !std::isfinite(t.u) || !std::isfinite(t.v) || !std::isfinite(t.gain)) {
-                out.message = "a target point is not finite";
-                return out;
-            }
-    const int n = s.nu * s.nv;
-    // Free poles are numbered 0 .. free - 1; held ones get -1.
-    std::vector<int> column(n, 0);
-    for (int h : pr.heldPoles)
-        if (h >= 0 && h < n)
-            column[h] = -1;
+    // Every pole of every patch by one global number; linked poles share a variable, and a
+    // group holding a held pole is held as a whole.
+    std::vector<int> offset(patches + 1, 0);
+    for (int p = 0; p < patches; ++p)
+        offset[p + 1] = offset[p] + surfaces[p].nu * surfaces[p].nv;
+    const int all = offset[patches];
+    PoleSets sets(all);
+    for (const PoleLink& l : links) {
+        if (l.patchA < 0 || l.patchA >= patches || l.patchB < 0 || l.patchB >= patches || l.poleA < 0 ||
+            l.poleB < 0 || l.poleA >= offset[l.patchA + 1] - offset[l.patchA] ||
+            l.poleB >= offset[l.patchB + 1] - offset[l.patchB]) {
+            out.message = "a pole link names a pole that is not there";
+            return out;
+        }
+        sets.join(offset[l.patchA] + l.poleA, offset[l.patchB] + l.poleB);
+    }
+    std::vector<char> heldRoot(all, 0);
+    for (int p = 0; p < patches; ++p)
+        for (int h : problems[p].heldPoles)
+            if (h >= 0 && h < offset[p + 1] - offset[p])
+                heldRoot[sets.root(offset[p] + h)] = 1;
+    std::vector<int> rootColumn(all, -2);
+    std::vector<std::vector<int>> columns(patches);
     int free = 0;
-    for (int i = 0; i < n; ++i)
-        if (column[i] >= 0)
-            column[i] = free++;
-    out.poles = s.poles;
+    for (int p = 0; p < patches; ++p) {
+        columns[p].resize(offset[p + 1] - offset[p]);
+        for (int i = 0; i < offset[p + 1] - offset[p]; ++i) {
+            const int r = sets.root(offset[p] + i);
+            if (heldRoot[r]) {
+                columns[p][i] = -1;
+                continue;
+            }
+            if (rootColumn[r] == -2)
+                rootColumn[r] = free++;
+            columns[p][i] = rootColumn[r];
+        }
+    }
+    out.poles.resize(patches);
+    for (int p = 0; p < patches; ++p)
+        out.poles[p] = surfaces[p].poles;
     out.ok = true;
     if (free == 0)
         return out;
 
-    const double delta = kDeltaShare * (pr.alpha + pr.beta);
-    const std::vector<double> bu = breaks(s.knotsU, s.degreeU, s.nu), bv = breaks(s.knotsV, s.degreeV, s.nv);
-    std::vector<double> gx, gw;
-    gauss(std::max(s.degreeU, s.degreeV) + 1, gx, gw);
     std::vector<Eigen::Triplet<double>> triplets;
-    triplets.reserve(static_cast<size_t>(bu.size() * bv.size()) * (s.degreeU + 1) * (s.degreeV + 1) *
-                     (s.degreeU + 1) * (s.degreeV + 1));
     Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(free, 3);
-    const int local = (s.degreeU + 1) * (s.degreeV + 1);
-    std::vector<double> element(static_cast<size_t>(local) * local);
     LocalBasis b;
-    for (size_t a = 0; a + 1 < bu.size(); ++a) {
-        for (size_t c = 0; c + 1 < bv.size(); ++c) {
-            std::fill(element.begin(), element.end(), 0.0);
-            std::array<int, (kMaxDegree + 1) * (kMaxDegree + 1)> index{};
-            const double du = bu[a + 1] - bu[a], dv = bv[c + 1] - bv[c];
-            for (size_t qi = 0; qi < gx.size(); ++qi) {
-                for (size_t qj = 0; qj < gx.size(); ++qj) {
-                    const double u = bu[a] + du * gx[qi], v = bv[c] + dv * gx[qj];
-                    const double w = gw[qi] * gw[qj] * du * dv;
-                    localBasis(s, u, v, b);
-                    index = b.index;
-                    for (int k = 0; k < b.count; ++k)
-                        for (int l = 0; l < b.count; ++l)
-                            element[k * local + l] +=
-                                w * (pr.alpha * (b.ru[k] * b.ru[l] + b.rv[k] * b.rv[l]) +
-                                     pr.beta * (b.ruu[k] * b.ruu[l] + 2.0 * b.ruv[k] * b.ruv[l] +
-                                                b.rvv[k] * b.rvv[l]) +
-                                     delta * b.r[k] * b.r[l]);
-                    if (pr.pressure != 0.0) {
-                        Point3 su, sv;
-                        for (int k = 0; k < b.count; ++k) {
-                            su = add(su, mul(s.poles[b.index[k]], b.ru[k]));
-                            sv = add(sv, mul(s.poles[b.index[k]], b.rv[k]));
-                        }
-                        Point3 normal = cross(su, sv);
-                        const double len = norm(normal);
-                        if (len > 0) {
-                            normal =
-                                mul(normal, (pr.flipNormal ? -1.0 : 1.0) * pr.pressure * pr.scale * w / len);
+    for (int p = 0; p < patches; ++p) {
+        const SplineSurface& s = surfaces[p];
+        const Problem& pr = problems[p];
+        const std::vector<int>& column = columns[p];
+        const double delta = kDeltaShare * (pr.alpha + pr.beta);
+        const std::vector<double> bu = breaks(s.knotsU, s.degreeU, s.nu),
+                                  bv = breaks(s.knotsV, s.degreeV, s.nv);
+        std::vector<double> gx, gw;
+        gauss(std::max(s.degreeU, s.degreeV) + 1, gx, gw);
+        triplets.reserve(triplets.size() + static_cast<size_t>(bu.size() * bv.size()) * (s.degreeU + 1) *
+                                               (s.degreeV + 1) * (s.degreeU + 1) * (s.degreeV + 1));
+        const int local = (s.degreeU + 1) * (s.degreeV + 1);
+        std::vector<double> element(static_cast<size_t>(local) * local);
+        for (size_t a = 0; a + 1 < bu.size(); ++a) {
+            for (size_t c = 0; c + 1 < bv.size(); ++c) {
+                std::fill(element.begin(), element.end(), 0.0);
+                std::array<int, (kMaxDegree + 1) * (kMaxDegree + 1)> index{};
+                const double du = bu[a + 1] - bu[a], dv = bv[c + 1] - bv[c];
+                for (size_t qi = 0; qi < gx.size(); ++qi) {
+                    for (size_t qj = 0; qj < gx.size(); ++qj) {
+                        const double u = bu[a] + du * gx[qi], v = bv[c] + dv * gx[qj];
+                        const double w = gw[qi] * gw[qj] * du * dv;
+                        localBasis(s, u, v, b);
+                        index = b.index;
+                        for (int k = 0; k < b.count; ++k)
+                            for (int l = 0; l < b.count; ++l)
+                                element[k * local + l] +=
+                                    w * (pr.alpha * (b.ru[k] * b.ru[l] + b.rv[k] * b.rv[l]) +
+                                         pr.beta * (b.ruu[k] * b.ruu[l] + 2.0 * b.ruv[k] * b.ruv[l] +
+                                                    b.rvv[k] * b.rvv[l]) +
+                                         delta * b.r[k] * b.r[l]);
+                        if (pr.pressure != 0.0) {
+                            Point3 su, sv;
                             for (int k = 0; k < b.count; ++k) {
-                                const int col = column[b.index[k]];
-                                if (col < 0)
-                                    continue;
-                                rhs(col, 0) += normal.x * b.r[k];
-                                rhs(col, 1) += normal.y * b.r[k];
-                                rhs(col, 2) += normal.z * b.r[k];
+                                su = add(su, mul(s.poles[b.index[k]], b.ru[k]));
+                                sv = add(sv, mul(s.poles[b.index[k]], b.rv[k]));
+                            }
+                            Point3 normal = cross(su, sv);
+                            const double len = norm(normal);
+                            if (len > 0) {
+                                normal = mul(normal,
+                                             (pr.flipNormal ? -1.0 : 1.0) * pr.pressure * pr.scale * w / len);
+                                for (int k = 0; k < b.count; ++k) {
+                                    const int col = column[b.index[k]];
+                                    if (col < 0)
+                                        continue;
+                                    rhs(col, 0) += normal.x * b.r[k];
+                                    rhs(col, 1) += normal.y * b.r[k];
+                                    rhs(col, 2) += normal.z * b.r[k];
+                                }
                             }
                         }
                     }
                 }
-            }
-            for (int k = 0; k < local; ++k) {
-                const int ck = column[index[k]];
-                if (ck < 0)
-                    continue;
-                for (int l = 0; l < local; ++l) {
-                    const int cl = column[index[l]];
-                    if (cl >= 0 && element[k * local + l] != 0.0)
-                        triplets.emplace_back(ck, cl, element[k * local + l]);
+                for (int k = 0; k < local; ++k) {
+                    const int ck = column[index[k]];
+                    if (ck < 0)
+                        continue;
+                    for (int l = 0; l < local; ++l) {
+                        const int cl = column[index[l]];
+                        if (cl >= 0 && element[k * local + l] != 0.0)
+                            triplets.emplace_back(ck, cl, element[k * local + l]);
+                    }
                 }
             }
         }
     }
     // Springs: gain * |S + d - target|^2 at their points.
-    auto pointTerm = [&](const Target& t, double weight, Eigen::MatrixXd* into, bool matrix) {
+    auto pointTerm = [&](int p, const Target& t, double weight, Eigen::MatrixXd* into, bool matrix) {
+        const SplineSurface& s = surfaces[p];
+        const std::vector<int>& column = columns[p];
         localBasis(s, std::clamp(t.u, 0.0, 1.0), std::clamp(t.v, 0.0, 1.0), b);
         Point3 at;
         for (int k = 0; k < b.count; ++k)
@@ -382,8 +456,9 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
             (*into)(ck, 2) += weight * b.r[k] * gap.z;
         }
     };
-    for (const Target& t : pr.springs)
-        pointTerm(t, t.gain, &rhs, true);
+    for (int p = 0; p < patches; ++p)
+        for (const Target& t : problems[p].springs)
+            pointTerm(p, t, t.gain, &rhs, true);
     // Pins: a penalty far above the stiffness, corrected by multipliers.
     Eigen::SparseMatrix<double> K(free, free);
     K.setFromTriplets(triplets.begin(), triplets.end());
@@ -391,11 +466,15 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
     for (int i = 0; i < free; ++i)
         biggest = std::max(biggest, std::abs(K.coeff(i, i)));
     const double rho = std::max(biggest, 1.0) * 1e6;
-    if (!pr.pins.empty()) {
+    bool pinned = false;
+    for (const Problem& pr : problems)
+        pinned = pinned || !pr.pins.empty();
+    if (pinned) {
         triplets.clear();
         Eigen::MatrixXd dummy = Eigen::MatrixXd::Zero(free, 3);
-        for (const Target& t : pr.pins)
-            pointTerm(t, rho, &dummy, true);
+        for (int p = 0; p < patches; ++p)
+            for (const Target& t : problems[p].pins)
+                pointTerm(p, t, rho, &dummy, true);
         Eigen::SparseMatrix<double> P(free, free);
         P.setFromTriplets(triplets.begin(), triplets.end());
         K += P;
@@ -410,21 +489,24 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
     // The multipliers' part of the right-hand side.
     Eigen::MatrixXd lambda = Eigen::MatrixXd::Zero(free, 3);
     Eigen::MatrixXd D;
-    auto displaced = [&](const Target& t) {
+    auto displaced = [&](int p, const Target& t) {
+        const SplineSurface& s = surfaces[p];
+        const std::vector<int>& column = columns[p];
         localBasis(s, std::clamp(t.u, 0.0, 1.0), std::clamp(t.v, 0.0, 1.0), b);
         Point3 at;
         for (int k = 0; k < b.count; ++k) {
-            Point3 p = s.poles[b.index[k]];
+            Point3 q = s.poles[b.index[k]];
             const int ck = column[b.index[k]];
             if (ck >= 0)
-                p = add(p, Point3{D(ck, 0), D(ck, 1), D(ck, 2)});
-            at = add(at, mul(p, b.r[k]));
+                q = add(q, Point3{D(ck, 0), D(ck, 1), D(ck, 2)});
+            at = add(at, mul(q, b.r[k]));
         }
         return at;
     };
     Eigen::MatrixXd pinRhs = Eigen::MatrixXd::Zero(free, 3);
-    for (const Target& t : pr.pins)
-        pointTerm(t, rho, &pinRhs, false);
+    for (int p = 0; p < patches; ++p)
+        for (const Target& t : problems[p].pins)
+            pointTerm(p, t, rho, &pinRhs, false);
     for (int round = 0;; ++round) {
         D = ldlt.solve(rhs + pinRhs + lambda);
         if (ldlt.info() != Eigen::Success || !D.allFinite()) {
@@ -434,8 +516,9 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
         }
         out.rounds = round + 1;
         double worst = 0.0;
-        for (const Target& t : pr.pins)
-            worst = std::max(worst, norm(sub(displaced(t), t.target)));
+        for (int p = 0; p < patches; ++p)
+            for (const Target& t : problems[p].pins)
+                worst = std::max(worst, norm(sub(displaced(p, t), t.target)));
         out.pinError = worst;
         if (worst <= pinTolerance)
             break;
@@ -445,17 +528,18 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
             return out;
         }
         // lambda += rho * A^T (target - A (S + D)) for every pin.
-        for (const Target& t : pr.pins) {
-            const Point3 gap = sub(t.target, displaced(t));
-            for (int k = 0; k < b.count; ++k) {
-                const int ck = column[b.index[k]];
-                if (ck < 0)
-                    continue;
-                lambda(ck, 0) += rho * b.r[k] * gap.x;
-                lambda(ck, 1) += rho * b.r[k] * gap.y;
-                lambda(ck, 2) += rho * b.r[k] * gap.z;
+        for (int p = 0; p < patches; ++p)
+            for (const Target& t : problems[p].pins) {
+                const Point3 gap = sub(t.target, displaced(p, t));
+                for (int k = 0; k < b.count; ++k) {
+                    const int ck = columns[p][b.index[k]];
+                    if (ck < 0)
+                        continue;
+                    lambda(ck, 0) += rho * b.r[k] * gap.x;
+                    lambda(ck, 1) += rho * b.r[k] * gap.y;
+                    lambda(ck, 2) += rho * b.r[k] * gap.z;
+                }
             }
-        }
     }
     // A solution far larger than the loads can explain is a system that did not settle.
     const Eigen::MatrixXd residual = K * D - (rhs + pinRhs + lambda);
@@ -465,9 +549,22 @@ Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
         out.message = "the deformation does not converge: its system is singular";
         return out;
     }
-    for (int i = 0; i < n; ++i)
-        if (column[i] >= 0)
-            out.poles[i] = add(s.poles[i], Point3{D(column[i], 0), D(column[i], 1), D(column[i], 2)});
+    for (int p = 0; p < patches; ++p)
+        for (size_t i = 0; i < columns[p].size(); ++i)
+            if (const int c = columns[p][i]; c >= 0)
+                out.poles[p][i] = add(surfaces[p].poles[i], Point3{D(c, 0), D(c, 1), D(c, 2)});
+    return out;
+}
+
+Result solve(const SplineSurface& s, const Problem& pr, double pinTolerance) {
+    JointResult joint = solveJoint({s}, {pr}, {}, pinTolerance);
+    Result out;
+    out.ok = joint.ok;
+    out.message = std::move(joint.message);
+    if (!joint.poles.empty())
+        out.poles = std::move(joint.poles[0]);
+    out.pinError = joint.pinError;
+    out.rounds = joint.rounds;
     return out;
 }
 

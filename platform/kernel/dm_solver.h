@@ -87,6 +87,28 @@ struct Result {
 // not come within `pinTolerance` of their targets.
 Result solve(const SplineSurface& surface, const Problem& problem, double pinTolerance = 1e-7);
 
+// Poles that move by one and the same displacement: pole poleA of patch patchA and pole
+// poleB of patch patchB (indices as in SplineSurface::poles). Two coincident poles linked
+// stay coincident; a pole linked to its neighbour keeps the step between them.
+struct PoleLink {
+    int patchA = 0, poleA = 0;
+    int patchB = 0, poleB = 0;
+};
+
+struct JointResult {
+    bool ok = false;
+    std::string message;
+    std::vector<std::vector<Point3>> poles;  // the displaced poles of every patch
+    double pinError = 0.0;
+    int rounds = 0;
+};
+
+// Several patches solved as one system: each with its own stiffness, loads, pins and held
+// poles, their linked poles sharing one displacement (a group with a held pole is held).
+// One factorisation serves every coordinate and every multiplier round, as in solve().
+JointResult solveJoint(const std::vector<SplineSurface>& surfaces, const std::vector<Problem>& problems,
+                       const std::vector<PoleLink>& links, double pinTolerance = 1e-7);
+
 // The poles of a quintic Bezier bridge from p0 to p1 that leaves p0 along t0 with the
 // curvature vector k0 and arrives at p1 along t1 with the curvature vector k1 (t0 and t1
 // need not be unit length; k0 and k1 are taken square to them). The two tangent lengths

@@ -12,6 +12,8 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -227,13 +229,21 @@ bool onSide(int side, double u, double v) {
     }
 }
 
-// Replaces the surface of one face; its free edges (when they move) get new curves built
-// from their parameter curves afterwards, their vertices the new surface's points.
+// A face and the spline surface that replaces its own.
+struct Swap {
+    TopoDS_Face face;
+    Handle(Geom_BSplineSurface) surface;
+};
+
+// Replaces the surfaces of faces; the edges that move (free edges of the first face, or
+// edges it shares with another face that moves with it) get new curves built from their
+// parameter curves afterwards, their vertices the first face's new points.
 class FaceSurfaceSwap : public BRepTools_Modification {
   public:
-    FaceSurfaceSwap(const TopoDS_Face& face, Handle(Geom_BSplineSurface) surface, TopTools_MapOfShape moving)
-        : face_(face), surface_(std::move(surface)), moving_(std::move(moving)) {
-        for (TopExp_Explorer e(face_, TopAbs_EDGE); e.More(); e.Next())
+    FaceSurfaceSwap(std::vector<Swap> swaps, TopTools_MapOfShape moving,
+                    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves)
+        : swaps_(std::move(swaps)), moving_(std::move(moving)), curves_(std::move(curves)) {
+        for (TopExp_Explorer e(swaps_.front().face, TopAbs_EDGE); e.More(); e.Next())
             if (moving_.Contains(e.Current()))
                 for (TopExp_Explorer x(e.Current(), TopAbs_VERTEX); x.More(); x.Next())
                     movingVertices_.Add(x.Current());
@@ -242,11 +252,12 @@ class FaceSurfaceSwap : public BRepTools_Modification {
     Standard_Boolean NewSurface(const TopoDS_Face& F, Handle(Geom_Surface) & S, TopLoc_Location& L,
                                 Standard_Real& Tol, Standard_Boolean& RevWires,
                                 Standard_Boolean& RevFace) override {
-        if (!F.IsSame(face_))
+        const Swap* swap = find(F);
+        if (swap == nullptr)
             return Standard_False;
         RevWires = Standard_False;
         RevFace = Standard_False;
-        S = surface_;
+        S = swap->surface;
         L = TopLoc_Location();
         Tol = BRep_Tool::Tolerance(F);
         return Standard_True;
@@ -256,8 +267,12 @@ class FaceSurfaceSwap : public BRepTools_Modification {
                               Standard_Real& Tol) override {
         if (!moving_.Contains(E))
             return Standard_False;
-        // Built again from the parameter curve on the new surface (BRepLib::BuildCurves3d).
+        // The curve made for it, else built again from the parameter curve on the new surface
+        // (BRepLib::BuildCurves3d).
         C.Nullify();
+        for (const auto& [edge, curve] : curves_)
+            if (edge.IsSame(E))
+                C = curve;
         L = TopLoc_Location();
         Tol = BRep_Tool::Tolerance(E);
         return Standard_True;
@@ -266,15 +281,16 @@ class FaceSurfaceSwap : public BRepTools_Modification {
     Standard_Boolean NewPoint(const TopoDS_Vertex& V, gp_Pnt& P, Standard_Real& Tol) override {
         if (!movingVertices_.Contains(V))
             return Standard_False;
-        const gp_Pnt2d uv = BRep_Tool::Parameters(V, face_);
-        P = surface_->Value(uv.X(), uv.Y());
+        const Swap& first = swaps_.front();
+        const gp_Pnt2d uv = BRep_Tool::Parameters(V, first.face);
+        P = first.surface->Value(uv.X(), uv.Y());
         Tol = BRep_Tool::Tolerance(V);
         return Standard_True;
     }
 
     Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&,
                                 const TopoDS_Face&, Handle(Geom2d_Curve) & C, Standard_Real& Tol) override {
-        if (!F.IsSame(face_))
+        if (find(F) == nullptr)
             return Standard_False;
         if (!copyCurveOnSurface(E, F, C))
             return Standard_False;
@@ -297,34 +313,113 @@ class FaceSurfaceSwap : public BRepTools_Modification {
     }
 
   private:
-    TopoDS_Face face_;
-    Handle(Geom_BSplineSurface) surface_;
+    const Swap* find(const TopoDS_Face& f) const {
+        for (const Swap& s : swaps_)
+            if (f.IsSame(s.face))
+                return &s;
+        return nullptr;
+    }
+    std::vector<Swap> swaps_;
     TopTools_MapOfShape moving_;
+    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves_;
     TopTools_MapOfShape movingVertices_;
 };
 
-// Puts the new surface into the face: its edges kept (held) or built on the new surface
-// (moving), tolerances brought to it, the face checked, and ids carried over.
-OpResult commit(const Body& body, const TopoDS_Face& face, const Handle(Geom_BSplineSurface) & spline,
-                const TopTools_MapOfShape& moving, bool edgesExact) {
-    Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(face, spline, moving);
+// The new 3D curve of an edge whose parameter curve on the face is a line along a side of
+// the surface's parameter box: that side's iso-curve of the new surface, parametrised as the
+// edge (so the edge lies on the surface exactly); null for any other edge.
+Handle(Geom_Curve)
+    sideCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_BSplineSurface) & surface) {
+    double f = 0, l = 0;
+    Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    while (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(pc))
+        pc = trimmed->BasisCurve();
+    auto line = Handle(Geom2d_Line)::DownCast(pc);
+    if (line.IsNull())
+        return nullptr;
+    const gp_Pnt2d o = line->Location();
+    const gp_Dir2d dir = line->Direction();
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    const double tolU = 1e-12 * (u1 - u0), tolV = 1e-12 * (v1 - v0);
+    constexpr double kAlong = 1e-14;
+    Handle(Geom_Curve) iso;
+    double origin = 0.0, sign = 1.0;
+    if (std::abs(dir.X()) < kAlong && (std::abs(o.X() - u0) < tolU || std::abs(o.X() - u1) < tolU)) {
+        iso = surface->UIso(std::abs(o.X() - u0) < tolU ? u0 : u1);
+        origin = o.Y();
+        sign = dir.Y();
+    } else if (std::abs(dir.Y()) < kAlong && (std::abs(o.Y() - v0) < tolV || std::abs(o.Y() - v1) < tolV)) {
+        iso = surface->VIso(std::abs(o.Y() - v0) < tolV ? v0 : v1);
+        origin = o.X();
+        sign = dir.X();
+    } else {
+        return nullptr;
+    }
+    auto c = Handle(Geom_BSplineCurve)::DownCast(iso);
+    if (c.IsNull() || c->IsPeriodic())
+        return nullptr;
+    // The edge's point at t is the iso-curve's at origin + t (or origin - t): the curve,
+    // turned round when it runs the other way, has its knots shifted to match.
+    double shift = -origin;
+    if (sign < 0) {
+        shift = origin - (c->FirstParameter() + c->LastParameter());
+        c->Reverse();
+    }
+    TColStd_Array1OfReal knots(1, c->NbKnots());
+    c->Knots(knots);
+    for (int i = knots.Lower(); i <= knots.Upper(); ++i)
+        knots(i) += shift;
+    c->SetKnots(knots);
+    return c;
+}
+
+// Puts the new surfaces into the faces: their edges kept (held) or built on the new
+// surfaces (moving), tolerances brought to them, the faces checked, and ids carried over.
+OpResult commit(const Body& body, const std::vector<Swap>& swaps, const TopTools_MapOfShape& moving,
+                bool heldExact) {
+    // A single face's free edges along the sides of its parameter box take the new surface's
+    // side curves; the others are built from their parameter curves afterwards.
+    std::vector<std::pair<TopoDS_Edge, Handle(Geom_Curve)>> curves;
+    bool allCurves = true;
+    for (TopExp_Explorer e(swaps.front().face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (!moving.Contains(edge))
+            continue;
+        Handle(Geom_Curve) c = swaps.size() == 1 ? sideCurve(edge, swaps.front().face, swaps.front().surface)
+                                                 : Handle(Geom_Curve)();
+        if (c.IsNull())
+            allCurves = false;
+        else
+            curves.emplace_back(edge, c);
+    }
+    const bool edgesExact = heldExact && allCurves;
+    Handle(FaceSurfaceSwap) swap = new FaceSurfaceSwap(swaps, moving, std::move(curves));
     BRepTools_Modifier modifier(shapeOf(body), swap);
     if (!modifier.IsDone())
         return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
     TopoDS_Shape out = modifier.ModifiedShape(shapeOf(body));
     if (out.IsNull())
         return failedOp(Code::failed, "deform: the new surface cannot replace the face's");
-    // Only the face changed: its edges are brought to the new surface and it alone is
-    // checked (the rest of the body is the input's, which was valid).
-    const TopoDS_Shape& newFace = modifier.ModifiedShape(face);
-    // Edges held by their rows of poles lie on the new surface exactly; the others are
-    // brought to it.
-    if (!moving.IsEmpty())
-        BRepLib::BuildCurves3d(newFace);
-    if (!edgesExact)
-        BRepLib::SameParameter(newFace, 1e-7, Standard_True);
-    if (!BRepCheck_Analyzer(newFace).IsValid())
-        return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
+    // Only these faces changed: their edges are brought to the new surfaces and they alone
+    // are checked (the rest of the body is the input's, which was valid).
+    std::vector<TopoDS_Shape> changed;
+    for (const Swap& s : swaps)
+        changed.push_back(modifier.ModifiedShape(s.face));
+    if (!allCurves)
+        BRepLib::BuildCurves3d(changed.front());
+    // With every held edge held by its row of poles on a side of the parameter box and every
+    // moving one on the new surface's side curve, the new surface runs through the face's
+    // boundary exactly: its parameter curves and wires are the input's, its edges lie on it
+    // as they lay on the old one, so the face is as valid as it was and is not checked
+    // again. Otherwise the edges are brought to the new surfaces and the faces checked.
+    if (!edgesExact) {
+        for (const TopoDS_Shape& f : changed)
+            BRepLib::SameParameter(f, 1e-7, Standard_True);
+        for (const TopoDS_Shape& f : changed)
+            if (!BRepCheck_Analyzer(f).IsValid())
+                return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
+    }
     auto topology = makeTopology(out);
     TopTools_ListOfShape one;
     auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
@@ -339,6 +434,250 @@ OpResult commit(const Body& body, const TopoDS_Face& face, const Handle(Geom_BSp
     done.history = buildHistory(inputs, *topology, modified, nullptr);
     done.body = carryOver(inputs, topology, done.history);
     return done;
+}
+
+// The pole indices of a side of the unit box (0 u = 0, 1 u = 1, 2 v = 0, 3 v = 1) in
+// order along it; `inset` rows further in.
+std::vector<int> sideRow(const dm::SplineSurface& s, int side, int inset) {
+    std::vector<int> row;
+    if (side <= 1) {
+        const int i = side == 0 ? inset : s.nu - 1 - inset;
+        for (int j = 0; j < s.nv; ++j)
+            row.push_back(i * s.nv + j);
+    } else {
+        const int j = side == 2 ? inset : s.nv - 1 - inset;
+        for (int i = 0; i < s.nu; ++i)
+            row.push_back(i * s.nv + j);
+    }
+    return row;
+}
+
+// The knots along a side in the unit square's parameters.
+std::vector<double> sideKnots(const dm::SplineSurface& s, int side) {
+    const std::vector<double>& k = side <= 1 ? s.knotsV : s.knotsU;
+    const int degree = side <= 1 ? s.degreeV : s.degreeU;
+    const int count = side <= 1 ? s.nv : s.nu;
+    const double a = k[degree], b = k[count];
+    std::vector<double> out;
+    for (double t : k)
+        out.push_back((t - a) / (b - a));
+    return out;
+}
+
+// Samples of the edge's parameter curve on the face in the unit square of the face's
+// spline form, and the side of the box they all lie on (-1 when none). False when the
+// edge has no parameter curve there.
+bool edgeSamples(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_BSplineSurface) & spline,
+                 int count, std::vector<std::array<double, 2>>* samples, int* side) {
+    double f = 0, l = 0;
+    Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    if (pc.IsNull())
+        return false;
+    samples->clear();
+    for (int k = 0; k <= count; ++k) {
+        const gp_Pnt2d p = pc->Value(f + (l - f) * k / count);
+        double uu, vv;
+        unitParams(spline, p.X(), p.Y(), &uu, &vv);
+        samples->push_back({uu, vv});
+    }
+    *side = -1;
+    for (int candidate = 0; candidate < 4 && *side < 0; ++candidate)
+        if (std::all_of(samples->begin(), samples->end(),
+                        [&](const auto& q) { return onSide(candidate, q[0], q[1]); }))
+            *side = candidate;
+    return true;
+}
+
+// Links the rows of poles of patches a and b along the sides they share an edge on, when
+// the two rows are one curve (the same degree, knots and poles, either way round); with
+// `tangents` the rows next to them move with them too. False when they do not match.
+bool linkRows(const std::vector<dm::SplineSurface>& plains, int a, int sideA, int b, int sideB, bool tangents,
+              std::vector<dm::PoleLink>* links) {
+    const dm::SplineSurface& sa = plains[a];
+    const dm::SplineSurface& sb = plains[b];
+    const std::vector<int> ra = sideRow(sa, sideA, 0), rb = sideRow(sb, sideB, 0);
+    const int degreeA = sideA <= 1 ? sa.degreeV : sa.degreeU, degreeB = sideB <= 1 ? sb.degreeV : sb.degreeU;
+    if (ra.size() != rb.size() || degreeA != degreeB)
+        return false;
+    const size_t n = ra.size();
+    double size = 0.0;
+    for (int i : ra)
+        size = std::max({size, std::abs(sa.poles[i].x), std::abs(sa.poles[i].y), std::abs(sa.poles[i].z)});
+    const double tol = 1e-9 * std::max(1.0, size);
+    auto same = [&](size_t k, size_t m) {
+        const Point3& p = sa.poles[ra[k]];
+        const Point3& q = sb.poles[rb[m]];
+        const double wa = sa.weights.empty() ? 1.0 : sa.weights[ra[k]];
+        const double wb = sb.weights.empty() ? 1.0 : sb.weights[rb[m]];
+        return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) < tol && std::abs(wa - wb) < 1e-12;
+    };
+    bool forward = true, backward = true;
+    for (size_t k = 0; k < n; ++k) {
+        forward = forward && same(k, k);
+        backward = backward && same(k, n - 1 - k);
+    }
+    if (!forward && !backward)
+        return false;
+    const std::vector<double> ka = sideKnots(sa, sideA), kb = sideKnots(sb, sideB);
+    if (ka.size() != kb.size())
+        return false;
+    for (size_t k = 0; k < ka.size(); ++k)
+        if (std::abs(ka[k] - (forward ? kb[k] : 1.0 - kb[kb.size() - 1 - k])) > 1e-9)
+            return false;
+    for (size_t k = 0; k < n; ++k)
+        links->push_back({a, ra[k], b, rb[forward ? k : n - 1 - k]});
+    if (tangents) {
+        const std::vector<int> ia = sideRow(sa, sideA, 1), ib = sideRow(sb, sideB, 1);
+        for (size_t k = 0; k < n; ++k) {
+            links->push_back({a, ia[k], a, ra[k]});
+            links->push_back({b, ib[k], b, rb[k]});
+        }
+    }
+    return true;
+}
+
+// The face deformed together with its linked faces in one system (see FaceDeform).
+OpResult deformLinked(const Body& body, const FaceDeform& d, FaceDeformResult* result) {
+    std::vector<int> faces{d.face};
+    for (int f : d.linkedFaces) {
+        if (f < 0 || f >= body.faceCount())
+            return failedOp(Code::invalidArgument, "deform: a face to deform with it is not in the body");
+        if (std::find(faces.begin(), faces.end(), f) == faces.end())
+            faces.push_back(f);
+    }
+    BodyPtr work = body.shared_from_this();
+    std::vector<Handle(Geom_BSplineSurface)> splines;
+    auto take = [&]() {
+        splines.clear();
+        for (int f : faces) {
+            Handle(Geom_BSplineSurface) s = workingSpline(ownSpline(faceAt(*work, f)));
+            if (s.IsNull())
+                return false;
+            splines.push_back(s);
+        }
+        return true;
+    };
+    if (!take()) {
+        const OpResult converted = convertToSplines(body);
+        if (!converted.ok())
+            return OpResult{converted.outcome, nullptr, {}};
+        work = converted.body;
+        if (!take())
+            return failedOp(Code::failed, "deform: a face has no spline form");
+    }
+    const int patches = static_cast<int>(faces.size());
+    for (int p = 0; p < patches; ++p) {
+        std::vector<double> atU, atV;
+        for (const auto& sp : p == 0 ? d.splits : d.linkedSplits) {
+            atU.push_back(sp[0]);
+            atV.push_back(sp[1]);
+        }
+        split(splines[p], true, atU);
+        split(splines[p], false, atV);
+    }
+    result->spansU = spansOf(splines[0], true);
+    result->spansV = spansOf(splines[0], false);
+    const TopoDS_Shape& shape = shapeOf(*work);
+    std::vector<TopoDS_Face> topo;
+    std::vector<dm::SplineSurface> plains;
+    std::vector<dm::Problem> problems(patches);
+    for (int p = 0; p < patches; ++p) {
+        topo.push_back(faceAt(*work, faces[p]));
+        plains.push_back(toPlain(splines[p]));
+        problems[p].alpha = d.alpha;
+        problems[p].beta = d.beta;
+        problems[p].flipNormal = topo[p].Orientation() == TopAbs_REVERSED;
+    }
+    // The load acts on the face itself; its linked faces follow through their edges.
+    problems[0].pressure = d.pressure;
+    Bnd_Box box;
+    BRepBndLib::Add(topo[0], box);
+    problems[0].scale = kPressureShare * (box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent()));
+    auto patchOf = [&](const TopoDS_Shape& f) {
+        for (int p = 0; p < patches; ++p)
+            if (f.IsSame(topo[p]))
+                return p;
+        return -1;
+    };
+
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::vector<std::set<int>> held(patches);
+    std::vector<dm::PoleLink> links;
+    TopTools_MapOfShape moving, linked;
+    bool pinned = false;
+    // An edge held on patch p: its row of poles when it runs along a side, else pins.
+    auto hold = [&](int p, const TopoDS_Edge& edge) {
+        const int spans = std::max(spansOf(splines[p], true), spansOf(splines[p], false));
+        std::vector<TopoDS_Edge> curves{edge};
+        if (BRep_Tool::IsClosed(edge, topo[p]))
+            curves.push_back(TopoDS::Edge(edge.Reversed()));
+        for (const TopoDS_Edge& e : curves) {
+            std::vector<std::array<double, 2>> samples;
+            int side = -1;
+            if (!edgeSamples(e, topo[p], splines[p], std::max(kMinPinsPerEdge, kPinsPerSpan * spans),
+                             &samples, &side))
+                return false;
+            if (side >= 0) {
+                for (int i : sideRow(plains[p], side, 0))
+                    held[p].insert(i);
+                continue;
+            }
+            pinned = true;
+            for (const auto& q : samples)
+                problems[p].pins.push_back({q[0], q[1], dm::evaluate(plains[p], q[0], q[1]).point, 1.0});
+        }
+        return true;
+    };
+    for (int p = 0; p < patches; ++p) {
+        for (TopExp_Explorer x(topo[p], TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+            pinned = pinned || BRep_Tool::Degenerated(edge);
+            if (BRep_Tool::Degenerated(edge) || linked.Contains(edge))
+                continue;
+            std::vector<TopoDS_Shape> others;
+            if (edgeFaces.Contains(edge))
+                for (const TopoDS_Shape& f : edgeFaces.FindFromKey(edge))
+                    if (!f.IsSame(topo[p]))
+                        others.push_back(f);
+            const bool seam = BRep_Tool::IsClosed(edge, topo[p]);
+            if (p == 0 && !seam && others.size() == 1) {
+                const int q = patchOf(others[0]);
+                std::vector<std::array<double, 2>> samples;
+                int sideA = -1, sideB = -1;
+                if (q > 0 && edgeSamples(edge, topo[0], splines[0], kMinPinsPerEdge, &samples, &sideA) &&
+                    edgeSamples(edge, topo[q], splines[q], kMinPinsPerEdge, &samples, &sideB) && sideA >= 0 &&
+                    sideB >= 0 && linkRows(plains, 0, sideA, q, sideB, d.linkTangents, &links)) {
+                    linked.Add(edge);
+                    moving.Add(edge);
+                    ++result->linkedEdges;
+                    continue;
+                }
+            }
+            // Free edges of the face follow it unless its boundary is fixed; every other
+            // edge is held where it is.
+            if (p == 0 && others.empty() && !seam && !d.holdBoundary) {
+                moving.Add(edge);
+                continue;
+            }
+            if (!hold(p, edge))
+                return failedOp(Code::failed, "deform: an edge of the face has no parameter curve");
+        }
+    }
+    for (int p = 0; p < patches; ++p)
+        problems[p].heldPoles.assign(held[p].begin(), held[p].end());
+    const dm::JointResult solved = dm::solveJoint(plains, problems, links, kPinTolerance);
+    if (!solved.ok)
+        return failedOp(Code::failed, "deform: " + solved.message);
+    std::vector<Swap> swaps;
+    for (int p = 0; p < patches; ++p) {
+        for (int i = 0; i < plains[p].nu; ++i)
+            for (int j = 0; j < plains[p].nv; ++j)
+                splines[p]->SetPole(i + 1, j + 1, toPnt(solved.poles[p][i * plains[p].nv + j]));
+        swaps.push_back({topo[p], splines[p]});
+    }
+    // Pins, degenerated edges and linked edges leave the boundary only nearly where it was.
+    return commit(*work, swaps, moving, moving.IsEmpty() && !pinned);
 }
 
 }  // namespace
@@ -419,6 +758,12 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
             for (const Point3& p : c.points)
                 if (!finite(p) || !std::isfinite(c.gain))
                     return failedOp(Code::invalidArgument, "deform: a load curve is not finite");
+        if (!d.linkedFaces.empty()) {
+            if (d.refineOnly || !d.pulls.empty() || !d.curveLoads.empty())
+                return failedOp(Code::invalidArgument,
+                                "deform: faces deformed together take a pressure only");
+            return deformLinked(body, d, &result);
+        }
         Working w;
         Outcome why;
         if (!prepare(body, d.face, &w, &why))
@@ -441,10 +786,14 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         TopTools_MapOfShape moving;
         std::vector<TopoDS_Edge> held;
+        // A degenerated edge's row of poles is not held: the face is checked afterwards.
+        bool degenerate = false;
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-            if (BRep_Tool::Degenerated(edge))
+            if (BRep_Tool::Degenerated(edge)) {
+                degenerate = true;
                 continue;
+            }
             TopTools_MapOfShape others;
             if (edgeFaces.Contains(edge))
                 for (const TopoDS_Shape& f : edgeFaces.FindFromKey(edge))
@@ -459,7 +808,7 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
         }
 
         if (d.refineOnly)
-            return commit(*w.body, face, w.spline, moving, moving.IsEmpty());
+            return commit(*w.body, {{face, w.spline}}, moving, true);
         const dm::SplineSurface plain = toPlain(w.spline);
         dm::Problem problem;
         problem.alpha = d.alpha;
@@ -499,11 +848,9 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                                 [&](const auto& q) { return onSide(candidate, q[0], q[1]); }))
                     side = candidate;
             if (side >= 0) {
-                for (int i = 0; i < plain.nu; ++i)
-                    for (int j = 0; j < plain.nv; ++j)
-                        if ((side == 0 && i == 0) || (side == 1 && i == plain.nu - 1) ||
-                            (side == 2 && j == 0) || (side == 3 && j == plain.nv - 1))
-                            heldPoles.insert(i * plain.nv + j);
+                for (int inset = 0; inset <= (d.holdSlopes ? 1 : 0); ++inset)
+                    for (int i : sideRow(plain, side, inset))
+                        heldPoles.insert(i);
                 continue;
             }
             for (const auto& s : samples) {
@@ -552,7 +899,8 @@ FaceDeformResult deformFace(const Body& body, const FaceDeform& d) {
                     w.spline->SetPole(i + 1, j + 1, toPnt(solved.poles[i * plain.nv + j]));
         }
 
-        return commit(*w.body, face, w.spline, moving, moving.IsEmpty() && boundaryPins == 0);
+        return commit(*w.body, {{face, w.spline}}, moving,
+                      moving.IsEmpty() && boundaryPins == 0 && !degenerate);
     });
     result.outcome = r.outcome;
     result.body = r.body;

@@ -36,16 +36,30 @@ struct FaceDeform {
     double alpha = 100.0;
     double beta = 100.0;
     bool holdBoundary = false;
+    // Held edges along the sides of the parameter box keep the slope across them too (the
+    // next row of poles is held with theirs).
+    bool holdSlopes = false;
     double pressure = 0.0;
     std::vector<FacePull> pulls;
     std::vector<FaceCurveLoad> curveLoads;
     // Only refine: the surface gains the knots and keeps its shape (no solve).
     bool refineOnly = false;
+    // Faces deformed together with `face` in one system, each refined at `linkedSplits`.
+    // An edge one of them shares with `face` moves on both sides as one where the two
+    // faces' rows of poles along it are one curve (the edge stays shared); elsewhere it is
+    // held. Every other edge of a linked face is held. The loads act on `face` alone.
+    // A pressure is their only load (refineOnly, pulls and curve loads are refused).
+    std::vector<int> linkedFaces;
+    std::vector<std::array<double, 2>> linkedSplits;
+    // The rows of poles next to a linked edge move with it on both sides, so the faces keep
+    // their slopes across it.
+    bool linkTangents = false;
 };
 
 struct FaceDeformResult : OpResult {
     int spansU = 0, spansV = 0;  // the refined spline form's spans
     double pinError = 0.0;       // the largest distance of a pull from its target
+    int linkedEdges = 0;         // the edges moved as one with a linked face
 };
 
 // The deformed body. Fails with Code::invalidArgument for a face not in the body or a

@@ -222,6 +222,77 @@ TEST_F(DeformFeatures, TheMultiFacePassMovesOnlyTheFaceAndRefusesAHole) {
     EXPECT_EQ(services_.boxes[0].text.find(acis_Text(GEI_TEXT_DEFORM_HOLE, "")), 0u);
 }
 
+// The position of the face or edge with the id in the body, or -1.
+int FaceWithId(const tvk::Body& b, tvk::Id id) {
+    for (int f = 0; f < b.faceCount(); ++f)
+        if (b.faceId(f) == id)
+            return f;
+    return -1;
+}
+int EdgeWithId(const tvk::Body& b, tvk::Id id) {
+    for (int e = 0; e < b.edgeCount(); ++e)
+        if (b.edgeId(e) == id)
+            return e;
+    return -1;
+}
+
+// Modes 1 and 2 solve the top with its four neighbours: the edges they share rise with the
+// top and stay shared, the neighbours' far edges and the bottom stay; mode 2 keeps the
+// right angle across the shared edges, mode 1 lets it open; mode 3 holds the edges (the
+// top rises from them at a slope), mode 4 holds them with the right angle.
+TEST_F(DeformFeatures, MultiFaceModesMoveOrHoldTheSharedEdgesAndTheirSlopes) {
+    const tvk::BodyPtr base = BodyOf(&base_);
+    const tvk::Id topId = TopId();
+    const tvk::Id frontId = base->faceId(FaceThrough(*base, {5, 0, 5}));
+    const tvk::Id edgeId = base->edgeId(EdgeThrough(*base, {5, 0, 10}));
+    struct Case {
+        int16_t mode;
+        bool edgeRises;
+        bool rightAngle;
+    } cases[] = {{1, true, false}, {2, true, true}, {3, false, false}, {4, false, true}};
+    // The deform tool's stiffness.
+    feature_.D2 = feature_.D3 = 2;
+    for (const Case& c : cases) {
+        feature_.S4 = c.mode;
+        feature_.D1 = 50;
+        services_.boxes.clear();
+        ASSERT_EQ(Run(), 1) << c.mode;
+        const tvk::BodyPtr b = BodyOf(&feature_);
+        EXPECT_TRUE(ValidBody(&feature_)) << c.mode;
+        EXPECT_TRUE(tvk::isClosed(*b)) << c.mode;
+        EXPECT_EQ(FaceIdSet(*b), FaceIdSet(*base)) << c.mode;
+        EXPECT_EQ(EdgeIdSet(*b), EdgeIdSet(*base)) << c.mode;
+        EXPECT_GT(VolumeOf(&feature_), 1000.0 + 1e-3) << c.mode;
+        // The bottom, the upright edges and the corners of the top are where they were.
+        for (const tvk::Point3& p : {tvk::Point3{5, 5, 0}, tvk::Point3{0, 0, 5}, tvk::Point3{10, 10, 5},
+                                     tvk::Point3{0, 10, 10}, tvk::Point3{5, 0, 0}})
+            EXPECT_LT(Nearest(*b, p), 1e-7) << c.mode;
+        // The middle of the top's front edge.
+        const int edge = EdgeWithId(*b, edgeId);
+        ASSERT_GE(edge, 0) << c.mode;
+        tvk::Point3 mid;
+        double d = 0;
+        ASSERT_TRUE(tvk::nearestPoint(*b, edge, {5, 0, 20}, mid, d).ok());
+        EXPECT_EQ(mid.z > 10.0 + 1e-3, c.edgeRises) << c.mode << " " << mid.z;
+        // The normals of the top and the front there.
+        tvk::Point3 normals[2];
+        const tvk::Id ids[2] = {topId, frontId};
+        for (int k = 0; k < 2; ++k) {
+            const int f = FaceWithId(*b, ids[k]);
+            ASSERT_GE(f, 0);
+            tvk::ClosestPoint on;
+            ASSERT_TRUE(tvk::closestPointOnFaces(*b, mid, f, on).ok());
+            EXPECT_LT(on.distance, 1e-6) << c.mode;
+            tvk::Point3 at;
+            ASSERT_TRUE(tvk::evalFace(*b, f, on.u, on.v, at, normals[k]).ok());
+        }
+        const double cosine =
+            normals[0].x * normals[1].x + normals[0].y * normals[1].y + normals[0].z * normals[1].z;
+        EXPECT_EQ(std::abs(cosine) < 1e-6, c.rightAngle) << c.mode << " " << cosine;
+        EXPECT_TRUE(services_.boxes.empty()) << c.mode;
+    }
+}
+
 TEST_F(DeformFeatures, BadInputFailsOnceAndKeepsTheBody) {
     feature_.D1 = 5;
     ASSERT_EQ(Run(), 1);

@@ -196,6 +196,38 @@ int16_t HandleFeedback(InputEvent* record, Pt3D point, int16_t phase) {
     return 1;
 }
 
+// The deform surface attached to the edit bar while it is live.
+ASurfClass* AttachedDeformSurface() {
+    EntData* entity = EditBar_GetEntity(true);
+    if (entity == nullptr || entity->Type() != ENT_ASURF || entity->Flags().DeleteState() != ENT_LIVE ||
+        entity->IsSubType() != ASURF_DEFORM)
+        return nullptr;
+    return static_cast<ASurfClass*>(entity);
+}
+
+// A typed strength of a deform surface as one command, rolled back (strength and body as
+// before, no command left) when the surface cannot be built with it.
+bool ChangeDeformSurface(ASurfClass& surface, double value) {
+    surface.DrawAs(4);
+    UndoList* history = undo_GetCurrent();
+    const bool open =
+        history != nullptr && history->InitList(drawtool_Text(FACETOOL_TEXT_DEFORM_CHANGE).c_str(), 1) != 0;
+    if (open)
+        surface.Undo(UNDO_MISC_DATA, 0);
+    surface.fields.Param[0] = value;
+    const bool built = surface.Update() != 0 && surface.body && surface.fields.FailureState != ASURF_FAILED;
+    if (open) {
+        if (built) {
+            history->CloseList();
+        } else {
+            history->AbortOpen();
+            surface.Flags().SetNeedsRegen(0);
+        }
+    }
+    surface.DrawAs(1);
+    return built;
+}
+
 }  // namespace
 
 EntData* soltool_MakeDeform(int16_t method, EntData* parent, const std::vector<EntData*>* curves,
@@ -298,6 +330,13 @@ int16_t soltool_DeformBarHandler(const EditBarTexts& texts, int16_t live) {
     FaceToolValues& values = soltool_FaceToolValues();
     ReadNumber(texts[0], &values.deformValue);
     const double value = values.deformValue;
+    if (live != 0)
+        return 0;
+    if (ASurfClass* surface = AttachedDeformSurface()) {
+        if (ChangeDeformSurface(*surface, value))
+            EditBar_AttachSelected(surface);
+        return 0;
+    }
     if (Change(FACETOOL_SUBTYPE_DEFORM, live, FACETOOL_TEXT_DEFORM_CHANGE,
                [value](SolidClass& feature) { feature.data.D1 = value; })) {
         if (SolidClass* feature = soltool_AttachedFeature())

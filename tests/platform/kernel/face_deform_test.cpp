@@ -6,6 +6,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -184,6 +185,13 @@ TEST(FaceDeform, AFreePlateMovesItsEdgesWithTheSurface) {
     ASSERT_TRUE(r.ok()) << r.outcome.message;
     EXPECT_TRUE(isValid(*r.body));
     EXPECT_EQ(r.body->edgeIds(), p->edgeIds());
+    // Every edge rose with the plate and lies on its new surface (the body check above).
+    for (int e = 0; e < r.body->edgeCount(); ++e) {
+        double f = 0, l = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edgeAt(*r.body, e), f, l);
+        ASSERT_FALSE(c.IsNull());
+        EXPECT_GT(c->Value((f + l) / 2).Z(), 1e-3) << e;
+    }
 }
 
 // A cylinder's side (rational, periodic, with a seam) and a sphere take a pressure: the seam
@@ -243,6 +251,96 @@ TEST(FaceDeform, BadInputFailsAndLeavesTheBody) {
         EXPECT_FALSE(r.outcome.message.empty());
     }
     EXPECT_TRUE(isValid(*p));
+}
+
+// The top of a block solved with its four sides: the four edges they share are linked,
+// rise with the top and stay shared, with or without the slopes kept.
+TEST(FaceDeform, LinkedNeighboursMoveWithTheFace) {
+    IdCounter ids;
+    const BodyPtr b = block(ids);
+    const int top = topFace(*b);
+    for (bool tangents : {false, true}) {
+        FaceDeform d;
+        d.face = top;
+        d.pressure = 50;
+        d.alpha = d.beta = 2;
+        for (int k = 1; k < 4; ++k)
+            d.splits.push_back({k / 4.0, k / 4.0});
+        d.linkedSplits = d.splits;
+        for (int f = 0; f < b->faceCount(); ++f)
+            if (f != top && std::abs(faceCentre(*b, f).z) > 1e-9)
+                d.linkedFaces.push_back(f);
+        ASSERT_EQ(d.linkedFaces.size(), 4u);
+        d.linkTangents = tangents;
+        const FaceDeformResult r = deformFace(*b, d);
+        ASSERT_TRUE(r.ok()) << r.outcome.message;
+        EXPECT_EQ(r.linkedEdges, 4);
+        EXPECT_TRUE(isValid(*r.body));
+        EXPECT_EQ(r.body->faceIds(), b->faceIds());
+        EXPECT_EQ(r.body->edgeIds(), b->edgeIds());
+        EXPECT_GT(volumeOf(*r.body), volumeOf(*b) + 1e-3);
+        // The sides' surfaces moved; the bottom's did not.
+        for (int f : d.linkedFaces)
+            EXPECT_GT(faceCentre(*r.body, f).z, faceCentre(*b, f).z + 1e-4) << f;
+    }
+    // A cylinder's top and side: the circle's two pole rows are not one curve, so it is
+    // held rather than linked, and the pass still commits a valid closed body.
+    const BodyPtr cylinder = numbered(makeCylinderCone({0, 0, 0}, {0, 0, 10}, 3, 3, 3, {3, 0, 0}), ids);
+    const int lid = topFace(*cylinder);
+    FaceDeform onCylinder;
+    onCylinder.face = lid;
+    onCylinder.pressure = 50;
+    onCylinder.alpha = onCylinder.beta = 2;
+    for (int f = 0; f < cylinder->faceCount(); ++f)
+        if (BRep_Tool::Surface(faceAt(*cylinder, f))->IsUPeriodic())
+            onCylinder.linkedFaces.push_back(f);
+    ASSERT_EQ(onCylinder.linkedFaces.size(), 1u);
+    const FaceDeformResult held = deformFace(*cylinder, onCylinder);
+    ASSERT_TRUE(held.ok()) << held.outcome.message;
+    EXPECT_EQ(held.linkedEdges, 0);
+    EXPECT_TRUE(isValid(*held.body));
+    EXPECT_EQ(held.body->faceIds(), cylinder->faceIds());
+    EXPECT_GT(volumeOf(*held.body), volumeOf(*cylinder) + 1e-3);
+    // Pulls do not go with linked faces.
+    FaceDeform pull;
+    pull.face = top;
+    pull.linkedFaces = {0};
+    pull.pulls.push_back({{0, 0, 10}, {0, 0, 11}});
+    EXPECT_FALSE(deformFace(*b, pull).ok());
+}
+
+// Two flat patches side by side, the shared row linked: a pressure on the first moves the
+// second through it, the linked poles stay one; a link to a pole that is not there fails.
+TEST(PoleSolver, LinkedPolesMoveAsOne) {
+    auto patch = [](double x0) {
+        dm::SplineSurface s;
+        s.nu = s.nv = 4;
+        s.knotsU = s.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                s.poles.push_back({x0 + i / 3.0, j / 3.0, 0});
+        return s;
+    };
+    const std::vector<dm::SplineSurface> patches{patch(0), patch(1)};
+    std::vector<dm::Problem> problems(2);
+    problems[0].pressure = 10;
+    for (int j = 0; j < 4; ++j) {
+        problems[0].heldPoles.push_back(j);
+        problems[1].heldPoles.push_back(12 + j);
+    }
+    std::vector<dm::PoleLink> links;
+    for (int j = 0; j < 4; ++j)
+        links.push_back({0, 12 + j, 1, j});
+    const dm::JointResult r = dm::solveJoint(patches, problems, links);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.poles.size(), 2u);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(r.poles[0][12 + j].z, r.poles[1][j].z) << j;
+        EXPECT_GT(r.poles[1][j].z, 1e-6) << j;
+        EXPECT_EQ(r.poles[1][12 + j].z, 0.0) << j;
+    }
+    links.push_back({0, 16, 1, 0});
+    EXPECT_FALSE(dm::solveJoint(patches, problems, links).ok);
 }
 
 TEST(PoleSolver, BridgeMeetsBothEndsWithTheirCurvature) {

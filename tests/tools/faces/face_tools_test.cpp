@@ -537,8 +537,11 @@ double ReachX(const SolidClass* solid) {
 }
 
 // The deform of a kernel surface makes a deform surface (58) that bulges the
-// sheet's face, recorded as one command, the sheet hidden.
+// sheet's face, recorded as one command, the sheet hidden; a strength typed on the bar
+// rebuilds it as one more command, which one Undo takes back.
 TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
+    EntData* deform = nullptr;
+    double first = 0.0;
     DrawingSession s = Start(SOLLOCAL_DEFORM);
     s.Do([&] {
         ASurfClass* sheet = nullptr;
@@ -559,8 +562,7 @@ TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
         });
         ASSERT_NE(sheet, nullptr);
         const tvk::BodyPtr before = GEI_GetBody(sheet).body;
-        EntData* deform =
-            soltool_MakeDeform(FACETOOL_DEFORM_MIDDLE, sheet, nullptr, before->faceId(0), nullptr);
+        deform = soltool_MakeDeform(FACETOOL_DEFORM_MIDDLE, sheet, nullptr, before->faceId(0), nullptr);
         ASSERT_NE(deform, nullptr);
         EXPECT_EQ(deform->Type(), ENT_ASURF);
         EXPECT_EQ(deform->IsSubType(), ASURF_DEFORM);
@@ -570,6 +572,28 @@ TEST_F(FaceTools, ADeformOfAKernelSurfaceMakesTheDeformedSurface) {
         EXPECT_EQ(after->faceIds(), before->faceIds());
         EXPECT_GT(tvk::boundingBox(*after).max.z, 2.01);
         EXPECT_FALSE(Shown(sheet));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO)}));
+        first = tvk::boundingBox(*after).max.z;
+    });
+    // Twice the strength: the bulge grows, the ids stay.
+    s.Type(0, "1000");
+    s.Wait(300).Do([&] {
+        ASSERT_NE(deform, nullptr);
+        const auto* surface = static_cast<const ASurfClass*>(deform);
+        EXPECT_EQ(surface->fields.Param[0], 1000.0);
+        const tvk::BodyPtr after = GEI_GetBody(deform).body;
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(tvk::isValid(*after));
+        EXPECT_GT(tvk::boundingBox(*after).max.z - 2.0, 1.5 * (first - 2.0));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO),
+                                                         app_Text(FACETOOL_TEXT_DEFORM_CHANGE)}));
+    });
+    s.Undo().Wait(300).Do([&] {
+        ASSERT_NE(deform, nullptr);
+        EXPECT_EQ(static_cast<const ASurfClass*>(deform)->fields.Param[0], 500.0);
+        const tvk::BodyPtr after = GEI_GetBody(deform).body;
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(tvk::boundingBox(*after).max.z, first, 1e-9);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(FACETOOL_TEXT_DEFORM_UNDO)}));
     });
     s.Escape();
