@@ -20,12 +20,12 @@ constexpr int kStatusOk = 101;
 constexpr const char* kHeader = "_Header_";
 
 constexpr const char* kKeys[GDT_SYMBOL_COUNT] = {
-    "PlusMinus",     "Between",      "CtrBore",     "Diameter",      "ContRadius",       "ModFreeState",
-    "SphDiameter",   "SphRadius",    "Radius",      "ModLeastMC",    "ModMaxMC",         "DimOrigin",
-    "ProjTolZone",   "RegardlessFS", "StatTol",     "TangentPln",    "NumTimes",         "AllAround",
-    "DepthDeep",     "CtrSink",      "Flatness",    "Straightness",  "Circularity",      "Cylindricity",
-    "Angularity",    "Perpendicularity", "Parallelism", "Position",  "ProfileSurf",      "ProfileLine",
-    "CircRunout",    "TotRunout",    "Symmetry",    "Concentricity", "Square",           "ConicalTaper",
+    "PlusMinus",   "Between",          "CtrBore",     "Diameter",      "ContRadius",  "ModFreeState",
+    "SphDiameter", "SphRadius",        "Radius",      "ModLeastMC",    "ModMaxMC",    "DimOrigin",
+    "ProjTolZone", "RegardlessFS",     "StatTol",     "TangentPln",    "NumTimes",    "AllAround",
+    "DepthDeep",   "CtrSink",          "Flatness",    "Straightness",  "Circularity", "Cylindricity",
+    "Angularity",  "Perpendicularity", "Parallelism", "Position",      "ProfileSurf", "ProfileLine",
+    "CircRunout",  "TotRunout",        "Symmetry",    "Concentricity", "Square",      "ConicalTaper",
     "Slope"};
 
 struct SymbolEntry {
@@ -72,8 +72,8 @@ void LoadFontName() {
         if (!path.empty() && plotter_AddGlyphFile(path) >= 0)
             s.fontIsGlyphSet = true;
         else
-            LOGGER_Error(("The GD&T glyph set \"" + glyphFile + "\" cannot be read; the symbols use the font " +
-                          GDT_DEFAULT_FONT + ".")
+            LOGGER_Error(("The GD&T glyph set \"" + glyphFile +
+                          "\" cannot be read; the symbols use the font " + GDT_DEFAULT_FONT + ".")
                              .c_str(),
                          __FILE__, __LINE__);
     }

@@ -60,8 +60,8 @@ struct GdtFrameRecord {
     int16_t Feature = -1;  // 1..11, see gdt_FeatureSymbol
     double SizeValue = 0;
     double UpperTol = 0;
-    double LowerTol = 0;     // the magnitude of the lower deviation, or the lower limit
-    int16_t MinMaxAvg = -1;  // 1 " MIN", 2 " MAX", 3 " AVG", 4 " THRU"
+    double LowerTol = 0;        // the magnitude of the lower deviation, or the lower limit
+    int16_t MinMaxAvg = -1;     // 1 " MIN", 2 " MAX", 3 " AVG", 4 " THRU"
     int16_t SizeModifier = -1;  // 1 free state, 2 statistical
     int16_t Reference = 0;
     int16_t FrameKind = 1;  // 1 one row, 2 two rows, 3 composite

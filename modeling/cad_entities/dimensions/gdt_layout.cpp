@@ -47,9 +47,9 @@ bool Has(const DimenClass& d, int slot) {
 
 struct Frame {
     Pt3D X, Y, P0, P1, Q;
-    double s = 0;   // the leader's direction along X
-    double A = 0;   // ascent part of the font height
-    double D = 0;   // descent part
+    double s = 0;  // the leader's direction along X
+    double A = 0;  // ascent part of the font height
+    double D = 0;  // descent part
 };
 
 Frame FrameOf(const DimenClass& d) {
@@ -219,8 +219,14 @@ FrameLines LinesOf(const DimenClass& d) {
     if (rows == 1) {
         out.outline = {K - Y * H, K, K + X * W[0], K + X * W[0] - Y * H, K - Y * H};
     } else {
-        out.outline = {K - Y * H,         K,         K + X * W[0],      K + X * W[0] - Y * H,
-                       K + X * W[1] - Y * H, K + X * W[1] - Y * (2 * H), K - Y * (2 * H), K - Y * H};
+        out.outline = {K - Y * H,
+                       K,
+                       K + X * W[0],
+                       K + X * W[0] - Y * H,
+                       K + X * W[1] - Y * H,
+                       K + X * W[1] - Y * (2 * H),
+                       K - Y * (2 * H),
+                       K - Y * H};
         const double c0 = composite != 0 ? CellWidth(d, r, 0, 0) : 0.0;
         out.dividers.emplace_back(K - Y * H + X * c0, K - Y * H + X * std::min(W[0], W[1]));
     }
@@ -568,7 +574,8 @@ void gdt_GetDisplayLines(const DimenClass& d, std::vector<std::unique_ptr<EntDat
         // What the screen shows at the elbow goes out too.
         if (f.allAround && f.circleSize > 0.0) {
             std::vector<Pt3D> circle(GDT_CIRCLE_POINTS);
-            CircleClass::PolarPoints(DP(d, 1), s.PlaneNormal, f.circleSize / 2, GDT_CIRCLE_POINTS - 1, circle.data());
+            CircleClass::PolarPoints(DP(d, 1), s.PlaneNormal, f.circleSize / 2, GDT_CIRCLE_POINTS - 1,
+                                     circle.data());
             circle.back() = circle.front();
             add(circle.data(), GDT_CIRCLE_POINTS);
         }

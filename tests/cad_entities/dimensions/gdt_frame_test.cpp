@@ -229,7 +229,9 @@ TEST_F(GdtFrame, TheBlockIsWrittenAsItsGoldenBytesAndReadBackWhole) {
     // The binary block opens with the two versions, the flags as 'F'/'T' and TolType.
     const std::string bin = Bytes(Filled(), FIO_MODE_BINARY_DOC);
     ASSERT_GE(bin.size(), 8u);
-    EXPECT_EQ(bin.substr(0, 8), std::string("\x00\x01\x00\x01" "FT\x00\x05", 8));
+    EXPECT_EQ(bin.substr(0, 8), std::string("\x00\x01\x00\x01"
+                                            "FT\x00\x05",
+                                            8));
 }
 
 TEST_F(GdtFrame, ADatumOfFiveLettersInAFileReadsAsThree) {
@@ -312,8 +314,8 @@ TEST_F(GdtFrame, DatumTextsAreCapitalsWithoutIOAndQ) {
     const struct {
         const char* text;
         int expected;
-    } cases[] = {{"A", 1}, {"AB", 1}, {"XYZ", 1}, {"", 0}, {nullptr, 0}, {"I", 0}, {"AO", 0},
-                 {"Q", 0}, {"a", 0},  {"A1", 0},  {"A B", 0}};
+    } cases[] = {{"A", 1},  {"AB", 1}, {"XYZ", 1}, {"", 0},   {nullptr, 0}, {"I", 0},
+                 {"AO", 0}, {"Q", 0},  {"a", 0},   {"A1", 0}, {"A B", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(gdt_IsDatumText(c.text), c.expected) << (c.text != nullptr ? c.text : "null");
 }
@@ -323,8 +325,8 @@ TEST_F(GdtFrame, RowCountFollowsTheFrameKindAndTheEmptyRows) {
         int16_t kind, row0, row1;
         int rows, composite;
     } cases[] = {
-        {1, 5, 6, 1, 0}, {2, 5, 6, 2, 0},  {2, 5, -1, 1, 0}, {3, 5, -1, 2, 1},
-        {3, -1, 6, 0, 0}, {1, -1, -1, 0, 0}, {0, 5, 6, 0, 0}, {7, 5, -1, 1, 0},
+        {1, 5, 6, 1, 0},  {2, 5, 6, 2, 0},   {2, 5, -1, 1, 0}, {3, 5, -1, 2, 1},
+        {3, -1, 6, 0, 0}, {1, -1, -1, 0, 0}, {0, 5, 6, 0, 0},  {7, 5, -1, 1, 0},
     };
     for (const auto& c : cases) {
         GdtFrameRecord r;
@@ -399,7 +401,8 @@ class RecordingPort : public DimDrawPort {
     std::vector<double> arrowSizes;
     void PolyLine(const Pt3D* p, int n, const LineFont&) override { polylines.emplace_back(p, p + n); }
     void DashedLine(const Pt3D&, const Pt3D&) override {}
-    void Arrowhead(const Pt3D&, const Pt3D&, const Pt3D&, double length, double, int16_t style, int16_t) override {
+    void Arrowhead(const Pt3D&, const Pt3D&, const Pt3D&, double length, double, int16_t style,
+                   int16_t) override {
         arrowStyles.push_back(style);
         arrowSizes.push_back(length);
     }
@@ -537,8 +540,8 @@ TEST_F(GdtLayout, RowsAndDividersFollowTheRecord) {
         bool secondDatumEmpty;
         bool datums;
         size_t outline;
-        size_t lines;   // polylines drawn
-        bool divider;   // a row divider
+        size_t lines;  // polylines drawn
+        bool divider;  // a row divider
     };
     const Case cases[] = {
         // leader, landing, outline, symbol divider, datum dividers...
