@@ -252,7 +252,8 @@ class DimenClass : public EntData {
     // The list's standard of the code, without its font.
     void SetStandard(uint16_t code) { dim_ApplyStandard(&Style, code, false); }
     uint16_t GetMatchingStandard() const { return dim_FindMatchingStandard(Style); }
-    // Piece 0 exists, in the stroke font, and the dimension is no frame.
+    // Piece 0 exists and is in the stroke font; for a frame, it has pieces
+    // and every one is in the stroke font (our GD&T glyph set draws there).
     bool UsesStrokeFont() const;
 
     // ---- the piece store ----

@@ -27,8 +27,6 @@ namespace {
 constexpr int16_t kDesignPixels = 100;
 // Symbols stand at 1.2 times the text height.
 constexpr double kSymbolScale = 1.2;
-// The arrowhead style of the all-around circle.
-constexpr int16_t kOpenCircleArrow = 8;
 
 Pt3D Unit(Pt3D v) {
     if (!v.Normalize())
@@ -250,6 +248,16 @@ FrameLines LinesOf(const DimenClass& d) {
 Pt3D DP(const DimenClass& d, int i) {
     const DPt3D& p = d.DPoints()[i];
     return Pt3D(p.x, p.y, p.z);
+}
+
+// The all-around circle as a closed polyline: what the screen shows and the
+// exports get are the same points.
+std::vector<Pt3D> AllAroundCircle(const DimenClass& d, double diameter) {
+    std::vector<Pt3D> circle(GDT_CIRCLE_POINTS);
+    CircleClass::PolarPoints(DP(d, 1), d.Style.PlaneNormal, diameter / 2, GDT_CIRCLE_POINTS - 1,
+                             circle.data());
+    circle.back() = circle.front();
+    return circle;
 }
 
 }  // namespace
@@ -535,9 +543,10 @@ void gdt_Draw(DimenClass& d, int mode) {
                        static_cast<int16_t>(s.ArrowType), absMode);
         const Pt3D landing[2] = {DP(d, 1), DP(d, 2)};
         port.PolyLine(landing, 2, d.Pen());
-        if (f.allAround)
-            port.Arrowhead(DP(d, 1), DP(d, 0), s.PlaneNormal, f.circleSize, f.circleSize, kOpenCircleArrow,
-                           absMode);
+        if (f.allAround && f.circleSize > 0.0) {
+            const std::vector<Pt3D> circle = AllAroundCircle(d, f.circleSize);
+            port.PolyLine(circle.data(), GDT_CIRCLE_POINTS, d.Pen());
+        }
     }
     if (!f.outline.empty())
         port.PolyLine(f.outline.data(), static_cast<int>(f.outline.size()), d.Pen());

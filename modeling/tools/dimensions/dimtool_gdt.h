@@ -44,4 +44,5 @@ DimenClass* dimtool_StoreFrame(const GdtFrameRecord& record);
 double dimtool_DatumSize(const DimenClass& datum);
 
 int16_t dimtool_DatumTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
-int16_t dimtool_DatumTargetTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
+int16_t dimtool_DatumTargetTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
+                                 int16_t live);

@@ -598,34 +598,49 @@ TEST_F(GdtLayout, ALeaderToTheLeftEndsTheFrameAtTheAnchor) {
     EXPECT_NEAR(up->GdtFrame->Corner.x, 0.25, 1e-12);
 }
 
-// The all-around circle: drawn and exported with a leader, never without one.
-TEST_F(GdtLayout, TheAllAroundCircleNeedsTheLeaderAndIsExported) {
+// The all-around circle: drawn with a leader, never without one, and the
+// display lines carry the very points drawn.
+TEST_F(GdtLayout, TheAllAroundCircleNeedsTheLeaderAndIsExportedAsDrawn) {
     for (int leader : {1, 0}) {
+        SCOPED_TRACE(leader);
         GdtFrameRecord r = OneRow();
         r.AllAround = 1;
         r.Leader = static_cast<int16_t>(leader);
         auto d = Make(r);
+        port_.polylines.clear();
         port_.arrowStyles.clear();
-        port_.arrowSizes.clear();
         gdt_Draw(*d, 1);
         std::vector<std::unique_ptr<EntData>> lines;
         gdt_GetDisplayLines(*d, &lines);
-        int circles = 0;
+        const std::vector<Pt3D>* drawnCircle = nullptr;
+        for (const std::vector<Pt3D>& p : port_.polylines)
+            if (p.size() == GDT_CIRCLE_POINTS)
+                drawnCircle = &p;
+        const EntData* exportedCircle = nullptr;
         for (const auto& e : lines)
             if (e->NumDefPts() == GDT_CIRCLE_POINTS)
-                ++circles;
-        if (leader != 0) {
-            ASSERT_EQ(port_.arrowStyles.size(), 2u);
-            EXPECT_EQ(port_.arrowStyles[1], 8);
-            EXPECT_NEAR(port_.arrowSizes[1], d->GdtFrame->RowHeight / 2, 1e-12);
-            EXPECT_EQ(circles, 1);
-            // Leader, landing, circle, outline, symbol and datum dividers.
-            EXPECT_EQ(lines.size(), 6u);
-        } else {
+                exportedCircle = e.get();
+        // Every line drawn is exported, one entity each.
+        EXPECT_EQ(lines.size(), port_.polylines.size());
+        if (leader == 0) {
             EXPECT_TRUE(port_.arrowStyles.empty());
-            EXPECT_EQ(circles, 0);
-            EXPECT_EQ(lines.size(), 3u);
+            EXPECT_EQ(drawnCircle, nullptr);
+            EXPECT_EQ(exportedCircle, nullptr);
+            EXPECT_EQ(lines.size(), 3u);  // outline, symbol and datum dividers
+            continue;
         }
+        EXPECT_EQ(port_.arrowStyles.size(), 1u);
+        ASSERT_NE(drawnCircle, nullptr);
+        ASSERT_NE(exportedCircle, nullptr);
+        const Pt3D elbow = d->RefPts(1);
+        for (int i = 0; i < GDT_CIRCLE_POINTS; ++i) {
+            EXPECT_NEAR(((*drawnCircle)[static_cast<std::size_t>(i)] - elbow).Length(),
+                        d->GdtFrame->RowHeight / 4, 1e-12);
+            EXPECT_EQ(exportedCircle->RefPts(i), (*drawnCircle)[static_cast<std::size_t>(i)]);
+        }
+        // Leader (with its end arrow), landing, circle, outline, symbol and datum dividers.
+        EXPECT_EQ(lines.size(), 6u);
+        EXPECT_TRUE(lines[0]->Pen().GetArrowEndShow());
     }
 }
 

@@ -187,7 +187,8 @@ TEST_F(GdtCalloutSessions, AFrameThroughTheDialogIsSavedWithItsRecord) {
 TEST_F(GdtCalloutSessions, ACancelledDialogMakesAndRecordsNothing) {
     ScriptedDialog dialog;
     dialog.confirm = false;
-    for (GdtFrameDialogPort* port : {static_cast<GdtFrameDialogPort*>(&dialog), static_cast<GdtFrameDialogPort*>(nullptr)}) {
+    for (GdtFrameDialogPort* port :
+         {static_cast<GdtFrameDialogPort*>(&dialog), static_cast<GdtFrameDialogPort*>(nullptr)}) {
         dimtool_SetGdtDialog(port);
         DrawingSession s = Session();
         s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_GDT).EntryButton(2).Wait(100);
