@@ -3,15 +3,16 @@
 #include "modeling/cad_entities/dimensions/gdt_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "modeling/base/txt_prefs.h"
-#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_format.h"
@@ -185,13 +186,25 @@ double CellWidth(const DimenClass& d, const GdtFrameRecord& r, int row, int cell
     }
 }
 
-// The frame's lines in drawing order.
+// The frame's lines in drawing order, in fixed room: drawing a frame
+// allocates nothing. At most 8 outline points; dividers: the row divider,
+// the symbol divider and three datum dividers per row.
 struct FrameLines {
     bool leader = false;
     bool allAround = false;
     double circleSize = 0;
-    std::vector<Pt3D> outline;
-    std::vector<std::pair<Pt3D, Pt3D>> dividers;
+    std::array<Pt3D, 8> outline{};
+    int outlineCount = 0;
+    std::array<std::pair<Pt3D, Pt3D>, 8> dividers{};
+    int dividerCount = 0;
+    void Outline(std::initializer_list<Pt3D> points) {
+        outlineCount = 0;
+        for (const Pt3D& p : points)
+            outline[static_cast<std::size_t>(outlineCount++)] = p;
+    }
+    void Divider(const Pt3D& a, const Pt3D& b) {
+        dividers[static_cast<std::size_t>(dividerCount++)] = {a, b};
+    }
 };
 
 FrameLines LinesOf(const DimenClass& d) {
@@ -215,21 +228,15 @@ FrameLines LinesOf(const DimenClass& d) {
         for (int cell = 0; cell < 5; ++cell)
             W[row] += CellWidth(d, r, row, cell);
     if (rows == 1) {
-        out.outline = {K - Y * H, K, K + X * W[0], K + X * W[0] - Y * H, K - Y * H};
+        out.Outline({K - Y * H, K, K + X * W[0], K + X * W[0] - Y * H, K - Y * H});
     } else {
-        out.outline = {K - Y * H,
-                       K,
-                       K + X * W[0],
-                       K + X * W[0] - Y * H,
-                       K + X * W[1] - Y * H,
-                       K + X * W[1] - Y * (2 * H),
-                       K - Y * (2 * H),
-                       K - Y * H};
+        out.Outline({K - Y * H, K, K + X * W[0], K + X * W[0] - Y * H, K + X * W[1] - Y * H,
+                     K + X * W[1] - Y * (2 * H), K - Y * (2 * H), K - Y * H});
         const double c0 = composite != 0 ? CellWidth(d, r, 0, 0) : 0.0;
-        out.dividers.emplace_back(K - Y * H + X * c0, K - Y * H + X * std::min(W[0], W[1]));
+        out.Divider(K - Y * H + X * c0, K - Y * H + X * std::min(W[0], W[1]));
     }
     const double c = CellWidth(d, r, 0, 0);
-    out.dividers.emplace_back(K + X * c, K - Y * (rows * H) + X * c);
+    out.Divider(K + X * c, K - Y * (rows * H) + X * c);
     const double x1 = c + CellWidth(d, r, 0, 1);
     for (int row = 0; row < rows; ++row) {
         const Pt3D top = K - Y * (row * H);
@@ -238,7 +245,7 @@ FrameLines LinesOf(const DimenClass& d) {
         for (int cell = 2; cell <= 4; ++cell) {
             if (!CellOccupied(d, row, cell))
                 break;
-            out.dividers.emplace_back(top + X * x, bottom + X * x);
+            out.Divider(top + X * x, bottom + X * x);
             x += CellWidth(d, r, row, cell);
         }
     }
@@ -251,11 +258,17 @@ Pt3D DP(const DimenClass& d, int i) {
 }
 
 // The all-around circle as a closed polyline: what the screen shows and the
-// exports get are the same points.
-std::vector<Pt3D> AllAroundCircle(const DimenClass& d, double diameter) {
-    std::vector<Pt3D> circle(GDT_CIRCLE_POINTS);
-    CircleClass::PolarPoints(DP(d, 1), d.Style.PlaneNormal, diameter / 2, GDT_CIRCLE_POINTS - 1,
-                             circle.data());
+// exports get are the same points. It lies in the dimension's plane,
+// starting on its X axis, and takes no allocation.
+std::array<Pt3D, GDT_CIRCLE_POINTS> AllAroundCircle(const DimenClass& d, double diameter) {
+    std::array<Pt3D, GDT_CIRCLE_POINTS> circle{};
+    const Pt3D X = Unit(d.Style.PlaneX), Y = Unit(d.Style.PlaneY), c = DP(d, 1);
+    const double r = diameter / 2;
+    constexpr int kSteps = GDT_CIRCLE_POINTS - 1;
+    for (int k = 0; k < kSteps; ++k) {
+        const double t = 2.0 * M_PI * k / kSteps;
+        circle[static_cast<std::size_t>(k)] = c + X * (r * std::cos(t)) + Y * (r * std::sin(t));
+    }
     circle.back() = circle.front();
     return circle;
 }
@@ -522,10 +535,11 @@ std::vector<std::vector<Pt3D>> gdt_FrameLines(const DimenClass& d) {
         lines.push_back({DP(d, 1), DP(d, 0)});
         lines.push_back({DP(d, 1), DP(d, 2)});
     }
-    if (!f.outline.empty())
-        lines.push_back(f.outline);
-    for (const auto& [a, b] : f.dividers)
-        lines.push_back({a, b});
+    if (f.outlineCount > 0)
+        lines.emplace_back(f.outline.begin(), f.outline.begin() + f.outlineCount);
+    for (int i = 0; i < f.dividerCount; ++i)
+        lines.push_back(
+            {f.dividers[static_cast<std::size_t>(i)].first, f.dividers[static_cast<std::size_t>(i)].second});
     return lines;
 }
 
@@ -544,14 +558,15 @@ void gdt_Draw(DimenClass& d, int mode) {
         const Pt3D landing[2] = {DP(d, 1), DP(d, 2)};
         port.PolyLine(landing, 2, d.Pen());
         if (f.allAround && f.circleSize > 0.0) {
-            const std::vector<Pt3D> circle = AllAroundCircle(d, f.circleSize);
+            const auto circle = AllAroundCircle(d, f.circleSize);
             port.PolyLine(circle.data(), GDT_CIRCLE_POINTS, d.Pen());
         }
     }
-    if (!f.outline.empty())
-        port.PolyLine(f.outline.data(), static_cast<int>(f.outline.size()), d.Pen());
-    for (const auto& [a, b] : f.dividers) {
-        const Pt3D line[2] = {a, b};
+    if (f.outlineCount > 0)
+        port.PolyLine(f.outline.data(), f.outlineCount, d.Pen());
+    for (int i = 0; i < f.dividerCount; ++i) {
+        const Pt3D line[2] = {f.dividers[static_cast<std::size_t>(i)].first,
+                              f.dividers[static_cast<std::size_t>(i)].second};
         port.PolyLine(line, 2, d.Pen());
     }
 }
@@ -582,17 +597,15 @@ void gdt_GetDisplayLines(const DimenClass& d, std::vector<std::unique_ptr<EntDat
         add(landing, 2);
         // What the screen shows at the elbow goes out too.
         if (f.allAround && f.circleSize > 0.0) {
-            std::vector<Pt3D> circle(GDT_CIRCLE_POINTS);
-            CircleClass::PolarPoints(DP(d, 1), s.PlaneNormal, f.circleSize / 2, GDT_CIRCLE_POINTS - 1,
-                                     circle.data());
-            circle.back() = circle.front();
+            const auto circle = AllAroundCircle(d, f.circleSize);
             add(circle.data(), GDT_CIRCLE_POINTS);
         }
     }
-    if (!f.outline.empty())
-        add(f.outline.data(), static_cast<int>(f.outline.size()));
-    for (const auto& [a, b] : f.dividers) {
-        const Pt3D line[2] = {a, b};
+    if (f.outlineCount > 0)
+        add(f.outline.data(), f.outlineCount);
+    for (int i = 0; i < f.dividerCount; ++i) {
+        const Pt3D line[2] = {f.dividers[static_cast<std::size_t>(i)].first,
+                              f.dividers[static_cast<std::size_t>(i)].second};
         add(line, 2);
     }
 }

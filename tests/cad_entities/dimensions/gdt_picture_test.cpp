@@ -35,7 +35,8 @@ class FramePictures : public DimPictureFixture {
         const std::filesystem::path environ = dir_.path() / "share" / "Environ";
         std::filesystem::create_directories(environ);
         for (const char* name : {"gdt.ini", "TorvexGDT.txt"})
-            std::filesystem::copy_file(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/" + name, environ / name);
+            std::filesystem::copy_file(std::string(TORVEX_SOURCE_DATA_DIR) + "/Environ/" + name,
+                                       environ / name);
         roots_ = std::make_unique<FolderRoots>(dir_.path().string());
     }
     void TearDown() override {
