@@ -122,8 +122,8 @@ void FramesVsPieces(benchmark::State& state) {
     const std::size_t pieces = f.placed.empty() ? 0 : f.placed.front().size();
     if (!bench::Agree(state, pieces == 18, "a two-row frame with " + std::to_string(pieces) + " pieces"))
         return;
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return RegenerateFrames(f); }, [&] { return LayOutPieces(f); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return RegenerateFrames(f); }, [&] { return LayOutPieces(f); });
     bench::ReportRatio(state, t.ours / state.iterations(), t.reference / state.iterations());
     state.counters["frames"] = kFrames;
     state.counters["pieces_per_frame"] = static_cast<double>(pieces);

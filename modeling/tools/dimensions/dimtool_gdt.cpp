@@ -28,9 +28,9 @@ constexpr uint16_t kTargetArrow = 11;
 constexpr uint32_t kTextLabel = 439;
 constexpr uint32_t kFirstTextLabel = 440;
 constexpr uint32_t kSecondTextLabel = 441;
-constexpr uint32_t kDatumPrompt = 3731;
-constexpr uint32_t kTargetPrompt = 3732;
-constexpr uint32_t kFramePrompt = 3263;
+constexpr uint32_t kDatumPrompt = 6488;
+constexpr uint32_t kTargetPrompt = 6489;
+constexpr uint32_t kFramePrompt = 6486;
 constexpr int16_t kPromptCursor = 38;
 
 GdtFrameDialogPort g_defaultDialog;
@@ -41,9 +41,8 @@ void ClearSelection() {
         gSelect->DeselectAll(true);
 }
 
-// Two points after the prompt; false when the input was cancelled.
-bool PickTwo(uint32_t prompt, Pt3D points[2]) {
-    dimtool_Prompt(kPromptCursor, prompt);
+// Two points (after the caller's prompt); false when the input was cancelled.
+bool PickTwo(Pt3D points[2]) {
     InputEvent record(2, 2);
     record.ShowMarkers = 0;
     record.input_TrackPointsCount(INPUT_TRACK_MIN);
@@ -123,7 +122,7 @@ int16_t dimtool_DatumTyped(const EditBarTexts& texts, const uint8_t*, int16_t, i
         return 0;
     // The size stays what it was when the datum was made.
     if (DimenClass* d = AttachedOfKind(kDatumKind))
-        dimtool_ApplyToDimension(d, dimtool_Text(DIMTOOL_UNDO_TYPED_BALLOON),
+        dimtool_ApplyToDimension(d, dimtool_Text(DIMTOOL_UNDO_TYPED_DATUM),
                                  [text = texts[0]](DimenClass& dim) { dim.SetPiece(0, text.c_str()); });
     return 1;
 }
@@ -134,7 +133,7 @@ int16_t dimtool_DatumTargetTyped(const EditBarTexts& texts, const uint8_t*, int1
     if (live != 0)
         return 0;
     if (DimenClass* d = AttachedOfKind(kTargetKind))
-        dimtool_ApplyToDimension(d, dimtool_Text(DIMTOOL_UNDO_TYPED_BALLOON),
+        dimtool_ApplyToDimension(d, dimtool_Text(DIMTOOL_UNDO_TYPED_DATUM),
                                  [size = texts[0], label = texts[1]](DimenClass& dim) {
                                      dim.SetPiece(0, size.c_str());
                                      dim.SetPiece(1, label.c_str());
@@ -147,7 +146,8 @@ void dimtool_Datum() {
     EditBar_Setup(dimtool_DatumTyped, true);
     while (gLeaveTool == 0) {
         Pt3D points[2];
-        if (!PickTwo(kDatumPrompt, points))
+        dimtool_Prompt(kPromptCursor, kDatumPrompt);
+        if (!PickTwo(points))
             continue;
         DimenClass* d = NewCalloutBalloon(kDatumKind, points);
         if (d == nullptr)
@@ -157,7 +157,7 @@ void dimtool_Datum() {
         d->SetScaleWithText(true);
         d->SetArrowLeader(0.0, 1);
         d->SetArrowType(kDatumArrow);
-        if (dimtool_CommitNew(d, DIMTOOL_UNDO_BALLOON))
+        if (dimtool_CommitNew(d, DIMTOOL_UNDO_DATUM))
             LastToolDim.Set(d);
     }
     EditBar_Setup(nullptr, true);
@@ -168,7 +168,8 @@ void dimtool_DatumTarget() {
     EditBar_Setup(dimtool_DatumTargetTyped, true);
     while (gLeaveTool == 0) {
         Pt3D points[2];
-        if (!PickTwo(kTargetPrompt, points))
+        dimtool_Prompt(kPromptCursor, kTargetPrompt);
+        if (!PickTwo(points))
             continue;
         DimenClass* d = NewCalloutBalloon(kTargetKind, points);
         if (d == nullptr)
@@ -179,7 +180,7 @@ void dimtool_DatumTarget() {
         d->SetScaleWithText(true);
         d->SetArrowLeader(0.0, 1);
         d->SetArrowType(kTargetArrow);
-        if (dimtool_CommitNew(d, DIMTOOL_UNDO_BALLOON))
+        if (dimtool_CommitNew(d, DIMTOOL_UNDO_DATUM))
             LastToolDim.Set(d);
     }
     EditBar_Setup(nullptr, true);
@@ -190,7 +191,8 @@ void dimtool_GDTFrame() {
     EditBar_Setup(nullptr, true);
     while (gLeaveTool == 0) {
         Pt3D points[2];
-        if (!PickTwo(kFramePrompt, points))
+        dimtool_Prompt(kPromptCursor, kFramePrompt);
+        if (!PickTwo(points))
             continue;
         // A cancelled dialog makes nothing and records nothing; the tool asks again.
         GdtFrameRecord record;
@@ -210,7 +212,7 @@ void dimtool_GDTFrame() {
 
 // The sub-tool is remembered in LastGDTSelect: 0 datum, 1 datum target, 2 frame.
 void dimtool_GDTCallout() {
-    static const DimToolButton kButtons[3] = {{3733, 5045}, {3734, 5046}, {3735, 5047}};
+    static const DimToolButton kButtons[3] = {{6490, 5045}, {6491, 5046}, {6492, 5047}};
     dimtool_OptionBarLoop(
         kButtons, 3, [] { return static_cast<int>(LastGDTSelect); },
         [](int mode) { LastGDTSelect = static_cast<uint8_t>(mode); },

@@ -13,10 +13,11 @@
 class DimenClass;
 struct GdtFrameRecord;
 
-// Undo names (text ids).
-inline constexpr uint32_t DIMTOOL_UNDO_BALLOON = 450;
-inline constexpr uint32_t DIMTOOL_UNDO_FRAME = 3264;
-inline constexpr uint32_t DIMTOOL_UNDO_TYPED_BALLOON = 3262;
+// Undo names (text ids): a new datum symbol or target, a new frame, a typed
+// change of a datum symbol or target.
+inline constexpr uint32_t DIMTOOL_UNDO_DATUM = 6484;
+inline constexpr uint32_t DIMTOOL_UNDO_FRAME = 6487;
+inline constexpr uint32_t DIMTOOL_UNDO_TYPED_DATUM = 6485;
 
 // The feature-control dialog for a new frame.
 class GdtFrameDialogPort {

@@ -133,8 +133,8 @@ TEST_F(GdtCalloutSessions, ADatumIsTwiceItsLettersAscentAndKeepsItWhenRetyped) {
     const double ascent = gdt_AscentPart(DefaultDimStyle.FontIndex, DefaultDimStyle.FontStyle, h);
     EXPECT_NEAR(d.size, 2 * ascent, 1e-6);
     EXPECT_NE(d.size, 0.9);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{dimtool_Text(DIMTOOL_UNDO_BALLOON),
-                                                     dimtool_Text(DIMTOOL_UNDO_TYPED_BALLOON)}));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{dimtool_Text(DIMTOOL_UNDO_DATUM),
+                                                     dimtool_Text(DIMTOOL_UNDO_TYPED_DATUM)}));
 }
 
 TEST_F(GdtCalloutSessions, ADatumTargetTakesBothTextsAndTheBalloonSize) {
