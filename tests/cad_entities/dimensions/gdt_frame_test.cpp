@@ -584,6 +584,33 @@ TEST_F(GdtLayout, RowsAndDividersFollowTheRecord) {
     }
 }
 
+// Deviations stacked on their decimal separators, half a line up and down,
+// and the frame dropped below them.
+TEST_F(GdtLayout, TheStackedPairLinesUpOnItsDecimalSeparator) {
+    GdtFrameRecord r = OneRow();
+    r.NoSizeCallout = 0;
+    r.TolType = 13;
+    r.SizeValue = 1.5;
+    r.UpperTol = 10.5;
+    r.LowerTol = 0.25;
+    auto d = Make(r);
+    const TextClass* upper = d->GetPiece(GDT_SLOT_UPPER);
+    const TextClass* lower = d->GetPiece(GDT_SLOT_LOWER);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(upper->Text(), "+10.50");
+    EXPECT_EQ(lower->Text(), "-0.25");
+    const double h = upper->Height(), A = 0.2;
+    const double v3 = Advance("+10.", h), v4 = Advance("-0.", h);
+    EXPECT_NEAR(upper->RefPts(0).x + v3, lower->RefPts(0).x + v4, 1e-12);
+    EXPECT_NEAR(upper->RefPts(0).y - lower->RefPts(0).y, A, 1e-12);
+    // The value's centre line is the callout's; the pair sits about it.
+    const TextClass* value = d->GetPiece(GDT_SLOT_VALUE);
+    EXPECT_NEAR(upper->RefPts(0).y - value->RefPts(0).y, A / 2, 1e-12);
+    const Pt3D L = Pt3D(1.25, 1, 0) + Pt3D(A / 3, 0, 0);
+    EXPECT_NEAR((d->GdtFrame->Corner - (L - Pt3D(0, A, 0))).Length(), 0.0, 1e-12);
+}
+
 // A leader to the left ends the frame at the anchor; a vertical leader counts as to the right.
 TEST_F(GdtLayout, ALeaderToTheLeftEndsTheFrameAtTheAnchor) {
     const GdtFrameRecord r = OneRow();
