@@ -13,7 +13,8 @@
 //               be 0)
 //   KindsDrawVsRaw  10,000 radius, diameter, angular (120 degrees: 60-point
 //               arcs), ordinate dimensions, center marks, section and aligned
-//               section markers and detail markers (250-point circles) mixed,
+//               section markers, detail markers (250-point circles) and
+//               two-row feature-control frames with datums mixed,
 //               each drawn by its own Draw, against the strokes and arrowheads
 //               their Draw sends (recorded once) and their pieces drawn raw;
 //               "ratio" within 1.25, "allocations" per frame 0
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -237,11 +240,27 @@ class RecordingPort : public DimDrawPort {
     }
 };
 
+GdtFrameRecord TwoRowFrame() {
+    GdtFrameRecord r;
+    r.NoSizeCallout = 1;
+    r.FrameKind = 2;
+    r.AllAround = 1;
+    r.Rows[0].GeomCharac = 8;
+    r.Rows[0].TolShape = 1;
+    r.Rows[0].Tolerance = 0.01;
+    r.Rows[0].Datums[0] = {1, "A", "", -1, -1};
+    r.Rows[0].Datums[1] = {2, "B", "C", 1, -1};
+    r.Rows[1].GeomCharac = 6;
+    r.Rows[1].Tolerance = 0.004;
+    r.Rows[1].Datums[0] = {1, "A", "", -1, -1};
+    return r;
+}
+
 std::unique_ptr<DimenClass> MakeKind(int i) {
     static const uint8_t kKinds[] = {
-        '\\', '_', DIM_KIND_ANGULAR,        DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
-        '`',  'c', DIM_KIND_ALIGNED_SECTION};
-    const uint8_t kind = kKinds[i % 8];
+        '\\', '_', DIM_KIND_ANGULAR,         DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
+        '`',  'c', DIM_KIND_ALIGNED_SECTION, DIM_KIND_GDT};
+    const uint8_t kind = kKinds[i % 9];
     auto d = std::make_unique<DimenClass>(DefaultDimStyle, kind);
     DimStyleRecord& s = d->Style;
     s.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
@@ -268,6 +287,13 @@ std::unique_ptr<DimenClass> MakeKind(int i) {
             pts = {o + Pt3D(0.5, 0.5, 0)};
             s.FirstOffset = 0.3;
             cmark_SetSize(*d, 0.1, 1);
+            break;
+        case DIM_KIND_GDT:
+            // A two-row frame with datums and the all-around circle.
+            pts = {o + Pt3D(0.1, 0.1, 0), o + Pt3D(0.2, 0.3, 0)};
+            s.ArrowLeader = 0.05;
+            s.FontHeight = 0.05;
+            d->GdtFrame = std::make_unique<GdtFrameRecord>(TwoRowFrame());
             break;
         case 'c':
         case DIM_KIND_ALIGNED_SECTION:
@@ -408,6 +434,8 @@ BENCHMARK(EditCircle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The frames' gdt.ini and glyph set come from the source tree's data folder.
+    setenv("TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR, 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/gdt_layout.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
@@ -111,6 +112,17 @@ DimKindRoutines DetailRow() {
     return r;
 }
 
+DimKindRoutines FrameRow() {
+    DimKindRoutines r;
+    r.regenerate = gdt_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return gdt_SetDisplayPoints(d); };
+    r.draw = gdt_Draw;
+    r.transform = gdt_Transform;
+    r.displayPieces = gdt_GetDisplayLines;
+    r.minDefPoints = 2;
+    return r;
+}
+
 }  // namespace
 
 const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
@@ -139,6 +151,9 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
         return centerMark;
     if (kind == DIM_KIND_DETAIL)
         return detail;
+    static const DimKindRoutines frame = FrameRow();
+    if (kind == DIM_KIND_GDT)
+        return frame;
     return empty;
 }
 

@@ -91,6 +91,7 @@ struct DimSnapshot {
     DimStyleRecord style;
     std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
     std::array<Pt3D, 10> layout{};
+    std::unique_ptr<GdtFrameRecord> frame;
 };
 
 DimSnapshot* TakeSnapshot(const DimenClass& d) {
@@ -99,6 +100,8 @@ DimSnapshot* TakeSnapshot(const DimenClass& d) {
         return nullptr;
     s->style = d.Style;
     s->layout = d.LayoutPts;
+    if (d.GdtFrame)
+        s->frame = std::make_unique<GdtFrameRecord>(*d.GdtFrame);
     Matrix3D identity;
     for (int i = 0; i < DIM_PIECE_COUNT; ++i)
         if (const TextClass* piece = d.GetPiece(i))
@@ -120,6 +123,7 @@ void RestoreSnapshot(EntData* entity, void* block, int32_t size) {
     if (d == nullptr || s == nullptr)
         return;
     d->Style = s->style;
+    d->GdtFrame = s->frame ? std::make_unique<GdtFrameRecord>(*s->frame) : nullptr;
     Matrix3D identity;
     for (int i = 0; i < DIM_PIECE_COUNT; ++i) {
         const TextClass* saved = s->pieces[static_cast<std::size_t>(i)].get();
@@ -485,6 +489,8 @@ EntData* DimenClass::Clone(const Matrix3D& matrix) const {
     for (int i = 0; i < DIM_PIECE_COUNT; ++i)
         if (const TextClass* piece = GetPiece(i))
             copy->pieces_[static_cast<std::size_t>(i)].reset(static_cast<TextClass*>(piece->Clone(identity)));
+    if (GdtFrame)
+        copy->GdtFrame = std::make_unique<GdtFrameRecord>(*GdtFrame);
     FlagData::Duplicate(&copy->Flags(), &Flags());
     copy->SetKind(Kind());
     copy->Transform(2, matrix);

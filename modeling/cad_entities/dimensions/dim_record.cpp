@@ -278,7 +278,8 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
         FIO_WriteChar(stream, mode, r.AutoText);
     if (v >= 5)
         FIO_WriteShort(stream, mode, static_cast<int16_t>(r.DimFlags));
-    // (A frame's own block follows here once frames have their record.)
+    if (v >= 5 && Kind() == DIM_KIND_GDT && gdt_WriteFrame(*this, stream, mode) != ENT_READ_OK)
+        return 0;
     if (v >= 6) {
         for (int g : {0, 4, 1, 5, 2, 6, 3, 7})
             LayoutPts[static_cast<std::size_t>(g)].Write(stream, mode);
@@ -425,8 +426,14 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
             for (std::unique_ptr<TextClass>& piece : pieces)
                 if (piece)
                     piece->SetSubType(TEXT_HORIZONTAL);
-        if (Kind() == DIM_KIND_GDT)
-            return decline("a feature-control frame's block is not read here");
+    }
+    // A frame's own block: a damaged one (fields that do not read, texts
+    // running past the record) refuses the record.
+    std::unique_ptr<GdtFrameRecord> frame;
+    if (v >= 5 && Kind() == DIM_KIND_GDT) {
+        frame = std::make_unique<GdtFrameRecord>();
+        if (frame->Read(stream, mode) != ENT_READ_OK || pastEnd())
+            return decline("its feature-control frame block is damaged");
     }
     std::array<Pt3D, 10> layout{};
     std::array<int32_t, 2> edgeIds{}, curveIndex{};
@@ -478,6 +485,8 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     CurveIndex = curveIndex;
     CurveParam = curveParam;
     EdgeRefs = std::move(edges);
+    if (Kind() == DIM_KIND_GDT)
+        GdtFrame = std::move(frame);
     NeedsLayout = 1;
     return ENT_READ_OK;
 }

@@ -174,8 +174,19 @@ bool DimenClass::GetScaleWithText() const {
 }
 
 bool DimenClass::UsesStrokeFont() const {
+    if (Kind() == DIM_KIND_GDT) {
+        // A frame's symbols may come from another font than its texts.
+        bool any = false;
+        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+            if (const TextClass* piece = GetPiece(i)) {
+                if (piece->Font().GetFontId() != DIM_STROKE_FONT)
+                    return false;
+                any = true;
+            }
+        return any;
+    }
     const TextClass* value = GetPiece(DIM_PIECE_VALUE);
-    return value != nullptr && Kind() != DIM_KIND_GDT && value->Font().GetFontId() == DIM_STROKE_FONT;
+    return value != nullptr && value->Font().GetFontId() == DIM_STROKE_FONT;
 }
 
 // ---- the piece store ----------------------------------------------------------------

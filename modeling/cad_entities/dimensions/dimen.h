@@ -30,6 +30,7 @@
 
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/entity/edgeref.h"
 #include "modeling/cad_entities/entity/entdata.h"
 
@@ -87,6 +88,8 @@ class DimenClass : public EntData {
     DimStyleRecord Style;
     // 1 after the dimension was read: the next draw lays it out once.
     int16_t NeedsLayout = 0;
+    // A feature-control frame's own record (kind 'h' only; gdt_frame.h).
+    std::unique_ptr<GdtFrameRecord> GdtFrame;
 
     uint8_t Kind() const { return IsSubType(); }
     void SetKind(uint8_t kind) { SetSubType(kind); }
@@ -249,7 +252,8 @@ class DimenClass : public EntData {
     // The list's standard of the code, without its font.
     void SetStandard(uint16_t code) { dim_ApplyStandard(&Style, code, false); }
     uint16_t GetMatchingStandard() const { return dim_FindMatchingStandard(Style); }
-    // Piece 0 exists, in the stroke font, and the dimension is no frame.
+    // Piece 0 exists and is in the stroke font; for a frame, it has pieces
+    // and every one is in the stroke font (our GD&T glyph set draws there).
     bool UsesStrokeFont() const;
 
     // ---- the piece store ----
@@ -404,10 +408,15 @@ class DetailDimen : public DimenClass {
   public:
     explicit DetailDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_DETAIL) {}
 };
-// The feature-control frame.
+// The feature-control frame: a record of its own, with the defaults or a
+// copy of the given one (gdt_frame.h).
 class GDTDim : public DimenClass {
   public:
-    explicit GDTDim(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_GDT) {}
+    explicit GDTDim(const DimStyleRecord& style, const GdtFrameRecord* frame = nullptr)
+        : DimenClass(style, DIM_KIND_GDT) {
+        GdtFrame =
+            frame != nullptr ? std::make_unique<GdtFrameRecord>(*frame) : std::make_unique<GdtFrameRecord>();
+    }
 };
 class LengthDimen : public DimenClass {
   public:

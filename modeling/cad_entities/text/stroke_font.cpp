@@ -1,11 +1,14 @@
 // Reading and keeping the stroke font's glyphs (see stroke_font.h).
 #include "modeling/cad_entities/text/stroke_font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "modeling/base/filemgr.h"
 
@@ -116,13 +119,20 @@ void plotter_LoadGlyphs() {
     plotter_LoadGlyphsFrom(FILE_ResolveFile(FOLDERID_ENVIRON, "plotter.txt", false, false));
 }
 
-void plotter_LoadGlyphsFrom(const std::string& path) {
-    plotter_FreeGlyphs();
+namespace {
+
+std::vector<std::string>& Supplements() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+// Reads the glyphs of one file into the table; the number read, -1 when the
+// file does not open.
+int ReadGlyphFile(const std::string& path) {
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        Table()[32] = std::make_unique<StrokeGlyph>();
-        return;
-    }
+    if (f == nullptr)
+        return -1;
+    int count = 0;
     Reader in(f);
     std::string line;
     while (in.Line(&line)) {
@@ -138,6 +148,31 @@ void plotter_LoadGlyphsFrom(const std::string& path) {
         if (!ReadStrokes(in, width, glyph.get()))
             break;
         Table()[static_cast<std::size_t>(code)] = std::move(glyph);
+        ++count;
     }
     std::fclose(f);
+    return count;
+}
+
+}  // namespace
+
+void plotter_LoadGlyphsFrom(const std::string& path) {
+    plotter_FreeGlyphs();
+    if (ReadGlyphFile(path) < 0) {
+        Table()[32] = std::make_unique<StrokeGlyph>();
+        return;
+    }
+    for (const std::string& extra : Supplements())
+        ReadGlyphFile(extra);
+}
+
+int plotter_AddGlyphFile(const std::string& path) {
+    const int count = ReadGlyphFile(path);
+    if (count >= 0 && std::find(Supplements().begin(), Supplements().end(), path) == Supplements().end())
+        Supplements().push_back(path);
+    return count;
+}
+
+void plotter_ForgetGlyphFiles() {
+    Supplements().clear();
 }

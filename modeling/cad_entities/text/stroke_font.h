@@ -39,6 +39,13 @@ struct StrokeGlyph {
 // cut short by the end of the file is dropped.
 void plotter_LoadGlyphs();
 void plotter_LoadGlyphsFrom(const std::string& path);
+// Reads a further glyph file of the same grammar into the table, each glyph
+// at its code, and keeps the file: every later loading of the font reads it
+// again after the font's own file. The number of glyphs read, -1 when the
+// file does not open (it is then not kept).
+int plotter_AddGlyphFile(const std::string& path);
+// Forgets the further glyph files (their glyphs stay until the next loading).
+void plotter_ForgetGlyphFiles();
 // Empties every slot.
 void plotter_FreeGlyphs();
 // The glyph of a code, or null.

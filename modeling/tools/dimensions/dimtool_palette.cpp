@@ -12,6 +12,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
+#include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/tools/dimensions/dimtool_linear.h"
 #include "modeling/tools/dimensions/dimtool_radial.h"
 #include "modeling/tools/dimensions/dimtool_smart.h"
@@ -108,9 +109,11 @@ int16_t dimtool_RunItem(int16_t item) {
         case DIMTOOL_ITEM_CENTER_MARK:
             dimtool_CenterMark();
             break;
+        case DIMTOOL_ITEM_GDT:
+            dimtool_GDTCallout();
+            break;
         default:
-            // Balloon, Length and GDT Callout have no tool yet; any other
-            // item has none at all.
+            // Balloon and Length have no tool yet; any other item has none at all.
             input_WaitForClick();
             break;
     }

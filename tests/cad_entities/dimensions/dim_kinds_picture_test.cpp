@@ -90,35 +90,11 @@ class KindPictures : public DimPictureFixture {
         Add(DIM_KIND_DETAIL, {{-1, -0.5, 0}, {-0.5, -0.5, 0}}, "C");
     }
 
-    static bool Ink(const QImage& image, QPoint p) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint q = p + QPoint(dx, dy);
-                if (!image.rect().contains(q))
-                    continue;
-                const QRgb c = image.pixel(q);
-                if (qBlue(c) > 120 && qRed(c) < 120 && qGreen(c) < 120)
-                    return true;
-            }
-        return false;
-    }
-    static bool Blank(const QImage& image, QPoint p) {
-        if (!image.rect().contains(p))
-            return true;
-        const QRgb c = image.pixel(p);
-        return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-    }
     QImage Picture(const char* name) {
         const QImage picture = Redraw(RENDER_WIREFRAME, Qt::white);
         if (std::getenv("DIMENSION_PICTURES_DUMP") != nullptr)
             picture.save(QString("/tmp/dimension_kind_%1.png").arg(name));
         return picture;
-    }
-    // Zooms the fixed view onto a window of the given half-width about the centre.
-    void Frame(const Pt3D& centre, double halfWidth) {
-        const double halfHeight = halfWidth * kHeight / kWidth;
-        model_->view.SetViewWindow(centre.x - halfWidth, centre.y - halfHeight, -100, centre.x + halfWidth,
-                                   centre.y + halfHeight, 100);
     }
 };
 

@@ -88,6 +88,33 @@ class DimPictureFixture : public RedrawGLFixture {
         RedrawGLFixture::TearDown();
     }
 
+    // Dimension ink (blue) at or next to the pixel.
+    static bool Ink(const QImage& image, QPoint p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (!image.rect().contains(q))
+                    continue;
+                const QRgb c = image.pixel(q);
+                if (qBlue(c) > 120 && qRed(c) < 120 && qGreen(c) < 120)
+                    return true;
+            }
+        return false;
+    }
+    // Background at the pixel (outside the picture counts as background).
+    static bool Blank(const QImage& image, QPoint p) {
+        if (!image.rect().contains(p))
+            return true;
+        const QRgb c = image.pixel(p);
+        return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+    }
+    // Zooms the fixed view onto a window of the given half-width about the centre.
+    void Frame(const Pt3D& centre, double halfWidth) {
+        const double halfHeight = halfWidth * kHeight / kWidth;
+        model_->view.SetViewWindow(centre.x - halfWidth, centre.y - halfHeight, -100, centre.x + halfWidth,
+                                   centre.y + halfHeight, 100);
+    }
+
     std::unique_ptr<DimDrawingLayerServices> ent_;
     std::unique_ptr<EntServicesScope> entScope_;
     DimDrawEverything sink_;

@@ -104,23 +104,6 @@ class DimensionPictures : public DimPictureFixture {
         return image_.copy();
     }
 
-    static bool Ink(const QImage& image, QPoint p) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint q = p + QPoint(dx, dy);
-                if (!image.rect().contains(q))
-                    continue;
-                const QRgb c = image.pixel(q);
-                if (qBlue(c) > 120 && qRed(c) < 120 && qGreen(c) < 120)
-                    return true;
-            }
-        return false;
-    }
-    static bool Blank(const QImage& image, QPoint p) {
-        const QRgb c = image.pixel(p);
-        return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-    }
-
     DimenClass* horizontal_ = nullptr;
     DimenClass* vertical_ = nullptr;
     DimenClass* outside_ = nullptr;

@@ -536,7 +536,10 @@ TEST_F(DimRecord, AFrameBelowGenerationFourIsLeftOutWhole) {
     EXPECT_EQ(result, ENT_READ_OK);
     DimenClass read;
     read.SetKind(DIM_KIND_GDT);
-    EXPECT_EQ(ReadBytes(read, FIO_MODE_BINARY_DOC, bytes), ENT_READ_DECLINED);
+    const Pt3D points[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+    read.AssignPts(points, 2);
+    EXPECT_EQ(ReadBytes(read, FIO_MODE_BINARY_DOC, bytes), ENT_READ_OK);
+    EXPECT_NE(read.GdtFrame, nullptr);
 }
 
 // Standards go by name: a name the list holds gives its code; one it does

@@ -179,8 +179,15 @@ TEST_F(DimenEntity, PiecesAreMadeReusedAndDeleted) {
     EXPECT_EQ(d.GetPiece(55), nullptr);
     d.DeletePiece(3);  // an empty slot: nothing happens
 
-    GDTDim frame(DefaultDimStyle);
-    frame.SetPiece(0, "x");
+    // A frame is in the stroke font when every piece is: a symbol piece in
+    // another font takes it out.
+    DimStyleRecord stroke = DefaultDimStyle;
+    stroke.FontIndex = DIM_STROKE_FONT;
+    GDTDim frame(stroke);
+    EXPECT_FALSE(frame.UsesStrokeFont());
+    frame.SetPiece(10, "x");
+    EXPECT_TRUE(frame.UsesStrokeFont());
+    frame.SetPiece(8, "y")->SetFontId(1);
     EXPECT_FALSE(frame.UsesStrokeFont());
 }
 

@@ -36,23 +36,33 @@ constexpr double kPixelsPerUnit = 8.0;
 
 }  // namespace
 
-std::vector<EntityRow> session_ReadDocument(const std::string& path) {
-    std::vector<EntityRow> rows;
+bool session_VisitDocument(const std::string& path,
+                           const std::function<void(const std::vector<EntData*>&)>& visit) {
     DocModel* previous = DOC_CurrentDocument();
     DocModel document;
     DOC_BindDocument(&document);
     FileSpec spec;
     spec.SetPath(path);
-    if (DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1) {
-        std::map<const EntData*, size_t> index;
+    const bool read = DOC_ImportNative(spec, FILETYPE_NATIVE, DOC_READ_OPEN) == 1;
+    if (read) {
         std::vector<EntData*> entities;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
             EntData* entity = e->GetEntity();
-            if (entity == nullptr || entity->Flags().DeleteState() != ENT_LIVE)
-                continue;
-            index[entity] = entities.size();
-            entities.push_back(entity);
+            if (entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE)
+                entities.push_back(entity);
         }
+        visit(entities);
+    }
+    DOC_BindDocument(previous);
+    return read;
+}
+
+std::vector<EntityRow> session_ReadDocument(const std::string& path) {
+    std::vector<EntityRow> rows;
+    session_VisitDocument(path, [&](const std::vector<EntData*>& entities) {
+        std::map<const EntData*, size_t> index;
+        for (size_t i = 0; i < entities.size(); ++i)
+            index[entities[i]] = i;
         for (EntData* entity : entities) {
             EntityRow row;
             row.type = entity->Type();
@@ -71,8 +81,7 @@ std::vector<EntityRow> session_ReadDocument(const std::string& path) {
             }
             rows.push_back(std::move(row));
         }
-    }
-    DOC_BindDocument(previous);
+    });
     return rows;
 }
 

@@ -41,6 +41,10 @@ struct EntityRow {
 // The rows of a native document, in model-list order (live entities only);
 // empty when it cannot be read.
 std::vector<EntityRow> session_ReadDocument(const std::string& path);
+// Opens the native document and hands its live entities, in model-list
+// order, to visit while the document is open; false when it cannot be read.
+bool session_VisitDocument(const std::string& path,
+                           const std::function<void(const std::vector<EntData*>&)>& visit);
 
 // The current view looks from `eye` at the origin with `up` upwards, at the
 // sessions' scale of eight pixels a unit about the origin (the fixed view is
