@@ -2,11 +2,13 @@
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include "modeling/cad_entities/dimensions/angdim.h"
+#include "modeling/cad_entities/dimensions/balloon.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/dimensions/lendim.h"
 #include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
@@ -111,6 +113,28 @@ DimKindRoutines DetailRow() {
     return r;
 }
 
+DimKindRoutines BalloonRow() {
+    DimKindRoutines r;
+    r.regenerate = balloon_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return balloon_SetDisplayPoints(d); };
+    r.draw = balloon_Draw;
+    r.transform = balloon_Transform;
+    r.displayPieces = balloon_GetDisplayLines;
+    r.minDefPoints = 2;
+    return r;
+}
+
+DimKindRoutines LengthRow() {
+    DimKindRoutines r;
+    r.regenerate = lendim_Update;
+    r.tessellate = [](DimenClass& d, int) { return lendim_Tessellate(d); };
+    r.draw = lendim_Draw;
+    r.transform = lendim_Transform;
+    r.displayPieces = lendim_GetDisplayPieces;
+    r.measure = [](const DimenClass& d) { return lendim_MeasuredValue(const_cast<DimenClass&>(d)); };
+    return r;
+}
+
 }  // namespace
 
 const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
@@ -139,6 +163,12 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
         return centerMark;
     if (kind == DIM_KIND_DETAIL)
         return detail;
+    static const DimKindRoutines balloon = BalloonRow();
+    if (dim_IsBalloonKind(kind))
+        return balloon;
+    static const DimKindRoutines length = LengthRow();
+    if (kind == DIM_KIND_LENGTH)
+        return length;
     return empty;
 }
 

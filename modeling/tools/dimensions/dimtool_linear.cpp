@@ -35,10 +35,7 @@ constexpr double kSmallOffset = 0.001;
 constexpr int16_t kBarEndedTool = 2;
 constexpr uint8_t kOrdinateBaseFlag = 0x10;
 
-struct Button {
-    uint32_t label;
-    int16_t icon;
-};
+using Button = DimToolButton;
 
 // The prompts and cursors of a kind's steps (text ids, cursor shapes).
 int16_t FirstCursor(uint8_t kind) {
@@ -67,39 +64,6 @@ struct LinearRecord : public InputEvent {
     }
     int32_t seen = 0;
 };
-
-// The option bar loop of the tools with modes.
-void OptionBarLoop(const Button* buttons, int count, const std::function<int()>& getMode,
-                   const std::function<void(int)>& setMode, const std::function<void(int)>& run) {
-    DataEntryBar* bar = gDataEntryBar;
-    if (bar != nullptr) {
-        bar->Reset();
-        for (int i = 0; i < count; ++i) {
-            const std::string label = dimtool_Text(buttons[i].label);
-            bar->SetField(ENTRYBAR_PICTURE, static_cast<uint8_t>(i), 1, buttons[i].icon, 0, label.c_str(),
-                          label.c_str());
-        }
-        bar->clickedField = static_cast<uint8_t>(getMode());
-        bar->ClearFocus();
-        bar->Draw();
-    }
-    while (gLeaveTool == 0) {
-        if (bar != nullptr && bar->clickedField < count)
-            setMode(bar->clickedField);
-        if (globals != nullptr)
-            globals->SetControlKeyHook(nullptr);
-        const int mode = getMode();
-        run(mode >= 0 && mode < count ? mode : 0);
-        // A button of the bar ends the running mode; the next pass runs the new one.
-        if (gLeaveTool == kBarEndedTool)
-            gLeaveTool = 0;
-        input_CheckCancel();
-    }
-    if (bar != nullptr)
-        bar->Close();
-    if (globals != nullptr)
-        globals->SetControlKeyHook(nullptr);
-}
 
 // n points of the kind, after the prompt shown by the caller.
 bool PickPoints(uint8_t kind, Pt3D* out, int n) {
@@ -132,7 +96,7 @@ Pt3D OnDimensionLine(const DimenClass& d, const Pt3D& a, const Pt3D& b) {
 
 void LinearTool(uint8_t kind, const Button* buttons, const std::function<int()>& getMode,
                 const std::function<void(int)>& setMode) {
-    OptionBarLoop(buttons, 3, getMode, setMode, [kind](int mode) {
+    dimtool_OptionBarLoop(buttons, 3, getMode, setMode, [kind](int mode) {
         if (mode == 1) {
             dimtool_BaselineLinear(kind);
         } else if (mode == 2) {
@@ -250,6 +214,38 @@ int16_t OrdinateTyped(const EditBarTexts& texts, const uint8_t*, int16_t, int16_
 }
 
 }  // namespace
+
+void dimtool_OptionBarLoop(const DimToolButton* buttons, int count, const std::function<int()>& getMode,
+                           const std::function<void(int)>& setMode, const std::function<void(int)>& run) {
+    DataEntryBar* bar = gDataEntryBar;
+    if (bar != nullptr) {
+        bar->Reset();
+        for (int i = 0; i < count; ++i) {
+            const std::string label = dimtool_Text(buttons[i].label);
+            bar->SetField(ENTRYBAR_PICTURE, static_cast<uint8_t>(i), 1, buttons[i].icon, 0, label.c_str(),
+                          label.c_str());
+        }
+        bar->clickedField = static_cast<uint8_t>(getMode());
+        bar->ClearFocus();
+        bar->Draw();
+    }
+    while (gLeaveTool == 0) {
+        if (bar != nullptr && bar->clickedField < count)
+            setMode(bar->clickedField);
+        if (globals != nullptr)
+            globals->SetControlKeyHook(nullptr);
+        const int mode = getMode();
+        run(mode >= 0 && mode < count ? mode : 0);
+        // A button of the bar ends the running mode; the next pass runs the new one.
+        if (gLeaveTool == kBarEndedTool)
+            gLeaveTool = 0;
+        input_CheckCancel();
+    }
+    if (bar != nullptr)
+        bar->Close();
+    if (globals != nullptr)
+        globals->SetControlKeyHook(nullptr);
+}
 
 int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
     auto* record = static_cast<LinearRecord*>(input);
@@ -391,7 +387,7 @@ void dimtool_Oblique() {
 
 void dimtool_Ordinates() {
     static const Button kButtons[2] = {{3296, 1127}, {3304, 1132}};
-    OptionBarLoop(
+    dimtool_OptionBarLoop(
         kButtons, 2, [] { return static_cast<int>(LastOrdOption); },
         [](int m) { LastOrdOption = static_cast<int16_t>(m); },
         [](int mode) { dimtool_OrdinateRun(mode == 1 ? 'N' : 'M'); });

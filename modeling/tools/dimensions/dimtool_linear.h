@@ -11,11 +11,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "modeling/math/pt3d.h"
 
 class DimenClass;
 class InputEvent;
+
+// A button of a tool's option bar: its label (text id) and its picture.
+struct DimToolButton {
+    uint32_t label;
+    int16_t icon;
+};
+// The option bar loop of the tools with modes: the buttons on the data-entry
+// bar, the remembered mode selected; until gLeaveTool is set, each pass takes
+// the clicked button as the mode and runs it. A button pressed while a mode
+// runs ends that pass (gLeaveTool 2) and the next one runs the new mode.
+void dimtool_OptionBarLoop(const DimToolButton* buttons, int count, const std::function<int()>& getMode,
+                           const std::function<void(int)>& setMode, const std::function<void(int)>& run);
 
 // The tools of palette items 1 to 4; each runs until gLeaveTool is set.
 void dimtool_Horizontal();

@@ -12,6 +12,8 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
+#include "modeling/tools/dimensions/dimtool_balloon.h"
+#include "modeling/tools/dimensions/dimtool_length.h"
 #include "modeling/tools/dimensions/dimtool_linear.h"
 #include "modeling/tools/dimensions/dimtool_radial.h"
 #include "modeling/tools/dimensions/dimtool_smart.h"
@@ -108,9 +110,14 @@ int16_t dimtool_RunItem(int16_t item) {
         case DIMTOOL_ITEM_CENTER_MARK:
             dimtool_CenterMark();
             break;
+        case DIMTOOL_ITEM_BALLOON:
+            dimtool_Balloon();
+            break;
+        case DIMTOOL_ITEM_LENGTH:
+            dimtool_Length();
+            break;
         default:
-            // Balloon, Length and GDT Callout have no tool yet; any other
-            // item has none at all.
+            // GDT Callout has no tool yet; any other item has none at all.
             input_WaitForClick();
             break;
     }
