@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv_internal.h"
-#include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -107,7 +107,8 @@ void LengthModeFour(benchmark::State& state) {
     if (!bench::Agree(state, std::fabs(s.dim->GetMeasuredValue() - expected) < 1e-4 * expected,
                       "the measured length differs from the kernel's"))
         return;
-    if (!bench::Agree(state, s.dim->NumDPoints() == 2 * (kSamples - 1) + 4, "mode 4 does not give 250 samples"))
+    if (!bench::Agree(state, s.dim->NumDPoints() == 2 * (kSamples - 1) + 4,
+                      "mode 4 does not give 250 samples"))
         return;
     double kind = 0;
     const bench::Totals totals = bench::Interleaved(

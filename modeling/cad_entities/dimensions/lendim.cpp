@@ -118,7 +118,8 @@ void PlaceDeviations(DimenClass& d) {
 // parameter along a-b. A crossing at the very end of a-b is left to the next
 // segment, which starts there, so that a sample lying on a box edge toggles
 // the drawing once, not twice.
-bool Cross(double ax, double ay, double bx, double by, double cx, double cy, double ex, double ey, double* t) {
+bool Cross(double ax, double ay, double bx, double by, double cx, double cy, double ex, double ey,
+           double* t) {
     const double rx = bx - ax, ry = by - ay, sx = ex - cx, sy = ey - cy;
     const double den = rx * sy - ry * sx;
     if (std::fabs(den) < 1e-12)
@@ -467,8 +468,9 @@ int lendim_FindDefPointIndex(EntData* curve, const Pt3D& point) {
 LengthDimen::LengthDimen(EntData* curveEntity, const Pt3D& point1, const Pt3D& point2, const Pt3D&,
                          const Pt3D& normal)
     : DimenClass(DefaultDimStyle, DIM_KIND_LENGTH) {
-    auto* curve = curveEntity != nullptr && curveEntity->Category() == 1 ? dynamic_cast<CurveClass*>(curveEntity)
-                                                                          : nullptr;
+    auto* curve = curveEntity != nullptr && curveEntity->Category() == 1
+                      ? dynamic_cast<CurveClass*>(curveEntity)
+                      : nullptr;
     if (curve == nullptr)
         return;
     Pt3D foot1, foot2;

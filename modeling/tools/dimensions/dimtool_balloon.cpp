@@ -21,15 +21,16 @@
 namespace {
 
 constexpr double kSmallestSize = 1e-6;
-constexpr uint32_t kPrompt = 449;
+constexpr uint32_t kPrompt = 6481;
 constexpr uint32_t kTextLabel = 439;
 constexpr uint32_t kUpperTextLabel = 440;
 constexpr uint32_t kLowerTextLabel = 441;
-constexpr uint32_t kSizeLabel = 2203;
+constexpr uint32_t kSizeLabel = 3266;
 
+// The modes' labels and pictures, in the order of the kinds they make.
 const DimToolButton kButtons[DIMTOOL_BALLOON_MODES] = {
-    {3272, 550}, {3274, 551}, {3276, 552}, {3278, 553}, {3280, 554},
-    {3282, 555}, {3284, 556}, {3286, 557}, {3288, 220},
+    {6472, 550}, {6473, 551}, {6474, 552}, {6475, 553}, {6476, 554},
+    {6477, 555}, {6478, 556}, {6479, 557}, {6480, 220},
 };
 
 bool SplitMode(int mode) {
@@ -68,8 +69,8 @@ void dimtool_ShowBalloonBar() {
         const uint8_t kinds[3] = {EDITBAR_TEXT, EDITBAR_TEXT, EDITBAR_LENGTH};
         const double values[3] = {0.0, 0.0, o.BalloonSize};
         EditBar_SetValues(3,
-                          {dimtool_Text(kUpperTextLabel), dimtool_Text(kLowerTextLabel), dimtool_Text(kSizeLabel),
-                           o.BalloonText, o.BalloonText2},
+                          {dimtool_Text(kUpperTextLabel), dimtool_Text(kLowerTextLabel),
+                           dimtool_Text(kSizeLabel), o.BalloonText, o.BalloonText2},
                           values, kinds);
     } else if (mode >= 8) {
         const uint8_t kinds[1] = {EDITBAR_TEXT};
@@ -78,7 +79,8 @@ void dimtool_ShowBalloonBar() {
     } else {
         const uint8_t kinds[2] = {EDITBAR_TEXT, EDITBAR_LENGTH};
         const double values[2] = {0.0, o.BalloonSize};
-        EditBar_SetValues(2, {dimtool_Text(kTextLabel), dimtool_Text(kSizeLabel), o.BalloonText}, values, kinds);
+        EditBar_SetValues(2, {dimtool_Text(kTextLabel), dimtool_Text(kSizeLabel), o.BalloonText}, values,
+                          kinds);
     }
 }
 

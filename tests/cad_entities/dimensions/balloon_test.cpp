@@ -79,18 +79,49 @@ TEST_F(BalloonTest, TheBoxStandsWhereTheLeaderPutsIt) {
     const double r = 0.5 / std::sqrt(2.0);
     const Case cases[] = {
         // The circle continues a 45 degree leader: its centre at D/2 beyond the elbow.
-        {"circle on a rising leader", 'T', {0, 0, 0}, {1, 1, 0}, 0, {1 + r - 0.5, 1 + r + 0.5, 0},
-         {1 + r + 0.5, 1 + r - 0.5, 0}, {1, 1, 0}},
+        {"circle on a rising leader",
+         'T',
+         {0, 0, 0},
+         {1, 1, 0},
+         0,
+         {1 + r - 0.5, 1 + r + 0.5, 0},
+         {1 + r + 0.5, 1 + r - 0.5, 0},
+         {1, 1, 0}},
         {"square stands on the elbow", 'U', {0, 0, 0}, {2, 1, 0}, 0, {1.5, 2, 0}, {2.5, 1, 0}, {2, 1, 0}},
-        {"square beside a landing", 'U', {0, 0, 0}, {2, 1, 0}, 0.5, {2.5, 1.5, 0}, {3.5, 0.5, 0}, {2.5, 1, 0}},
-        {"square left of a leftward leader", 'U', {3, 0, 0}, {1, 1, 0}, 0.5, {-0.5, 1.5, 0}, {0.5, 0.5, 0},
+        {"square beside a landing",
+         'U',
+         {0, 0, 0},
+         {2, 1, 0},
+         0.5,
+         {2.5, 1.5, 0},
+         {3.5, 0.5, 0},
+         {2.5, 1, 0}},
+        {"square left of a leftward leader",
+         'U',
+         {3, 0, 0},
+         {1, 1, 0},
+         0.5,
+         {-0.5, 1.5, 0},
+         {0.5, 0.5, 0},
          {0.5, 1, 0}},
         {"square below a falling leader", 'U', {0, 2, 0}, {2, 1, 0}, 0, {1.5, 1, 0}, {2.5, 0, 0}, {2, 1, 0}},
         // Horizontal within rounding: beside the elbow, as an exact one.
-        {"square on a nearly horizontal leader", 'U', {0, 0, 0}, {2, 1e-12, 0}, 0, {2, 0.5, 0}, {3, -0.5, 0},
+        {"square on a nearly horizontal leader",
+         'U',
+         {0, 0, 0},
+         {2, 1e-12, 0},
+         0,
+         {2, 0.5, 0},
+         {3, -0.5, 0},
          {2, 1e-12, 0}},
         {"square on a horizontal leader", 'U', {0, 0, 0}, {2, 0, 0}, 0, {2, 0.5, 0}, {3, -0.5, 0}, {2, 0, 0}},
-        {"square on a nearly leftward leader", 'U', {2, 0, 0}, {0, -1e-12, 0}, 0, {-1, 0.5, 0}, {0, -0.5, 0},
+        {"square on a nearly leftward leader",
+         'U',
+         {2, 0, 0},
+         {0, -1e-12, 0},
+         0,
+         {-1, 0.5, 0},
+         {0, -0.5, 0},
          {0, -1e-12, 0}},
     };
     for (const Case& c : cases) {
@@ -123,17 +154,14 @@ TEST_F(BalloonTest, EachKindDrawsItsOutline) {
         std::vector<int> runSizes;  // after the leader and the landing
     };
     const Case cases[] = {
-        {'T', 0, {32}},
-        {'U', 0, {5}},
+        {'T', 0, {32}},     {'U', 0, {5}},
         {'V', 0, {4}},       // no connector without a landing
         {'V', 0.5, {4, 2}},  // the connector to the slanted side
         {'W', 0, {4, 2}},    // always a connector
-        {'X', 0, {9}},
-        {'Y', 0, {2, 2, 20, 20}},
+        {'X', 0, {9}},      {'Y', 0, {2, 2, 20, 20}},
         {'Z', 0, {32, 2}},  // the divider of its own
         {'Z', 0.5, {32}},   // the landing runs through instead
-        {'[', 0, {5, 2}},
-        {'[', 0.5, {5}},
+        {'[', 0, {5, 2}},   {'[', 0.5, {5}},
         {'g', 0.5, {}},
     };
     for (const Case& c : cases) {
@@ -190,8 +218,8 @@ TEST_F(BalloonTest, DisplayLinesGiveWhatIsDrawn) {
         double landing;
         std::size_t curves;  // leader, landing, outline pieces (texts apart)
     };
-    const Case cases[] = {{'T', 0, 3}, {'Z', 0, 4}, {'U', 0, 6}, {'[', 0, 7}, {'[', 0.5, 6},
-                          {'X', 0, 3}, {'Y', 0, 6}, {'W', 0, 4},  {'g', 0.5, 2}};
+    const Case cases[] = {{'T', 0, 3}, {'Z', 0, 4}, {'U', 0, 6}, {'[', 0, 7},  {'[', 0.5, 6},
+                          {'X', 0, 3}, {'Y', 0, 6}, {'W', 0, 4}, {'g', 0.5, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.kind)));
         auto b = Make(c.kind, {0, 0, 0}, {2, 1, 0}, 1.0, c.landing);

@@ -205,7 +205,8 @@ TEST_F(AnnotationPictures, SavedAndReopenedTheyDrawTheSamePicture) {
         originals.push_back(dim_Of(e->GetEntity()));
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        const std::string path = ::testing::TempDir() + "dim_annotations_" + std::to_string(getpid()) + ".doc";
+        const std::string path =
+            ::testing::TempDir() + "dim_annotations_" + std::to_string(getpid()) + ".doc";
         FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
         ASSERT_NE(out, nullptr);
         for (DimenClass* d : originals) {

@@ -225,7 +225,7 @@ TEST_F(LengthDimTest, TheLineBreaksUnderTheTextInItsOwnPlane) {
         }
         return length;
     };
-    EXPECT_NEAR(drawnLength(lineAt(0)), 8, 1e-9);  // the gap under the text
+    EXPECT_NEAR(drawnLength(lineAt(0)), 8, 1e-9);   // the gap under the text
     EXPECT_NEAR(drawnLength(lineAt(2)), 10, 1e-9);  // above the text: whole
 }
 

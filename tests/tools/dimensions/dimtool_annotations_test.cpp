@@ -99,7 +99,7 @@ TEST_F(AnnotationTools, EveryBalloonModeMakesItsKind) {
         uint8_t kind;
         const char* second;  // piece 1
     };
-    const Case cases[] = {{0, 'T', ""}, {1, 'U', ""}, {2, 'V', ""}, {3, 'W', ""}, {4, 'X', ""},
+    const Case cases[] = {{0, 'T', ""}, {1, 'U', ""},  {2, 'V', ""},  {3, 'W', ""}, {4, 'X', ""},
                           {5, 'Y', ""}, {6, 'Z', "2"}, {7, '[', "2"}, {8, 'g', ""}};
     DrawingSession s = Session();
     s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_BALLOON).Wait(100);
