@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
+#include "modeling/cad_entities/dimensions/dim_format.h"
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -114,6 +116,71 @@ void PlaceDeviations(DimenClass& d) {
             d.MovePiece(i, shift.x, shift.y, shift.z);
 }
 
+void OwnBox(const TextClass& piece, Pt3D box[5]) {
+    piece.Layout(0, piece.RefPts(0), box);
+}
+
+Pt3D Foot(const Pt3D& p, const Pt3D& a, const Pt3D& b) {
+    Pt3D foot = p;
+    Pt3D_ProjectOnSegment(p, a, b, &foot);
+    return foot;
+}
+
+void MoveAll(DimenClass& d, const Pt3D& by) {
+    d.MovePiece(-1, by.x, by.y, by.z);
+}
+
+// The alternate-unit value appended to a measured main text of a dual-side dimension.
+void AppendDualSide(DimenClass& d) {
+    TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    if (main == nullptr || d.Style.AutoText != 1 ||
+        !(d.Style.StandardCode == DIM_STD_DUAL_SIDE || d.Style.ToleranceMode == 12))
+        return;
+    char text[DIM_PIECE_TEXT_MAX + 1] = {};
+    std::strncpy(text, main->TextData(), DIM_PIECE_TEXT_MAX);
+    dim_AppendAlternateValue(d.Style, lendim_MeasuredValue(d), text, sizeof text);
+    main->SetText(text);
+    main->Update();
+}
+
+// The suffix after the main text (beside the limits' block for ToleranceMode 5),
+// the whole block then re-centred: a paragraph mark has no effect for this kind.
+void PlaceSuffix(DimenClass& d) {
+    TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    TextClass* suffix = d.GetPiece(DIM_PIECE_SUFFIX);
+    Pt3D S[5], B[5], own[5];
+    if (main == nullptr || suffix == nullptr || d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, B) == 0)
+        return;
+    OwnBox(*main, S);
+    OwnBox(*suffix, own);
+    const double w5 = suffix->GetTextWidth(), h5 = (own[1] - own[0]).Length();
+    const Pt3D at = d.Style.ToleranceMode == 5 ? (B[2] + B[3]) * 0.5 + Unit(S[0] - S[1]) * (h5 / 2)
+                                               : Foot(B[3], S[0], S[3]);
+    suffix->Font().SetAngle(main->Font().GetAngle());
+    suffix->AssignPts(&at, 1);
+    suffix->Update();
+    MoveAll(d, Unit(B[0] - B[3]) * (w5 / 2));
+}
+
+// The prefix before the main text, the whole block then re-centred.
+void PlacePrefix(DimenClass& d) {
+    TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    TextClass* prefix = d.GetPiece(DIM_PIECE_PREFIX);
+    Pt3D S[5], B[5], own[5];
+    if (main == nullptr || prefix == nullptr || d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, B) == 0)
+        return;
+    OwnBox(*main, S);
+    OwnBox(*prefix, own);
+    const double w6 = prefix->GetTextWidth(), h6 = (own[1] - own[0]).Length();
+    const Pt3D O = d.Style.ToleranceMode == 5 ? (B[0] + B[1]) * 0.5 + Unit(S[0] - S[1]) * (h6 / 2)
+                                              : Foot(B[0], S[0], S[3]);
+    prefix->Font().SetAngle(main->Font().GetAngle());
+    const Pt3D at = O + Unit(S[0] - S[3]) * (w6 * 1.05);
+    prefix->AssignPts(&at, 1);
+    prefix->Update();
+    MoveAll(d, Unit(B[3] - B[0]) * (w6 / 2));
+}
+
 // 2D crossing of segment a-b with segment c-e in plane coordinates; the
 // parameter along a-b. A crossing at the very end of a-b is left to the next
 // segment, which starts there, so that a sample lying on a box edge toggles
@@ -188,6 +255,7 @@ int lendim_Update(DimenClass& d, bool) {
     if (curve == nullptr || d.NumDefPts() < 2)
         return 1;
     d.BuildTexts();
+    AppendDualSide(d);
     const double t0 = lendim_StartParam(d), t1 = lendim_EndParam(d);
     Pt3D P0, P1;
     curve->Evaluate(2, t0, &P0, nullptr);
@@ -236,6 +304,8 @@ int lendim_Update(DimenClass& d, bool) {
     const int16_t mode = d.Style.ToleranceMode;
     if (mode == 3 || mode == 4 || mode == 13)
         PlaceDeviations(d);
+    PlaceSuffix(d);
+    PlacePrefix(d);
     return 1;
 }
 

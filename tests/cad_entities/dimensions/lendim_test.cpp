@@ -200,6 +200,29 @@ TEST_F(LengthDimTest, TextPlacements) {
     link_Unlink(&line, d.get());
 }
 
+TEST_F(LengthDimTest, PrefixAndSuffixStandBesideTheValue) {
+    const Pt3D a(0, 0, 0), b(10, 0, 0);
+    LineClass line(&a, &b);
+    auto d = Make(&line, {0, 0, 0}, {10, 0, 0});
+    d->Style.AutoText = 1;
+    d->SetText("L=# mm");
+    ASSERT_EQ(d->Update(), 1);
+    const TextClass* main = d->GetPiece(DIM_PIECE_VALUE);
+    const TextClass* prefix = d->GetPiece(DIM_PIECE_PREFIX);
+    const TextClass* suffix = d->GetPiece(DIM_PIECE_SUFFIX);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(prefix, nullptr);
+    ASSERT_NE(suffix, nullptr);
+    const double mainLeft = main->RefPts(0).x, mainRight = mainLeft + main->GetTextWidth();
+    EXPECT_LT(prefix->RefPts(0).x + prefix->GetTextWidth(), mainLeft + 1e-9);
+    EXPECT_GT(suffix->RefPts(0).x, mainRight - 1e-9);
+    // The whole block is centred on the text point.
+    Pt3D box[5];
+    ASSERT_EQ(d->GetTextBox(0, box), 1);
+    EXPECT_NEAR((box[0].x + box[2].x) / 2, d->RefPts(2).x, 0.05);
+    link_Unlink(&line, d.get());
+}
+
 TEST_F(LengthDimTest, TheLineBreaksUnderTheTextInItsOwnPlane) {
     // A vertical dimension plane (world y and z): a box around y 4..6, z -0.5..0.5.
     const Pt3D X(0, 1, 0), Y(0, 0, 1);
