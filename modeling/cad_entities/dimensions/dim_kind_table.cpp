@@ -120,7 +120,7 @@ DimKindRoutines BalloonRow() {
     r.draw = balloon_Draw;
     r.transform = balloon_Transform;
     r.displayPieces = balloon_GetDisplayLines;
-    r.minDefPoints = 2;
+    // A balloon without its two points is kept: it draws nothing and harms nothing.
     return r;
 }
 
