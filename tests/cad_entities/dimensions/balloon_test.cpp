@@ -178,6 +178,25 @@ TEST_F(BalloonTest, EachKindDrawsItsOutline) {
     }
 }
 
+// The slot's half circles bulge outwards, each from the end of one straight side to the other's.
+TEST_F(BalloonTest, TheSlotsHalfCirclesBulgeOutwards) {
+    auto b = Make('Y', {0, 0, 0}, {2, 0, 0}, 1.0, 0.5);
+    ASSERT_EQ(b->Update(), 1);
+    std::vector<Pt3D> points;
+    std::vector<int> sizes;
+    balloon_OutlineRuns(*b, &points, &sizes);
+    ASSERT_EQ(sizes, (std::vector<int>{2, 2, 20, 20}));
+    const Pt3D F0 = points[0], F1 = points[1], G0 = points[2], G1 = points[3];
+    const Pt3D* left = &points[4];
+    const Pt3D* right = &points[24];
+    ExpectPt(left[0], G0, "left arc from the bottom side");
+    ExpectPt(left[19], F0, "to the top side");
+    EXPECT_LT(left[10].x, F0.x - 0.1);
+    ExpectPt(right[0], F1, "right arc from the top side");
+    ExpectPt(right[19], G1, "to the bottom side");
+    EXPECT_GT(right[10].x, F1.x + 0.1);
+}
+
 TEST_F(BalloonTest, ASplitBalloonsLandingRunsThroughIt) {
     auto b = Make('Z', {0, 0, 0}, {2, 1, 0}, 1.0, 0.5);
     ASSERT_EQ(b->Update(), 1);

@@ -12,6 +12,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -42,6 +43,7 @@ struct DimRow {
     std::string text0, text1;
     double width0 = 0;  // of piece 0
     double param0 = 0, param1 = 0;
+    int32_t index0 = 0, index1 = 0;
     double measured = 0;
 };
 
@@ -68,6 +70,8 @@ std::vector<DimRow> ReadDimensions(const std::string& path) {
                 row.text1 = t->Text();
             row.param0 = d->CurveParam[0];
             row.param1 = d->CurveParam[1];
+            row.index0 = d->CurveIndex[0];
+            row.index1 = d->CurveIndex[1];
             d->Update();
             row.measured = d->GetMeasuredValue();
             rows.push_back(row);
@@ -186,6 +190,24 @@ TEST_F(AnnotationTools, ALengthPickedFromEndToStartStoresTheSmallerParameterFirs
     // 50 degrees of a radius-20 arc, within the pixel the clicks snap to.
     EXPECT_NEAR(dims[0].measured, 20 * 50 * kPi / 180, 0.5);
     EXPECT_EQ(UndoNames(), std::vector<std::string>{dimtool_Text(DIMTOOL_UNDO_LENGTH)});
+}
+
+// The line's end is its def point 1: that end is tied to it, the middle is not.
+TEST_F(AnnotationTools, ALengthEndOnTheCurvesDefPointIsTiedToIt) {
+    const Pt3D a(-20, -10, 0), b(20, -10, 0);
+    auto* line = new LineClass(&a, &b);
+    ASSERT_TRUE(ModelList->Append(line));
+    line->Update();
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_LENGTH).Wait(100).Click({20, -10, 0}).Click({0, -10, 0});
+    s.Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<DimRow> dims = ReadDimensions(savedPath_);
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_LT(dims[0].param0, dims[0].param1);
+    EXPECT_EQ(dims[0].index0, 0);
+    EXPECT_EQ(dims[0].index1, 1);
+    EXPECT_NEAR(dims[0].measured, 20, 1e-6);
 }
 
 TEST_F(AnnotationTools, LengthClicksOffTheCurveMakeNothing) {
