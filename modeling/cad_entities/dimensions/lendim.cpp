@@ -31,6 +31,7 @@ constexpr double kTiePoint = 0.0001;
 constexpr double kStackedShift = 0.66 * 0.3;
 constexpr double kDeviationRise = 0.7;
 constexpr int kDisplayKind = 6;
+constexpr double kFractionHeight = 0.6666;
 
 Pt3D Unit(Pt3D v) {
     v.Normalize();
@@ -141,6 +142,55 @@ void AppendDualSide(DimenClass& d) {
     dim_AppendAlternateValue(d.Style, lendim_MeasuredValue(d), text, sizeof text);
     main->SetText(text);
     main->Update();
+}
+
+void Place(TextClass& piece, const Pt3D& at) {
+    piece.AssignPts(&at, 1);
+    piece.Update();
+}
+
+// The stacked fraction's numerator above the denominator at the main text's
+// end, the block then moved so that the fraction's middle continues the main text.
+void PlaceFraction(DimenClass& d) {
+    TextClass* numerator = d.GetPiece(DIM_PIECE_NUMERATOR);
+    TextClass* denominator = d.GetPiece(DIM_PIECE_DENOMINATOR);
+    if (!d.IsStackedFraction() || numerator == nullptr || denominator == nullptr)
+        return;
+    const double height = d.GetFontHeight(1) * kFractionHeight;
+    numerator->SetHeight(height, true);
+    denominator->SetHeight(height, true);
+    Pt3D B[5], own[5];
+    if (numerator->TextData()[0] == '\0' ||
+        d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX | DIM_BOX_NO_NUMERATOR | DIM_BOX_NO_DENOMINATOR,
+                     B) == 0)
+        return;
+    const Pt3D M = (B[3] + B[2]) * 0.5;
+    const Pt3D up = Unit(B[2] - B[3]);
+    OwnBox(*numerator, own);
+    const double h3 = (own[1] - own[0]).Length();
+    Place(*numerator, M + up * (0.1 * h3));
+    Place(*denominator, M - up * (1.1 * h3));
+    const Pt3D centre = ((B[3] + B[2]) * 0.5 + (B[0] + B[1]) * 0.5) * 0.5;
+    const Pt3D left = (B[0] + B[1]) * 0.5;
+    OwnBox(*numerator, own);
+    MoveAll(d, Foot(numerator->RefPts(0), centre, left) - Foot((own[0] + own[3]) * 0.5, centre, left));
+}
+
+// The limits (ToleranceMode 5): the lower limit under the main text, the
+// upper one above, the block centred on the text point.
+void PlaceLimits(DimenClass& d) {
+    TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    TextClass* upper = d.GetPiece(DIM_PIECE_UPPER);
+    if (main == nullptr || upper == nullptr || d.NumDefPts() < 3)
+        return;
+    Pt3D B[5], C[5];
+    OwnBox(*main, B);
+    const Pt3D V = B[1] - B[0];
+    const Pt3D p = main->RefPts(0);
+    Place(*upper, p - V);
+    Place(*main, p + V);
+    if (d.GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, C) != 0)
+        MoveAll(d, d.RefPts(2) - (C[0] + C[2]) * 0.5);
 }
 
 // The suffix after the main text (beside the limits' block for ToleranceMode 5),
@@ -301,9 +351,12 @@ int lendim_Update(DimenClass& d, bool) {
     }
     const Pt3D points[3] = {P0, P1, A};
     d.AssignPts(points, 3);
+    PlaceFraction(d);
     const int16_t mode = d.Style.ToleranceMode;
     if (mode == 3 || mode == 4 || mode == 13)
         PlaceDeviations(d);
+    else if (mode == 5)
+        PlaceLimits(d);
     PlaceSuffix(d);
     PlacePrefix(d);
     return 1;

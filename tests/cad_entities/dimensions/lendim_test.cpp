@@ -197,6 +197,13 @@ TEST_F(LengthDimTest, TextPlacements) {
     ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
     ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "block centre");
     EXPECT_GT(d->GetPiece(1)->RefPts(0).y, d->GetPiece(2)->RefPts(0).y);
+    // Limits: the main text over the second limit, the pair centred on the text point.
+    d->Style.ToleranceMode = 5;
+    ASSERT_EQ(d->Update(), 1);
+    ASSERT_NE(d->GetPiece(1), nullptr);
+    EXPECT_GT(d->GetPiece(0)->RefPts(0).y, d->GetPiece(1)->RefPts(0).y);
+    ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
+    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "limits centre");
     link_Unlink(&line, d.get());
 }
 
