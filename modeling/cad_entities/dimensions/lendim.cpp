@@ -212,6 +212,30 @@ void PlaceSuffix(DimenClass& d) {
     MoveAll(d, Unit(B[0] - B[3]) * (w5 / 2));
 }
 
+// The alternate-unit text of a dual-stacked dimension below the others, the
+// block then centred on the text point.
+void PlaceDualStacked(DimenClass& d) {
+    if (!(d.Style.StandardCode == DIM_STD_DUAL_STACKED || d.Style.ToleranceMode == 11) || d.NumDefPts() < 3)
+        return;
+    const TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
+    char text[DIM_PIECE_TEXT_MAX + 1] = {};
+    dim_AppendAlternateValue(d.Style, lendim_MeasuredValue(d), text, sizeof text);
+    TextClass* dual = d.SetPiece(DIM_PIECE_DUAL, text[0] != '\0' ? text : " ");
+    if (dual == nullptr)
+        return;
+    if (main != nullptr)
+        dual->Font().SetAngle(main->Font().GetAngle());
+    dual->Update();
+    Pt3D B[5], own[5], C[5];
+    if (d.GetTextBox(DIM_BOX_NO_DUAL, B) == 0)
+        return;
+    OwnBox(*dual, own);
+    const double h7 = (own[1] - own[0]).Length(), w7 = dual->GetTextWidth();
+    Place(*dual, (B[0] + B[3]) * 0.5 + Unit(B[0] - B[1]) * (1.2 * h7) + Unit(B[0] - B[3]) * (w7 / 2));
+    if (d.GetTextBox(0, C) != 0)
+        MoveAll(d, d.RefPts(2) - (C[0] + C[2]) * 0.5);
+}
+
 // The prefix before the main text, the whole block then re-centred.
 void PlacePrefix(DimenClass& d) {
     TextClass* main = d.GetPiece(DIM_PIECE_VALUE);
@@ -358,6 +382,7 @@ int lendim_Update(DimenClass& d, bool) {
     else if (mode == 5)
         PlaceLimits(d);
     PlaceSuffix(d);
+    PlaceDualStacked(d);
     PlacePrefix(d);
     return 1;
 }

@@ -204,6 +204,13 @@ TEST_F(LengthDimTest, TextPlacements) {
     EXPECT_GT(d->GetPiece(0)->RefPts(0).y, d->GetPiece(1)->RefPts(0).y);
     ASSERT_EQ(d->GetTextBox(DIM_BOX_NO_PREFIX | DIM_BOX_NO_SUFFIX, box), 1);
     ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "limits centre");
+    // Dual stacked: the alternate value under the main text, the block centred on the text point.
+    d->Style.ToleranceMode = 11;
+    ASSERT_EQ(d->Update(), 1);
+    ASSERT_NE(d->GetPiece(DIM_PIECE_DUAL), nullptr);
+    EXPECT_LT(d->GetPiece(DIM_PIECE_DUAL)->RefPts(0).y, d->GetPiece(0)->RefPts(0).y);
+    ASSERT_EQ(d->GetTextBox(0, box), 1);
+    ExpectPt((box[0] + box[2]) * 0.5, d->RefPts(2), "dual block centre");
     link_Unlink(&line, d.get());
 }
 
