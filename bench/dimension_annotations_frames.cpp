@@ -136,6 +136,8 @@ BENCHMARK(FramesVsPieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterat
 int main(int argc, char** argv) {
     // gdt.ini and the glyph set come from the source tree's data folder.
     setenv("TORVEX_DATA_DIR", TORVEX_SOURCE_DATA_DIR, 0);
+    // No window is shown: the offscreen platform serves unless another is asked for.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     AppSettingsScope state;
     font_SetFamilySource([] { return std::vector<FontFamilyInfo>{{"Liberation Sans", true}}; });

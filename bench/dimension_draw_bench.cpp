@@ -13,8 +13,10 @@
 //               be 0)
 //   KindsDrawVsRaw  10,000 radius, diameter, angular (120 degrees: 60-point
 //               arcs), ordinate dimensions, center marks, section and aligned
-//               section markers, detail markers (250-point circles) and
-//               two-row feature-control frames with datums mixed,
+//               section markers, detail markers (250-point circles),
+//               two-row feature-control frames with datums, balloons of
+//               every outline and leader notes, and length dimensions
+//               along arcs (mode 0: 50 samples) mixed,
 //               each drawn by its own Draw, against the strokes and arrowheads
 //               their Draw sends (recorded once) and their pieces drawn raw;
 //               "ratio" within 1.25, "allocations" per frame 0
@@ -257,10 +259,24 @@ GdtFrameRecord TwoRowFrame() {
 }
 
 std::unique_ptr<DimenClass> MakeKind(int i) {
-    static const uint8_t kKinds[] = {
-        '\\', '_', DIM_KIND_ANGULAR,         DIM_KIND_DETAIL, DIM_KIND_CENTER_MARK,
-        '`',  'c', DIM_KIND_ALIGNED_SECTION, DIM_KIND_GDT};
-    const uint8_t kind = kKinds[i % 9];
+    static const uint8_t kKinds[] = {'\\',
+                                     '_',
+                                     DIM_KIND_ANGULAR,
+                                     DIM_KIND_DETAIL,
+                                     DIM_KIND_CENTER_MARK,
+                                     '`',
+                                     'c',
+                                     DIM_KIND_ALIGNED_SECTION,
+                                     DIM_KIND_GDT,
+                                     DIM_KIND_BALLOON_FIRST,
+                                     DIM_KIND_LENGTH};
+    constexpr int kKindCount = static_cast<int>(sizeof(kKinds));
+    uint8_t kind = kKinds[i % kKindCount];
+    // The balloons go through their nine outlines.
+    if (kind == DIM_KIND_BALLOON_FIRST) {
+        const int outline = (i / kKindCount) % 9;
+        kind = outline < 8 ? static_cast<uint8_t>('T' + outline) : DIM_KIND_BALLOON_LEADER;
+    }
     auto d = std::make_unique<DimenClass>(DefaultDimStyle, kind);
     DimStyleRecord& s = d->Style;
     s.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
@@ -295,6 +311,25 @@ std::unique_ptr<DimenClass> MakeKind(int i) {
             s.FontHeight = 0.05;
             d->GdtFrame = std::make_unique<GdtFrameRecord>(TwoRowFrame());
             break;
+        case DIM_KIND_LENGTH: {
+            // Its arc lives as long as the scene.
+            static std::vector<std::unique_ptr<CircleClass>> arcs;
+            CircleArcRecord arc;
+            arc.center = o + Pt3D(0.5, 0.1, 0);
+            arc.radius = 0.4;
+            arc.startAngle = 20;
+            arc.endAngle = 160;
+            arcs.push_back(std::make_unique<CircleClass>(arc));
+            CircleClass* curve = arcs.back().get();
+            curve->Update();
+            // The regeneration puts the def points on the arc at the parameters.
+            pts = {o, o};
+            link_Add(curve, d.get(), LINK_DIM_TEXT, 0, 1);
+            d->CurveParam = {0.0, 1.0};
+            s.FirstOffset = 0.1;
+            s.TextPlacement = 1;
+            break;
+        }
         case 'c':
         case DIM_KIND_ALIGNED_SECTION:
             pts = {o, o + Pt3D(0.4, 0, 0), o + Pt3D(0.8, 0.2, 0), o, o};
@@ -307,6 +342,18 @@ std::unique_ptr<DimenClass> MakeKind(int i) {
             break;
     }
     d->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
+    if (dim_IsBalloonKind(kind)) {
+        pts = {o + Pt3D(0.2, 0.2, 0), o + Pt3D(0.5, 0.4, 0)};
+        s.FirstOffset = 0.3;
+        s.ArrowLeader = kind == 'g' || (i / 10) % 2 == 0 ? 0.1 : 0.0;
+        d->AssignPts(pts.data(), 2);
+        d->SetPiece(0, "7");
+        if (kind == 'Z' || kind == '[')
+            d->SetPiece(1, "2");
+        s.AutoText = 0;
+        d->Update();
+        return d;
+    }
     if (kind == 'c' || kind == DIM_KIND_ALIGNED_SECTION || kind == DIM_KIND_DETAIL) {
         d->SetPiece(0, "A");
         if (kind != DIM_KIND_DETAIL)

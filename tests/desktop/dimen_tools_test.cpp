@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/dimen_desktop.h"
 #include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
@@ -18,74 +18,13 @@ namespace {
 
 constexpr size_t kLineButton = 1;
 constexpr size_t kCircleButton = 3;
-constexpr size_t kDimensionButton = 8;
 constexpr size_t kEditMenu = 1;
-constexpr size_t kDimenItems = 14;
 constexpr size_t kHorizontal = 1;
 constexpr size_t kRadialIn = 5;
 constexpr size_t kAngular = 9;
 constexpr int kSavedDimension = 33;
 
-class DesktopDimen : public DesktopTest {
-  protected:
-    void ClickAt(int x, int y, int settle = 700) {
-        desktop_->Click(x, y);
-        desktop_->Settle(settle);
-    }
-    bool TearOffDimenPalette(WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= kDimensionButton)
-                return false;
-            const WindowInfo frame = Frame();
-            desktop_->HeldDrag(tools.rect.x + cells[kDimensionButton].CentreX(),
-                               tools.rect.y + cells[kDimensionButton].CentreY(), frame.rect.CentreX() + 150,
-                               frame.rect.y + 140);
-            WaitUntil([&] { return desktop_->FindWindow("Dimension", false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow("Dimension", false, palette))
-                return true;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        return false;
-    }
-    std::vector<Rect> ButtonsOf(WindowInfo* palette, QImage* picture) {
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Dimension", false, palette);
-                *picture = desktop_->Capture(palette->rect);
-                cells = PaletteCells(*picture);
-                return cells.size() >= kDimenItems - 1;
-            },
-            4000);
-        return cells;
-    }
-    void ClickTool(const WindowInfo& palette, const Rect& cell) {
-        ClickAt(palette.rect.x + cell.CentreX(), palette.rect.y + cell.CentreY(), 1000);
-    }
-    void ClickToolsButton(size_t button) {
-        WindowInfo tools;
-        const std::vector<Rect> cells = ToolsButtons(&tools);
-        ASSERT_GT(cells.size(), button);
-        ClickAt(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(), 1000);
-    }
-    QImage Away() {
-        const WindowInfo frame = Frame();
-        desktop_->Move(frame.rect.x + 160, frame.rect.y + frame.rect.h - 160);
-        desktop_->Settle(1200);
-        return desktop_->Capture();
-    }
-    static int Changed(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
-        return DifferingPixels(
-            a, b, Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1});
-    }
-};
+class DesktopDimen : public DimenDesktopTest {};
 
 TEST_F(DesktopDimen, DimensionsByRealClicksShowTheirArrowsAndTextAndUndoTakesTheLast) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());

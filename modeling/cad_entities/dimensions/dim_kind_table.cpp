@@ -2,12 +2,14 @@
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 
 #include "modeling/cad_entities/dimensions/angdim.h"
+#include "modeling/cad_entities/dimensions/balloon.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/detdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/gdt_layout.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/dimensions/lendim.h"
 #include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
@@ -123,6 +125,28 @@ DimKindRoutines FrameRow() {
     return r;
 }
 
+DimKindRoutines BalloonRow() {
+    DimKindRoutines r;
+    r.regenerate = balloon_Regenerate;
+    r.tessellate = [](DimenClass& d, int) { return balloon_SetDisplayPoints(d); };
+    r.draw = balloon_Draw;
+    r.transform = balloon_Transform;
+    r.displayPieces = balloon_GetDisplayLines;
+    // A balloon without its two points is kept: it draws nothing and harms nothing.
+    return r;
+}
+
+DimKindRoutines LengthRow() {
+    DimKindRoutines r;
+    r.regenerate = lendim_Update;
+    r.tessellate = [](DimenClass& d, int) { return lendim_Tessellate(d); };
+    r.draw = lendim_Draw;
+    r.transform = lendim_Transform;
+    r.displayPieces = lendim_GetDisplayPieces;
+    r.measure = [](const DimenClass& d) { return lendim_MeasuredValue(const_cast<DimenClass&>(d)); };
+    return r;
+}
+
 }  // namespace
 
 const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
@@ -154,6 +178,12 @@ const DimKindRoutines& dim_KindRoutines(uint8_t kind) {
     static const DimKindRoutines frame = FrameRow();
     if (kind == DIM_KIND_GDT)
         return frame;
+    static const DimKindRoutines balloon = BalloonRow();
+    if (dim_IsBalloonKind(kind))
+        return balloon;
+    static const DimKindRoutines length = LengthRow();
+    if (kind == DIM_KIND_LENGTH)
+        return length;
     return empty;
 }
 

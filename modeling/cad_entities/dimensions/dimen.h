@@ -376,6 +376,9 @@ class AngularDimen : public DimenClass {
 class BalloonDim : public DimenClass {
   public:
     BalloonDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    // The balloon size (FirstOffset), as stored: no drawing-view scale (balloon.cpp).
+    void SetSize(double size);
+    double GetSize() const;
 };
 // Radius and diameter, text inside or outside: '\\' to '_'.
 class RadialDimen : public DimenClass {
@@ -421,6 +424,11 @@ class GDTDim : public DimenClass {
 class LengthDimen : public DimenClass {
   public:
     explicit LengthDimen(const DimStyleRecord& style) : DimenClass(style, DIM_KIND_LENGTH) {}
+    // The dimension of an imported arc length between two points of the curve
+    // (lendim.cpp); a point 0.001 or more off the curve leaves it empty. The
+    // caller links the curve (LINK_DIM_TEXT) and updates.
+    LengthDimen(EntData* curve, const Pt3D& point1, const Pt3D& point2, const Pt3D& arcPoint,
+                const Pt3D& normal);
 };
 // A new aligned section marker is reversed (ToleranceMode 1).
 class AlignedSectionDimen : public DimenClass {

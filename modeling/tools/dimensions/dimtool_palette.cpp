@@ -12,7 +12,9 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
+#include "modeling/tools/dimensions/dimtool_balloon.h"
 #include "modeling/tools/dimensions/dimtool_gdt.h"
+#include "modeling/tools/dimensions/dimtool_length.h"
 #include "modeling/tools/dimensions/dimtool_linear.h"
 #include "modeling/tools/dimensions/dimtool_radial.h"
 #include "modeling/tools/dimensions/dimtool_smart.h"
@@ -109,11 +111,17 @@ int16_t dimtool_RunItem(int16_t item) {
         case DIMTOOL_ITEM_CENTER_MARK:
             dimtool_CenterMark();
             break;
+        case DIMTOOL_ITEM_BALLOON:
+            dimtool_Balloon();
+            break;
         case DIMTOOL_ITEM_GDT:
             dimtool_GDTCallout();
             break;
+        case DIMTOOL_ITEM_LENGTH:
+            dimtool_Length();
+            break;
         default:
-            // Balloon and Length have no tool yet; any other item has none at all.
+            // Any other item has no tool.
             input_WaitForClick();
             break;
     }
