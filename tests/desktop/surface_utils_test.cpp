@@ -1,0 +1,193 @@
+// The "SurfUtls:" palette on the desktop, as a user meets it: a document with
+// a blue sheet and a red line across it opened by Ctrl+O, Window > Surfaces,
+// the group's Surface Utils button torn off as a palette of its own with a
+// picture on each of its eight buttons; then its Trim button, a click on the
+// sheet and one on the line: the sheet is cut along the line (the pieces'
+// blue edges now run over the red line) and Edit > Undo puts the uncut sheet
+// back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kEditMenu = 1;
+constexpr size_t kSurfacesRow = 2;
+constexpr size_t kUtilsGroup = 3, kUtilsButtons = 8, kTrimButton = 6;
+
+bool SheetBlue(QRgb p) {
+    return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40;
+}
+
+bool LineRed(QRgb p) {
+    return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+
+class SurfaceUtilsDesktop : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames() {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                names.push_back(w.name);
+        return names;
+    }
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest, QImage* picture) {
+        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                *picture = desktop_->Capture(palette->rect);
+                cells = PaletteCells(*picture);
+                return cells.size() >= fewest;
+            },
+            5000);
+        return cells;
+    }
+    bool ShowSurfaces() {
+        for (int click = 0; click < 2; ++click) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            if (menu.id == XCB_WINDOW_NONE)
+                return false;
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (rows.size() <= kSurfacesRow)
+                return false;
+            desktop_->Click(rows[kSurfacesRow].rect.x + 40, rows[kSurfacesRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            if (WaitUntil([&] { return desktop_->FindWindow("Surfaces", false, &group_); }, 5000))
+                return true;
+        }
+        return desktop_->FindWindow("Surfaces", false, &group_);
+    }
+    std::string TearOff(size_t item, int x, int y) {
+        const std::vector<std::string> before = PaletteNames();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            QImage shot;
+            const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5, &shot);
+            if (cells.size() <= item)
+                return "";
+            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
+                               x, y);
+            WaitUntil(
+                [&] {
+                    for (const std::string& name : PaletteNames())
+                        if (std::find(before.begin(), before.end(), name) == before.end()) {
+                            torn = name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
+    }
+    void ClickAt(int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(700);
+        desktop_->Click(x, y);
+        desktop_->Settle(1500);
+    }
+
+    WindowInfo group_;
+};
+
+TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) {
+    const std::string path = Scratch() + "/utils-trim.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path)) << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The group and its Surface Utils palette torn off: eight buttons, each a picture.
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const WindowInfo frame = Frame();
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.x + frame.rect.w - 200, frame.rect.y + 140);
+    ASSERT_EQ(torn, "Surface Utils");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo utils;
+    QImage shot;
+    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    EXPECT_EQ(UnpaintedWhy(shot), "");
+    ASSERT_EQ(buttons.size(), kUtilsButtons);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(CellHasPicture(shot, buttons[i])) << "button " << i << " shows no picture";
+
+    // The red line and the sheet's blue outline on the screen, outside the palettes.
+    const QImage before = Still();
+    KeepPicture(before, "utils-trim-opened.png");
+    std::vector<std::pair<int, int>> red;
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 150; x < utils.rect.x - 10; ++x)
+            if (LineRed(before.pixel(x, y)))
+                red.emplace_back(x, y);
+    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
+    const auto [mx, my] = red[red.size() / 2];
+    int left = mx;
+    for (int x = mx - 20; x > frame.rect.x + 150; --x)
+        if (SheetBlue(before.pixel(x, my)))
+            left = x;
+    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+    const int top = red.front().second, bottom = red.back().second;
+    const Rect aroundLine{std::min(red.front().first, red.back().first) - 4, top,
+                          std::abs(red.back().first - red.front().first) + 9, bottom - top};
+
+    // Trim: the sheet, then the line.
+    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(), utils.rect.y + buttons[kTrimButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> beforeTrim = WindowIds();
+    ClickAt(left, my);
+    ClickAt(mx, my);
+    desktop_->Settle(2000);
+    if (WindowIds() != beforeTrim) {
+        KeepPicture(desktop_->Capture(), "utils-trim-message.png");
+        ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
+    }
+    for (const std::string& stuck : AnswerNewWindows(beforeTrim))
+        ADD_FAILURE() << stuck;
+    Park();
+    desktop_->Settle(1500);
+    const QImage cut = Still();
+    KeepPicture(cut, "utils-trim-cut.png");
+    const int shown = DifferingPixels(before, cut, aroundLine);
+    EXPECT_GT(shown, 30) << "the pieces' edges do not show along the line";
+
+    // Edit > Undo: the uncut sheet again.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "utils-trim-undone.png");
+    EXPECT_LT(DifferingPixels(before, undone, aroundLine), shown / 3) << "Undo left the cut";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
