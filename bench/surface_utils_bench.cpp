@@ -51,9 +51,9 @@ int FaceCount(const TopoDS_Shape& shape) {
     return faces.Extent();
 }
 
-// The line at x across the sheet, a little past both sides.
+// The line at x across the sheet, from its lower side to its upper one.
 std::pair<Pt3D, Pt3D> Across(double x) {
-    return {Pt3D(x, -5, 0), Pt3D(x, kSide + 5, 0)};
+    return {Pt3D(x, 0, 0), Pt3D(x, kSide, 0)};
 }
 
 struct TrimScene {
@@ -121,7 +121,7 @@ TopoDS_Shape ReferenceSplit(const TopoDS_Shape& sheet, const std::vector<double>
     TopTools_ListOfShape arguments, tools;
     arguments.Append(sheet);
     for (double x : at)
-        tools.Append(BRepBuilderAPI_MakeEdge(gp_Pnt(x, -5, 0), gp_Pnt(x, kSide + 5, 0)).Edge());
+        tools.Append(BRepBuilderAPI_MakeEdge(gp_Pnt(x, 0, 0), gp_Pnt(x, kSide, 0)).Edge());
     BRepAlgoAPI_Splitter splitter;
     splitter.SetArguments(arguments);
     splitter.SetTools(tools);

@@ -2,9 +2,9 @@
 // a blue sheet and a red line across it opened by Ctrl+O, Window > Surfaces,
 // the group's Surface Utils button torn off as a palette of its own with a
 // picture on each of its eight buttons; then its Trim button, a click on the
-// sheet and one on the line: the sheet is cut along the line (the pieces'
-// blue edges now run over the red line) and Edit > Undo puts the uncut sheet
-// back.
+// sheet and one on the line: the sheet is cut along the line, so that a click
+// with the Select tool on its left edge selects only the left piece; after
+// Edit > Undo the same click selects the whole sheet again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,8 @@ class SurfaceUtilsDesktop : public DesktopTest {
                 names.push_back(w.name);
         return names;
     }
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest, QImage* picture) {
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest,
+                                QImage* picture) {
         if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
             return {};
         desktop_->Raise(palette->id);
@@ -109,7 +110,8 @@ class SurfaceUtilsDesktop : public DesktopTest {
 
 TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) {
     const std::string path = Scratch() + "/utils-trim.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path)) << "the suite's writer made no document";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
+        << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
     ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
@@ -121,7 +123,7 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     // The group and its Surface Utils palette torn off: eight buttons, each a picture.
     ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
     const WindowInfo frame = Frame();
-    const std::string torn = TearOff(kUtilsGroup, frame.rect.x + frame.rect.w - 200, frame.rect.y + 140);
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
     ASSERT_EQ(torn, "Surface Utils");
     Park();
     desktop_->Settle(1500);
@@ -129,6 +131,8 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     QImage shot;
     const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
     EXPECT_EQ(UnpaintedWhy(shot), "");
+    if (buttons.size() != kUtilsButtons)
+        KeepPicture(desktop_->Capture(), "utils-trim-palette.png");
     ASSERT_EQ(buttons.size(), kUtilsButtons);
     for (size_t i = 0; i < buttons.size(); ++i)
         EXPECT_TRUE(CellHasPicture(shot, buttons[i])) << "button " << i << " shows no picture";
@@ -137,23 +141,27 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     const QImage before = Still();
     KeepPicture(before, "utils-trim-opened.png");
     std::vector<std::pair<int, int>> red;
+    auto onPalette = [&](int x, int y) {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    };
     for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
-        for (int x = frame.rect.x + 150; x < utils.rect.x - 10; ++x)
-            if (LineRed(before.pixel(x, y)))
+        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
                 red.emplace_back(x, y);
     ASSERT_GT(red.size(), 50u) << "the line is not drawn";
     const auto [mx, my] = red[red.size() / 2];
     int left = mx;
     for (int x = mx - 20; x > frame.rect.x + 150; --x)
-        if (SheetBlue(before.pixel(x, my)))
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
             left = x;
     ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
-    const int top = red.front().second, bottom = red.back().second;
-    const Rect aroundLine{std::min(red.front().first, red.back().first) - 4, top,
-                          std::abs(red.back().first - red.front().first) + 9, bottom - top};
 
     // Trim: the sheet, then the line.
-    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(), utils.rect.y + buttons[kTrimButton].CentreY());
+    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(),
+                    utils.rect.y + buttons[kTrimButton].CentreY());
     Park();
     desktop_->Settle(1500);
     const std::set<xcb_window_t> beforeTrim = WindowIds();
@@ -166,14 +174,37 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     }
     for (const std::string& stuck : AnswerNewWindows(beforeTrim))
         ADD_FAILURE() << stuck;
+    // The Tools palette's Select tool ends the trim; a click on the sheet's left
+    // edge now selects only the piece left of the line: the right edge keeps its
+    // colour.
+    WindowInfo tools;
+    const std::vector<Rect> toolCells = ToolsButtons(&tools);
+    ASSERT_FALSE(toolCells.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY());
     Park();
     desktop_->Settle(1500);
-    const QImage cut = Still();
-    KeepPicture(cut, "utils-trim-cut.png");
-    const int shown = DifferingPixels(before, cut, aroundLine);
-    EXPECT_GT(shown, 30) << "the pieces' edges do not show along the line";
+    int right = mx;
+    for (int x = mx + 20; x < frame.rect.x + frame.rect.w - 20; ++x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            right = x;
+    ASSERT_GT(right, mx + 40) << "the sheet's outline is not drawn right of the line";
+    const Rect leftEdge{left - 3, my - 40, 7, 81}, rightEdge{right - 3, my - 40, 7, 81};
+    auto selectLeft = [&](const std::string& name) {
+        const QImage plain = Still();
+        ClickAt(left, my);
+        Park();
+        desktop_->Settle(1500);
+        const QImage picked = Still();
+        KeepPicture(picked, name);
+        return std::pair{DifferingPixels(plain, picked, leftEdge), DifferingPixels(plain, picked, rightEdge)};
+    };
+    const auto [cutLeft, cutRight] = selectLeft("utils-trim-cut-picked.png");
+    EXPECT_GT(cutLeft, 20) << "the left piece was not selected";
+    EXPECT_LT(cutRight, 5) << "the whole sheet was selected: it was not cut";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
 
-    // Edit > Undo: the uncut sheet again.
+    // Edit > Undo: the uncut sheet again, selected whole by the same click.
     const WindowInfo edit = OpenMenu(kEditMenu);
     ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
     const std::vector<MenuRow> rows = RowsOf(edit);
@@ -181,9 +212,9 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
     Park();
     desktop_->Settle(2000);
-    const QImage undone = Still();
-    KeepPicture(undone, "utils-trim-undone.png");
-    EXPECT_LT(DifferingPixels(before, undone, aroundLine), shown / 3) << "Undo left the cut";
+    const auto [wholeLeft, wholeRight] = selectLeft("utils-trim-undone-picked.png");
+    EXPECT_GT(wholeLeft, 20) << "the sheet was not selected after Undo";
+    EXPECT_GT(wholeRight, 20) << "Undo left the sheet cut";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

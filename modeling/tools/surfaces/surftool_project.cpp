@@ -130,8 +130,9 @@ void Pass() {
     if (gLeaveTool != 0 || gQuit != 0 || count < 2 || points.size() < 2)
         return;
     const Pt3D ends[2] = {points[0], points[1]};
-    const bool made = gImprintOpt != 0 ? surftool_ImprintCurves(onto, method, list, face, ends[0], ends[1])
-                                       : surftool_ProjectCurves(onto, method, list, face, ends[0], ends[1]) > 0;
+    const bool made = gImprintOpt != 0
+                          ? surftool_ImprintCurves(onto, method, list, face, ends[0], ends[1])
+                          : surftool_ProjectCurves(onto, method, list, face, ends[0], ends[1]) > 0;
     if (!made)
         win_Beep();
 }
@@ -147,8 +148,8 @@ ASurfClass* surftool_NewProjectHolder() {
     return holder;
 }
 
-int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<EntData*>& curves, int32_t faceId,
-                               const Pt3D& first, const Pt3D& second) {
+int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<EntData*>& curves,
+                               int32_t faceId, const Pt3D& first, const Pt3D& second) {
     if (!Live(target) || curves.empty())
         return 0;
     DrawCommand command(SURFTOOL_TEXT_PROJECT_UNDO);
@@ -176,7 +177,8 @@ int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<En
     }
     for (ASurfClass* holder : holders) {
         EntData* e = nullptr;
-        for (int n = 1; link_FindChild(holder->LinkHead(), LINK_ISECT_CRVSURFPROJ, n, &e) && e != nullptr; ++n) {
+        for (int n = 1; link_FindChild(holder->LinkHead(), LINK_ISECT_CRVSURFPROJ, n, &e) && e != nullptr;
+             ++n) {
             e->DrawAs(1);
             ++results;
         }

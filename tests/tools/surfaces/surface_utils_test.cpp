@@ -78,7 +78,8 @@ std::vector<EntData*> ChildCurves(EntData* holder) {
 std::vector<ASurfClass*> LiveOfKind(uint8_t kind) {
     std::vector<ASurfClass*> out;
     for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-        if (EntData* entity = e->GetEntity(); Live(entity) && entity->Type() == ENT_ASURF && entity->IsSubType() == kind)
+        if (EntData* entity = e->GetEntity();
+            Live(entity) && entity->Type() == ENT_ASURF && entity->IsSubType() == kind)
             out.push_back(static_cast<ASurfClass*>(entity));
     return out;
 }
@@ -194,6 +195,9 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
             EXPECT_EQ(GEI_IsBodyValid(pieces[i]), 1);
         }
         EXPECT_EQ(UndoNames().back(), app_Text(SURFTOOL_TEXT_TRIM_UNDO));
+        // Made from the inputs as they are: nothing is out of date.
+        int32_t marked = 0;
+        EXPECT_FALSE(entlist_CountNeedsRegen(&marked)) << marked << " marked";
 
         MoveLineTo(line, 3.0);
         EXPECT_EQ(ShownAreas(holder), (std::vector<double>{30.0, 70.0}));
@@ -239,6 +243,67 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
     EXPECT_EQ(holders, 1);
 }
 
+// A second line off the sheet moved onto it adds a face: a new piece under the
+// holder; undoing the move hides it again.
+TEST_F(SurfaceUtilsTools, AToolMovedOntoTheSheetAddsAPiece) {
+    ASurfClass* sheet = nullptr;
+    LineClass *first = nullptr, *second = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            sheet = Add(Square(0, 10));
+            const Pt3D a(5, 0, 0), b(5, 10, 0), c(20, 0, 0), d(20, 10, 0);
+            first = Add(new LineClass(&a, &b));
+            second = Add(new LineClass(&c, &d));
+        });
+        const auto pieces = surftool_TrimSurface(sheet, {first, second});
+        ASSERT_EQ(pieces.size(), 2u);
+        ASurfClass* holder = LiveOfKind(SURF_HOLDER_TRIM).front();
+        MoveLineTo(second, 8.0);
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{20.0, 30.0, 50.0}));
+        ASSERT_EQ(Children(holder, LINK_TRIM_SURF).size(), 3u);
+        EXPECT_EQ(Children(holder, LINK_TRIM_SURF)[2]->fields.IntParam2, 2);
+        UndoLast();
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0, 50.0}));
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Pieces made from bodies stay out of the model list until their tool adds
+// them; each keeps its index and the source's look, the locked state too.
+TEST_F(SurfaceUtilsTools, PiecesFromBodiesTakeTheSourcesLook) {
+    std::unique_ptr<ASurfClass> source(Square(0, 10)), other(Square(20, 5));
+    ASSERT_TRUE(source && other);
+    const int32_t inModel = ModelList != nullptr ? ModelList->Count() : 0;
+    source->Flags().layer = 3;
+    source->SetColor(Color8(200, 40, 10));
+    source->fields.Silhouette = 102;
+    source->fields.IsoU = 4;
+    const std::vector<tvk::BodyPtr> bodies = {source->body.body, other->body.body};
+    struct Case {
+        const ASurfClass* from;
+        int16_t layer;
+        uint8_t silhouette;
+    };
+    for (const Case& c :
+         {Case{source.get(), 3, 102}, Case{nullptr, other->Flags().layer, other->fields.Silhouette}}) {
+        std::vector<ASurfClass*> made;
+        ASSERT_EQ(SURF_SurfacesFromBodies(c.from, bodies, &made), 1);
+        ASSERT_EQ(made.size(), 2u);
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i]->IsSubType(), ASURF_FREE);
+            EXPECT_EQ(made[i]->fields.IntParam2, static_cast<int32_t>(i));
+            EXPECT_EQ(made[i]->Flags().layer, c.layer);
+            EXPECT_EQ(made[i]->fields.Silhouette, c.silhouette);
+            delete made[i];
+        }
+        EXPECT_EQ(ModelList != nullptr ? ModelList->Count() : 0, inModel);
+    }
+    std::vector<ASurfClass*> none;
+    EXPECT_EQ(SURF_SurfacesFromBodies(source.get(), {source->body.body, nullptr}, &none), 0);
+    EXPECT_TRUE(none.empty());
+}
+
 // Refusals: only the sheet itself as a tool, and no tools, make nothing and
 // leave the undo history as it was.
 TEST_F(SurfaceUtilsTools, ATrimWithoutToolsMakesNothing) {
@@ -272,8 +337,14 @@ TEST_F(SurfaceUtilsTools, ACircleProjectedDownLiesOnTheCylinder) {
     Choose(s, SURF_UTILS_PROJECT);
     // The circle, the cylinder at its side, then one point twice: no direction,
     // so the closest-point image.
-    s.Wait(500).Click({11, 0, 10}).Wait(300).Click({-15, 2.9, 0}).Wait(300).Click({0, 0, 0}).Wait(700).Click(
-        {0, 0, 0});
+    s.Wait(500)
+        .Click({11, 0, 10})
+        .Wait(300)
+        .Click({-15, 2.9, 0})
+        .Wait(300)
+        .Click({0, 0, 0})
+        .Wait(700)
+        .Click({0, 0, 0});
     s.Wait(800).Escape().Wait(300).Do([&] {
         const auto picked = LiveOfKind(SURF_HOLDER_PROJECTION);
         ASSERT_EQ(picked.size(), 1u);
@@ -335,6 +406,8 @@ TEST_F(SurfaceUtilsTools, ACircleProjectedDownLiesOnTheCylinder) {
         auto* holder = static_cast<ASurfClass*>(entity);
         EXPECT_EQ(holder->Flags().hiddenState, 1);
         EXPECT_EQ(holder->NumDefPts(), 2);
+        EXPECT_EQ(holder->fields.Param[0], 1.0);
+        EXPECT_EQ(holder->fields.IntParam2, 0);
         EXPECT_EQ(holder->Update(), 1);
         EXPECT_FALSE(ChildCurves(holder).empty());
     }));
