@@ -211,7 +211,9 @@ int16_t SURF_BuildTrimPieces(ASurfClass& holder) {
         const int32_t index = piece->fields.IntParam2;
         if (index >= 0 && static_cast<size_t>(index) < sheets.size()) {
             held[static_cast<size_t>(index)] = true;
-            GEI_SetBody(piece, KernelObject::OfBody(sheets[static_cast<size_t>(index)]));
+            // The piece's face and edge ids carry over, so that what refers to them
+            // finds them again after the split.
+            GEI_ReplaceBody(piece, KernelObject::OfBody(sheets[static_cast<size_t>(index)]), false);
             piece->ClearFacets();
             piece->ClearWireframe();
             piece->FreeExtents();
