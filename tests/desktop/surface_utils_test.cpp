@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kEditMenu = 1;
 constexpr size_t kSurfacesRow = 2;
-constexpr size_t kUtilsGroup = 3, kUtilsButtons = 8, kTrimButton = 6;
+constexpr size_t kUtilsGroup = 3, kUtilsButtons = 8, kProjectButton = 1, kTrimButton = 6;
 
 bool SheetBlue(QRgb p) {
     return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40;
@@ -215,6 +215,88 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     const auto [wholeLeft, wholeRight] = selectLeft("utils-trim-undone-picked.png");
     EXPECT_GT(wholeLeft, 20) << "the sheet was not selected after Undo";
     EXPECT_GT(wholeRight, 20) << "Undo left the sheet cut";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// Project: the red line clicked, then the sheet, then one point twice: the
+// line's closest-point image on the sheet is drawn over it in the default pen; Edit > Undo takes it
+// away and the line shows red again.
+TEST_F(SurfaceUtilsDesktop, ProjectPutsTheLineOntoTheSheetUntilUndo) {
+    const std::string path = Scratch() + "/utils-project.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const WindowInfo frame = Frame();
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
+    ASSERT_EQ(torn, "Surface Utils");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo utils;
+    QImage shot;
+    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    ASSERT_EQ(buttons.size(), kUtilsButtons);
+
+    const QImage before = Still();
+    auto onPalette = [&](int x, int y) {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> red;
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
+                red.emplace_back(x, y);
+    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
+    const auto [mx, my] = red[red.size() / 2];
+    int left = mx;
+    for (int x = mx - 20; x > frame.rect.x + 150; --x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            left = x;
+    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+    // Around the middle of the line, well inside the sheet.
+    const Rect aroundMiddle{mx - 40, my - 60, 81, 121};
+
+    desktop_->Click(utils.rect.x + buttons[kProjectButton].CentreX(),
+                    utils.rect.y + buttons[kProjectButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> beforeProject = WindowIds();
+    ClickAt(mx, my);
+    ClickAt(left, my);
+    // One point twice: no direction, so the closest-point image of the line.
+    ClickAt(left + 30, my);
+    ClickAt(left + 30, my);
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(beforeProject))
+        ADD_FAILURE() << stuck;
+    Park();
+    desktop_->Settle(1000);
+    const QImage projected = Still();
+    KeepPicture(projected, "utils-project-made.png");
+    const int shown = DifferingPixels(before, projected, aroundMiddle);
+    EXPECT_GT(shown, 30) << "the projected curve does not show over the line";
+
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "utils-project-undone.png");
+    EXPECT_LT(DifferingPixels(before, undone, aroundMiddle), shown / 3) << "Undo left the projected curve";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
