@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -152,6 +153,9 @@ int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<En
                                int32_t faceId, const Pt3D& first, const Pt3D& second) {
     if (!Live(target) || curves.empty())
         return 0;
+    // The holders' updates mark their fresh results as changed; when nothing was
+    // out of date before, nothing is afterwards either.
+    const bool markedBefore = entlist_CountNeedsRegen(nullptr);
     DrawCommand command(SURFTOOL_TEXT_PROJECT_UNDO);
     int32_t results = 0;
     std::vector<ASurfClass*> holders;
@@ -189,6 +193,8 @@ int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<En
         return 0;
     }
     command.Keep();
+    if (!markedBefore)
+        link_ClearAllMarks();
     return results;
 }
 

@@ -356,6 +356,8 @@ TEST_F(SurfaceUtilsTools, ACircleProjectedDownLiesOnTheCylinder) {
         ASSERT_GT(surftool_ProjectCurves(cylinder, 1, {circle}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)), 0);
         EXPECT_EQ(UndoNames().size(), before + 1);
         EXPECT_EQ(UndoNames().back(), app_Text(SURFTOOL_TEXT_PROJECT_UNDO));
+        int32_t marked = 0;
+        EXPECT_FALSE(entlist_CountNeedsRegen(&marked)) << marked << " marked after the projection";
         const auto holders = LiveOfKind(SURF_HOLDER_PROJECTION);
         ASSERT_FALSE(holders.empty());
         ASurfClass* holder = holders.back();
