@@ -442,5 +442,43 @@ TEST_F(SurfaceUtilsTools, AnImprintIntoABlockReplacesItUntilUndo) {
     ASSERT_TRUE(Run(s));
 }
 
+// Imprint into a kernel surface: the imprinted surface (60) takes the sheet's
+// place with the circle's face in it; a curve that lands nowhere leaves no
+// feature behind, the sheet shown and the history as it was.
+TEST_F(SurfaceUtilsTools, AnImprintIntoASheetReplacesItOrLeavesNothing) {
+    ASurfClass* sheet = nullptr;
+    CircleClass *inside = nullptr, *away = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            sheet = Add(Square(0, 10));
+            inside = Add(new CircleClass(Pt3D(5, 5, 4), 1.0, Pt3D(0, 0, 1)));
+            away = Add(new CircleClass(Pt3D(50, 50, 4), 1.0, Pt3D(0, 0, 1)));
+        });
+        ASSERT_TRUE(sheet && inside && away);
+        const size_t commands = UndoNames().size();
+        const size_t entities = static_cast<size_t>(ModelList->Count());
+        EXPECT_FALSE(surftool_ImprintCurves(sheet, 1, {away}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)));
+        EXPECT_EQ(UndoNames().size(), commands);
+        EXPECT_EQ(static_cast<size_t>(ModelList->Count()), entities);
+        EXPECT_EQ(sheet->Flags().hiddenState, 0);
+        EXPECT_EQ(link_Count(away), 0);
+
+        ASSERT_TRUE(surftool_ImprintCurves(sheet, 1, {inside}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)));
+        const auto made = LiveOfKind(SURF_IMPRINTED);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(sheet->Flags().hiddenState, 1);
+        EXPECT_EQ(GEI_IsBodyValid(made[0]), 1);
+        EXPECT_EQ(GEI_GetBody(made[0]).body->faceCount(), 2);
+        EXPECT_NEAR(Area(made[0]), 100.0, 1e-6);
+        EXPECT_EQ(UndoNames().back(), app_Text(SURFTOOL_TEXT_PROJECT_UNDO));
+    });
+    s.Undo().Wait(300).Do([&] {
+        EXPECT_EQ(sheet->Flags().hiddenState, 0);
+        EXPECT_TRUE(LiveOfKind(SURF_IMPRINTED).empty());
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 }  // namespace
 }  // namespace torvex::test
