@@ -267,8 +267,8 @@ class OnBodyTest {
             ElSLib::Parameters(plane->Pln(), local, u, v);
             d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
         } else if (GeomAPI_ProjectPointOnSurf* kept = BoundedFoot(f, surface)) {
-            // A bounded surface keeps one projector: its search grid is built once
-            // for all the points asked, not once a point.
+            // A bounded surface keeps one projector: its search tree is built once
+            // for all the points asked, not a search grid once a point.
             kept->Perform(local);
             if (kept->NbPoints() == 0)
                 return false;
@@ -298,7 +298,7 @@ class OnBodyTest {
             double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
             surface->Bounds(u0, u1, v0, v1);
             foot = std::make_unique<GeomAPI_ProjectPointOnSurf>();
-            foot->Init(surface, u0, u1, v0, v1);
+            foot->Init(surface, u0, u1, v0, v1, Precision::Confusion(), Extrema_ExtAlgo_Tree);
         }
         return foot.get();
     }
