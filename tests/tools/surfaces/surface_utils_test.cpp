@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
+#include "modeling/palettes/popup.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
@@ -160,6 +161,40 @@ class SurfaceUtilsTools : public DrawingSessionTest {
 TEST_F(SurfaceUtilsTools, ThePaletteRunsTrimAndProject) {
     EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_TRIM), surftool_Trim);
     EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_PROJECT), surftool_Project);
+}
+
+int g_loopRuns = 0;
+
+// A tool that first ends its pass with a bar field's restart (2), then leaves
+// (1); a third run would be a loop that does not end, and quits instead.
+void RestartThenLeave() {
+    ++g_loopRuns;
+    gLeaveTool = g_loopRuns == 1 ? 2 : 1;
+    if (g_loopRuns > 2)
+        gQuit = 1;
+}
+
+// The Utils loop runs its tool again after a restart request and ends once the
+// user leaves the tool.
+TEST_F(SurfaceUtilsTools, TheUtilsLoopRunsOnAfterARestartAndEndsWhenLeft) {
+    DrawingSession s = Session();
+    s.Do([&] {
+        PopUpClass* utils = surftool_Palette(SURFTOOL_UTILS_ID);
+        ASSERT_NE(utils, nullptr);
+        const int16_t item = utils->GetSelection();
+        const SurfTool kept = surftool_Tool(SURFGROUP_UTILS, item);
+        surftool_SetTool(SURFGROUP_UTILS, item, RestartThenLeave);
+        g_loopRuns = 0;
+        const uint8_t quit = gQuit;
+        gLeaveTool = 0;
+        surftool_UtilsLoop();
+        EXPECT_EQ(g_loopRuns, 2);
+        EXPECT_EQ(gLeaveTool, 1);
+        gQuit = quit;
+        gLeaveTool = 0;
+        surftool_SetTool(SURFGROUP_UTILS, item, kept);
+    });
+    ASSERT_TRUE(Run(s));
 }
 
 // Trim from the palette: the sheet, then the line clicked. Two pieces under a
