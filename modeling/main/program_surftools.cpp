@@ -30,6 +30,8 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
     {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
+    {SURFGROUP_UTILS, SURF_UTILS_TRIM, surftool_Trim},
+    {SURFGROUP_UTILS, SURF_UTILS_PROJECT, surftool_Project},
 };
 
 void BuildSurfacesPalettes() {

@@ -18,6 +18,8 @@
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
@@ -264,6 +266,14 @@ class OnBodyTest {
         if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
             ElSLib::Parameters(plane->Pln(), local, u, v);
             d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+        } else if (GeomAPI_ProjectPointOnSurf* kept = BoundedFoot(f, surface)) {
+            // A bounded surface keeps one projector: its search tree is built once
+            // for all the points asked, not a search grid once a point.
+            kept->Perform(local);
+            if (kept->NbPoints() == 0)
+                return false;
+            kept->LowerDistanceParameters(u, v);
+            d = kept->LowerDistance();
         } else {
             GeomAPI_ProjectPointOnSurf foot(local, surface);
             if (foot.NbPoints() == 0)
@@ -279,10 +289,26 @@ class OnBodyTest {
         return bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
     }
 
+    // The projector of face f's surface when it is a bounded spline or Bezier surface,
+    // made on first use; null for other surfaces.
+    GeomAPI_ProjectPointOnSurf* BoundedFoot(int f, const Handle(Geom_Surface) & surface) {
+        auto& foot = feet_[static_cast<size_t>(f)];
+        if (!foot && (surface->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+                      surface->IsKind(STANDARD_TYPE(Geom_BezierSurface)))) {
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            surface->Bounds(u0, u1, v0, v1);
+            foot = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+            foot->Init(surface, u0, u1, v0, v1, Precision::Confusion(), Extrema_ExtAlgo_Tree);
+        }
+        return foot.get();
+    }
+
     const Body& body_;
     double tolerance_;
     std::vector<Bnd_Box> boxes_;  // grown by the tolerance
     std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds_;
+    std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> feet_ =
+        std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>>(static_cast<size_t>(body_.faceCount()));
 };
 
 }  // namespace

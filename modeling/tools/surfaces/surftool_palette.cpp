@@ -125,10 +125,15 @@ void RunItem(int16_t group, int16_t item) {
 }
 
 // The Utils and Local loops stay on their palette while the user does.
+// They end when the user leaves the tool (another tool chosen, a menu command,
+// quitting); a bar field's restart request (leave flag 2) only ends the
+// running pass, and the tool runs again.
 void RepeatingLoop(int16_t group) {
     selection_Port().DeselectAll(true);
     while (gLeaveTool == 0) {
         RunItem(group, Selected(group));
+        if (gLeaveTool == 2)
+            gLeaveTool = 0;
         PopUpClass* palette = surftool_Palette(static_cast<int16_t>(SURFTOOL_PRIMS_ID + group));
         if (palette == nullptr)
             return;

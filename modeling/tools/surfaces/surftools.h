@@ -244,6 +244,49 @@ bool surftool_CurveLiesAlong(EntData* a, EntData* b);
 // first lies along the second; with `show` the second is drawn once wider.
 int16_t surftool_FindOverlap(const std::vector<EntData*>& list, bool show);
 
+// ---- the Utils palette's Trim and Project tools ----
+// Items of the "SurfUtls:" palette.
+enum SurfUtilsItem : int16_t {
+    SURF_UTILS_CUT,
+    SURF_UTILS_PROJECT,
+    SURF_UTILS_SURF_INTERSECT,
+    SURF_UTILS_CURVE_INTERSECT,
+    SURF_UTILS_BOOLEAN,
+    SURF_UTILS_JOIN,
+    SURF_UTILS_TRIM,
+    SURF_UTILS_SILHOUETTE,
+};
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_UNDO = 6424;
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_SURFACE = 6425;
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_TOOLS = 6426;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_UNDO = 6427;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_CURVES = 6428;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_TARGET = 6429;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_POINTS = 6430;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_IMPRINT = 6431;
+void surftool_Trim();
+void surftool_Project();
+// A hidden trim holder (kind 55), not yet in the model; null when none can be had.
+ASurfClass* surftool_NewTrimHolder();
+// The surface split by the tools in one undo command: the surface hidden, a
+// trim holder linked from it and the tools (in order), one piece per face
+// linked from the holder. The pieces; none (nothing changed, nothing
+// recorded) when the split fails or gives no face.
+std::vector<ASurfClass*> surftool_TrimSurface(ASurfClass* surface, const std::vector<EntData*>& tools);
+// A hidden projection holder (kind 50), not yet in the model; null when none can be had.
+ASurfClass* surftool_NewProjectHolder();
+// One holder per curve in one undo command, each with its projected curves
+// along second - first (a shorter direction: the closest-point image) by the
+// method (1 along, 2 the sweep's trace, 3 onto face faceId). The number of
+// curves made; 0 (nothing recorded) when none was made.
+int32_t surftool_ProjectCurves(EntData* target, int method, const std::vector<EntData*>& curves,
+                               int32_t faceId, const Pt3D& first, const Pt3D& second);
+// The imprint feature in the target's place (a solid: kind 46, a kernel
+// surface: kind 60) in one undo command, the target hidden. False, nothing
+// left behind, when the feature does not build.
+bool surftool_ImprintCurves(EntData* target, int method, const std::vector<EntData*>& curves, int32_t faceId,
+                            const Pt3D& first, const Pt3D& second);
+
 // ---- the Local palette's tools ----
 // Items of the "SurfLocal:" palette.
 enum SurfLocalItem : int16_t {

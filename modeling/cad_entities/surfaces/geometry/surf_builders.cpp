@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
 #include "platform/kernel/booleans.h"
@@ -415,6 +416,10 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildFromSections>(59),
     Row<SURF_BuildFromSections>(61),
     Row<SURF_BuildFromSections>(65),
+    // The trim and projection holders (surf_holders.h).
+    Row<SURF_BuildProjection>(SURF_HOLDER_PROJECTION),
+    Row<SURF_BuildTrimPieces>(SURF_HOLDER_TRIM),
+    Row<SURF_BuildImprint>(SURF_IMPRINTED),
 };
 
 }  // namespace

@@ -1,0 +1,306 @@
+// The "SurfUtls:" palette on the desktop, as a user meets it: a document with
+// a blue sheet and a red line across it opened by Ctrl+O, Window > Surfaces,
+// the group's Surface Utils button torn off as a palette of its own with a
+// picture on each of its eight buttons; then its Trim button, a click on the
+// sheet and one on the line: the sheet is cut along the line, so that a click
+// with the Select tool on its left edge selects only the left piece; after
+// Edit > Undo the same click selects the whole sheet again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kEditMenu = 1;
+constexpr size_t kSurfacesRow = 2;
+constexpr size_t kUtilsGroup = 3, kUtilsButtons = 8, kProjectButton = 1, kTrimButton = 6;
+
+bool SheetBlue(QRgb p) {
+    return qBlue(p) > qRed(p) + 90 && qBlue(p) > qGreen(p) + 40;
+}
+
+bool LineRed(QRgb p) {
+    return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+
+class SurfaceUtilsDesktop : public DesktopTest {
+  protected:
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames() {
+        std::vector<std::string> names;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                names.push_back(w.name);
+        return names;
+    }
+    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest,
+                                QImage* picture) {
+        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                *picture = desktop_->Capture(palette->rect);
+                cells = PaletteCells(*picture);
+                return cells.size() >= fewest;
+            },
+            5000);
+        return cells;
+    }
+    bool ShowSurfaces() {
+        for (int click = 0; click < 2; ++click) {
+            const WindowInfo menu = OpenMenu(kWindowMenu);
+            if (menu.id == XCB_WINDOW_NONE)
+                return false;
+            const std::vector<MenuRow> rows = RowsOf(menu);
+            if (rows.size() <= kSurfacesRow)
+                return false;
+            desktop_->Click(rows[kSurfacesRow].rect.x + 40, rows[kSurfacesRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            if (WaitUntil([&] { return desktop_->FindWindow("Surfaces", false, &group_); }, 5000))
+                return true;
+        }
+        return desktop_->FindWindow("Surfaces", false, &group_);
+    }
+    std::string TearOff(size_t item, int x, int y) {
+        const std::vector<std::string> before = PaletteNames();
+        std::string torn;
+        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+            QImage shot;
+            const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5, &shot);
+            if (cells.size() <= item)
+                return "";
+            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
+                               x, y);
+            WaitUntil(
+                [&] {
+                    for (const std::string& name : PaletteNames())
+                        if (std::find(before.begin(), before.end(), name) == before.end()) {
+                            torn = name;
+                            return true;
+                        }
+                    return false;
+                },
+                8000);
+            Park();
+        }
+        return torn;
+    }
+    void ClickAt(int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(700);
+        desktop_->Click(x, y);
+        desktop_->Settle(1500);
+    }
+
+    WindowInfo group_;
+};
+
+TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) {
+    const std::string path = Scratch() + "/utils-trim.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The group and its Surface Utils palette torn off: eight buttons, each a picture.
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const WindowInfo frame = Frame();
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
+    ASSERT_EQ(torn, "Surface Utils");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo utils;
+    QImage shot;
+    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    EXPECT_EQ(UnpaintedWhy(shot), "");
+    if (buttons.size() != kUtilsButtons)
+        KeepPicture(desktop_->Capture(), "utils-trim-palette.png");
+    ASSERT_EQ(buttons.size(), kUtilsButtons);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(CellHasPicture(shot, buttons[i])) << "button " << i << " shows no picture";
+
+    // The red line and the sheet's blue outline on the screen, outside the palettes.
+    const QImage before = Still();
+    KeepPicture(before, "utils-trim-opened.png");
+    std::vector<std::pair<int, int>> red;
+    auto onPalette = [&](int x, int y) {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    };
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
+                red.emplace_back(x, y);
+    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
+    const auto [mx, my] = red[red.size() / 2];
+    int left = mx;
+    for (int x = mx - 20; x > frame.rect.x + 150; --x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            left = x;
+    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+
+    // Trim: the sheet, then the line.
+    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(),
+                    utils.rect.y + buttons[kTrimButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> beforeTrim = WindowIds();
+    ClickAt(left, my);
+    ClickAt(mx, my);
+    desktop_->Settle(2000);
+    if (WindowIds() != beforeTrim) {
+        KeepPicture(desktop_->Capture(), "utils-trim-message.png");
+        ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
+    }
+    for (const std::string& stuck : AnswerNewWindows(beforeTrim))
+        ADD_FAILURE() << stuck;
+    // The Tools palette's Select tool ends the trim; a click on the sheet's left
+    // edge now selects only the piece left of the line: the right edge keeps its
+    // colour.
+    WindowInfo tools;
+    const std::vector<Rect> toolCells = ToolsButtons(&tools);
+    ASSERT_FALSE(toolCells.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + toolCells[0].CentreX(), tools.rect.y + toolCells[0].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    int right = mx;
+    for (int x = mx + 20; x < frame.rect.x + frame.rect.w - 20; ++x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            right = x;
+    ASSERT_GT(right, mx + 40) << "the sheet's outline is not drawn right of the line";
+    const Rect leftEdge{left - 3, my - 40, 7, 81}, rightEdge{right - 3, my - 40, 7, 81};
+    auto selectLeft = [&](const std::string& name) {
+        const QImage plain = Still();
+        ClickAt(left, my);
+        Park();
+        desktop_->Settle(1500);
+        const QImage picked = Still();
+        KeepPicture(picked, name);
+        return std::pair{DifferingPixels(plain, picked, leftEdge), DifferingPixels(plain, picked, rightEdge)};
+    };
+    const auto [cutLeft, cutRight] = selectLeft("utils-trim-cut-picked.png");
+    EXPECT_GT(cutLeft, 20) << "the left piece was not selected";
+    EXPECT_LT(cutRight, 5) << "the whole sheet was selected: it was not cut";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    // Edit > Undo: the uncut sheet again, selected whole by the same click.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const auto [wholeLeft, wholeRight] = selectLeft("utils-trim-undone-picked.png");
+    EXPECT_GT(wholeLeft, 20) << "the sheet was not selected after Undo";
+    EXPECT_GT(wholeRight, 20) << "Undo left the sheet cut";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// Project: the red line clicked, then the sheet, then one point twice: the
+// line's closest-point image on the sheet is drawn over it in the default pen; Edit > Undo takes it
+// away and the line shows red again.
+TEST_F(SurfaceUtilsDesktop, ProjectPutsTheLineOntoTheSheetUntilUndo) {
+    const std::string path = Scratch() + "/utils-project.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const WindowInfo frame = Frame();
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
+    ASSERT_EQ(torn, "Surface Utils");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo utils;
+    QImage shot;
+    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    ASSERT_EQ(buttons.size(), kUtilsButtons);
+
+    const QImage before = Still();
+    auto onPalette = [&](int x, int y) {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> red;
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
+                red.emplace_back(x, y);
+    ASSERT_GT(red.size(), 50u) << "the line is not drawn";
+    const auto [mx, my] = red[red.size() / 2];
+    int left = mx;
+    for (int x = mx - 20; x > frame.rect.x + 150; --x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            left = x;
+    ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
+    // Around the middle of the line, well inside the sheet.
+    const Rect aroundMiddle{mx - 40, my - 60, 81, 121};
+
+    desktop_->Click(utils.rect.x + buttons[kProjectButton].CentreX(),
+                    utils.rect.y + buttons[kProjectButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> beforeProject = WindowIds();
+    ClickAt(mx, my);
+    ClickAt(left, my);
+    // One point twice: no direction, so the closest-point image of the line.
+    ClickAt(left + 30, my);
+    ClickAt(left + 30, my);
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(beforeProject))
+        ADD_FAILURE() << stuck;
+    Park();
+    desktop_->Settle(1000);
+    const QImage projected = Still();
+    KeepPicture(projected, "utils-project-made.png");
+    const int shown = DifferingPixels(before, projected, aroundMiddle);
+    EXPECT_GT(shown, 30) << "the projected curve does not show over the line";
+
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "utils-project-undone.png");
+    EXPECT_LT(DifferingPixels(before, undone, aroundMiddle), shown / 3) << "Undo left the projected curve";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
