@@ -4,6 +4,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftool_cut.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -30,6 +31,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
     {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
+    // The sectioning tools of "SurfUtls:".
+    {SURFGROUP_UTILS, SURF_UTILS_CUT, surftool_Cut},
+    {SURFGROUP_UTILS, SURF_UTILS_SURF_SURF, surftool_SurfSurfIntersect},
+    {SURFGROUP_UTILS, SURF_UTILS_CURVE_SURF, surftool_CurveSurfIntersect},
 };
 
 void BuildSurfacesPalettes() {
