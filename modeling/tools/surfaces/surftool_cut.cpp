@@ -101,7 +101,8 @@ int32_t SectionBody(EntData* plane, const Pt3D& point, const Pt3D& normal, EntDa
     return 1;
 }
 
-int32_t SectionMesh(EntData* plane, const Pt3D& point, const Pt3D& normal, EntData* mesh, DrawCommand& command) {
+int32_t SectionMesh(EntData* plane, const Pt3D& point, const Pt3D& normal, EntData* mesh,
+                    DrawCommand& command) {
     kelList lines;
     MESH_PlaneSectionLine(point, normal, mesh, &lines);
     if (lines.GetCount() == 0)
@@ -119,7 +120,8 @@ int32_t SectionMesh(EntData* plane, const Pt3D& point, const Pt3D& normal, EntDa
     return 1;
 }
 
-int32_t SectionCurve(EntData* plane, const Pt3D& point, const Pt3D& normal, EntData* curve, DrawCommand& command) {
+int32_t SectionCurve(EntData* plane, const Pt3D& point, const Pt3D& normal, EntData* curve,
+                     DrawCommand& command) {
     const std::vector<Pt3D> points = SURF_CurvePlanePoints(curve, point, normal);
     if (points.empty())
         return 0;
@@ -247,7 +249,8 @@ int16_t surftool_CutControlKey(int16_t flag) {
     } else if (state != g_controlSeen) {
         g_controlSeen = state;
         g_layersMode = true;
-        drawtool_Status(4, g_phase == Phase::objects ? SURFCUT_TEXT_LAYERS_OBJECTS : SURFCUT_TEXT_LAYERS_PLANES);
+        drawtool_Status(4,
+                        g_phase == Phase::objects ? SURFCUT_TEXT_LAYERS_OBJECTS : SURFCUT_TEXT_LAYERS_PLANES);
     }
     return 0;
 }
@@ -263,8 +266,7 @@ std::string surftool_PlaneLayerName(EntData* plane) {
         name = drawtool_Text(SURFCUT_TEXT_LAYER_Y) + Coordinate(point.y);
     else if (normal.z == 1.0)
         name = drawtool_Text(SURFCUT_TEXT_LAYER_Z) + Coordinate(point.z);
-    else
-    {
+    else {
         char own[kNameRoom + 1] = {};
         const char* text = plane->GetName(own, sizeof own);
         name = drawtool_Text(SURFCUT_TEXT_LAYER_PLANE) + (text != nullptr ? text : "");

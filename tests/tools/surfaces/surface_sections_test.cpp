@@ -238,13 +238,16 @@ TEST_F(SurfaceSections, ASectionHolderFollowsItsPlane) {
     s.Do([&] {
         SurfClass* plane = nullptr;
         SolidClass* block = nullptr;
+        SplineClass* curve = nullptr;
         InScene([&] {
             block = Block({0, 0, 0}, 4, 4, 4);
+            curve = Zigzag(12, 10, -10, 2, 1, true);
             plane = Plane({0, 0, 2}, {0, 0, 1});
         });
         DrawCommand command(SURFCUT_TEXT_CUT);
-        ASSERT_EQ(surftool_CutWithPlane(plane, {block}, command), 1);
+        ASSERT_EQ(surftool_CutWithPlane(plane, {block, curve}, command), 2);
         command.Keep();
+        EntData* crossings = LiveOf(ENT_POINT, SURFCUT_CURVE_HOLDER).at(0);
         EntData* holder = LiveOf(ENT_ASURF, SURF_HOLDER_PLANE_SECTION).at(0);
         auto before = Children(holder, LINK_ISECT_PLNSURF);
         ASSERT_EQ(before.size(), 4u);
@@ -264,7 +267,7 @@ TEST_F(SurfaceSections, ASectionHolderFollowsItsPlane) {
         for (EntData* c : before)
             EXPECT_FALSE(Live(c));
 
-        plane->SetPts(0, 0, 0, 3);
+        plane->SetPts(0, 0, 0, 2.5);
         link_Propagate(0, plane);
         link_RegenerateDirty(0);
         auto moved = Children(holder, LINK_ISECT_PLNSURF);
@@ -273,8 +276,13 @@ TEST_F(SurfaceSections, ASectionHolderFollowsItsPlane) {
         for (EntData* c : moved) {
             Pt3D p;
             static_cast<CurveClass*>(c)->Evaluate(1, 0.5, &p, nullptr);
-            EXPECT_NEAR(p.z, 3.0, 1e-6);
+            EXPECT_NEAR(p.z, 2.5, 1e-6);
         }
+        // The curve's crossings follow too, all twelve of them.
+        const auto points = Children(crossings, LINK_PLNCURVE_ISECT);
+        ASSERT_EQ(points.size(), 12u);
+        for (EntData* p : points)
+            EXPECT_NEAR(p->RefPts(0).z, 2.5, 1e-6);
 
         plane->SetPts(0, 0, 0, 9);
         ASSERT_EQ(holder->Update(), 1);
@@ -446,7 +454,8 @@ TEST_F(SurfaceSections, ACurveCrossingAFace150TimesGives150Points) {
         EXPECT_EQ(points.size(), 150u);
         for (EntData* p : points)
             EXPECT_NEAR(p->RefPts(0).z, 1.0, 1e-6);
-        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(SURFCUT_TEXT_CURVE_INTERSECT)}));
+        EXPECT_EQ(UndoNames(),
+                  (std::vector<std::string>{kSceneUndo, app_Text(SURFCUT_TEXT_CURVE_INTERSECT)}));
 
         SplineClass* away = nullptr;
         InScene([&] { away = Zigzag(4, 0, 50, 10, 1, true); });

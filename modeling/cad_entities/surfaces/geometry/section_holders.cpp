@@ -79,8 +79,8 @@ Signature SignatureOf(EntData* entity) {
     auto* curve = dynamic_cast<CurveClass*>(entity);
     if (curve == nullptr)
         return s;
-    s.ok = curve->Evaluate(1, 0.0, &s.start, nullptr) != 0 && curve->Evaluate(1, 0.5, &s.middle, nullptr) != 0 &&
-           curve->Evaluate(1, 1.0, &s.end, nullptr) != 0;
+    s.ok = curve->Evaluate(1, 0.0, &s.start, nullptr) != 0 &&
+           curve->Evaluate(1, 0.5, &s.middle, nullptr) != 0 && curve->Evaluate(1, 1.0, &s.end, nullptr) != 0;
     return s;
 }
 
@@ -244,7 +244,8 @@ std::vector<int> SURF_MatchCurves(const std::vector<EntData*>& old, const std::v
                     auto [from, to] = cells.equal_range(CellKey{c.x + dx, c.y + dy, c.z + dz});
                     for (auto it = from; it != to; ++it) {
                         const int j = it->second;
-                        if (!taken[static_cast<size_t>(j)] && SameCurve(s, signatures[static_cast<size_t>(j)])) {
+                        if (!taken[static_cast<size_t>(j)] &&
+                            SameCurve(s, signatures[static_cast<size_t>(j)])) {
                             best = j;
                             break;
                         }
@@ -258,7 +259,8 @@ std::vector<int> SURF_MatchCurves(const std::vector<EntData*>& old, const std::v
     return match;
 }
 
-size_t MESH_SliceFacets(const FacetMeshView& mesh, const Pt3D& point, const Pt3D& normal, std::vector<Pt3D>* out) {
+size_t MESH_SliceFacets(const FacetMeshView& mesh, const Pt3D& point, const Pt3D& normal,
+                        std::vector<Pt3D>* out) {
     if (mesh.points == nullptr || mesh.facets == nullptr || out == nullptr)
         return 0;
     // Each point's side once: a point shared by several facets is measured once.
@@ -288,7 +290,8 @@ size_t MESH_SliceFacets(const FacetMeshView& mesh, const Pt3D& point, const Pt3D
             const double t = da / (da - db);
             const DPt3D& pa = mesh.points[a];
             const DPt3D& pb = mesh.points[b];
-            ends[found++] = Pt3D(pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), pa.z + t * (pb.z - pa.z));
+            ends[found++] =
+                Pt3D(pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), pa.z + t * (pb.z - pa.z));
         }
         if (found == 2) {
             out->push_back(ends[0]);

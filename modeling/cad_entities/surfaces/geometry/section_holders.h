@@ -55,7 +55,8 @@ int16_t SURF_BuildCurveSurfIntersect(ASurfClass& holder);
 void MESH_PlaneSectionLine(const Pt3D& point, const Pt3D& normal, EntData* entity, kelList* out);
 // The segment ends of that section, appended to *out; answers how many facets
 // were cut. A facet lying in the plane is not cut.
-size_t MESH_SliceFacets(const FacetMeshView& mesh, const Pt3D& point, const Pt3D& normal, std::vector<Pt3D>* out);
+size_t MESH_SliceFacets(const FacetMeshView& mesh, const Pt3D& point, const Pt3D& normal,
+                        std::vector<Pt3D>* out);
 
 // Every point where the curve meets the faces of the entity's body, in the
 // kernel's order; empty without a body or an edge of the curve.
