@@ -3,11 +3,13 @@
 #include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "modeling/acis/aciscrv_extend.h"
 #include "modeling/acis/acisgeom_faceops.h"
@@ -21,7 +23,6 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/facelist.h"
-#include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -40,12 +41,54 @@ EntData* Parent(ASurfClass& holder, uint8_t link, int n) {
     return link_FindParent(holder.LinkHead(), link, n, &parent) ? parent : nullptr;
 }
 
+// The holder's children of the link type in link order, in one walk of its list
+// (link_FindChild's n-th child walks from the head every time).
 std::vector<EntData*> Children(EntData& holder, uint8_t link) {
     std::vector<EntData*> out;
-    EntData* child = nullptr;
-    for (int n = 1; link_FindChild(holder.LinkHead(), link, n, &child); ++n)
-        out.push_back(child);
+    for (LinkRecord* r = holder.LinkHead(); r != nullptr; r = r->next)
+        if (r->role == LINK_ROLE_PARENT && r->type == link && r->other != nullptr)
+            out.push_back(r->other);
     return out;
+}
+
+// Links the holder to each new result, the holder's records appended in one walk
+// of its list with ids counted on from the largest in use: a holder of ten
+// thousand section curves is linked in linear time, where one link_Add per curve
+// walks the whole list twice.
+void LinkNewResults(EntData& holder, const std::vector<EntData*>& results, uint8_t link) {
+    LinkRecord** tail = &holder.LinkHead();
+    int32_t largest = 0;
+    for (; *tail != nullptr; tail = &(*tail)->next)
+        largest = std::max<int32_t>(largest, (*tail)->id);
+    for (EntData* e : results) {
+        if (largest >= INT16_MAX) {
+            // The ids ran out: the smallest free one, found the slow way.
+            link_Add(&holder, e, link, 0, LINK_STATE_NORMAL);
+            while (*tail != nullptr)
+                tail = &(*tail)->next;
+            continue;
+        }
+        LinkRecord* onHolder = link_NewRecord();
+        LinkRecord* onResult = link_NewRecord();
+        if (onHolder == nullptr || onResult == nullptr) {
+            link_FreeRecord(onHolder);
+            link_FreeRecord(onResult);
+            continue;
+        }
+        const auto id = static_cast<int16_t>(++largest);
+        for (LinkRecord* r : {onHolder, onResult}) {
+            r->type = link;
+            r->state = LINK_STATE_NORMAL;
+            r->id = id;
+        }
+        onHolder->role = LINK_ROLE_PARENT;
+        onResult->role = LINK_ROLE_CHILD;
+        link_SetRecordTarget(e, onHolder);
+        link_SetRecordTarget(&holder, onResult);
+        *tail = onHolder;
+        tail = &onHolder->next;
+        link_AppendRecord(e, onResult);
+    }
 }
 
 std::vector<EntData*> Entities(const kelList& list) {
@@ -119,24 +162,16 @@ CellKey CellOf(const Pt3D& p) {
 
 // ---- replacing results ----
 
-// Each old child gets the fresh curve of its geometry: the fresh curve takes over
-// its links and attributes and joins the model, the old one is erased and marked
-// temporary. An old child without a match loses its links; a fresh curve without
-// one is linked to the holder on the layer of the last old child. The records
-// naming the old children are retargeted in one walk of the model list, so the
-// whole replacement is linear in the model and the results.
-void ReplaceByMatch(EntData& holder, const std::vector<EntData*>& old, const std::vector<EntData*>& fresh,
-                    uint8_t link) {
-    const std::vector<int> match = SURF_MatchCurves(old, fresh);
-    std::unordered_map<EntData*, EntData*> replacement;
-    std::vector<bool> taken(fresh.size(), false);
-    for (size_t i = 0; i < old.size(); ++i)
-        if (match[i] >= 0) {
-            replacement.emplace(old[i], fresh[static_cast<size_t>(match[i])]);
-            taken[static_cast<size_t>(match[i])] = true;
-        }
+// Each old entity's links move to its replacement: every record naming an old
+// entity (its partners' and any one-sided record in the model) names the new one,
+// which takes over the old one's list. One walk of the model for all of them, so
+// replacing n results is linear, not n walks of the model.
+using Replacements = std::vector<std::pair<EntData*, EntData*>>;
 
-    // Everyone naming a replaced curve: its partners and any one-sided holder in the model.
+void TakeOverLinks(const Replacements& pairs) {
+    if (pairs.empty())
+        return;
+    const std::unordered_map<EntData*, EntData*> replacement(pairs.begin(), pairs.end());
     std::vector<EntData*> changed;
     std::unordered_set<EntData*> seen;
     auto retarget = [&](EntData* e) {
@@ -151,25 +186,48 @@ void ReplaceByMatch(EntData& holder, const std::vector<EntData*>& old, const std
         if (any)
             changed.push_back(e);
     };
-    if (!replacement.empty()) {
-        for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next())
-            retarget(el->GetEntity());
-        for (const auto& [was, now] : replacement)
-            for (LinkRecord* r = was->LinkHead(); r != nullptr; r = r->next)
-                retarget(r->other);
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next())
+        retarget(el->GetEntity());
+    for (const auto& [was, now] : pairs)
+        for (LinkRecord* r = was->LinkHead(); r != nullptr; r = r->next)
+            retarget(r->other);
+    for (const auto& [was, now] : pairs) {
+        now->LinkHead() = was->LinkHead();
+        was->LinkHead() = nullptr;
     }
+    for (EntData* e : changed)
+        link_Propagate(0, e);
+    for (const auto& [was, now] : pairs)
+        link_Propagate(0, now);
+}
+
+// Each old child gets the fresh curve of its geometry: the fresh curve takes over
+// its links and attributes and joins the model, the old one is erased and marked
+// temporary. An old child without a match loses its links; a fresh curve without
+// one is linked to the holder on the layer of the last old child. The records
+// naming the old children are retargeted in one walk of the model list, so the
+// whole replacement is linear in the model and the results.
+void ReplaceByMatch(EntData& holder, const std::vector<EntData*>& old, const std::vector<EntData*>& fresh,
+                    uint8_t link) {
+    const std::vector<int> match = SURF_MatchCurves(old, fresh);
+    Replacements pairs;
+    std::vector<bool> taken(fresh.size(), false);
+    for (size_t i = 0; i < old.size(); ++i)
+        if (match[i] >= 0) {
+            pairs.emplace_back(old[i], fresh[static_cast<size_t>(match[i])]);
+            taken[static_cast<size_t>(match[i])] = true;
+        }
+    TakeOverLinks(pairs);
 
     int16_t layer = -1;
-    for (EntData* was : old) {
-        auto it = replacement.find(was);
-        if (it == replacement.end()) {
+    for (size_t i = 0; i < old.size(); ++i) {
+        EntData* was = old[i];
+        if (match[i] < 0) {
             Invalidate(was);
             link_RemoveAll(was, 0, 0);
             was->Flags().SetDeleteState(ENT_TEMPORARY);
         } else {
-            EntData* now = it->second;
-            now->LinkHead() = was->LinkHead();
-            was->LinkHead() = nullptr;
+            EntData* now = fresh[static_cast<size_t>(match[i])];
             EntData::CopyAttributes(was, now);
             Invalidate(was);
             was->Flags().SetDeleteState(ENT_TEMPORARY);
@@ -178,20 +236,63 @@ void ReplaceByMatch(EntData& holder, const std::vector<EntData*>& old, const std
         }
         layer = was->GetLayer();
     }
+    std::vector<EntData*> added;
     for (size_t j = 0; j < fresh.size(); ++j) {
         if (taken[j])
             continue;
         AppendToModel(fresh[j]);
-        link_Add(&holder, fresh[j], link, 0, LINK_STATE_NORMAL);
         if (layer > 0)
             fresh[j]->SetLayer(layer, fresh[j]);
         fresh[j]->Flags().shown = 1;
         Invalidate(fresh[j]);
+        added.push_back(fresh[j]);
     }
-    for (EntData* e : changed)
-        link_Propagate(0, e);
-    for (const auto& [was, now] : replacement)
-        link_Propagate(0, now);
+    LinkNewResults(holder, added, link);
+}
+
+// The i-th new result takes the place of the i-th old one (its links, delete and
+// hidden states and attributes), the old one marked deleted; further new results
+// are linked to the holder with the attributes of the last old one replaced;
+// surplus old results are marked temporary with their dependents and unlinked.
+void ReplaceInOrder(EntData& holder, const std::vector<EntData*>& fresh, uint8_t link) {
+    const std::vector<EntData*> old = Children(holder, link);
+    Replacements pairs;
+    for (size_t i = 0; i < fresh.size() && i < old.size(); ++i)
+        pairs.emplace_back(old[i], fresh[i]);
+    TakeOverLinks(pairs);
+    EntData* lastReplaced = nullptr;
+    std::vector<EntData*> added;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EntData* now = fresh[i];
+        AppendToModel(now);
+        if (i < old.size()) {
+            now->Flags().SetDeleteState(old[i]->Flags().DeleteState());
+            now->Flags().hiddenState = old[i]->Flags().hiddenState;
+            EntData::CopyAttributes(old[i], now);
+            if (old[i]->IsVisible()) {
+                old[i]->DrawAs(5);
+                Invalidate(now);
+            }
+            old[i]->Flags().SetDeleteState(ENT_DELETED);
+            lastReplaced = old[i];
+        } else {
+            if (lastReplaced != nullptr)
+                EntData::CopyAttributes(lastReplaced, now);
+            now->Flags().shown = 1;
+            Invalidate(now);
+            added.push_back(now);
+        }
+    }
+    LinkNewResults(holder, added, link);
+    std::vector<EntData*> surplus;
+    for (size_t i = fresh.size(); i < old.size(); ++i) {
+        Invalidate(old[i]);
+        old[i]->Flags().SetDeleteState(ENT_TEMPORARY);
+        link_DeleteLinked(old[i], 0, 1);
+        surplus.push_back(old[i]);
+    }
+    for (EntData* e : surplus)
+        link_RemoveAll(e, 0, 0);
 }
 
 void DeleteAll(const std::vector<EntData*>& list) {
@@ -204,7 +305,7 @@ void PlaceResults(ASurfClass& holder, kelList& results, uint8_t link) {
     const std::vector<EntData*> fresh = Entities(results);
     switch (holder.fields.ShortParam1) {
         case SURF_RESULTS_IN_ORDER:
-            link_ReplaceChildren(&holder, &results, link);
+            ReplaceInOrder(holder, fresh, link);
             break;
         case SURF_RESULTS_BY_MATCH:
             ReplaceByMatch(holder, Children(holder, link), fresh, link);
@@ -390,6 +491,6 @@ int16_t SURF_BuildCurveSurfIntersect(ASurfClass& holder) {
             break;
         }
     }
-    link_ReplaceChildren(&holder, &results, LINK_ISECT_CRVSURF);
+    ReplaceInOrder(holder, Entities(results), LINK_ISECT_CRVSURF);
     return 1;
 }
