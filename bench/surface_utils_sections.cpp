@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Section.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Pln.hxx>
@@ -239,7 +239,11 @@ void MatchCurves(benchmark::State& state) {
         state.SkipWithError(("matched " + std::to_string(matched) + " of " + std::to_string(n)).c_str());
     state.SetComplexityN(n);
 }
-BENCHMARK(MatchCurves)->RangeMultiplier(2)->Range(1000, 16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(MatchCurves)
+    ->RangeMultiplier(2)
+    ->Range(1000, 16000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
