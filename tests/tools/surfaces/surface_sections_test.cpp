@@ -284,6 +284,18 @@ TEST_F(SurfaceSections, ASectionHolderFollowsItsPlane) {
         for (EntData* p : points)
             EXPECT_NEAR(p->RefPts(0).z, 2.5, 1e-6);
 
+        // Results in order: each new curve takes the place of the old one at its
+        // position, the old one kept deleted for undo.
+        static_cast<ASurfClass*>(holder)->fields.ShortParam1 = SURF_RESULTS_IN_ORDER;
+        plane->SetPts(0, 0, 0, 1.5);
+        ASSERT_EQ(holder->Update(), 1);
+        const auto inOrder = Children(holder, LINK_ISECT_PLNSURF);
+        ASSERT_EQ(inOrder.size(), 4u);
+        for (size_t i = 0; i < inOrder.size(); ++i) {
+            EXPECT_NE(inOrder[i], moved[i]);
+            EXPECT_EQ(moved[i]->Flags().DeleteState(), ENT_DELETED);
+        }
+
         plane->SetPts(0, 0, 0, 9);
         ASSERT_EQ(holder->Update(), 1);
         EXPECT_TRUE(Children(holder, LINK_ISECT_PLNSURF).empty());
@@ -360,6 +372,33 @@ TEST_F(SurfaceSections, ControlPutsTheSectionsOnThePlanesLayer) {
     });
     ASSERT_TRUE(Run(s));
     TXT_SetDisplayPrefsProvider(previous);
+}
+
+// Another tool chosen while Cut waits for its objects ends Cut at once: the
+// intersection runs next and nothing of the half-made cut stays selected.
+TEST_F(SurfaceSections, ChoosingAnotherToolEndsTheCut) {
+    SolidClass *a = nullptr, *b = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            a = Add(new CylinderClass(Pt3D(-10, 0, 0), Pt3D(10, 0, 0), 2, 2));
+            b = Add(new CylinderClass(Pt3D(0, -10, 0), Pt3D(0, 10, 0), 1.5, 1.5));
+            Plane({0, 20, 0}, {0, 1, 0});
+        });
+    });
+    Choose(s, SURF_UTILS_CUT);
+    Pick(s, {0, 20, 0});
+    Choose(s, SURF_UTILS_SURF_SURF);
+    Pick(s, {7, 0, 0});
+    Pick(s, {0, 7, 0});
+    s.Wait(800).Do([&] {
+        EXPECT_TRUE(LiveOf(ENT_ASURF, SURF_HOLDER_PLANE_SECTION).empty());
+        const auto holders = LiveOf(ENT_ASURF, SURF_HOLDER_SURFSURF);
+        ASSERT_EQ(holders.size(), 1u);
+        EXPECT_EQ(Parents(holders[0], LINK_ISECT_SURFSURF), (std::vector<EntData*>{a, b}));
+        EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, app_Text(SURFCUT_TEXT_INTERSECT)}));
+    });
+    ASSERT_TRUE(Run(s));
 }
 
 // A plane parallel to the block's faces above it cuts nothing: no holder, no
