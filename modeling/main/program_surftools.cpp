@@ -4,6 +4,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftool_cut.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -32,6 +33,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
     {SURFGROUP_UTILS, SURF_UTILS_TRIM, surftool_Trim},
     {SURFGROUP_UTILS, SURF_UTILS_PROJECT, surftool_Project},
+    // The sectioning tools of "SurfUtls:".
+    {SURFGROUP_UTILS, SURF_UTILS_CUT, surftool_Cut},
+    {SURFGROUP_UTILS, SURF_UTILS_SURF_INTERSECT, surftool_SurfSurfIntersect},
+    {SURFGROUP_UTILS, SURF_UTILS_CURVE_INTERSECT, surftool_CurveSurfIntersect},
 };
 
 void BuildSurfacesPalettes() {

@@ -422,15 +422,47 @@ bool AppendCrease(EntListClass& model) {
 
 }  // namespace
 
+// The sections scene: a green block 10 x 10 x 4 about the origin, a blue plane
+// through the origin tilted halfway between x and z, a magenta cylinder standing
+// across the block's side at (-5, 0) and a red line falling through it at x = 3.5;
+// the intersect scene is the same without the plane.
+bool AppendSections(EntListClass& model, bool withPlane) {
+    auto add = [&](EntData* e, const Color8& colour) {
+        e->Flags().shown = 1;
+        e->Pen().SetColor(colour);
+        if (e->Update() != 1 || !model.Append(e)) {
+            delete e;
+            return false;
+        }
+        return true;
+    };
+    if (!add(new BlockClass(Pt3D(0, 0, -2), 10, 10, 4), Color8(0, 190, 0)) ||
+        !add(new CylinderClass(Pt3D(-5, 0, -5), Pt3D(-5, 0, 5), 1, 1), Color8(200, 0, 200)))
+        return false;
+    if (withPlane) {
+        SurfClass* plane = plane_New(Pt3D(0, 0, 0), Pt3D(1, 0, 1), 1);
+        if (plane == nullptr)
+            return false;
+        plane->Flags().shown = 1;
+        plane->Pen().SetColor(Color8(0, 0, 200));
+        if (!model.Append(plane)) {
+            delete plane;
+            return false;
+        }
+    }
+    return ColouredLine(model, Pt3D(3.5, -3, 6), Pt3D(3.5, 3, -6), Color8(255, 0, 0)) != nullptr;
+}
+
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
-        kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease") {
+        kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease" && kind != "sections" &&
+        kind != "intersect") {
         std::fprintf(
             stderr,
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
-            "trim|holed|crease PATH\n",
+            "trim|holed|crease|sections|intersect PATH\n",
             argv[0]);
         return 2;
     }
@@ -466,6 +498,8 @@ int main(int argc, char** argv) {
             : kind == "trim"        ? AppendTrim(*document.model)
             : kind == "holed"       ? AppendHoled(*document.model)
             : kind == "crease"      ? AppendCrease(*document.model)
+            : kind == "sections"    ? AppendSections(*document.model, true)
+            : kind == "intersect"   ? AppendSections(*document.model, false)
             : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
                                     : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;

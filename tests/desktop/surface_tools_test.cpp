@@ -757,5 +757,120 @@ INSTANTIATE_TEST_SUITE_P(Local, LocalToolsOnAnOpenedDocument,
                              return std::string(run.param.name);
                          });
 
+// The sectioning tools of "SurfUtls:" on a document opened with Ctrl+O (a green
+// block, a tilted plane through it, a cylinder across its side and a line falling
+// through it; the two solids' intersection without the plane, which would cover
+// both picks): the tool's button, then real clicks on its inputs found through the
+// block's outline on the screen; the sections show in the root window's pixels and
+// Edit > Undo takes them away again.
+struct SectionCase {
+    const char* name;
+    const char* scene;
+    size_t button;
+    std::vector<std::pair<double, double>> clicks;  // scene x, y
+    double x0, y0, x1, y1;                          // where the result shows
+};
+
+class UtilsSectioningOnAnOpenedDocument : public SurfaceToolsDesktop,
+                                          public ::testing::WithParamInterface<SectionCase> {
+  protected:
+    static bool BlockGreen(QRgb p) { return qGreen(p) > qRed(p) + 80 && qGreen(p) > qBlue(p) + 80; }
+    // The screen pixel of a scene point, from the block's outline (x and y over -5 .. 5).
+    std::pair<int, int> At(double x, double y) const {
+        return {static_cast<int>(std::lround(left_ + (x + 5) / 10 * (right_ - left_))),
+                static_cast<int>(std::lround(bottom_ - (y + 5) / 10 * (bottom_ - top_)))};
+    }
+    Rect Between(double x0, double y0, double x1, double y1) const {
+        const auto [ax, ay] = At(x0, y0);
+        const auto [bx, by] = At(x1, y1);
+        return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax) + 1, std::abs(by - ay) + 1};
+    }
+    int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+};
+
+TEST_P(UtilsSectioningOnAnOpenedDocument, TheResultShowsAndUndoTakesItAway) {
+    const SectionCase& c = GetParam();
+    const std::string path = Scratch() + "/" + c.scene + ".tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, c.scene, path))
+        << "the writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    selectPrompt_ = desktop_->Capture(PromptStrip());
+    const QImage before = Still();
+    KeepPicture(before, std::string("surfutils-") + c.name + "-opened.png");
+    const WindowInfo frame = Frame();
+    left_ = frame.rect.x + frame.rect.w;
+    top_ = frame.rect.y + frame.rect.h;
+    right_ = bottom_ = -1;
+    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 60; x < frame.rect.x + frame.rect.w - 20; ++x)
+            if (BlockGreen(before.pixel(x, y))) {
+                left_ = std::min(left_, x);
+                right_ = std::max(right_, x);
+                top_ = std::min(top_, y);
+                bottom_ = std::max(bottom_, y);
+            }
+    ASSERT_GT(right_ - left_, 60) << "the block's outline is not drawn";
+    ASSERT_GT(bottom_ - top_, 60) << "the block's outline is not drawn";
+
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const std::string palette = TearOff(3, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    ASSERT_EQ(palette, "Surface Utils");
+    ASSERT_NO_FATAL_FAILURE(Press(palette, c.button, 8));
+    const std::set<xcb_window_t> windows = WindowIds();
+    for (const auto& [x, y] : c.clicks) {
+        const auto [px, py] = At(x, y);
+        desktop_->Move(px, py);
+        desktop_->Settle(700);
+        desktop_->Click(px, py);
+        desktop_->Settle(1500);
+        WindowInfo chooser;
+        if (WaitForDialog(windows, &chooser, 1500)) {
+            desktop_->Key("Return");
+            desktop_->Settle(1500);
+        }
+    }
+    desktop_->Settle(2000);
+    Park();
+    desktop_->Settle(1000);
+    const QImage made = Still();
+    KeepPicture(made, std::string("surfutils-") + c.name + ".png");
+    const Rect where = Between(c.x0, c.y0, c.x1, c.y1);
+    const int shown = DifferingPixels(before, made, where);
+    EXPECT_GT(shown, 4) << "the " << c.name << " result does not show";
+    for (const std::string& stuck : AnswerNewWindows(windows))
+        ADD_FAILURE() << stuck;
+
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+    Park();
+    desktop_->Settle(1000);
+    const QImage undone = Still();
+    KeepPicture(undone, std::string("surfutils-") + c.name + "-undone.png");
+    EXPECT_LT(DifferingPixels(before, undone, where), std::max(shown / 3, 1))
+        << "the " << c.name << " result still shows";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, UtilsSectioningOnAnOpenedDocument,
+    ::testing::Values(
+        // The plane at its middle, then the block: the section's side at x = 2.
+        SectionCase{"cut", "sections", 0, {{0.0, 0.0}, {1.0, -4.0}}, 1.7, -4.0, 2.3, 4.0},
+        // Without the plane over them: the block, then the cylinder outside it; the
+        // loop on the block's top face.
+        SectionCase{"surfsurf", "intersect", 2, {{1.0, -4.0}, {-5.6, 0.0}}, -4.9, -1.2, -3.8, 1.2},
+        // The line, then the block: its two points where it meets the top and bottom faces.
+        SectionCase{"curvesurf", "sections", 3, {{3.5, -2.5}, {1.0, -4.0}}, 3.2, -1.4, 3.8, 1.4}),
+    [](const ::testing::TestParamInfo<SectionCase>& run) { return std::string(run.param.name); });
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/acisshave.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
@@ -133,12 +134,26 @@ int16_t point_RegenPlaneCurveIsect(PointClass* generator) {
     if (curve == nullptr || plane == nullptr || curve->Category() != 1 || plane->Flags().subType != 10 ||
         !plane->HasPoints())
         return 1;
-    const ProfileSurface* surface = curveutil_Services().AsProfileSurface(plane);
-    if (surface == nullptr)
-        return 1;
-    std::vector<Pt3D> points(POINT_GENERATOR_CAPACITY);
-    int16_t count = -static_cast<int16_t>(POINT_GENERATOR_CAPACITY);
-    curve_SliceByPlane(curve, plane->RefPts(0), surface->PlaneNormal(), points.data(), &count);
+    // The plane is a kernel profile surface or a plane surface (the Cut tool's).
+    Pt3D point = plane->RefPts(0), normal;
+    if (const ProfileSurface* surface = curveutil_Services().AsProfileSurface(plane)) {
+        normal = surface->PlaneNormal();
+    } else {
+        const KernelPlaneSurface* flat = GEI_PlaneSurfaceOf(plane);
+        if (flat == nullptr || !flat->SurfacePlane(&point, &normal))
+            return 1;
+    }
+    // Every crossing is kept: the slice stores one point less than its room, so a
+    // full answer is asked again with twice the room.
+    std::vector<Pt3D> points;
+    int16_t count = 0;
+    for (int room = POINT_GENERATOR_CAPACITY;; room = std::min(room * 2, 32767)) {
+        points.assign(static_cast<size_t>(room), Pt3D());
+        count = static_cast<int16_t>(-room);
+        curve_SliceByPlane(curve, point, normal, points.data(), &count);
+        if (count < room - 1 || room == 32767)
+            break;
+    }
     point_SyncChildren(generator, points.data(), std::max<int16_t>(count, 0), LINK_PLNCURVE_ISECT, 1);
     return 1;
 }

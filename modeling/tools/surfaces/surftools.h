@@ -244,7 +244,7 @@ bool surftool_CurveLiesAlong(EntData* a, EntData* b);
 // first lies along the second; with `show` the second is drawn once wider.
 int16_t surftool_FindOverlap(const std::vector<EntData*>& list, bool show);
 
-// ---- the Utils palette's Trim and Project tools ----
+// ---- the Utils palette's tools ----
 // Items of the "SurfUtls:" palette.
 enum SurfUtilsItem : int16_t {
     SURF_UTILS_CUT,

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
+#include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
@@ -405,6 +406,10 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildOffset>(SURF_OFFSET),
     Row<SURF_BuildNet>(SURF_NET),
     Row<SURF_RegenDeform>(ASURF_DEFORM),
+    // The section and intersection holders (section_holders.h).
+    Row<SURF_BuildSurfSurfIntersect>(SURF_HOLDER_SURFSURF),
+    Row<SURF_BuildPlaneSection>(SURF_HOLDER_PLANE_SECTION),
+    Row<SURF_BuildCurveSurfIntersect>(SURF_HOLDER_CURVESURF),
     Row<SURF_BuildFromSections>(15),
     Row<SURF_BuildFromSections>(17),
     Row<SURF_BuildFromSections>(23),

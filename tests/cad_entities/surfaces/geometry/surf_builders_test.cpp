@@ -366,8 +366,8 @@ TEST_F(Builders, AFailedBuildFailsTheUpdateOnceWithTheBodyKept) {
 TEST(BuilderTable, EveryBuilderFillsItsSlotAndLeavesItOnRemoval) {
     const uint8_t kinds[] = {11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31, 32, 56, 58,
                              59, 61, 62, 63, 64, 65, 69, 70, 71, 72, 223, 251,
-                             // the projection and trim holders, the imprinted surface
-                             50, 55, 60};
+                             // the projection, section and trim holders, the imprinted surface
+                             50, 51, 52, 53, 55, 60};
     for (uint8_t k : kinds)
         EXPECT_EQ(asurf_Regenerator(k), nullptr) << int(k) << " before";
     EXPECT_EQ(surfgeom_InstallBuilders(), static_cast<int>(std::size(kinds)));
