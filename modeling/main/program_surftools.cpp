@@ -4,6 +4,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftool_combine.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -30,6 +31,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
     {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
+    {SURFGROUP_UTILS, SURF_UTILS_BOOLEAN, surftool_2DBoolean},
+    {SURFGROUP_UTILS, SURF_UTILS_JOIN, surftool_Join},
+    {SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE, surftool_Silhouette},
+    {SURFGROUP_FEATURES, SURF_FEATURE_OFFSET, surftool_Offset},
 };
 
 void BuildSurfacesPalettes() {
