@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -49,7 +50,8 @@ EntData* PickOperand(PickRequest& request, uint32_t prompt) {
         gSelect->SelList().empty())
         return nullptr;
     EntData* e = gSelect->SelList().front().entity;
-    if (e == nullptr || e->Flags().DeleteState() != ENT_LIVE || (e->Type() != ENT_ASURF && e->Type() != ENT_SOLID))
+    if (e == nullptr || e->Flags().DeleteState() != ENT_LIVE ||
+        (e->Type() != ENT_ASURF && e->Type() != ENT_SOLID))
         return nullptr;
     return e;
 }
@@ -60,7 +62,8 @@ void ShowButtons() {
         return;
     bar->Reset();
     for (uint8_t i = 0; i < 3; ++i)
-        bar->SetField(ENTRYBAR_PICTURE, i, 1, kButtons[i].picture, 0, "", drawtool_Text(kButtons[i].tip).c_str());
+        bar->SetField(ENTRYBAR_PICTURE, i, 1, kButtons[i].picture, 0, "",
+                      drawtool_Text(kButtons[i].tip).c_str());
     bar->clickedField = LastBooleanSelect <= SURF_BOOLEAN_INTERSECT ? LastBooleanSelect : 1;
     bar->ClearFocus();
     bar->Draw();
@@ -120,8 +123,10 @@ void surftool_2DBoolean() {
             selection_Port().DeselectAll(true);
             second = PickOperand(request, SURFTOOL_TEXT_BOOL_SECOND);
         }
-        if (first != nullptr && second != nullptr && first != second)
-            surftool_MakeBoolean(first, second, Selected());
+        // The same surface twice, or a pair the kernel cannot combine, makes nothing.
+        if (first != nullptr && second != nullptr &&
+            (first == second || surftool_MakeBoolean(first, second, Selected()) == nullptr))
+            beep_Port().win_Beep();
         LastBooleanSelect = Selected();
         input_CheckCancel();
         selection_Port().DeselectAll(true);

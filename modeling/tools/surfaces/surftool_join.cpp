@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -70,8 +71,10 @@ JoinToolOptions& surftool_JoinOptions() {
 ASurfClass* surftool_JoinSurfaces(const std::vector<EntData*>& surfaces, bool* closed) {
     if (closed != nullptr)
         *closed = false;
-    if (surfaces.size() < 2 || surfaces[0] == surfaces[1])
+    if (surfaces.size() < 2 || surfaces[0] == surfaces[1]) {
+        beep_Port().win_Beep();
         return nullptr;
+    }
     for (EntData* s : surfaces)
         if (s == nullptr || s->Type() != ENT_ASURF || s->Flags().DeleteState() != ENT_LIVE)
             return nullptr;

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/input/input_event.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -69,8 +70,10 @@ void surftool_Silhouette() {
             drawtool_Status(1, SURFTOOL_TEXT_SILHOUETTE_POINTS);
             InputEvent input(2, 2);
             input.input_TrackPoints(INPUT_TRACK_MIN);
-            if (gLeaveTool == 0 && input.NumPts >= 2)
-                surftool_MakeSilhouettes(picked, input.RefPts(0), input.RefPts(1));
+            // Nothing seen in outline (a plane, a view along which no face turns away) beeps.
+            if (gLeaveTool == 0 && input.NumPts >= 2 &&
+                surftool_MakeSilhouettes(picked, input.RefPts(0), input.RefPts(1)) == 0)
+                beep_Port().win_Beep();
         }
         input_CheckCancel();
         selection_Port().DeselectAll(true);

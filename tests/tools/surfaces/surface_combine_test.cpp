@@ -28,6 +28,7 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
@@ -38,7 +39,6 @@
 #include "modeling/tools/surfaces/surftool_combine.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/undo/undolist.h"
-#include "modeling/selection/pick_result.h"
 #include "platform/kernel/face_sheet.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"
@@ -109,8 +109,8 @@ ASurfClass* Square(double x0, double y0, double x1, double y1, double z = 0) {
 // The part of the cylinder of radius r about the z axis, height h, from angle a
 // on through the sweep.
 ASurfClass* CylinderPart(double r, double h, double a, double sweep) {
-    const tvk::OpResult line = tvk::geom::makeSegment({r * std::cos(a), r * std::sin(a), 0},
-                                                {r * std::cos(a), r * std::sin(a), h});
+    const tvk::OpResult line =
+        tvk::geom::makeSegment({r * std::cos(a), r * std::sin(a), 0}, {r * std::cos(a), r * std::sin(a), h});
     if (!line.ok())
         return nullptr;
     return Sheet(tvk::revolveWire(*line.body, {0, 0, 0}, {0, 0, 1}, sweep));
@@ -288,8 +288,8 @@ TEST_F(SurfaceCombineTools, TheOperationsInBothOrders) {
         double area, minX, maxX;
     };
     const Case kCases[] = {
-        {SURF_BOOLEAN_UNION, false, 24.0, 0, 6},     {SURF_BOOLEAN_SUBTRACT, false, 8.0, 0, 2},
-        {SURF_BOOLEAN_SUBTRACT, true, 8.0, 4, 6},    {SURF_BOOLEAN_INTERSECT, false, 8.0, 2, 4},
+        {SURF_BOOLEAN_UNION, false, 24.0, 0, 6},   {SURF_BOOLEAN_SUBTRACT, false, 8.0, 0, 2},
+        {SURF_BOOLEAN_SUBTRACT, true, 8.0, 4, 6},  {SURF_BOOLEAN_INTERSECT, false, 8.0, 2, 4},
         {SURF_BOOLEAN_INTERSECT, true, 8.0, 2, 4},
     };
     DrawingSession s = Session();
@@ -301,7 +301,8 @@ TEST_F(SurfaceCombineTools, TheOperationsInBothOrders) {
                 a = Square(0, 0, 4, 4);
                 b = Square(2, 0, 6, 4);
             });
-            ASurfClass* made = c.swapped ? surftool_MakeBoolean(b, a, c.op) : surftool_MakeBoolean(a, b, c.op);
+            ASurfClass* made =
+                c.swapped ? surftool_MakeBoolean(b, a, c.op) : surftool_MakeBoolean(a, b, c.op);
             ASSERT_NE(made, nullptr);
             EXPECT_NEAR(Area(made), c.area, 1e-6);
             const tvk::Box3 box = BoxOf(made);
