@@ -19,6 +19,7 @@
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -28,7 +29,9 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/dialogs/StitchOptions.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/selection/pick_result.h"
+#include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/shell/shell_services.h"
@@ -317,6 +320,38 @@ TEST_F(SurfaceCombineTools, TheOperationsInBothOrders) {
         EXPECT_EQ(UndoNames().size(), commands);
         EXPECT_EQ(LiveCount(), live);
         EXPECT_EQ(a->Flags().hiddenState, 0);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// A line clicked (no surface or solid: not taken), then the same square
+// twice: nothing is made, the square stays shown, nothing stays selected and
+// the undo history is as it was. A moved input is followed by the result.
+TEST_F(SurfaceCombineTools, WrongPicksMakeNothingAndAResultFollowsItsInputs) {
+    ASurfClass *a = nullptr, *b = nullptr;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            a = Square(0, 0, 4, 4);
+            b = Square(2, 0, 6, 4);
+            const Pt3D p0(-10, 10, 0), p1(10, 10, 0);
+            Add(new LineClass(&p0, &p1));
+        });
+    });
+    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    s.Wait(500).Click({0, 10, 0}).Wait(500).Click({1, 2, 0}).Wait(500).Click({1, 2, 0}).Wait(800).Do([&] {
+        EXPECT_TRUE(Surfaces(SURF_BOOL_SUBTRACT).empty());
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
+        EXPECT_EQ(a->Flags().hiddenState, 0);
+        ASSERT_NE(gSelect, nullptr);
+        EXPECT_TRUE(gSelect->SelList().empty());
+        ASurfClass* made = surftool_MakeBoolean(a, b, SURF_BOOLEAN_SUBTRACT);
+        ASSERT_NE(made, nullptr);
+        Matrix3D move;
+        move.m[3][0] = 1.0;
+        b->Transform(0, move);
+        ASSERT_EQ(made->Update(), 1);
+        EXPECT_NEAR(Area(made), 12.0, 1e-6) << "A less the moved B";
     });
     ASSERT_TRUE(Run(s));
 }

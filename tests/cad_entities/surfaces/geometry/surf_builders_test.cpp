@@ -364,8 +364,8 @@ TEST_F(Builders, AFailedBuildFailsTheUpdateOnceWithTheBodyKept) {
 }
 
 TEST(BuilderTable, EveryBuilderFillsItsSlotAndLeavesItOnRemoval) {
-    const uint8_t kinds[] = {11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28,  30,
-                             31, 32, 56, 58, 59, 61, 62, 63, 64, 65, 69, 70, 71, 72, 223, 251};
+    const uint8_t kinds[] = {11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31,  32,
+                             33, 34, 35, 56, 58, 59, 61, 62, 63, 64, 65, 66, 69, 70, 71, 72, 223, 251};
     for (uint8_t k : kinds)
         EXPECT_EQ(asurf_Regenerator(k), nullptr) << int(k) << " before";
     EXPECT_EQ(surfgeom_InstallBuilders(), static_cast<int>(std::size(kinds)));
