@@ -67,15 +67,17 @@ bool Said(uint32_t id) {
 }
 
 // The Stitching Options as a user fills them: the values it was given to
-// show are kept, then its own are handed back.
+// show are kept, then the typed ones are handed back as they stand, so that
+// the tool's own hold on the range shows.
 class ScriptedStitchDialog : public StitchOptionsDialog {
   public:
     bool Run(StitchOptions* options) override {
         ++runs;
         shown = *options;
-        // The dialog holds what is typed to its range, as the real one does.
-        options->tolerance = stitchopts_Clamp(typedTolerance);
-        options->secondTolerance = stitchopts_Clamp(typedSecond);
+        // Control let go again while the dialog is open opens no second one.
+        surftool_JoinControlKey(0);
+        options->tolerance = typedTolerance;
+        options->secondTolerance = typedSecond;
         return true;
     }
     int runs = 0;
@@ -280,6 +282,28 @@ TEST_F(SurfaceCombineTools, ADifferenceFollowsThePickOrderAndHidesItsInputs) {
     EXPECT_EQ(r.hiddenParents, 2);
     EXPECT_EQ(r.valid, 1);
     EXPECT_NEAR(r.area, 8.0, 1e-6);
+}
+
+// The Union button clicked while the first pick waits: the pass starts again
+// as a union, and the choice is remembered.
+TEST_F(SurfaceCombineTools, TheUnionButtonRestartsThePassAsAUnion) {
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            Square(0, 0, 4, 4);
+            Square(2, 0, 6, 4);
+        });
+    });
+    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    s.Wait(300).EntryButton(0).Move({-40, -30, 0});
+    s.Wait(500).Click({1, 2, 0}).Wait(500).Click({5, 2, 0}).Wait(800).Do([&] {
+        const auto made = Surfaces(SURF_BOOL_UNION);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Area(made[0]), 24.0, 1e-6);
+        EXPECT_EQ(UndoNames().back(), app_Text(1148));
+        EXPECT_EQ(LastBooleanSelect, 0);
+    });
+    ASSERT_TRUE(Run(s));
 }
 
 // The three operations on the same overlapping squares, in both orders; the
