@@ -31,10 +31,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
     {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
-    {SURFGROUP_UTILS, SURF_UTILS_BOOLEAN, surftool_2DBoolean},
-    {SURFGROUP_UTILS, SURF_UTILS_JOIN, surftool_Join},
-    {SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE, surftool_Silhouette},
-    {SURFGROUP_FEATURES, SURF_FEATURE_OFFSET, surftool_Offset},
+    {SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM, surftool_2DBoolean},
+    {SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM, surftool_Join},
+    {SURFGROUP_UTILS, SURFTOOL_SILHOUETTE_ITEM, surftool_Silhouette},
+    {SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM, surftool_Offset},
 };
 
 void BuildSurfacesPalettes() {

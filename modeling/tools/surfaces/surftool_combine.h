@@ -22,10 +22,10 @@ struct PickRequest;
 struct PickResult;
 
 // Items of the palettes.
-inline constexpr int16_t SURF_UTILS_BOOLEAN = 4;
-inline constexpr int16_t SURF_UTILS_JOIN = 5;
-inline constexpr int16_t SURF_UTILS_SILHOUETTE = 7;
-inline constexpr int16_t SURF_FEATURE_OFFSET = 0;
+inline constexpr int16_t SURFTOOL_BOOLEAN_ITEM = 4;
+inline constexpr int16_t SURFTOOL_JOIN_ITEM = 5;
+inline constexpr int16_t SURFTOOL_SILHOUETTE_ITEM = 7;
+inline constexpr int16_t SURFTOOL_OFFSET_ITEM = 0;
 
 // Texts.
 inline constexpr uint32_t SURFTOOL_TEXT_BOOL_FIRST = 6448;

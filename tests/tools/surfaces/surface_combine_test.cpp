@@ -233,10 +233,10 @@ class SurfaceCombineTools : public DrawingSessionTest {
 };
 
 TEST_F(SurfaceCombineTools, ThePalettesRunTheFourTools) {
-    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_BOOLEAN), surftool_2DBoolean);
-    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_JOIN), surftool_Join);
-    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE), surftool_Silhouette);
-    EXPECT_EQ(surftool_Tool(SURFGROUP_FEATURES, SURF_FEATURE_OFFSET), surftool_Offset);
+    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM), surftool_2DBoolean);
+    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM), surftool_Join);
+    EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURFTOOL_SILHOUETTE_ITEM), surftool_Silhouette);
+    EXPECT_EQ(surftool_Tool(SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM), surftool_Offset);
 }
 
 // ---- 2DBoolean ----
@@ -254,7 +254,7 @@ TEST_F(SurfaceCombineTools, ADifferenceFollowsThePickOrderAndHidesItsInputs) {
         });
         ASSERT_TRUE(a && b);
     });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM);
     s.Wait(500).Click({1, 2, 0}).Wait(500).Click({5, 2, 0}).Wait(800).Do([&] {
         const auto made = Surfaces(SURF_BOOL_SUBTRACT);
         ASSERT_EQ(made.size(), 1u);
@@ -294,7 +294,7 @@ TEST_F(SurfaceCombineTools, TheUnionButtonRestartsThePassAsAUnion) {
             Square(2, 0, 6, 4);
         });
     });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM);
     s.Wait(300).EntryButton(0).Move({-40, -30, 0});
     s.Wait(500).Click({1, 2, 0}).Wait(500).Click({5, 2, 0}).Wait(800).Do([&] {
         const auto made = Surfaces(SURF_BOOL_UNION);
@@ -362,7 +362,7 @@ TEST_F(SurfaceCombineTools, WrongPicksMakeNothingAndAResultFollowsItsInputs) {
             Add(new LineClass(&p0, &p1));
         });
     });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM);
     s.Wait(500).Click({0, 10, 0}).Wait(500).Click({1, 2, 0}).Wait(500).Click({1, 2, 0}).Wait(800).Do([&] {
         EXPECT_TRUE(Surfaces(SURF_BOOL_SUBTRACT).empty());
         EXPECT_EQ(UndoNames(), std::vector<std::string>{kSceneUndo});
@@ -394,7 +394,7 @@ TEST_F(SurfaceCombineTools, TwoHalfCylindersJoinIntoOneOpenSheet) {
         });
         ASSERT_TRUE(upper && lower);
     });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_JOIN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM);
     s.Wait(500).Click({0, 2, 0}).Wait(500).Click({0, -2, 0}).Wait(800).Do([&] {
         const auto joined = Surfaces(SURF_JOINED);
         ASSERT_EQ(joined.size(), 1u);
@@ -478,7 +478,7 @@ TEST_F(SurfaceCombineTools, TheOptionsDialogHoldsTolerancesToItsRange) {
             lower = CylinderPart(2, 5, kPi, kPi);
         });
     });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_JOIN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM);
     s.Wait(300).ControlDown().Wait(200).ControlUp().Wait(300).Do([&] {
         EXPECT_EQ(dialog_.runs, 1);
         EXPECT_DOUBLE_EQ(dialog_.shown.tolerance, 0.1);
@@ -507,7 +507,7 @@ TEST_F(SurfaceCombineTools, ASphereGivesOneCircleOfItsRadius) {
     SolidClass* sphere = nullptr;
     DrawingSession s = Session();
     s.Do([&] { InScene([&] { sphere = Add(new SphereClass(Pt3D(0, 0, 0), 3)); }); });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_SILHOUETTE_ITEM);
     s.Wait(500).Click({0, 2, 0}).Wait(500).Click({-20, 0, 0}).Wait(300).Click({0, 0, 0}).Wait(800).Do([&] {
         std::vector<CurveClass*> all;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
@@ -561,7 +561,7 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         });
         ASSERT_TRUE(cylinder && plane);
     });
-    Choose(s, SURFGROUP_FEATURES, SURF_FEATURE_OFFSET);
+    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
     s.Wait(500).ShiftDown().Wait(300).Click({0, 2.5, 0}).Wait(500).Click({20, 0, 0});
     s.Wait(300).ShiftUp().Wait(300).Click({-30, -20, 0}).Wait(800).Do([&] {
         const auto offsets = Surfaces(SURF_OFFSET);
@@ -654,12 +654,12 @@ TEST_F(SurfaceCombineTools, TwoFacesOfABlockGiveTwoOffsets) {
 // Control handler goes with it.
 TEST_F(SurfaceCombineTools, AnotherToolChosenWhileAPickWaitsEndsTheTool) {
     DrawingSession s = Session();
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_JOIN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM);
     s.Wait(300).Do([&] { EXPECT_EQ(globals->GetControlKeyHook(), surftool_JoinControlKey); });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM);
     s.Wait(300).Do([&] { EXPECT_NE(globals->GetControlKeyHook(), surftool_JoinControlKey); });
-    Choose(s, SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE);
-    Choose(s, SURFGROUP_FEATURES, SURF_FEATURE_OFFSET);
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_SILHOUETTE_ITEM);
+    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
     s.Wait(300).Do([&] { EXPECT_EQ(UndoNames().size(), 0u); });
     ASSERT_TRUE(Run(s));
 }
