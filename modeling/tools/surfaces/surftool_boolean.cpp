@@ -71,6 +71,18 @@ void ShowButtons() {
 
 }  // namespace
 
+void surftool_CopySurfaceLook(const EntData* from, ASurfClass* to) {
+    if (from == nullptr || to == nullptr)
+        return;
+    EntData::CopyAttributes(from, to);
+    if (const ASurfClass* source = asurf_Of(from)) {
+        to->fields.Silhouette = source->fields.Silhouette;
+        to->fields.Reversed = source->fields.Reversed;
+        to->fields.IsoU = source->fields.IsoU;
+        to->fields.IsoV = source->fields.IsoV;
+    }
+}
+
 ASurfClass* surftool_MakeBoolean(EntData* first, EntData* second, int16_t operation) {
     if (first == nullptr || second == nullptr || first == second || operation < SURF_BOOLEAN_UNION ||
         operation > SURF_BOOLEAN_INTERSECT)
@@ -87,11 +99,13 @@ ASurfClass* surftool_MakeBoolean(EntData* first, EntData* second, int16_t operat
         selection_Port().ForgetEntity(*surface);
         delete surface;
     };
+    // The attributes come first: a reversed flag among them turns the body as it is built.
+    surftool_CopySurfaceLook(first, surface);
+    surface->Flags().shown = 1;
     if (surface->Update() == 0 || !surface->body) {
         discard();
         return nullptr;
     }
-    EntData::CopyAttributes(first, surface);
     DrawCommand command(kButtons[operation].tip);
     if (!command.Append(surface)) {
         command.Abort();

@@ -44,6 +44,11 @@ inline constexpr uint32_t SURFTOOL_TEXT_OFFSET_REFUSED = 6459;
 inline constexpr uint32_t SURFTOOL_TEXT_OFFSET_UNDO = 1551;
 inline constexpr uint32_t SURFTOOL_TEXT_OFFSET_LABEL = 222;
 
+// The look of a surface made from another: its pen, layer and display mode,
+// and from a kernel surface also its state code, reversed flag and isoline
+// counts.
+void surftool_CopySurfaceLook(const EntData* from, ASurfClass* to);
+
 // ---- 2DBoolean ----
 // The operations of the bar's three buttons.
 enum SurfBooleanOp : int16_t { SURF_BOOLEAN_UNION, SURF_BOOLEAN_SUBTRACT, SURF_BOOLEAN_INTERSECT };

@@ -81,14 +81,14 @@ ASurfClass* surftool_JoinSurfaces(const std::vector<EntData*>& surfaces, bool* c
     ASurfClass* joined = NewJoined(surfaces);
     if (joined == nullptr)
         return nullptr;
+    surftool_CopySurfaceLook(surfaces.front(), joined);
+    joined->fields.Reversed = 0;
+    joined->Flags().shown = 1;
     if (joined->Update() == 0 || !joined->body) {
         Discard(joined);
         app_MessageBox(1, app_Text(SURFTOOL_TEXT_JOIN_FAILED), app_Text(SURFTOOL_TEXT_JOIN_TITLE));
         return nullptr;
     }
-    EntData::CopyAttributes(surfaces.front(), joined);
-    joined->fields.Reversed = 0;
-    joined->Flags().shown = 1;
     DrawCommand command(SURFTOOL_TEXT_JOIN_UNDO);
     if (!command.Append(joined)) {
         command.Abort();

@@ -253,6 +253,9 @@ TEST_F(SurfaceCombineTools, ADifferenceFollowsThePickOrderAndHidesItsInputs) {
             b = Square(2, 0, 6, 4);
         });
         ASSERT_TRUE(a && b);
+        a->SetColor(Color8(200, 40, 10));
+        a->Flags().layer = 3;
+        a->fields.IsoU = 7;
     });
     Choose(s, SURFGROUP_UTILS, SURFTOOL_BOOLEAN_ITEM);
     s.Wait(500).Click({1, 2, 0}).Wait(500).Click({5, 2, 0}).Wait(800).Do([&] {
@@ -268,6 +271,12 @@ TEST_F(SurfaceCombineTools, ADifferenceFollowsThePickOrderAndHidesItsInputs) {
         EXPECT_EQ(b->Flags().hiddenState, 1);
         EXPECT_EQ(UndoNames().back(), app_Text(1151));
         EXPECT_EQ(GEI_IsBodyValid(made[0]), 1);
+        // It looks like the first input.
+        Color8 colour;
+        made[0]->GetColor(&colour);
+        EXPECT_TRUE(colour.Equal(Color8(200, 40, 10)));
+        EXPECT_EQ(made[0]->Flags().layer, 3);
+        EXPECT_EQ(made[0]->fields.IsoU, 7);
     });
     s.SaveAs();
     s.Escape().Undo().Wait(300).Do([&] {
@@ -570,7 +579,7 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         EXPECT_NEAR(RadiusAt(offsets[0], 2.5), 2.25, 1e-6);
         const auto planes = LiveOf<SurfClass>(ENT_SURF);
         ASSERT_EQ(planes.size(), 2u);
-        EXPECT_NEAR(planes[1]->Centre().z, 0.25, 1e-9);
+        EXPECT_LT(Pt3D_Distance(planes[1]->Centre(), Pt3D(20, 0, 0.25)), 1e-9);
         EXPECT_EQ(planes[1]->LinkHead(), nullptr) << "the copy follows nothing";
         EXPECT_EQ(UndoNames().back(), app_Text(SURFTOOL_TEXT_OFFSET_UNDO));
         EXPECT_EQ(surftool_OffsetList().size(), 2u);
