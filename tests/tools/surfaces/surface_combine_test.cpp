@@ -433,6 +433,34 @@ TEST_F(SurfaceCombineTools, TwoHalfCylindersJoinIntoOneOpenSheet) {
     EXPECT_NEAR(r.area, 2 * kPi * 2 * 5, 1e-3);
 }
 
+// Shift held while picking takes a third square: all three are joined,
+// linked in pick order and hidden.
+TEST_F(SurfaceCombineTools, ShiftPicksJoinMoreThanTwo) {
+    std::vector<ASurfClass*> squares;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            for (int i = 0; i < 3; ++i)
+                squares.push_back(Square(4.0 * i, 0, 4.0 * i + 4, 4));
+        });
+    });
+    Choose(s, SURFGROUP_UTILS, SURFTOOL_JOIN_ITEM);
+    s.Wait(500).ShiftDown();
+    for (const Pt3D& p : {Pt3D{2, 2, 0}, Pt3D{6, 2, 0}, Pt3D{10, 2, 0}})
+        s.Wait(500).Click(p);
+    s.ShiftUp().Wait(500).Click({-30, -20, 0}).Wait(800).Do([&] {
+        const auto joined = Surfaces(SURF_JOINED);
+        ASSERT_EQ(joined.size(), 1u);
+        EXPECT_NEAR(Area(joined[0]), 48.0, 1e-6);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(Parent(joined[0], LINK_SURFACE_JOIN, n + 1), squares[static_cast<size_t>(n)]);
+            EXPECT_EQ(squares[static_cast<size_t>(n)]->Flags().hiddenState, 1);
+        }
+        EXPECT_EQ(UndoNames().size(), 2u);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
 // The six faces of a box close: the closed message; sheets that share no edge
 // are refused with nothing made; the dialog's tolerances are held to 0 .. 5.
 TEST_F(SurfaceCombineTools, SixBoxFacesCloseAndApartSheetsAreRefused) {
