@@ -634,6 +634,12 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         EXPECT_EQ(UndoNames().back(), app_Text(SURFTOOL_TEXT_OFFSET_EDIT_UNDO));
         EXPECT_TRUE(surftool_OffsetList().empty());
     });
+    // After an applied edit a typed value is only remembered for the next pick.
+    s.Type(0, "2.0").Wait(500).Do([&] {
+        EXPECT_EQ(UndoNames().size(), commands + 1);
+        EXPECT_DOUBLE_EQ(surftool_Defaults().offsetDistance, 2.0);
+        EXPECT_NEAR(RadiusAt(Surfaces(SURF_OFFSET)[0], 2.5), 3.0, 1e-6);
+    });
     s.SaveAs();
     s.Escape().Undo().Wait(300).Do([&] {
         const auto offsets = Surfaces(SURF_OFFSET);
@@ -655,6 +661,34 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         EXPECT_NEAR(RadiusAt(surface, 2.5), 3.0, 1e-6);
     }));
     EXPECT_EQ(reopened, 1);
+}
+
+// Two pick steps without an edit between them: one typed value moves the
+// offsets of both steps in one undo command.
+TEST_F(SurfaceCombineTools, OneTypedValueMovesTheOffsetsOfTwoPickSteps) {
+    ASurfClass* cylinder = nullptr;
+    size_t commands = 0;
+    DrawingSession s = Session();
+    s.Do([&] {
+        InScene([&] {
+            cylinder = LyingCylinder(2, 5);
+            Add(plane_New(Pt3D(20, 0, 0), Pt3D(0, 0, 1), 3));
+        });
+    });
+    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
+    s.Wait(500).Click({0, 2.5, 0}).Wait(800).Click({20, 0, 0}).Wait(800).Do([&] {
+        EXPECT_EQ(Surfaces(SURF_OFFSET).size(), 1u);
+        EXPECT_EQ(LiveOf<SurfClass>(ENT_SURF).size(), 2u);
+        EXPECT_EQ(surftool_OffsetList().size(), 2u);
+        commands = UndoNames().size();
+    });
+    s.Type(0, "0.5").Wait(500).Do([&] {
+        EXPECT_EQ(UndoNames().size(), commands + 1);
+        EXPECT_NEAR(RadiusAt(Surfaces(SURF_OFFSET)[0], 2.5), 2.5, 1e-6);
+        EXPECT_LT(Pt3D_Distance(LiveOf<SurfClass>(ENT_SURF)[1]->Centre(), Pt3D(20, 0, 0.5)), 1e-9);
+    });
+    ASSERT_TRUE(Run(s));
+    EXPECT_NE(cylinder, nullptr);
 }
 
 // Two faces of a block: two offset surfaces, each with its own face id, both
