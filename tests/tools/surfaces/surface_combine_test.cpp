@@ -599,7 +599,9 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         ASSERT_TRUE(cylinder && plane);
     });
     Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
-    s.Wait(500).ShiftDown().Wait(300).Click({0, 2.5, 0}).Wait(500).Click({20, 0, 0});
+    // The plane first: the refused value below has moved its copy before the
+    // offset surface refuses, and the copy must come back too.
+    s.Wait(500).ShiftDown().Wait(300).Click({20, 0, 0}).Wait(500).Click({0, 2.5, 0});
     s.Wait(300).ShiftUp().Wait(300).Click({-30, -20, 0}).Wait(800).Do([&] {
         const auto offsets = Surfaces(SURF_OFFSET);
         ASSERT_EQ(offsets.size(), 1u);
