@@ -304,27 +304,39 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeToler
     return GEI_HandOver(target, body);
 }
 
-int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
-    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
-        return 0;
+namespace {
+
+// Copies of the entities' bodies healed into one: the healed body (a closed one
+// passed through the zero-volume test) or null when an entity has no body or
+// the healing closed nothing and left nothing open.
+tvk::BodyPtr HealedCopies(kelList* entities, const HealOptions& options) {
     std::vector<tvk::BodyPtr> input;
     for (int32_t i = 0; i < entities->GetCount(); ++i) {
         tvk::BodyPtr copy;
         if (!GEI_CopyBody(static_cast<const EntData*>(entities->GetAt(i)), &copy) || !copy)
-            return 0;
+            return nullptr;
         input.push_back(copy);
     }
-    HealOptions o;
-    o.makeTolerant = 0;
-    o.check = 1;
     std::vector<tvk::BodyPtr> output;
-    const int16_t verdict = GEI_HealBodies(input, &output, o);
+    const int16_t verdict = GEI_HealBodies(input, &output, options);
     if ((verdict != GEI_HEAL_CLOSED && verdict != GEI_HEAL_OPEN) || output.empty() || !output.front())
-        return 0;
+        return nullptr;
     tvk::BodyPtr body = output.front();
     if (verdict == GEI_HEAL_CLOSED)
         GEI_ZeroVolumeTest(&body);
-    if (GEI_ReplaceBody(target, KernelObject::OfBody(body), false) == 0)
+    return body;
+}
+
+}  // namespace
+
+int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
+    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
+        return 0;
+    HealOptions o;
+    o.makeTolerant = 0;
+    o.check = 1;
+    const tvk::BodyPtr body = HealedCopies(entities, o);
+    if (!body || GEI_ReplaceBody(target, KernelObject::OfBody(body), false) == 0)
         return 0;
     return GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1 ? 2 : 1;
 }
@@ -332,13 +344,6 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
 int16_t GEI_JoinSurfaces(kelList* surfaces, EntData* joined, const JoinOptions& options) {
     if (surfaces == nullptr || joined == nullptr || surfaces->GetCount() < 2)
         return 0;
-    std::vector<tvk::BodyPtr> input;
-    for (int32_t i = 0; i < surfaces->GetCount(); ++i) {
-        tvk::BodyPtr copy;
-        if (!GEI_CopyBody(static_cast<const EntData*>(surfaces->GetAt(i)), &copy) || !copy)
-            return 0;
-        input.push_back(copy);
-    }
     HealOptions o;
     o.simplify = options.simplify;
     o.stitchTolerance = options.stitchTolerance;
@@ -346,16 +351,10 @@ int16_t GEI_JoinSurfaces(kelList* surfaces, EntData* joined, const JoinOptions& 
         options.useGeometryTolerance ? options.geometryTolerance : 3.0 * options.stitchTolerance;
     o.makeTolerant = options.makeTolerant;
     o.check = 1;
-    std::vector<tvk::BodyPtr> output;
-    const int16_t verdict = GEI_HealBodies(input, &output, o);
-    if ((verdict != GEI_HEAL_CLOSED && verdict != GEI_HEAL_OPEN) || output.empty() || !output.front())
-        return 0;
-    tvk::BodyPtr body = output.front();
+    const tvk::BodyPtr body = HealedCopies(surfaces, o);
     // Surfaces that share no edge are no join: the sewn body falls apart into pieces.
-    if (!FacesConnected(*body))
+    if (!body || !FacesConnected(*body))
         return 0;
-    if (verdict == GEI_HEAL_CLOSED)
-        GEI_ZeroVolumeTest(&body);
     if (GEI_ReplaceBody(joined, KernelObject::OfBody(body), true) == 0)
         return 0;
     return GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1 ? 2 : 1;
