@@ -346,6 +346,18 @@ TEST_F(SurfaceCombineTools, TheOperationsInBothOrders) {
             EXPECT_NEAR(box.max.x, c.maxX, 1e-6);
             EXPECT_EQ(GEI_IsBodyValid(made), 1);
         }
+        // Solids take part with copies of their bodies: a block less a block.
+        SolidClass *first = nullptr, *second = nullptr;
+        InScene([&] {
+            first = Block(Pt3D(40, 0, 0), 4, 4, 4);
+            second = Block(Pt3D(42, 0, 0), 4, 4, 4);
+        });
+        ASurfClass* cut = surftool_MakeBoolean(first, second, SURF_BOOLEAN_SUBTRACT);
+        ASSERT_NE(cut, nullptr);
+        double volume = 0;
+        EXPECT_EQ(GEI_IsClosedEntity(cut, &volume), 1);
+        EXPECT_NEAR(std::fabs(volume), 32.0, 1e-6);
+        EXPECT_NEAR(Volume(first), 64.0, 1e-6) << "the input keeps its body";
         ASurfClass* a = nullptr;
         InScene([&] { a = Square(20, 0, 24, 4); });
         const size_t commands = UndoNames().size(), live = LiveCount();
