@@ -8,6 +8,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/acisstitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/booleans.h"
@@ -292,4 +293,46 @@ int16_t ACIS_Subtract(EntData* blank, kelList* tools, EntData* solid) {
 
 int16_t ACIS_Intersect(EntData* first, EntData* second, EntData* solid, int16_t report) {
     return GEI_BuildIntersect(first, second, solid, report);
+}
+
+namespace {
+
+// A copy of the entity's body whose faces are all two-sided.
+bool TwoSidedCopy(const EntData* entity, tvk::BodyPtr* out) {
+    tvk::BodyPtr body;
+    if (GEI_WorkingBody(entity, &body) == 0 || !body)
+        return false;
+    const tvk::Body& b = *body;
+    tvk::Attributes attributes = b.attributes();
+    bool changed = false;
+    for (tvk::EntityAttrs& a : attributes.faces)
+        if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0) {
+            a.flags &= ~GEI_FACE_SINGLE_SIDED;
+            changed = true;
+        }
+    *out = changed ? b.withAttributes(std::move(attributes)) : body;
+    return true;
+}
+
+}  // namespace
+
+int16_t GEI_SurfaceBoolean(EntData* first, EntData* second, int16_t operation, EntData* result) {
+    if (first == nullptr || second == nullptr || result == nullptr || first == second || operation < 0 ||
+        operation > 2)
+        return 0;
+    tvk::BodyPtr a, b;
+    if (!TwoSidedCopy(first, &a) || !TwoSidedCopy(second, &b))
+        return 0;
+    const tvk::BooleanKind kind = operation == 0   ? tvk::BooleanKind::unite
+                                  : operation == 1 ? tvk::BooleanKind::subtract
+                                                   : tvk::BooleanKind::intersect;
+    const tvk::OpResult r = tvk::booleanOp(kind, *a, {b.get()});
+    if (!r.ok() || !r.body) {
+        if (!GEI_WasStopped(r.outcome))
+            GEI_ReportError(r.outcome, result, nullptr);
+        return 0;
+    }
+    if (r.body->faceCount() < 1)
+        return 0;
+    return GEI_ReplaceBody(result, KernelObject::OfBody(r.body), true) != 0 ? 1 : 0;
 }

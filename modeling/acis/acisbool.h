@@ -42,6 +42,13 @@ int16_t GEI_BuildIntersect(EntData* first, EntData* second, EntData* result, int
 // The two bodies in one, unmerged; 0 without a report on failure.
 int16_t GEI_BuildCombine(EntData* first, EntData* second, EntData* result);
 
+// The Boolean of two surfaces (or solids) for a kernel surface: operation 0 the union,
+// 1 the first without the second, 2 their intersection, of copies of their bodies with
+// every face two-sided. 1 when the result has the new body; 0 when a body is missing,
+// when the kernel fails (reported with the kernel's message) or when the result has no
+// face (not reported). The result keeps its old body on failure.
+int16_t GEI_SurfaceBoolean(EntData* first, EntData* second, int16_t operation, EntData* result);
+
 // Farther apart than this two bodies share nothing.
 inline constexpr double GEI_APART_DISTANCE = 1e-6;
 // Whether two entities' bodies share a point: 1 when they touch, overlap or one

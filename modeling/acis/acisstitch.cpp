@@ -109,6 +109,33 @@ void AddGroupSurfaces(EntData* group, kelList* list) {
     link_ForEachParent(group, LINK_GROUP, AddGroupMember, &walk);
 }
 
+// Whether every face of the body is reached from the first across shared edges.
+bool FacesConnected(const tvk::Body& body) {
+    const int faces = body.faceCount();
+    if (faces <= 1)
+        return faces == 1;
+    std::vector<int> root(static_cast<size_t>(faces));
+    for (int f = 0; f < faces; ++f)
+        root[static_cast<size_t>(f)] = f;
+    auto find = [&](int f) {
+        while (root[static_cast<size_t>(f)] != f)
+            f = root[static_cast<size_t>(f)] = root[static_cast<size_t>(root[static_cast<size_t>(f)])];
+        return f;
+    };
+    int groups = faces;
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        const std::vector<int> around = body.edgeFaces(e);
+        for (size_t i = 1; i < around.size(); ++i) {
+            const int a = find(around[0]), b = find(around[i]);
+            if (a != b) {
+                root[static_cast<size_t>(a)] = b;
+                --groups;
+            }
+        }
+    }
+    return groups == 1;
+}
+
 }  // namespace
 
 void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
@@ -277,27 +304,58 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeToler
     return GEI_HandOver(target, body);
 }
 
-int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
-    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
-        return 0;
+namespace {
+
+// Copies of the entities' bodies healed into one: the healed body (a closed one
+// passed through the zero-volume test) or null when an entity has no body or
+// the healing closed nothing and left nothing open.
+tvk::BodyPtr HealedCopies(kelList* entities, const HealOptions& options) {
     std::vector<tvk::BodyPtr> input;
     for (int32_t i = 0; i < entities->GetCount(); ++i) {
         tvk::BodyPtr copy;
         if (!GEI_CopyBody(static_cast<const EntData*>(entities->GetAt(i)), &copy) || !copy)
-            return 0;
+            return nullptr;
         input.push_back(copy);
     }
-    HealOptions o;
-    o.makeTolerant = 0;
-    o.check = 1;
     std::vector<tvk::BodyPtr> output;
-    const int16_t verdict = GEI_HealBodies(input, &output, o);
+    const int16_t verdict = GEI_HealBodies(input, &output, options);
     if ((verdict != GEI_HEAL_CLOSED && verdict != GEI_HEAL_OPEN) || output.empty() || !output.front())
-        return 0;
+        return nullptr;
     tvk::BodyPtr body = output.front();
     if (verdict == GEI_HEAL_CLOSED)
         GEI_ZeroVolumeTest(&body);
-    if (GEI_ReplaceBody(target, KernelObject::OfBody(body), false) == 0)
+    return body;
+}
+
+}  // namespace
+
+int16_t GEI_StitchEntities(kelList* entities, EntData* target) {
+    if (entities == nullptr || target == nullptr || entities->GetCount() == 0)
+        return 0;
+    HealOptions o;
+    o.makeTolerant = 0;
+    o.check = 1;
+    const tvk::BodyPtr body = HealedCopies(entities, o);
+    if (!body || GEI_ReplaceBody(target, KernelObject::OfBody(body), false) == 0)
+        return 0;
+    return GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1 ? 2 : 1;
+}
+
+int16_t GEI_JoinSurfaces(kelList* surfaces, EntData* joined, const JoinOptions& options) {
+    if (surfaces == nullptr || joined == nullptr || surfaces->GetCount() < 2)
+        return 0;
+    HealOptions o;
+    o.simplify = options.simplify;
+    o.stitchTolerance = options.stitchTolerance;
+    o.geometryTolerance =
+        options.useGeometryTolerance ? options.geometryTolerance : 3.0 * options.stitchTolerance;
+    o.makeTolerant = options.makeTolerant;
+    o.check = 1;
+    const tvk::BodyPtr body = HealedCopies(surfaces, o);
+    // Surfaces that share no edge are no join: the sewn body falls apart into pieces.
+    if (!body || !FacesConnected(*body))
+        return 0;
+    if (GEI_ReplaceBody(joined, KernelObject::OfBody(body), true) == 0)
         return 0;
     return GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1 ? 2 : 1;
 }

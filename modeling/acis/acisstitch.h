@@ -43,6 +43,21 @@ int16_t GEI_StitchEntities(kelList* entities, EntData* target, int16_t makeToler
 // the healing route with its usual tolerances: 2 when the target holds a closed body, 1
 // an open one, 0 (the target as it was) when an entity has no body or nothing was sewn.
 int16_t GEI_StitchEntities(kelList* entities, EntData* target);
+// The options a joined surface keeps: the stitch tolerance, the geometry tolerance
+// (used when `useGeometryTolerance` is set, otherwise three times the stitch
+// tolerance), whether the result is simplified and whether it is made tolerant.
+struct JoinOptions {
+    double stitchTolerance = 0.1;
+    double geometryTolerance = 0.0;
+    bool useGeometryTolerance = true;
+    int16_t simplify = 0;
+    int16_t makeTolerant = 1;
+};
+// Copies of the surfaces' bodies sewn into one body for the joined surface by the
+// healing route with the options: 2 when the joined surface holds a closed body, 1 an
+// open one, 0 (the joined surface as it was) when a surface has no body, the list
+// holds fewer than two, or nothing was sewn into one connected body.
+int16_t GEI_JoinSurfaces(kelList* surfaces, EntData* joined, const JoinOptions& options);
 // The quick route: 1 when the sheets closed into a solid the target now has, 0 when
 // they did not, -1 when the user stopped the kernel.
 int16_t GEI_StitchSheets(const std::vector<tvk::BodyPtr>& sheets, EntData* target);

@@ -4,6 +4,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftool_combine.h"
 #include "modeling/tools/surfaces/surftool_cut.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -37,6 +38,11 @@ constexpr Wired kTools[] = {
     {SURFGROUP_UTILS, SURF_UTILS_CUT, surftool_Cut},
     {SURFGROUP_UTILS, SURF_UTILS_SURF_INTERSECT, surftool_SurfSurfIntersect},
     {SURFGROUP_UTILS, SURF_UTILS_CURVE_INTERSECT, surftool_CurveSurfIntersect},
+    // The tools that combine whole surfaces, and the offset.
+    {SURFGROUP_UTILS, SURF_UTILS_BOOLEAN, surftool_2DBoolean},
+    {SURFGROUP_UTILS, SURF_UTILS_JOIN, surftool_Join},
+    {SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE, surftool_Silhouette},
+    {SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM, surftool_Offset},
 };
 
 void BuildSurfacesPalettes() {

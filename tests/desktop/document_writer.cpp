@@ -52,6 +52,15 @@
 //   desktop_document_writer crease PATH two blue bicubic patches 20 x 40 meeting
 //                                        along x = 0, the one right of it
 //                                        rising at 10 degrees
+//   desktop_document_writer overlap PATH two flat blue squares 24 x 20 about the
+//                                        x axis, from x = -20 to 4 and from
+//                                        -4 to 20
+//   desktop_document_writer adjacent PATH
+//                                        two flat squares 20 x 20 sharing the
+//                                        edge x = 0, the right one red, then
+//                                        the left one blue
+//   desktop_document_writer sphere PATH a blue sphere of radius 10 about the
+//                                        origin
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -93,6 +102,7 @@
 #include "modeling/main/program_services.h"
 #include "modeling/sketch/sketch_create.h"
 #include "modeling/sketch/sketch_state.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/geom_fit.h"
 
 namespace {
@@ -420,6 +430,52 @@ bool AppendCrease(EntListClass& model) {
     return true;
 }
 
+// A flat square sheet over [x0, x1] x [y0, y1] in the colour.
+ASurfClass* FlatSquare(double x0, double y0, double x1, double y1, const Color8& colour) {
+    const tvk::Point3 corners[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+    const tvk::OpResult wire = tvk::geom::makePolylineWire(corners, true);
+    const tvk::OpResult face = wire.ok() ? tvk::geom::coverPlanarWire(*wire.body, {0, 0, 1}) : wire;
+    if (!face.ok())
+        return nullptr;
+    auto* sheet = new ASurfClass();
+    sheet->SetSubType(ASURF_FREE);
+    sheet->Flags().shown = 1;
+    sheet->Pen().SetColor(colour);
+    if (GEI_ReplaceBody(sheet, KernelObject::OfBody(face.body), true) != 1) {
+        delete sheet;
+        return nullptr;
+    }
+    return sheet;
+}
+
+// The scenes of the tools that combine whole surfaces.
+bool AppendCombineScene(const std::string& kind, EntListClass& model) {
+    const Color8 blue(0, 90, 255), red(220, 0, 0);
+    std::vector<EntData*> made;
+    if (kind == "overlap") {
+        made = {FlatSquare(-20, -10, 4, 10, blue), FlatSquare(-4, -10, 20, 10, blue)};
+    } else if (kind == "adjacent") {
+        // The red one first, so that the shared edge shows blue.
+        made = {FlatSquare(0, -10, 20, 10, red), FlatSquare(-20, -10, 0, 10, blue)};
+    } else {
+        auto* sphere = new SphereClass(Pt3D(0, 0, 0), 10);
+        sphere->Flags().shown = 1;
+        sphere->Pen().SetColor(blue);
+        if (sphere->Update() != 1) {
+            delete sphere;
+            return false;
+        }
+        made = {sphere};
+    }
+    bool ok = true;
+    for (EntData* e : made)
+        if (e == nullptr || !ok || !model.Append(e)) {
+            delete e;
+            ok = false;
+        }
+    return ok;
+}
+
 }  // namespace
 
 // The sections scene: a green block 10 x 10 x 4 about the origin, a blue plane
@@ -458,11 +514,11 @@ int main(int argc, char** argv) {
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
         kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect") {
+        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere") {
         std::fprintf(
             stderr,
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
-            "trim|holed|crease|sections|intersect PATH\n",
+            "trim|holed|crease|sections|intersect|overlap|adjacent|sphere PATH\n",
             argv[0]);
         return 2;
     }
@@ -500,8 +556,10 @@ int main(int argc, char** argv) {
             : kind == "crease"      ? AppendCrease(*document.model)
             : kind == "sections"    ? AppendSections(*document.model, true)
             : kind == "intersect"   ? AppendSections(*document.model, false)
-            : kind == "polygon"     ? polygon != nullptr && document.model->Append(polygon)
-                                    : sheet != nullptr && document.model->Append(sheet)) {
+            : kind == "overlap" || kind == "adjacent" || kind == "sphere"
+                ? AppendCombineScene(kind, *document.model)
+            : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)
+                                : sheet != nullptr && document.model->Append(sheet)) {
             FileSpec file;
             file.SetPath(argv[2]);
             status = DOC_SaveNative(file, FILETYPE_NATIVE, DOC_SAVE_AS) == 1 ? 0 : 1;

@@ -872,5 +872,79 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"curvesurf", "sections", 3, {{3.5, -2.5}, {1.0, -4.0}}, 3.2, -1.4, 3.8, 1.4}),
     [](const ::testing::TestParamInfo<SectionCase>& run) { return std::string(run.param.name); });
 
+// The tools that combine whole surfaces, each on a document opened with
+// Ctrl+O: the tool's button pressed on its torn-off palette, the inputs
+// clicked; the result shows in the root window's pixels, is saved and read
+// back, and Edit > Undo takes it away again.
+class CombineToolsDesktop : public LocalToolsOnAnOpenedDocument {
+  protected:
+    static constexpr size_t kFeaturesGroup = 2, kUtilsGroup = 3;
+    static constexpr size_t kBooleanButton = 4, kJoinButton = 5, kSilhouetteButton = 7, kOffsetButton = 0;
+    void Open(const std::string& scene) {
+        std::vector<SavedEntity> source;
+        ASSERT_NO_FATAL_FAILURE(OpenScene(scene, &source, &x0_, &x1_, &y_));
+        ASSERT_FALSE(source.empty());
+        before_ = Still();
+    }
+    Rect Band(int left, int right) const { return {left, y_ - 40, right - left, 80}; }
+    int x0_ = 0, x1_ = 0, y_ = 0;
+    QImage before_;
+};
+
+// Two overlapping squares, the left one clicked first: the left one less
+// the right one replaces both.
+TEST_F(CombineToolsDesktop, TwoOpenedSquaresMakeADifference) {
+    ASSERT_NO_FATAL_FAILURE(Open("overlap"));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kUtilsGroup, kBooleanButton, 8));
+    const int tenth = (x1_ - x0_) / 10;
+    ClickTakingTheFirst(x0_ + tenth, y_);
+    ClickTakingTheFirst(x1_ - tenth, y_);
+    ExpectShownThenUndone(before_, Band(x0_, x1_), "boolean", kSavedSurface, 34);
+}
+
+// A blue and a red square sharing an edge joined: the joined sheet takes the
+// first one's blue, the red one goes.
+TEST_F(CombineToolsDesktop, TwoOpenedSquaresJoin) {
+    ASSERT_NO_FATAL_FAILURE(Open("adjacent"));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kUtilsGroup, kJoinButton, 8));
+    const int width = x1_ - x0_;
+    ClickTakingTheFirst(x0_ + width / 2, y_);
+    ClickTakingTheFirst(x1_ + width / 2, y_);
+    // The red square's far edge, now blue, lies at x1_ + width.
+    ExpectShownThenUndone(before_, Band(x0_, x1_ + width + 10), "join", kSavedSurface, 66);
+}
+
+// The sphere clicked on its outline, then an eye point up and left of its
+// centre and the centre: the silhouette circle shows across it, seen edge on.
+TEST_F(CombineToolsDesktop, AnOpenedSphereGivesItsSilhouette) {
+    ASSERT_NO_FATAL_FAILURE(Open("sphere"));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kUtilsGroup, kSilhouetteButton, 8));
+    const int half = (x1_ - x0_) / 2;
+    ClickTakingTheFirst(x0_, y_);
+    ClickAt(x0_ + half / 3, y_ - half / 3);
+    ClickAt(x0_ + half, y_);
+    ExpectShownThenUndone(before_, {x0_ + half / 2, y_ - half / 2, half, half}, "silhouette", kSavedLine, -1);
+}
+
+// "SurfFeature:" torn off shows a picture on each of its five buttons; its
+// Offset button and a click on the sheet make an offset surface of it.
+TEST_F(CombineToolsDesktop, TheFeaturePaletteOffsetsAnOpenedSheet) {
+    ASSERT_NO_FATAL_FAILURE(Open("sheet"));
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const std::string torn = TearOff(kFeaturesGroup, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    ASSERT_EQ(torn, "Surface Features");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo palette;
+    QImage shot;
+    const std::vector<Rect> cells = ButtonsOf(torn, &palette, 5, &shot);
+    ASSERT_EQ(cells.size(), 5u);
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_TRUE(CellHasPicture(shot, cells[i])) << "button " << i << " shows no picture";
+    ASSERT_NO_FATAL_FAILURE(Press(torn, kOffsetButton, 5));
+    ClickTakingTheFirst((x0_ + x1_) / 2, y_);
+    ExpectShownThenUndone(before_, Band(x0_, x1_), "offset", kSavedSurface, 223);
+}
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -24,6 +24,7 @@
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
 #include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
@@ -396,6 +397,10 @@ constexpr Entry kBuilders[] = {
     Row<SURF_BuildDraft>(SURF_DRAFT),
     Row<SURF_BuildExtrude>(SURF_EXTRUDED),
     Row<SURF_BuildFillet>(SURF_FILLET),
+    Row<SURF_BuildBoolean>(SURF_BOOL_UNION),
+    Row<SURF_BuildBoolean>(SURF_BOOL_SUBTRACT),
+    Row<SURF_BuildBoolean>(SURF_BOOL_INTERSECT),
+    Row<SURF_BuildJoin>(SURF_JOINED),
     Row<SURF_BuildTangentCover>(SURF_TANGENT_COVER),
     Row<SURF_BuildMatch>(SURF_MATCHED),  // the surface matched to another along an edge
     Row<SURF_BuildLawCover>(SURF_LAW_COVER),

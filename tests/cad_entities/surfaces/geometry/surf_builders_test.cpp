@@ -367,7 +367,9 @@ TEST(BuilderTable, EveryBuilderFillsItsSlotAndLeavesItOnRemoval) {
     const uint8_t kinds[] = {11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31, 32, 56, 58,
                              59, 61, 62, 63, 64, 65, 69, 70, 71, 72, 223, 251,
                              // the projection, section and trim holders, the imprinted surface
-                             50, 51, 52, 53, 55, 60};
+                             50, 51, 52, 53, 55, 60,
+                             // the Booleans of surfaces and the joined surface
+                             33, 34, 35, 66};
     for (uint8_t k : kinds)
         EXPECT_EQ(asurf_Regenerator(k), nullptr) << int(k) << " before";
     EXPECT_EQ(surfgeom_InstallBuilders(), static_cast<int>(std::size(kinds)));
