@@ -4,6 +4,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/main/program_meshtools.h"
 #include "modeling/palettes/palette_services.h"
+#include "modeling/tools/surfaces/surftool_features.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -30,6 +31,10 @@ constexpr Wired kTools[] = {
     {SURFGROUP_LOCAL, SURF_LOCAL_UNTRIM, surftool_Untrim},
     {SURFGROUP_LOCAL, SURF_LOCAL_ELEVATE, surftool_Elevate},
     {SURFGROUP_LOCAL, SURF_LOCAL_ADD_KNOT, surftool_AddKnot},
+    {SURFGROUP_FEATURES, SURF_FEATURE_BLEND, surftool_Blend},
+    {SURFGROUP_FEATURES, SURF_FEATURE_DRAFT, surftool_Draft},
+    {SURFGROUP_FEATURES, SURF_FEATURE_FILLET, surftool_Fillet},
+    {SURFGROUP_FEATURES, SURF_FEATURE_TANGENT_COVER, surftool_TangentCover},
 };
 
 void BuildSurfacesPalettes() {
