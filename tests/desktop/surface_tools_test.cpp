@@ -757,5 +757,81 @@ INSTANTIATE_TEST_SUITE_P(Local, LocalToolsOnAnOpenedDocument,
                              return std::string(run.param.name);
                          });
 
+// ---- the Surface Features palette ----
+
+namespace features {
+
+constexpr size_t kFeatureGroup = 2, kFeatureButtons = 5;
+constexpr size_t kBlendButton = 1, kDraftButton = 2, kTangentCoverButton = 4;
+
+}  // namespace features
+
+// Two drawn lines picked on "Surface Features" with its Blend button: the
+// blend between them shows, is saved, and Edit > Undo takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesTwoLinesBlended) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kBlendButton, features::kFeatureButtons));
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(1, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "blend", kSavedSurface, 25);
+}
+
+// A ruled sheet between two lines, then on "Surface Features" the Draft
+// button, an angle of 90 typed, and the sheet's free end edge clicked: the
+// draft runs on in the sheet's plane, is saved, and Edit > Undo takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesASheetEdgeDrafted) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
+    PickAll({{0, 1}, {1, -1}}, grid_.Cell() / 3);
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kDraftButton, features::kFeatureButtons));
+    desktop_->Type("90");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    ClickAtGrid(3, 0, 0, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(1, 1, 5, -1), "draft", kSavedSurface, 27);
+}
+
+// A ruled sheet and three lines closing a square on its free end edge,
+// shaded; on "Surface Features" the Tangent Cover button and the four edges
+// picked with Shift: the cover fills the square, is saved, and Edit > Undo
+// takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesATangentCoverClosesASquare) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 1, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 1, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(1, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, -1, 1, -1));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
+    PickAll({{-1, 1}, {-2, -1}}, grid_.Cell() / 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kTangentCoverButton, features::kFeatureButtons));
+    // Along each side, a third of a cell off the grid's crossings.
+    const int third = grid_.Cell() / 3;
+    desktop_->KeyDown("Shift_L");
+    ClickAtGrid(1, 0, 0, third);
+    ClickAtGrid(2, 1, third, 0);
+    ClickAtGrid(3, 0, 0, third);
+    ClickAtGrid(2, -1, third, 0);
+    desktop_->KeyUp("Shift_L");
+    desktop_->Settle(500);
+    ClickAtGrid(-5, -4, third, third);
+    ExpectShownThenUndone(
+        before, {grid_.X(1) + 6, grid_.Y(1) + 6, grid_.X(3) - grid_.X(1) - 12, grid_.Y(-1) - grid_.Y(1) - 12},
+        "tangent-cover", kSavedSurface, 63);
+}
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -633,7 +633,8 @@ TEST_F(SurfaceFeatures, RefusedInputsLeaveTheModelTheLinksAndTheHistoryAsTheyWer
     ASSERT_TRUE(Run(s));
     // Nothing the tools refused reached the document.
     const auto rows = Saved();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const EntityRow& r) { return r.type == ENT_ASURF; }), 2);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const EntityRow& r) { return r.type == ENT_ASURF; }),
+              2);
 }
 
 // Choosing another item of the palette while a tool waits for a pick ends
