@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/ports/beep_port.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/surfaces/surftool_features.h"
 #include "modeling/tools/surfaces/surftools.h"
@@ -52,7 +53,8 @@ bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<E
     return true;
 }
 
-bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const std::function<void(ASurfFields&)>& change) {
+bool surffeat_Change(ASurfClass* surface, uint32_t undoName,
+                     const std::function<void(ASurfFields&)>& change) {
     if (surface == nullptr || !change)
         return false;
     DrawCommand command(undoName);
@@ -65,6 +67,7 @@ bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const std::function
         command.Abort();
         surface->Update();
         surface->DrawAs(1);
+        beep_Port().win_Beep();
         return false;
     }
     command.Keep();

@@ -41,7 +41,7 @@ inline constexpr uint32_t SURFFEAT_TEXT_COVER_PROMPT = 6467;
 inline constexpr uint32_t SURFFEAT_TEXT_COVER_FAILED = 6468;
 inline constexpr uint32_t SURFFEAT_TEXT_COVER_NO_SURFACE = 6469;
 inline constexpr uint32_t SURFFEAT_TEXT_BLEND_ZERO = 6470;
-inline constexpr uint32_t SURFFEAT_TEXT_WRONG_PICK = 6471;
+inline constexpr uint32_t SURFFEAT_TEXT_NO_FILLET = 6471;
 inline constexpr uint32_t SURFFEAT_TEXT_SOLID_FACE = 1213;
 inline constexpr uint32_t SURFFEAT_TEXT_BLEND_VALUE = 1503;
 inline constexpr uint32_t SURFFEAT_TEXT_BLEND_CHANGE = 1430;
@@ -74,7 +74,8 @@ inline constexpr double SURFFEAT_COVER_DENSITY = 10.0;
 bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<EntData*>& hide = {});
 // Changes the surface's fields and rebuilds it in one undo command; when the
 // kernel refuses the change the command is taken back (the old fields and
-// body restored, the history as it was) and the answer is false.
+// body restored, the history as it was), the user hears a beep and the
+// answer is false.
 bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const std::function<void(ASurfFields&)>& change);
 // The live surface of the kind attached to the edit bar, or null.
 ASurfClass* surffeat_AttachedSurface(uint8_t kind);
@@ -109,8 +110,8 @@ int16_t surftool_DraftControlKey(int16_t event);
 void surftool_Fillet();
 // The fillet between the two picks' faces, built and committed; the sources
 // hidden in its command with the Control option; null when not made.
-ASurfClass* surftool_MakeFillet(EntData* first, int32_t face1, const Pt3D& at1, EntData* second, int32_t face2,
-                                const Pt3D& at2);
+ASurfClass* surftool_MakeFillet(EntData* first, int32_t face1, const Pt3D& at1, EntData* second,
+                                int32_t face2, const Pt3D& at2);
 int16_t surftool_FilletEdited(double radius, int16_t live);
 int16_t surftool_FilletControlKey(int16_t event);
 

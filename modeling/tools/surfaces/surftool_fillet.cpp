@@ -40,8 +40,8 @@ void RemoveHook() {
 
 }  // namespace
 
-ASurfClass* surftool_MakeFillet(EntData* first, int32_t face1, const Pt3D& at1, EntData* second, int32_t face2,
-                                const Pt3D& at2) {
+ASurfClass* surftool_MakeFillet(EntData* first, int32_t face1, const Pt3D& at1, EntData* second,
+                                int32_t face2, const Pt3D& at2) {
     if (first == nullptr || second == nullptr)
         return nullptr;
     ASurfClass* fillet = surftool_detail::NewSurface(SURF_FILLET);
@@ -121,10 +121,12 @@ void surftool_Fillet() {
                 ASurfClass* made =
                     surftool_MakeFillet(picks[0].entity, std::max(0, picks[0].FirstId()), picks[0].Point(0),
                                         picks[1].entity, std::max(0, picks[1].FirstId()), picks[1].Point(0));
-                if (made != nullptr)
+                if (made != nullptr) {
                     current = made;
-                else
+                } else {
                     beep_Port().win_Beep();
+                    drawtool_Status(5, SURFFEAT_TEXT_NO_FILLET);
+                }
             }
         }
         selection_Port().DeselectAll(true);

@@ -67,7 +67,8 @@ void surftool_TangentCover() {
                 if (surffeat_Commit(cover, SURFFEAT_TEXT_COVER_UNDO))
                     last = cover;
                 else
-                    app_MessageBox(1, app_Text(SURFFEAT_TEXT_COVER_FAILED), app_Text(SURFFEAT_TEXT_COVER_UNDO));
+                    app_MessageBox(1, app_Text(SURFFEAT_TEXT_COVER_FAILED),
+                                   app_Text(SURFFEAT_TEXT_COVER_UNDO));
             } else {
                 // Curves alone bound no tangent cover: nothing is made.
                 beep_Port().win_Beep();

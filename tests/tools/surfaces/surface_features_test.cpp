@@ -354,6 +354,7 @@ TEST_F(SurfaceFeatures, ADraftFromASheetEdgeAndItsTypedAngleAndLength) {
         const auto drafts = Surfaces(SURF_DRAFT);
         ASSERT_EQ(drafts.size(), 1u);
         EXPECT_EQ(drafts[0]->fields.Param[0], 2.0) << "the refused length is not kept";
+        EXPECT_EQ(beeps_.beeps, 1);
         EXPECT_EQ(surftool_Defaults().draftLength, 2.0);
         EXPECT_NEAR(Area(drafts[0]), 8.0, 1e-3);
         EXPECT_EQ(UndoNames().size(), 2u);
@@ -621,13 +622,14 @@ TEST_F(SurfaceFeatures, RefusedInputsLeaveTheModelTheLinksAndTheHistoryAsTheyWer
     Choose(s, SURF_FEATURE_FILLET);
     Pick(s, {2, 2, 0});
     Pick(s, {12, 2, 0});
+    s.Wait(300).Do([&] { EXPECT_EQ(beeps_.beeps, 2); });
     unchanged("a fillet of sheets that do not meet");
     // A blend with the value 0.
     s.Do([&] { gBlendValue = 0.0; });
     Choose(s, SURF_FEATURE_BLEND);
     Pick(s, {2, 4, 0});
     Pick(s, {12, 0, 0});
-    s.Wait(300).Do([&] { EXPECT_GE(beeps_.beeps, 2); });
+    s.Wait(300).Do([&] { EXPECT_EQ(beeps_.beeps, 3); });
     unchanged("a blend of value 0");
     s.SaveAs();
     ASSERT_TRUE(Run(s));
