@@ -101,7 +101,7 @@ ASurfClass* surftool_MakeBlend(const std::vector<EntData*>& list, int32_t edge1,
     f.IntParam2 = 0;
     f.IntParam1 = 1;
     surftool_detail::LinkAll(list, blend, LINK_BLEND_SURF);
-    if (!surffeat_Commit(blend, SURFFEAT_TEXT_BLEND_UNDO))
+    if (!surffeat_Commit(blend, SURFFEAT_TEXT_BLEND_UNDO, nullptr))
         return nullptr;
     gBlendValue = blend->fields.Param[0];
     ShowValue(gBlendValue);

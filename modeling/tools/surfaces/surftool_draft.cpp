@@ -62,7 +62,7 @@ ASurfClass* surftool_MakeDraft(EntData* carrier, EntData* curve, int32_t edgeId,
     f.Param[3] = gDraftControlOption != 0 ? 1.0 : 0.0;
     f.Param[4] = curve == nullptr ? edgeId : 0;
     f.Param[5] = curve == nullptr ? 0 : faceId;
-    if (!surffeat_Commit(draft, SURFFEAT_TEXT_DRAFT_UNDO))
+    if (!surffeat_Commit(draft, SURFFEAT_TEXT_DRAFT_UNDO, nullptr))
         return nullptr;
     EditBar_SetEntity(draft);
     return draft;

@@ -26,7 +26,7 @@ bool Built(ASurfClass* surface) {
 
 }  // namespace
 
-bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<EntData*>& hide) {
+bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const SurfHidden* hide) {
     if (surface == nullptr)
         return false;
     // Built before it joins the model: a surface that fails never reaches the
@@ -42,7 +42,7 @@ bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<E
         surftool_Discard(surface, nullptr);
         return false;
     }
-    for (EntData* e : hide) {
+    for (EntData* e : hide != nullptr ? *hide : SurfHidden()) {
         if (e == nullptr || e->Flags().hiddenState != 0)
             continue;
         e->DrawAs(4);
@@ -53,8 +53,7 @@ bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<E
     return true;
 }
 
-bool surffeat_Change(ASurfClass* surface, uint32_t undoName,
-                     const std::function<void(ASurfFields&)>& change) {
+bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const SurfFieldsChange& change) {
     if (surface == nullptr || !change)
         return false;
     DrawCommand command(undoName);

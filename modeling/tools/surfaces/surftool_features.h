@@ -68,15 +68,17 @@ inline constexpr double SURFFEAT_COVER_DENSITY = 10.0;
 
 // ---- shared steps ----
 // The surface built off the model list and, built, added to it in one undo
-// command named by `undoName`, with each entity of `hide` hidden in that same
+// command named by `undoName`, with each entity of `hide` (or none) hidden in that same
 // command; true when kept. Not built (or refused by the model), it is unlinked
 // and destroyed and nothing is recorded.
-bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const std::vector<EntData*>& hide = {});
+using SurfHidden = std::vector<EntData*>;
+bool surffeat_Commit(ASurfClass* surface, uint32_t undoName, const SurfHidden* hide);
 // Changes the surface's fields and rebuilds it in one undo command; when the
 // kernel refuses the change the command is taken back (the old fields and
 // body restored, the history as it was), the user hears a beep and the
 // answer is false.
-bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const std::function<void(ASurfFields&)>& change);
+using SurfFieldsChange = std::function<void(ASurfFields&)>;
+bool surffeat_Change(ASurfClass* surface, uint32_t undoName, const SurfFieldsChange& change);
 // The live surface of the kind attached to the edit bar, or null.
 ASurfClass* surffeat_AttachedSurface(uint8_t kind);
 // Reads the first number of the text; false (value unchanged) when none.

@@ -62,7 +62,7 @@ ASurfClass* surftool_MakeFillet(EntData* first, int32_t face1, const Pt3D& at1, 
         if (second != first)
             hide.push_back(second);
     }
-    return surffeat_Commit(fillet, SURFFEAT_TEXT_FILLET_UNDO, hide) ? fillet : nullptr;
+    return surffeat_Commit(fillet, SURFFEAT_TEXT_FILLET_UNDO, &hide) ? fillet : nullptr;
 }
 
 int16_t surftool_FilletEdited(double radius, int16_t live) {

@@ -64,7 +64,7 @@ void surftool_TangentCover() {
         if (surftool_detail::Pick(request, SURFFEAT_TEXT_COVER_PROMPT)) {
             last = nullptr;
             if (ASurfClass* cover = surftool_MakeTangentCover()) {
-                if (surffeat_Commit(cover, SURFFEAT_TEXT_COVER_UNDO))
+                if (surffeat_Commit(cover, SURFFEAT_TEXT_COVER_UNDO, nullptr))
                     last = cover;
                 else
                     app_MessageBox(1, app_Text(SURFFEAT_TEXT_COVER_FAILED),
