@@ -762,7 +762,7 @@ INSTANTIATE_TEST_SUITE_P(Local, LocalToolsOnAnOpenedDocument,
 namespace features {
 
 constexpr size_t kFeatureGroup = 2, kFeatureButtons = 5;
-constexpr size_t kBlendButton = 1, kDraftButton = 2, kTangentCoverButton = 4;
+constexpr size_t kBlendButton = 1, kDraftButton = 2, kFilletButton = 3, kTangentCoverButton = 4;
 
 }  // namespace features
 
@@ -831,6 +831,30 @@ TEST_F(SurfaceToolsDesktop, FeaturesATangentCoverClosesASquare) {
     ExpectShownThenUndone(
         before, {grid_.X(1) + 6, grid_.Y(1) + 6, grid_.X(3) - grid_.X(1) - 12, grid_.Y(-1) - grid_.Y(1) - 12},
         "tangent-cover", kSavedSurface, 63);
+}
+
+// A document of two patches crossing at right angles along the y axis, opened and
+// fitted: on "Surface Features" the Fillet button and a click on each patch away
+// from the other; the fillet shows along the crossing, is saved, and Edit > Undo
+// takes it away.
+class SurfaceFeaturesOpened : public LocalToolsOnAnOpenedDocument {};
+
+TEST_F(SurfaceFeaturesOpened, AFilletBetweenTwoCrossingPatches) {
+    std::vector<SavedEntity> source;
+    int x0 = 0, x1 = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenScene("crossing", &source, &x0, &x1, &y));
+    ASSERT_EQ(source.size(), 2u);
+    // The blue span runs from x = -20 to x = 20.
+    auto at = [&](double x) { return x0 + static_cast<int>((x + 20.0) / 40.0 * (x1 - x0)); };
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kFilletButton, features::kFeatureButtons));
+    ClickTakingTheFirst(at(-16), y);
+    ClickTakingTheFirst(at(16), y);
+    const WindowInfo frame = Frame();
+    // Below the drawing window's title, which Save As renames.
+    ExpectShownThenUndone(before, {at(-3), frame.rect.y + 150, at(3) - at(-3), frame.rect.h - 300}, "fillet",
+                          kSavedSurface, 30);
 }
 
 }  // namespace
