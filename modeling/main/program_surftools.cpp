@@ -6,6 +6,7 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/tools/surfaces/surftool_combine.h"
 #include "modeling/tools/surfaces/surftool_cut.h"
+#include "modeling/tools/surfaces/surftool_features.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tool_dispatch.h"
 
@@ -38,11 +39,16 @@ constexpr Wired kTools[] = {
     {SURFGROUP_UTILS, SURF_UTILS_CUT, surftool_Cut},
     {SURFGROUP_UTILS, SURF_UTILS_SURF_INTERSECT, surftool_SurfSurfIntersect},
     {SURFGROUP_UTILS, SURF_UTILS_CURVE_INTERSECT, surftool_CurveSurfIntersect},
-    // The tools that combine whole surfaces, and the offset.
+    // The tools that combine whole surfaces.
     {SURFGROUP_UTILS, SURF_UTILS_BOOLEAN, surftool_2DBoolean},
     {SURFGROUP_UTILS, SURF_UTILS_JOIN, surftool_Join},
     {SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE, surftool_Silhouette},
-    {SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM, surftool_Offset},
+    // "SurfFeature:".
+    {SURFGROUP_FEATURES, SURF_FEATURE_OFFSET, surftool_Offset},
+    {SURFGROUP_FEATURES, SURF_FEATURE_BLEND, surftool_Blend},
+    {SURFGROUP_FEATURES, SURF_FEATURE_DRAFT, surftool_Draft},
+    {SURFGROUP_FEATURES, SURF_FEATURE_FILLET, surftool_Fillet},
+    {SURFGROUP_FEATURES, SURF_FEATURE_TANGENT_COVER, surftool_TangentCover},
 };
 
 void BuildSurfacesPalettes() {

@@ -354,8 +354,8 @@ bool AppendTrim(EntListClass& model) {
 }
 
 // A clamped patch of degree p x p with n x n poles over x in [x0, x0 + sx], y in
-// [-20, 20], rising by `slope` along x away from x0, in blue.
-ASurfClass* Patch(int p, int n, double x0, double sx, double slope) {
+// [-20, 20], rising by `slope` along x away from x0 from the height z0, in blue.
+ASurfClass* Patch(int p, int n, double x0, double sx, double slope, double z0 = 0.0) {
     std::vector<double> knots(static_cast<size_t>(p) + 1, 0.0);
     for (int i = 1; i < n - p; ++i)
         knots.push_back(static_cast<double>(i) / (n - p));
@@ -365,7 +365,7 @@ ASurfClass* Patch(int p, int n, double x0, double sx, double slope) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const double x = x0 + sx * i / (n - 1), y = -20 + 40.0 * j / (n - 1);
-            points.emplace_back(x, y, (x - x0) * slope);
+            points.emplace_back(x, y, z0 + (x - x0) * slope);
             weights.push_back(1.0);
         }
     auto* patch = new ASurfClass();
@@ -476,6 +476,17 @@ bool AppendCombineScene(const std::string& kind, EntListClass& model) {
     return ok;
 }
 
+// The crossing scene: two patches at right angles crossing along the y axis, one
+// rising over x in [-4, 20] (z = x), the other falling over x in [-20, 4] (z = -x).
+bool AppendCrossing(EntListClass& model) {
+    for (ASurfClass* patch : {Patch(1, 2, -4, 24, 1.0, -4.0), Patch(1, 2, -20, 24, -1.0, 20.0)})
+        if (patch == nullptr || !model.Append(patch)) {
+            delete patch;
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 // The sections scene: a green block 10 x 10 x 4 about the origin, a blue plane
@@ -514,11 +525,12 @@ int main(int argc, char** argv) {
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
         kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere") {
+        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
+        kind != "crossing") {
         std::fprintf(
             stderr,
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
-            "trim|holed|crease|sections|intersect|overlap|adjacent|sphere PATH\n",
+            "trim|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing PATH\n",
             argv[0]);
         return 2;
     }
@@ -556,6 +568,7 @@ int main(int argc, char** argv) {
             : kind == "crease"      ? AppendCrease(*document.model)
             : kind == "sections"    ? AppendSections(*document.model, true)
             : kind == "intersect"   ? AppendSections(*document.model, false)
+            : kind == "crossing"    ? AppendCrossing(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

@@ -946,5 +946,105 @@ TEST_F(CombineToolsDesktop, TheFeaturePaletteOffsetsAnOpenedSheet) {
     ExpectShownThenUndone(before_, Band(x0_, x1_), "offset", kSavedSurface, 223);
 }
 
+// ---- the Surface Features palette ----
+
+namespace features {
+
+constexpr size_t kFeatureGroup = 2, kFeatureButtons = 5;
+constexpr size_t kBlendButton = 1, kDraftButton = 2, kFilletButton = 3, kTangentCoverButton = 4;
+
+}  // namespace features
+
+// Two drawn lines picked on "Surface Features" with its Blend button: the
+// blend between them shows, is saved, and Edit > Undo takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesTwoLinesBlended) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kBlendButton, features::kFeatureButtons));
+    ClickAtGrid(0, 1, grid_.Cell() / 3);
+    ClickAtGrid(1, -1, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(3, 1, 3, -1), "blend", kSavedSurface, 25);
+}
+
+// A ruled sheet between two lines, then on "Surface Features" the Draft
+// button, an angle of 90 typed, and the sheet's free end edge clicked: the
+// draft runs on in the sheet's plane, is saved, and Edit > Undo takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesASheetEdgeDrafted) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
+    PickAll({{0, 1}, {1, -1}}, grid_.Cell() / 3);
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kDraftButton, features::kFeatureButtons));
+    desktop_->Type("90");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    ClickAtGrid(3, 0, 0, grid_.Cell() / 3);
+    ExpectShownThenUndone(before, Around(1, 1, 5, -1), "draft", kSavedSurface, 27);
+}
+
+// A ruled sheet and three lines closing a square on its free end edge,
+// shaded; on "Surface Features" the Tangent Cover button and the four edges
+// picked with Shift: the cover fills the square, is saved, and Edit > Undo
+// takes it away.
+TEST_F(SurfaceToolsDesktop, FeaturesATangentCoverClosesASquare) {
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 1, 1, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -1, 1, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(1, 1, 3, 1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, 1, 3, -1));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(3, -1, 1, -1));
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kRuledButton, 9));
+    PickAll({{-1, 1}, {-2, -1}}, grid_.Cell() / 3);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
+    desktop_->Settle(1500);
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kTangentCoverButton, features::kFeatureButtons));
+    // Along each side, a third of a cell off the grid's crossings.
+    const int third = grid_.Cell() / 3;
+    desktop_->KeyDown("Shift_L");
+    ClickAtGrid(1, 0, 0, third);
+    ClickAtGrid(2, 1, third, 0);
+    ClickAtGrid(3, 0, 0, third);
+    ClickAtGrid(2, -1, third, 0);
+    desktop_->KeyUp("Shift_L");
+    desktop_->Settle(500);
+    ClickAtGrid(-5, -4, third, third);
+    ExpectShownThenUndone(
+        before, {grid_.X(1) + 6, grid_.Y(1) + 6, grid_.X(3) - grid_.X(1) - 12, grid_.Y(-1) - grid_.Y(1) - 12},
+        "tangent-cover", kSavedSurface, 63);
+}
+
+// A document of two patches crossing at right angles along the y axis, opened and
+// fitted: on "Surface Features" the Fillet button and a click on each patch away
+// from the other; the fillet shows along the crossing, is saved, and Edit > Undo
+// takes it away.
+class SurfaceFeaturesOpened : public LocalToolsOnAnOpenedDocument {};
+
+TEST_F(SurfaceFeaturesOpened, AFilletBetweenTwoCrossingPatches) {
+    std::vector<SavedEntity> source;
+    int x0 = 0, x1 = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenScene("crossing", &source, &x0, &x1, &y));
+    ASSERT_EQ(source.size(), 2u);
+    // The blue span runs from x = -20 to x = 20.
+    auto at = [&](double x) { return x0 + static_cast<int>((x + 20.0) / 40.0 * (x1 - x0)); };
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(
+        StartTool(features::kFeatureGroup, features::kFilletButton, features::kFeatureButtons));
+    ClickTakingTheFirst(at(-16), y);
+    ClickTakingTheFirst(at(16), y);
+    const WindowInfo frame = Frame();
+    // Below the drawing window's title, which Save As renames.
+    ExpectShownThenUndone(before, {at(-3), frame.rect.y + 150, at(3) - at(-3), frame.rect.h - 300}, "fillet",
+                          kSavedSurface, 30);
+}
+
 }  // namespace
 }  // namespace torvex::desktop

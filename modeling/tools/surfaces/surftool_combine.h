@@ -22,9 +22,6 @@ class EntData;
 struct PickRequest;
 struct PickResult;
 
-// The Offset tool's item of "SurfFeature:" (the "SurfUtls:" items are in surftools.h).
-inline constexpr int16_t SURFTOOL_OFFSET_ITEM = 0;
-
 // Texts.
 inline constexpr uint32_t SURFTOOL_TEXT_BOOL_FIRST = 6448;
 inline constexpr uint32_t SURFTOOL_TEXT_BOOL_SECOND = 6449;

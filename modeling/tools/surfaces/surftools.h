@@ -256,6 +256,15 @@ enum SurfUtilsItem : int16_t {
     SURF_UTILS_TRIM,
     SURF_UTILS_SILHOUETTE,
 };
+// Items of the "SurfFeature:" palette.
+enum SurfFeatureItem : int16_t {
+    SURF_FEATURE_OFFSET,
+    SURF_FEATURE_BLEND,
+    SURF_FEATURE_DRAFT,
+    SURF_FEATURE_FILLET,
+    SURF_FEATURE_TANGENT_COVER,
+};
+
 inline constexpr uint32_t SURFTOOL_TEXT_TRIM_UNDO = 6424;
 inline constexpr uint32_t SURFTOOL_TEXT_TRIM_SURFACE = 6425;
 inline constexpr uint32_t SURFTOOL_TEXT_TRIM_TOOLS = 6426;

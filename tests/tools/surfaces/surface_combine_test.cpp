@@ -236,7 +236,7 @@ TEST_F(SurfaceCombineTools, ThePalettesRunTheFourTools) {
     EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_BOOLEAN), surftool_2DBoolean);
     EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_JOIN), surftool_Join);
     EXPECT_EQ(surftool_Tool(SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE), surftool_Silhouette);
-    EXPECT_EQ(surftool_Tool(SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM), surftool_Offset);
+    EXPECT_EQ(surftool_Tool(SURFGROUP_FEATURES, SURF_FEATURE_OFFSET), surftool_Offset);
 }
 
 // ---- 2DBoolean ----
@@ -610,7 +610,7 @@ TEST_F(SurfaceCombineTools, OffsetsOfASheetAndAPlaneFollowATypedDistance) {
         });
         ASSERT_TRUE(cylinder && plane);
     });
-    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
+    Choose(s, SURFGROUP_FEATURES, SURF_FEATURE_OFFSET);
     // The plane first: the refused value below has moved its copy before the
     // offset surface refuses, and the copy must come back too.
     s.Wait(500).ShiftDown().Wait(300).Click({20, 0, 0}).Wait(500).Click({0, 2.5, 0});
@@ -689,7 +689,7 @@ TEST_F(SurfaceCombineTools, OneTypedValueMovesTheOffsetsOfTwoPickSteps) {
             Add(plane_New(Pt3D(20, 0, 0), Pt3D(0, 0, 1), 3));
         });
     });
-    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
+    Choose(s, SURFGROUP_FEATURES, SURF_FEATURE_OFFSET);
     s.Wait(500).Click({0, 2.5, 0}).Wait(800).Click({20, 0, 0}).Wait(800).Do([&] {
         EXPECT_EQ(Surfaces(SURF_OFFSET).size(), 1u);
         EXPECT_EQ(LiveOf<SurfClass>(ENT_SURF).size(), 2u);
@@ -744,7 +744,7 @@ TEST_F(SurfaceCombineTools, AnotherToolChosenWhileAPickWaitsEndsTheTool) {
     Choose(s, SURFGROUP_UTILS, SURF_UTILS_BOOLEAN);
     s.Wait(300).Do([&] { EXPECT_NE(globals->GetControlKeyHook(), surftool_JoinControlKey); });
     Choose(s, SURFGROUP_UTILS, SURF_UTILS_SILHOUETTE);
-    Choose(s, SURFGROUP_FEATURES, SURFTOOL_OFFSET_ITEM);
+    Choose(s, SURFGROUP_FEATURES, SURF_FEATURE_OFFSET);
     s.Wait(300).Do([&] { EXPECT_EQ(UndoNames().size(), 0u); });
     ASSERT_TRUE(Run(s));
 }
