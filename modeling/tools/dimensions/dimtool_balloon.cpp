@@ -22,16 +22,16 @@
 namespace {
 
 constexpr double kSmallestSize = 1e-6;
-constexpr uint32_t kPrompt = 6481;
+constexpr uint32_t kPrompt = 449;
 constexpr uint32_t kTextLabel = 439;
 constexpr uint32_t kUpperTextLabel = 440;
 constexpr uint32_t kLowerTextLabel = 441;
-constexpr uint32_t kSizeLabel = 3266;
+constexpr uint32_t kSizeLabel = 2203;
 
 // The modes' labels and pictures, in the order of the kinds they make.
 const DimToolButton kButtons[DIMTOOL_BALLOON_MODES] = {
-    {6472, 550}, {6473, 551}, {6474, 552}, {6475, 553}, {6476, 554},
-    {6477, 555}, {6478, 556}, {6479, 557}, {6480, 220},
+    {3272, 550}, {3274, 551}, {3276, 552}, {3278, 553}, {3280, 554},
+    {3282, 555}, {3284, 556}, {3286, 557}, {3288, 220},
 };
 
 bool SplitMode(int mode) {

@@ -15,8 +15,8 @@ class DimenClass;
 class InputEvent;
 
 // Undo names (text ids) of the balloon tool: a new balloon, a typed change.
-inline constexpr uint32_t DIMTOOL_UNDO_BALLOON = 505;
-inline constexpr uint32_t DIMTOOL_UNDO_BALLOON_TYPED = 6482;
+inline constexpr uint32_t DIMTOOL_UNDO_BALLOON = 450;
+inline constexpr uint32_t DIMTOOL_UNDO_BALLOON_TYPED = 3262;
 // The balloon modes: 0 to 7 the outlined kinds 'T' to '[', 8 the leader note.
 inline constexpr int DIMTOOL_BALLOON_MODES = 9;
 

@@ -28,9 +28,9 @@ constexpr uint16_t kTargetArrow = 11;
 constexpr uint32_t kTextLabel = 439;
 constexpr uint32_t kFirstTextLabel = 440;
 constexpr uint32_t kSecondTextLabel = 441;
-constexpr uint32_t kDatumPrompt = 6488;
-constexpr uint32_t kTargetPrompt = 6489;
-constexpr uint32_t kFramePrompt = 6486;
+constexpr uint32_t kDatumPrompt = 3731;
+constexpr uint32_t kTargetPrompt = 3732;
+constexpr uint32_t kFramePrompt = 3263;
 constexpr int16_t kPromptCursor = 38;
 
 GdtFrameDialogPort g_defaultDialog;
@@ -212,7 +212,7 @@ void dimtool_GDTFrame() {
 
 // The sub-tool is remembered in LastGDTSelect: 0 datum, 1 datum target, 2 frame.
 void dimtool_GDTCallout() {
-    static const DimToolButton kButtons[3] = {{6490, 5045}, {6491, 5046}, {6492, 5047}};
+    static const DimToolButton kButtons[3] = {{3733, 5045}, {3734, 5046}, {3735, 5047}};
     dimtool_OptionBarLoop(
         kButtons, 3, [] { return static_cast<int>(LastGDTSelect); },
         [](int mode) { LastGDTSelect = static_cast<uint8_t>(mode); },

@@ -15,9 +15,9 @@ struct GdtFrameRecord;
 
 // Undo names (text ids): a new datum symbol or target, a new frame, a typed
 // change of a datum symbol or target.
-inline constexpr uint32_t DIMTOOL_UNDO_DATUM = 6484;
-inline constexpr uint32_t DIMTOOL_UNDO_FRAME = 6487;
-inline constexpr uint32_t DIMTOOL_UNDO_TYPED_DATUM = 6485;
+inline constexpr uint32_t DIMTOOL_UNDO_DATUM = 450;
+inline constexpr uint32_t DIMTOOL_UNDO_FRAME = 3264;
+inline constexpr uint32_t DIMTOOL_UNDO_TYPED_DATUM = 3262;
 
 // The feature-control dialog for a new frame.
 class GdtFrameDialogPort {

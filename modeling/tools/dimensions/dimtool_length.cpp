@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kPrompt = 6483;
+constexpr uint32_t kPrompt = 4663;
 constexpr double kOnCurve = 0.001;
 constexpr int16_t kCursorIdle = 38;
 
