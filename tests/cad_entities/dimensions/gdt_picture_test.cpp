@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/dimensions/balloon.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/dimensions/gdt_layout.h"
@@ -156,6 +158,15 @@ TEST_F(FramePictures, TheFrameAndADatumSavedAndReopenedDrawTheSamePicture) {
     for (double x = box[0].x; x <= box[3].x; x += 0.02)
         inked = inked || Ink(before, Pixel(Pt3D(x, (box[0].y + box[1].y) / 2, 0)));
     EXPECT_TRUE(inked) << "the datum's letter";
+    // Its square outline: ink at the middle of each of its sides.
+    std::vector<Pt3D> outline;
+    std::vector<int> runs;
+    balloon_OutlineRuns(*datum, &outline, &runs);
+    ASSERT_FALSE(runs.empty());
+    ASSERT_GE(runs[0], 4);
+    for (int i = 0; i + 1 < runs[0]; ++i)
+        EXPECT_TRUE(Ink(before, Pixel((outline[i] + outline[i + 1]) * 0.5)))
+            << "the datum's outline, side " << i;
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const std::string path = dir_.file("frame_" + std::to_string(mode) + ".doc");
