@@ -435,9 +435,12 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             } else {
                 if (dcm_SketchAxis(1) == nullptr || dcm_SketchAxis(2) == nullptr)
                     return;
+                // Two points lined up horizontally share their height: no
+                // distance between them measured along the second axis (the
+                // vertical pair: along the first axis, so they share x).
                 record->kind = dcmkind::linearDimension;
-                record->letter = kind == dcmkind::horizontalPoints ? 'M' : 'N';
-                record->point = AxisDirection(kind == dcmkind::horizontalPoints ? 1 : 2);
+                record->letter = kind == dcmkind::horizontalPoints ? 'N' : 'M';
+                record->point = AxisDirection(kind == dcmkind::horizontalPoints ? 2 : 1);
                 record->value = 0.0;
                 record->dnode = Sys().add_d(record, a, b);
             }

@@ -48,7 +48,6 @@ constexpr PendingRow kPending[] = {
     {MENU_WINDOW, 17, "the selection mask window"},
     {MENU_WINDOW, 18, "the Edit Object window"},
     {MENU_WINDOW, 19, "the layer palette"},
-    {MENU_WINDOW, 20, "the Constraints palette"},
     {MENU_WINDOW, 21, "the equations window"},
     {MENU_WINDOW, 22, "the bill-of-materials attributes window"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},

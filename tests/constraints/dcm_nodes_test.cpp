@@ -113,7 +113,7 @@ TEST_F(DriverNodes, AFixedValueIsTruncatedToThePointItFixes) {
     }
 }
 
-TEST_F(DriverNodes, AHorizontalPointPairIsADistanceOfZeroAlongTheFirstAxis) {
+TEST_F(DriverNodes, AHorizontalPointPairIsADistanceOfZeroAlongTheSecondAxis) {
     LineClass* a = Line(0, 0, 3, 0.5);
     LineClass* b = Line(4, 1, 6, 2);
     DCMClass* pair = Constrain(dcmkind::horizontalPoints, a, b);
@@ -123,9 +123,9 @@ TEST_F(DriverNodes, AHorizontalPointPairIsADistanceOfZeroAlongTheFirstAxis) {
     ASSERT_EQ(nodes.size(), 1u);
     const SolverNodeRec* r = nodes[0]->record;
     EXPECT_EQ(r->kind, dcmkind::linearDimension);
-    EXPECT_EQ(r->letter, 'M');
+    EXPECT_EQ(r->letter, 'N');
     EXPECT_EQ(r->value, 0.0);
-    EXPECT_EQ(r->point, Pt3D(10, 0, 0));
+    EXPECT_EQ(r->point, Pt3D(0, 10, 0));
     EXPECT_EQ(nodes[0]->nodes[0], dcm_NodeRecOf(a)->children[1].get());
     EXPECT_EQ(nodes[0]->nodes[1], dcm_NodeRecOf(b)->children[0].get());
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/constraints/dcm_colours.h"
@@ -295,6 +296,42 @@ TEST_F(DriverSolve, AFilletBetweenCrossingLinesIsRefittedTangentWithASweepOfAtMo
     dcm_FreeNodeRecords(members);
     dcm_ReleaseSystem();
     ExpectNoRecordsLeft();
+}
+
+// A point pair made by the Horizontal tool lines its two points up along the
+// sketch's X axis (they share their height), the Vertical tool's pair along
+// its Y axis; the other coordinate stays free.
+TEST_F(DriverSolve, APointPairLinesItsPointsUpAlongItsOwnAxis) {
+    struct Case {
+        int16_t kind;
+        int sharedAxis;  // 0: the points share x, 1: they share y
+    };
+    const Case cases[] = {{dcmkind::horizontalPoints, 1}, {dcmkind::verticalPoints, 0}};
+    for (const PlaneCase& plane : {kPlanes[0], kPlanes[2]})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(plane.name) + " kind " + std::to_string(c.kind));
+            MakeSketch(plane.origin, plane.normal, plane.x);
+            LineClass* a = Line(0, 0, 3, 0.5);
+            LineClass* b = Line(4, 1.5, 6, 2);
+            Constrain(dcmkind::fixed, a)->Value = -1;  // the whole line
+            DCMClass* pair = Constrain(c.kind, a, b);
+            pair->PointSelectors = {DCM_SEL_END, DCM_SEL_START};
+            EntUniqueList members = Members();
+            ASSERT_EQ(dcm_SolveAndCheck(sketch_, members), 1);
+            const Pt3D end = a->RefPts(1) - frame_.origin, start = b->RefPts(0) - frame_.origin;
+            const double ex = end * frame_.x, ey = end * frame_.y;
+            const double sx = start * frame_.x, sy = start * frame_.y;
+            EXPECT_NEAR(ex, 3.0, 1e-9) << "the fixed line stays";
+            EXPECT_NEAR(ey, 0.5, 1e-9) << "the fixed line stays";
+            if (c.sharedAxis == 1) {
+                EXPECT_NEAR(sy, ey, 1e-9);
+                EXPECT_GT(std::fabs(sx - ex), 0.5) << "x is left free";
+            } else {
+                EXPECT_NEAR(sx, ex, 1e-9);
+                EXPECT_GT(std::fabs(sy - ey), 0.5) << "y is left free";
+            }
+            ExpectNoRecordsLeft();
+        }
 }
 
 TEST_F(DriverSolve, AnOffsetPairBesideASolidMovesOnlyTheCurve) {

@@ -6,9 +6,20 @@
 // a real click on the drawn line put a horizontal constraint on it, whose
 // symbol shows beside the line on screen; the document saved and read back
 // holds the constraint and the drawn line with its ends level.
+//
+// The user's road on a fresh drawing: the constraint palette's Sketch Mode
+// and a click on empty space sketch on the work plane; a rectangle drawn with
+// the Lines palette's Connected Line gets its corners and its sides' levels
+// by itself; the drawing's own menu switches new dimensions to driving, and
+// the smart dimension on the bottom side then drives it; the top side is
+// dragged, Edit > Undo puts it back and Edit > Redo drags it again; the badge
+// leaves sketch mode, and the document saved and read back holds the
+// constrained rectangle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +43,92 @@ bool Ink(QRgb p) {
     return qGray(p) < 110;
 }
 
-class ConstraintPalette : public DesktopTest {};
+// The badge's blue square (data/Bitmaps/310.bmp).
+bool BadgeBlue(QRgb p) {
+    return std::abs(qRed(p) - 30) < 12 && std::abs(qGreen(p) - 80) < 12 && std::abs(qBlue(p) - 170) < 12;
+}
+
+// A sketch line's solved blue.
+bool SketchBlue(QRgb p) {
+    return qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90;
+}
+
+constexpr size_t kEditMenu = 1;
+constexpr size_t kLineButton = 1, kDimensionButton = 8;
+constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
+constexpr int kIdleItems = 2;
+constexpr int kCoincident = 20, kDriving = 24, kHorizontal = 28, kVertical = 29;
+
+class ConstraintPalette : public DesktopTest {
+  protected:
+    // The badge's square in the lower right quarter of the frame.
+    bool Badge(Rect* box) {
+        const WindowInfo frame = Frame();
+        const Rect quarter{frame.rect.x + frame.rect.w / 2, frame.rect.y + frame.rect.h / 2, frame.rect.w / 2,
+                           frame.rect.h / 2};
+        Park();
+        const QImage picture = desktop_->Settle(1500);
+        int x0 = picture.width(), y0 = picture.height(), x1 = -1, y1 = -1, count = 0;
+        for (int y = quarter.y; y < std::min(picture.height(), quarter.y + quarter.h); ++y)
+            for (int x = quarter.x; x < std::min(picture.width(), quarter.x + quarter.w); ++x)
+                if (BadgeBlue(picture.pixel(x, y))) {
+                    ++count;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        *box = Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        return count >= 1500;
+    }
+    // A Tools palette flyout torn off into the drawing by a drag from its
+    // button; its buttons (at least `least`), with the palette.
+    std::vector<Rect> TearOff(size_t button, const std::string& name, int dropX, int dropY, size_t least,
+                              WindowInfo* palette) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            WindowInfo tools;
+            const std::vector<Rect> cells = ToolsButtons(&tools);
+            if (cells.size() <= button)
+                return {};
+            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
+                               dropX, dropY);
+            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+            Park();
+            desktop_->Settle(2000);
+            if (desktop_->FindWindow(name, false, palette))
+                break;
+            desktop_->Key("Escape");
+            desktop_->Settle(1000);
+        }
+        if (palette->id == XCB_WINDOW_NONE)
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1000);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells.size() >= least;
+            },
+            4000);
+        return cells;
+    }
+    void ClickAt(int x, int y, int settle = 800) {
+        desktop_->Click(x, y);
+        desktop_->Settle(settle);
+    }
+    void EditRow(size_t row) {
+        const WindowInfo edit = OpenMenu(kEditMenu);
+        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        ASSERT_GT(rows.size(), row);
+        ASSERT_TRUE(rows[row].enabled) << "Edit menu row " << row << " is greyed";
+        desktop_->Click(rows[row].rect.x + 30, rows[row].rect.CentreY());
+        desktop_->Settle(2000);
+    }
+    QImage Parked() {
+        Park();
+        return desktop_->Settle(1500);
+    }
+};
 
 TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolShows) {
     const std::string path = Scratch() + "/sketch.tx";
@@ -163,6 +259,174 @@ TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolSh
     EXPECT_GT(std::abs(drawn->points[0].y - 10.0), 0.5) << lines;
     EXPECT_GT(std::abs(drawn->points[0].x - drawn->points[1].x), 1.0) << lines;
     EXPECT_NEAR(drawn->points[0].y, drawn->points[1].y, 1e-9) << "the drawn line is not level: " << lines;
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectangle) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+
+    // Window > Sketch shows the constraint palette; its Sketch Mode, then a
+    // click on empty space, sketches on the work plane.
+    WindowInfo palette;
+    for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
+        const WindowInfo window = OpenMenu(kWindowMenu);
+        ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(window);
+        KeepPicture(desktop_->Capture(window.rect), "road-window-menu.png");
+        ASSERT_GT(rows.size(), kConstraintsRow);
+        desktop_->Click(rows[kConstraintsRow].rect.x + 40, rows[kConstraintsRow].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+        WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+    }
+    if (palette.id == XCB_WINDOW_NONE) {
+        std::string names;
+        for (const WindowInfo& w : desktop_->Windows())
+            names += "\"" + w.name + "\" ";
+        FAIL() << "Window > Sketch showed no constraint palette; windows: " << names;
+    }
+    KeepPicture(desktop_->Capture(palette.rect), "road-idle-palette.png");
+    ASSERT_GE(palette.rect.h, kIdleItems * 24);
+    const int idleTop = palette.rect.h - kIdleItems * 24;
+    ClickAt(palette.rect.x + 15, palette.rect.y + idleTop + 12, 1500);
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ClickAt(cx, cy - 200, 2000);
+    Rect badge;
+    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "Sketch Mode did not enter sketch mode";
+
+    // A rectangle by Connected Line: bottom side, right, top, left, closed on
+    // the first point.
+    WindowInfo lines;
+    const std::vector<Rect> lineCells =
+        TearOff(kLineButton, "Lines", frame.rect.x + frame.rect.w - 260, frame.rect.y + 160, 5, &lines);
+    ASSERT_GE(lineCells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
+    ClickAt(lines.rect.x + lineCells[kConnectedLine].CentreX(),
+            lines.rect.y + lineCells[kConnectedLine].CentreY(), 1200);
+    const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+    const QImage empty = Parked();
+    ClickAt(left, bottom);
+    ClickAt(right, bottom);
+    ClickAt(right, top);
+    ClickAt(left, top);
+    ClickAt(left, bottom, 1200);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage drawn = Parked();
+    KeepPicture(drawn, "road-rectangle.png");
+    ASSERT_GT(DifferingPixels(empty, drawn, Rect{left - 20, top - 20, right - left + 40, bottom - top + 40}),
+              400)
+        << "no rectangle shows";
+
+    // The drawing's own menu in sketch mode: its last row, Driving, makes
+    // new dimensions drive the sketch.
+    {
+        const WindowInfo menu = RightClickMenu(frame.rect.x + 120, frame.rect.y + frame.rect.h - 140);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on empty space";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_FALSE(rows.empty());
+        KeepPicture(desktop_->Capture(menu.rect), "road-background-menu.png");
+        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+        desktop_->Settle(1500);
+    }
+
+    // The smart dimension on the bottom side, placed below it.
+    WindowInfo dimen;
+    const std::vector<Rect> dimenCells = TearOff(
+        kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260, frame.rect.y + 420, 1, &dimen);
+    ASSERT_FALSE(dimenCells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
+    KeepPicture(desktop_->Capture(dimen.rect), "road-dimen-palette.png");
+    ClickAt(dimen.rect.x + dimenCells[kSmartDimension].CentreX(),
+            dimen.rect.y + dimenCells[kSmartDimension].CentreY(), 1200);
+    ClickAt(cx + 40, bottom, 1000);
+    desktop_->Move(cx + 40, bottom + 50);
+    desktop_->Settle(500);
+    desktop_->Move(cx + 40, bottom + 60);
+    desktop_->Settle(500);
+    ClickAt(cx + 40, bottom + 60, 1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    // The select tool; the top side picked off its middle and dragged up.
+    {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        ASSERT_FALSE(cells.empty());
+        ClickAt(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(), 1000);
+    }
+    const QImage undragged = Parked();
+    KeepPicture(undragged, "road-dimensioned.png");
+    // The top side's row as drawn (the clicks snap to the grid).
+    const int grip = left + (right - left) / 4;
+    int topRow = -1;
+    for (int d = 0; d <= 30 && topRow < 0; ++d)
+        for (const int y : {top - d, top + d})
+            if (topRow < 0 && SketchBlue(undragged.pixel(grip, y)))
+                topRow = y;
+    ASSERT_GE(topRow, 0) << "the top side does not show";
+    ClickAt(grip, topRow, 1200);
+    desktop_->Press(grip, topRow);
+    desktop_->Settle(300);
+    for (int step = 1; step <= 7; ++step) {
+        desktop_->Move(grip, topRow - step * 10);
+        desktop_->Settle(150);
+    }
+    desktop_->Release(grip, topRow - 70);
+    desktop_->Settle(1500);
+    const QImage dragged = Parked();
+    KeepPicture(dragged, "road-dragged.png");
+    const Rect band{left - 30, top - 110, right - left + 60, 90};
+    const int moved = DifferingPixels(undragged, dragged, band);
+    ASSERT_GT(moved, 200) << "the drag did not move the top side";
+
+    // Edit > Undo puts it back; Edit > Redo drags it again.
+    ASSERT_NO_FATAL_FAILURE(EditRow(0));
+    const QImage undone = Parked();
+    KeepPicture(undone, "road-undone.png");
+    EXPECT_LT(DifferingPixels(undragged, undone, band), moved / 4) << "Undo did not take the drag back";
+    ASSERT_NO_FATAL_FAILURE(EditRow(1));
+    const QImage redone = Parked();
+    KeepPicture(redone, "road-redone.png");
+    EXPECT_LT(DifferingPixels(dragged, redone, band), moved / 4) << "Redo did not drag it again";
+
+    // The badge leaves sketch mode.
+    ASSERT_TRUE(Badge(&badge));
+    desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
+    ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+
+    const std::string saved = Scratch() + "/road.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch(), &entities, &why)) << why;
+    const auto kinds = [&](int kind) {
+        return std::count_if(entities.begin(), entities.end(), [kind](const SavedEntity& e) {
+            return e.type == kSavedConstraint && e.subType == kind;
+        });
+    };
+    EXPECT_EQ(kinds(kCoincident), 4) << Describe(entities);
+    EXPECT_EQ(kinds(kHorizontal), 2) << Describe(entities);
+    EXPECT_EQ(kinds(kVertical), 2) << Describe(entities);
+    EXPECT_EQ(kinds(kDriving), 1) << Describe(entities);
+    std::vector<const SavedEntity*> sides;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            sides.push_back(&e);
+    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+    for (size_t i = 0; i < 4; ++i) {
+        const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
+        const SavedPoint& next = sides[(i + 1) % 4]->points[0];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9) << Describe(entities);
+        EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
+    }
+    // The drag kept the bottom side, which the driving dimension holds.
+    EXPECT_GT(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 1e-3);
+    EXPECT_GT(std::abs(sides[1]->points[1].y - sides[1]->points[0].y),
+              std::abs(sides[0]->points[1].x - sides[0]->points[0].x) * (bottom - top) / (right - left) * 1.1)
+        << "the dragged height did not stay";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

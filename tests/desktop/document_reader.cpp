@@ -13,7 +13,7 @@
 // rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
 // no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its first
 // face's degrees and pole counts in u and v. Messages the reader would show go to the standard error. Exit
-// status 0 when the document was read, 1 otherwise.
+// status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
 #include <cstdio>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -81,9 +82,11 @@ void PrintEntity(EntData* entity) {
             TrimData::Free(&record);
         }
     }
-    std::printf("entity %d %d %d %d %.9g", static_cast<int>(entity->Type()),
-                static_cast<int>(entity->IsSubType()), entity->Flags().hiddenState != 0 ? 1 : 0,
-                static_cast<int>(kind), volume);
+    // A constraint's subtype is its kind.
+    const DCMClass* constraint = dcm_Of(entity);
+    const int subType = constraint != nullptr ? constraint->Kind() : static_cast<int>(entity->IsSubType());
+    std::printf("entity %d %d %d %d %.9g", static_cast<int>(entity->Type()), subType,
+                entity->Flags().hiddenState != 0 ? 1 : 0, static_cast<int>(kind), volume);
     if (box.empty)
         std::printf(" 0 0 0 0 0 0");
     else
