@@ -417,16 +417,7 @@ void balloon_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
         for (const PointMark& m : marks)
             dim_MoveDefPoint(d, m.index, offset);
     } else if (kind == 2 || kind == 3) {
-        if (d.HasPoints())
-            Pt3D_TransformArray(points, d.AccessPts(ENT_PTS_START), matrix);
-        Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};
-        Pt3D_TransformDirections(3, axes, matrix);
-        d.Style.PlaneNormal = Unit(axes[0]);
-        d.Style.PlaneX = Unit(axes[1]);
-        d.Style.PlaneY = Unit(axes[2]);
-        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
-            if (TextClass* piece = d.GetPiece(i))
-                piece->Transform(kind, matrix);
+        dim_TransformWhole(d, static_cast<int16_t>(kind), matrix);
     }
     d.Update();
 }

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"
+#include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/text/text.h"
 
@@ -112,16 +113,7 @@ void detdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
                 d.Style.DimFlags |= DETDIM_LABEL_MOVED;
         }
     } else if (kind == 2 || kind == 3) {
-        if (d.HasPoints())
-            Pt3D_TransformArray(d.NumDefPts(), d.AccessPts(ENT_PTS_START), matrix);
-        Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};
-        Pt3D_TransformDirections(3, axes, matrix);
-        d.Style.PlaneNormal = Unit(axes[0]);
-        d.Style.PlaneX = Unit(axes[1]);
-        d.Style.PlaneY = Unit(axes[2]);
-        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
-            if (TextClass* piece = d.GetPiece(i))
-                piece->Transform(kind, matrix);
+        dim_TransformWhole(d, static_cast<int16_t>(kind), matrix);
     }
     d.Update();
 }

@@ -205,6 +205,21 @@ void dim_SetPoint(DimenClass& dim, int i, const Pt3D& p) {
         dim.SetPts(i, p.x, p.y, p.z);
 }
 
+void dim_TransformWhole(DimenClass& dim, int16_t kind, const Matrix3D& matrix) {
+    if (dim.HasPoints())
+        Pt3D_TransformArray(dim.NumDefPts(), dim.AccessPts(ENT_PTS_START), matrix);
+    Pt3D axes[3] = {dim.Style.PlaneNormal, dim.Style.PlaneX, dim.Style.PlaneY};
+    Pt3D_TransformDirections(3, axes, matrix);
+    for (Pt3D& a : axes)
+        a.Normalize();
+    dim.Style.PlaneNormal = axes[0];
+    dim.Style.PlaneX = axes[1];
+    dim.Style.PlaneY = axes[2];
+    for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+        if (TextClass* piece = dim.GetPiece(i))
+            piece->Transform(kind, matrix);
+}
+
 int dim_TextFramePoints(const DimenClass& dim, int exclude, Pt3D out[5]) {
     Pt3D box[5];
     const int mode = dim.Style.ToleranceMode;

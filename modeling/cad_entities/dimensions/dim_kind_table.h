@@ -54,6 +54,9 @@ Pt3D dim_DefPoint(const DimenClass& dim, int i);
 Pt3D dim_Point(const DimenClass& dim, int i);
 // Sets the record's point i when the record holds one.
 void dim_SetPoint(DimenClass& dim, int i, const Pt3D& p);
+// A whole transform (kinds 2 and 3 of Transform) of the record's points, its
+// plane's axes (kept unit) and its text pieces; the caller regenerates.
+void dim_TransformWhole(DimenClass& dim, int16_t kind, const Matrix3D& matrix);
 // The frame of a boxed main text (ToleranceMode 7: the text box's five
 // corners, closed) or the underline of an underlined one (8: lower right to
 // lower left), the box measured with `exclude` (GetTextBox); the number of

@@ -165,19 +165,6 @@ void Arrow(DimenClass& d, int tip, int from, int mode) {
                              static_cast<int16_t>(s.ArrowType), static_cast<int16_t>(std::abs(mode)));
 }
 
-void TransformWhole(DimenClass& d, int kind, const Matrix3D& matrix) {
-    if (d.HasPoints())
-        Pt3D_TransformArray(d.NumDefPts(), d.AccessPts(ENT_PTS_START), matrix);
-    Pt3D axes[3] = {d.Style.PlaneNormal, d.Style.PlaneX, d.Style.PlaneY};
-    Pt3D_TransformDirections(3, axes, matrix);
-    d.Style.PlaneNormal = Unit(axes[0]);
-    d.Style.PlaneX = Unit(axes[1]);
-    d.Style.PlaneY = Unit(axes[2]);
-    for (int i = 0; i < DIM_PIECE_COUNT; ++i)
-        if (TextClass* piece = d.GetPiece(i))
-            piece->Transform(kind, matrix);
-}
-
 std::unique_ptr<LineClass> Segment(const DimenClass& d, const Pt3D& a, const Pt3D& b, int arrowEnd) {
     auto line = std::make_unique<LineClass>(&a, &b);
     EntData::CopyAttributes(&d, line.get());
@@ -279,7 +266,7 @@ void secdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
     if (kind == 1)
         secdim_MoveEndPoint(d, marks.front().index, Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]));
     else if (kind == 2 || kind == 3)
-        TransformWhole(d, kind, matrix);
+        dim_TransformWhole(d, static_cast<int16_t>(kind), matrix);
     d.Update();
 }
 
@@ -387,7 +374,7 @@ void asecdim_Transform(DimenClass& d, int kind, const Matrix3D& matrix) {
             d.SetPts(i, p.x, p.y, p.z);
         }
     } else if (kind == 2 || kind == 3) {
-        TransformWhole(d, kind, matrix);
+        dim_TransformWhole(d, static_cast<int16_t>(kind), matrix);
     }
     d.Update();
 }

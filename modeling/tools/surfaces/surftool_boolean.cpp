@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
@@ -75,12 +76,8 @@ void surftool_CopySurfaceLook(const EntData* from, ASurfClass* to) {
     if (from == nullptr || to == nullptr)
         return;
     EntData::CopyAttributes(from, to);
-    if (const ASurfClass* source = asurf_Of(from)) {
-        to->fields.Silhouette = source->fields.Silhouette;
-        to->fields.Reversed = source->fields.Reversed;
-        to->fields.IsoU = source->fields.IsoU;
-        to->fields.IsoV = source->fields.IsoV;
-    }
+    if (const ASurfClass* source = asurf_Of(from))
+        SURF_CopyDisplayAttributes(source, to);
 }
 
 ASurfClass* surftool_MakeBoolean(EntData* first, EntData* second, int16_t operation) {
