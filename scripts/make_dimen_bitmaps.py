@@ -10,7 +10,11 @@ picture 224 with the Tools palette's Dimension button.
   with its radius or diameter arrow), 1206 Angular (two lines and an arc),
   1205 CenterMark (a circle with a cross), 550 Balloon, 295 Length, 225 GDT
   Callout; the option buttons 1125 / 1130 (baseline), 1126 / 1131 (chain)
-  and 1132 (Y ordinates).
+  and 1132 (Y ordinates); the balloon bar's outlines 551 square, 552
+  triangle, 553 inverted triangle, 554 octagon, 555 slot, 556 split circle,
+  557 split square and 220 leader note (550, the circle, is the palette's
+  Balloon); the GD&T callout bar's 5045 datum symbol, 5046 datum target and
+  5047 feature-control frame.
 Run from the repository root: python3 scripts/make_dimen_bitmaps.py
 """
 import os
@@ -164,6 +168,69 @@ def gdt_callout():
     return d
 
 
+def balloon_outline(kind):
+    """A balloon of the outline with its leader from the lower left."""
+    d = Drawing()
+    cx, cy, r = 15, 9, 6
+    if kind == "square":
+        d.poly([(9, 3), (21, 3), (21, 15), (9, 15)])
+    elif kind == "triangle":
+        d.poly([(15, 2), (22, 15), (8, 15)])
+    elif kind == "inverted":
+        d.poly([(8, 3), (22, 3), (15, 16)])
+    elif kind == "octagon":
+        d.poly([(12, 3), (18, 3), (21, 6), (21, 12), (18, 15), (12, 15), (9, 12), (9, 6)])
+    elif kind == "slot":
+        d.line(12, 4, 19, 4)
+        d.line(12, 14, 19, 14)
+        d.circle(12, 9, 5, INK, 90.0, 270.0)
+        d.circle(19, 9, 5, INK, -90.0, 90.0)
+    elif kind == "split circle":
+        d.circle(cx, cy, r)
+        d.line(cx - r, cy, cx + r, cy, MARK)
+    elif kind == "split square":
+        d.poly([(9, 3), (21, 3), (21, 15), (9, 15)])
+        d.line(9, 9, 21, 9, MARK)
+    d.line(3, 18, 9, 13)
+    d.head(3, 18, -1, 1, 3)
+    if kind not in ("split circle", "split square"):
+        d.line(15, 7, 15, 11, MARK)
+    return d
+
+
+def leader_note():
+    d = Drawing()
+    d.line(3, 18, 10, 8)
+    d.head(3, 18, -1, 1, 3)
+    d.line(10, 8, 14, 8)
+    for y in (6, 10):
+        d.line(15, y, 23, y, MARK)
+    return d
+
+
+def datum_symbol():
+    d = Drawing()
+    d.poly([(8, 2), (18, 2), (18, 11), (8, 11)])
+    # The datum's letter, an A.
+    d.line(13, 4, 11, 9, MARK)
+    d.line(13, 4, 15, 9, MARK)
+    d.line(12, 7, 14, 7, MARK)
+    d.line(13, 11, 13, 15)
+    d.fill([(9, 18), (17, 18), (13, 15)], INK)
+    d.line(3, 18, 23, 18, DIM)
+    return d
+
+
+def datum_target():
+    d = Drawing()
+    d.circle(15, 8, 6)
+    d.line(9, 8, 21, 8, MARK)
+    d.line(3, 18, 10, 12)
+    d.line(2, 16, 5, 19, MARK)
+    d.line(5, 16, 2, 19, MARK)
+    return d
+
+
 PICTURES = {
     1200: lambda: horizontal(),
     1125: lambda: horizontal(rows=2),
@@ -183,6 +250,17 @@ PICTURES = {
     550: balloon,
     295: length,
     225: gdt_callout,
+    551: lambda: balloon_outline("square"),
+    552: lambda: balloon_outline("triangle"),
+    553: lambda: balloon_outline("inverted"),
+    554: lambda: balloon_outline("octagon"),
+    555: lambda: balloon_outline("slot"),
+    556: lambda: balloon_outline("split circle"),
+    557: lambda: balloon_outline("split square"),
+    220: leader_note,
+    5045: datum_symbol,
+    5046: datum_target,
+    5047: gdt_callout,
 }
 
 

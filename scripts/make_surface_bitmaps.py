@@ -246,7 +246,34 @@ def about_curve():
     return d
 
 
-BAR = {5039: skin, 5040: guided_skin, 146: about_points, 145: about_curve}
+def boolean(keep):
+    """Two overlapping sheets; what the operation keeps is shaded."""
+    d = Drawing()
+    a = [(3, 5), (15, 5), (15, 16), (3, 16)]
+    b = [(10, 3), (22, 3), (22, 14), (10, 14)]
+    overlap = [(10, 5), (15, 5), (15, 14), (10, 14)]
+    if keep == "union":
+        d.fill(a, LIGHTER)
+        d.fill(b, LIGHTER)
+    elif keep == "subtract":
+        d.fill([(3, 5), (10, 5), (10, 16), (3, 16)], LIGHTER)
+        d.fill([(10, 14), (15, 14), (15, 16), (10, 16)], LIGHTER)
+    else:
+        d.fill(overlap, LIGHTER)
+    d.poly(a)
+    d.poly(b, DIM if keep == "subtract" else INK)
+    return d
+
+
+BAR = {
+    5039: skin,
+    5040: guided_skin,
+    146: about_points,
+    145: about_curve,
+    5036: lambda: boolean("union"),
+    5037: lambda: boolean("subtract"),
+    5038: lambda: boolean("intersect"),
+}
 
 
 def main():

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/dimensions/orddim.h"
 #include "modeling/cad_entities/dimensions/raddim.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
+#include "modeling/cad_entities/text/text.h"
 
 namespace {
 
