@@ -74,9 +74,9 @@ inline HolderReopened ReopenCompactAndRebuild(const std::string& path, uint8_t h
     if (read) {
         std::vector<EntData*> holders;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity(); entity != nullptr &&
-                                                  entity->Flags().DeleteState() == ENT_LIVE &&
-                                                  entity->Type() == ENT_ASURF && entity->IsSubType() == holderKind)
+            if (EntData* entity = e->GetEntity();
+                entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE &&
+                entity->Type() == ENT_ASURF && entity->IsSubType() == holderKind)
                 holders.push_back(entity);
         for (EntData* holder : holders) {
             r.hidden += holder->Flags().hiddenState != 0 ? 1 : 0;
