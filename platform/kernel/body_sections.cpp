@@ -3,6 +3,7 @@
 #include "platform/kernel/body_sections.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -17,6 +18,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
@@ -266,6 +268,11 @@ class OnBodyTest {
         if (Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface); !plane.IsNull()) {
             ElSLib::Parameters(plane->Pln(), local, u, v);
             d = local.Distance(ElSLib::Value(u, v, plane->Pln()));
+        } else if (nearSampledFoot(p, f, u, v) && insideFace(f, u, v)) {
+            // A foot within the tolerance found from the body's kept samples proves the
+            // point on the face; only a point that this leaves open needs the search
+            // over the whole surface, whose tree costs as much to build as a split.
+            return true;
         } else if (GeomAPI_ProjectPointOnSurf* kept = BoundedFoot(f, surface)) {
             // A bounded surface keeps one projector: its search tree is built once
             // for all the points asked, not a search grid once a point.
@@ -283,10 +290,58 @@ class OnBodyTest {
         }
         if (d > tolerance_)
             return false;
+        return insideFace(f, u, v);
+    }
+
+    // Whether the parameters lie inside face f or on its boundary.
+    bool insideFace(int f, double u, double v) {
         auto& bound = bounds_[static_cast<size_t>(f)];
         if (!bound)
-            bound = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance_);
+            bound = std::make_unique<BRepTopAdaptor_FClass2d>(faceAt(body_, f), tolerance_);
         return bound->Perform(gp_Pnt2d(u, v)) != TopAbs_OUT;
+    }
+
+    // A foot of the point on face f's surface within the tolerance, refined locally
+    // from the nearest of the samples the body keeps for the face (made once with the
+    // body, so that a body tested again, as a sheet re-split by a moved tool is, pays
+    // nothing for them). False when the face keeps no samples (an analytic surface)
+    // or the refinement ends farther off: the point may still lie on the face, which
+    // the full search decides.
+    bool nearSampledFoot(const gp_Pnt& p, int f, double& u, double& v) {
+        const Body::Topology::FaceGrid& grid = body_.topology().faceGrid(f);
+        if (!grid.usable)
+            return false;
+        size_t nearest = 0;
+        double best = 1e300;
+        for (size_t k = 0; k < grid.points.size(); ++k)
+            if (const double d2 = p.SquareDistance(grid.points[k]); d2 < best) {
+                best = d2;
+                nearest = k;
+            }
+        const int i = static_cast<int>(nearest) / grid.nv, j = static_cast<int>(nearest) % grid.nv;
+        u = grid.u(i);
+        v = grid.v(j);
+        if (best <= tolerance_ * tolerance_)
+            return true;  // the sample itself is near enough
+        auto& adaptor = adaptors_[static_cast<size_t>(f)];
+        if (!adaptor)
+            adaptor = std::make_unique<BRepAdaptor_Surface>(faceAt(body_, f), Standard_False);
+        // The refinement by the foot's condition, else by the distance (which a start
+        // on a flat stretch of the surface leaves undone).
+        bool found = false;
+        for (const bool byDistance : {false, true}) {
+            Extrema_GenLocateExtPS refine(*adaptor);
+            refine.Perform(p, grid.u(i), grid.v(j), byDistance);
+            if (refine.IsDone() && refine.SquareDistance() <= tolerance_ * tolerance_) {
+                refine.Point().Parameter(u, v);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+        const double du = (grid.u1 - grid.u0) * 1e-9, dv = (grid.v1 - grid.v0) * 1e-9;
+        return u >= grid.u0 - du && u <= grid.u1 + du && v >= grid.v0 - dv && v <= grid.v1 + dv;
     }
 
     // The projector of face f's surface when it is a bounded spline or Bezier surface,
@@ -307,6 +362,8 @@ class OnBodyTest {
     double tolerance_;
     std::vector<Bnd_Box> boxes_;  // grown by the tolerance
     std::vector<std::unique_ptr<BRepTopAdaptor_FClass2d>> bounds_;
+    std::vector<std::unique_ptr<BRepAdaptor_Surface>> adaptors_ =
+        std::vector<std::unique_ptr<BRepAdaptor_Surface>>(static_cast<size_t>(body_.faceCount()));
     std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> feet_ =
         std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>>(static_cast<size_t>(body_.faceCount()));
 };

@@ -22,15 +22,15 @@ class EntData;
 struct ASurfFields;
 
 // Texts of the feature tools.
-inline constexpr uint32_t SURFFEAT_TEXT_BLEND_PROMPT = 6460;
-inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_PROMPT = 6461;
-inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_CARRIER = 6462;
-inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_OPTION = 6463;
-inline constexpr uint32_t SURFFEAT_TEXT_FILLET_PROMPT = 6464;
-inline constexpr uint32_t SURFFEAT_TEXT_FILLET_CHANGE = 6465;
-inline constexpr uint32_t SURFFEAT_TEXT_FILLET_OPTION = 6466;
-inline constexpr uint32_t SURFFEAT_TEXT_COVER_PROMPT = 6467;
-inline constexpr uint32_t SURFFEAT_TEXT_COVER_FAILED = 6468;
+inline constexpr uint32_t SURFFEAT_TEXT_BLEND_PROMPT = 1460;
+inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_PROMPT = 1498;
+inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_CARRIER = 2076;
+inline constexpr uint32_t SURFFEAT_TEXT_DRAFT_OPTION = 1497;
+inline constexpr uint32_t SURFFEAT_TEXT_FILLET_PROMPT = 4008;
+inline constexpr uint32_t SURFFEAT_TEXT_FILLET_CHANGE = 1431;
+inline constexpr uint32_t SURFFEAT_TEXT_FILLET_OPTION = 1461;
+inline constexpr uint32_t SURFFEAT_TEXT_COVER_PROMPT = 4386;
+inline constexpr uint32_t SURFFEAT_TEXT_COVER_FAILED = 1508;
 inline constexpr uint32_t SURFFEAT_TEXT_COVER_NO_SURFACE = 6469;
 inline constexpr uint32_t SURFFEAT_TEXT_BLEND_ZERO = 6470;
 inline constexpr uint32_t SURFFEAT_TEXT_NO_FILLET = 6471;

@@ -143,7 +143,8 @@ void surftool_Join() {
                     surfaces.push_back(pick.entity);
             bool closed = false;
             if (surftool_JoinSurfaces(surfaces, &closed) != nullptr && closed)
-                app_MessageBox(1, app_Text(SURFTOOL_TEXT_JOIN_CLOSED), app_Text(SURFTOOL_TEXT_JOIN_TITLE));
+                app_MessageBox(1, app_Text(SURFTOOL_TEXT_JOIN_CLOSED),
+                               app_Text(SURFTOOL_TEXT_JOIN_CLOSED_TITLE));
         }
         input_CheckCancel();
         selection_Port().DeselectAll(true);

@@ -265,14 +265,14 @@ enum SurfFeatureItem : int16_t {
     SURF_FEATURE_TANGENT_COVER,
 };
 
-inline constexpr uint32_t SURFTOOL_TEXT_TRIM_UNDO = 6424;
-inline constexpr uint32_t SURFTOOL_TEXT_TRIM_SURFACE = 6425;
-inline constexpr uint32_t SURFTOOL_TEXT_TRIM_TOOLS = 6426;
-inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_UNDO = 6427;
-inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_CURVES = 6428;
-inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_TARGET = 6429;
-inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_POINTS = 6430;
-inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_IMPRINT = 6431;
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_UNDO = 1447;
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_SURFACE = 1475;
+inline constexpr uint32_t SURFTOOL_TEXT_TRIM_TOOLS = 1476;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_UNDO = 1449;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_CURVES = 1481;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_TARGET = 1482;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_POINTS = 1483;
+inline constexpr uint32_t SURFTOOL_TEXT_PROJECT_IMPRINT = 5893;
 void surftool_Trim();
 void surftool_Project();
 // A hidden trim holder (kind 55), not yet in the model; null when none can be had.

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_CurveRepresentation.hxx>
 #include <BRep_ListOfCurveRepresentation.hxx>
 #include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -220,6 +226,53 @@ TEST(BodySections, PointsOnTheBodyAndOneSheetPerFace) {
         EXPECT_FALSE(faceAt(*sheet, 0).IsSame(faceAt(*block, f)));
     }
     EXPECT_FALSE(faceSheets(*segment({0, 0, 0}, {1, 0, 0})).ok());
+}
+
+// On a curved sheet (a wavy B-spline of many knots), whole and trimmed to the middle of
+// its parameter box, a point is on the body exactly when the general distance to the
+// face is within the tolerance: points on the surface, just above it within and beyond
+// the tolerance, and over the part trimmed away; asked twice, the second time over the
+// samples the body keeps from the first.
+TEST(BodySections, PointsOnACurvedSheetAgreeWithTheGeneralDistance) {
+    TColgp_Array2OfPnt net(1, 30, 1, 30);
+    for (int i = 1; i <= 30; ++i)
+        for (int j = 1; j <= 30; ++j) {
+            const double x = 10.0 * (i - 1) / 29, y = 10.0 * (j - 1) / 29;
+            net(i, j) = gp_Pnt(x, y, 0.4 * std::sin(1.3 * x) * std::cos(0.9 * y));
+        }
+    const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(net).Surface();
+    ASSERT_FALSE(surface.IsNull());
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    const double tolerance = 0.001;
+    const TopoDS_Face whole = BRepBuilderAPI_MakeFace(surface, 1e-7);
+    const TopoDS_Face middle = BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * 0.25, u0 + (u1 - u0) * 0.75,
+                                                       v0 + (v1 - v0) * 0.25, v0 + (v1 - v0) * 0.75, 1e-7);
+    // Surface points at these fractions of the parameter box, moved along the normal.
+    const double at[] = {0.1, 0.3, 0.43, 0.5, 0.61, 0.9};
+    const double off[] = {0.0, 0.5 * tolerance, 3 * tolerance, 0.2};
+    for (const TopoDS_Face& face : {whole, middle}) {
+        const BodyPtr sheet = makeBody(face);
+        int on = 0, notOn = 0;
+        for (int round = 0; round < 2; ++round)
+            for (double a : at)
+                for (double b : at)
+                    for (double h : off) {
+                        gp_Pnt p;
+                        gp_Vec du, dv;
+                        surface->D1(u0 + (u1 - u0) * a, v0 + (v1 - v0) * b, p, du, dv);
+                        const gp_Pnt q = p.Translated(du.Crossed(dv).Normalized() * h);
+                        BRepExtrema_DistShapeShape general(BRepBuilderAPI_MakeVertex(q), face);
+                        ASSERT_TRUE(general.IsDone());
+                        const bool expected = general.Value() <= tolerance;
+                        const std::vector<Point3> point{{q.X(), q.Y(), q.Z()}};
+                        EXPECT_EQ(pointsOnBody(*sheet, point, tolerance), expected)
+                            << a << " " << b << " " << h << (face.IsSame(whole) ? " whole" : " middle");
+                        (expected ? on : notOn) += 1;
+                    }
+        EXPECT_GT(on, 0);
+        EXPECT_GT(notOn, 0);
+    }
 }
 
 // The imprint that only splits faces gives the faces, edges and ids of the full imprint,

@@ -39,6 +39,7 @@
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
+#include "tests/tools/surfaces/holder_reopen.h"
 
 namespace torvex::test {
 namespace {
@@ -228,6 +229,16 @@ TEST_F(SurfaceSections, CutMakesOneHolderPerPlaneAndObject) {
             EXPECT_TRUE(ValidEdges(rebuilt));
     }));
     EXPECT_EQ(holdersRead, 2);
+    // Reopened compact and regenerated: the block's four curves and the mesh's line.
+    const HolderReopened reopened =
+        ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_PLANE_SECTION, LINK_ISECT_PLNSURF);
+    EXPECT_EQ(reopened.holders, 2u);
+    EXPECT_EQ(reopened.hidden, 2u);
+    EXPECT_TRUE(reopened.regenerated);
+    std::vector<size_t> counts = reopened.results;
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<size_t>{1, 4}));
+    EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
 }
 
 // The holder follows its inputs: rebuilt unchanged, each curve is replaced by
@@ -466,6 +477,13 @@ TEST_F(SurfaceSections, CrossingCylindersGiveTheirIntersectionCurves) {
         EXPECT_TRUE(ValidEdges(Children(e, LINK_ISECT_SURFSURF)));
     }));
     EXPECT_EQ(read, 1);
+    const HolderReopened reopened =
+        ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_SURFSURF, LINK_ISECT_SURFSURF);
+    EXPECT_EQ(reopened.holders, 1u);
+    EXPECT_EQ(reopened.hidden, 1u);
+    EXPECT_TRUE(reopened.regenerated);
+    EXPECT_EQ(reopened.results, (std::vector<size_t>{2}));
+    EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
 }
 
 // Curve/Surf Intersect from the palette: a curve crossing a block's top face 150
@@ -514,6 +532,16 @@ TEST_F(SurfaceSections, ACurveCrossingAFace150TimesGives150Points) {
         EXPECT_EQ(Children(e, LINK_ISECT_CRVSURF).size(), 150u);
     }));
     EXPECT_EQ(read, 1);
+    const HolderReopened reopened =
+        ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_CURVESURF, LINK_ISECT_CRVSURF);
+    EXPECT_EQ(reopened.holders, 1u);
+    EXPECT_EQ(reopened.hidden, 1u);
+    EXPECT_TRUE(reopened.regenerated);
+    EXPECT_EQ(reopened.results, (std::vector<size_t>{150}));
+    EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
+    ASSERT_EQ(reopened.heights.size(), 150u);
+    for (double z : reopened.heights)
+        EXPECT_NEAR(z, 1.0, 1e-6);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
+#include "tests/tools/surfaces/holder_reopen.h"
 
 namespace torvex::test {
 namespace {
@@ -276,6 +277,16 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
         }
     }));
     EXPECT_EQ(holders, 1);
+    // Reopened compact and regenerated: the hidden holder gives its two pieces again.
+    const HolderReopened reopened = ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_TRIM, LINK_TRIM_SURF);
+    EXPECT_EQ(reopened.holders, 1u);
+    EXPECT_EQ(reopened.hidden, 1u);
+    EXPECT_TRUE(reopened.regenerated);
+    EXPECT_EQ(reopened.results, (std::vector<size_t>{2}));
+    EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
+    ASSERT_EQ(reopened.areas.size(), 2u);
+    for (double area : reopened.areas)
+        EXPECT_NEAR(area, 50.0, 1e-6);
 }
 
 // A second line off the sheet moved onto it adds a face: a new piece under the
@@ -449,6 +460,15 @@ TEST_F(SurfaceUtilsTools, ACircleProjectedDownLiesOnTheCylinder) {
         EXPECT_FALSE(ChildCurves(holder).empty());
     }));
     EXPECT_GE(holders, 2);
+    // Reopened compact and regenerated: every holder hidden, each with valid curves.
+    const HolderReopened reopened =
+        ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_PROJECTION, LINK_ISECT_CRVSURFPROJ);
+    EXPECT_EQ(reopened.holders, static_cast<size_t>(holders));
+    EXPECT_EQ(reopened.hidden, reopened.holders);
+    EXPECT_TRUE(reopened.regenerated);
+    for (size_t n : reopened.results)
+        EXPECT_GT(n, 0u);
+    EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
 }
 
 // Imprint: the block's feature takes its place; one Undo shows the block again.
