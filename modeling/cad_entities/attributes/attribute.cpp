@@ -2,11 +2,11 @@
 // in the document unit, cell texts, undo snapshots and copies.
 #include "modeling/cad_entities/attributes/attribute.h"
 
+#include <strings.h>
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
@@ -108,7 +108,8 @@ std::string g_defaultName;
 }  // namespace
 
 AttributeClass* attr_Of(EntData* entity) {
-    return entity != nullptr && entity->Type() == ENT_ATTRIBUTE ? static_cast<AttributeClass*>(entity) : nullptr;
+    return entity != nullptr && entity->Type() == ENT_ATTRIBUTE ? static_cast<AttributeClass*>(entity)
+                                                                : nullptr;
 }
 
 AttributeClass::AttributeClass() : fields_(ATTR_SLOTS) {
@@ -160,7 +161,8 @@ void AttributeClass::AssignFrom(const AttributeClass& other) {
 }
 
 bool AttributeClass::Equals(const AttributeClass& other) const {
-    if (fieldCount_ != other.fieldCount_ || fieldLimit_ != other.fieldLimit_ || !SameNoCase(title_, other.title_))
+    if (fieldCount_ != other.fieldCount_ || fieldLimit_ != other.fieldLimit_ ||
+        !SameNoCase(title_, other.title_))
         return false;
     for (int32_t i = 0; i < fieldCount_; ++i) {
         const AttributeField& a = fields_[static_cast<std::size_t>(i)];

@@ -39,9 +39,9 @@ enum AttributeKind : int16_t {
     ATTR_MATERIAL = 17,
 };
 
-inline constexpr int ATTR_TITLE_SIZE = 60;   // 59 characters and a terminator
-inline constexpr int ATTR_TEXT_SIZE = 256;   // names and texts: 255 and a terminator
-inline constexpr int ATTR_SLOTS = 20;        // the field storage of a new attribute
+inline constexpr int ATTR_TITLE_SIZE = 60;  // 59 characters and a terminator
+inline constexpr int ATTR_TEXT_SIZE = 256;  // names and texts: 255 and a terminator
+inline constexpr int ATTR_SLOTS = 20;       // the field storage of a new attribute
 inline constexpr int ATTR_DEFAULT_LIMIT = 10;
 // A stored field limit above this is no attribute record this program wrote.
 inline constexpr int ATTR_MAX_LIMIT = 64;

@@ -2,10 +2,10 @@
 // Line 1 is the title; every later line that splits at commas into exactly
 // two non-empty parts names a field and its kind. Parts keep their blanks, so
 // " weight" names no kind.
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <strings.h>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/attributes/attribute.h"
@@ -56,11 +56,11 @@ int16_t bom_KindFromName(const std::string& word) {
         const char* keyword;
         int16_t kind;
     } kKeywords[] = {
-        {"density", ATTR_DENSITY}, {"volume", ATTR_VOLUME}, {"perimeter", ATTR_PERIMETER},
-        {"weight", ATTR_WEIGHT},   {"layer", ATTR_LAYER},   {"string", ATTR_STRING},
-        {"area", ATTR_AREA},       {"float", ATTR_FLOAT},   {"integer", ATTR_INTEGER},
-        {"sum", ATTR_SUM},         {"qty", ATTR_QTY},       {"index", ATTR_INDEX},
-        {"cgx", ATTR_CGX},         {"cgy", ATTR_CGY},       {"cgz", ATTR_CGZ},
+        {"density", ATTR_DENSITY}, {"volume", ATTR_VOLUME},     {"perimeter", ATTR_PERIMETER},
+        {"weight", ATTR_WEIGHT},   {"layer", ATTR_LAYER},       {"string", ATTR_STRING},
+        {"area", ATTR_AREA},       {"float", ATTR_FLOAT},       {"integer", ATTR_INTEGER},
+        {"sum", ATTR_SUM},         {"qty", ATTR_QTY},           {"index", ATTR_INDEX},
+        {"cgx", ATTR_CGX},         {"cgy", ATTR_CGY},           {"cgz", ATTR_CGZ},
         {"name", ATTR_NAME},       {"material", ATTR_MATERIAL},
     };
     for (const auto& k : kKeywords)

@@ -25,7 +25,8 @@ inline constexpr uint32_t BOM_STR_NO_TEMPLATE = 6506;
 // The table settings the "BOM Settings" dialog asks for.
 struct BomTableSettings {
     double textHeight = 0.25;
-    int16_t corner = 1;   // the corner at the picked point: 1 upper left, 2 upper right, 3 lower right, 4 lower left
+    int16_t corner =
+        1;  // the corner at the picked point: 1 upper left, 2 upper right, 3 lower right, 4 lower left
     int16_t topDown = 1;  // 1 records run down from the header, 0 up from the bottom border
     int16_t second = 0;   // returned by the dialog, unused
 };
@@ -65,7 +66,8 @@ void bom_CopyAttributes(EntData* source, EntData* copy);
 
 // ---- the table ----
 // Column widths (20 entries) from the records' longest texts; false, all 0, without a record.
-bool bom_ColumnWidths(const std::vector<AttributeClass*>& records, double textHeight, double widths[ATTR_SLOTS]);
+bool bom_ColumnWidths(const std::vector<AttributeClass*>& records, double textHeight,
+                      double widths[ATTR_SLOTS]);
 // Builds a table for the template at P: the members into *out (not in the
 // model; the caller adds and records them), the table record appended to the
 // model. Gives the record, or null when nothing was built.

@@ -1,17 +1,17 @@
 // Numbered balloons for a bill of materials (see bom.h): one balloon per
 // collected entity, its tip on the entity's nearest curve point to the upper
 // corner of its extents, its text the entity's item number.
-#include <cmath>
 #include <strings.h>
+#include <cmath>
 
 #include "modeling/base/istring.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group_members.h"
-#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -48,7 +48,8 @@ Pt3D Nearest(const Range& curves, const Pt3D& e) {
         const Pt3D q = ClosestOn(curve, e, &found);
         if (!found)
             continue;
-        const double d = std::sqrt((q.x - e.x) * (q.x - e.x) + (q.y - e.y) * (q.y - e.y) + (q.z - e.z) * (q.z - e.z));
+        const double d =
+            std::sqrt((q.x - e.x) * (q.x - e.x) + (q.y - e.y) * (q.y - e.y) + (q.z - e.z) * (q.z - e.z));
         if (d < bestDistance)
             best = q, bestDistance = d;
     }
@@ -114,7 +115,8 @@ std::string bom_ItemNumberText(EntData* entity, const std::string& title) {
         if (r->type != LINK_ATT_BOM || r->role != LINK_ROLE_PARENT)
             continue;
         AttributeClass* a = attr_Of(r->other);
-        if (a == nullptr || a->Flags().DeleteState() != ENT_LIVE || strcasecmp(a->Title().c_str(), title.c_str()) != 0)
+        if (a == nullptr || a->Flags().DeleteState() != ENT_LIVE ||
+            strcasecmp(a->Title().c_str(), title.c_str()) != 0)
             continue;
         for (int i = 0; i < a->FieldCount(); ++i)
             if (a->Field(i).kind == ATTR_INDEX)

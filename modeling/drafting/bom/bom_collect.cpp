@@ -1,12 +1,14 @@
 // Gathering a bill of materials (see bom.h): derived values, collection,
 // grouping with quantities and sums, item numbering, and the attributes a
 // copy takes over.
-#include <cmath>
 #include <strings.h>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/appstate/appsettings.h"
+#include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -16,11 +18,9 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
-#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/filedialogs/filedlg_requests.h"
-#include "modeling/base/filespecs.h"
 
 namespace {
 
@@ -168,15 +168,18 @@ void bom_ComputeValues(EntData* entity) {
                         f.value = SolidDensity(carrier);
                     break;
                 case ATTR_LAYER: {
-                    const LayerItem* item =
-                        CurrentLayerTable != nullptr ? CurrentLayerTable->GetItem(carrier->GetLayer()) : nullptr;
+                    const LayerItem* item = CurrentLayerTable != nullptr
+                                                ? CurrentLayerTable->GetItem(carrier->GetLayer())
+                                                : nullptr;
                     const char* name = item != nullptr ? item->Name() : nullptr;
-                    f.text = name != nullptr ? std::string(name).substr(0, ATTR_TEXT_SIZE - 1) : std::string();
+                    f.text =
+                        name != nullptr ? std::string(name).substr(0, ATTR_TEXT_SIZE - 1) : std::string();
                     break;
                 }
                 case ATTR_NAME: {
                     const char* name = carrier->GetName(nullptr, 0);
-                    f.text = name != nullptr ? std::string(name).substr(0, ATTR_TEXT_SIZE - 1) : std::string();
+                    f.text =
+                        name != nullptr ? std::string(name).substr(0, ATTR_TEXT_SIZE - 1) : std::string();
                     break;
                 }
                 case ATTR_MATERIAL: {
@@ -216,7 +219,8 @@ void bom_CollectEntities(const std::string& title, std::vector<EntData*>* list, 
             if (!used)
                 continue;
             for (LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
-                if (r->type == LINK_AUXVIEW_PARENT && r->role == LINK_ROLE_CHILD && HasAttribute(r->other, title))
+                if (r->type == LINK_AUXVIEW_PARENT && r->role == LINK_ROLE_CHILD &&
+                    HasAttribute(r->other, title))
                     add(r->other);
             continue;
         }
@@ -288,15 +292,17 @@ void bom_GroupAndTotal(const std::vector<AttributeClass*>& records) {
         keys.push_back(GroupKey(*r));
         groups[keys.back()].push_back(r);
     }
+    // The count of each group: its distinct objects (one listed twice counts once).
+    std::unordered_map<std::string, double> counts;
+    for (auto& [key, g] : groups)
+        counts[key] =
+            static_cast<double>(std::unordered_set<const AttributeClass*>(g.begin(), g.end()).size());
     for (std::size_t k = 0; k < records.size(); ++k) {
         AttributeClass* r = records[k];
-        const std::vector<AttributeClass*>& g = groups[keys[k]];
-        // The same object listed twice counts once as "other".
-        std::unordered_set<const AttributeClass*> distinct(g.begin(), g.end());
         for (int i = 0; i < r->FieldCount(); ++i)
             if (r->Field(i).kind == ATTR_QTY) {
                 anyQty = true;
-                r->Field(i).value = static_cast<double>(distinct.size());
+                r->Field(i).value = counts[keys[k]];
             }
     }
     if (anyQty)

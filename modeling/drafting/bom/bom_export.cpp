@@ -2,11 +2,11 @@
 // and one line per distinct record, every cell ended by a TAB and every line
 // by LF. A field of no kind writes an empty cell, so the columns stay under
 // their names. The file is written beside the target and renamed over it.
+#include <unistd.h>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "modeling/base/istring.h"
 #include "modeling/drafting/bom/bom.h"
@@ -21,7 +21,8 @@ std::string Row(const AttributeClass& r, int32_t n) {
         const AttributeField& f = r.Field(i);
         switch (f.kind) {
             case ATTR_INTEGER:
-                std::snprintf(cell, sizeof cell, "%d", static_cast<int>(static_cast<int16_t>(std::trunc(f.value))));
+                std::snprintf(cell, sizeof cell, "%d",
+                              static_cast<int>(static_cast<int16_t>(std::trunc(f.value))));
                 line += cell;
                 break;
             case ATTR_STRING:

@@ -216,9 +216,14 @@ AttributeClass* bom_PlaceTable(const AttributeClass& templ, const Pt3D& picked, 
     record->SetSubType(ATTR_SUBTYPE_TABLE);
     const int32_t n = templ.FieldCount();
     record->SetFieldCount(n + kTableSlots);
-    const double values[kTableSlots] = {
-        picked.x, picked.y, picked.z, double(l.nRows), double(settings.corner), settings.textHeight,
-        l.widths[0], double(settings.topDown)};
+    const double values[kTableSlots] = {picked.x,
+                                        picked.y,
+                                        picked.z,
+                                        double(l.nRows),
+                                        double(settings.corner),
+                                        settings.textHeight,
+                                        l.widths[0],
+                                        double(settings.topDown)};
     for (int i = 0; i < kTableSlots; ++i)
         record->Field(n + i).value = values[i];
     if (ModelList == nullptr || !ModelList->Append(record)) {

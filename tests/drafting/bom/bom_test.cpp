@@ -61,10 +61,10 @@ TEST(BomTemplate, RulesOfTheFile) {
     const Row rows[] = {
         {"Parts\nMass,weight\n", 1, ATTR_WEIGHT},
         {"Parts\nMass,WEIGHT\n", 1, ATTR_WEIGHT},
-        {"Parts\nMass, weight\n", 1, ATTR_NONE},          // a blank before the keyword names no kind
+        {"Parts\nMass, weight\n", 1, ATTR_NONE},               // a blank before the keyword names no kind
         {"Parts\r\nQty,qty\r\nName,string\r\n", 2, ATTR_QTY},  // CR LF line ends
-        {"Parts\na,b,c\nonly\nQty,qty\n", 1, ATTR_QTY},   // three parts and one part add nothing
-        {"Parts\n", -1, 0},                                // a title only is no template
+        {"Parts\na,b,c\nonly\nQty,qty\n", 1, ATTR_QTY},        // three parts and one part add nothing
+        {"Parts\n", -1, 0},                                    // a title only is no template
         {"Parts\na,b,c\n", -1, 0},
         {"P\n1,qty\n2,qty\n3,qty\n4,qty\n5,qty\n6,qty\n7,qty\n8,qty\n9,qty\n10,qty\n", 9, ATTR_QTY},
     };
@@ -85,9 +85,9 @@ TEST(BomTemplate, RulesOfTheFile) {
 
 TEST(BomTemplate, KeywordsAndTheShippedTemplate) {
     const std::pair<const char*, int16_t> words[] = {
-        {"perimeter", 1}, {"AREA", 2}, {"cgx", 3}, {"volume", 4}, {"float", 5}, {"integer", 6},
-        {"string", 7},    {"weight", 8}, {"density", 9}, {"sum", 10}, {"qty", 11}, {"index", 12},
-        {"layer", 13},    {"cgy", 14}, {"cgz", 15}, {"name", 16}, {"Material", 17}, {"weights", 0},
+        {"perimeter", 1}, {"AREA", 2},   {"cgx", 3},     {"volume", 4}, {"float", 5},     {"integer", 6},
+        {"string", 7},    {"weight", 8}, {"density", 9}, {"sum", 10},   {"qty", 11},      {"index", 12},
+        {"layer", 13},    {"cgy", 14},   {"cgz", 15},    {"name", 16},  {"Material", 17}, {"weights", 0},
     };
     for (const auto& [word, kind] : words)
         EXPECT_EQ(bom_KindFromName(word), kind) << word;
@@ -98,8 +98,9 @@ TEST(BomTemplate, KeywordsAndTheShippedTemplate) {
 
 TEST(BomRecords, EqualityIgnoresQuantitiesSumsAndIndexes) {
     const auto base = [] {
-        return Make("Parts", {{"Name", ATTR_STRING}, {"W", ATTR_FLOAT}, {"Q", ATTR_QTY}, {"S", ATTR_SUM},
-                              {"I", ATTR_INDEX}});
+        return Make(
+            "Parts",
+            {{"Name", ATTR_STRING}, {"W", ATTR_FLOAT}, {"Q", ATTR_QTY}, {"S", ATTR_SUM}, {"I", ATTR_INDEX}});
     };
     struct Row {
         const char* what;
@@ -109,9 +110,9 @@ TEST(BomRecords, EqualityIgnoresQuantitiesSumsAndIndexes) {
         bool equal;
     };
     const Row rows[] = {
-        {"qty differs", 2, 5, nullptr, true},     {"sum differs", 3, 9, nullptr, true},
-        {"index differs", 4, 7, nullptr, true},   {"value 1.0000001", 1, 1.0000001, nullptr, false},
-        {"text case", 0, 1.0, "BOLT", true},      {"text differs", 0, 1.0, "nut", false},
+        {"qty differs", 2, 5, nullptr, true},   {"sum differs", 3, 9, nullptr, true},
+        {"index differs", 4, 7, nullptr, true}, {"value 1.0000001", 1, 1.0000001, nullptr, false},
+        {"text case", 0, 1.0, "BOLT", true},    {"text differs", 0, 1.0, "nut", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -180,8 +181,8 @@ TEST(BomRecords, GroupingQuantitiesSumsAndNumbers) {
 }
 
 TEST(BomRecords, CellTextsNamesAndColumnWidths) {
-    auto a = Make("", {{"Name", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}, {"W", ATTR_FLOAT},
-                       {"X", ATTR_NONE}});
+    auto a = Make(
+        "", {{"Name", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}, {"W", ATTR_FLOAT}, {"X", ATTR_NONE}});
     a->Field(0).text = "0123456789";
     a->Field(1).value = 3.9;
     a->Field(3).value = 1.5;
@@ -385,8 +386,14 @@ TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
     });
     SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
     box->SetDensity(0.5);
-    auto templ = Make("Parts", {{"A", ATTR_AREA}, {"V", ATTR_VOLUME}, {"W", ATTR_WEIGHT}, {"D", ATTR_DENSITY},
-                                {"X", ATTR_CGX}, {"Z", ATTR_CGZ}, {"M", ATTR_MATERIAL}, {"Description", ATTR_STRING},
+    auto templ = Make("Parts", {{"A", ATTR_AREA},
+                                {"V", ATTR_VOLUME},
+                                {"W", ATTR_WEIGHT},
+                                {"D", ATTR_DENSITY},
+                                {"X", ATTR_CGX},
+                                {"Z", ATTR_CGZ},
+                                {"M", ATTR_MATERIAL},
+                                {"Description", ATTR_STRING},
                                 {"Per", ATTR_PERIMETER}});
     AttributeClass* a = Attach(box, *templ);
     a->Field(8).value = 42;  // a perimeter of a solid sums no curves
@@ -491,7 +498,8 @@ class CountingMessages : public MessagePort {
 
 TEST_F(Bom, ExportCellsAndAnUnwritableFolder) {
     TempDir dir;
-    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Note", ATTR_NONE}, {"Qty", ATTR_QTY}, {"No", ATTR_INDEX}});
+    auto templ =
+        Make("Parts", {{"Name", ATTR_STRING}, {"Note", ATTR_NONE}, {"Qty", ATTR_QTY}, {"No", ATTR_INDEX}});
     for (int i = 0; i < 3; ++i)
         Attach(Block({i * 2.0, 0, 0}, {i * 2.0 + 1, 1, 1}), *templ)->Field(0).text = "Block";
     dialogs_.exportPath = dir.file("bom.txt");
