@@ -148,7 +148,9 @@ enum class BomTemplateError { None, CannotOpen, NoFields };
 // A template from a ".bom" file: line 1 the title, then "name,kind" lines.
 // Null when the file cannot be opened or no line is a field line.
 std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTemplateError* error = nullptr);
-// Every readable template of the "BOM/" data folder, in file-name order.
+// Every readable template of the "BOM/" data folder: the installation's, then
+// the user's, whose files take the place of shipped ones of the same name; in
+// file-name order.
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplates();
 // The templates of one folder, in file-name order (names ending in ".bom", not starting with it).
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/attributes/attribute.h"
@@ -103,24 +104,41 @@ std::unique_ptr<AttributeClass> bom_ReadTemplate(const std::string& path, BomTem
     return attribute;
 }
 
-std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::string& folder) {
-    std::vector<std::unique_ptr<AttributeClass>> out;
+namespace {
+
+// The ".bom" files of a folder by name (names ending in ".bom", not starting with it).
+void AddTemplateFiles(const std::string& folder, std::map<std::string, std::filesystem::path>* files) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const std::size_t at = name.find(".bom");
         if (at == std::string::npos || at == 0 || !it->is_regular_file(ec))
             continue;
-        files.push_back(it->path());
+        (*files)[name] = it->path();
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& p : files)
-        if (auto t = bom_ReadTemplate(p.string()))
+}
+
+std::vector<std::unique_ptr<AttributeClass>> ReadAll(
+    const std::map<std::string, std::filesystem::path>& files) {
+    std::vector<std::unique_ptr<AttributeClass>> out;
+    for (const auto& [name, path] : files)
+        if (auto t = bom_ReadTemplate(path.string()))
             out.push_back(std::move(t));
     return out;
 }
 
+}  // namespace
+
+std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplatesIn(const std::string& folder) {
+    std::map<std::string, std::filesystem::path> files;
+    AddTemplateFiles(folder, &files);
+    return ReadAll(files);
+}
+
 std::vector<std::unique_ptr<AttributeClass>> bom_ListTemplates() {
-    return bom_ListTemplatesIn(FILE_GetFolderPathEx(kBomFolder, ""));
+    // The shipped templates, then the user's own: a user's file of the same name takes their place.
+    std::map<std::string, std::filesystem::path> files;
+    AddTemplateFiles(_QueryAppFolderPath(kBomFolder), &files);
+    AddTemplateFiles(_QueryDataFolderPath(_QueryUserRoot(), kBomFolder), &files);
+    return ReadAll(files);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/attributes/attribute.h"
@@ -29,6 +30,7 @@
 #include "modeling/undo/undolist.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -94,6 +96,27 @@ TEST(BomTemplate, KeywordsAndTheShippedTemplate) {
     const auto list = bom_ListTemplatesIn(std::string(TORVEX_SOURCE_DIR) + "/data/BOM");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->Title(), "Parts List");
+}
+
+TEST(BomTemplate, TheUsersTemplatesTakeThePlaceOfShippedOnesOfTheSameName) {
+    TempDir dir;
+    FolderRoots roots(dir.path().string());
+    const std::string shipped = _QueryAppFolderPath(26);
+    const std::string own = _QueryDataFolderPath(_QueryUserRoot(), 26);
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_NE(shipped, own);
+    std::filesystem::create_directories(shipped);
+    std::filesystem::create_directories(own);
+    WriteFileBytes(shipped + "A.bom", "Shipped A\nQty,qty\n");
+    WriteFileBytes(shipped + "B.bom", "Shipped B\nQty,qty\n");
+    WriteFileBytes(shipped + ".bom", "Hidden\nQty,qty\n");
+    WriteFileBytes(own + "B.bom", "Own B\nQty,qty\n");
+    WriteFileBytes(own + "C.bom", "Title only\n");
+    WriteFileBytes(own + "notes.txt", "Notes\nQty,qty\n");
+    const auto list = bom_ListTemplates();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->Title(), "Shipped A");
+    EXPECT_EQ(list[1]->Title(), "Own B");
 }
 
 TEST(BomRecords, EqualityIgnoresQuantitiesSumsAndIndexes) {
