@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/undo/undolist.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
@@ -440,6 +441,24 @@ TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
     bom_ComputeValues(line);
     EXPECT_EQ(c->Field(0).value, 9);
     EXPECT_NEAR(c->Field(1).value, 5.0, 1e-12);
+}
+
+TEST_F(Bom, APartShownInADrawingViewTakesItsModelPartsValues) {
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    auto* view = new AuxViewClass();
+    view->SetSubType(6);  // a model-to-sheet view
+    model_.Append(view);
+    link_Add(box, view, LINK_AUXVIEW_PARENT, 0, 1);
+    // An edge the view drew: a curve it owns, 5 long.
+    LineClass* drawn = Line(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    drawn->Flags().ownerViewId = view->GetId();
+    link_Add(view, drawn, LINK_AUXVIEW_CHILD, 0, 1);
+    auto templ = Make("Parts", {{"V", ATTR_VOLUME}, {"P", ATTR_PERIMETER}});
+    AttributeClass* a = Attach(drawn, *templ);
+    a->Field(1).value = 9;
+    bom_ComputeValues(drawn);
+    EXPECT_NEAR(a->Field(0).value, 6.0, 1e-6);  // the model block's volume
+    EXPECT_EQ(a->Field(1).value, 0.0);          // a solid sums no curve lengths
 }
 
 TEST_F(Bom, TableAtACornerRebuiltInPlaceAndOneUndoRestoresIt) {
