@@ -6,11 +6,13 @@
 #include <string>
 
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
+#include "modeling/drafting/bom/bom.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
@@ -38,6 +40,7 @@ DocSectionHandler g_patternsBefore;
 DocSectionHandler g_penStylesBefore;
 DocEntityKind g_hatchBefore;
 DocEntityKind g_polygonBefore;
+DocEntityKind g_attributeBefore;
 
 // The Line Pattern dialog's stand-in: the pattern number through the value
 // prompt; an answer that is no whole pattern of the table is refused.
@@ -91,6 +94,11 @@ void program_InstallDrafting() {
         ENT_HATCH, {[](int) { return std::unique_ptr<EntData>(new HatchClass()); }, {}});
     g_polygonBefore =
         DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::unique_ptr<EntData>(new PolyClass()); }, {}});
+    // Bills of materials: attribute records read as attributes, table records
+    // rebuild their tables when their sources change.
+    g_attributeBefore = DOC_RegisterEntityKind(
+        ENT_ATTRIBUTE, {[](int) { return std::unique_ptr<EntData>(new AttributeClass()); }, {}});
+    attr_SetTableRegenerator(bom_RegenerateTable);
     polytool_ResetState();
     polytool_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });
@@ -110,9 +118,15 @@ void program_RemoveDrafting() {
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, {});
     polytool_UnregisterPalette();
     polytool_ResetState();
+    attr_SetTableRegenerator(nullptr);
+    DOC_RegisterEntityKind(ENT_ATTRIBUTE, g_attributeBefore);
     DOC_RegisterEntityKind(ENT_POLY, g_polygonBefore);
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
     DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);
     draw_SetServices(nullptr);
+}
+
+void program_drafting::CopyBomAttributes(EntData& source, EntData& copy) {
+    bom_CopyAttributes(&source, &copy);
 }

@@ -20,6 +20,10 @@
 // menu's questions on patterns and pen styles are answered by its one provider
 // (program_solids.cpp), the importers' by the one EntApiMakers provider
 // (program_entapi_makers.cpp).
+// Documents read attribute records (type 40) as attributes, and a table
+// record's Update rebuilds its bill-of-materials table. Copies and drags take
+// the source's attributes over (program_xformfaces.cpp and
+// program_selecttool.cpp answer through CopyBomAttributes).
 //
 // DrawServices keeps its other defaults: no depth clip (preferences), drawing
 // scale 1 (the print page layout) and no capture writers (EPS, plotter).
@@ -27,3 +31,9 @@
 
 void program_InstallDrafting();
 void program_RemoveDrafting();
+
+class EntData;
+namespace program_drafting {
+// A copy of an entity takes clones of the source's attributes.
+void CopyBomAttributes(EntData& source, EntData& copy);
+}  // namespace program_drafting

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/clipboard/edit_menu.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_sketch.h"
@@ -62,6 +63,10 @@ class ProgramSelectToolServices : public SelectToolServices {
     }
     bool DimensionHit(EntData& dimension, int16_t x, int16_t y) override {
         return program_DimensionHit(dimension, x, y);
+    }
+    // A dragged copy takes the source's bill-of-materials attributes.
+    void CopyAttributes(EntData& from, EntData& to) override {
+        program_drafting::CopyBomAttributes(from, to);
     }
 };
 

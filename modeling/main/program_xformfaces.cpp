@@ -1,6 +1,7 @@
 // Wires the face-transform features (see program_xformfaces.h).
 #include "modeling/main/program_xformfaces.h"
 
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/tools/xform/xform_faces.h"
 
@@ -13,6 +14,9 @@ class ProgramXFormServices : public XFormFaceServices {
     void MirrorSymmetry(const Pt3D& point, const Pt3D& normal, const kelList& originals,
                         const kelList& copies) override {
         program_sketch::MirrorSymmetry(point, normal, originals, copies);
+    }
+    void CopyBomAttributes(EntData& source, EntData& copy) override {
+        program_drafting::CopyBomAttributes(source, copy);
     }
 };
 

@@ -1,0 +1,612 @@
+// Attributes and bills of materials: template rules, record comparison,
+// grouping, quantities, sums and numbering, the attribute record in every
+// encoding with damaged counts and lengths refused, values computed from real
+// kernel bodies in the document's unit, the table's geometry and its rebuild
+// in place with one undo step, the export's cells and its refusal of an
+// unwritable folder, balloons on the parts' curves, and attributes that copies
+// take over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/acisgei_link.h"
+#include "modeling/base/filemgr.h"
+#include "modeling/base/fio.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/attributes/attribute.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/drafting/bom/bom.h"
+#include "modeling/undo/undolist.h"
+#include "tests/cad_entities/curves/record_round_trip.h"
+#include "tests/cad_entities/solids/solid_fixture.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr signed char kModes[] = {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY};
+
+std::unique_ptr<AttributeClass> Make(const std::string& title,
+                                     const std::vector<std::pair<std::string, int16_t>>& fields) {
+    auto a = std::make_unique<AttributeClass>();
+    a->SetTitle(title);
+    for (const auto& [name, kind] : fields)
+        EXPECT_TRUE(a->AddField(name, kind));
+    return a;
+}
+
+std::unique_ptr<AttributeClass> Template(const TempDir& dir, const std::string& text) {
+    const std::string path = dir.file("t.bom");
+    WriteFileBytes(path, text);
+    return bom_ReadTemplate(path);
+}
+
+TEST(BomTemplate, RulesOfTheFile) {
+    TempDir dir;
+    struct Row {
+        const char* text;
+        int fields;  // -1: no template
+        int16_t firstKind;
+    };
+    const Row rows[] = {
+        {"Parts\nMass,weight\n", 1, ATTR_WEIGHT},
+        {"Parts\nMass,WEIGHT\n", 1, ATTR_WEIGHT},
+        {"Parts\nMass, weight\n", 1, ATTR_NONE},               // a blank before the keyword names no kind
+        {"Parts\r\nQty,qty\r\nName,string\r\n", 2, ATTR_QTY},  // CR LF line ends
+        {"Parts\na,b,c\nonly\nQty,qty\n", 1, ATTR_QTY},        // three parts and one part add nothing
+        {"Parts\n", -1, 0},                                    // a title only is no template
+        {"Parts\na,b,c\n", -1, 0},
+        {"P\n1,qty\n2,qty\n3,qty\n4,qty\n5,qty\n6,qty\n7,qty\n8,qty\n9,qty\n10,qty\n", 9, ATTR_QTY},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const auto t = Template(dir, r.text);
+        if (r.fields < 0) {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Title(), r.text[0] == 'P' && r.text[1] == '\n' ? "P" : "Parts");
+        EXPECT_EQ(t->FieldCount(), r.fields);
+        EXPECT_EQ(t->Field(0).kind, r.firstKind);
+    }
+    EXPECT_EQ(bom_ReadTemplate(dir.file("missing.bom")), nullptr);
+}
+
+TEST(BomTemplate, KeywordsAndTheShippedTemplate) {
+    const std::pair<const char*, int16_t> words[] = {
+        {"perimeter", 1}, {"AREA", 2},   {"cgx", 3},     {"volume", 4}, {"float", 5},     {"integer", 6},
+        {"string", 7},    {"weight", 8}, {"density", 9}, {"sum", 10},   {"qty", 11},      {"index", 12},
+        {"layer", 13},    {"cgy", 14},   {"cgz", 15},    {"name", 16},  {"Material", 17}, {"weights", 0},
+    };
+    for (const auto& [word, kind] : words)
+        EXPECT_EQ(bom_KindFromName(word), kind) << word;
+    const auto list = bom_ListTemplatesIn(std::string(TORVEX_SOURCE_DIR) + "/data/BOM");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->Title(), "Parts List");
+}
+
+TEST(BomTemplate, TheUsersTemplatesTakeThePlaceOfShippedOnesOfTheSameName) {
+    TempDir dir;
+    FolderRoots roots(dir.path().string());
+    const std::string shipped = _QueryAppFolderPath(26);
+    const std::string own = _QueryDataFolderPath(_QueryUserRoot(), 26);
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_NE(shipped, own);
+    std::filesystem::create_directories(shipped);
+    std::filesystem::create_directories(own);
+    WriteFileBytes(shipped + "A.bom", "Shipped A\nQty,qty\n");
+    WriteFileBytes(shipped + "B.bom", "Shipped B\nQty,qty\n");
+    WriteFileBytes(shipped + ".bom", "Hidden\nQty,qty\n");
+    WriteFileBytes(own + "B.bom", "Own B\nQty,qty\n");
+    WriteFileBytes(own + "C.bom", "Title only\n");
+    WriteFileBytes(own + "notes.txt", "Notes\nQty,qty\n");
+    const auto list = bom_ListTemplates();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->Title(), "Shipped A");
+    EXPECT_EQ(list[1]->Title(), "Own B");
+}
+
+TEST(BomRecords, EqualityIgnoresQuantitiesSumsAndIndexes) {
+    const auto base = [] {
+        return Make(
+            "Parts",
+            {{"Name", ATTR_STRING}, {"W", ATTR_FLOAT}, {"Q", ATTR_QTY}, {"S", ATTR_SUM}, {"I", ATTR_INDEX}});
+    };
+    struct Row {
+        const char* what;
+        int field;
+        double value;
+        const char* text;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"qty differs", 2, 5, nullptr, true},   {"sum differs", 3, 9, nullptr, true},
+        {"index differs", 4, 7, nullptr, true}, {"value 1.0000001", 1, 1.0000001, nullptr, false},
+        {"text case", 0, 1.0, "BOLT", true},    {"text differs", 0, 1.0, "nut", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto a = base();
+        auto b = base();
+        a->Field(1).value = b->Field(1).value = 1.0;
+        a->Field(0).text = "bolt";
+        b->Field(0).text = "bolt";
+        if (r.text != nullptr)
+            b->Field(r.field).text = r.text;
+        else
+            b->Field(r.field).value = r.value;
+        EXPECT_EQ(a->Equals(*b), r.equal);
+    }
+    auto other = base();
+    other->SetTitle("PARTS");
+    EXPECT_TRUE(base()->Equals(*other));
+}
+
+TEST(BomRecords, GroupingQuantitiesSumsAndNumbers) {
+    // Four equal records with a qty field: qty 4 in each, three marked.
+    std::vector<std::unique_ptr<AttributeClass>> own;
+    std::vector<AttributeClass*> records;
+    for (int i = 0; i < 4; ++i) {
+        own.push_back(Make("P", {{"W", ATTR_WEIGHT}, {"T", ATTR_SUM}, {"Q", ATTR_QTY}}));
+        own.back()->Field(0).value = 2.5;
+        records.push_back(own.back().get());
+    }
+    bom_GroupAndTotal(records);
+    int marked = 0;
+    for (AttributeClass* r : records) {
+        EXPECT_EQ(r->Field(2).value, 4);
+        EXPECT_EQ(r->Field(1).value, 10.0);  // quantity x the weight before it
+        marked += r->Flags().pickMark;
+    }
+    EXPECT_EQ(marked, 3);
+    EXPECT_EQ(records[0]->Flags().pickMark, 0);
+
+    // Without a qty field nothing is grouped; a sum in first position keeps its value.
+    std::vector<std::unique_ptr<AttributeClass>> plain;
+    std::vector<AttributeClass*> plainRecords;
+    for (int i = 0; i < 3; ++i) {
+        plain.push_back(Make("P", {{"S", ATTR_SUM}, {"N", ATTR_STRING}}));
+        plain.back()->Field(0).value = 7;
+        plainRecords.push_back(plain.back().get());
+    }
+    bom_GroupAndTotal(plainRecords);
+    for (AttributeClass* r : plainRecords) {
+        EXPECT_EQ(r->Flags().pickMark, 0);
+        EXPECT_EQ(r->Field(0).value, 7);
+    }
+
+    // Numbering A, B, A' gives 1, 2, 1.
+    auto a = Make("P", {{"N", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}});
+    auto b = Make("P", {{"N", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}});
+    auto a2 = Make("P", {{"N", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}});
+    a->Field(0).text = a2->Field(0).text = "A";
+    b->Field(0).text = "B";
+    const std::vector<AttributeClass*> abc = {a.get(), b.get(), a2.get()};
+    bom_GroupAndTotal(abc);
+    bom_NumberItems(abc);
+    EXPECT_EQ(a->Field(2).value, 1);
+    EXPECT_EQ(b->Field(2).value, 2);
+    EXPECT_EQ(a2->Field(2).value, 1);
+    EXPECT_EQ(bom_DistinctRecords(abc).size(), 2u);
+}
+
+TEST(BomRecords, CellTextsNamesAndColumnWidths) {
+    auto a = Make(
+        "", {{"Name", ATTR_STRING}, {"Q", ATTR_QTY}, {"I", ATTR_INDEX}, {"W", ATTR_FLOAT}, {"X", ATTR_NONE}});
+    a->Field(0).text = "0123456789";
+    a->Field(1).value = 3.9;
+    a->Field(3).value = 1.5;
+    std::string cell;
+    ASSERT_TRUE(a->GetFieldText(4, 1, &cell));
+    EXPECT_EQ(cell, "3");
+    ASSERT_TRUE(a->GetFieldText(4, 2, &cell));
+    EXPECT_EQ(cell, "4");
+    ASSERT_TRUE(a->GetFieldText(4, 3, &cell));
+    EXPECT_EQ(cell, "1.500000");
+    EXPECT_FALSE(a->GetFieldText(4, 4, &cell));
+    EXPECT_EQ(a->GetValue(9, true), 0.0);
+
+    // Ten characters at text height 0.2: 15 x 0.2 x 0.7.
+    double widths[ATTR_SLOTS];
+    ASSERT_TRUE(bom_ColumnWidths({a.get()}, 0.2, widths));
+    EXPECT_NEAR(widths[0], 2.1, 1e-12);
+    EXPECT_FALSE(bom_ColumnWidths({}, 0.2, widths));
+    EXPECT_EQ(widths[0], 0.0);
+}
+
+TEST(BomRecords, RecordKeepsEveryFieldInEveryEncoding) {
+    TempDir dir;
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto written = Make("Parts", {{"Name", ATTR_STRING}, {"Mass", ATTR_WEIGHT}});
+        written->Field(0).text = "bolt";
+        written->Field(1).value = -2.25;
+        AttributeClass read;
+        RecordRoundTrip(
+            dir.file("att"), mode, [&](FILE* f) { EXPECT_EQ(written->WriteData(f, mode, 6), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
+        EXPECT_TRUE(read.Equals(*written));
+        EXPECT_EQ(read.Field(1).value, -2.25);
+    }
+}
+
+// A binary record with the given count and one field whose name has the given stored length.
+void WriteRecord(const std::string& path, int32_t count, int16_t nameLength, std::size_t nameBytes) {
+    const signed char mode = FIO_MODE_BINARY_DOC;
+    FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+    ASSERT_NE(out, nullptr);
+    const long start = FIO_BeginBlock(out, mode);
+    FIO_WriteShort(out, mode, 1);
+    FIO_WriteShort(out, mode, 2);
+    FIO_WriteBytes(out, mode, "T", 2);
+    FIO_WriteLong(out, mode, 10);
+    FIO_WriteLong(out, mode, count);
+    const std::string name(nameBytes, 'n');
+    FIO_WriteShort(out, mode, nameLength);
+    FIO_WriteBytes(out, mode, name.c_str(), name.size() + 1);
+    FIO_WriteShort(out, mode, ATTR_FLOAT);
+    FIO_WriteDouble(out, mode, 4.0);
+    FIO_WriteShort(out, mode, 1);
+    FIO_WriteBytes(out, mode, "", 1);
+    FIO_EndBlock(out, mode, start);
+    FIO_WriteLong(out, mode, 0x5151);  // what follows the record
+    FIO_Close(out, FIO_MODE_BINARY_DOC);
+}
+
+TEST(BomRecords, DamagedCountsAndLengthsAreBoundedOrRefused) {
+    TempDir dir;
+    const std::string path = dir.file("bad");
+    struct Row {
+        const char* what;
+        int32_t count;
+        int16_t nameLength;
+        std::size_t nameBytes;
+        int result;
+        std::size_t keptName;
+    };
+    const Row rows[] = {
+        {"a long name is cut", 1, 301, 300, 101, 255},
+        {"a count past every slot", 100000, 2, 1, 100, 0},
+        {"a negative count", -3, 2, 1, 100, 0},
+        {"a length past the block", 1, 30000, 1, 100, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        WriteRecord(path, r.count, r.nameLength, r.nameBytes);
+        FILE* in = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str());
+        ASSERT_NE(in, nullptr);
+        AttributeClass a;
+        EXPECT_EQ(a.ReadData(in, FIO_MODE_BINARY_DOC), r.result);
+        if (r.result == 101) {
+            ASSERT_EQ(a.FieldCount(), 1);
+            EXPECT_EQ(a.Field(0).name.size(), r.keptName);
+        } else {
+            EXPECT_EQ(a.FieldCount(), 0);
+        }
+        // The next record is read from its own start either way.
+        EXPECT_EQ(FIO_ReadLong(in, FIO_MODE_BINARY_DOC), 0x5151);
+        FIO_Close(in, FIO_MODE_BINARY_DOC);
+    }
+}
+
+// Scripted dialogs: the table settings, the export target and a material.
+class ScriptedBom : public BomServices {
+  public:
+    BomTableSettings settings;
+    bool cancel = false;
+    std::string exportPath;
+    bool AskTableSettings(BomTableSettings* s) override {
+        *s = settings;
+        return !cancel;
+    }
+    bool AskExportPath(std::string* path) override {
+        *path = exportPath;
+        return !exportPath.empty();
+    }
+    bool SolidMaterial(EntData&, std::string* material, std::string* category) override {
+        *material = "Steel";
+        *category = "Metals";
+        return true;
+    }
+};
+
+class Bom : public SolidFixture {
+  protected:
+    void SetUp() override {
+        SolidFixture::SetUp();
+        savedModel_ = ModelList;
+        ModelList = &model_;
+        savedTable_ = CurrentLayerTable;
+        table_ = std::make_unique<LayerClass>(1, 0);
+        CurrentLayerTable = table_.get();
+        undo_SetCurrent(&history_);
+        bom_SetServices(&dialogs_);
+        attr_SetTableRegenerator(bom_RegenerateTable);
+    }
+    void TearDown() override {
+        attr_SetTableRegenerator(nullptr);
+        bom_SetServices(nullptr);
+        undo_SetCurrent(nullptr);
+        history_.Clear();
+        model_.Clear(1);
+        ModelList = savedModel_;
+        CurrentLayerTable = savedTable_;
+        TXT_SetDisplayPrefsProvider({});
+        SolidFixture::TearDown();
+    }
+    SolidClass* Block(const tvk::Point3& a, const tvk::Point3& b) {
+        auto* s = new SolidClass();
+        s->SetSubType(solidsub::plain);
+        EXPECT_EQ(GEI_ReplaceBody(s, KernelObject::OfBody(BoxBetween(a, b)), true), 1);
+        s->RefreshSubEntityIds(false);
+        s->Flags().shown = 1;
+        model_.Append(s);
+        return s;
+    }
+    LineClass* Line(const Pt3D& a, const Pt3D& b) {
+        auto* l = new LineClass(&a, &b);
+        l->Flags().shown = 1;
+        model_.Append(l);
+        return l;
+    }
+    AttributeClass* Attach(EntData* e, const AttributeClass& templ) {
+        auto* a = static_cast<AttributeClass*>(templ.Clone(Matrix3D()));
+        model_.Append(a);
+        link_Add(e, a, LINK_ATT_BOM, 0, 1);
+        return a;
+    }
+    static AttributeClass* First(EntData* e) {
+        EntData* child = nullptr;
+        link_FindChild(e->LinkHead(), LINK_ATT_BOM, 1, &child);
+        return attr_Of(child);
+    }
+    std::vector<EntData*> Live(uint8_t type) {
+        std::vector<EntData*> out;
+        for (EntListElement* el = EntListClass::GetHead(&model_); el != nullptr; el = el->Next())
+            if (EntData* e = el->GetEntity(); e->Type() == type && e->Flags().DeleteState() == ENT_LIVE)
+                out.push_back(e);
+        return out;
+    }
+    // Places a table as the dialog does: the members into the model, one undo command.
+    AttributeClass* PlaceTable(const AttributeClass& templ, const Pt3D& at) {
+        std::vector<EntData*> members;
+        history_.InitList("Table", 1);
+        AttributeClass* record = bom_PlaceTable(templ, at, &members);
+        for (EntData* m : members) {
+            model_.Append(m);
+            m->Undo(UNDO_REMOVE, 0);
+        }
+        history_.CloseList();
+        return record;
+    }
+
+    EntListClass model_;
+    EntListClass* savedModel_ = nullptr;
+    std::unique_ptr<LayerClass> table_;
+    LayerClass* savedTable_ = nullptr;
+    UndoList history_;
+    ScriptedBom dialogs_;
+};
+
+TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
+    TXT_SetDisplayPrefsProvider([] {
+        TXT_DisplayPrefs p;
+        p.UnitType = 4;  // millimetres
+        return p;
+    });
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    box->SetDensity(0.5);
+    auto templ = Make("Parts", {{"A", ATTR_AREA},
+                                {"V", ATTR_VOLUME},
+                                {"W", ATTR_WEIGHT},
+                                {"D", ATTR_DENSITY},
+                                {"X", ATTR_CGX},
+                                {"Z", ATTR_CGZ},
+                                {"M", ATTR_MATERIAL},
+                                {"Description", ATTR_STRING},
+                                {"Per", ATTR_PERIMETER}});
+    AttributeClass* a = Attach(box, *templ);
+    a->Field(8).value = 42;  // a perimeter of a solid sums no curves
+    bom_ComputeValues(box);
+    EXPECT_NEAR(a->GetValue(0, false), 22.0, 1e-6);
+    EXPECT_NEAR(a->GetValue(0, true), 22.0 * 25.4 * 25.4, 1e-3);
+    EXPECT_NEAR(a->GetValue(1, true), 6.0 * 25.4 * 25.4 * 25.4, 1e-2);
+    EXPECT_NEAR(a->GetValue(2, false), 3.0, 1e-9);
+    EXPECT_NEAR(a->GetValue(3, false), 0.5, 1e-12);
+    EXPECT_NEAR(a->GetValue(4, false), 0.5, 1e-6);
+    EXPECT_NEAR(a->GetValue(5, true), 1.5 * 25.4, 1e-4);
+    EXPECT_EQ(a->Field(6).text, "Steel");
+    EXPECT_EQ(a->Field(7).text, "Metals");
+    EXPECT_EQ(a->Field(8).value, 0.0);
+
+    // A curve keeps its volume and measures its perimeter.
+    LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    auto curveTempl = Make("Parts", {{"V", ATTR_VOLUME}, {"P", ATTR_PERIMETER}});
+    AttributeClass* c = Attach(line, *curveTempl);
+    c->Field(0).value = 9;
+    bom_ComputeValues(line);
+    EXPECT_EQ(c->Field(0).value, 9);
+    EXPECT_NEAR(c->Field(1).value, 5.0, 1e-12);
+}
+
+TEST_F(Bom, APartShownInADrawingViewTakesItsModelPartsValues) {
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    auto* view = new AuxViewClass();
+    view->SetSubType(6);  // a model-to-sheet view
+    model_.Append(view);
+    link_Add(box, view, LINK_AUXVIEW_PARENT, 0, 1);
+    // An edge the view drew: a curve it owns, 5 long.
+    LineClass* drawn = Line(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    drawn->Flags().ownerViewId = view->GetId();
+    link_Add(view, drawn, LINK_AUXVIEW_CHILD, 0, 1);
+    auto templ = Make("Parts", {{"V", ATTR_VOLUME}, {"P", ATTR_PERIMETER}});
+    AttributeClass* a = Attach(drawn, *templ);
+    a->Field(1).value = 9;
+    bom_ComputeValues(drawn);
+    EXPECT_NEAR(a->Field(0).value, 6.0, 1e-6);  // the model block's volume
+    EXPECT_EQ(a->Field(1).value, 0.0);          // a solid sums no curve lengths
+}
+
+TEST_F(Bom, TableAtACornerRebuiltInPlaceAndOneUndoRestoresIt) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Qty", ATTR_QTY}});
+    std::vector<SolidClass*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks.push_back(Block({i * 2.0, 0, 0}, {i * 2.0 + 1, 1, 1}));
+        Attach(blocks.back(), *templ)->Field(0).text = "Block";
+    }
+    dialogs_.settings.textHeight = 0.2;
+    dialogs_.settings.corner = 3;
+    AttributeClass* record = PlaceTable(*templ, Pt3D(10, 5, 0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(history_.CountUndo(), 1);
+    // One row: widths 10 chars -> (5+5)/5*5 = 10 -> 1.4; "Qty" -> 5 -> 0.7. Corner 3: P is lower right.
+    const double W = 1.4 + 0.7;
+    const double h = 0.4;
+    std::vector<EntData*> lines = Live(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u + 3u);  // nCols + 1 verticals, nRows + 2 horizontals
+    EXPECT_NEAR(lines[0]->RefPts(0).x, 10 - W, 1e-12);
+    EXPECT_NEAR(lines[0]->RefPts(0).y, 5, 1e-12);
+    EXPECT_NEAR(lines[0]->RefPts(1).y, 5 + 2 * h, 1e-12);
+    EXPECT_NEAR(lines[2]->RefPts(0).x, 10, 1e-12);
+    std::vector<EntData*> texts = Live(ENT_TEXT);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(static_cast<TextClass*>(texts[0])->Text(), "Name");
+    EXPECT_NEAR(texts[0]->RefPts(0).x, 10 - W + 0.1333 * 1.4, 1e-12);
+    EXPECT_NEAR(texts[0]->RefPts(0).y, 5 + h + 0.1333 * h, 1e-12);
+    EXPECT_EQ(static_cast<TextClass*>(texts[3])->Text(), "3");
+    const std::vector<EntData*> oldMembers = [&] {
+        std::vector<EntData*> all = lines;
+        all.insert(all.end(), texts.begin(), texts.end());
+        return all;
+    }();
+
+    // One block's attribute changes: the table is rebuilt where it stood.
+    history_.InitList("Edit", 1);
+    AttributeClass* changed = First(blocks[1]);
+    changed->Undo(UNDO_MISC_DATA, 0);
+    changed->Field(0).text = "Other";
+    link_Propagate(1, changed);
+    record->Update();
+    history_.CloseList();
+    EXPECT_EQ(history_.CountUndo(), 2);
+    lines = Live(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u + 4u);
+    EXPECT_NEAR(lines[2]->RefPts(0).x, 10, 1e-12);  // the right border stays on the picked point
+    EXPECT_NEAR(lines[0]->RefPts(0).y, 5, 1e-12);
+    for (EntData* e : oldMembers)
+        EXPECT_EQ(e->Flags().DeleteState(), ENT_DELETED);
+
+    history_.PerformUndo(0);
+    EXPECT_EQ(Live(ENT_LINE).size(), 6u);
+    for (EntData* e : oldMembers)
+        EXPECT_EQ(e->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(changed->Field(0).text, "Block");
+    // The table that came back is not rebuilt again: the redo is still there.
+    EXPECT_EQ(history_.CountUndo(), 1);
+    EXPECT_EQ(history_.CountRedo(), 1);
+}
+
+TEST_F(Bom, NothingIsBuiltOnCancelOrWithoutRecords) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}});
+    std::vector<EntData*> members;
+    EXPECT_EQ(bom_PlaceTable(*templ, Pt3D(0, 0, 0), &members), nullptr);  // nothing attributed
+    Attach(Block({0, 0, 0}, {1, 1, 1}), *templ);
+    dialogs_.cancel = true;
+    EXPECT_EQ(bom_PlaceTable(*templ, Pt3D(0, 0, 0), &members), nullptr);
+    EXPECT_TRUE(members.empty());
+    EXPECT_TRUE(Live(ENT_ATTRIBUTE).size() == 1u);
+    EXPECT_EQ(history_.CountUndo(), 0);
+}
+
+class CountingMessages : public MessagePort {
+  public:
+    int shown = 0;
+    int MessageBox(int, const std::string&, const std::string&) override { return ++shown; }
+};
+
+TEST_F(Bom, ExportCellsAndAnUnwritableFolder) {
+    TempDir dir;
+    auto templ =
+        Make("Parts", {{"Name", ATTR_STRING}, {"Note", ATTR_NONE}, {"Qty", ATTR_QTY}, {"No", ATTR_INDEX}});
+    for (int i = 0; i < 3; ++i)
+        Attach(Block({i * 2.0, 0, 0}, {i * 2.0 + 1, 1, 1}), *templ)->Field(0).text = "Block";
+    dialogs_.exportPath = dir.file("bom.txt");
+    ASSERT_TRUE(bom_ExportFile(*templ));
+    EXPECT_EQ(ReadFileBytes(dialogs_.exportPath), "Name\tNote\tQty\tNo\t\nBlock\t\t3.000000\t1\t\n");
+
+    CountingMessages messages;
+    MessagePort* before = message_PortInstalled() ? &message_Port() : nullptr;
+    message_SetPort(&messages);
+    // A folder that cannot be written: its name is taken by a plain file
+    // (permissions would not stop a test run by the superuser).
+    WriteFileBytes(dir.file("locked"), "not a folder");
+    dialogs_.exportPath = dir.file("locked") + "/bom.txt";
+    const int32_t entities = model_.Count();
+    const auto before_files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_FALSE(bom_ExportFile(*templ));
+    EXPECT_EQ(messages.shown, 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("locked")), "not a folder");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before_files);
+    EXPECT_EQ(model_.Count(), entities);
+    EXPECT_EQ(history_.CountUndo(), 0);
+
+    // A title-only template is refused with a message.
+    WriteFileBytes(dir.file("title.bom"), "Parts\n");
+    EXPECT_EQ(bom_OpenTemplate(dir.file("title.bom")), nullptr);
+    EXPECT_EQ(messages.shown, 2);
+    message_SetPort(before);
+}
+
+TEST_F(Bom, BalloonsOnThePartsCurvesAsOneUndoStep) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Qty", ATTR_QTY}, {"No", ATTR_INDEX}});
+    LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* b = Line(Pt3D(0, 2, 0), Pt3D(0, 6, 0));
+    Attach(a, *templ)->Field(0).text = "A";
+    Attach(b, *templ)->Field(0).text = "B";
+    EXPECT_EQ(bom_PlaceBalloons(*templ), 2);
+    EXPECT_EQ(history_.CountUndo(), 1);
+    const std::vector<EntData*> balloons = Live(ENT_DIMENSION);
+    ASSERT_EQ(balloons.size(), 2u);
+    // The tip is the curve point nearest the upper corner of the curve's box.
+    EXPECT_NEAR(balloons[0]->RefPts(0).x, 4, 1e-9);
+    EXPECT_NEAR(balloons[0]->RefPts(0).y, 0, 1e-9);
+    EXPECT_NEAR(balloons[1]->RefPts(0).y, 6, 1e-9);
+    auto* d = static_cast<DimenClass*>(balloons[1]);
+    ASSERT_NE(d->GetPiece(0), nullptr);
+    EXPECT_EQ(d->GetPiece(0)->Text(), "2");
+    history_.PerformUndo(0);
+    EXPECT_TRUE(Live(ENT_DIMENSION).empty());
+}
+
+TEST_F(Bom, CopiesTakeTheAttributesOverButNotTheTableLinks) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}});
+    LineClass* source = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    AttributeClass* original = Attach(source, *templ);
+    original->Field(0).text = "bolt";
+    LineClass* copy = Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    bom_CopyAttributes(source, copy);
+    AttributeClass* cloned = First(copy);
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_NE(cloned, original);
+    EXPECT_TRUE(cloned->Equals(*original));
+    EXPECT_NE(cloned->GetId(), original->GetId());
+    bom_CopyAttributes(nullptr, copy);
+    EXPECT_EQ(Live(ENT_ATTRIBUTE).size(), 2u);
+}
+
+}  // namespace
+}  // namespace torvex::test
