@@ -47,6 +47,10 @@ constexpr double kNearStart = 0.0001;
 constexpr double kNearEnd = 0.999;
 // The sewing tolerance of the side sheet and its caps.
 constexpr double kSewTolerance = 0.1;
+// The approximation tolerance of the skin through the stations: the stations only
+// sample the sweep, so the skin need not pass through them closer than the pipe
+// sweeps of the kernel approximate their own surfaces.
+constexpr double kStationSkinTolerance = 1e-4;
 // A profile end this near a rail lies on it.
 constexpr double kOnRail = 1e-9;
 
@@ -220,6 +224,7 @@ bool SolidSkin(kelList* groups, SolidClass* solid) {
     }
     tvk::SkinOptions options;
     options.solid = true;
+    options.tolerance = kStationSkinTolerance;
     // As the plain skin of the side: corners matched only by its no-twist switch.
     const tvk::SkinCornerScope corners(false);
     const tvk::OpResult made = tvk::skinWires(wires, options);
@@ -439,6 +444,7 @@ int16_t SURF_SkinStations(ASurfClass& surface, EntData* rail1, EntData* rail2, k
     int16_t& closure = surface.fields.ShortParam2;
     if (closed)
         closure = SURF_SKIN_CLOSED;
+    const tvk::SkinToleranceScope tolerance(kStationSkinTolerance);
     kelList none;
     if (k.skin(groups, &none, surface) != 0)
         return 1;
