@@ -204,22 +204,27 @@ int16_t SewClosed(const std::vector<tvk::BodyPtr>& sheets, EntData* solid) {
     return GEI_HandOver(solid, body);
 }
 
+// How the direct solid skin of the stations went.
+enum class SolidSkinResult { made, notClosed, stopped };
+
 // The stations skinned straight into a closed solid given to the target, its
-// faces single-sided as the surfaces' are; false (the target untouched) when the
-// skin does not close, as with open or non-planar end profiles or a point station.
-bool SolidSkin(kelList* groups, SolidClass* solid) {
+// faces single-sided as the surfaces' are; notClosed (the target untouched) when
+// the skin does not close, as with open or non-planar end profiles or a point
+// station; stopped when the user broke the skin off.
+SolidSkinResult SolidSkin(kelList* groups, SolidClass* solid) {
+    constexpr SolidSkinResult kNotClosed = SolidSkinResult::notClosed;
     if (groups->GetCount() < 2)
-        return false;
+        return kNotClosed;
     std::vector<tvk::BodyPtr> wires;
     for (int32_t i = 0; i < groups->GetCount(); ++i) {
         auto* section = static_cast<EntData*>(groups->GetAt(i));
         kelList chain = ChainOf(section);
         for (int32_t c = 0; c < chain.GetCount(); ++c)
             if (dynamic_cast<PointClass*>(static_cast<EntData*>(chain.GetAt(c))) != nullptr)
-                return false;
+                return kNotClosed;
         tvk::BodyPtr wire;
         if (GEI_MakeCurveWire(section, &wire) == 0 || !wire)
-            return false;
+            return kNotClosed;
         wires.push_back(std::move(wire));
     }
     tvk::SkinOptions options;
@@ -228,12 +233,14 @@ bool SolidSkin(kelList* groups, SolidClass* solid) {
     // As the plain skin of the side: corners matched only by its no-twist switch.
     const tvk::SkinCornerScope corners(false);
     const tvk::OpResult made = tvk::skinWires(wires, options);
+    if (!made.ok() && GEI_WasStopped(made.outcome))
+        return SolidSkinResult::stopped;
     if (!made.ok() || made.body->kind() != tvk::BodyKind::solid || !tvk::isClosed(*made.body))
-        return false;
+        return kNotClosed;
     tvk::BodyPtr body = made.body;
     GEI_MakeFacesSingleSided(&body);
     GEI_ZeroVolumeTest(&body);
-    return GEI_HandOver(solid, body) == 1;
+    return GEI_HandOver(solid, body) == 1 ? SolidSkinResult::made : kNotClosed;
 }
 
 }  // namespace
@@ -461,8 +468,13 @@ int16_t SURF_SolidFromStations(SolidClass& solid, EntData* rail1, EntData* rail2
                                bool closed) {
     // Closed planar stations: the skin closes its ends itself, which gives the same
     // side faces and end faces as covering and sewing them, in one step.
-    if (!closed && SolidSkin(groups, &solid))
-        return 1;
+    if (!closed) {
+        const SolidSkinResult direct = SolidSkin(groups, &solid);
+        if (direct == SolidSkinResult::made)
+            return 1;
+        if (direct == SolidSkinResult::stopped)
+            return 0;
+    }
     ASurfClass side;
     side.fields.Param[0] = 1;
     side.fields.Param[1] = 0;
