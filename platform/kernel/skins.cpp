@@ -46,6 +46,13 @@ std::atomic<bool>& cornerMatching() {
     return on;
 }
 
+constexpr double kDefaultSkinTolerance = 1e-6;
+
+std::atomic<double>& skinToleranceSetting() {
+    static std::atomic<double> tolerance{kDefaultSkinTolerance};
+    return tolerance;
+}
+
 // A wire of the body's edges; a null wire when they do not join into one chain.
 TopoDS_Wire wireOf(const Body& body) {
     const TopoDS_Shape& shape = shapeOf(body);
@@ -270,6 +277,14 @@ bool skinCornerMatching() {
     return cornerMatching().load();
 }
 
+double setSkinTolerance(double tolerance) {
+    return skinToleranceSetting().exchange(tolerance > 0.0 ? tolerance : kDefaultSkinTolerance);
+}
+
+double skinTolerance() {
+    return skinToleranceSetting().load();
+}
+
 OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options) {
     return guardedOp("skin", Fault::skin, [&]() -> OpResult {
         if (sections.size() < 2)
@@ -281,7 +296,7 @@ OpResult skinWires(std::span<const BodyPtr> sections, const SkinOptions& options
         std::string problem;
         if (!sectionWires(sections, wires, problem))
             return failedOp(Code::invalidArgument, Fault::sectionNotChained, problem);
-        const double tolerance = options.tolerance > 0.0 ? options.tolerance : 1e-6;
+        const double tolerance = options.tolerance > 0.0 ? options.tolerance : skinTolerance();
         BRepOffsetAPI_ThruSections skin(options.solid ? Standard_True : Standard_False,
                                         options.ruled ? Standard_True : Standard_False, tolerance);
         // Without the compatibility step the sections are joined as they start and run;

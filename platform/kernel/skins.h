@@ -50,6 +50,26 @@ class SkinCornerScope {
     bool previous_;
 };
 
+// The approximation tolerance of skins through sections whose options give none
+// (1e-6 from the kernel's start). Kernel-wide like the corner matching: a builder
+// whose sections only sample a surface of its own (the stations of a sweep) sets
+// it for its skins and puts it back (SkinToleranceScope). Answers the one replaced.
+double setSkinTolerance(double tolerance);
+double skinTolerance();
+
+// Sets the skins' tolerance for its lifetime and puts the previous one back when it
+// ends, also when the skin in between fails or throws.
+class SkinToleranceScope {
+  public:
+    explicit SkinToleranceScope(double tolerance) : previous_(setSkinTolerance(tolerance)) {}
+    ~SkinToleranceScope() { setSkinTolerance(previous_); }
+    SkinToleranceScope(const SkinToleranceScope&) = delete;
+    SkinToleranceScope& operator=(const SkinToleranceScope&) = delete;
+
+  private:
+    double previous_;
+};
+
 // A seam for tests: when set, every skin first asks it and fails (Code::failed) when it
 // answers true. Answers the hook it replaces.
 using SkinFaultHook = std::function<bool(const SkinOptions& options)>;

@@ -17,6 +17,7 @@
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/kernel/draft.h"
 #include "platform/kernel/drafted_prism_occt.h"
@@ -91,6 +93,72 @@ OpResult sweptResult(const Body& body, const TopoDS_Shape& shape, const char* wh
                              [](const TopoDS_Shape&) -> const TopTools_ListOfShape& { return none; }, {});
     r.body = carryOver(inputs, topology, r.history);
     return r;
+}
+
+// The wire of single open edges that already run end to end in the order given,
+// each end within its vertex's tolerance of the next start: the edges are copied
+// onto shared vertices directly, as the general wire builder would join them,
+// without its search of every vertex for a match. A null wire when the edges do
+// not qualify (several edges to a body, closed or reversed edges, gaps, an edge
+// given twice), for the general builder to handle.
+TopoDS_Wire chainedWire(std::span<const BodyPtr> wires) {
+    const size_t n = wires.size();
+    if (n < 2)
+        return {};
+    std::vector<TopoDS_Edge> edges;
+    edges.reserve(n);
+    for (const BodyPtr& w : wires) {
+        if (!w || w->edgeCount() != 1)
+            return {};
+        TopExp_Explorer ex(shapeOf(*w), TopAbs_EDGE);
+        if (!ex.More())
+            return {};
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (edge.Orientation() != TopAbs_FORWARD || BRep_Tool::Degenerated(edge))
+            return {};
+        for (const TopoDS_Edge& seen : edges)
+            if (seen.IsSame(edge))
+                return {};
+        edges.push_back(edge);
+    }
+    std::vector<TopoDS_Vertex> starts(n), ends(n);
+    for (size_t i = 0; i < n; ++i) {
+        TopExp::Vertices(edges[i], starts[i], ends[i]);
+        if (starts[i].IsNull() || ends[i].IsNull() || starts[i].IsSame(ends[i]))
+            return {};
+    }
+    auto meets = [](const TopoDS_Vertex& kept, const TopoDS_Vertex& other) {
+        return BRep_Tool::Pnt(kept).Distance(BRep_Tool::Pnt(other)) <= BRep_Tool::Tolerance(kept);
+    };
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (!meets(ends[i], starts[i + 1]))
+            return {};
+    // A chain whose last end comes back to its first start closes on that vertex.
+    const bool closed = meets(starts[0], ends[n - 1]);
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (size_t i = 0; i < n; ++i) {
+        const TopoDS_Vertex& start = i == 0 ? starts[0] : ends[i - 1];
+        const TopoDS_Vertex& end = i + 1 < n ? ends[i] : (closed ? starts[0] : ends[i]);
+        if (start.IsSame(starts[i]) && end.IsSame(ends[i])) {
+            builder.Add(wire, edges[i]);
+            continue;
+        }
+        TopoDS_Edge copy = TopoDS::Edge(edges[i].EmptyCopied());
+        copy.Orientation(TopAbs_FORWARD);
+        const double first = BRep_Tool::Parameter(starts[i], edges[i]);
+        const double last = BRep_Tool::Parameter(ends[i], edges[i]);
+        builder.Add(copy, TopoDS::Vertex(start.Oriented(TopAbs_FORWARD)));
+        builder.Add(copy, TopoDS::Vertex(end.Oriented(TopAbs_REVERSED)));
+        builder.UpdateVertex(TopoDS::Vertex(start.Oriented(TopAbs_FORWARD)), first, copy,
+                             BRep_Tool::Tolerance(start));
+        builder.UpdateVertex(TopoDS::Vertex(end.Oriented(TopAbs_REVERSED)), last, copy,
+                             BRep_Tool::Tolerance(end));
+        builder.Add(wire, copy);
+    }
+    wire.Closed(closed);
+    return wire;
 }
 
 }  // namespace
@@ -280,6 +348,12 @@ OpResult revolveFace(const Body& body, int face, const Point3& axisPoint, const 
 
 OpResult joinPathWire(std::span<const BodyPtr> wires) {
     return guardedOp("path", Fault::sweepAlongPath, [&]() -> OpResult {
+        const TopoDS_Wire chained = chainedWire(wires);
+        if (!chained.IsNull()) {
+            OpResult r;
+            r.body = makeBody(chained);
+            return r;
+        }
         BRepBuilderAPI_MakeWire maker;
         int edges = 0;
         for (const BodyPtr& w : wires) {

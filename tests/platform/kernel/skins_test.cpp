@@ -21,6 +21,7 @@
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/sweeps.h"
 #include "tests/platform/kernel/kernel_test_util.h"
 
 namespace tvk {
@@ -102,6 +103,51 @@ TEST(Skins, ManySectionsAndAnOpenSheet) {
     ASSERT_TRUE(sheet.ok()) << sheet.outcome.message;
     EXPECT_EQ(sheet.body->kind(), BodyKind::sheet);
     EXPECT_EQ(sheet.body->faceCount(), 4);
+}
+
+TEST(Skins, TrianglesJoinedFromSegmentsSkinIntoAPrism) {
+    // Each section a closed chain of three segments joined end to end: the skin's
+    // side faces meet the end faces on the shared vertices.
+    auto triangle = [](double z) {
+        const Point3 p[3] = {{0, 0, z}, {4, 0, z}, {0, 3, z}};
+        std::vector<BodyPtr> legs;
+        for (int i = 0; i < 3; ++i)
+            legs.push_back(geom::makeSegment(p[i], p[(i + 1) % 3]).body);
+        return joinPathWire(legs).body;
+    };
+    const std::vector<BodyPtr> sections = {triangle(0), triangle(1), triangle(2)};
+    for (const BodyPtr& s : sections)
+        ASSERT_TRUE(s && s->vertexCount() == 3);
+    const OpResult prism = skinWires(sections, {});
+    ASSERT_TRUE(prism.ok()) << prism.outcome.message;
+    EXPECT_TRUE(test::isValid(*prism.body));
+    EXPECT_EQ(prism.body->faceCount(), 5);
+    EXPECT_NEAR(volumeOf(*prism.body), 12.0, 1e-6);
+}
+
+TEST(Skins, TheApproximationToleranceIsScoped) {
+    EXPECT_DOUBLE_EQ(skinTolerance(), 1e-6);
+    std::vector<BodyPtr> sections;
+    for (int i = 0; i < 21; ++i)
+        sections.push_back(circle(i * 0.5, 1.0 + 0.3 * std::sin(i * 0.4)));
+    const OpResult fine = skinWires(sections, {});
+    ASSERT_TRUE(fine.ok()) << fine.outcome.message;
+    {
+        const SkinToleranceScope loose(1e-4);
+        EXPECT_DOUBLE_EQ(skinTolerance(), 1e-4);
+        {
+            // Nothing or less than nothing keeps the kernel's own.
+            const SkinToleranceScope none(0.0);
+            EXPECT_DOUBLE_EQ(skinTolerance(), 1e-6);
+        }
+        EXPECT_DOUBLE_EQ(skinTolerance(), 1e-4);
+        const OpResult coarse = skinWires(sections, {});
+        ASSERT_TRUE(coarse.ok()) << coarse.outcome.message;
+        EXPECT_TRUE(test::isValid(*coarse.body));
+        EXPECT_EQ(coarse.body->faceCount(), fine.body->faceCount());
+        EXPECT_NEAR(volumeOf(*coarse.body), volumeOf(*fine.body), 1e-3 * volumeOf(*fine.body));
+    }
+    EXPECT_DOUBLE_EQ(skinTolerance(), 1e-6);
 }
 
 TEST(Skins, ASquareToACircleNeedsTheCompatibilityStep) {

@@ -223,6 +223,37 @@ TEST(Sweeps, RevolutionsAndPaths) {
     EXPECT_TRUE(isValid(*along.body));
 }
 
+TEST(Sweeps, SegmentsRunningEndToEndJoinOnSharedVertices) {
+    const Point3 a{0, 0, 0}, b{4, 0, 0}, c{4, 3, 0}, d{0, 3, 1};
+    auto leg = [](Point3 p, Point3 q) { return geom::makeSegment(p, q).body; };
+    struct Case {
+        const char* what;
+        std::vector<BodyPtr> legs;
+        int edges, vertices;  // as many vertices as edges: the chain closes
+    };
+    const Case cases[] = {
+        {"a closed triangle", {leg(a, b), leg(b, c), leg(c, a)}, 3, 3},
+        {"an open chain", {leg(a, b), leg(b, c), leg(c, d)}, 3, 4},
+        {"legs out of order", {leg(b, c), leg(a, b), leg(c, d)}, 3, 4},
+        {"a leg run backwards", {leg(a, b), leg(c, b), leg(c, d)}, 3, 4},
+    };
+    for (const Case& k : cases) {
+        const OpResult joined = joinPathWire(k.legs);
+        ASSERT_TRUE(joined.ok()) << k.what << ": " << joined.outcome.message;
+        EXPECT_EQ(joined.body->edgeCount(), k.edges) << k.what;
+        EXPECT_EQ(joined.body->vertexCount(), k.vertices) << k.what;
+        EXPECT_TRUE(isValid(*joined.body)) << k.what;
+        Point3 start, tangent;
+        ASSERT_TRUE(wireStart(*joined.body, start, tangent)) << k.what;
+    }
+    // A leg given twice is no chain of its own: the general builder answers.
+    const BodyPtr once = leg(a, b);
+    const std::vector<BodyPtr> twice = {once, once};
+    const OpResult doubled = joinPathWire(twice);
+    if (doubled.ok())
+        EXPECT_LE(doubled.body->edgeCount(), 2);
+}
+
 TEST(Sweeps, InsideOutSolids) {
     const BodyPtr block = Block(0, 0, 0, 1, 2, 3);
     EXPECT_FALSE(insideOut(*block));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/acis/acissol.h"
@@ -33,6 +34,7 @@
 #include "modeling/ports/message_port.h"
 #include "platform/kernel/heal.h"
 #include "platform/kernel/query.h"
+#include "platform/kernel/skins.h"
 
 namespace {
 
@@ -45,6 +47,12 @@ constexpr double kNearStart = 0.0001;
 constexpr double kNearEnd = 0.999;
 // The sewing tolerance of the side sheet and its caps.
 constexpr double kSewTolerance = 0.1;
+// The approximation tolerance of the skin through the stations: the stations only
+// sample the sweep, so the skin need not pass through them closer than the pipe
+// sweeps of the kernel approximate their own surfaces.
+constexpr double kStationSkinTolerance = 1e-4;
+// A profile end this near a rail lies on it.
+constexpr double kOnRail = 1e-9;
 
 Pt3D Unit(Pt3D v) {
     v.Normalize();
@@ -196,11 +204,69 @@ int16_t SewClosed(const std::vector<tvk::BodyPtr>& sheets, EntData* solid) {
     return GEI_HandOver(solid, body);
 }
 
+// How the direct solid skin of the stations went.
+enum class SolidSkinResult { made, notClosed, stopped };
+
+// The stations skinned straight into a closed solid given to the target, its
+// faces single-sided as the surfaces' are; notClosed (the target untouched) when
+// the skin does not close, as with open or non-planar end profiles or a point
+// station; stopped when the user broke the skin off.
+SolidSkinResult SolidSkin(kelList* groups, SolidClass* solid) {
+    constexpr SolidSkinResult kNotClosed = SolidSkinResult::notClosed;
+    if (groups->GetCount() < 2)
+        return kNotClosed;
+    std::vector<tvk::BodyPtr> wires;
+    for (int32_t i = 0; i < groups->GetCount(); ++i) {
+        auto* section = static_cast<EntData*>(groups->GetAt(i));
+        kelList chain = ChainOf(section);
+        for (int32_t c = 0; c < chain.GetCount(); ++c)
+            if (dynamic_cast<PointClass*>(static_cast<EntData*>(chain.GetAt(c))) != nullptr)
+                return kNotClosed;
+        tvk::BodyPtr wire;
+        if (GEI_MakeCurveWire(section, &wire) == 0 || !wire)
+            return kNotClosed;
+        wires.push_back(std::move(wire));
+    }
+    tvk::SkinOptions options;
+    options.solid = true;
+    options.tolerance = kStationSkinTolerance;
+    // As the plain skin of the side: corners matched only by its no-twist switch.
+    const tvk::SkinCornerScope corners(false);
+    const tvk::OpResult made = tvk::skinWires(wires, options);
+    if (!made.ok() && GEI_WasStopped(made.outcome))
+        return SolidSkinResult::stopped;
+    if (!made.ok() || made.body->kind() != tvk::BodyKind::solid || !tvk::isClosed(*made.body))
+        return kNotClosed;
+    tvk::BodyPtr body = made.body;
+    GEI_MakeFacesSingleSided(&body);
+    GEI_ZeroVolumeTest(&body);
+    return GEI_HandOver(solid, body) == 1 ? SolidSkinResult::made : kNotClosed;
+}
+
 }  // namespace
 
 int16_t SURF_RailNearestProfile(EntData* rail, kelList* profiles, Pt3D* railPoint, Pt3D* tangent,
                                 Pt3D* profilePoint, double* distance) {
     *distance = 100000.0;
+    // A profile that starts or ends on the rail is nearest there: no distance beats
+    // zero, so the search over every pair of curves is not needed.
+    for (int32_t i = 0; i < profiles->GetCount(); ++i) {
+        CurveClass* c = CurveAt(profiles, i);
+        if (c == nullptr)
+            continue;
+        for (double end : {0.0, 1.0}) {
+            Pt3D p, t, foot;
+            if (c->Evaluate(2, end, &p, &t) != 1)
+                continue;
+            Foot(Curve(rail), p, &foot, tangent);
+            if ((foot - p).Length() <= kOnRail) {
+                *distance = 0;
+                *profilePoint = p;
+                *railPoint = foot;
+                return 1;
+            }
+        }
+    }
     for (int32_t i = 0; i < profiles->GetCount(); ++i) {
         Pt3D onRail, onProfile;
         double d = 0;
@@ -385,6 +451,7 @@ int16_t SURF_SkinStations(ASurfClass& surface, EntData* rail1, EntData* rail2, k
     int16_t& closure = surface.fields.ShortParam2;
     if (closed)
         closure = SURF_SKIN_CLOSED;
+    const tvk::SkinToleranceScope tolerance(kStationSkinTolerance);
     kelList none;
     if (k.skin(groups, &none, surface) != 0)
         return 1;
@@ -399,6 +466,15 @@ int16_t SURF_SkinStations(ASurfClass& surface, EntData* rail1, EntData* rail2, k
 
 int16_t SURF_SolidFromStations(SolidClass& solid, EntData* rail1, EntData* rail2, kelList* groups,
                                bool closed) {
+    // Closed planar stations: the skin closes its ends itself, which gives the same
+    // side faces and end faces as covering and sewing them, in one step.
+    if (!closed) {
+        const SolidSkinResult direct = SolidSkin(groups, &solid);
+        if (direct == SolidSkinResult::made)
+            return 1;
+        if (direct == SolidSkinResult::stopped)
+            return 0;
+    }
     ASurfClass side;
     side.fields.Param[0] = 1;
     side.fields.Param[1] = 0;
