@@ -211,7 +211,8 @@ void auxview_AuxiliaryTool() {
     state.lastView = nullptr;
     auxview_AuxBarSetup();
     while (gLeaveTool == 0) {
-        AuxViewClass* parent = auxview_PickView(Text(AUXVIEW_TEXT_PICK_AUX_VIEW).c_str(), AUXVIEW_PICK_AUXILIARY);
+        AuxViewClass* parent =
+            auxview_PickView(Text(AUXVIEW_TEXT_PICK_AUX_VIEW).c_str(), AUXVIEW_PICK_AUXILIARY);
         if (parent == nullptr)
             break;
         Status(1, AUXVIEW_TEXT_FOLD_LINE);

@@ -310,7 +310,8 @@ void auxview_DetailBarSetup() {
     AuxDetailState& state = auxview_DetailState();
     const uint8_t kinds[2] = {EDITBAR_TEXT, EDITBAR_NUMBER};
     const double values[2] = {0.0, state.scale};
-    EditBar_SetValues(2, {Text(AUXVIEW_TEXT_LABEL), Text(AUXVIEW_TEXT_DETAIL_SCALE), state.label}, values, kinds);
+    EditBar_SetValues(2, {Text(AUXVIEW_TEXT_LABEL), Text(AUXVIEW_TEXT_DETAIL_SCALE), state.label}, values,
+                      kinds);
     EditBar_Setup(auxview_DetailBarChanged, true);
 }
 
@@ -364,7 +365,8 @@ void auxview_DetailTool() {
     auxview_DetailBarSetup();
     while (gLeaveTool == 0) {
         g_lastRadius = -1.0;
-        AuxViewClass* parent = auxview_PickView(Text(AUXVIEW_TEXT_PICK_DETAIL_VIEW).c_str(), AUXVIEW_PICK_DETAIL);
+        AuxViewClass* parent =
+            auxview_PickView(Text(AUXVIEW_TEXT_PICK_DETAIL_VIEW).c_str(), AUXVIEW_PICK_DETAIL);
         if (parent == nullptr)
             break;
         Status(1, AUXVIEW_TEXT_DETAIL_CENTRE);

@@ -103,13 +103,17 @@ class DerivedViews : public DrawingSessionTest {
         return v.GetName(name, sizeof name);
     }
     bool Said(uint32_t id) const {
-        return std::find(messages_.texts.begin(), messages_.texts.end(), IString_Text(id)) != messages_.texts.end();
+        return std::find(messages_.texts.begin(), messages_.texts.end(), IString_Text(id)) !=
+               messages_.texts.end();
     }
 
     // The block and its front view drawn with the Drawing tool; the view's scale set.
     void DrawFront(DrawingSession& s, double scale) {
         s.Do([&] { InScene([&] { Add(new BlockClass(Pt3D(0, 0, 0), 10, 10, 4)); }); });
-        s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING).Move(kFrameTopLeft).Wait(300).Click(kFrameTopLeft);
+        s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DRAWING)
+            .Move(kFrameTopLeft)
+            .Wait(300)
+            .Click(kFrameTopLeft);
         s.Wait(300).Move({25, 10, 0}).Move(kFrameBottomRight).Wait(300).Click(kFrameBottomRight).Wait(500);
         s.Do([this, scale] {
             const std::vector<AuxViewClass*> fronts = Views(AUXVIEW_MODEL);
@@ -142,7 +146,11 @@ TEST_F(DerivedViews, DetailScaleFollowsTheParentAndTheBar) {
     DrawingSession s = Session();
     DrawFront(s, 0.5);
     AuxViewClass* first = nullptr;
-    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DETAIL).Move(kInsideFrame).Wait(300).Click(kInsideFrame).Wait(400);
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DETAIL)
+        .Move(kInsideFrame)
+        .Wait(300)
+        .Click(kInsideFrame)
+        .Wait(400);
     // The circle about the block's top right corner (the front is 5 x 2 at half scale).
     s.Move(kCorner).Wait(200).Click(kCorner).Wait(200);
     s.Move({28, 11, 0}).Move({28.5, 11, 0}).Wait(200).Click({28.5, 11, 0}).Wait(400);
@@ -185,7 +193,13 @@ TEST_F(DerivedViews, DetailScaleFollowsTheParentAndTheBar) {
     });
     // A second detail, of the first (the active view), takes the next label.
     s.Move({60, 40, 0}).Wait(200).Click({60, 40, 0}).Wait(200).Move({60.3, 40, 0}).Wait(200);
-    s.Click({60.3, 40, 0}).Wait(400).Move({70, 30, 0}).Move({80, 10, 0}).Wait(200).Click({80, 10, 0}).Wait(600);
+    s.Click({60.3, 40, 0})
+        .Wait(400)
+        .Move({70, 30, 0})
+        .Move({80, 10, 0})
+        .Wait(200)
+        .Click({80, 10, 0})
+        .Wait(600);
     s.Do([&] {
         const std::vector<AuxViewClass*> details = Views(AUXVIEW_DETAIL);
         ASSERT_EQ(details.size(), 2u);
@@ -264,7 +278,11 @@ TEST_F(DerivedViews, BadCirclesAndFoldLinesAreRefused) {
     DrawingSession s = Session();
     DrawFront(s, 1.0);
     // A circle centred outside the front view's frame, by clicks.
-    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DETAIL).Move(kInsideFrame).Wait(300).Click(kInsideFrame).Wait(400);
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_DETAIL)
+        .Move(kInsideFrame)
+        .Wait(300)
+        .Click(kInsideFrame)
+        .Wait(400);
     s.Move({45, 30, 0}).Wait(200).Click({45, 30, 0}).Wait(200).Move({46, 30, 0}).Wait(200);
     s.Click({46, 30, 0}).Wait(400).Do([&] {
         EXPECT_TRUE(Said(AUXVIEW_TEXT_DETAIL_OUTSIDE));
@@ -281,7 +299,8 @@ TEST_F(DerivedViews, BadCirclesAndFoldLinesAreRefused) {
             uint32_t circle, fold;
         } cases[] = {
             {centre, centre, AUXVIEW_TEXT_DETAIL_NO_RADIUS, AUXVIEW_TEXT_FOLD_NO_LENGTH},
-            {centre, centre + Pt3D(0.000005, 0, 0), AUXVIEW_TEXT_DETAIL_NO_RADIUS, AUXVIEW_TEXT_FOLD_NO_LENGTH},
+            {centre, centre + Pt3D(0.000005, 0, 0), AUXVIEW_TEXT_DETAIL_NO_RADIUS,
+             AUXVIEW_TEXT_FOLD_NO_LENGTH},
             {centre, centre + Pt3D(1, 0, 0), 0, 0},
             {Pt3D(200, 0, 0), Pt3D(201, 0, 0), AUXVIEW_TEXT_DETAIL_OUTSIDE, 0},
         };
