@@ -143,11 +143,13 @@ TEST_F(DesktopDetailViews, TheDetailButtonMakesAnEnlargedViewOfACircleAndUndoTak
 
     // The detail's red curves about where it was placed, clear of the parent view.
     const int reach = 110;
-    const int detailInk = NewRed(before, made, px - reach, std::max(view.y1 + 4, py - reach), px + reach, py + reach);
+    const int detailInk =
+        NewRed(before, made, px - reach, std::max(view.y1 + 4, py - reach), px + reach, py + reach);
     EXPECT_GT(detailInk, 30) << "no detail curves where the view was placed";
     // The mark's circle about the corner: changed pixels on the ring, not only at its centre.
-    const int ring = Changed(before, made, view.x1 - r - 3, view.y0 - r - 3, view.x1 + r + 3, view.y0 + r + 3) -
-                     Changed(before, made, view.x1 - r / 2, view.y0 - r / 2, view.x1 + r / 2, view.y0 + r / 2);
+    const int ring =
+        Changed(before, made, view.x1 - r - 3, view.y0 - r - 3, view.x1 + r + 3, view.y0 + r + 3) -
+        Changed(before, made, view.x1 - r / 2, view.y0 - r / 2, view.x1 + r / 2, view.y0 + r / 2);
     EXPECT_GT(ring, 2 * r) << "no detail circle about the corner";
 
     // Edit > Undo: the detail and its circle go.

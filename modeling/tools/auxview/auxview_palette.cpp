@@ -44,7 +44,7 @@ struct Item {
     uint32_t text;
     uint32_t tooltip;
     const char* key;
-    // Greyed until the tool's subsystem lands: the three that derive views from a view.
+    // Greyed until the tool's subsystem lands.
     bool enabled;
 };
 
