@@ -124,32 +124,6 @@ void EraseCircle() {
     g_lastRadius = -1.0;
 }
 
-int16_t DetailFeedback(InputEvent* record, Pt3D point, int16_t phase) {
-    if (record == nullptr)
-        return 0;
-    if (record->NumPts <= 0 || record->Pts == nullptr)
-        return 1;
-    if (phase == INPUT_PHASE_PRESS && record->NumPts == 1)
-        Status(1, AUXVIEW_TEXT_DETAIL_CIRCLE_POINT);
-    if (phase == INPUT_PHASE_REDRAW)
-        g_lastRadius = -1.0;  // the redraw took the old circle away
-    const Pt3D first = record->Pts[0];
-    ViewClass* view = InputView();
-    if (view == nullptr || Length(point - first) <= kSamePoint)
-        return 1;
-    Pt3D p[2] = {first, point};
-    view->WorldToViewPoints(2, p);
-    p[0].z = p[1].z = 0;
-    const double radius = Length(p[1] - p[0]);
-    if (radius <= kNoRadius || radius == g_lastRadius)
-        return 1;
-    EraseCircle();
-    XorCircle(first, radius);
-    g_lastRadius = radius;
-    g_lastCentre = first;
-    return 1;
-}
-
 AuxViewClass* ActiveView() {
     return globals != nullptr ? auxview_Of(globals->ActiveDrawingView) : nullptr;
 }
@@ -250,6 +224,32 @@ uint32_t auxview_DetailCircleProblem(AuxViewClass& parent, const Pt3D points[2])
     if (!InsideFrame(parent, points[0]))
         return AUXVIEW_TEXT_DETAIL_OUTSIDE;
     return 0;
+}
+
+int16_t auxview_DetailFeedback(InputEvent* record, Pt3D point, int16_t phase) {
+    if (record == nullptr)
+        return 0;
+    if (record->NumPts <= 0 || record->Pts == nullptr)
+        return 1;
+    if (phase == INPUT_PHASE_PRESS && record->NumPts == 1)
+        Status(1, AUXVIEW_TEXT_DETAIL_CIRCLE_POINT);
+    if (phase == INPUT_PHASE_REDRAW)
+        g_lastRadius = -1.0;  // the redraw took the old circle away
+    const Pt3D first = record->Pts[0];
+    ViewClass* view = InputView();
+    if (view == nullptr || Length(point - first) <= kSamePoint)
+        return 1;
+    Pt3D p[2] = {first, point};
+    view->WorldToViewPoints(2, p);
+    p[0].z = p[1].z = 0;
+    const double radius = Length(p[1] - p[0]);
+    if (radius <= kNoRadius || radius == g_lastRadius)
+        return 1;
+    EraseCircle();
+    XorCircle(first, radius);
+    g_lastRadius = radius;
+    g_lastCentre = first;
+    return 1;
 }
 
 AuxDetailState& auxview_DetailState() {
@@ -371,7 +371,7 @@ void auxview_DetailTool() {
             break;
         Status(1, AUXVIEW_TEXT_DETAIL_CENTRE);
         InputEvent record(2, 2);
-        record.Feedback = DetailFeedback;
+        record.Feedback = auxview_DetailFeedback;
         record.input_TrackPointsCount(INPUT_TRACK_MIN);
         EraseCircle();
         if (gLeaveTool != 0 || record.NumPts < 2 || record.Pts == nullptr)

@@ -13,6 +13,7 @@
 
 class AuxViewClass;
 class DimenClass;
+class InputEvent;
 
 // Texts of the tool.
 inline constexpr uint32_t AUXVIEW_TEXT_DETAIL_CIRCLE_POINT = 3394;
@@ -35,6 +36,10 @@ AuxDetailState& auxview_DetailState();
 
 // The tool, run by the palette's loop until the user leaves it.
 void auxview_DetailTool();
+// The point input's feedback: after the centre, the circle through the pointer across the
+// current view, in XOR; the previous circle is erased first, a pointer at the same radius
+// draws nothing. 0 only without a record.
+int16_t auxview_DetailFeedback(InputEvent* record, Pt3D point, int16_t phase);
 
 // A detail view of the active drawing view for the circle (centre, a point on it; model
 // points in the parent's camera plane): a kind-1 copy at the detail scale times the
