@@ -92,11 +92,11 @@ TEST(FoldDirection, AxisParallelFoldsSnapAndOthersGoAcrossTheLine) {
         Pt3D a, b;
         Pt3D expected;  // (0, 0, 0): across the line, not snapped
     } cases[] = {
-        {Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0)},       // along x: moves only up and down
-        {Pt3D(2, 0, 0), Pt3D(-2, 0, 0), Pt3D(1, 0, 0)},       // either way round
-        {Pt3D(0, 0, -1), Pt3D(0, 0, 3), Pt3D(0, 1, 0)},       // along the parent's y: only sideways
-        {Pt3D(0, 0, 0), Pt3D(1, 0, 0.005), Pt3D(1, 0, 0)},    // within 0.9999 of x
-        {Pt3D(0, 0, 0), Pt3D(1, 0, 1), Pt3D(0, 0, 0)},        // 45 degrees
+        {Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0)},     // along x: moves only up and down
+        {Pt3D(2, 0, 0), Pt3D(-2, 0, 0), Pt3D(1, 0, 0)},     // either way round
+        {Pt3D(0, 0, -1), Pt3D(0, 0, 3), Pt3D(0, 1, 0)},     // along the parent's y: only sideways
+        {Pt3D(0, 0, 0), Pt3D(1, 0, 0.005), Pt3D(1, 0, 0)},  // within 0.9999 of x
+        {Pt3D(0, 0, 0), Pt3D(1, 0, 1), Pt3D(0, 0, 0)},      // 45 degrees
         {Pt3D(0, 0, 0), Pt3D(1, 0, 0.2), Pt3D(0, 0, 0)},
     };
     for (const Case& c : cases) {
