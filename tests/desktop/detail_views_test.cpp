@@ -112,11 +112,17 @@ TEST_F(DesktopDetailViews, TheDetailButtonMakesAnEnlargedViewOfACircleAndUndoTak
 
     // Detail: the view picked, the circle about its top-right corner, the view placed
     // below the sheet's middle.
+    // The tool shows its bar (label and scale) along the frame's bottom once it runs.
+    const Rect bar{frame.rect.x, frame.rect.y + frame.rect.h - 70, frame.rect.w / 2, 70};
     desktop_->Click(palette.rect.x + cells[kDetailButton].CentreX(),
                     palette.rect.y + cells[kDetailButton].CentreY());
-    desktop_->Settle(1000);
+    EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), bar) > 0; }, 8000))
+        << "the Detail button showed no bar";
+    desktop_->Settle(1500);
+    ids = WindowIds();
     desktop_->Click(cx, cy);
-    desktop_->Settle(1000);
+    desktop_->Settle(1500);
+    EXPECT_TRUE(WindowIds() == ids) << "the click on the view opened a window";
     const int r = std::max(8, (view.y1 - view.y0) / 3);
     desktop_->Move(view.x1, view.y0);
     desktop_->Settle(300);
@@ -126,6 +132,11 @@ TEST_F(DesktopDetailViews, TheDetailButtonMakesAnEnlargedViewOfACircleAndUndoTak
     desktop_->Move(view.x1 + r, view.y0);
     desktop_->Settle(500);
     desktop_->Click(view.x1 + r, view.y0);
+    const auto ringShows = [&] {
+        return DifferingPixels(before, desktop_->Capture(),
+                               Rect{view.x1 - r - 3, view.y0 - r - 3, 2 * r + 7, 2 * r + 7}) > 0;
+    };
+    EXPECT_TRUE(WaitUntil(ringShows, 8000)) << "the second click drew no circle";
     desktop_->Settle(1500);
     const int px = std::min(frame.rect.x + frame.rect.w - 120, view.x1 + 60);
     const int py = std::min(frame.rect.y + frame.rect.h - 120, view.y1 + 140);
@@ -134,6 +145,12 @@ TEST_F(DesktopDetailViews, TheDetailButtonMakesAnEnlargedViewOfACircleAndUndoTak
     desktop_->Move(px, py);
     desktop_->Settle(500);
     desktop_->Click(px, py);
+    WaitUntil(
+        [&] {
+            return NewRed(before, desktop_->Capture(), px - 110, std::max(view.y1 + 4, py - 110), px + 110,
+                          py + 110) > 30;
+        },
+        8000);
     desktop_->Settle(2500);
     desktop_->Key("Escape");
     const QImage made = park();

@@ -213,13 +213,17 @@ void auxview_AuxiliaryTool() {
     while (gLeaveTool == 0) {
         AuxViewClass* parent =
             auxview_PickView(Text(AUXVIEW_TEXT_PICK_AUX_VIEW).c_str(), AUXVIEW_PICK_AUXILIARY);
+        // None: the pointer went to another window or the user left; the next pass asks
+        // again until the tool is left.
         if (parent == nullptr)
-            break;
+            continue;
         Status(1, AUXVIEW_TEXT_FOLD_LINE);
         InputEvent record(2, 2);
         record.input_TrackPointsCount(INPUT_TRACK_MIN);
-        if (gLeaveTool != 0 || record.NumPts < 2 || record.Pts == nullptr)
+        if (gLeaveTool != 0)
             break;
+        if (record.NumPts < 2 || record.Pts == nullptr)
+            continue;
         const Pt3D fold[2] = {record.Pts[0], record.Pts[1]};
         if (const uint32_t problem = auxview_FoldLineProblem(fold); problem != 0) {
             Refuse(problem);

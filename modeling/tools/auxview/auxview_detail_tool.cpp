@@ -367,18 +367,20 @@ void auxview_DetailTool() {
         g_lastRadius = -1.0;
         AuxViewClass* parent =
             auxview_PickView(Text(AUXVIEW_TEXT_PICK_DETAIL_VIEW).c_str(), AUXVIEW_PICK_DETAIL);
+        // None: the pointer went to another window or the user left; the next pass asks
+        // again until the tool is left.
         if (parent == nullptr)
-            break;
+            continue;
         Status(1, AUXVIEW_TEXT_DETAIL_CENTRE);
         InputEvent record(2, 2);
         record.Feedback = auxview_DetailFeedback;
         record.input_TrackPointsCount(INPUT_TRACK_MIN);
         EraseCircle();
-        if (gLeaveTool != 0 || record.NumPts < 2 || record.Pts == nullptr)
+        if (gLeaveTool != 0)
             break;
         ViewClass* view = InputView();
-        if (view == nullptr)
-            break;
+        if (record.NumPts < 2 || record.Pts == nullptr || view == nullptr)
+            continue;
         // The point on the circle comes into the plane through the centre across the view.
         Pt3D points[2] = {record.Pts[0], record.Pts[1]};
         const Pt3D n = Unit(view->ViewDirection());
