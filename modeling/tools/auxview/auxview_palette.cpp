@@ -21,6 +21,8 @@
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/tools/auxview/auxview_auxiliary_tool.h"
+#include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_tools.h"
@@ -42,16 +44,16 @@ struct Item {
     uint32_t text;
     uint32_t tooltip;
     const char* key;
-    // Greyed until the tool's subsystem lands: the three that derive views from a view.
+    // Greyed until the tool's subsystem lands.
     bool enabled;
 };
 
 const Item kItems[AUXVIEW_ITEM_COUNT] = {
     {304, AUXVIEW_TEXT_MODEL_TO_SHEET, AUXVIEW_TEXT_MODEL_TO_SHEET_TIP, "Model To Sheet", true},
     {166, AUXVIEW_TEXT_DRAWING, AUXVIEW_TEXT_DRAWING_TIP, "Drawing", true},
-    {165, kAuxiliaryText, kAuxiliaryText, "Auxiliary", false},
+    {165, kAuxiliaryText, kAuxiliaryText, "Auxiliary", true},
     {135, kSectionText, kSectionText, "Section", false},
-    {171, kDetailText, kDetailText, "Detail", false},
+    {171, kDetailText, kDetailText, "Detail", true},
     {172, AUXVIEW_TEXT_REGEN, AUXVIEW_TEXT_REGEN_TIP, "Regen Views", true},
 };
 
@@ -190,6 +192,12 @@ void auxview_RunItem(int16_t item) {
             break;
         case AUXVIEW_ITEM_REGEN:
             auxview_RegenViewsTool();
+            break;
+        case AUXVIEW_ITEM_DETAIL:
+            auxview_DetailTool();
+            break;
+        case AUXVIEW_ITEM_AUXILIARY:
+            auxview_AuxiliaryTool();
             break;
         default:
             input_WaitForClick();
