@@ -382,7 +382,7 @@ constexpr QuietButton kQuietButtons[] = {
     // line alone. The derived-view tools are greyed until they come: a press does nothing.
     {"Sheet Tools", 0, "Model To Sheet: the status line asks for a selection"},
     {"Sheet Tools", 2, "Auxiliary: greyed"},
-    {"Sheet Tools", 3, "Section: greyed"},
+    {"Sheet Tools", 3, "Section: asks for a drawing view to cut; the bare sheet gives none"},
     {"Sheet Tools", 4, "Detail: greyed"},
 };
 
@@ -446,7 +446,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             if (stipple > 60)
                 greyed.push_back(i);
         }
-        EXPECT_EQ(greyed, (std::vector<size_t>{2, 3, 4})) << "Auxiliary, Section and Detail are greyed";
+        EXPECT_EQ(greyed, (std::vector<size_t>{2, 4})) << "Auxiliary and Detail are greyed";
         KeepPicture(first, "sheet-tools-palette.png");
     }
     if (name == "Dimension") {
@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(SolidsGroups, PaletteButtons, ::testing::Values("Utils"
                          });
 
 // The "Sheet Tools" palette of drawing views, shown by the Window menu's row of that
-// name: Drawing and Regen Views run, the four greyed buttons take no press.
+// name: Drawing, Section and Regen Views run, the greyed buttons take no press.
 INSTANTIATE_TEST_SUITE_P(AuxView, PaletteButtons, ::testing::Values("Sheet Tools"),
                          [](const ::testing::TestParamInfo<const char*>&) { return std::string("AuxView"); });
 

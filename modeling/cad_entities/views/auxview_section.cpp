@@ -98,8 +98,8 @@ bool IsCurveOrPoint(EntData& e) {
 
 }  // namespace
 
-void auxview_AlignUpWithCutLine(const ViewClass& parentCamera, const Pt3D& p0, const Pt3D& p1, const Pt3D& normal,
-                                Pt3D* up) {
+void auxview_AlignUpWithCutLine(const ViewClass& parentCamera, const Pt3D& p0, const Pt3D& p1,
+                                const Pt3D& normal, Pt3D* up) {
     Pt3D v[2] = {p0, p1};
     parentCamera.WorldToViewPoints(2, v);
     Pt3D t = v[1] - v[0];
@@ -305,8 +305,8 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
         }
         // Missed by the plane: shown whole when it lies behind the plane.
         tvk::BodyPtr whole;
-        if (Dot(auxview_ClosestPointOnEntity(*e, point) - point, normal) < 0 && GEI_CopyBody(e, &whole) == 1 &&
-            whole) {
+        if (Dot(auxview_ClosestPointOnEntity(*e, point) - point, normal) < 0 &&
+            GEI_CopyBody(e, &whole) == 1 && whole) {
             if (EntData* piece = CutPiece(*e, whole, colour))
                 kept.Add(piece);
         }

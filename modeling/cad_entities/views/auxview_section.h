@@ -41,8 +41,8 @@ struct AuxSectionFrame {
 bool auxview_SectionFrame(AuxViewClass& parent, AuxViewClass& view, int base, AuxSectionFrame* out);
 // Turns *up about -normal by the angle the line p0 -> p1 makes, on the parent's screen,
 // with the screen's vertical axis.
-void auxview_AlignUpWithCutLine(const ViewClass& parentCamera, const Pt3D& p0, const Pt3D& p1, const Pt3D& normal,
-                                Pt3D* up);
+void auxview_AlignUpWithCutLine(const ViewClass& parentCamera, const Pt3D& p0, const Pt3D& p1,
+                                const Pt3D& normal, Pt3D* up);
 
 // The section curves of every solid, surface and mesh the parent view shows, cut by the
 // plane (point, normal), appended to *curves; each cut entity's curves also form one

@@ -1,8 +1,9 @@
 // The "Sheet Tools" palette (palette and tool 150, key "AuxView"): a column of six
 // buttons that put drawing views of the model on the sheet. Drawing drags a rectangle
 // for a new front view; Regen Views regenerates the views that missed a regeneration.
-// Model To Sheet puts views of the selection on a new drawing sheet. Auxiliary, Section
-// and Detail show greyed until the derived-view tools they run are there.
+// Model To Sheet puts views of the selection on a new drawing sheet. Section cuts a view
+// along a line drawn in it (auxview_section_tool.h); Auxiliary and Detail show greyed
+// until the derived-view tools they run are there.
 //
 // The shared steps of the creation tools live here too: asking for a drawing view of a
 // kind, and placing a new view by dragging it along a direction.

@@ -147,8 +147,8 @@ class SectionView : public ::testing::Test {
         tvk::Frame f;
         f.origin = tvk::Point3{0, 0, z};
         const tvk::OpResult block = tvk::makeBlock(f, 4, 2, 3);
-        const tvk::OpResult hole = tvk::makeCylinderCone(tvk::Point3{-3, 0, z}, tvk::Point3{3, 0, z}, 0.5, 0.5,
-                                                         0.5, tvk::Point3{0, 1, 0});
+        const tvk::OpResult hole = tvk::makeCylinderCone(tvk::Point3{-3, 0, z}, tvk::Point3{3, 0, z}, 0.5,
+                                                         0.5, 0.5, tvk::Point3{0, 1, 0});
         EXPECT_TRUE(block.ok() && hole.ok());
         const tvk::OpResult drilled = tvk::subtract(*block.body, *hole.body);
         EXPECT_TRUE(drilled.ok());
