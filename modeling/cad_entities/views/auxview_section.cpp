@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
@@ -344,6 +345,41 @@ void auxview_CutModelHiddenLines(AuxViewClass& parent, AuxViewClass& view, const
     DeleteAll(kept);
 }
 
+namespace {
+
+// Takes the links between the view and the entities away on both sides in one walk of
+// the view's list: a view holds thousands of generated curves, and unlinking them one at
+// a time would walk that list once for each.
+void DetachFromView(AuxViewClass& view, const std::vector<EntData*>& entities) {
+    if (entities.empty())
+        return;
+    const std::unordered_set<const EntData*> gone(entities.begin(), entities.end());
+    for (LinkRecord** at = &view.LinkHead(); *at != nullptr;) {
+        LinkRecord* r = *at;
+        if (r->other != nullptr && gone.count(r->other) != 0) {
+            *at = r->next;
+            r->next = nullptr;
+            link_FreeRecord(r);
+        } else {
+            at = &r->next;
+        }
+    }
+    for (EntData* e : entities) {
+        for (LinkRecord** at = &e->LinkHead(); *at != nullptr;) {
+            LinkRecord* r = *at;
+            if (r->other == &view) {
+                *at = r->next;
+                r->next = nullptr;
+                link_FreeRecord(r);
+            } else {
+                at = &r->next;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
     kelList all;
     link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &all);
@@ -357,6 +393,7 @@ void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
         if (shadingPass ? state != ENT_DELETED : state == ENT_TEMPORARY)
             old.push_back(o);
     }
+    DetachFromView(view, old);
     for (size_t i = 0; i < old.size(); ++i) {
         EntData* o = old[i];
         link_RemoveAll(o, 0, 0);
@@ -365,6 +402,7 @@ void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
         o->Flags().SetDeleteState(ENT_TEMPORARY);
     }
     const Color8 foreground = auxview_DrawPort().ForegroundColor();
+    std::vector<EntData*> linked;
     for (int32_t i = 0; i < fresh.GetCount(); ++i) {
         auto* f = static_cast<EntData*>(fresh.GetAt(i));
         if (ModelList == nullptr || !ModelList->Append(f))
@@ -375,8 +413,10 @@ void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
             f->SetLayer(view.GetLayer(), f);
         }
         f->Flags().ownerViewId = view.GetId();
-        link_Add(&view, f, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+        linked.push_back(f);
     }
+    link_AddChildren(&view, linked.data(), static_cast<int>(linked.size()), LINK_AUXVIEW_CHILD,
+                     LINK_STATE_NORMAL);
     auxview_LinkViewDimensions(view);
 }
 

@@ -106,7 +106,8 @@ void SetUpBar(int16_t mode, const std::string& label) {
         return;
     bar->Reset();
     bar->clickedField = static_cast<uint8_t>(mode);
-    const std::string helps[3] = {Text(AUXVIEW_TEXT_CUT_VERTICAL_HELP), Text(AUXVIEW_TEXT_CUT_HORIZONTAL_HELP),
+    const std::string helps[3] = {Text(AUXVIEW_TEXT_CUT_VERTICAL_HELP),
+                                  Text(AUXVIEW_TEXT_CUT_HORIZONTAL_HELP),
                                   Text(AUXVIEW_TEXT_CUT_TWO_POINTS_HELP)};
     const int16_t pictures[3] = {AUXVIEW_PICTURE_CUT_VERTICAL, AUXVIEW_PICTURE_CUT_HORIZONTAL,
                                  AUXVIEW_PICTURE_CUT_TWO_POINTS};
@@ -175,8 +176,8 @@ bool auxview_CuttingLineMeetsModel(AuxViewClass& parent, int16_t mode, const Pt3
     return false;
 }
 
-AuxViewClass* auxview_NewSectionView(AuxViewClass& parent, int16_t mode, Pt3D points[2], const std::string& label,
-                                     Pt3D* xAxis, Pt3D* yAxis) {
+AuxViewClass* auxview_NewSectionView(AuxViewClass& parent, int16_t mode, Pt3D points[2],
+                                     const std::string& label, Pt3D* xAxis, Pt3D* yAxis) {
     ViewClass* camera = parent.Camera();
     if (camera == nullptr || parent.NumDefPts() < 2)
         return nullptr;

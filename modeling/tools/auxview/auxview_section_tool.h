@@ -50,8 +50,8 @@ bool auxview_CuttingLineMeetsModel(AuxViewClass& parent, int16_t mode, const Pt3
 // with the cutting line as its points 2 and 3 (modes 0 and 1 make the second point from
 // the first along the parent's screen y or x axis), labelled `label`. The parent's screen
 // axes in world space come back. Null when it cannot be made.
-AuxViewClass* auxview_NewSectionView(AuxViewClass& parent, int16_t mode, Pt3D points[2], const std::string& label,
-                                     Pt3D* xAxis, Pt3D* yAxis);
+AuxViewClass* auxview_NewSectionView(AuxViewClass& parent, int16_t mode, Pt3D points[2],
+                                     const std::string& label, Pt3D* xAxis, Pt3D* yAxis);
 // The cutting-line mark of a section view on its parent: across what the parent shows
 // (modes 0 and 1) or along the two points (mode 2), lengthened by a tenth at each end,
 // labelled at both ends, appended to the model list, recorded as new and linked to the

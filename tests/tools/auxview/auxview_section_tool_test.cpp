@@ -89,8 +89,8 @@ TEST_F(SectionTool, EachModeGivesItsCuttingLineMarkAndPlacement) {
     };
     const Case cases[] = {
         // Across the outline's bottom and top edges at x = 1, each end a tenth further.
-        {AUXVIEW_CUT_VERTICAL, Pt3D(1, 0, 1.5), Pt3D(), Pt3D(1, 0, 2.5), 'd', Pt3D(1, 0, -0.3), Pt3D(1, 0, 1.5),
-         Pt3D(1, 0, 3.3)},
+        {AUXVIEW_CUT_VERTICAL, Pt3D(1, 0, 1.5), Pt3D(), Pt3D(1, 0, 2.5), 'd', Pt3D(1, 0, -0.3),
+         Pt3D(1, 0, 1.5), Pt3D(1, 0, 3.3)},
         // Across the left and right edges at z = 2.
         {AUXVIEW_CUT_HORIZONTAL, Pt3D(3, 0, 2), Pt3D(), Pt3D(4, 0, 2), 'c', Pt3D(-0.4, 0, 2), Pt3D(3, 0, 2),
          Pt3D(4.4, 0, 2)},
@@ -180,7 +180,7 @@ TEST_F(SectionTool, CuttingLineThatMissesEveryBodyIsRefused) {
         {AUXVIEW_CUT_HORIZONTAL, Pt3D(0, 0, -3), Pt3D(), false},
         {AUXVIEW_CUT_TWO_POINTS, Pt3D(-3, 0, -3), Pt3D(3, 0, 3), true},
         {AUXVIEW_CUT_TWO_POINTS, Pt3D(1, 0, 1), Pt3D(1, 0, 1), false},  // no line at all
-        {7, Pt3D(0, 0, 0), Pt3D(1, 0, 0), false},                          // no such mode
+        {7, Pt3D(0, 0, 0), Pt3D(1, 0, 0), false},                       // no such mode
     };
     for (const Case& c : cases) {
         const Pt3D points[2] = {c.first, c.second};
