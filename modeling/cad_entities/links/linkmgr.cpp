@@ -220,39 +220,6 @@ void link_AddParents(EntData* const* parents, int count, EntData* child, uint8_t
     }
 }
 
-void link_AddChildren(EntData* parent, EntData* const* children, int count, uint8_t type, uint8_t state) {
-    if (parent == nullptr || children == nullptr)
-        return;
-    LinkRecord** tail = &parent->LinkHead();
-    while (*tail != nullptr)
-        tail = &(*tail)->next;
-    int32_t id = link_NextFreeId(parent->LinkHead());
-    for (int i = 0; i < count; ++i) {
-        EntData* child = children[i];
-        if (child == nullptr || child == parent)
-            continue;
-        // Past the top id the ids of the list are searched for a free one, one at a time.
-        if (id >= INT16_MAX) {
-            link_Add(parent, child, type, 0, state);
-            continue;
-        }
-        const auto pairId = static_cast<int16_t>(id);
-        LinkRecord* onParent = MakeRecord(parent, child, type, LINK_ROLE_PARENT, state, pairId, 0, nullptr);
-        LinkRecord* onChild = MakeRecord(child, parent, type, LINK_ROLE_CHILD, state, pairId, 0, nullptr);
-        if (onParent == nullptr || onChild == nullptr) {
-            link_FreeRecord(onParent);
-            link_FreeRecord(onChild);
-            LOGGER_Error("link_AddChildren -- out of memory, no link added", __FILE__, __LINE__);
-            return;
-        }
-        onParent->next = nullptr;
-        *tail = onParent;
-        tail = &onParent->next;
-        link_AppendRecord(child, onChild);
-        id = pairId + 1;
-    }
-}
-
 LinkRecord* link_AddRecordExact(EntData* holder, EntData* other, uint8_t type, uint8_t role, uint8_t state,
                                 int16_t id, int16_t extraLen, const void* extra) {
     if (holder == nullptr || holder == other)

@@ -77,10 +77,6 @@ void link_Add(EntData* parent, EntData* child, uint8_t type, int16_t id, uint8_t
 // child's records appended in one walk of its list (a polygon linked to
 // thousands of curves is linked in linear time).
 void link_AddParents(EntData* const* parents, int count, EntData* child, uint8_t type, uint8_t state);
-// link_Add (parent, child, type, 0, state) for each child in order, the parent's
-// records appended in one walk of its list (a view linked to thousands of generated
-// curves is linked in linear time).
-void link_AddChildren(EntData* parent, EntData* const* children, int count, uint8_t type, uint8_t state);
 // One record without counterpart (nothing when holder and other are the same);
 // id 0 takes the holder's next free id; the extra bytes are copied. Gives the record or null.
 LinkRecord* link_AddRecord(EntData* holder, EntData* other, uint8_t type, uint8_t role, uint8_t state,

@@ -2,6 +2,7 @@
 #include "modeling/cad_entities/views/auxview_section.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -378,6 +379,43 @@ void DetachFromView(AuxViewClass& view, const std::vector<EntData*>& entities) {
     }
 }
 
+// link_Add (view, child, LINK_AUXVIEW_CHILD, 0, state 1) for each entity in order, the
+// view's records appended in one walk of its list.
+void LinkToView(AuxViewClass& view, const std::vector<EntData*>& children) {
+    LinkRecord** tail = &view.LinkHead();
+    while (*tail != nullptr)
+        tail = &(*tail)->next;
+    int32_t id = link_NextFreeId(view.LinkHead());
+    for (EntData* child : children) {
+        // Past the top id a free one is searched for, one link at a time.
+        if (id >= INT16_MAX) {
+            link_Add(&view, child, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+            continue;
+        }
+        LinkRecord* onView = link_NewRecord();
+        LinkRecord* onChild = link_NewRecord();
+        if (onView == nullptr || onChild == nullptr) {
+            link_FreeRecord(onView);
+            link_FreeRecord(onChild);
+            return;
+        }
+        for (LinkRecord* r : {onView, onChild}) {
+            r->type = LINK_AUXVIEW_CHILD;
+            r->state = LINK_STATE_NORMAL;
+            r->id = static_cast<int16_t>(id);
+        }
+        onView->role = LINK_ROLE_PARENT;
+        onChild->role = LINK_ROLE_CHILD;
+        link_SetRecordTarget(child, onView);
+        link_SetRecordTarget(&view, onChild);
+        onView->next = nullptr;
+        *tail = onView;
+        tail = &onView->next;
+        link_AppendRecord(child, onChild);
+        ++id;
+    }
+}
+
 }  // namespace
 
 void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
@@ -415,8 +453,7 @@ void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
         f->Flags().ownerViewId = view.GetId();
         linked.push_back(f);
     }
-    link_AddChildren(&view, linked.data(), static_cast<int>(linked.size()), LINK_AUXVIEW_CHILD,
-                     LINK_STATE_NORMAL);
+    LinkToView(view, linked);
     auxview_LinkViewDimensions(view);
 }
 
