@@ -379,10 +379,9 @@ constexpr QuietButton kQuietButtons[] = {
     {"View Tools", 2, "Dyn Zoom: a click without a drag"},
     {"View Tools", 3, "Dyn Rotate: a click without a drag"},
     // Nothing is selected on the start-up drawing: Model To Sheet says so in the status
-    // line alone. Auxiliary and Detail ask for a view in the status line. Section is greyed
-    // until it comes: a press does nothing.
+    // line alone. Auxiliary, Section and Detail ask for a view in the status line.
     {"Sheet Tools", 0, "Model To Sheet: the status line asks for a selection"},
-    {"Sheet Tools", 3, "Section: greyed"},
+    {"Sheet Tools", 3, "Section: asks for a drawing view to cut; the bare sheet gives none"},
 };
 
 bool QuietButtonOf(const std::string& palette, size_t button) {
@@ -445,7 +444,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             if (stipple > 60)
                 greyed.push_back(i);
         }
-        EXPECT_EQ(greyed, (std::vector<size_t>{3})) << "Section is greyed";
+        EXPECT_TRUE(greyed.empty()) << "no button is greyed";
         KeepPicture(first, "sheet-tools-palette.png");
     }
     if (name == "Dimension") {
@@ -672,8 +671,7 @@ INSTANTIATE_TEST_SUITE_P(SolidsGroups, PaletteButtons, ::testing::Values("Utils"
                          });
 
 // The "Sheet Tools" palette of drawing views, shown by the Window menu's row of that
-// name: Drawing, Auxiliary, Detail and Regen Views run, the greyed Section button takes
-// no press.
+// name: Drawing, Auxiliary, Section, Detail and Regen Views run.
 INSTANTIATE_TEST_SUITE_P(AuxView, PaletteButtons, ::testing::Values("Sheet Tools"),
                          [](const ::testing::TestParamInfo<const char*>&) { return std::string("AuxView"); });
 

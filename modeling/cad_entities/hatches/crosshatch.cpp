@@ -72,6 +72,14 @@ HatchClass* crosshatch_NewHatch(const std::vector<EntData*>& curves, uint8_t sub
     if (curves.empty() || ModelList == nullptr)
         return nullptr;
     auto hatch = std::make_unique<HatchClass>(&crosshatch_CurrentDefinition());
+    // A pattern without families would fill nothing: a cut region then shows the
+    // standard section lines, one family at 45 degrees.
+    if (hatch->LayerCount() == 0) {
+        HLayer family;
+        family.LayerRotation = 45.0;
+        family.LayerHeight = 0.125;
+        hatch->AddLayer(family);
+    }
     hatch->SetSubType(subType);
     hatch->SetScale(scale, true);
     if (!ModelList->Append(hatch.get()))

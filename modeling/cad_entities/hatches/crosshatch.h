@@ -24,7 +24,8 @@ void crosshatch_Reset();
 
 // A hatch of the current pattern with the subtype and the scale, bounded by
 // the curves (LINK_HATCH, state 2), appended to the model list and updated;
-// null when there are no curves.
+// null when there are no curves. A pattern without families gives one
+// solid family at 45 degrees, so that the hatch always shows.
 HatchClass* crosshatch_NewHatch(const std::vector<EntData*>& curves, uint8_t subType, double scale);
 // The selection hatched with the current pattern: one hatch per closed
 // chain, in one undoable command; says so when nothing closed is selected.

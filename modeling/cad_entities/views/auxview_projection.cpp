@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_section.h"
 #include "modeling/display/view/view.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/hlm/d3ehl.h"
@@ -407,8 +408,20 @@ bool auxview_BuildProjection(AuxViewClass& view) {
         case AUXVIEW_DETAIL:
             auxview_BuildDetailView(view);
             return true;
+        case AUXVIEW_SECTION:
+        case AUXVIEW_ALIGNED_SECTION:
+            // A hidden-line pass in a mode that draws no lines builds nothing, so that the
+            // shading pass's curves are not made a second time.
+            if (view.Settings().hiddenLinePass != 0 && !auxview_IsLineMode(view.Settings().drawMode) &&
+                !auxview_IsShadedMode(view.Settings().drawMode) &&
+                view.Settings().drawMode != AUXVIEW_KERNEL_HIDDEN_LINE_MODE)
+                return true;
+            if (view.IsSubType() == AUXVIEW_SECTION)
+                auxview_BuildSectionView(view);
+            else
+                auxview_BuildAlignedSectionView(view);
+            return true;
         default:
-            // Section views build nothing yet and keep what they have.
             return true;
     }
 }

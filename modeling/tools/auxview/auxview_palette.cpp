@@ -25,6 +25,7 @@
 #include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
+#include "modeling/tools/auxview/auxview_section_tool.h"
 #include "modeling/tools/auxview/auxview_tools.h"
 #include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -52,7 +53,7 @@ const Item kItems[AUXVIEW_ITEM_COUNT] = {
     {304, AUXVIEW_TEXT_MODEL_TO_SHEET, AUXVIEW_TEXT_MODEL_TO_SHEET_TIP, "Model To Sheet", true},
     {166, AUXVIEW_TEXT_DRAWING, AUXVIEW_TEXT_DRAWING_TIP, "Drawing", true},
     {165, kAuxiliaryText, kAuxiliaryText, "Auxiliary", true},
-    {135, kSectionText, kSectionText, "Section", false},
+    {135, kSectionText, kSectionText, "Section", true},
     {171, kDetailText, kDetailText, "Detail", true},
     {172, AUXVIEW_TEXT_REGEN, AUXVIEW_TEXT_REGEN_TIP, "Regen Views", true},
 };
@@ -198,6 +199,9 @@ void auxview_RunItem(int16_t item) {
             break;
         case AUXVIEW_ITEM_AUXILIARY:
             auxview_AuxiliaryTool();
+            break;
+        case AUXVIEW_ITEM_SECTION:
+            auxview_SectionTool();
             break;
         default:
             input_WaitForClick();

@@ -2,8 +2,8 @@
 // buttons that put drawing views of the model on the sheet. Drawing drags a rectangle
 // for a new front view; Regen Views regenerates the views that missed a regeneration.
 // Model To Sheet puts views of the selection on a new drawing sheet. Auxiliary and Detail
-// derive views from a view (auxview_auxiliary_tool.h, auxview_detail_tool.h); Section
-// shows greyed until its tool is there.
+// derive views from a view (auxview_auxiliary_tool.h, auxview_detail_tool.h); Section cuts
+// a view along a line drawn in it (auxview_section_tool.h).
 //
 // The shared steps of the creation tools live here too: asking for a drawing view of a
 // kind, and placing a new view by dragging it along a direction.
