@@ -122,7 +122,8 @@ class CornerTools : public DrawingSessionTest {
         return out;
     }
     int Shown(uint32_t id) const {
-        return static_cast<int>(std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
+        return static_cast<int>(
+            std::count(messages_.shown.begin(), messages_.shown.end(), drawtool_Text(id)));
     }
     // Whether some line runs between the two points (either way) within 1e-9.
     static bool HasSegment(const std::vector<Segment>& lines, const Pt3D& a, const Pt3D& b) {
