@@ -122,8 +122,7 @@ void corner_ExtendToPoint(EntData* curve, const Pt3D& point);
 // lies more than 0.001 off it: 1 with both copies made.
 int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<CurveClass>* firstCopy,
                            std::unique_ptr<CurveClass>* secondCopy);
-int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const Pt3D& guide,
-                            bool flattened);
+int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const Pt3D& guide, bool flattened);
 int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, const Pt3D picks[2]);
 // The trimmed curves' links handed to the pieces that stay.
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2);
@@ -132,8 +131,8 @@ int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntD
 // The chamfer line (drawn, in no list) or null: both points at the distance
 // from the corner along the curves, or with an angle the second where the
 // line at that angle from the first meets the second curve.
-EntData* corner_MakeChamfer(EntData* first, EntData* second, double distance, double angle,
-                            const Pt3D& guide, int16_t mode);
+EntData* corner_MakeChamfer(EntData* first, EntData* second, double distance, double angle, const Pt3D& guide,
+                            int16_t mode);
 // Moves *second to where the line from `first` at the angle meets the curve;
 // the number of intersections (0 leaves *second).
 int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& corner, const Pt3D& first,
@@ -163,8 +162,8 @@ int16_t corner_OnChamferAngleControlKey(int16_t flag);
 // (*made: the new arc or line, null for a sharp corner); false with the
 // history as it was.
 bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, double radius, const Pt3D& guide,
-                          const Pt3D picks[2], int16_t mode, EntData** made);
+                          const Pt3D* picks, int16_t mode, EntData** made);
 bool corner_ChamferCommand(uint32_t nameId, EntData* first, EntData* second, double distance, double angle,
-                           const Pt3D& guide, const Pt3D picks[2], int16_t mode, EntData** made);
+                           const Pt3D& guide, const Pt3D* picks, int16_t mode, EntData** made);
 // Reads a typed length or angle in the C locale; false for text that is no number.
 bool corner_ReadNumber(const std::string& text, double* value);

@@ -16,10 +16,10 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
 #include "modeling/tools/corner/corner_pieces.h"
 #include "modeling/tools/draw/draw_frame.h"
-#include "modeling/ports/message_port.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 
@@ -228,7 +228,8 @@ EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, do
     if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
         arc = curve_FilletArcByOffsets(radius, first, second, guide);
     if (arc == nullptr)
-        message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC), drawtool_Text(CORNER_TEXT_FILLET_TITLE));
+        message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
+                                  drawtool_Text(CORNER_TEXT_FILLET_TITLE));
     return arc;
 }
 
@@ -258,14 +259,14 @@ int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const
     a->Evaluate(1, 1.0, &e, nullptr);
     a->Evaluate(1, 0.5, &m, nullptr);
     // Whichever way the arc runs, its start is the end nearer the first curve.
-    const bool startOnFirst = Pt3D_Distance(s, Foot(curve_Cast(first), s)) <=
-                              Pt3D_Distance(e, Foot(curve_Cast(first), e));
+    const bool startOnFirst =
+        Pt3D_Distance(s, Foot(curve_Cast(first), s)) <= Pt3D_Distance(e, Foot(curve_Cast(first), e));
     const Pt3D at1 = corner_FilletEndOn(first, a, startOnFirst, flattened);
     const Pt3D at2 = corner_FilletEndOn(second, a, !startOnFirst, flattened);
     EntData *kept1 = nullptr, *kept2 = nullptr;
     CutBoth(
-        first, second, at1, at2, [&](int, const std::vector<EntData*>& pieces) { return PieceAwayFrom(pieces, m); },
-        &kept1, &kept2);
+        first, second, at1, at2,
+        [&](int, const std::vector<EntData*>& pieces) { return PieceAwayFrom(pieces, m); }, &kept1, &kept2);
     corner_HandOverLinks(first, second, arc, kept1, kept2);
     return 1;
 }
@@ -334,8 +335,8 @@ EntData* corner_MakeFillet(EntData* first, EntData* second, double radius, const
     return arc;
 }
 
-EntData* corner_MakeChamfer(EntData* first, EntData* second, double distance, double angle,
-                            const Pt3D& guide, int16_t mode) {
+EntData* corner_MakeChamfer(EntData* first, EntData* second, double distance, double angle, const Pt3D& guide,
+                            int16_t mode) {
     CurveClass* c1 = curve_Cast(first);
     CurveClass* c2 = curve_Cast(second);
     if (c1 == nullptr || c2 == nullptr || first == second || !(distance > 0))
@@ -388,7 +389,8 @@ int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& cor
     n = n * (1.0 / nl);
     const double turn = (90.0 - angle) * M_PI / 180.0;
     // Rodrigues' rotation of v about n.
-    const Pt3D r = first + v * std::cos(turn) + Cross(n, v) * std::sin(turn) + n * ((n * v) * (1 - std::cos(turn)));
+    const Pt3D r =
+        first + v * std::cos(turn) + Cross(n, v) * std::sin(turn) + n * ((n * v) * (1 - std::cos(turn)));
     LineClass probe(&first, &r);
     probe.Update();
     Pt3D points[CURVE_INTERSECT_CAPACITY];

@@ -37,16 +37,16 @@ constexpr DrawPaletteItem kItems[CORNER_ITEM_COUNT] = {
     {1303, 640, 641, "Chamfer Ang"},
 };
 
-// The texts of a two-curve tool.
+// The prompts and cursor of a two-curve tool (its undo names, 616 / 611,
+// 621 / 617 and 626 / 622, are given where its commands are made).
 struct ToolTexts {
     uint32_t firstTrim, firstKeep, secondTrim, secondKeep;
-    uint32_t undoName, typedName;
     int16_t cursor;
     int16_t pickKind;
 };
-constexpr ToolTexts kFillet2 = {615, 613, 614, 2081, 616, 611, 92, CORNER_PICK_FILLET};
-constexpr ToolTexts kChamfer = {620, 2083, 619, 2082, 621, 617, 95, CORNER_PICK_CHAMFER};
-constexpr ToolTexts kChamferAngle = {625, 2085, 624, 2084, 626, 622, 95, CORNER_PICK_CHAMFER};
+constexpr ToolTexts kFillet2 = {615, 613, 614, 2081, 92, CORNER_PICK_FILLET};
+constexpr ToolTexts kChamfer = {620, 2083, 619, 2082, 95, CORNER_PICK_CHAMFER};
+constexpr ToolTexts kChamferAngle = {625, 2085, 624, 2084, 95, CORNER_PICK_CHAMFER};
 constexpr uint32_t kLabelRadius = 612;
 constexpr uint32_t kLabelDistance = 618;
 constexpr uint32_t kLabelAngle = 623;
@@ -143,8 +143,8 @@ void TwoCurveTool(const ToolTexts& texts, int16_t startControl, AppState::KeyHoo
             EditBar_SetEntity(s.attached);
         EntData* curves[2] = {nullptr, nullptr};
         Pt3D guide, picks[2];
-        if (corner_PickTwoCurves(texts.pickKind, curves, &guide, picks, secondTrim.c_str(), secondKeep.c_str(),
-                                 Palette()) == 0)
+        if (corner_PickTwoCurves(texts.pickKind, curves, &guide, picks, secondTrim.c_str(),
+                                 secondKeep.c_str(), Palette()) == 0)
             continue;
         make(curves, guide, picks);
     }
@@ -196,7 +196,7 @@ bool corner_ReadNumber(const std::string& text, double* value) {
 }
 
 bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, double radius, const Pt3D& guide,
-                          const Pt3D picks[2], int16_t mode, EntData** made) {
+                          const Pt3D* picks, int16_t mode, EntData** made) {
     if (made != nullptr)
         *made = nullptr;
     bool changed = false;
@@ -226,7 +226,7 @@ bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, doub
 }
 
 bool corner_ChamferCommand(uint32_t nameId, EntData* first, EntData* second, double distance, double angle,
-                           const Pt3D& guide, const Pt3D picks[2], int16_t mode, EntData** made) {
+                           const Pt3D& guide, const Pt3D* picks, int16_t mode, EntData** made) {
     if (made != nullptr)
         *made = nullptr;
     EntData* line = nullptr;
@@ -317,8 +317,8 @@ void corner_Fillet2() {
     EditBar_Setup(corner_OnFillet2Typed, true);
     TwoCurveTool(kFillet2, -3, corner_OnFillet2ControlKey,
                  [](EntData* const curves[2], const Pt3D& guide, const Pt3D picks[2]) {
-                     corner_FilletCommand(kFillet2.undoName, curves[0], curves[1], g_state.filletRadius, guide,
-                                          picks, g_state.trimMode, nullptr);
+                     corner_FilletCommand(616, curves[0], curves[1], g_state.filletRadius, guide, picks,
+                                          g_state.trimMode, nullptr);
                      ShowRadius();
                  });
 }
@@ -328,8 +328,8 @@ void corner_Chamfer() {
     EditBar_Setup(corner_OnChamferTyped, true);
     TwoCurveTool(kChamfer, -4, corner_OnChamferControlKey,
                  [](EntData* const curves[2], const Pt3D& guide, const Pt3D picks[2]) {
-                     corner_ChamferCommand(kChamfer.undoName, curves[0], curves[1], g_state.chamferDistance, 0.0,
-                                           guide, picks, g_state.trimMode, nullptr);
+                     corner_ChamferCommand(621, curves[0], curves[1], g_state.chamferDistance, 0.0, guide,
+                                           picks, g_state.trimMode, nullptr);
                      ShowDistance();
                  });
 }
@@ -339,7 +339,7 @@ void corner_ChamferAngle() {
     EditBar_Setup(corner_OnChamferAngleTyped, true);
     TwoCurveTool(kChamferAngle, -5, corner_OnChamferAngleControlKey,
                  [](EntData* const curves[2], const Pt3D& guide, const Pt3D picks[2]) {
-                     corner_ChamferCommand(kChamferAngle.undoName, curves[0], curves[1], g_state.chamferDistance,
+                     corner_ChamferCommand(626, curves[0], curves[1], g_state.chamferDistance,
                                            g_state.chamferAngle, guide, picks, g_state.trimMode, nullptr);
                      ShowDistanceAngle();
                  });
@@ -369,8 +369,8 @@ int16_t corner_OnFillet2Typed(const EditBarTexts& texts, const uint8_t*, int16_t
         return 0;
     const CornerState s = g_state;
     if (UndoAttached())
-        corner_FilletCommand(kFillet2.typedName, s.lastCurves[0], s.lastCurves[1], radius, s.lastGuide,
-                             s.lastPicks, s.trimMode, nullptr);
+        corner_FilletCommand(611, s.lastCurves[0], s.lastCurves[1], radius, s.lastGuide, s.lastPicks,
+                             s.trimMode, nullptr);
     ShowRadius();
     return 0;
 }
@@ -384,8 +384,8 @@ int16_t corner_OnChamferTyped(const EditBarTexts& texts, const uint8_t*, int16_t
         return 0;
     const CornerState s = g_state;
     if (UndoAttached())
-        corner_ChamferCommand(kChamfer.typedName, s.lastCurves[0], s.lastCurves[1], distance, 0.0, s.lastGuide,
-                              s.lastPicks, s.trimMode, nullptr);
+        corner_ChamferCommand(617, s.lastCurves[0], s.lastCurves[1], distance, 0.0, s.lastGuide, s.lastPicks,
+                              s.trimMode, nullptr);
     ShowDistance();
     return 0;
 }
@@ -401,8 +401,8 @@ int16_t corner_OnChamferAngleTyped(const EditBarTexts& texts, const uint8_t*, in
         return 0;
     const CornerState s = g_state;
     if (UndoAttached())
-        corner_ChamferCommand(kChamferAngle.typedName, s.lastCurves[0], s.lastCurves[1], distance, angle,
-                              s.lastGuide, s.lastPicks, s.trimMode, nullptr);
+        corner_ChamferCommand(622, s.lastCurves[0], s.lastCurves[1], distance, angle, s.lastGuide,
+                              s.lastPicks, s.trimMode, nullptr);
     ShowDistanceAngle();
     return 0;
 }

@@ -443,6 +443,8 @@ TEST_F(CornerTools, ChamferAngAndCornerTrimByClicks) {
 
 // A millimetre document starts the radius and the distance at 10 mm.
 TEST_F(CornerTools, AMillimetreDocumentStartsRadiusAndDistanceAtTenMillimetres) {
+    // The angle is the program's: building the palette leaves it as it is.
+    corner_State().chamferAngle = 30.0;
     TXT_DisplayPrefs prefs;
     prefs.UnitType = UNIT_MM;
     TXT_SetDisplayPrefsProvider([prefs] { return prefs; });
@@ -450,7 +452,7 @@ TEST_F(CornerTools, AMillimetreDocumentStartsRadiusAndDistanceAtTenMillimetres) 
     TXT_SetDisplayPrefsProvider({});
     EXPECT_NEAR(corner_State().filletRadius, 10 / 25.4, 1e-12);
     EXPECT_NEAR(corner_State().chamferDistance, 10 / 25.4, 1e-12);
-    EXPECT_DOUBLE_EQ(corner_State().chamferAngle, 45.0);
+    EXPECT_DOUBLE_EQ(corner_State().chamferAngle, 30.0);
     corner_InitDefaults();
     EXPECT_DOUBLE_EQ(corner_State().filletRadius, 0.5);
 }
