@@ -100,7 +100,7 @@ class Palettes : public DesktopTest {
     }
 
     // The drawing palettes hang under the Tools palette's buttons (Line,
-    // Arc, Circle, Ellipse, Polygon, Corner, Spline, Text, Trim): a drag from the button out into the drawing
+    // Arc, Circle, Ellipse, Polygon, Spline, Text, Trim): a drag from the button out into the drawing
     // tears it off as a palette of its own, which lands where the button
     // goes up. The Tools button of a torn-off palette, 0 for none.
     static size_t ToolsButtonOf(const std::string& name) {
@@ -122,8 +122,6 @@ class Palettes : public DesktopTest {
             return 7;
         if (name == "Polygon")
             return 5;
-        if (name == "Corner")
-            return 9;
         if (name == "Dimension")
             return 8;
         return 0;
@@ -433,12 +431,6 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     }
     if (name == "Polygon")
         EXPECT_EQ(count, 6u) << "Rectangle, Inscribed, Circumscribed, Star, Arbitrary Points, From Curves";
-    if (name == "Corner") {
-        EXPECT_EQ(count, 4u) << "Fillet 2, Fillet 3, Chamfer, Chamfer Ang";
-        for (size_t i = 0; i < atStart.size(); ++i)
-            EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
-        KeepPicture(first, "corner-palette.png");
-    }
     if (name == "Ellipse")
         EXPECT_EQ(count, 7u) << "Center, Diag, 3-Pts, Major, Conic-2:Pts, Conic-3:Pts, Conic-4:Pts";
     if (name == "Sheet Tools") {
@@ -663,8 +655,7 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PaletteButtons,
                          ::testing::Values("Tools", "View Tools", "Lights", "Mesh", "Lines", "Circle", "Arc",
-                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text", "Polygon",
-                                           "Corner"),
+                                           "Ellipse", "Trim", "Curve Utilities", "Spline", "Text", "Polygon"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              std::string name = testInfo.param;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

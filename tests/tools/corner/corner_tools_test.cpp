@@ -266,6 +266,28 @@ TEST_F(CornerTools, FilletsOfALineAndAnArcAndOfTwoSplinesAreTangent) {
     const double atCircle = std::min(TangencyGap(circle, arc, s), TangencyGap(circle, arc, e));
     EXPECT_LT(atLine, 1e-9);
     EXPECT_LT(atCircle, 1e-9);
+
+    // Two cubic B-splines that leave the origin along the axes.
+    const std::vector<Pt3D> alongX = {{0, 0, 0}, {3, 0.5, 0}, {6, -0.5, 0}, {10, 0.5, 0}};
+    const std::vector<Pt3D> alongY = {{0, 0, 0}, {0.5, 3, 0}, {-0.5, 6, 0}, {0.5, 10, 0}};
+    auto* first = new BSplClass(alongX.data(), 4, 3);
+    auto* second = new BSplClass(alongY.data(), 4, 3);
+    for (BSplClass* spline : {first, second}) {
+        ASSERT_TRUE(ModelList->Append(spline));
+        spline->Update();
+    }
+    Pt3D p0, p1;
+    first->Evaluate(1, 0.5, &p0, nullptr);
+    second->Evaluate(1, 0.5, &p1, nullptr);
+    const Pt3D splinePicks[2] = {p0, p1};
+    Pt3D_Lerp(0.5, p0, p1, &guide);
+    EntData* splineArc = nullptr;
+    ASSERT_TRUE(corner_FilletCommand(616, first, second, 1.0, guide, splinePicks, CORNER_KEEP, &splineArc));
+    ASSERT_NE(splineArc, nullptr);
+    curve_Cast(splineArc)->Evaluate(1, 0.0, &s, nullptr);
+    curve_Cast(splineArc)->Evaluate(1, 1.0, &e, nullptr);
+    EXPECT_LT(std::min(TangencyGap(first, splineArc, s), TangencyGap(first, splineArc, e)), 1e-9);
+    EXPECT_LT(std::min(TangencyGap(second, splineArc, s), TangencyGap(second, splineArc, e)), 1e-9);
 }
 
 // Two parallel lines and a pick of one curve twice make nothing and leave
@@ -391,6 +413,17 @@ TEST_F(CornerTools, RefusedPairsShowTheirMessagesAndChangeNothing) {
         EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
         EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
     }
+}
+
+// A spline that leaves its plane is refused before anything is recorded.
+TEST_F(CornerTools, ACurveOutOfItsPlaneIsRefused) {
+    LineClass* line = AddLine({-10, 0, 0}, {10, 0, 0});
+    const std::vector<Pt3D> twisted = {{-10, 5, 0}, {-3, 7, 3}, {3, 5, -3}, {10, 7, 0}};
+    auto* spline = new BSplClass(twisted.data(), 4, 3);
+    ASSERT_TRUE(ModelList->Append(spline));
+    spline->Update();
+    EXPECT_EQ(corner_CheckPair(line, spline, nullptr), 0);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
 }
 
 // Typed values that are words or negative beep and change nothing.
