@@ -12,6 +12,7 @@
 #include "modeling/main/program_booltools.h"
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_constraints.h"
+#include "modeling/main/program_cornertools.h"
 #include "modeling/main/program_curvetools.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
@@ -142,6 +143,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
     {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches, polygons
+    {program_InstallCornerTools, program_RemoveCornerTools},    // the corner tools and the corner pick
     {program_InstallDrawingViews, program_RemoveDrawingViews},  // drawing-view entities
     {program_InstallText, program_RemoveText},              // text entities, the stroke font, the font menus
     {program_InstallTextTools, program_RemoveTextTools},    // the "Text:" palette and the text menus

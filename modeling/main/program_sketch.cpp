@@ -149,6 +149,9 @@ class ProgramSketchConstraints : public SketchConstraintPort {
     void RevisitConstraints(EntData* /*source*/, EntData* piece) override {
         autocon_RefitCoincidences(piece);
     }
+    void OnCornerCurve(EntData* /*first*/, EntData* /*second*/, EntData* arc, int16_t mode) override {
+        autocon_AfterFillet(arc, mode);
+    }
 };
 
 // A spline placed by the spline tools joins the open sketch with its

@@ -17,7 +17,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::CreateSymbolDefinition", "EntMenuServices::SymbolConstructionLayer",
           "EntMenuServices::SymbolDisplayLayer", "EntMenuServices::CountSymbolDefinitions",
           "EntMenuServices::SetCurrentSymbol"}},
-        {"Corner tools", {"modeling/tools/corner"}, {"TrimCornerTool"}},
         {"The print page layout", {"modeling/printing/pagelayout"}, {"DrawServices::DrawingScale"}},
         {"EPS and pen-plotter writers",
          {"modeling/files/eps", "modeling/files/plot"},

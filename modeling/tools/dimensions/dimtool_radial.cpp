@@ -18,6 +18,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
+#include "modeling/tools/corner/corner.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dimtool_create.h"
 #include "modeling/tools/dimensions/dimtool_drag.h"
@@ -66,20 +67,6 @@ void ShowSizeField() {
     const uint8_t kinds[1] = {EDITBAR_LENGTH};
     const double values[1] = {dimtool_Options().CenterMarkSize};
     EditBar_SetValues(1, {dimtool_Text(kTextSizeLabel)}, values, kinds);
-}
-
-// One pick through a point input: the snap's entity and curve, and the point.
-bool PickOne(EntData** curve, Pt3D* point) {
-    InputEvent record(1, 1);
-    record.ShowMarkers = 0;
-    record.input_TrackPoints(INPUT_TRACK_MIN);
-    if (gLeaveTool != 0 || record.NumPts < 1)
-        return false;
-    EntData* entity = nullptr;
-    dimtool_ResolvePick(&entity, curve, point);
-    if (*curve == nullptr)
-        *curve = entity;
-    return true;
 }
 
 }  // namespace
@@ -179,13 +166,19 @@ void dimtool_Angular() {
     LastToolDim.Clear();
     while (gLeaveTool == 0) {
         dimtool_Prompt(kCursorAngle, 453);
-        EntData *first = nullptr, *second = nullptr;
-        Pt3D p0, p1;
-        if (!PickOne(&first, &p0))
-            break;
-        dimtool_Status(1, 454);
-        if (!PickOne(&second, &p1))
-            break;
+        // The corner pick: both lines, their pick points and the guide point
+        // between them, which chooses the quadrant.
+        EntData* curves[2] = {nullptr, nullptr};
+        Pt3D middle, picks[2];
+        const std::string second454 = dimtool_Text(454);
+        if (corner_PickTwoCurves(CORNER_PICK_DIMENSION, curves, &middle, picks, second454.c_str(),
+                                 second454.c_str(), nullptr) == 0) {
+            if (gLeaveTool != 0)
+                break;
+            continue;
+        }
+        EntData* first = curves[0];
+        EntData* second = curves[1];
         win_SetCursorShape(kCursorIdle);
         if (first == nullptr || second == nullptr || first->Type() != ENT_LINE ||
             second->Type() != ENT_LINE) {
@@ -198,8 +191,6 @@ void dimtool_Angular() {
             win_Beep();
             continue;
         }
-        Pt3D middle;
-        Pt3D_Lerp(0.5, p0, p1, &middle);
         if (DimenClass* d = dimtool_MakeAngular(first, second, middle))
             LastToolDim.Set(d);
         else

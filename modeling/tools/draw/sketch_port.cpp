@@ -17,3 +17,7 @@ void sketch_SetConstraintPort(SketchConstraintPort* port) {
 void sketch_AddDistanceConstraint(EntData* source, int32_t edgeId, EntData* curve, double distance) {
     sketch_ConstraintPort().AddDistanceConstraint(source, edgeId, curve, distance);
 }
+
+void sketch_OnCornerCurve(EntData* first, EntData* second, EntData* arc, int16_t mode) {
+    sketch_ConstraintPort().OnCornerCurve(first, second, arc, mode);
+}

@@ -23,6 +23,10 @@ class SketchConstraintPort {
     // sketch_RevisitConstraints: sketch mode looks again at the constraints
     // the source had, for a piece that replaces part of it.
     virtual void RevisitConstraints(EntData* /*source*/, EntData* /*piece*/) {}
+    // sketch_OnCornerCurve: a corner arc made between two curves joins the
+    // open sketch; in keep mode (1) alone, otherwise with the neighbours'
+    // coincidences replaced and the arc constrained to them.
+    virtual void OnCornerCurve(EntData* /*first*/, EntData* /*second*/, EntData* /*arc*/, int16_t /*mode*/) {}
 };
 
 // The installed port (a default instance when none is installed); the caller
@@ -30,3 +34,4 @@ class SketchConstraintPort {
 SketchConstraintPort& sketch_ConstraintPort();
 void sketch_SetConstraintPort(SketchConstraintPort* port);
 void sketch_AddDistanceConstraint(EntData* source, int32_t edgeId, EntData* curve, double distance);
+void sketch_OnCornerCurve(EntData* first, EntData* second, EntData* arc, int16_t mode);

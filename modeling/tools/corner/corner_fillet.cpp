@@ -1,0 +1,402 @@
+// The fillet and corner constructions (see corner.h): the arc between two
+// curves, the corner where they meet, and the cutting of the curves back to
+// either, each change recorded into the caller's open command.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "modeling/acis/aciscrv_tangent.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curveutils/curve_fillet.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
+#include "modeling/cad_entities/curveutils/curve_planes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/tools/corner/corner.h"
+#include "modeling/tools/corner/corner_pieces.h"
+#include "modeling/tools/draw/draw_frame.h"
+#include "modeling/undo/hook/undo.h"
+#include "modeling/undo/hook/undo_types.h"
+
+namespace {
+
+constexpr double kOffPlane = 0.001;
+constexpr double kSnapParameter = 1e-8;
+
+Pt3D Foot(CurveClass* curve, const Pt3D& p, double* t = nullptr) {
+    Pt3D foot = p;
+    double local = 0.0;
+    curve->ClosestPoint(0, p, &foot, nullptr, &local);
+    if (t != nullptr)
+        *t = local;
+    return foot;
+}
+
+int NearestOf(const Pt3D* points, int count, const Pt3D& to) {
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double d = Pt3D_Distance(points[i], to);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Whether the foot of p lies strictly inside the piece.
+bool FootInside(EntData* piece, const Pt3D& p, double* distance) {
+    CurveClass* c = curve_Cast(piece);
+    double t = 0.0;
+    const Pt3D foot = Foot(c, p, &t);
+    if (std::abs(t) < kSnapParameter)
+        t = 0.0;
+    if (std::abs(1.0 - t) < kSnapParameter)
+        t = 1.0;
+    *distance = Pt3D_Distance(p, foot);
+    return t > 0.0 && t < 1.0;
+}
+
+// The piece that stays of a curve split at a point: when one piece holds the
+// foot of `covered` inside it, the other; else the one farther from it.
+int PieceAwayFrom(const std::vector<EntData*>& pieces, const Pt3D& covered) {
+    double d0 = 0.0, d1 = 0.0;
+    const bool in0 = FootInside(pieces[0], covered, &d0);
+    const bool in1 = FootInside(pieces[1], covered, &d1);
+    if (in0 != in1)
+        return in0 ? 1 : 0;
+    return d0 < d1 ? 1 : 0;
+}
+
+// The piece that stays of a curve split at its corner: the one the user
+// clicked on (the foot of the pick inside it), else the nearer to the pick.
+int PieceAtPick(const std::vector<EntData*>& pieces, const Pt3D& pick) {
+    double d0 = 0.0, d1 = 0.0;
+    const bool in0 = FootInside(pieces[0], pick, &d0);
+    const bool in1 = FootInside(pieces[1], pick, &d1);
+    if (in0 != in1)
+        return in0 ? 0 : 1;
+    return d0 <= d1 ? 0 : 1;
+}
+
+// Cuts both curves at their points, keeping on each the piece `choose`
+// names; a curve that does not come apart in two stays as it is.
+template <typename Choose>
+void CutBoth(EntData* first, EntData* second, const Pt3D& at1, const Pt3D& at2, Choose choose,
+             EntData** kept1, EntData** kept2) {
+    EntData* curves[2] = {first, second};
+    const Pt3D at[2] = {at1, at2};
+    EntData** kept[2] = {kept1, kept2};
+    for (int i = 0; i < 2; ++i) {
+        *kept[i] = nullptr;
+        std::vector<EntData*> pieces = corner_SplitAt(curves[i], at[i]);
+        if (pieces.size() != 2) {
+            corner_DeletePieces(&pieces);
+            curves[i]->DrawAs(1);
+            continue;
+        }
+        const int keep = choose(i, pieces);
+        *kept[i] = pieces[static_cast<std::size_t>(keep)];
+        delete pieces[static_cast<std::size_t>(1 - keep)];
+        corner_DeleteRecorded(curves[i]);
+        if (!corner_AddPiece(curves[i], *kept[i])) {
+            delete *kept[i];
+            *kept[i] = nullptr;
+        }
+    }
+}
+
+Pt3D Cross(const Pt3D& a, const Pt3D& b) {
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+}  // namespace
+
+std::vector<EntData*> corner_SplitAt(EntData* curve, const Pt3D& at) {
+    std::vector<EntData*> out;
+    CurveClass* c = curve_Cast(curve);
+    if (c == nullptr)
+        return out;
+    kelList list;
+    c->SplitAt(&at, 1, &list);
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(list.GetAt(i)))
+            out.push_back(e);
+    return out;
+}
+
+void corner_DeletePieces(std::vector<EntData*>* pieces) {
+    for (EntData* p : *pieces)
+        delete p;
+    pieces->clear();
+}
+
+void corner_DeleteRecorded(EntData* curve) {
+    curve->DrawAs(0);
+    curve->Undo(UNDO_FLAG, UNDO_FLAG_DELETE);
+    curve->Flags().SetDeleteState(ENT_DELETED);
+    curve->Flags().SetSelected(0);
+}
+
+bool corner_AddPiece(EntData* source, EntData* piece) {
+    if (ModelList == nullptr || piece == nullptr)
+        return false;
+    EntData::CopyAttributes(source, piece);
+    piece->Flags().SetSelected(0);
+    if (!ModelList->Append(piece))
+        return false;
+    piece->Update();
+    piece->Undo(UNDO_REMOVE, 0);
+    piece->DrawAs(1);
+    return true;
+}
+
+void corner_ExtendToPoint(EntData* curve, const Pt3D& point) {
+    CurveClass* c = curve_Cast(curve);
+    if (c == nullptr || (curve->Type() != ENT_LINE && curve->Type() != ENT_CIRCLE))
+        return;
+    double t = CURVE_UNCLAMPED;
+    c->ClosestPoint(1, point, nullptr, nullptr, &t);
+    if (t >= 0.0 && t <= 1.0)
+        return;
+    Pt3D s, e;
+    c->Evaluate(1, 0.0, &s, nullptr);
+    c->Evaluate(1, 1.0, &e, nullptr);
+    const int16_t end = Pt3D_Distance(point, s) <= Pt3D_Distance(point, e) ? 1 : 2;
+    curve->Undo(UNDO_PTS, 0);
+    curve->DrawAs(0);
+    c->MoveEndTo(&point, end);
+    curve->Update();
+}
+
+int16_t corner_CornerPoint(EntData* first, EntData* second, const Pt3D& guide, Pt3D* out) {
+    Pt3D points[CURVE_INTERSECT_CAPACITY];
+    int count = 0;
+    curve_Intersect(first, second, 0, points, &count);
+    if (count > 0) {
+        *out = points[NearestOf(points, count, guide)];
+        return 1;
+    }
+    curve_IntersectExtended(first, second, points, &count);
+    if (count <= 0)
+        return 0;
+    *out = points[NearestOf(points, count, guide)];
+    corner_ExtendToPoint(first, *out);
+    corner_ExtendToPoint(second, *out);
+    return 1;
+}
+
+int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<CurveClass>* firstCopy,
+                           std::unique_ptr<CurveClass>* secondCopy) {
+    CurveClass* a = curve_Cast(first);
+    CurveClass* b = curve_Cast(second);
+    if (a == nullptr || b == nullptr)
+        return 0;
+    Pt3D n;
+    if (curve_GetPlane(first, &n, nullptr) != 1 && curve_GetPlane(second, &n, nullptr) != 1)
+        return 0;
+    const double length = std::sqrt(n * n);
+    if (length < 1e-12)
+        return 0;
+    n = n * (1.0 / length);
+    Pt3D origin;
+    a->Evaluate(1, 0.0, &origin, nullptr);
+    bool off = false;
+    for (CurveClass* c : {a, b})
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            Pt3D p;
+            c->Evaluate(1, t, &p, nullptr);
+            if (std::abs((p - origin) * n) > kOffPlane)
+                off = true;
+        }
+    if (!off)
+        return 0;
+    firstCopy->reset(a->ProjectToPlane(&origin, &n, 0));
+    secondCopy->reset(b->ProjectToPlane(&origin, &n, 0));
+    return *firstCopy != nullptr && *secondCopy != nullptr ? 1 : 0;
+}
+
+EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, double radius,
+                          const Pt3D picks[2]) {
+    EntData* arc = nullptr;
+    if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
+        arc = curve_FilletArcByOffsets(radius, first, second, guide);
+    if (arc == nullptr)
+        message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
+                                  drawtool_Text(CORNER_TEXT_FILLET_TITLE));
+    return arc;
+}
+
+// Where the arc's end nearest the curve lies on it; for flattened curves the
+// cut of the curve by the plane through the end across the arc.
+Pt3D corner_FilletEndOn(EntData* curve, CurveClass* arc, bool atStart, bool flattened) {
+    Pt3D end, tangent;
+    arc->Evaluate(2, atStart ? 0.0 : 1.0, &end, &tangent);
+    if (flattened) {
+        Pt3D cuts[CURVE_SLICE_CAPACITY];
+        int16_t count = 0;
+        if (curve_SliceByPlane(curve, end, tangent, cuts, &count) == 1 && count > 0)
+            end = cuts[NearestOf(cuts, count, end)];
+    }
+    return Foot(curve_Cast(curve), end);
+}
+
+int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const Pt3D& guide,
+                            bool flattened) {
+    CurveClass* a = curve_Cast(arc);
+    if (a == nullptr)
+        return 0;
+    Pt3D ignored;
+    corner_CornerPoint(first, second, guide, &ignored);
+    Pt3D s, e, m;
+    a->Evaluate(1, 0.0, &s, nullptr);
+    a->Evaluate(1, 1.0, &e, nullptr);
+    a->Evaluate(1, 0.5, &m, nullptr);
+    // Whichever way the arc runs, its start is the end nearer the first curve.
+    const bool startOnFirst =
+        Pt3D_Distance(s, Foot(curve_Cast(first), s)) <= Pt3D_Distance(e, Foot(curve_Cast(first), e));
+    const Pt3D at1 = corner_FilletEndOn(first, a, startOnFirst, flattened);
+    const Pt3D at2 = corner_FilletEndOn(second, a, !startOnFirst, flattened);
+    EntData *kept1 = nullptr, *kept2 = nullptr;
+    CutBoth(
+        first, second, at1, at2,
+        [&](int, const std::vector<EntData*>& pieces) { return PieceAwayFrom(pieces, m); }, &kept1, &kept2);
+    corner_HandOverLinks(first, second, arc, kept1, kept2);
+    return 1;
+}
+
+int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, const Pt3D picks[2]) {
+    Pt3D x;
+    if (corner_CornerPoint(first, second, guide, &x) == 0)
+        return 0;
+    const Pt3D at1 = Foot(curve_Cast(first), x);
+    const Pt3D at2 = Foot(curve_Cast(second), x);
+    EntData *kept1 = nullptr, *kept2 = nullptr;
+    CutBoth(
+        first, second, at1, at2,
+        [&](int i, const std::vector<EntData*>& pieces) { return PieceAtPick(pieces, picks[i]); }, &kept1,
+        &kept2);
+    if (kept1 != nullptr && kept2 != nullptr)
+        corner_HandOverLinks(first, second, nullptr, kept1, kept2);
+    return 1;
+}
+
+int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2) {
+    const std::pair<EntData*, EntData*> pairs[2] = {{first, kept1}, {second, kept2}};
+    for (const auto& [curve, kept] : pairs)
+        if (curve->LinkHead() != nullptr && kept != nullptr) {
+            undo_SaveReplace(curve, kept);
+            link_ReplaceEntity(curve, kept);
+        }
+    EntData* d = kept1 != nullptr ? kept1 : kept2;
+    return d != nullptr && arc != nullptr ? 1 : 0;
+}
+
+EntData* corner_MakeFillet(EntData* first, EntData* second, double radius, const Pt3D& guide,
+                           const Pt3D picks[2], int16_t mode, bool* changed) {
+    if (changed != nullptr)
+        *changed = false;
+    if (curve_Cast(first) == nullptr || curve_Cast(second) == nullptr || first == second)
+        return nullptr;
+    if (radius == 0.0)
+        mode = CORNER_SHARP;
+    if (mode == CORNER_SHARP) {
+        first->DrawAs(0);
+        second->DrawAs(0);
+        const bool done = corner_TrimToCorner(first, second, guide, picks) != 0;
+        if (!done) {
+            first->DrawAs(1);
+            second->DrawAs(1);
+        }
+        if (changed != nullptr)
+            *changed = done;
+        return nullptr;
+    }
+    std::unique_ptr<CurveClass> copy1, copy2;
+    const bool flattened = corner_FlattenPair(first, second, &copy1, &copy2) == 1;
+    EntData* arc = flattened ? corner_FilletArc(copy1.get(), copy2.get(), guide, radius, picks)
+                             : corner_FilletArc(first, second, guide, radius, picks);
+    if (arc == nullptr)
+        return nullptr;
+    if (mode == CORNER_TRIM) {
+        first->DrawAs(0);
+        second->DrawAs(0);
+        corner_TrimToFillet(arc, first, second, guide, flattened);
+    }
+    arc->DrawAs(1);
+    if (changed != nullptr)
+        *changed = true;
+    return arc;
+}
+
+EntData* corner_MakeChamfer(EntData* first, EntData* second, double distance, double angle, const Pt3D& guide,
+                            int16_t mode) {
+    CurveClass* c1 = curve_Cast(first);
+    CurveClass* c2 = curve_Cast(second);
+    if (c1 == nullptr || c2 == nullptr || first == second || !(distance > 0))
+        return nullptr;
+    Pt3D x;
+    if (corner_CornerPoint(first, second, guide, &x) == 0)
+        return nullptr;
+    CurveClass* curves[2] = {c1, c2};
+    Pt3D p[2];
+    for (int i = 0; i < 2; ++i) {
+        double tX = 0.0, tG = 0.0;
+        Foot(curves[i], x, &tX);
+        Foot(curves[i], guide, &tG);
+        const double at = curves[i]->Length(0.0, tX) + (tG < tX ? -distance : distance);
+        // A chamfer longer than the curve's side of the corner does not fit.
+        if (at < 0.0 || at > curves[i]->Length(0.0, 1.0))
+            return nullptr;
+        double t = 0.0;
+        curves[i]->ParamAtLength(at, &p[i], nullptr, &t);
+    }
+    if (angle != 0.0)
+        corner_ChamferPointByAngle(second, angle, x, p[0], &p[1]);
+    auto* line = new LineClass(&p[0], &p[1]);
+    line->Update();
+    if (mode == CORNER_TRIM) {
+        EntData *kept1 = nullptr, *kept2 = nullptr;
+        CutBoth(
+            first, second, p[0], p[1],
+            [&](int, const std::vector<EntData*>& pieces) {
+                double d0 = 0.0, d1 = 0.0;
+                FootInside(pieces[0], x, &d0);
+                FootInside(pieces[1], x, &d1);
+                return d1 > d0 ? 1 : 0;
+            },
+            &kept1, &kept2);
+    }
+    line->DrawAs(1);
+    return line;
+}
+
+int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& corner, const Pt3D& first,
+                                   Pt3D* second) {
+    const Pt3D u = *second - first;
+    const Pt3D v = corner - first;
+    Pt3D n = Cross(v, u);
+    const double nl = std::sqrt(n * n);
+    // Collinear points give no plane to turn in: the equal-distance point stays.
+    if (nl < 1e-12)
+        return 0;
+    n = n * (1.0 / nl);
+    const double turn = (90.0 - angle) * M_PI / 180.0;
+    // Rodrigues' rotation of v about n.
+    const Pt3D r =
+        first + v * std::cos(turn) + Cross(n, v) * std::sin(turn) + n * ((n * v) * (1 - std::cos(turn)));
+    LineClass probe(&first, &r);
+    probe.Update();
+    Pt3D points[CURVE_INTERSECT_CAPACITY];
+    int count = 0;
+    curve_Intersect(&probe, curve, 1, points, &count);
+    if (count > 0)
+        *second = points[0];
+    return static_cast<int16_t>(count);
+}

@@ -1,0 +1,210 @@
+// The two-curve corner pick (see corner.h): a click on each curve near the
+// corner, a triangle marker at the first click and a rubber line from it to
+// the cursor, then the checks that the pair can be cornered.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curveutils/curve_planes.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/input/input_cursor.h"
+#include "modeling/input/input_event.h"
+#include "modeling/input/input_services.h"
+#include "modeling/input/input_track.h"
+#include "modeling/palettes/popup.h"
+#include "modeling/ports/message_port.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/tools/corner/corner.h"
+#include "modeling/tools/draw/draw_frame.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
+
+namespace {
+
+constexpr int16_t kSnapOnCurve = 3;
+constexpr double kSamePick = 1e-6;
+
+// The rubber line of the second pick: from the first pick to the cursor.
+struct Rubber {
+    Pt3D from;
+    Pt3D to;
+    bool drawn = false;
+};
+Rubber g_rubber;
+
+int16_t RubberFeedback(InputEvent*, Pt3D point, int16_t phase) {
+    if (g_rubber.drawn && phase != INPUT_PHASE_REDRAW)
+        corner_XorLine(g_rubber.from, g_rubber.to);
+    g_rubber.to = point;
+    corner_XorLine(g_rubber.from, g_rubber.to);
+    g_rubber.drawn = true;
+    return 0;
+}
+
+// The visible curve nearest the click within half the pick aperture, for a
+// click that snapped to none.
+EntData* CurveUnderClick(const Pt3D& click) {
+    int16_t h = 0, v = 0;
+    input_ModelToPixel(click, &h, &v);
+    const int half = input_Services().PickAperture() / 2;
+    EntData* best = nullptr;
+    double bestDistance = 1e300;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        CurveClass* curve = curve_Cast(entity);
+        if (curve == nullptr || entity->Flags().DeleteState() != ENT_LIVE || !entity->IsVisible())
+            continue;
+        Pt3D foot;
+        curve->ClosestPoint(0, click, &foot, nullptr, nullptr);
+        int16_t fh = 0, fv = 0;
+        input_ModelToPixel(foot, &fh, &fv);
+        if (std::abs(fh - h) > half || std::abs(fv - v) > half)
+            continue;
+        const double d = Pt3D_Distance(foot, click);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = entity;
+        }
+    }
+    return best;
+}
+
+// One click on a curve other than `other`; false once the tool is left.
+bool PickCurve(EntData* other, bool rubber, EntData** curve, Pt3D* point) {
+    *curve = nullptr;
+    while (gLeaveTool == 0) {
+        InputEvent record(1, 1);
+        record.ShowMarkers = 0;
+        if (rubber)
+            record.Feedback = RubberFeedback;
+        record.input_TrackPoints(INPUT_TRACK_MIN);
+        if (gLeaveTool != 0 || record.NumPts < 1)
+            continue;
+        const Pt3D click = record.RefPts(0);
+        EntData* entity = gSCData != nullptr ? gSCData->GetSnapEntity() : nullptr;
+        if (curve_Cast(entity) == nullptr || entity->Category() != 1)
+            entity = CurveUnderClick(click);
+        if (entity == nullptr || entity == other || curve_Cast(entity) == nullptr)
+            continue;
+        *curve = entity;
+        *point = click;
+        return true;
+    }
+    return false;
+}
+
+bool SamePoint(const Pt3D& a, const Pt3D& b) {
+    return std::abs(a.x - b.x) <= kSamePick && std::abs(a.y - b.y) <= kSamePick &&
+           std::abs(a.z - b.z) <= kSamePick;
+}
+
+}  // namespace
+
+void corner_XorLine(const Pt3D& a, const Pt3D& b) {
+    int16_t ah = 0, av = 0, bh = 0, bv = 0;
+    input_ModelToPixel(a, &ah, &av);
+    input_ModelToPixel(b, &bh, &bv);
+    win2d_SetPenStyle(2, 1, 1);
+    win2d_MoveTo(ah, av);
+    win2d_LineTo(bh, bv);
+    win2d_SetPenStyle(1, 1, 1);
+}
+
+void corner_XorMarker(const Pt3D& p) {
+    int16_t x = 0, y = 0;
+    input_ModelToPixel(p, &x, &y);
+    win2d_SetPenStyle(2, 1, 1);
+    win2d_MoveTo(static_cast<int16_t>(x - 4), static_cast<int16_t>(y + 4));
+    win2d_LineTo(x, static_cast<int16_t>(y - 4));
+    win2d_LineTo(static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4));
+    win2d_LineTo(static_cast<int16_t>(x - 4), static_cast<int16_t>(y + 4));
+    win2d_SetPenStyle(1, 1, 1);
+}
+
+void corner_SetPickCursor(int16_t kind) {
+    static const int16_t kCursors[] = {93, 96, 99, 101, 60};
+    if (kind >= 0 && kind < 5)
+        win_SetCursorShape(kCursors[kind]);
+}
+
+uint32_t corner_MessageTitle(const PopUpClass* palette) {
+    if (palette == nullptr || palette->GetMenuId() != CORNER_PALETTE_ID)
+        return 0;
+    switch (palette->GetSelection()) {
+        case CORNER_ITEM_FILLET2:
+            return CORNER_TEXT_FILLET_TITLE;
+        case CORNER_ITEM_CHAMFER:
+            return CORNER_TEXT_CHAMFER_TITLE;
+        case CORNER_ITEM_CHAMFER_ANGLE:
+            return CORNER_TEXT_ANGLE_TITLE;
+        default:
+            return 0;
+    }
+}
+
+int16_t corner_AnyInGroup(EntData* first, EntData* second) {
+    if (first == nullptr || second == nullptr)
+        return 1;
+    return first->GroupDraw() != 0 || second->GroupDraw() != 0 ? 1 : 0;
+}
+
+int16_t corner_CheckPair(EntData* first, EntData* second, const PopUpClass* palette) {
+    uint32_t refusal = 0;
+    if (curve_IsPlanar(first) == 0 || curve_IsPlanar(second) == 0)
+        refusal = CORNER_TEXT_NOT_PLANAR;
+    else if (curve_AreCoplanar(first, second) == 0)
+        refusal = CORNER_TEXT_NOT_COPLANAR;
+    else if (corner_AnyInGroup(first, second) != 0)
+        refusal = CORNER_TEXT_IN_GROUP;
+    if (refusal == 0)
+        return 1;
+    const uint32_t title = corner_MessageTitle(palette);
+    message_Port().MessageBox(1, drawtool_Text(refusal), title != 0 ? drawtool_Text(title) : std::string());
+    return 0;
+}
+
+int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D picks[2],
+                             const char* trimPrompt, const char* keepPrompt, const PopUpClass* palette) {
+    CornerState& state = corner_State();
+    state.picked[0] = state.picked[1] = nullptr;
+    if (gSCData != nullptr)
+        gSCData->SelectOnlySnapFilter(-kSnapOnCurve, 0);
+    Pt3D p0, p1;
+    EntData *first = nullptr, *second = nullptr;
+    bool ok = PickCurve(nullptr, false, &first, &p0);
+    state.picked[0] = first;
+    if (ok) {
+        corner_XorMarker(p0);
+        corner_SetPickCursor(kind);
+        if (trimPrompt != nullptr && keepPrompt != nullptr)
+            status_Port().ui_ShowStatus(1, 0, state.trimMode == CORNER_TRIM ? trimPrompt : keepPrompt);
+        g_rubber = Rubber{p0, p0, false};
+        ok = PickCurve(first, true, &second, &p1);
+        if (g_rubber.drawn)
+            corner_XorLine(g_rubber.from, g_rubber.to);
+        g_rubber.drawn = false;
+        state.picked[1] = second;
+        corner_XorMarker(p0);
+    }
+    if (gSCData != nullptr)
+        gSCData->SaveState();
+    if (!ok || gLeaveTool != 0 || first == nullptr || second == nullptr || first == second)
+        return 0;
+    if (SamePoint(p0, p1)) {
+        p0 = state.lastPicks[0];
+        p1 = state.lastPicks[1];
+    }
+    if (corner_CheckPair(first, second, palette) == 0)
+        return 0;
+    curves[0] = first;
+    curves[1] = second;
+    picks[0] = p0;
+    picks[1] = p1;
+    Pt3D_Lerp(0.5, p0, p1, guide);
+    return 1;
+}
