@@ -14,7 +14,6 @@
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
-#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view.h"
@@ -59,51 +58,6 @@ DocSectionHandler g_penStylesBefore;
 DocEntityKind g_hatchBefore;
 DocEntityKind g_polygonBefore;
 DocEntityKind g_symbolBefore;
-
-// Members of an instance draw through the current view with the instance's
-// matrix first: the 2D path maps points through the view's own matrix, the
-// OpenGL path through the model-view matrix, so both take it.
-class ProgramSymbolDrawPort : public SymbolDrawPort {
-  public:
-    void PushInstance(const Matrix3D& instance) override {
-        Saved saved;
-        saved.gl = globals != nullptr && globals->InGLFrame == 1;
-        if (gCurView != nullptr) {
-            ViewData& d = gCurView->Data();
-            saved.matrix = d.matrix;
-            saved.inverse = d.inverse;
-            d.matrix = Matrix3D_Multiply(instance, saved.matrix);
-            Matrix3D back;
-            if (Matrix3D_Inverse(instance, &back) != 0)
-                d.inverse = Matrix3D_Multiply(saved.inverse, back);
-        }
-        if (saved.gl) {
-            gl_PushMatrix();
-            gl_MultMatrix(instance);
-        }
-        stack_.push_back(saved);
-    }
-    void PopInstance() override {
-        if (stack_.empty())
-            return;
-        const Saved saved = stack_.back();
-        stack_.pop_back();
-        if (saved.gl)
-            gl_PopMatrix();
-        if (gCurView != nullptr) {
-            gCurView->Data().matrix = saved.matrix;
-            gCurView->Data().inverse = saved.inverse;
-        }
-    }
-
-  private:
-    struct Saved {
-        Matrix3D matrix;
-        Matrix3D inverse;
-        bool gl = false;
-    };
-    std::vector<Saved> stack_;
-};
 
 // The symbol tools' questions to the shell, the menus, the views and the windows.
 class ProgramSymbolToolPort : public SymbolToolPort {
@@ -156,7 +110,6 @@ class ProgramSymbolToolPort : public SymbolToolPort {
     void AfterExitClick() override { tool_ResetToSelect(); }
 };
 
-ProgramSymbolDrawPort g_symbolDraw;
 ProgramSymbolToolPort g_symbolTools;
 
 // The Line Pattern dialog's stand-in: the pattern number through the value
@@ -213,7 +166,6 @@ void program_InstallDrafting() {
         DOC_RegisterEntityKind(ENT_POLY, {[](int) { return std::unique_ptr<EntData>(new PolyClass()); }, {}});
     g_symbolBefore = DOC_RegisterEntityKind(
         ENT_SYMBOL, {[](int) { return std::unique_ptr<EntData>(new SymbolClass()); }, {}});
-    symbol_SetDrawPort(&g_symbolDraw);
     symtool_SetPort(&g_symbolTools);
     symtool_Register();
     polytool_ResetState();
@@ -237,7 +189,6 @@ void program_RemoveDrafting() {
     polytool_ResetState();
     symtool_Unregister();
     symtool_SetPort(nullptr);
-    symbol_SetDrawPort(nullptr);
     DOC_RegisterEntityKind(ENT_SYMBOL, g_symbolBefore);
     DOC_RegisterEntityKind(ENT_POLY, g_polygonBefore);
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);

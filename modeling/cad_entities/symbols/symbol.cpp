@@ -31,8 +31,6 @@ constexpr int kViewExtents = 4;
 
 int32_t g_currentIndex = 0;
 bool g_editing = false;
-SymbolDrawPort g_defaultPort;
-SymbolDrawPort* g_port = &g_defaultPort;
 // How many instances are being measured inside one another right now.
 int g_extentsDepth = 0;
 
@@ -205,8 +203,8 @@ void SymbolClass::GetExtents(int flags, Pt3D* min, Pt3D* max) {
         Pt3D lo(ENT_FAR_LIMIT, ENT_FAR_LIMIT, ENT_FAR_LIMIT);
         Pt3D hi(-ENT_FAR_LIMIT, -ENT_FAR_LIMIT, -ENT_FAR_LIMIT);
         member->GetExtents(flags, &lo, &hi);
-        if (std::abs(lo.x) >= ENT_FAR_LIMIT || std::abs(hi.x) >= ENT_FAR_LIMIT || std::abs(lo.y) >= ENT_FAR_LIMIT ||
-            std::abs(hi.y) >= ENT_FAR_LIMIT)
+        if (std::abs(lo.x) >= ENT_FAR_LIMIT || std::abs(hi.x) >= ENT_FAR_LIMIT ||
+            std::abs(lo.y) >= ENT_FAR_LIMIT || std::abs(hi.y) >= ENT_FAR_LIMIT)
             return;
         if (instance) {
             Pt3D corners[8] = {Pt3D(lo.x, lo.y, lo.z), Pt3D(hi.x, lo.y, lo.z), Pt3D(hi.x, hi.y, lo.z),
@@ -413,7 +411,8 @@ bool symbol_GetDefinitionInfo(int32_t index, std::string* name, std::string* cou
 
 int32_t symbol_CountInstances(const EntData* definition) {
     int32_t n = 0;
-    for (const LinkRecord* r = definition != nullptr ? definition->LinkHead() : nullptr; r != nullptr; r = r->next)
+    for (const LinkRecord* r = definition != nullptr ? definition->LinkHead() : nullptr; r != nullptr;
+         r = r->next)
         if (r->type == LINK_INSTANCE && r->role == LINK_ROLE_PARENT && r->other != nullptr)
             ++n;
     return n;
@@ -491,12 +490,4 @@ bool symbol_EditingOn() {
 
 void symbol_SetEditing(bool on) {
     g_editing = on;
-}
-
-SymbolDrawPort& symbol_DrawPort() {
-    return *g_port;
-}
-
-void symbol_SetDrawPort(SymbolDrawPort* port) {
-    g_port = port != nullptr ? port : &g_defaultPort;
 }

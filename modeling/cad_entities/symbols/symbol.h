@@ -142,8 +142,9 @@ bool symbol_EditingOn();
 void symbol_SetEditing(bool on);
 
 // Drawing through an instance: the view that the members draw through takes
-// the instance's matrix first. The program installs the real view's; the
-// default draws members untransformed (tests without a view).
+// the instance's matrix first. The default works on the current view: the
+// 2D path maps points through the view's own matrix and the OpenGL path
+// through the model-view matrix, so both take the instance's matrix.
 class SymbolDrawPort {
   public:
     virtual ~SymbolDrawPort() = default;

@@ -3,6 +3,7 @@
 // that they follow its visibility; a definition shows only its base-point
 // mark in a drawing window, and its members too in the manager's preview.
 #include <algorithm>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -12,6 +13,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/display/draw/draw_prims.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/view/view.h"
 #include "modeling/math/outline.h"
 #include "modeling/selection/pick_result.h"
@@ -19,6 +21,54 @@
 namespace {
 
 constexpr double kFlat = 0.0001;
+
+// Members of an instance draw through the current view with the instance's
+// matrix first: the 2D path maps points through the view's own matrix, the
+// OpenGL path through the model-view matrix, so both take it.
+class ViewSymbolDrawPort : public SymbolDrawPort {
+  public:
+    void PushInstance(const Matrix3D& instance) override {
+        Saved saved;
+        saved.gl = globals != nullptr && globals->InGLFrame == 1;
+        if (gCurView != nullptr) {
+            ViewData& d = gCurView->Data();
+            saved.matrix = d.matrix;
+            saved.inverse = d.inverse;
+            d.matrix = Matrix3D_Multiply(instance, saved.matrix);
+            Matrix3D back;
+            if (Matrix3D_Inverse(instance, &back) != 0)
+                d.inverse = Matrix3D_Multiply(saved.inverse, back);
+        }
+        if (saved.gl) {
+            gl_PushMatrix();
+            gl_MultMatrix(instance);
+        }
+        stack_.push_back(saved);
+    }
+    void PopInstance() override {
+        if (stack_.empty())
+            return;
+        const Saved saved = stack_.back();
+        stack_.pop_back();
+        if (saved.gl)
+            gl_PopMatrix();
+        if (gCurView != nullptr) {
+            gCurView->Data().matrix = saved.matrix;
+            gCurView->Data().inverse = saved.inverse;
+        }
+    }
+
+  private:
+    struct Saved {
+        Matrix3D matrix;
+        Matrix3D inverse;
+        bool gl = false;
+    };
+    std::vector<Saved> stack_;
+};
+
+ViewSymbolDrawPort g_defaultPort;
+SymbolDrawPort* g_port = &g_defaultPort;
 // How many instances are being drawn inside one another right now.
 int g_drawDepth = 0;
 
@@ -54,8 +104,8 @@ void DrawMembers(SymbolClass& symbol, int mode) {
     const int16_t layer = symbol.GetLayer();
     for (const LinkRecord* r = definition->LinkHead(); r != nullptr; r = r->next) {
         EntData* member = r->other;
-        if (r->type != LINK_SYMBOL || r->role != LINK_ROLE_CHILD || member == nullptr || member == definition ||
-            member->Flags().deleteState != ENT_LIVE)
+        if (r->type != LINK_SYMBOL || r->role != LINK_ROLE_CHILD || member == nullptr ||
+            member == definition || member->Flags().deleteState != ENT_LIVE)
             continue;
         FlagData& f = member->Flags();
         f.selected = 0;
@@ -77,7 +127,8 @@ void FrameScreenRect(const ExtentsCache& c) {
     int16_t h1 = 0, v1 = 0, h2 = 0, v2 = 0;
     gCurView->ViewToScreen(lo.x, lo.y, 0, &h1, &v1);
     gCurView->ViewToScreen(hi.x, hi.y, 0, &h2, &v2);
-    ent_Services().win2d_FrameRect(EntRect{std::min(h1, h2), std::min(v1, v2), std::max(h1, h2), std::max(v1, v2)});
+    ent_Services().win2d_FrameRect(
+        EntRect{std::min(h1, h2), std::min(v1, v2), std::max(h1, h2), std::max(v1, v2)});
 }
 
 }  // namespace
@@ -127,8 +178,8 @@ int SymbolClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     if (!draw_BoxViewExtents(c->worldMin, c->worldMax, &lo, &hi))
         return 0;
     const Pt3D centre((rect[0] + rect[2]) / 2.0, (rect[1] + rect[3]) / 2.0, 0.0);
-    const Pt3D outline[5] = {Pt3D(lo.x, lo.y, 0), Pt3D(hi.x, lo.y, 0), Pt3D(hi.x, hi.y, 0), Pt3D(lo.x, hi.y, 0),
-                             Pt3D(lo.x, lo.y, 0)};
+    const Pt3D outline[5] = {Pt3D(lo.x, lo.y, 0), Pt3D(hi.x, lo.y, 0), Pt3D(hi.x, hi.y, 0),
+                             Pt3D(lo.x, hi.y, 0), Pt3D(lo.x, lo.y, 0)};
     const Pt3D normal(0, 0, 1);
     if (!GEOM_PointInPolygon(centre, &normal, outline, 5))
         return 0;
@@ -139,4 +190,12 @@ int SymbolClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
         hit->SetPoint(0, c->worldMin);
     }
     return 1;
+}
+
+SymbolDrawPort& symbol_DrawPort() {
+    return *g_port;
+}
+
+void symbol_SetDrawPort(SymbolDrawPort* port) {
+    g_port = port != nullptr ? port : &g_defaultPort;
 }

@@ -3,13 +3,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
-#include "modeling/base/kellist.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/sketch/sketch_mode.h"
@@ -58,7 +58,8 @@ void SaveLayers() {
         return;
     LayerClass& table = *CurrentLayerTable;
     g_edit.savedLayer = table.GetCurrentIndex();
-    for (int16_t id = table.GetFirst(kLayerItems, 1, -1); id >= 0; id = table.GetNext(id, kLayerItems, 1, -1)) {
+    for (int16_t id = table.GetFirst(kLayerItems, 1, -1); id >= 0;
+         id = table.GetNext(id, kLayerItems, 1, -1)) {
         int16_t own = 0;
         table.IsVisible(id, &own);
         if (own != 0)

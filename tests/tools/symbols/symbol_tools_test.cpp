@@ -13,9 +13,12 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/display/view/view.h"
 #include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/symbols/symtool.h"
 #include "modeling/undo/undolist.h"
@@ -42,7 +45,9 @@ class SpyPort : public SymbolToolPort {
     void FitView(bool) override {}  // the session's fixed view stays
     void Redraw() override { base_->Redraw(); }
     bool ClientSize(int16_t* w, int16_t* h) override { return base_->ClientSize(w, h); }
-    void DrawExitButton(int16_t l, int16_t t, int16_t r, int16_t b) override { base_->DrawExitButton(l, t, r, b); }
+    void DrawExitButton(int16_t l, int16_t t, int16_t r, int16_t b) override {
+        base_->DrawExitButton(l, t, r, b);
+    }
     void AfterExitClick() override { base_->AfterExitClick(); }
 
     std::vector<uint32_t> messages;
