@@ -395,18 +395,41 @@ bool symbol_GetCurrentDefinition(SymbolClass** out) {
     return found != nullptr;
 }
 
+namespace {
+std::string CountText(const EntData* definition);
+}  // namespace
+
 bool symbol_GetDefinitionInfo(int32_t index, std::string* name, std::string* count) {
     const SymbolClass* definition = DefinitionAt(index);
     if (definition == nullptr)
         return false;
     if (name != nullptr)
         *name = definition->SymbolName();
-    if (count != nullptr) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%ld  ", static_cast<long>(symbol_CountInstances(definition)));
-        *count = text;
-    }
+    if (count != nullptr)
+        *count = CountText(definition);
     return true;
+}
+
+namespace {
+
+std::string CountText(const EntData* definition) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld  ", static_cast<long>(symbol_CountInstances(definition)));
+    return text;
+}
+
+}  // namespace
+
+std::vector<SymbolRow> symbol_DefinitionRows() {
+    std::vector<SymbolRow> rows;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (!IsLiveDefinition(entity))
+            continue;
+        SymbolClass* d = symbol_Of(entity);
+        rows.push_back(SymbolRow{d, d->SymbolName(), CountText(d)});
+    }
+    return rows;
 }
 
 int32_t symbol_CountInstances(const EntData* definition) {

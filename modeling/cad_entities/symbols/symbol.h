@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/matrix3d.h"
@@ -123,6 +124,15 @@ void symbol_SetCurrentIndex(int32_t index);
 bool symbol_GetCurrentDefinition(SymbolClass** out);
 // The index-th live definition's name and its instance count ("%ld  ").
 bool symbol_GetDefinitionInfo(int32_t index, std::string* name, std::string* count);
+// The Symbol Manager's rows: every live definition's name and instance count
+// text, in index order, from one walk of the model list (the per-index
+// lookup above walks the list for each row).
+struct SymbolRow {
+    SymbolClass* definition = nullptr;
+    std::string name;
+    std::string count;
+};
+std::vector<SymbolRow> symbol_DefinitionRows();
 // Children over LINK_INSTANCE, deleted ones included.
 int32_t symbol_CountInstances(const EntData* definition);
 // The first definition of the list whose name is exactly `name`.

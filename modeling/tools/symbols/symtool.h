@@ -25,6 +25,8 @@ class SymbolClass;
 
 inline constexpr int16_t SYMBOL_PALETTE_ID = 140;
 inline constexpr int16_t SYMBOL_PALETTE_SLOT_ITEMS = 2;
+// The palette table's slot of the palette (Window menu item 7).
+inline constexpr int SYMBOL_PALETTE_SLOT = 7;
 // Sub-tools of tool 140 that the Symbol Manager runs.
 inline constexpr int16_t SYMBOL_SUBTOOL_NEW = 20;
 inline constexpr int16_t SYMBOL_SUBTOOL_EDIT = 21;

@@ -61,6 +61,9 @@ bool symbol_BuildPalette() {
         delete palette;
         return false;
     }
+    // Window > Symbols shows and hides it.
+    if (globals != nullptr)
+        globals->SetPaletteId(SYMBOL_PALETTE_SLOT, palette->GetWindowId());
     return true;
 }
 

@@ -194,6 +194,17 @@ TEST_F(SymbolModel, FindDefinitionIsCaseSensitiveAndTheFirstWins) {
     EXPECT_EQ(current, lower);
     symbol_SetCurrentIndex(3);
     EXPECT_FALSE(symbol_GetCurrentDefinition(&current));
+    // The manager's rows agree with the lookups by index.
+    Instance(lower, {{0, 0, 0}});
+    const std::vector<SymbolRow> rows = symbol_DefinitionRows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        std::string name, count;
+        ASSERT_TRUE(symbol_GetDefinitionInfo(i, &name, &count));
+        EXPECT_EQ(rows[static_cast<size_t>(i)].name, name);
+        EXPECT_EQ(rows[static_cast<size_t>(i)].count, count);
+    }
+    EXPECT_EQ(rows[2].count, "1  ");
     symbol_SetCurrentIndex(0);
 }
 
