@@ -190,10 +190,7 @@ BENCHMARK(BM_InstancesVsPlainExtents)->Unit(benchmark::kMillisecond)->Iterations
 void BM_ManagerRows(benchmark::State& state) {
     TheScene();
     const bench::Totals totals = bench::Interleaved(
-        state,
-        [&] {
-            return bench::TimeOf([&] { benchmark::DoNotOptimize(symbol_DefinitionRows()); });
-        },
+        state, [&] { return bench::TimeOf([&] { benchmark::DoNotOptimize(symbol_DefinitionRows()); }); },
         [&] {
             return bench::TimeOf([&] {
                 std::string name, count;

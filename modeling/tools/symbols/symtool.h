@@ -25,6 +25,9 @@ class SymbolClass;
 
 inline constexpr int16_t SYMBOL_PALETTE_ID = 140;
 inline constexpr int16_t SYMBOL_PALETTE_SLOT_ITEMS = 2;
+// The palette's pictures (30 x 24), one per item.
+inline constexpr int SYMBOL_PICTURE_ONE = 158;
+inline constexpr int SYMBOL_PICTURE_TWO = 159;
 // The palette table's slot of the palette (Window menu item 7).
 inline constexpr int SYMBOL_PALETTE_SLOT = 7;
 // Sub-tools of tool 140 that the Symbol Manager runs.
@@ -48,6 +51,10 @@ inline constexpr uint32_t SYMBOL_STR_NO_DEFINITION = 695;
 inline constexpr uint32_t SYMBOL_STR_DELETE_ASK = 698;
 inline constexpr uint32_t SYMBOL_STR_DELETE_TITLE = 699;
 inline constexpr uint32_t SYMBOL_STR_PALETTE_TITLE = 700;
+inline constexpr uint32_t SYMBOL_STR_ITEM_ONE = 701;
+inline constexpr uint32_t SYMBOL_STR_ITEM_ONE_TIP = 702;
+inline constexpr uint32_t SYMBOL_STR_ITEM_TWO = 703;
+inline constexpr uint32_t SYMBOL_STR_ITEM_TWO_TIP = 704;
 inline constexpr uint32_t SYMBOL_STR_NOTHING_SELECTED = 6368;
 inline constexpr uint32_t SYMBOL_STR_NEW_UNDO = 6369;
 inline constexpr uint32_t SYMBOL_STR_EDIT_UNDO = 6370;

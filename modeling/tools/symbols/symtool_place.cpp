@@ -22,15 +22,6 @@ SymbolToolPort g_defaultPort;
 SymbolToolPort* g_port = &g_defaultPort;
 std::string g_prompt;
 
-struct PaletteItem {
-    int picture;
-    uint32_t first;
-    uint32_t second;
-    const char* key;
-};
-constexpr PaletteItem kItems[SYMBOL_PALETTE_SLOT_ITEMS] = {{158, 701, 702, "Symbol 1 Pt"},
-                                                           {159, 703, 704, "Symbol 2 Pt"}};
-
 PopUpClass* Palette() {
     PopUpClass* palette = nullptr;
     return popup_FindById(SYMBOL_PALETTE_ID, &palette) ? palette : nullptr;
@@ -50,11 +41,12 @@ bool symbol_BuildPalette() {
     auto* palette = new PopUpClass(3, 6, 3, 1, 100, 100);
     palette->SetButtonSize(0, 30, 24);
     palette->SetMenuId(SYMBOL_PALETTE_ID);
-    for (const PaletteItem& item : kItems) {
-        const std::string first = app_Text(item.first);
-        const std::string second = app_Text(item.second);
-        palette->AddCustomItem(PopupCustomItem{item.picture, first.c_str(), second.c_str(), item.key});
-    }
+    const std::string one = app_Text(SYMBOL_STR_ITEM_ONE);
+    const std::string oneTip = app_Text(SYMBOL_STR_ITEM_ONE_TIP);
+    const std::string two = app_Text(SYMBOL_STR_ITEM_TWO);
+    const std::string twoTip = app_Text(SYMBOL_STR_ITEM_TWO_TIP);
+    palette->AddCustomItem(PopupCustomItem{SYMBOL_PICTURE_ONE, one.c_str(), oneTip.c_str(), "Symbol 1 Pt"});
+    palette->AddCustomItem(PopupCustomItem{SYMBOL_PICTURE_TWO, two.c_str(), twoTip.c_str(), "Symbol 2 Pt"});
     palette->SetName(app_Text(SYMBOL_STR_PALETTE_TITLE));
     palette->SetKey("Symbols:");
     if (palette->Open(0) == 0) {
