@@ -3,26 +3,45 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/InputString.h"
 #include "modeling/display/draw/draw_services.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
+#include "modeling/display/view/view_saved.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_system.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_document.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
+#include "modeling/entmenu/entmenu_services.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/penui/penui_weights.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/shell/app_state.h"
+#include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/polygon/polytool.h"
+#include "modeling/tools/symbols/symtool.h"
 #include "modeling/tools/tool_dispatch.h"
+#include "modeling/tools/tools_palette.h"
+#include "modeling/ui/dialog/menu.h"
+#include "modeling/win2d/win2d_bitmap.h"
 
 namespace {
 
@@ -41,6 +60,60 @@ DocSectionHandler g_penStylesBefore;
 DocEntityKind g_hatchBefore;
 DocEntityKind g_polygonBefore;
 DocEntityKind g_attributeBefore;
+DocEntityKind g_symbolBefore;
+
+// The symbol tools' questions to the shell, the menus, the views and the windows.
+class ProgramSymbolToolPort : public SymbolToolPort {
+  public:
+    void Message(uint32_t textId, uint32_t titleId) override {
+        app_MessageBox(1, app_Text(textId), app_Text(titleId));
+    }
+    bool Ask(uint32_t textId, uint32_t titleId) override {
+        return app_MessageBox(2, app_Text(textId), app_Text(titleId));
+    }
+    void Status(int16_t kind, const std::string& text) override {
+        status_Port().ui_ShowStatus(kind, 0, text.c_str());
+    }
+    void EnableMenuItem(int16_t menu, int16_t item, bool on) override {
+        if (gMainMenuBar != nullptr)
+            gMainMenuBar->EnableItem(menu, item, on);
+    }
+    void UndoListChanged() override {
+        TableWindowRecord* record = nullptr;
+        if (win_GetCurrentWindow(&record))
+            win_StoreDocumentState(record);
+    }
+    void FitView(bool standard) override {
+        if (standard)
+            view_SelectViewByCode(5);
+        if (gCurView != nullptr)
+            gCurView->DoCommand(VIEW_CMD_FIT);
+    }
+    void Redraw() override {
+        if (globals == nullptr || globals->CurDrawWindow == -1 || gCurView == nullptr)
+            return;
+        win_System().SetPortWindow(globals->CurDrawWindow, 0);
+        view_Redraw(gCurView, gRenderOptions != nullptr ? gRenderOptions->staticMode : 1, 1, 0, nullptr);
+    }
+    void RunManager() override { entmenu_Services().RunSymbolManager(); }
+    bool ClientSize(int16_t* w, int16_t* h) override {
+        WinScreenRect rect;
+        if (globals == nullptr || globals->CurDrawWindow < 0 ||
+            !win_System().GetClientRect(globals->CurDrawWindow, &rect))
+            return false;
+        *w = static_cast<int16_t>(rect.right - rect.left);
+        *h = static_cast<int16_t>(rect.bottom - rect.top);
+        return *w > 0 && *h > 0;
+    }
+    void DrawExitButton(int16_t left, int16_t top, int16_t right, int16_t bottom) override {
+        constexpr int16_t kMasked = 16;
+        constexpr int32_t kExitBitmap = 310;
+        win2d_DrawBitmap(kMasked, left, top, right, bottom, kExitBitmap, 0);
+    }
+    void AfterExitClick() override { tool_ResetToSelect(); }
+};
+
+ProgramSymbolToolPort g_symbolTools;
 
 // The Line Pattern dialog's stand-in: the pattern number through the value
 // prompt; an answer that is no whole pattern of the table is refused.
@@ -99,6 +172,10 @@ void program_InstallDrafting() {
     g_attributeBefore = DOC_RegisterEntityKind(
         ENT_ATTRIBUTE, {[](int) { return std::unique_ptr<EntData>(new AttributeClass()); }, {}});
     attr_SetTableRegenerator(bom_RegenerateTable);
+    g_symbolBefore = DOC_RegisterEntityKind(
+        ENT_SYMBOL, {[](int) { return std::unique_ptr<EntData>(new SymbolClass()); }, {}});
+    symtool_SetPort(&g_symbolTools);
+    symtool_Register();
     polytool_ResetState();
     polytool_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, POLYGON_PALETTE_ID, [](int16_t) { polytool_Run(); });
@@ -120,6 +197,9 @@ void program_RemoveDrafting() {
     polytool_ResetState();
     attr_SetTableRegenerator(nullptr);
     DOC_RegisterEntityKind(ENT_ATTRIBUTE, g_attributeBefore);
+    symtool_Unregister();
+    symtool_SetPort(nullptr);
+    DOC_RegisterEntityKind(ENT_SYMBOL, g_symbolBefore);
     DOC_RegisterEntityKind(ENT_POLY, g_polygonBefore);
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
@@ -130,3 +210,66 @@ void program_RemoveDrafting() {
 void program_drafting::CopyBomAttributes(EntData& source, EntData& copy) {
     bom_CopyAttributes(&source, &copy);
 }
+namespace program_symbols {
+
+bool Editing() {
+    return symbol_EditingOn();
+}
+
+int16_t ConstructionLayer() {
+    return symbol_GetConLayer();
+}
+
+int16_t DisplayLayer() {
+    return symbol_GetDisLayer();
+}
+
+EntData* Make(uint8_t subType) {
+    if (subType != SYMBOL_DEFINITION && subType != SYMBOL_INSTANCE)
+        return nullptr;
+    auto* symbol = new (std::nothrow) SymbolClass();
+    if (symbol != nullptr)
+        symbol->SetSubType(subType);
+    return symbol;
+}
+
+bool SetPlacement(EntData& entity, const Pt3D& rotation, const Pt3D& scale, int16_t mirror) {
+    SymbolClass* symbol = symbol_Of(&entity);
+    if (symbol == nullptr || !symbol->IsInstance() || mirror < 0 || mirror > 3)
+        return false;
+    symbol->Data().rotation = rotation;
+    symbol->Data().scale = scale;
+    symbol->Data().flipMode = static_cast<int8_t>(mirror);
+    return true;
+}
+
+bool InUse(const EntData& definition) {
+    return symbol_CountInstances(&definition) > 0 || symbol_EditedDefinition() == &definition;
+}
+
+EntData* CreateDefinition() {
+    SymbolClass* definition = nullptr;
+    return symbol_NewDefinition(&definition, Pt3D(0, 0, 0), nullptr) ? definition : nullptr;
+}
+
+int32_t CountDefinitions() {
+    return symbol_CountDefinitions();
+}
+
+void SetCurrent(int32_t index) {
+    symbol_SetCurrentIndex(index);
+}
+
+void DrawExitButton() {
+    symbol_ExitButton(0, 0, true);
+}
+
+bool ExitButtonClick(int16_t h, int16_t v) {
+    return symbol_ExitButton(h, v, false);
+}
+
+void LeaveEditing() {
+    symbol_EndEdit();
+}
+
+}  // namespace program_symbols

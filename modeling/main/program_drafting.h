@@ -27,7 +27,22 @@
 //
 // DrawServices keeps its other defaults: no depth clip (preferences), drawing
 // scale 1 (the print page layout) and no capture writers (EPS, plotter).
+//
+// Symbols: documents read symbol records (type 21) as symbols; tool 140 runs
+// the "Symbols:" palette, built at start-up, and the Symbol Manager's New,
+// Edit and Delete. Definitions draw their members through the current view
+// with the instance's matrix multiplied in (the 2D path through the view's
+// own matrix, OpenGL through the model-view matrix). The questions of the
+// entity services, the importers' makers, the entity menus, the redraw's
+// corner markers, the event getter's corner clicks and the window table's
+// leaving steps reach the symbols through program_symbols below.
 #pragma once
+
+#include <cstdint>
+
+class EntData;
+class UndoList;
+struct Pt3D;
 
 void program_InstallDrafting();
 void program_RemoveDrafting();
@@ -37,3 +52,25 @@ namespace program_drafting {
 // A copy of an entity takes clones of the source's attributes.
 void CopyBomAttributes(EntData& source, EntData& copy);
 }  // namespace program_drafting
+namespace program_symbols {
+
+bool Editing();
+int16_t ConstructionLayer();
+int16_t DisplayLayer();
+// A new symbol of the subtype (1 definition, 2 instance); null for another subtype.
+EntData* Make(uint8_t subType);
+// An instance's rotation (degrees), scale and mirror code (0 none, 1 x, 2 y, 3 z).
+bool SetPlacement(EntData& symbol, const Pt3D& rotation, const Pt3D& scale, int16_t mirror);
+// Whether a definition has instances, or is under editing.
+bool InUse(const EntData& definition);
+// A new definition at the origin with its default name, in the model list.
+EntData* CreateDefinition();
+int32_t CountDefinitions();
+void SetCurrent(int32_t index);
+// The exit button after a redraw, and a click on it.
+void DrawExitButton();
+bool ExitButtonClick(int16_t h, int16_t v);
+// Ends definition editing before its window closes or its document goes.
+void LeaveEditing();
+
+}  // namespace program_symbols

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_text.h"
 
 namespace {
@@ -40,6 +41,14 @@ class ProgramEntApiMakers : public EntApiMakers {
         return group_CreateFromList(&none);
     }
     // Polygons: a free polygon, outlined and not filled.
+    // Symbols (program_drafting.cpp).
+    EntData* MakeSymbol(uint8_t subType) override { return program_symbols::Make(subType); }
+    bool SetSymbolPlacement(EntData& symbol, const Pt3D& rotation, const Pt3D& scale,
+                            int16_t mirror) override {
+        return program_symbols::SetPlacement(symbol, rotation, scale, mirror);
+    }
+    bool SymbolInUse(const EntData& definition) override { return program_symbols::InUse(definition); }
+    int16_t SymbolConstructionLayer() override { return program_symbols::ConstructionLayer(); }
     EntData* MakePolygon() override {
         auto* polygon = new PolyClass();
         polygon->SetSubType(POLY_FREE);

@@ -11,6 +11,7 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/input/input_context_menu.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/xform/instances/instances.h"
@@ -21,6 +22,13 @@ namespace {
 // linked instances and their copies with their feature history.
 class ProgramMenuServices : public EntMenuServices {
   public:
+    // Symbols (program_drafting.cpp).
+    bool HasSymbols() const override { return true; }
+    EntData* CreateSymbolDefinition() override { return program_symbols::CreateDefinition(); }
+    int16_t SymbolConstructionLayer() override { return program_symbols::ConstructionLayer(); }
+    int16_t SymbolDisplayLayer() override { return program_symbols::DisplayLayer(); }
+    int32_t CountSymbolDefinitions() const override { return program_symbols::CountDefinitions(); }
+    void SetCurrentSymbol(int32_t index) override { program_symbols::SetCurrent(index); }
     // A context click on the sheet while a drawing view is active opens that view's menu.
     void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
         program_drawingviews::Popup(view, x, y);

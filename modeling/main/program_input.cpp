@@ -55,6 +55,7 @@
 #include "modeling/keys/key_dispatch.h"
 #include "modeling/keys/key_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/palettes/caption.h"
@@ -99,7 +100,9 @@ class ProgramInputServices : public InputServices {
     bool SketchHandlePress(int16_t h, int16_t v, int16_t button) override {
         return program_sketch::HandlePress(h, v, button);
     }
-    bool CornerHandleClick(int16_t h, int16_t v) override { return program_sketch::BadgeClick(h, v); }
+    bool CornerHandleClick(int16_t h, int16_t v) override {
+        return program_symbols::ExitButtonClick(h, v) || program_sketch::BadgeClick(h, v);
+    }
     void ActivateWindow(int16_t window) override { win_ActivateWindow(window, 0); }
     // A picture's display kind, which editing a selection that holds an iconised
     // picture turns to its image for one drawing.

@@ -41,8 +41,7 @@ constexpr PendingRow kPending[] = {
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
-    // tools, Surfaces, mesh, light, trackball, Show, Sheet Tools and Assembly palettes have theirs).
-    {MENU_WINDOW, 7, "the Symbols palette"},
+    // tools, Surfaces, mesh, light, trackball, Show, Symbols, Sheet Tools and Assembly palettes have theirs).
     {MENU_WINDOW, 14, "the snap filters window"},
     {MENU_WINDOW, 16, "the Design Explorer"},
     {MENU_WINDOW, 17, "the selection mask window"},

@@ -21,6 +21,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_services.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
@@ -46,7 +47,10 @@ namespace {
 class ProgramRedrawServices : public RedrawServices {
   public:
     // The corner markers after a redraw: the sketch window's badge.
-    void DrawWindowCornerMarkers() override { program_sketch::DrawBadge(); }
+    void DrawWindowCornerMarkers() override {
+        program_symbols::DrawExitButton();
+        program_sketch::DrawBadge();
+    }
     int16_t TextFontId(const EntData& text) const override {
         int16_t id = 0;
         return program_text::FontIdOf(text, &id) ? id : 0;

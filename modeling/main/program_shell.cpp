@@ -56,6 +56,7 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
@@ -117,7 +118,11 @@ using namespace program_wiring;
 class ProgramShellServices : public ShellServices {
   public:
     // The File menu's new, open and quit leave sketch mode first.
-    void SketchLeave() override { program_sketch::LeaveBeforeCommand(); }
+    // They end definition editing too, before its document goes.
+    void SketchLeave() override {
+        program_symbols::LeaveEditing();
+        program_sketch::LeaveBeforeCommand();
+    }
     // View > Show Axis turns the world axes over; its check mark is set
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }

@@ -73,6 +73,7 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_dimensions.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
@@ -120,6 +121,9 @@ class ProgramEntServices : public ModelEntServices {
         return view_SelectViewForEntity(entity);
     }
     void RestoreView(EntViewToken token) override { view_RestoreViewToken(token); }
+    // Definition editing and its construction layer (program_drafting.cpp).
+    bool EditingSymbol() const override { return program_symbols::Editing(); }
+    int16_t symbol_GetConLayer() const override { return program_symbols::ConstructionLayer(); }
     // A drawing view's scale; for none, the active view's (program_drawingviews.cpp).
     double auxview_GetScale(const EntData* auxView) const override {
         return program_drawingviews::Scale(auxView);

@@ -1,6 +1,7 @@
 // The drawing-window table and the render settings behind the interfaces of
 // the layers below them (see program_windows.h).
 #include "modeling/main/program_windows.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_sketch.h"
 
 #include <string>
@@ -84,7 +85,12 @@ constexpr int32_t kWindowPopupBase = 1;
 class ProgramWindowServices : public WindowServices {
   public:
     // A drawing window closing leaves sketch mode first.
-    void LeaveSketchMode() override { program_sketch::LeaveBeforeCommand(); }
+    // A drawing window closing leaves definition editing too, giving the
+    // document its own undo list back.
+    void LeaveSketchMode() override {
+        program_symbols::LeaveEditing();
+        program_sketch::LeaveBeforeCommand();
+    }
     UndoList* DocumentUndoList(UndoList* own) override { return program_sketch::DocumentUndoList(own); }
     void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
     // Selection updates nest in the pen attributes' counter, whose outermost

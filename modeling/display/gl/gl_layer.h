@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 
 class DrawView;
@@ -107,6 +108,9 @@ uint8_t gl_EnableCap(unsigned int capability);
 uint8_t gl_DisableCap(unsigned int capability);
 void gl_PushMatrix();
 void gl_PopMatrix();
+// Multiplies the model-view matrix by a row-vector transform, which then acts
+// on the points before the matrix already there.
+void gl_MultMatrix(const Matrix3D& m);
 bool gl_IsClipPlaneEnabled(int plane);
 void gl_EnableClipPlane(int plane);
 void gl_DisableClipPlane(int plane);

@@ -133,6 +133,12 @@ void gl_PopMatrix() {
     glPopMatrix();
 }
 
+// OpenGL's column-major storage of a row-vector matrix is its column-vector form.
+void gl_MultMatrix(const Matrix3D& m) {
+    glMatrixMode(GL_MODELVIEW);
+    glMultMatrixd(&m.m[0][0]);
+}
+
 bool gl_IsClipPlaneEnabled(int plane) {
     GLboolean on = GL_FALSE;
     glGetBooleanv(GL_CLIP_PLANE0 + plane, &on);
