@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/attributes/attribute.h"
@@ -20,6 +21,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/input/input_track.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/tools/polygon/polytool.h"
 #include "modeling/tools/tool_dispatch.h"
@@ -129,4 +131,14 @@ void program_RemoveDrafting() {
 
 void program_drafting::CopyBomAttributes(EntData& source, EntData& copy) {
     bom_CopyAttributes(&source, &copy);
+}
+
+AttributeClass* program_drafting::PlaceBomTable(const AttributeClass& templ) {
+    int32_t count = 1;
+    std::vector<Pt3D> points;
+    int16_t button = 0;
+    input_PickPoints(&count, points, 1, &button, 0, nullptr);
+    if (count < 1 || points.empty())
+        return nullptr;
+    return bom_TableCommand(templ, points[0]);
 }
