@@ -32,6 +32,7 @@
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/input/input_track.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
@@ -210,6 +211,17 @@ void program_RemoveDrafting() {
 void program_drafting::CopyBomAttributes(EntData& source, EntData& copy) {
     bom_CopyAttributes(&source, &copy);
 }
+
+AttributeClass* program_drafting::PlaceBomTable(const AttributeClass& templ) {
+    int32_t count = 1;
+    std::vector<Pt3D> points;
+    int16_t button = 0;
+    input_PickPoints(&count, points, 1, &button, 0, nullptr);
+    if (count < 1 || points.empty())
+        return nullptr;
+    return bom_TableCommand(templ, points[0]);
+}
+
 namespace program_symbols {
 
 bool Editing() {

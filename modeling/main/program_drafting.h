@@ -47,10 +47,15 @@ struct Pt3D;
 void program_InstallDrafting();
 void program_RemoveDrafting();
 
+class AttributeClass;
 class EntData;
 namespace program_drafting {
 // A copy of an entity takes clones of the source's attributes.
 void CopyBomAttributes(EntData& source, EntData& copy);
+// The bill-of-materials table for the template placed at a point the user
+// picks (the settings through the BOM services); null on cancel or when
+// nothing is attributed.
+AttributeClass* PlaceBomTable(const AttributeClass& templ);
 }  // namespace program_drafting
 namespace program_symbols {
 

@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
@@ -21,6 +23,7 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "platform/kernel/query.h"
 
 namespace {
 
@@ -87,6 +90,74 @@ Pt3D SolidCentroid(EntData* solid) {
     return Pt3D(props.centroid[0], props.centroid[1], props.centroid[2]);
 }
 
+// The normal of the plane through the curves' def points: the first point,
+// the one farthest from it, and the one that spans the largest triangle with
+// both; false when the points lie on one line.
+bool PlaneNormal(const std::vector<EntData*>& curves, Pt3D* normal) {
+    std::vector<Pt3D> points;
+    for (EntData* e : curves)
+        for (int32_t i = 0; i < e->NumDefPts(); ++i)
+            points.push_back(e->RefPts(i));
+    if (points.size() < 3)
+        return false;
+    const Pt3D a = points[0];
+    Pt3D b = a;
+    for (const Pt3D& p : points)
+        if (Pt3D_Distance(p, a) > Pt3D_Distance(b, a))
+            b = p;
+    const Pt3D u(b.x - a.x, b.y - a.y, b.z - a.z);
+    Pt3D best(0, 0, 0);
+    double bestLength = 0.0;
+    for (const Pt3D& p : points) {
+        const Pt3D v(p.x - a.x, p.y - a.y, p.z - a.z);
+        const Pt3D n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (length > bestLength) {
+            bestLength = length;
+            best = Pt3D(n.x / length, n.y / length, n.z / length);
+        }
+    }
+    if (!(bestLength > 1e-12 * (1.0 + Pt3D_Distance(a, b) * Pt3D_Distance(a, b))))
+        return false;
+    *normal = best;
+    return true;
+}
+
+// The area and centroid of the flat region that a closed curve, or a group's
+// curves joined end to end, bound: the face the kernel covers the wire with.
+// False (nothing set) for anything else, or when the wire is open or not flat.
+bool RegionProperties(EntData* carrier, double* area, Pt3D* centroid) {
+    if (carrier == nullptr)
+        return false;
+    PlanarProperties props{};
+    if (carrier->Category() == kCategoryCurve) {
+        auto* curve = dynamic_cast<CurveClass*>(carrier);
+        if (curve == nullptr || !curve->IsClosed() || GEI_PlanarProperties(carrier, nullptr, &props) != 1)
+            return false;
+        *area = props.area;
+        *centroid = Pt3D(props.centroid[0], props.centroid[1], props.centroid[2]);
+        return true;
+    }
+    if (carrier->Type() != ENT_GROUP)
+        return false;
+    std::vector<EntData*> curves;
+    for (EntData* e : GroupMembers(carrier))
+        if (e != nullptr && e->Category() == kCategoryCurve)
+            curves.push_back(e);
+    Pt3D normal;
+    tvk::BodyPtr wire;
+    KernelObject face;
+    if (curves.empty() || !PlaneNormal(curves, &normal) || GEI_MakeCurveWire(carrier, &wire) != 1 ||
+        GEI_CoverPlanarWire(wire, normal, &face) != 1)
+        return false;
+    tvk::PlanarProperties region;
+    if (!tvk::planarProperties(*face.body, face.index, region).ok() || !region.planar)
+        return false;
+    *area = region.area;
+    *centroid = Pt3D(region.centroid.x, region.centroid.y, region.centroid.z);
+    return true;
+}
+
 double SolidVolume(EntData* solid) {
     auto* s = static_cast<SolidClass*>(solid);
     double volume = -1.0;
@@ -143,15 +214,23 @@ void bom_ComputeValues(EntData* entity) {
                     break;
                 case ATTR_AREA: {
                     double area = 0.0;
+                    Pt3D centroid;
                     if (solid || carrier->Type() == ENT_ASURF)
                         GEI_BodyArea(carrier, &area);
+                    else if (!RegionProperties(carrier, &area, &centroid))
+                        area = 0.0;
                     f.value = area;
                     break;
                 }
                 case ATTR_CGX:
                 case ATTR_CGY:
                 case ATTR_CGZ: {
-                    const Pt3D p = solid ? SolidCentroid(carrier) : Pt3D(0, 0, 0);
+                    Pt3D p(0, 0, 0);
+                    double area = 0.0;
+                    if (solid)
+                        p = SolidCentroid(carrier);
+                    else if (!RegionProperties(carrier, &area, &p))
+                        p = Pt3D(0, 0, 0);
                     f.value = f.kind == ATTR_CGX ? p.x : f.kind == ATTR_CGY ? p.y : p.z;
                     break;
                 }

@@ -240,6 +240,27 @@ AttributeClass* bom_PlaceTable(const AttributeClass& templ, const Pt3D& picked, 
     return record;
 }
 
+AttributeClass* bom_TableCommand(const AttributeClass& templ, const Pt3D& picked) {
+    std::vector<EntData*> members;
+    AttributeClass* record = bom_PlaceTable(templ, picked, &members);
+    if (record == nullptr)
+        return nullptr;
+    UndoList* history = undo_GetCurrent();
+    const bool ownCommand = history != nullptr && !history->IsOpen();
+    if (ownCommand)
+        history->InitList(IString_Text(ATTR_STR_TABLE).c_str(), 1);
+    for (EntData* e : members) {
+        if (ModelList == nullptr || !ModelList->Append(e)) {
+            delete e;
+            continue;
+        }
+        e->Undo(UNDO_REMOVE, 0);
+    }
+    if (ownCommand)
+        history->CloseList();
+    return record;
+}
+
 void bom_RegenerateTable(AttributeClass& record) {
     const int32_t n = record.FieldCount() - kTableSlots;
     if (n < 0)

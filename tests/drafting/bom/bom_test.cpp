@@ -14,14 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/aciscrv_analytic.h"
+#include "modeling/acis/aciscrv_freeform.h"
+#include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/attributes/attribute.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -441,6 +448,68 @@ TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
     bom_ComputeValues(line);
     EXPECT_EQ(c->Field(0).value, 9);
     EXPECT_NEAR(c->Field(1).value, 5.0, 1e-12);
+}
+
+// The curves' kernel edges as the program builds them.
+class CurveEdges {
+  public:
+    CurveEdges() {
+        acis_RegisterAnalyticCurves();
+        acis_RegisterFreeformCurves();
+    }
+    ~CurveEdges() {
+        acis_UnregisterFreeformCurves();
+        acis_UnregisterAnalyticCurves();
+    }
+
+  private:
+    CurveKernelScope kernel_{&acis_CurveKernel()};
+};
+
+TEST_F(Bom, TheRegionOfAFlatClosedCurveGivesAreaAndCentroid) {
+    CurveEdges edges;
+    auto templ = Make("Parts", {{"A", ATTR_AREA}, {"X", ATTR_CGX}, {"Y", ATTR_CGY}, {"Z", ATTR_CGZ}});
+    auto* circle = new CircleClass(Pt3D(3, 4, 1), 2.0);
+    circle->Flags().shown = 1;
+    model_.Append(circle);
+    AttributeClass* a = Attach(circle, *templ);
+    bom_ComputeValues(circle);
+    EXPECT_NEAR(a->Field(0).value, 4 * M_PI, 4 * M_PI * 1e-3);
+    EXPECT_NEAR(a->Field(1).value, 3, 1e-6);
+    EXPECT_NEAR(a->Field(2).value, 4, 1e-6);
+    EXPECT_NEAR(a->Field(3).value, 1, 1e-6);
+
+    // A group of four lines end to end, a 2 x 3 rectangle in the plane x = 5
+    // (the members in no particular order or direction).
+    auto group = [&](const std::vector<std::pair<Pt3D, Pt3D>>& ends) {
+        kelList members;
+        for (const auto& [p, q] : ends)
+            members.Add(Line(p, q));
+        EntData* g = group_CreateFromList(&members);
+        EXPECT_NE(g, nullptr);
+        model_.Append(g);
+        return g;
+    };
+    EntData* rectangle = group(
+        {{{5, 0, 0}, {5, 2, 0}}, {{5, 2, 3}, {5, 0, 3}}, {{5, 2, 3}, {5, 2, 0}}, {{5, 0, 0}, {5, 0, 3}}});
+    AttributeClass* r = Attach(rectangle, *templ);
+    bom_ComputeValues(rectangle);
+    EXPECT_NEAR(r->Field(0).value, 6.0, 1e-6);
+    EXPECT_NEAR(r->Field(1).value, 5.0, 1e-6);
+    EXPECT_NEAR(r->Field(2).value, 1.0, 1e-6);
+    EXPECT_NEAR(r->Field(3).value, 1.5, 1e-6);
+
+    // An open curve, or an open chain, bounds no region: zeros, whatever was stored before.
+    LineClass* line = Line(Pt3D(1, 1, 0), Pt3D(3, 4, 0));
+    EntData* open = group({{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 1, 0}}});
+    for (EntData* e : {static_cast<EntData*>(line), open}) {
+        AttributeClass* b = Attach(e, *templ);
+        for (int i = 0; i < 4; ++i)
+            b->Field(i).value = 7;
+        bom_ComputeValues(e);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(b->Field(i).value, 0.0) << e->Type() << " " << i;
+    }
 }
 
 TEST_F(Bom, APartShownInADrawingViewTakesItsModelPartsValues) {
