@@ -32,6 +32,8 @@
 #include "modeling/tools/auxview/auxview_detail_tool.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_palette.h"
+#include "modeling/tools/auxview/auxview_section_tool.h"
+#include "modeling/tools/options/toolopt.h"
 #include "modeling/undo/undolist.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
@@ -330,6 +332,72 @@ TEST_F(DerivedViews, ADiscardedAuxiliaryViewLeavesNoLinkBehind) {
             EXPECT_FALSE(link->type == LINK_AUXVIEW_PARENT && link->role == LINK_ROLE_PARENT)
                 << "the parent still holds a link to the discarded view";
         EXPECT_EQ(Live(), liveBefore_);
+        EXPECT_EQ(UndoNames(), undoBefore_);
+    });
+    ASSERT_TRUE(Run(s));
+}
+
+// Section, vertical cut: the view picked by a click, the cutting line by a click through
+// the front's middle, the new view dragged to the right and up, placed by a click. The
+// mark runs across the front (z from -2 to 2) a tenth further at each end, labelled "A" at
+// both ends; the section stays level with its parent; saved and read back; one Undo takes
+// view and mark away.
+TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
+    LastSectionSelect = AUXVIEW_CUT_VERTICAL;
+    DrawingSession s = Session();
+    DrawFront(s, 1.0);
+    AuxViewClass* section = nullptr;
+    AuxScreenRect parentRect;
+    s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_SECTION)
+        .Move(kInsideFrame)
+        .Wait(300)
+        .Click(kInsideFrame)
+        .Wait(400);
+    // Away from the picking click: a second click on its pixel would be a double click.
+    s.Move(kFrontCentre).Wait(200).Click(kFrontCentre).Wait(400);
+    s.Move({45, 12, 0}).Move({65, 16, 0}).Wait(300).Click({65, 16, 0}).Wait(600).Do([&] {
+        EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front();
+        const std::vector<AuxViewClass*> sections = Views(AUXVIEW_SECTION);
+        ASSERT_EQ(sections.size(), 1u);
+        section = sections[0];
+        EXPECT_EQ(auxview_ParentView(*section), front_);
+        auto* mark = dynamic_cast<DimenClass*>(auxview_ViewMark(*section));
+        ASSERT_NE(mark, nullptr) << "the section view has no mark";
+        EXPECT_EQ(mark->IsSubType(), 'd');
+        EXPECT_EQ(Piece(mark, 0), "A");
+        EXPECT_EQ(Piece(mark, 1), "A");
+        ASSERT_EQ(mark->NumDefPts(), 3);
+        // The block's front runs from z = 0 to 4.
+        const Pt3D ends[] = {{0, 0, -0.4}, {0, 0, 2}, {0, 0, 4.4}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(mark->AccessPts(i)->x, ends[i].x, 0.15) << "mark point " << i;
+            EXPECT_NEAR(mark->AccessPts(i)->z, ends[i].z, 0.15) << "mark point " << i;
+        }
+        kelList shown;
+        section->CollectChildren(LINK_AUXVIEW_CHILD, &shown);
+        EXPECT_GT(shown.GetCount(), 0) << "the section shows the cut";
+        AuxScreenRect placed;
+        ASSERT_TRUE(auxview_FrameScreenRect(*front_, *gWindowView, &parentRect));
+        ASSERT_TRUE(auxview_FrameScreenRect(*section, *gWindowView, &placed));
+        EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (parentRect.top + parentRect.bottom) / 2.0, 1.0)
+            << "the section left its parent's level";
+        EXPECT_GT(placed.left, parentRect.left);
+        std::vector<std::string> expected = undoBefore_;
+        expected.push_back(IString_Text(AUXVIEW_TEXT_SECTION_UNDO));
+        EXPECT_EQ(UndoNames(), expected);
+    });
+    s.SaveAs().Do([&] {
+        int sections = 0, marks = 0;
+        for (const EntityRow& r : Saved()) {
+            sections += r.type == ENT_AUXVIEW && r.subType == AUXVIEW_SECTION ? 1 : 0;
+            marks += r.type == ENT_DIMENSION && r.subType == 'd' ? 1 : 0;
+        }
+        EXPECT_EQ(sections, 1);
+        EXPECT_EQ(marks, 1);
+    });
+    s.Undo().Wait(300).Do([&] {
+        EXPECT_TRUE(Views(AUXVIEW_SECTION).empty());
+        EXPECT_EQ(Live(), liveBefore_) << "the section's curves, hatches or mark are left";
         EXPECT_EQ(UndoNames(), undoBefore_);
     });
     ASSERT_TRUE(Run(s));
