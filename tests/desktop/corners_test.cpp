@@ -65,7 +65,8 @@ class Corners : public DesktopTest {
         WindowInfo tools;
         const std::vector<Rect> cells = ToolsButtons(&tools);
         ASSERT_GT(cells.size(), kLineButton);
-        ClickAt(tools.rect.x + cells[kLineButton].CentreX(), tools.rect.y + cells[kLineButton].CentreY(), 1500);
+        ClickAt(tools.rect.x + cells[kLineButton].CentreX(), tools.rect.y + cells[kLineButton].CentreY(),
+                1500);
         ClickAt(x0, y0);
         ClickAt(x1, y1);
         desktop_->Key("Escape");
@@ -131,6 +132,8 @@ TEST_F(Corners, FilletAndCornerTrimByClicksAndUndoPutsTheLinesBack) {
     ASSERT_NO_FATAL_FAILURE(Saved("lines.tx", &lines, &arcs));
     ASSERT_EQ(lines.size(), 2u) << Describe(lines);
     const double apart = Gap(lines);
+    const double drawn =
+        std::hypot(lines[0].points[0].x - lines[0].points[1].x, lines[0].points[0].y - lines[0].points[1].y);
     EXPECT_GT(apart, 1e-6);
 
     // Fillet 2, then a click on each line.
@@ -148,7 +151,14 @@ TEST_F(Corners, FilletAndCornerTrimByClicksAndUndoPutsTheLinesBack) {
     desktop_->Settle(800);
     ASSERT_NO_FATAL_FAILURE(Saved("filleted.tx", &lines, &arcs));
     EXPECT_EQ(arcs, 1) << "no arc joins the lines";
-    EXPECT_EQ(lines.size(), 2u) << Describe(lines);
+    ASSERT_EQ(lines.size(), 2u) << Describe(lines);
+    // The lines keep their long sides: the arc runs the short way round.
+    for (const SavedEntity& line : lines)
+        EXPECT_GT(line.points.size() >= 2
+                      ? std::hypot(line.points[0].x - line.points[1].x, line.points[0].y - line.points[1].y)
+                      : 0.0,
+                  0.5 * drawn)
+            << Describe(lines);
 
     ASSERT_NO_FATAL_FAILURE(Undo());
     ASSERT_NO_FATAL_FAILURE(Saved("fillet-undone.tx", &lines, &arcs));
@@ -161,7 +171,8 @@ TEST_F(Corners, FilletAndCornerTrimByClicksAndUndoPutsTheLinesBack) {
     ASSERT_TRUE(TearOff(kTrimButton, "Trim", frame.rect.y + 260, &trim)) << "no Trim palette tore off";
     const std::vector<Rect> trims = CellsOf("Trim", &trim, 7, &picture);
     ASSERT_GT(trims.size(), kCornerTrimItem);
-    ClickAt(trim.rect.x + trims[kCornerTrimItem].CentreX(), trim.rect.y + trims[kCornerTrimItem].CentreY(), 1500);
+    ClickAt(trim.rect.x + trims[kCornerTrimItem].CentreX(), trim.rect.y + trims[kCornerTrimItem].CentreY(),
+            1500);
     ClickAt(cx - 120, cy);
     ClickAt(cx, cy - 120);
     desktop_->Key("Escape");

@@ -8,6 +8,8 @@
 #include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_tangent.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curve_fillet.h"
@@ -223,11 +225,45 @@ int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<Curv
     return *firstCopy != nullptr && *secondCopy != nullptr ? 1 : 0;
 }
 
+namespace {
+
+// The kernel's arc between curves that stop short of their corner can run
+// the long way round its circle: the same circle's other arc between the
+// same ends then takes its place.
+EntData* ShortWay(EntData* made) {
+    auto* circle = dynamic_cast<CircleClass*>(made);
+    if (circle == nullptr)
+        return made;
+    Pt3D s, e, m;
+    circle->Evaluate(1, 0.0, &s, nullptr);
+    circle->Evaluate(1, 1.0, &e, nullptr);
+    circle->Evaluate(1, 0.5, &m, nullptr);
+    const Pt3D c = circle->GetCenter();
+    Pt3D chord;
+    Pt3D_Lerp(0.5, s, e, &chord);
+    const Pt3D toChord = chord - c;
+    const Pt3D toMiddle = m - c;
+    const double length = std::sqrt(toChord * toChord);
+    if (length < 1e-9 || toChord * toMiddle >= 0.0)
+        return made;
+    const Pt3D points[3] = {s, c + toChord * (circle->GetRadius() / length), e};
+    CircleClass* other = circle_FromThreePoints(points, CIRCLE_MAKE_ARC, nullptr, nullptr);
+    if (other == nullptr)
+        return made;
+    EntData::CopyAttributes(made, other);
+    delete made;
+    return other;
+}
+
+}  // namespace
+
 EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, double radius,
                           const Pt3D picks[2]) {
     EntData* arc = nullptr;
     if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
         arc = curve_FilletArcByOffsets(radius, first, second, guide);
+    else
+        arc = ShortWay(arc);
     if (arc == nullptr)
         message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
                                   drawtool_Text(CORNER_TEXT_FILLET_TITLE));

@@ -239,6 +239,58 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
     EXPECT_EQ(Live(ENT_CIRCLE).size(), 1U);
 }
 
+// Lines that stop short of their corner, filleted in either order and
+// either way round: the arc takes the short way between them and the lines
+// run on to its ends.
+TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
+    struct Case {
+        const char* name;
+        Segment first, second;
+        Pt3D picks[2], centre;
+        Segment keptFirst, keptSecond;
+    };
+    const Case cases[] = {
+        {"left and up",
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
+        {"up then left",
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 5, 0}, {-5, 0, 0}},
+         {-0.5, 0.5, 0},
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-10, 0, 0}, {-0.5, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : Live(ENT_LINE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        for (EntData* e : Live(ENT_CIRCLE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        LineClass* a = AddLine(c.first.first, c.first.second);
+        LineClass* b = AddLine(c.second.first, c.second.second);
+        Pt3D guide;
+        Pt3D_Lerp(0.5, c.picks[0], c.picks[1], &guide);
+        EntData* arc = nullptr;
+        ASSERT_TRUE(corner_FilletCommand(616, a, b, 0.5, guide, c.picks, CORNER_TRIM, &arc));
+        auto* circle = dynamic_cast<CircleClass*>(arc);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_LT(Pt3D_Distance(circle->GetCenter(), c.centre), 1e-9);
+        Pt3D mid;
+        circle->Evaluate(1, 0.5, &mid, nullptr);
+        // The quarter arc's middle lies toward the corner (the origin).
+        EXPECT_LT(Pt3D_Distance(mid, Pt3D(0, 0, 0)), Pt3D_Distance(c.centre, Pt3D(0, 0, 0)));
+        const std::vector<Segment> lines = LiveLines();
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_TRUE(HasSegment(lines, c.keptFirst.first, c.keptFirst.second));
+        EXPECT_TRUE(HasSegment(lines, c.keptSecond.first, c.keptSecond.second));
+    }
+}
+
 // Radius 0: lines that fall short are extended to their corner; crossing
 // lines keep the halves that were clicked. Keep mode adds only the arc.
 TEST_F(CornerTools, RadiusZeroExtendsOrCutsToTheCornerAndKeepModeAddsOnlyTheArc) {
