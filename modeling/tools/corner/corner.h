@@ -176,10 +176,9 @@ int16_t corner_OnChamferAngleControlKey(int16_t flag);
 // history as it was.
 bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, double radius, const Pt3D& guide,
                           const Pt3D* picks, int16_t mode, EntData** made);
-// The arc tangent to three curves in its own command; in the trim mode the
+// The arc tangent to three curves in its own command ("Fillet 3 Curves"); in the trim mode the
 // outer curves are cut back to it and the middle one replaced.
-bool corner_Fillet3Command(uint32_t nameId, EntData* const curves[3], const Pt3D picks[3], int16_t mode,
-                           EntData** made);
+bool corner_Fillet3Command(EntData* const curves[3], const Pt3D picks[3], int16_t mode, EntData** made);
 bool corner_ChamferCommand(uint32_t nameId, EntData* first, EntData* second, double distance, double angle,
                            const Pt3D& guide, const Pt3D* picks, int16_t mode, EntData** made);
 // Reads a typed length or angle in the C locale; false for text that is no number.

@@ -226,8 +226,7 @@ bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, doub
     return true;
 }
 
-bool corner_Fillet3Command(uint32_t nameId, EntData* const curves[3], const Pt3D picks[3], int16_t mode,
-                           EntData** made) {
+bool corner_Fillet3Command(EntData* const curves[3], const Pt3D picks[3], int16_t mode, EntData** made) {
     if (made != nullptr)
         *made = nullptr;
     Pt3D tangents[3];
@@ -235,7 +234,7 @@ bool corner_Fillet3Command(uint32_t nameId, EntData* const curves[3], const Pt3D
     if (arc == nullptr)
         return false;
     {
-        DrawCommand command(nameId);
+        DrawCommand command(629);
         if (mode == CORNER_TRIM && corner_TrimToFillet3(tangents, curves) == 0) {
             delete arc;
             return false;
@@ -369,7 +368,7 @@ void corner_Fillet3() {
         if (corner_PickThreeCurves(kFillet3.pickKind, curves, picks) == 0)
             continue;
         selection_Port().DeselectAll(true);
-        corner_Fillet3Command(629, curves, picks, s.trimMode, nullptr);
+        corner_Fillet3Command(curves, picks, s.trimMode, nullptr);
     }
     drawtool_SetControlHook(nullptr);
     win_SetCursorShape(kCursorArrow);

@@ -201,7 +201,7 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
     EntData* const twice[3] = {left, bottom, left};
     const Pt3D picks[3] = {{0, 5, 0}, {2, 0, 0}, {4, 5, 0}};
     EntData* arc = nullptr;
-    EXPECT_FALSE(corner_Fillet3Command(629, twice, picks, CORNER_TRIM, &arc));
+    EXPECT_FALSE(corner_Fillet3Command(twice, picks, CORNER_TRIM, &arc));
     EXPECT_EQ(arc, nullptr);
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
     EXPECT_EQ(LiveLines().size(), 3U);
@@ -213,7 +213,7 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
     EXPECT_EQ(LiveLines().size(), 3U);
     EXPECT_EQ(bottom->Flags().DeleteState(), ENT_LIVE);
 
-    ASSERT_TRUE(corner_Fillet3Command(629, curves, picks, CORNER_TRIM, &arc));
+    ASSERT_TRUE(corner_Fillet3Command(curves, picks, CORNER_TRIM, &arc));
     auto* circle = dynamic_cast<CircleClass*>(arc);
     ASSERT_NE(circle, nullptr);
     EXPECT_NEAR(circle->GetRadius(), 2.0, 1e-7);
@@ -234,7 +234,7 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
     EXPECT_TRUE(HasSegment(back, {4, 0, 0}, {4, 10, 0}));
 
     // Keep mode adds the arc alone.
-    ASSERT_TRUE(corner_Fillet3Command(629, curves, picks, CORNER_KEEP, &arc));
+    ASSERT_TRUE(corner_Fillet3Command(curves, picks, CORNER_KEEP, &arc));
     EXPECT_EQ(LiveLines().size(), 3U);
     EXPECT_EQ(Live(ENT_CIRCLE).size(), 1U);
 }
