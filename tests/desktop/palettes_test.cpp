@@ -124,6 +124,8 @@ class Palettes : public DesktopTest {
             return 5;
         if (name == "Dimension")
             return 8;
+        if (name == "Corner")
+            return 9;
         return 0;
     }
     // A machine too busy to show the flyout while the press is held lets
@@ -455,6 +457,12 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
         KeepPicture(first, "dimen-palette.png");
     }
+    if (name == "Corner") {
+        EXPECT_EQ(count, 4u) << "Fillet 2, Fillet 3, Chamfer, Chamfer Ang";
+        for (size_t i = 0; i < atStart.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
+        KeepPicture(first, "corner-palette.png");
+    }
     if (name == "Utils")
         EXPECT_EQ(count, 10u) << "Union, Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip";
     // The button of the running tool shows pressed (a face unlike the
@@ -678,6 +686,10 @@ INSTANTIATE_TEST_SUITE_P(AuxView, PaletteButtons, ::testing::Values("Sheet Tools
 // The "Dimen:" palette torn off the Tools palette's Dimension button.
 INSTANTIATE_TEST_SUITE_P(Dimen, PaletteButtons, ::testing::Values("Dimension"),
                          [](const ::testing::TestParamInfo<const char*>&) { return std::string("Dimen"); });
+
+// The "Corner:" palette torn off the Tools palette's Fillet button.
+INSTANTIATE_TEST_SUITE_P(Corner, PaletteButtons, ::testing::Values("Corner"),
+                         [](const ::testing::TestParamInfo<const char*>&) { return std::string("Corner"); });
 
 INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {

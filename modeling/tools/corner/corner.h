@@ -128,6 +128,17 @@ int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, 
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2);
 
 // ---- the chamfer ----
+// The three-point arc tangent to three curves near their picks (in no list)
+// or null, its tangent points in pick order written.
+EntData* corner_MakeFillet3(EntData* const curves[3], const Pt3D picks[3], Pt3D tangents[3]);
+// Cuts the outer two curves back to the tangent points, keeping the pieces
+// that run away from the middle one, and deletes the middle curve (the arc
+// takes its place), all recorded. 0 with nothing changed when no curve lies
+// under the middle tangent point.
+int16_t corner_TrimToFillet3(const Pt3D tangents[3], EntData* const curves[3]);
+// The three-curve pick: two curves as for a corner, then a third.
+int16_t corner_PickThreeCurves(int16_t kind, EntData* curves[3], Pt3D picks[3]);
+
 // The chamfer line (drawn, in no list) or null: both points at the distance
 // from the corner along the curves, or with an angle the second where the
 // line at that angle from the first meets the second curve.
@@ -144,6 +155,7 @@ bool corner_BuildPalette();
 void corner_InitDefaults();
 void corner_Run();
 void corner_Fillet2();
+void corner_Fillet3();
 void corner_Chamfer();
 void corner_ChamferAngle();
 void corner_TrimTool(int16_t paletteId);
@@ -154,6 +166,7 @@ int16_t corner_OnChamferTyped(const EditBarTexts& texts, const uint8_t* kinds, i
 int16_t corner_OnChamferAngleTyped(const EditBarTexts& texts, const uint8_t* kinds, int16_t field,
                                    int16_t live);
 int16_t corner_OnFillet2ControlKey(int16_t flag);
+int16_t corner_OnFillet3ControlKey(int16_t flag);
 int16_t corner_OnChamferControlKey(int16_t flag);
 int16_t corner_OnChamferAngleControlKey(int16_t flag);
 // One corner of a tool in its own command: the fillet (radius) or chamfer
@@ -163,6 +176,9 @@ int16_t corner_OnChamferAngleControlKey(int16_t flag);
 // history as it was.
 bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, double radius, const Pt3D& guide,
                           const Pt3D* picks, int16_t mode, EntData** made);
+// The arc tangent to three curves in its own command ("Fillet 3 Curves"); in the trim mode the
+// outer curves are cut back to it and the middle one replaced.
+bool corner_Fillet3Command(EntData* const curves[3], const Pt3D picks[3], int16_t mode, EntData** made);
 bool corner_ChamferCommand(uint32_t nameId, EntData* first, EntData* second, double distance, double angle,
                            const Pt3D& guide, const Pt3D* picks, int16_t mode, EntData** made);
 // Reads a typed length or angle in the C locale; false for text that is no number.

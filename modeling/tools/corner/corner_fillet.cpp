@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "modeling/acis/aciscrv_analytic.h"
 #include "modeling/acis/aciscrv_tangent.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curve_fillet.h"
@@ -222,11 +225,45 @@ int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<Curv
     return *firstCopy != nullptr && *secondCopy != nullptr ? 1 : 0;
 }
 
+namespace {
+
+// The kernel's arc between curves that stop short of their corner can run
+// the long way round its circle: the same circle's other arc between the
+// same ends then takes its place.
+EntData* ShortWay(EntData* made) {
+    auto* circle = dynamic_cast<CircleClass*>(made);
+    if (circle == nullptr)
+        return made;
+    Pt3D s, e, m;
+    circle->Evaluate(1, 0.0, &s, nullptr);
+    circle->Evaluate(1, 1.0, &e, nullptr);
+    circle->Evaluate(1, 0.5, &m, nullptr);
+    const Pt3D c = circle->GetCenter();
+    Pt3D chord;
+    Pt3D_Lerp(0.5, s, e, &chord);
+    const Pt3D toChord = chord - c;
+    const Pt3D toMiddle = m - c;
+    const double length = std::sqrt(toChord * toChord);
+    if (length < 1e-9 || toChord * toMiddle >= 0.0)
+        return made;
+    const Pt3D points[3] = {s, c + toChord * (circle->GetRadius() / length), e};
+    CircleClass* other = circle_FromThreePoints(points, CIRCLE_MAKE_ARC, nullptr, nullptr);
+    if (other == nullptr)
+        return made;
+    EntData::CopyAttributes(made, other);
+    delete made;
+    return other;
+}
+
+}  // namespace
+
 EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, double radius,
                           const Pt3D picks[2]) {
     EntData* arc = nullptr;
     if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
         arc = curve_FilletArcByOffsets(radius, first, second, guide);
+    else
+        arc = ShortWay(arc);
     if (arc == nullptr)
         message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
                                   drawtool_Text(CORNER_TEXT_FILLET_TITLE));
@@ -399,4 +436,83 @@ int16_t corner_ChamferPointByAngle(EntData* curve, double angle, const Pt3D& cor
     if (count > 0)
         *second = points[0];
     return static_cast<int16_t>(count);
+}
+
+namespace {
+
+// A point beside the tangent point t on piece a, toward the middle tangent
+// point m, a tenth of the shorter piece away: the piece nearer it runs
+// toward the middle curve.
+Pt3D Fillet3SidePoint(EntData* a, EntData* b, const Pt3D& m, const Pt3D& t) {
+    CurveClass* ca = curve_Cast(a);
+    double u = 0.0;
+    Foot(ca, t, &u);
+    Pt3D at, d;
+    ca->Evaluate(2, u, &at, &d);
+    const double dl = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Pt3D w(m.x - t.x, m.y - t.y, m.z - t.z);
+    const double s = dl > 0.0 ? (w.x * d.x + w.y * d.y + w.z * d.z) / dl : 0.0;
+    const double la = ca->Length(0.0, 1.0);
+    const double lb = curve_Cast(b)->Length(0.0, 1.0);
+    const double step = dl > 0.0 ? 0.1 * std::min(la, lb) / dl : 0.0;
+    const double sign = s > 0.0 ? 1.0 : -1.0;
+    return Pt3D(t.x + sign * step * d.x, t.y + sign * step * d.y, t.z + sign * step * d.z);
+}
+
+}  // namespace
+
+int16_t corner_TrimToFillet3(const Pt3D tangents[3], EntData* const curves[3]) {
+    constexpr double kOnCurve = 0.0001;
+    int middle = -1;
+    for (int i = 0; i < 3; ++i) {
+        CurveClass* c = curve_Cast(curves[i]);
+        if (c == nullptr)
+            return 0;
+        if (Pt3D_Distance(Foot(c, tangents[1]), tangents[1]) < kOnCurve)
+            middle = i;
+    }
+    // Without a curve under the middle tangent point nothing is replaced.
+    if (middle < 0)
+        return 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i == middle)
+            continue;
+        std::vector<EntData*> pieces = corner_SplitAt(curves[i], tangents[i]);
+        if (pieces.empty()) {
+            curves[i]->DrawAs(1);
+            continue;
+        }
+        EntData* kept = pieces[0];
+        if (pieces.size() >= 2) {
+            const Pt3D r = Fillet3SidePoint(pieces[0], pieces[1], tangents[1], tangents[i]);
+            const double da = Pt3D_Distance(r, Foot(curve_Cast(pieces[0]), r));
+            const double db = Pt3D_Distance(r, Foot(curve_Cast(pieces[1]), r));
+            kept = db > da ? pieces[1] : pieces[0];
+        }
+        for (EntData* p : pieces)
+            if (p != kept)
+                delete p;
+        corner_DeleteRecorded(curves[i]);
+        if (!corner_AddPiece(curves[i], kept))
+            delete kept;
+    }
+    corner_DeleteRecorded(curves[middle]);
+    return 1;
+}
+
+EntData* corner_MakeFillet3(EntData* const curves[3], const Pt3D picks[3], Pt3D tangents[3]) {
+    CurveClass* c[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = curve_Cast(curves[i]);
+        if (c[i] == nullptr)
+            return nullptr;
+    }
+    if (curves[0] == curves[1] || curves[1] == curves[2] || curves[0] == curves[2])
+        return nullptr;
+    CurveClass* made = nullptr;
+    if (GEI_CircleTangentTo3Curves(c, picks, &made) == 0 || made == nullptr)
+        return nullptr;
+    for (int i = 0; i < 3; ++i)
+        tangents[i] = made->RefPts(i);
+    return made;
 }

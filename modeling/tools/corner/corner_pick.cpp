@@ -208,3 +208,30 @@ int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D
     Pt3D_Lerp(0.5, p0, p1, guide);
     return 1;
 }
+
+int16_t corner_PickThreeCurves(int16_t kind, EntData* curves[3], Pt3D picks[3]) {
+    Pt3D guide;
+    if (corner_PickTwoCurves(kind, curves, &guide, picks, nullptr, nullptr, nullptr) == 0)
+        return 0;
+    if (gSCData != nullptr)
+        gSCData->SelectOnlySnapFilter(-kSnapOnCurve, 0);
+    corner_XorMarker(picks[1]);
+    corner_XorLine(picks[1], picks[0]);
+    g_rubber = Rubber{picks[1], picks[1], false};
+    EntData* third = nullptr;
+    Pt3D p2;
+    // The third curve may be either of the others: the circle then fails.
+    const bool ok = PickCurve(nullptr, true, &third, &p2);
+    if (g_rubber.drawn)
+        corner_XorLine(g_rubber.from, g_rubber.to);
+    g_rubber.drawn = false;
+    corner_XorLine(picks[1], picks[0]);
+    corner_XorMarker(picks[1]);
+    if (gSCData != nullptr)
+        gSCData->SaveState();
+    if (!ok || gLeaveTool != 0 || third == nullptr)
+        return 0;
+    curves[2] = third;
+    picks[2] = p2;
+    return 1;
+}

@@ -47,6 +47,7 @@ struct ToolTexts {
 constexpr ToolTexts kFillet2 = {615, 613, 614, 2081, 92, CORNER_PICK_FILLET};
 constexpr ToolTexts kChamfer = {620, 2083, 619, 2082, 95, CORNER_PICK_CHAMFER};
 constexpr ToolTexts kChamferAngle = {625, 2085, 624, 2084, 95, CORNER_PICK_CHAMFER};
+constexpr ToolTexts kFillet3 = {628, 627, 628, 627, 100, CORNER_PICK_FILLET3};
 constexpr uint32_t kLabelRadius = 612;
 constexpr uint32_t kLabelDistance = 618;
 constexpr uint32_t kLabelAngle = 623;
@@ -225,6 +226,34 @@ bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, doub
     return true;
 }
 
+bool corner_Fillet3Command(EntData* const curves[3], const Pt3D picks[3], int16_t mode, EntData** made) {
+    if (made != nullptr)
+        *made = nullptr;
+    Pt3D tangents[3];
+    EntData* arc = corner_MakeFillet3(curves, picks, tangents);
+    if (arc == nullptr)
+        return false;
+    {
+        DrawCommand command(629);
+        if (mode == CORNER_TRIM && corner_TrimToFillet3(tangents, curves) == 0) {
+            delete arc;
+            return false;
+        }
+        for (int i = 0; i < 3; ++i)
+            sketch_ConstraintPort().DeleteConstraints(curves[i]);
+        if (!command.Append(arc)) {
+            delete arc;
+            return false;
+        }
+        auxview_AddToActiveView(arc);
+        if (!command.Keep())
+            return false;
+    }
+    if (made != nullptr)
+        *made = arc;
+    return true;
+}
+
 bool corner_ChamferCommand(uint32_t nameId, EntData* first, EntData* second, double distance, double angle,
                            const Pt3D& guide, const Pt3D* picks, int16_t mode, EntData** made) {
     if (made != nullptr)
@@ -293,6 +322,9 @@ void corner_Run() {
             case CORNER_ITEM_FILLET2:
                 corner_Fillet2();
                 break;
+            case CORNER_ITEM_FILLET3:
+                corner_Fillet3();
+                break;
             case CORNER_ITEM_CHAMFER:
                 corner_Chamfer();
                 break;
@@ -321,6 +353,25 @@ void corner_Fillet2() {
                                           g_state.trimMode, nullptr);
                      ShowRadius();
                  });
+}
+
+void corner_Fillet3() {
+    CornerState& s = g_state;
+    s.trimMode = CORNER_TRIM;
+    s.lastControl = -2;
+    drawtool_SetControlHook(corner_OnFillet3ControlKey);
+    while (gLeaveTool == 0) {
+        win_SetCursorShape(kFillet3.cursor);
+        drawtool_Status(1, s.trimMode == CORNER_TRIM ? kFillet3.firstTrim : kFillet3.firstKeep);
+        EntData* curves[3] = {nullptr, nullptr, nullptr};
+        Pt3D picks[3];
+        if (corner_PickThreeCurves(kFillet3.pickKind, curves, picks) == 0)
+            continue;
+        selection_Port().DeselectAll(true);
+        corner_Fillet3Command(curves, picks, s.trimMode, nullptr);
+    }
+    drawtool_SetControlHook(nullptr);
+    win_SetCursorShape(kCursorArrow);
 }
 
 void corner_Chamfer() {
@@ -409,6 +460,10 @@ int16_t corner_OnChamferAngleTyped(const EditBarTexts& texts, const uint8_t*, in
 
 int16_t corner_OnFillet2ControlKey(int16_t) {
     return ControlKey(kFillet2);
+}
+
+int16_t corner_OnFillet3ControlKey(int16_t) {
+    return ControlKey(kFillet3);
 }
 
 int16_t corner_OnChamferControlKey(int16_t) {

@@ -191,6 +191,106 @@ TEST_F(CornerTools, AFilletTrimsBothLinesToTheArcAndOneUndoRestoresThem) {
     EXPECT_TRUE(HasSegment(back, {0, 0, 0}, {0, 10, 0}));
 }
 
+// Three lines in a U: the arc touching all three replaces the bottom one, the
+// sides are cut back to their tangent points and one undo brings the U back.
+// The same line picked twice, or keep mode, replaces nothing.
+TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
+    LineClass* left = AddLine({0, 10, 0}, {0, 0, 0});
+    LineClass* bottom = AddLine({0, 0, 0}, {4, 0, 0});
+    LineClass* right = AddLine({4, 0, 0}, {4, 10, 0});
+    EntData* const twice[3] = {left, bottom, left};
+    const Pt3D picks[3] = {{0, 5, 0}, {2, 0, 0}, {4, 5, 0}};
+    EntData* arc = nullptr;
+    EXPECT_FALSE(corner_Fillet3Command(twice, picks, CORNER_TRIM, &arc));
+    EXPECT_EQ(arc, nullptr);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+    EXPECT_EQ(LiveLines().size(), 3U);
+
+    EntData* const curves[3] = {left, bottom, right};
+    // Tangent points with none on a curve in the middle: nothing is cut.
+    const Pt3D off[3] = {{0, 2, 0}, {2, 1, 0}, {4, 2, 0}};
+    EXPECT_EQ(corner_TrimToFillet3(off, curves), 0);
+    EXPECT_EQ(LiveLines().size(), 3U);
+    EXPECT_EQ(bottom->Flags().DeleteState(), ENT_LIVE);
+
+    ASSERT_TRUE(corner_Fillet3Command(curves, picks, CORNER_TRIM, &arc));
+    auto* circle = dynamic_cast<CircleClass*>(arc);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 2.0, 1e-7);
+    EXPECT_LT(Pt3D_Distance(circle->GetCenter(), Pt3D(2, 2, 0)), 1e-7);
+    EXPECT_EQ(bottom->Flags().DeleteState(), ENT_DELETED);
+    const std::vector<Segment> lines = LiveLines();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_TRUE(HasSegment(lines, {0, 2, 0}, {0, 10, 0}));
+    EXPECT_TRUE(HasSegment(lines, {4, 2, 0}, {4, 10, 0}));
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 1);
+
+    undo_Undo(0);
+    EXPECT_EQ(Live(ENT_CIRCLE).size(), 0U);
+    const std::vector<Segment> back = LiveLines();
+    ASSERT_EQ(back.size(), 3U);
+    EXPECT_TRUE(HasSegment(back, {0, 10, 0}, {0, 0, 0}));
+    EXPECT_TRUE(HasSegment(back, {0, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(HasSegment(back, {4, 0, 0}, {4, 10, 0}));
+
+    // Keep mode adds the arc alone.
+    ASSERT_TRUE(corner_Fillet3Command(curves, picks, CORNER_KEEP, &arc));
+    EXPECT_EQ(LiveLines().size(), 3U);
+    EXPECT_EQ(Live(ENT_CIRCLE).size(), 1U);
+}
+
+// Lines that stop short of their corner, filleted in either order and
+// either way round: the arc takes the short way between them and the lines
+// run on to its ends.
+TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
+    struct Case {
+        const char* name;
+        Segment first, second;
+        Pt3D picks[2], centre;
+        Segment keptFirst, keptSecond;
+    };
+    const Case cases[] = {
+        {"left and up",
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
+        {"up then left",
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 5, 0}, {-5, 0, 0}},
+         {-0.5, 0.5, 0},
+         {{0, 0.5, 0}, {0, 10, 0}},
+         {{-10, 0, 0}, {-0.5, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : Live(ENT_LINE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        for (EntData* e : Live(ENT_CIRCLE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        LineClass* a = AddLine(c.first.first, c.first.second);
+        LineClass* b = AddLine(c.second.first, c.second.second);
+        Pt3D guide;
+        Pt3D_Lerp(0.5, c.picks[0], c.picks[1], &guide);
+        EntData* arc = nullptr;
+        ASSERT_TRUE(corner_FilletCommand(616, a, b, 0.5, guide, c.picks, CORNER_TRIM, &arc));
+        auto* circle = dynamic_cast<CircleClass*>(arc);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_LT(Pt3D_Distance(circle->GetCenter(), c.centre), 1e-9);
+        Pt3D mid;
+        circle->Evaluate(1, 0.5, &mid, nullptr);
+        // The quarter arc's middle lies toward the corner (the origin).
+        EXPECT_LT(Pt3D_Distance(mid, Pt3D(0, 0, 0)), Pt3D_Distance(c.centre, Pt3D(0, 0, 0)));
+        const std::vector<Segment> lines = LiveLines();
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_TRUE(HasSegment(lines, c.keptFirst.first, c.keptFirst.second));
+        EXPECT_TRUE(HasSegment(lines, c.keptSecond.first, c.keptSecond.second));
+    }
+}
+
 // Radius 0: lines that fall short are extended to their corner; crossing
 // lines keep the halves that were clicked. Keep mode adds only the arc.
 TEST_F(CornerTools, RadiusZeroExtendsOrCutsToTheCornerAndKeepModeAddsOnlyTheArc) {
@@ -472,6 +572,27 @@ TEST_F(CornerTools, ChamferAngAndCornerTrimByClicks) {
     EXPECT_TRUE(HasSavedSegment(lines, {0, 20, 0}, {10, 20, 0}));
     EXPECT_TRUE(HasSavedSegment(lines, {0, 20, 0}, {0, 30, 0}));
     EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(632)});
+}
+
+// Fillet 3 by three clicks on a U: the saved document holds the two cut
+// sides and the arc, and the command bears the tool's name.
+TEST_F(CornerTools, FilletThreeByClicksReplacesTheBottomOfAU) {
+    AddLine({0, 10, 0}, {0, 0, 0});
+    AddLine({0, 0, 0}, {4, 0, 0});
+    AddLine({4, 0, 0}, {4, 10, 0});
+    DrawingSession s = Session();
+    s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET3)
+        .Click({0, 5, 0})
+        .Click({2, 0, 0})
+        .Click({4, 5, 0})
+        .SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> lines = SavedOf(ENT_LINE);
+    EXPECT_EQ(lines.size(), 2U);
+    EXPECT_TRUE(HasSavedSegment(lines, {0, 2, 0}, {0, 10, 0}));
+    EXPECT_TRUE(HasSavedSegment(lines, {4, 2, 0}, {4, 10, 0}));
+    EXPECT_EQ(SavedOf(ENT_CIRCLE).size(), 1U);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(629)});
 }
 
 // A millimetre document starts the radius and the distance at 10 mm.
