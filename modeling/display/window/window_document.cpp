@@ -473,6 +473,9 @@ bool win_CloseDrawingWindow(int16_t id) {
     win_SelectWindow(record, 0);
     if (ModelList != nullptr && ModelList->GetHead() != nullptr)
         s.CheckLinks();
+    // Sketch mode and definition editing end while their entities still exist:
+    // closing the document frees the model they point into.
+    s.LeaveSketchMode();
     if (DOC_CloseDocument() == 0) {
         record->closing = 0;
         return false;
