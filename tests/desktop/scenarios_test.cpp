@@ -222,8 +222,9 @@ TEST_F(Scenarios, ASecondaryClickOnADrawnLineOpensTheMenuOfThatLine) {
     EXPECT_EQ(UnpaintedWhy(picture), "");
     // Hide, Show Only, the display, pen, colour, weight and pattern
     // submenus, Edit Object and Change Type (greyed: no dialog edits a line
-    // yet), the line's name and its length.
-    const std::vector<bool> enabled = {true, true, true, true, true, true, true, false, false, true, true};
+    // yet), Make Symbol, the line's name and its length.
+    const std::vector<bool> enabled = {true, true,  true,  true, true, true,
+                                       true, false, false, true, true, true};
     const std::vector<MenuRow> rows = RowsOf(menu);
     ASSERT_EQ(rows.size(), enabled.size()) << "not the menu of one line";
     for (size_t i = 0; i < rows.size(); ++i)
