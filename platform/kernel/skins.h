@@ -28,6 +28,13 @@ struct SkinOptions {
     double tolerance = 0.0;
     // Join neighbouring sections by straight rulings instead of one smooth surface.
     bool ruled = false;
+    // With solid (and not closed): skin the open sheet and close it with planar faces
+    // built on the sheet's own end edges (nothing to sew), turned outward once by the
+    // sign of its volume, instead of letting the kernel cap and orient the skin, which
+    // costs about half as much again as the sheet. The same faces in the same order
+    // and the same volume; fails, as the kernel's capping does, when an end is open or
+    // not planar.
+    bool capOwnEnds = false;
 };
 
 // Whether every skin through sections matches their starts, directions and corners

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/geom.h"
@@ -148,6 +149,89 @@ TEST(Skins, TheApproximationToleranceIsScoped) {
         EXPECT_NEAR(volumeOf(*coarse.body), volumeOf(*fine.body), 1e-3 * volumeOf(*fine.body));
     }
     EXPECT_DOUBLE_EQ(skinTolerance(), 1e-6);
+}
+
+// A square of half side `half` about (0, 0, z), tilted about the x axis by `angle`.
+BodyPtr tiltedSquare(double z, double half, double angle) {
+    std::vector<Point3> corners;
+    for (const auto& [x, y] :
+         {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}, {-half, -half}})
+        corners.push_back({x, y * std::cos(angle), z + y * std::sin(angle)});
+    OpResult w = geom::makePolylineWire(corners, true);
+    EXPECT_TRUE(w.ok()) << w.outcome.message;
+    return w.body;
+}
+
+// A solid capped on the open sheet's own end edges against the kernel's capping of
+// the same sections: valid, facing outward, the same faces in the same order (the
+// side faces, then the first end, then the last) and the same volume.
+TEST(Skins, CapsOnTheSheetsOwnEndEdgesMatchTheKernelsCaps) {
+    auto triangle = [](double z, double turn) {
+        std::vector<BodyPtr> legs;
+        Point3 p[3];
+        for (int i = 0; i < 3; ++i)
+            p[i] = {2 * std::cos(turn + 2 * pi * i / 3), 2 * std::sin(turn + 2 * pi * i / 3), z};
+        for (int i = 0; i < 3; ++i)
+            legs.push_back(geom::makeSegment(p[i], p[(i + 1) % 3]).body);
+        return joinPathWire(legs).body;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BodyPtr> sections;
+        bool ruled = false;
+    } cases[] = {
+        {"upwards, turning counter-clockwise", {circle(0, 1), circle(2, 1.5), circle(4, 1)}},
+        {"downwards", {circle(4, 1), circle(2, 1.5), circle(0, 1)}},
+        {"turning clockwise", {circle(0, 1, -1), circle(2, 1.5, -1), circle(4, 1, -1)}},
+        {"downwards and clockwise", {circle(4, 1, -1), circle(2, 1.5, -1), circle(0, 1, -1)}},
+        {"joined triangles twisting", {triangle(0, 0), triangle(1, 0.2), triangle(2, 0.4), triangle(3, 0.6)}},
+        {"squares tilting as they rise",
+         {tiltedSquare(0, 1, 0), tiltedSquare(0.3, 1, 0.17), tiltedSquare(0.6, 1, 0.35),
+          tiltedSquare(0.9, 1, 0.52)}},
+        {"ruled squares", {square(0, 1), square(1, 1.5), square(2, 1)}, true},
+        {"ruled squares downwards", {square(2, 1), square(1, 1.5), square(0, 1)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinOptions kernel;
+        kernel.ruled = c.ruled;
+        SkinOptions own = kernel;
+        own.capOwnEnds = true;
+        const OpResult expected = skinWires(c.sections, kernel);
+        const OpResult made = skinWires(c.sections, own);
+        ASSERT_TRUE(expected.ok()) << expected.outcome.message;
+        ASSERT_TRUE(made.ok()) << made.outcome.message;
+        EXPECT_EQ(made.body->kind(), BodyKind::solid);
+        EXPECT_TRUE(isClosed(*made.body));
+        EXPECT_TRUE(test::isValid(*made.body));
+        const double volume = volumeOf(*made.body);
+        EXPECT_GT(volume, 0.0);
+        EXPECT_NEAR(volume, volumeOf(*expected.body), 1e-6 * volume);
+        ASSERT_EQ(made.body->faceCount(), expected.body->faceCount());
+        EXPECT_EQ(planarFaces(*made.body), planarFaces(*expected.body));
+        for (int f = 0; f < made.body->faceCount(); ++f)
+            EXPECT_EQ(geom::faceSurfaceKind(*made.body, f), geom::faceSurfaceKind(*expected.body, f)) << f;
+    }
+}
+
+// Ends the sheet's edges cannot cap, as the kernel's capping cannot: an open section
+// and an end that leaves its plane.
+TEST(Skins, OpenOrWarpedEndsAreNotCappedOnTheSheetsEdges) {
+    SkinOptions own;
+    own.capOwnEnds = true;
+    const OpResult corner =
+        geom::makePolylineWire(std::vector<Point3>{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, false);
+    const OpResult cornerTop =
+        geom::makePolylineWire(std::vector<Point3>{{-1, -1, 2}, {1, -1, 2}, {1, 1, 2}, {-1, 1, 2}}, false);
+    ASSERT_TRUE(corner.ok() && cornerTop.ok());
+    EXPECT_EQ(skinWires(std::vector<BodyPtr>{corner.body, cornerTop.body}, own).outcome.code, Code::failed);
+    const OpResult warped = geom::makePolylineWire(
+        std::vector<Point3>{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0.5}, {-1, 1, 0}, {-1, -1, 0}}, true);
+    ASSERT_TRUE(warped.ok());
+    EXPECT_EQ(skinWires(std::vector<BodyPtr>{warped.body, square(2, 1)}, own).outcome.code, Code::failed);
+    // The same sections as a sheet are skinned.
+    own.solid = false;
+    EXPECT_TRUE(skinWires(std::vector<BodyPtr>{warped.body, square(2, 1)}, own).ok());
 }
 
 TEST(Skins, ASquareToACircleNeedsTheCompatibilityStep) {

@@ -230,6 +230,7 @@ SolidSkinResult SolidSkin(kelList* groups, SolidClass* solid) {
     tvk::SkinOptions options;
     options.solid = true;
     options.tolerance = kStationSkinTolerance;
+    options.capOwnEnds = true;
     // As the plain skin of the side: corners matched only by its no-twist switch.
     const tvk::SkinCornerScope corners(false);
     const tvk::OpResult made = tvk::skinWires(wires, options);

@@ -26,6 +26,7 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 #include "modeling/ports/message_port.h"
+#include "platform/kernel/geom.h"
 #include "platform/kernel/query.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
 
@@ -267,6 +268,51 @@ TEST_F(TwoRail, TheSolidOfASquareBetweenParallelRailsIsThePrism) {
     EXPECT_NEAR(volume, 2 * 2 * 10, 1e-6);
     EXPECT_EQ(groups.made, 3) << "one group a station";
     EXPECT_EQ(half1->LinkHead(), nullptr) << "the profiles keep no link to a station group";
+}
+
+// Closed profiles swept into solids whichever way the rails run: each a valid closed
+// body facing outward, its side faces and two planar ends, the volume of the swept
+// shape (a cylinder between parallel lines; a triangle carried round a quarter turn
+// by concentric arcs, by Pappus' rule).
+TEST_F(TwoRail, SolidsOfClosedProfilesFaceOutwardWhicheverWayTheRailsRun) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<CurveClass> r1, r2, profile;
+        bool reverseSecond;
+        int faces;
+        double volume;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a circle between lines", Polyline({{0, 0, 0}, {0, 0, 10}}),
+                     Polyline({{2, 0, 0}, {2, 0, 10}}), Arc({1, 0, 0}, 1, 0, 360), false, 3, kPi * 10});
+    cases.push_back({"a circle at the rails' far ends", Polyline({{0, 0, 10}, {0, 0, 0}}),
+                     Polyline({{2, 0, 10}, {2, 0, 0}}), Arc({1, 0, 0}, 1, 0, 360), false, 3, kPi * 10});
+    for (const bool against : {false, true})
+        cases.push_back(
+            {against ? "a triangle, the outer arc running against the inner" : "a triangle round arcs",
+             Arc({0, 0, 0}, 10, 0, 90), Arc({0, 0, 0}, 12, 0, 90),
+             Polyline({{10, 0, 0}, {12, 0, 0}, {11, 0, 1}, {10, 0, 0}}), against, 5, 11 * kPi / 2});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reverseSecond)
+            c.r2->Reverse(int16_t{0});
+        kelList profiles = Of({c.profile.get()});
+        SolidClass solid;
+        ASSERT_EQ(SURF_TwoRailSweepSolid(&solid, c.r1.get(), c.r2.get(), &profiles, 0), 1);
+        ASSERT_TRUE(solid.Body());
+        const tvk::Body& body = *solid.Body();
+        EXPECT_EQ(body.kind(), tvk::BodyKind::solid);
+        EXPECT_TRUE(tvk::isClosed(body));
+        EXPECT_EQ(GEI_IsEntityValid(solid.data.Body), 1);
+        ASSERT_EQ(body.faceCount(), c.faces);
+        int planar = 0;
+        for (int f = 0; f < body.faceCount(); ++f)
+            planar += tvk::geom::faceSurfaceKind(body, f) == tvk::geom::SurfaceKind::plane;
+        EXPECT_EQ(planar, 2);
+        double volume = 0;
+        ASSERT_TRUE(tvk::volume(body, volume));
+        EXPECT_NEAR(volume, c.volume, 1e-3 * c.volume);
+    }
 }
 
 TEST_F(TwoRail, BadInputEndsWithResultZeroAndTheBodyKept) {
