@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_slice.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/booleans.h"
@@ -236,6 +237,70 @@ TEST_F(SectionView, DrilledBlockGivesOneRegionWithAHoleAndOneHatchInsideIt) {
         EXPECT_TRUE(InsideYZ(polylines, mid.y, mid.z)) << mid.y << " " << mid.z;
         delete line;
     }
+}
+
+// What a drawing view asks of the window when it draws: only the entities it draws
+// are kept.
+class EntityRecorder : public AuxViewDrawPort {
+  public:
+    bool HasPort() const override { return true; }
+    void WindowSize(int16_t* w, int16_t* h) const override {
+        *w = 400;
+        *h = 200;
+    }
+    void DrawEntity(EntData& e, int) override { drawn.insert(&e); }
+    std::set<EntData*> drawn;
+};
+
+// A view whose hidden-line mode draws nothing (0, the mode new views get) still shows its
+// cut: the shading pass makes the section curves and the hatch once, the hidden-line pass
+// adds nothing, and the sheet's second drawing pass draws them all. Drawn straight after
+// its regeneration the view is in its hidden-line mode and shows no contents, which is
+// why whoever makes a section view redraws the window.
+TEST_F(SectionView, HiddenLineModeZeroStillShowsTheCutCurvesAndTheHatch) {
+    AddDrilledBlock(0);
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> curves = Curves();
+    ASSERT_FALSE(curves.empty()) << "a section in hidden-line mode 0 made no curves";
+    for (CurveClass* c : curves) {
+        EXPECT_EQ(c->Flags().deleteState, ENT_LIVE);
+        EXPECT_TRUE(InModelList(c));
+    }
+    ASSERT_EQ(Hatches().size(), 1u);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(Curves().size(), curves.size()) << "a regeneration doubled the section curves";
+    EXPECT_EQ(Hatches().size(), 1u);
+
+    // On a sheet seen from above, the view's frame about (55, 5).
+    EntityRecorder port;
+    AuxViewDrawPort* previousPort = auxview_SetDrawPort(&port);
+    ViewClass window;
+    window.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    window.Data().viewMin = Pt3D(0, 0, -1000);
+    window.Data().viewMax = Pt3D(200, 100, 1000);
+    window.SetScreenExtents(0, 0, 400, 200);
+    window.Data().xScale = window.Data().yScale = 2;
+    ViewClass* savedWindow = gWindowView;
+    ViewClass* savedCurrent = gCurView;
+    view_SetViews(&window, &window);
+    AuxViewSettings& s = view_.Settings();
+    s.frameMinX = -5, s.frameMaxX = 5, s.frameMinY = -5, s.frameMaxY = 5;
+    s.sheetNormal = Pt3D(0, 0, 1);
+    view_.Flags().shown = 1;
+
+    view_.Draw(1);
+    EXPECT_TRUE(port.drawn.empty()) << "drawn in its hidden-line mode 0 the view showed contents";
+    auxview_DrawAll(30);
+    auxview_DrawAll(31);
+    std::vector<EntData*> missing;
+    for (CurveClass* c : Curves())
+        if (port.drawn.count(c) == 0)
+            missing.push_back(c);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " section curves not drawn";
+    EXPECT_EQ(port.drawn.count(Hatches().front()), 1u) << "the hatch was not drawn";
+
+    view_SetViews(savedWindow, savedCurrent);
+    auxview_SetDrawPort(previousPort);
 }
 
 TEST_F(SectionView, HiddenLinesBehindTheCutOnlyWithOptionBClearAndNothingLeaks) {
