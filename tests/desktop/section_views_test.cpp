@@ -40,7 +40,8 @@ std::vector<Box> Glyphs(const QImage& picture, int x, int y0, int y1) {
     const int left = x + 2, right = x + 16, w = right - left + 1, h = y1 - y0 + 1;
     std::vector<int> seen(static_cast<size_t>(w * h), 0);
     auto dark = [&](int px, int py) {
-        return px >= 0 && py >= 0 && px < picture.width() && py < picture.height() && Dark(picture.pixel(px, py));
+        return px >= 0 && py >= 0 && px < picture.width() && py < picture.height() &&
+               Dark(picture.pixel(px, py));
     };
     std::vector<Box> found;
     for (int sy = y0; sy <= y1; ++sy)
@@ -161,7 +162,8 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     // Section: the view picked by a click, the vertical cutting line by a click through
     // its middle, the new view dragged out to the right and placed.
     // The tool's bar (the three cutting-line pictures and the label) shows under the menus.
-    const Rect bar{frame.rect.x, frame.rect.y, std::min(frame.rect.w / 2, palette.rect.x - frame.rect.x), 100};
+    const Rect bar{frame.rect.x, frame.rect.y, std::min(frame.rect.w / 2, palette.rect.x - frame.rect.x),
+                   100};
     desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
                     palette.rect.y + cells[kSectionButton].CentreY());
     EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), bar) > 0; }, 8000))
@@ -253,7 +255,8 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     EXPECT_GT(bottom, outline.y1) << "the mark does not reach beyond the parent's bottom";
     // Each label sits beside the line near its end (the leg and its arrowhead touch the line).
     EXPECT_TRUE(HasLetter(Glyphs(zoomed, lineX, top - 14, top + 14))) << "no label at the mark's top end";
-    EXPECT_TRUE(HasLetter(Glyphs(zoomed, lineX, bottom - 20, bottom + 10))) << "no label at the mark's bottom end";
+    EXPECT_TRUE(HasLetter(Glyphs(zoomed, lineX, bottom - 20, bottom + 10)))
+        << "no label at the mark's bottom end";
 
     // Edit > Undo: the section view and its mark go.
     const WindowInfo edit = OpenMenu(kEditMenu);
@@ -267,7 +270,8 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     KeepPicture(zoomedUndone, "sectionview-zoomed-undone.png");
     EXPECT_LT(Changed(zoomed, zoomedUndone, outline.x0, outline.y0, outline.x1, outline.y1), outline.n / 4)
         << "Undo took the parent view's curves";
-    EXPECT_FALSE(Dark(zoomedUndone.pixel(lineX, (outline.y0 + outline.y1) / 2))) << "Undo left the mark's line";
+    EXPECT_FALSE(Dark(zoomedUndone.pixel(lineX, (outline.y0 + outline.y1) / 2)))
+        << "Undo left the mark's line";
     EXPECT_FALSE(HasLetter(Glyphs(zoomedUndone, lineX, top - 14, top + 14))) << "Undo left the mark's label";
     // Fitted again, the sheet is as it was before the section.
     desktop_->Key("ctrl+f");

@@ -212,6 +212,10 @@ class AuxViewClass : public EntData {
 // The view, or null for another entity.
 AuxViewClass* auxview_Of(EntData* entity);
 const AuxViewClass* auxview_Of(const EntData* entity);
+// Names a drawing view from a label by its kind: "Detail A", "Section A-A" (section
+// and aligned section), "Auxiliary A-A", and for a model view "View:" with its
+// camera's name. Not a drawing view: nothing happens.
+void auxview_SetNameFromLabel(EntData& view, const char* label);
 
 // The hidden-line projection: the generated children of the view for its current
 // drawMode, built and handed to the view by matched replacement. A model-to-sheet or

@@ -376,6 +376,18 @@ TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
         kelList shown;
         section->CollectChildren(LINK_AUXVIEW_CHILD, &shown);
         EXPECT_GT(shown.GetCount(), 0) << "the section shows the cut";
+        // The mark's label names its view; a text longer than a label leaves the name.
+        EXPECT_EQ(Name(*section), "Section A-A");
+        mark->SetPiece(0, "C");
+        mark->SetPiece(1, "C");
+        mark->Update();
+        EXPECT_EQ(Name(*section), "Section C-C");
+        mark->SetPiece(0, "CUT 1");
+        mark->Update();
+        EXPECT_EQ(Name(*section), "Section C-C");
+        mark->SetPiece(0, "A");
+        mark->SetPiece(1, "A");
+        mark->Update();
         AuxScreenRect placed;
         ASSERT_TRUE(auxview_FrameScreenRect(*front_, *gWindowView, &parentRect));
         ASSERT_TRUE(auxview_FrameScreenRect(*section, *gWindowView, &placed));
