@@ -431,15 +431,42 @@ TEST_F(SectionView, AlignedSectionUnfoldsEverySegmentIntoTheFirstPlane) {
         {Pt3D(50, 10, 0), Pt3D(60, 0, 0), Pt3D(0, -1.5, 2), Pt3D(0, -1.5, 0), Pt3D(2, -1.5, -2)});
     ASSERT_TRUE(view_.Regenerate(true));
     const std::vector<CurveClass*> curves = Curves();
-    ASSERT_EQ(curves.size(), 8u);
-    for (CurveClass* c : curves)
-        for (const Pt3D& p : Samples(*c, 4))
+    // Each rectangle's two sides across the joint are split there: 8 sides, 4 of them in two.
+    ASSERT_EQ(curves.size(), 12u);
+    for (CurveClass* c : curves) {
+        const std::vector<Pt3D> samples = Samples(*c, 8);
+        bool above = false, below = false;
+        for (const Pt3D& p : samples) {
             EXPECT_NEAR(p.x, 0.0, 1e-6);
+            above = above || p.z > 1e-6;
+            below = below || p.z < -1e-6;
+        }
+        // The joint at the origin, seen along the parent's viewing direction: z = 0.
+        EXPECT_FALSE(above && below) << "a curve runs across the joint line";
+    }
     // The straight section (2 x 6) and the diagonal one (2 x 4 root 2) at their true size:
     // a section only projected into the first plane would come out 2 x 4.
     EXPECT_NEAR(TotalLength(curves), 2 * (2 + 6) + 2 * (2 + 4 * std::sqrt(2.0)), 1e-3);
     // The camera looks along the first plane's normal, never from a zero vector.
     EXPECT_NEAR(std::abs(view_.Camera()->ViewDirection().x), 1.0, 1e-9);
+
+    // Hatched, each segment's hatch is bounded by the pieces that stand for its curves.
+    view_.Settings().sectionOptionA = 1;
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> split = Curves();
+    const std::set<EntData*> shown(split.begin(), split.end());
+    const std::vector<HatchClass*> hatches = Hatches();
+    ASSERT_EQ(hatches.size(), 2u);
+    size_t bounding = 0;
+    for (HatchClass* h : hatches) {
+        std::vector<EntData*> bounds;
+        ASSERT_TRUE(h->CollectBoundaries(&bounds));
+        EXPECT_EQ(bounds.size(), 6u);
+        for (EntData* b : bounds)
+            EXPECT_EQ(shown.count(b), 1u) << "a hatch is bounded by a curve the view does not show";
+        bounding += bounds.size();
+    }
+    EXPECT_EQ(bounding, split.size());
 }
 
 TEST_F(SectionView, ViewWithoutParentKeepsItsContents) {
