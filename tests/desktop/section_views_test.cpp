@@ -23,9 +23,17 @@ bool Red(QRgb p) {
 
 struct Box {
     int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
+    std::set<std::pair<int, int>> pixels;  // (y, x), kept for the glyphs only
     void Add(int x, int y) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         ++n;
+    }
+    // The separate runs of pixels in row y.
+    int Runs(int y) const {
+        int runs = 0;
+        for (int x = x0; x <= x1; ++x)
+            runs += pixels.count({y, x}) != 0 && pixels.count({y, x - 1}) == 0 ? 1 : 0;
+        return runs;
     }
 };
 
@@ -56,6 +64,7 @@ std::vector<Box> Glyphs(const QImage& picture, int x, int y0, int y1) {
                 const auto [px, py] = stack.back();
                 stack.pop_back();
                 box.Add(px, py);
+                box.pixels.insert({py, px});
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int qx = px + dx, qy = py + dy;
@@ -84,6 +93,22 @@ std::vector<Box> Glyphs(const QImage& picture, int x, int y0, int y1) {
 bool HasLetter(const std::vector<Box>& glyphs) {
     return std::any_of(glyphs.begin(), glyphs.end(),
                        [](const Box& b) { return b.y1 - b.y0 >= 4 && b.x1 - b.x0 >= 2 && b.n >= 6; });
+}
+
+// Such a glyph shaped as an "A": a narrow apex on top, two legs apart in its lower half
+// (a "B" or an "E" has a bar on top, an "F" one leg).
+bool HasLetterA(const std::vector<Box>& glyphs) {
+    return std::any_of(glyphs.begin(), glyphs.end(), [](const Box& b) {
+        if (b.y1 - b.y0 < 4 || b.x1 - b.x0 < 2 || b.n < 6)
+            return false;
+        int apex = 0;
+        for (int x = b.x0; x <= b.x1; ++x)
+            apex += b.pixels.count({b.y0, x}) != 0 ? 1 : 0;
+        bool legs = false;
+        for (int y = (b.y0 + b.y1 + 1) / 2; y <= b.y1; ++y)
+            legs = legs || b.Runs(y) >= 2;
+        return apex <= 2 && b.Runs(b.y0) == 1 && legs;
+    });
 }
 
 // Pixels in the box that differ between two pictures.
@@ -254,9 +279,9 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     EXPECT_LT(top, outline.y0) << "the mark does not reach beyond the parent's top";
     EXPECT_GT(bottom, outline.y1) << "the mark does not reach beyond the parent's bottom";
     // Each label sits beside the line near its end (the leg and its arrowhead touch the line).
-    EXPECT_TRUE(HasLetter(Glyphs(zoomed, lineX, top - 14, top + 14))) << "no label at the mark's top end";
-    EXPECT_TRUE(HasLetter(Glyphs(zoomed, lineX, bottom - 20, bottom + 10)))
-        << "no label at the mark's bottom end";
+    EXPECT_TRUE(HasLetterA(Glyphs(zoomed, lineX, top - 14, top + 14))) << "no label A at the mark's top end";
+    EXPECT_TRUE(HasLetterA(Glyphs(zoomed, lineX, bottom - 20, bottom + 10)))
+        << "no label A at the mark's bottom end";
 
     // Edit > Undo: the section view and its mark go.
     const WindowInfo edit = OpenMenu(kEditMenu);
