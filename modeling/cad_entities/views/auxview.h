@@ -312,6 +312,9 @@ bool auxview_IsInActiveSheetView(const EntData& entity);
 // view-dependent child; a group's members owned too). 0 with no active view or for a
 // drawing view; 1 otherwise.
 int16_t auxview_AddToActiveView(EntData* entity);
+// Hands an entity in a view's model space (a view mark on its parent) to that view the
+// same way; 0 for a drawing view or no entity.
+int16_t auxview_AddToView(AuxViewClass& view, EntData* entity);
 // Whether the entity is a curve the view generated (owned by a view, with a generating
 // parent).
 bool auxview_IsGenerated(const EntData& entity);

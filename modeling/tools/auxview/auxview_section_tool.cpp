@@ -285,8 +285,7 @@ DimenClass* auxview_NewSectionMark(AuxViewClass& parent, AuxViewClass& view, int
     link_Add(made, &view, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
     // The mark lies in the parent's model space: it belongs to the parent, which draws it
     // through its camera (the sheet's own pass draws nothing a view owns).
-    made->Flags().ownerViewId = parent.GetId();
-    link_Add(&parent, made, LINK_AUXVIEW_VIEWDEPEND, 0, LINK_STATE_NORMAL);
+    auxview_AddToView(parent, made);
     made->DrawAs(1);
     made->Undo(UNDO_REMOVE, 0);
     return made;
