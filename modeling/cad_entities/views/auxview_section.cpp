@@ -549,7 +549,7 @@ namespace {
 // joint: far beyond any drawing.
 constexpr double kJointReach = 1.0e5;
 // Points closer than this to a curve's end do not split it.
-constexpr double kSameSplitPoint = 1.0e-7;
+constexpr double kSameSplitPoint = 1.0e-6;
 // A curve crossing a joint line more often than this is left as it is.
 constexpr int kMostSplits = 16;
 
