@@ -54,6 +54,10 @@ class DimensionViews : public DimViewPort {
     bool EdgeCircle(EntData& line, Pt3D* centre, double*, Pt3D*) const override {
         return line.Type() == ENT_LINE && auxview_GetEdgeCircle(line, centre);
     }
+    // A section or auxiliary view takes its name from its mark's label.
+    void NameViewFromLabel(EntData& view, const char* label) const override {
+        auxview_SetNameFromLabel(view, label);
+    }
 };
 DimensionViews g_dimensionViews;
 

@@ -212,6 +212,10 @@ class AuxViewClass : public EntData {
 // The view, or null for another entity.
 AuxViewClass* auxview_Of(EntData* entity);
 const AuxViewClass* auxview_Of(const EntData* entity);
+// Names a drawing view from a label by its kind: "Detail A", "Section A-A" (section
+// and aligned section), "Auxiliary A-A", and for a model view "View:" with its
+// camera's name. Not a drawing view: nothing happens.
+void auxview_SetNameFromLabel(EntData& view, const char* label);
 
 // The hidden-line projection: the generated children of the view for its current
 // drawMode, built and handed to the view by matched replacement. A model-to-sheet or
@@ -308,6 +312,9 @@ bool auxview_IsInActiveSheetView(const EntData& entity);
 // view-dependent child; a group's members owned too). 0 with no active view or for a
 // drawing view; 1 otherwise.
 int16_t auxview_AddToActiveView(EntData* entity);
+// Hands an entity in a view's model space (a view mark on its parent) to that view the
+// same way; 0 for a drawing view or no entity.
+int16_t auxview_AddToView(AuxViewClass& view, EntData* entity);
 // Whether the entity is a curve the view generated (owned by a view, with a generating
 // parent).
 bool auxview_IsGenerated(const EntData& entity);

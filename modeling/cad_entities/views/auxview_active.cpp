@@ -68,15 +68,19 @@ bool auxview_IsInActiveSheetView(const EntData& entity) {
 
 int16_t auxview_AddToActiveView(EntData* entity) {
     AuxViewClass* active = ActiveView();
-    if (active == nullptr || entity == nullptr || entity->Type() == ENT_AUXVIEW)
+    return active != nullptr ? auxview_AddToView(*active, entity) : 0;
+}
+
+int16_t auxview_AddToView(AuxViewClass& view, EntData* entity) {
+    if (entity == nullptr || entity->Type() == ENT_AUXVIEW)
         return 0;
-    entity->Flags().ownerViewId = active->GetId();
-    link_Add(active, entity, LINK_AUXVIEW_VIEWDEPEND, link_NextFreeId(active->LinkHead()), LINK_STATE_NORMAL);
+    entity->Flags().ownerViewId = view.GetId();
+    link_Add(&view, entity, LINK_AUXVIEW_VIEWDEPEND, link_NextFreeId(view.LinkHead()), LINK_STATE_NORMAL);
     if (entity->Type() == ENT_GROUP) {
         EntData* member = nullptr;
         for (int n = 1; link_FindParent(entity->LinkHead(), LINK_GROUP, n, &member); ++n) {
             if (member != nullptr)
-                member->Flags().ownerViewId = active->GetId();
+                member->Flags().ownerViewId = view.GetId();
         }
     }
     return 1;

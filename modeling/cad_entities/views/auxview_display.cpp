@@ -32,10 +32,11 @@ constexpr int kCirclePoints = 200;
 constexpr uint8_t kClipSurfaceSubtype = 10;
 constexpr uint32_t kInViewSurfaceBit = 0x08000000u;
 
-constexpr uint32_t kViewNameText = 6280;
-constexpr uint32_t kDetailText = 6281;
-constexpr uint32_t kSectionText = 6282;
-constexpr uint32_t kAuxiliaryText = 6283;
+// The words the view names begin with.
+constexpr uint32_t kViewNameText = 3740;
+constexpr uint32_t kDetailNameText = 4023;
+constexpr uint32_t kSectionNameText = 4024;
+constexpr uint32_t kAuxiliaryNameText = 4025;
 
 bool NearPoint(int16_t x, int16_t y, int px, int py) {
     return std::abs(x - px) <= kNear && std::abs(y - py) <= kNear;
@@ -477,25 +478,32 @@ void AuxViewClass::PrintPixelSize(int width, int height, int resolution, int* ou
 }
 
 void AuxViewClass::SetLabel(const char* letters) {
-    const std::string l = letters != nullptr ? letters : "";
+    auxview_SetNameFromLabel(*this, letters);
+}
+
+void auxview_SetNameFromLabel(EntData& entity, const char* label) {
+    AuxViewClass* view = auxview_Of(&entity);
+    if (view == nullptr)
+        return;
+    const std::string l = label != nullptr ? label : "";
     std::string name = IString_Text(kViewNameText, "View") + ":";
-    switch (Flags().subType) {
+    switch (view->Flags().subType) {
         case AUXVIEW_DETAIL:
-            name = IString_Text(kDetailText, "Detail") + " " + l;
+            name = IString_Text(kDetailNameText, "Detail") + " " + l;
             break;
         case AUXVIEW_SECTION:
         case AUXVIEW_ALIGNED_SECTION:
-            name = IString_Text(kSectionText, "Section") + " " + l + "-" + l;
+            name = IString_Text(kSectionNameText, "Section") + " " + l + "-" + l;
             break;
         case AUXVIEW_AUXILIARY:
-            name = IString_Text(kAuxiliaryText, "Auxiliary") + " " + l + "-" + l;
+            name = IString_Text(kAuxiliaryNameText, "Auxiliary") + " " + l + "-" + l;
             break;
         case AUXVIEW_MODEL:
-            if (camera_)
-                name += camera_->GetViewName();
+            if (view->Camera() != nullptr)
+                name += view->Camera()->GetViewName();
             break;
         default:
             break;
     }
-    SetName(name.c_str());
+    view->SetName(name.c_str());
 }

@@ -15,7 +15,9 @@
 #include "modeling/acis/acissplit.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curve_convert.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -541,6 +543,98 @@ void auxview_BuildSectionView(AuxViewClass& view) {
     FinishGenerated(view, curves, &groups);
 }
 
+namespace {
+
+// Half the length of the line along which an aligned section's curves are split at a
+// joint: far beyond any drawing.
+constexpr double kJointReach = 1.0e5;
+// Points closer than this to a curve's end do not split it.
+constexpr double kSameSplitPoint = 1.0e-6;
+// A curve crossing a joint line more often than this is left as it is.
+constexpr int kMostSplits = 16;
+
+bool NearEnd(CurveClass& curve, const Pt3D& p) {
+    const int32_t n = curve.NumDefPts();
+    if (n < 1)
+        return false;
+    Pt3D ends[2];
+    curve.Evaluate(0, 0.0, &ends[0], nullptr);
+    curve.Evaluate(0, 1.0, &ends[1], nullptr);
+    for (const Pt3D& e : ends) {
+        const Pt3D d = e - p;
+        if (Dot(d, d) <= kSameSplitPoint * kSameSplitPoint)
+            return true;
+    }
+    return false;
+}
+
+// The curves split where they cross the line through `joint` along `along`, each piece
+// with its curve's pen and edge. `pieces` takes, for each curve that was split, its
+// pieces in place of it; the split curves are deleted.
+void SplitAtJoint(std::vector<EntData*>* curves, const Pt3D& joint, const Pt3D& along,
+                  std::unordered_map<EntData*, std::vector<EntData*>>* pieces) {
+    const Pt3D ends[2] = {joint - along * kJointReach, joint + along * kJointReach};
+    LineClass line(&ends[0], &ends[1]);
+    std::vector<EntData*> out;
+    std::vector<std::pair<EntData*, int>> work;
+    for (EntData* c : *curves)
+        work.emplace_back(c, 0);
+    while (!work.empty()) {
+        auto [e, splits] = work.back();
+        work.pop_back();
+        auto* curve = dynamic_cast<CurveClass*>(e);
+        if (curve == nullptr || splits >= kMostSplits) {
+            out.push_back(e);
+            continue;
+        }
+        Pt3D crossings[CURVE_INTERSECT_CAPACITY];
+        int count = 0;
+        curve_Intersect(curve, &line, 0, crossings, &count);
+        const Pt3D* at = nullptr;
+        for (int k = 0; k < count && at == nullptr; ++k)
+            if (!NearEnd(*curve, crossings[k]))
+                at = &crossings[k];
+        if (at == nullptr) {
+            out.push_back(e);
+            continue;
+        }
+        kelList split;
+        curve->SplitAt(at, 1, &split);
+        if (split.GetCount() < 2) {
+            for (int32_t k = 0; k < split.GetCount(); ++k)
+                delete static_cast<EntData*>(split.GetAt(k));
+            out.push_back(e);
+            continue;
+        }
+        // Whatever stood for the split curve now stands for its pieces.
+        std::vector<EntData*> made;
+        for (int32_t k = 0; k < split.GetCount(); ++k) {
+            auto* piece = static_cast<EntData*>(split.GetAt(k));
+            if (auto* c = dynamic_cast<CurveClass*>(piece)) {
+                c->Pen() = curve->Pen();
+                c->SetEdgeId(curve->EdgeId());
+            }
+            piece->Update();
+            made.push_back(piece);
+            work.emplace_back(piece, splits + 1);
+        }
+        for (auto& [from, to] : *pieces) {
+            std::vector<EntData*> now;
+            for (EntData* t : to) {
+                if (t == e)
+                    now.insert(now.end(), made.begin(), made.end());
+                else
+                    now.push_back(t);
+            }
+            to = std::move(now);
+        }
+        delete e;
+    }
+    *curves = std::move(out);
+}
+
+}  // namespace
+
 void auxview_BuildAlignedSectionView(AuxViewClass& view) {
     view.Settings().needsProjection = 0;
     AuxViewClass* parent = auxview_ParentView(view);
@@ -557,6 +651,7 @@ void auxview_BuildAlignedSectionView(AuxViewClass& view) {
     // joints, through the parent's viewing direction, into the plane of the first.
     const Pt3D axis = AxesOf(*parent->Camera()).z * -1.0;
     std::vector<Matrix3D> unfold;  // unfold[k] turns segment k + 1 onto segment k
+    std::vector<Pt3D> joints;      // each joint, unfolded as its later segment is
     kelList all;
     AuxSectionGroups allGroups;
     for (int i = 0; i < segments; ++i) {
@@ -579,9 +674,13 @@ void auxview_BuildAlignedSectionView(AuxViewClass& view) {
                     Matrix3D_RotationAboutAxis(joint, axis, s, &m);
             }
             unfold.push_back(m);
-            for (int k = i - 1; k >= 0; --k)
+            Pt3D unfoldedJoint = joint;
+            for (int k = i - 1; k >= 0; --k) {
                 for (int32_t c = 0; c < curves.GetCount(); ++c)
                     static_cast<EntData*>(curves.GetAt(c))->Transform(2, unfold[static_cast<size_t>(k)]);
+                Pt3D_TransformArray(1, &unfoldedJoint, unfold[static_cast<size_t>(k)]);
+            }
+            joints.push_back(unfoldedJoint);
         }
         for (int32_t c = 0; c < curves.GetCount(); ++c)
             all.Add(curves.GetAt(c));
@@ -613,12 +712,28 @@ void auxview_BuildAlignedSectionView(AuxViewClass& view) {
         if (dynamic_cast<CurveClass*>(e) != nullptr)
             delete e;
     }
+    // Split where they cross the joints, seen along the parent's viewing direction, so
+    // that every curve lies on one segment's side.
+    std::unordered_map<EntData*, std::vector<EntData*>> standsFor;
+    for (const auto& [from, to] : replaced)
+        standsFor[from] = {to};
+    std::vector<EntData*> pieces;
+    for (int32_t i = 0; i < flat.GetCount(); ++i)
+        pieces.push_back(static_cast<EntData*>(flat.GetAt(i)));
+    for (const Pt3D& joint : joints) {
+        // Into the first plane, as the curves were.
+        const Pt3D onPlane = joint - first.normal * Dot(joint - first.reference, first.normal);
+        SplitAtJoint(&pieces, onPlane, axis, &standsFor);
+    }
+    flat.RemoveAll();
+    for (EntData* e : pieces)
+        flat.Add(e);
     for (auto& g : allGroups) {
         std::vector<EntData*> kept;
         for (EntData* c : g) {
-            const auto found = replaced.find(c);
-            if (found != replaced.end())
-                kept.push_back(found->second);
+            const auto found = standsFor.find(c);
+            if (found != standsFor.end())
+                kept.insert(kept.end(), found->second.begin(), found->second.end());
         }
         g = std::move(kept);
     }

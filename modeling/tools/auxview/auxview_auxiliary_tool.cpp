@@ -151,6 +151,8 @@ DimenClass* auxview_NewAuxiliaryMark(AuxViewClass& parent, AuxViewClass& view) {
         return nullptr;
     DimenClass* made = mark.release();
     link_Add(made, &view, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    // Drawn by the parent through its camera, in whose model space it lies.
+    auxview_AddToView(parent, made);
     made->Update();
     made->DrawAs(1);
     made->Undo(UNDO_REMOVE, 0);

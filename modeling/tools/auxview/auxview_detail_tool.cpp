@@ -274,6 +274,8 @@ DimenClass* auxview_NewDetailMark(const Pt3D points[2], AuxViewClass& parent, Au
         return nullptr;
     DimenClass* made = mark.release();
     link_Add(made, &view, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    // Drawn by the parent through its camera, in whose model space it lies.
+    auxview_AddToView(parent, made);
     made->DrawAs(1);
     made->Undo(UNDO_REMOVE, 0);
     return made;

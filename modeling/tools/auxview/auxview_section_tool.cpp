@@ -283,6 +283,10 @@ DimenClass* auxview_NewSectionMark(AuxViewClass& parent, AuxViewClass& view, int
         return nullptr;
     DimenClass* made = mark.release();
     link_Add(made, &view, LINK_AUXVIEW_DIMENSION, 0, LINK_STATE_NORMAL);
+    // The mark lies in the parent's model space: it belongs to the parent, which draws it
+    // through its camera (the sheet's own pass draws nothing a view owns).
+    auxview_AddToView(parent, made);
+    made->DrawAs(1);
     made->Undo(UNDO_REMOVE, 0);
     return made;
 }
@@ -337,6 +341,10 @@ bool auxview_CommitSectionView(AuxViewClass& parent, AuxViewClass& view, int16_t
     }
     if (history != nullptr)
         history->CloseList();
+    // After its regeneration the view's display mode is its hidden-line mode, in which
+    // its own Draw shows no contents when that mode draws nothing (0, the default); the
+    // window's redraw shows the cut curves and hatches in the modes of both drawing passes.
+    auxview_Input().RedrawWindow();
     return updated;
 }
 

@@ -341,7 +341,18 @@ TEST_F(SheetDisplay, LabelsNameTheViewByItsKind) {
         view_.SetLabel("A");
         char buffer[64];
         EXPECT_STREQ(view_.GetName(buffer, sizeof buffer), name);
+        // A mark's label names its view the same way.
+        view_.SetName("");
+        auxview_SetNameFromLabel(view_, "A");
+        EXPECT_STREQ(view_.GetName(buffer, sizeof buffer), name);
     }
+    // Only drawing views are named.
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass line(&a, &b);
+    line.SetName("edge");
+    auxview_SetNameFromLabel(line, "A");
+    char buffer[64];
+    EXPECT_STREQ(line.GetName(buffer, sizeof buffer), "edge");
 }
 
 TEST_F(SheetDisplay, PrintedPictureSizeFollowsThePagesResolution) {

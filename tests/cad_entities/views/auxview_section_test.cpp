@@ -29,6 +29,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/mesh/mesh_slice.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "platform/kernel/booleans.h"
@@ -238,6 +239,70 @@ TEST_F(SectionView, DrilledBlockGivesOneRegionWithAHoleAndOneHatchInsideIt) {
     }
 }
 
+// What a drawing view asks of the window when it draws: only the entities it draws
+// are kept.
+class EntityRecorder : public AuxViewDrawPort {
+  public:
+    bool HasPort() const override { return true; }
+    void WindowSize(int16_t* w, int16_t* h) const override {
+        *w = 400;
+        *h = 200;
+    }
+    void DrawEntity(EntData& e, int) override { drawn.insert(&e); }
+    std::set<EntData*> drawn;
+};
+
+// A view whose hidden-line mode draws nothing (0, the mode new views get) still shows its
+// cut: the shading pass makes the section curves and the hatch once, the hidden-line pass
+// adds nothing, and the sheet's second drawing pass draws them all. Drawn straight after
+// its regeneration the view is in its hidden-line mode and shows no contents, which is
+// why whoever makes a section view redraws the window.
+TEST_F(SectionView, HiddenLineModeZeroStillShowsTheCutCurvesAndTheHatch) {
+    AddDrilledBlock(0);
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> curves = Curves();
+    ASSERT_FALSE(curves.empty()) << "a section in hidden-line mode 0 made no curves";
+    for (CurveClass* c : curves) {
+        EXPECT_EQ(c->Flags().deleteState, ENT_LIVE);
+        EXPECT_TRUE(InModelList(c));
+    }
+    ASSERT_EQ(Hatches().size(), 1u);
+    ASSERT_TRUE(view_.Regenerate(true));
+    EXPECT_EQ(Curves().size(), curves.size()) << "a regeneration doubled the section curves";
+    EXPECT_EQ(Hatches().size(), 1u);
+
+    // On a sheet seen from above, the view's frame about (55, 5).
+    EntityRecorder port;
+    AuxViewDrawPort* previousPort = auxview_SetDrawPort(&port);
+    ViewClass window;
+    window.SetEyeAndTarget(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    window.Data().viewMin = Pt3D(0, 0, -1000);
+    window.Data().viewMax = Pt3D(200, 100, 1000);
+    window.SetScreenExtents(0, 0, 400, 200);
+    window.Data().xScale = window.Data().yScale = 2;
+    ViewClass* savedWindow = gWindowView;
+    ViewClass* savedCurrent = gCurView;
+    view_SetViews(&window, &window);
+    AuxViewSettings& s = view_.Settings();
+    s.frameMinX = -5, s.frameMaxX = 5, s.frameMinY = -5, s.frameMaxY = 5;
+    s.sheetNormal = Pt3D(0, 0, 1);
+    view_.Flags().shown = 1;
+
+    view_.Draw(1);
+    EXPECT_TRUE(port.drawn.empty()) << "drawn in its hidden-line mode 0 the view showed contents";
+    auxview_DrawAll(30);
+    auxview_DrawAll(31);
+    std::vector<EntData*> missing;
+    for (CurveClass* c : Curves())
+        if (port.drawn.count(c) == 0)
+            missing.push_back(c);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " section curves not drawn";
+    EXPECT_EQ(port.drawn.count(Hatches().front()), 1u) << "the hatch was not drawn";
+
+    view_SetViews(savedWindow, savedCurrent);
+    auxview_SetDrawPort(previousPort);
+}
+
 TEST_F(SectionView, HiddenLinesBehindTheCutOnlyWithOptionBClearAndNothingLeaks) {
     AddDrilledBlock(0);
     ASSERT_TRUE(view_.Regenerate(true));
@@ -366,15 +431,42 @@ TEST_F(SectionView, AlignedSectionUnfoldsEverySegmentIntoTheFirstPlane) {
         {Pt3D(50, 10, 0), Pt3D(60, 0, 0), Pt3D(0, -1.5, 2), Pt3D(0, -1.5, 0), Pt3D(2, -1.5, -2)});
     ASSERT_TRUE(view_.Regenerate(true));
     const std::vector<CurveClass*> curves = Curves();
-    ASSERT_EQ(curves.size(), 8u);
-    for (CurveClass* c : curves)
-        for (const Pt3D& p : Samples(*c, 4))
+    // Each rectangle's two sides across the joint are split there: 8 sides, 4 of them in two.
+    ASSERT_EQ(curves.size(), 12u);
+    for (CurveClass* c : curves) {
+        const std::vector<Pt3D> samples = Samples(*c, 8);
+        bool above = false, below = false;
+        for (const Pt3D& p : samples) {
             EXPECT_NEAR(p.x, 0.0, 1e-6);
+            above = above || p.z > 1e-6;
+            below = below || p.z < -1e-6;
+        }
+        // The joint at the origin, seen along the parent's viewing direction: z = 0.
+        EXPECT_FALSE(above && below) << "a curve runs across the joint line";
+    }
     // The straight section (2 x 6) and the diagonal one (2 x 4 root 2) at their true size:
     // a section only projected into the first plane would come out 2 x 4.
     EXPECT_NEAR(TotalLength(curves), 2 * (2 + 6) + 2 * (2 + 4 * std::sqrt(2.0)), 1e-3);
     // The camera looks along the first plane's normal, never from a zero vector.
     EXPECT_NEAR(std::abs(view_.Camera()->ViewDirection().x), 1.0, 1e-9);
+
+    // Hatched, each segment's hatch is bounded by the pieces that stand for its curves.
+    view_.Settings().sectionOptionA = 1;
+    ASSERT_TRUE(view_.Regenerate(true));
+    const std::vector<CurveClass*> split = Curves();
+    const std::set<EntData*> shown(split.begin(), split.end());
+    const std::vector<HatchClass*> hatches = Hatches();
+    ASSERT_EQ(hatches.size(), 2u);
+    size_t bounding = 0;
+    for (HatchClass* h : hatches) {
+        std::vector<EntData*> bounds;
+        ASSERT_TRUE(h->CollectBoundaries(&bounds));
+        EXPECT_EQ(bounds.size(), 6u);
+        for (EntData* b : bounds)
+            EXPECT_EQ(shown.count(b), 1u) << "a hatch is bounded by a curve the view does not show";
+        bounding += bounds.size();
+    }
+    EXPECT_EQ(bounding, split.size());
 }
 
 TEST_F(SectionView, ViewWithoutParentKeepsItsContents) {

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -122,6 +123,12 @@ TEST_F(SectionTool, EachModeGivesItsCuttingLineMarkAndPlacement) {
         ExpectNear(*mark->AccessPts(1), c.markMiddle, "mark middle");
         ExpectNear(*mark->AccessPts(2), c.markLast, "mark end");
         EXPECT_EQ(auxview_ViewMark(*view), mark);
+        // The mark lies in the parent's model space: the parent owns it and draws it.
+        EXPECT_EQ(mark->Flags().ownerViewId, parent_.GetId());
+        EntData* owner = nullptr;
+        EXPECT_TRUE(link_FindParent(mark->LinkHead(), LINK_AUXVIEW_VIEWDEPEND, 1, &owner) &&
+                    owner == &parent_)
+            << "the parent does not draw the mark";
     }
 }
 
@@ -146,7 +153,16 @@ TEST_F(SectionTool, PlacementFollowsTheCuttingLine) {
     }
 }
 
+// Counts the window redraws asked for.
+class RedrawCount : public AuxViewInputPort {
+  public:
+    void RedrawWindow() override { ++redraws; }
+    int redraws = 0;
+};
+
 TEST_F(SectionTool, OneUndoTakesBackTheViewAndItsMark) {
+    RedrawCount input;
+    AuxViewInputPort* previousInput = auxview_SetInput(&input);
     Pt3D points[2] = {Pt3D(1, 0, 1.5), Pt3D()};
     Pt3D x, y;
     AuxViewClass* view = auxview_NewSectionView(parent_, AUXVIEW_CUT_VERTICAL, points, "A", &x, &y);
@@ -157,6 +173,10 @@ TEST_F(SectionTool, OneUndoTakesBackTheViewAndItsMark) {
     EntData* mark = auxview_ViewMark(*view);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(view->Flags().deleteState, ENT_LIVE);
+    // The view's own draw after its regeneration shows no contents in hidden-line mode 0:
+    // the window is redrawn to show the cut.
+    EXPECT_EQ(input.redraws, 1);
+    auxview_SetInput(previousInput);
     history_.PerformUndo(0);
     EXPECT_NE(view->Flags().deleteState, ENT_LIVE);
     EXPECT_NE(mark->Flags().deleteState, ENT_LIVE);

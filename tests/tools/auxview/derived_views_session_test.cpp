@@ -100,6 +100,12 @@ class DerivedViews : public DrawingSessionTest {
         TextClass* t = d != nullptr ? d->GetPiece(i) : nullptr;
         return t != nullptr ? t->Text() : std::string();
     }
+    // A mark lies in its parent's model space: the parent owns it and draws it.
+    static bool DrawnBy(EntData& mark, AuxViewClass& parent) {
+        EntData* owner = nullptr;
+        return mark.Flags().ownerViewId == parent.GetId() &&
+               link_FindParent(mark.LinkHead(), LINK_AUXVIEW_VIEWDEPEND, 1, &owner) && owner == &parent;
+    }
     static std::string Name(AuxViewClass& v) {
         char name[256] = {};
         return v.GetName(name, sizeof name);
@@ -165,6 +171,7 @@ TEST_F(DerivedViews, DetailScaleFollowsTheParentAndTheBar) {
         EntData* mark = auxview_ViewMark(*first);
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->IsSubType(), DIM_KIND_DETAIL);
+        EXPECT_TRUE(DrawnBy(*mark, *front_)) << "the front does not draw the detail mark";
         EXPECT_EQ(Piece(mark, 0), "A");
         ASSERT_GE(mark->NumDefPts(), 2);
         EXPECT_NEAR(std::hypot(mark->AccessPts(1)->x - mark->AccessPts(0)->x,
@@ -252,6 +259,7 @@ TEST_F(DerivedViews, AFoldLineAlongXPlacesTheAuxiliaryViewOnlyVertically) {
         EntData* mark = auxview_ViewMark(view);
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->IsSubType(), DIM_KIND_SECTION_LAST);
+        EXPECT_TRUE(DrawnBy(*mark, *front_)) << "the front does not draw the auxiliary mark";
         EXPECT_EQ(Piece(mark, 0), "A");
         EXPECT_EQ(Piece(mark, 1), "A");
         std::vector<std::string> expected = undoBefore_;
@@ -364,6 +372,7 @@ TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
         auto* mark = dynamic_cast<DimenClass*>(auxview_ViewMark(*section));
         ASSERT_NE(mark, nullptr) << "the section view has no mark";
         EXPECT_EQ(mark->IsSubType(), 'd');
+        EXPECT_TRUE(DrawnBy(*mark, *front_)) << "the front does not draw the section mark";
         EXPECT_EQ(Piece(mark, 0), "A");
         EXPECT_EQ(Piece(mark, 1), "A");
         ASSERT_EQ(mark->NumDefPts(), 3);
@@ -376,6 +385,18 @@ TEST_F(DerivedViews, ASectionAcrossTheFrontIsMarkedAndPlacedOnlyAcross) {
         kelList shown;
         section->CollectChildren(LINK_AUXVIEW_CHILD, &shown);
         EXPECT_GT(shown.GetCount(), 0) << "the section shows the cut";
+        // The mark's label names its view; a text longer than a label leaves the name.
+        EXPECT_EQ(Name(*section), "Section A-A");
+        mark->SetPiece(0, "C");
+        mark->SetPiece(1, "C");
+        mark->Update();
+        EXPECT_EQ(Name(*section), "Section C-C");
+        mark->SetPiece(0, "CUT 1");
+        mark->Update();
+        EXPECT_EQ(Name(*section), "Section C-C");
+        mark->SetPiece(0, "A");
+        mark->SetPiece(1, "A");
+        mark->Update();
         AuxScreenRect placed;
         ASSERT_TRUE(auxview_FrameScreenRect(*front_, *gWindowView, &parentRect));
         ASSERT_TRUE(auxview_FrameScreenRect(*section, *gWindowView, &placed));
