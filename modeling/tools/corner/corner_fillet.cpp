@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
 #include "modeling/tools/corner/corner_pieces.h"
@@ -160,21 +161,37 @@ bool corner_AddPiece(EntData* source, EntData* piece) {
     return true;
 }
 
-void corner_ExtendToPoint(EntData* curve, const Pt3D& point) {
+namespace {
+
+bool Extendable(const EntData* curve) {
+    return curve != nullptr && (curve->Type() == ENT_LINE || curve->Type() == ENT_CIRCLE);
+}
+
+// The end of a line or arc to move onto a point beyond its ends (1 start, 2
+// end), or 0 when the point's foot lies on the curve already.
+int16_t EndToExtend(EntData* curve, const Pt3D& point) {
     CurveClass* c = curve_Cast(curve);
-    if (c == nullptr || (curve->Type() != ENT_LINE && curve->Type() != ENT_CIRCLE))
-        return;
+    if (c == nullptr || !Extendable(curve))
+        return 0;
     double t = CURVE_UNCLAMPED;
     c->ClosestPoint(1, point, nullptr, nullptr, &t);
     if (t >= 0.0 && t <= 1.0)
-        return;
+        return 0;
     Pt3D s, e;
     c->Evaluate(1, 0.0, &s, nullptr);
     c->Evaluate(1, 1.0, &e, nullptr);
-    const int16_t end = Pt3D_Distance(point, s) <= Pt3D_Distance(point, e) ? 1 : 2;
+    return Pt3D_Distance(point, s) <= Pt3D_Distance(point, e) ? 1 : 2;
+}
+
+}  // namespace
+
+void corner_ExtendToPoint(EntData* curve, const Pt3D& point) {
+    const int16_t end = EndToExtend(curve, point);
+    if (end == 0)
+        return;
     curve->Undo(UNDO_PTS, 0);
     curve->DrawAs(0);
-    c->MoveEndTo(&point, end);
+    curve_Cast(curve)->MoveEndTo(&point, end);
     curve->Update();
 }
 
@@ -257,13 +274,62 @@ EntData* ShortWay(EntData* made) {
 
 }  // namespace
 
+namespace {
+
+// The kernel's fillet, else the offset construction; null when neither fits.
+EntData* ArcBetween(EntData* first, EntData* second, const Pt3D& guide, double radius, const Pt3D picks[2]) {
+    EntData* arc = nullptr;
+    if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) == 1 && arc != nullptr)
+        return ShortWay(arc);
+    return curve_FilletArcByOffsets(radius, first, second, guide);
+}
+
+// Working copies of a line or arc (else the curve itself), run on to the
+// corner when they stop short of it: the fillet of lines that end farther
+// from their corner than its tangent points is found on these, and the trim
+// extends the curves themselves before it cuts them.
+struct ReachingCorner {
+    EntData* curve[2] = {nullptr, nullptr};
+    std::unique_ptr<EntData> copy[2];
+};
+
+bool CopiesToCorner(EntData* first, EntData* second, const Pt3D& guide, ReachingCorner* out) {
+    Pt3D points[CURVE_INTERSECT_CAPACITY];
+    int count = 0;
+    curve_Intersect(first, second, 0, points, &count);
+    if (count > 0)
+        return false;
+    curve_IntersectExtended(first, second, points, &count);
+    if (count <= 0)
+        return false;
+    const Pt3D corner = points[NearestOf(points, count, guide)];
+    EntData* const curves[2] = {first, second};
+    bool extended = false;
+    for (int i = 0; i < 2; ++i) {
+        out->curve[i] = curves[i];
+        const int16_t end = EndToExtend(curves[i], corner);
+        if (end == 0)
+            continue;
+        out->copy[i].reset(curves[i]->Clone(Matrix3D()));
+        CurveClass* c = curve_Cast(out->copy[i].get());
+        if (c == nullptr)
+            return false;
+        c->MoveEndTo(&corner, end);
+        out->copy[i]->Update();
+        out->curve[i] = out->copy[i].get();
+        extended = true;
+    }
+    return extended;
+}
+
+}  // namespace
+
 EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, double radius,
                           const Pt3D picks[2]) {
-    EntData* arc = nullptr;
-    if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
-        arc = curve_FilletArcByOffsets(radius, first, second, guide);
-    else
-        arc = ShortWay(arc);
+    EntData* arc = ArcBetween(first, second, guide, radius, picks);
+    ReachingCorner reaching;
+    if (arc == nullptr && CopiesToCorner(first, second, guide, &reaching))
+        arc = ArcBetween(reaching.curve[0], reaching.curve[1], guide, radius, picks);
     if (arc == nullptr)
         message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
                                   drawtool_Text(CORNER_TEXT_FILLET_TITLE));

@@ -240,8 +240,9 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
 }
 
 // Lines that stop short of their corner, filleted in either order and
-// either way round: the arc takes the short way between them and the lines
-// run on to its ends.
+// either way round, also when their ends lie farther from the corner than
+// the tangent points: the arc takes the short way between them and the
+// lines run on to its ends.
 TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
     struct Case {
         const char* name;
@@ -264,6 +265,22 @@ TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
          {-0.5, 0.5, 0},
          {{0, 0.5, 0}, {0, 10, 0}},
          {{-10, 0, 0}, {-0.5, 0, 0}}},
+        // Both tangent points lie in the gaps between the line ends and the
+        // corner: the lines are run on to the arc.
+        {"farther off than the radius",
+         {{-10, 0, 0}, {-3, 0, 0}},
+         {{0, 3, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
+        {"one farther off, the other through the corner",
+         {{-10, 0, 0}, {-3, 0, 0}},
+         {{0, -2, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +305,13 @@ TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
         ASSERT_EQ(lines.size(), 2U);
         EXPECT_TRUE(HasSegment(lines, c.keptFirst.first, c.keptFirst.second));
         EXPECT_TRUE(HasSegment(lines, c.keptSecond.first, c.keptSecond.second));
+        // One undo puts the lines back as drawn, the run-on taken back too.
+        undo_Undo(0);
+        const std::vector<Segment> back = LiveLines();
+        ASSERT_EQ(back.size(), 2U);
+        EXPECT_TRUE(HasSegment(back, c.first.first, c.first.second));
+        EXPECT_TRUE(HasSegment(back, c.second.first, c.second.second));
+        EXPECT_TRUE(Live(ENT_CIRCLE).empty());
     }
 }
 
