@@ -504,6 +504,69 @@ TEST_F(CornerTools, ControlHeldKeepsTheCurves) {
     EXPECT_TRUE(HasSavedSegment(lines, {0, 0, 0}, {0, 10, 0}));
 }
 
+// Shift held, a drag across two lines fillets them: the lines are taken in
+// the order the drag crossed them and the crossings stand for the clicks. A
+// drag that crosses one line makes nothing.
+TEST_F(CornerTools, AShiftDragAcrossTwoLinesFilletsThem) {
+    struct Case {
+        const char* name;
+        Pt3D from, to;
+        int firstLine;  // 0 the horizontal line, 1 the vertical one
+    };
+    const Case cases[] = {
+        {"across the horizontal line first", {3, -1, 0}, {-1, 3, 0}, 0},
+        {"across the vertical line first", {-1, 3, 0}, {3, -1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : Live(ENT_LINE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        for (EntData* e : Live(ENT_CIRCLE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        sketch_.corners.clear();
+        LineClass* lines[2] = {AddLine({0, 0, 0}, {10, 0, 0}), AddLine({0, 0, 0}, {0, 10, 0})};
+        DrawingSession s = Session();
+        s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2).ShiftDown().Drag(c.from, c.to).ShiftUp().SaveAs();
+        ASSERT_TRUE(Run(s));
+        const std::vector<EntityRow> arcs = SavedOf(ENT_CIRCLE);
+        ASSERT_EQ(arcs.size(), 1U);
+        ASSERT_EQ(sketch_.corners.size(), 1U);
+        EXPECT_EQ(sketch_.corners[0].first, lines[c.firstLine]);
+        EXPECT_EQ(sketch_.corners[0].second, lines[1 - c.firstLine]);
+        auto* circle = dynamic_cast<CircleClass*>(sketch_.corners[0].arc);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_LT(Pt3D_Distance(circle->GetCenter(), Pt3D(0.5, 0.5, 0)), 1e-9);
+        const std::vector<EntityRow> saved = SavedOf(ENT_LINE);
+        EXPECT_EQ(saved.size(), 2U);
+        EXPECT_TRUE(HasSavedSegment(saved, {0.5, 0, 0}, {10, 0, 0}));
+        EXPECT_TRUE(HasSavedSegment(saved, {0, 0.5, 0}, {0, 10, 0}));
+        // The crossings are the corner's pick points (the drag runs through
+        // pixels, so near the straight path's crossings).
+        const CornerState& state = corner_State();
+        EXPECT_LT(Pt3D_Distance(state.lastPicks[c.firstLine == 0 ? 0 : 1], Pt3D(2, 0, 0)), 0.25);
+        EXPECT_LT(Pt3D_Distance(state.lastPicks[c.firstLine == 0 ? 1 : 0], Pt3D(0, 2, 0)), 0.25);
+        EXPECT_LT(std::abs(state.lastPicks[c.firstLine == 0 ? 0 : 1].y), 1e-9);
+        EXPECT_LT(std::abs(state.lastPicks[c.firstLine == 0 ? 1 : 0].x), 1e-9);
+    }
+
+    for (EntData* e : Live(ENT_LINE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    for (EntData* e : Live(ENT_CIRCLE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    undo_GetCurrent()->Clear();
+    AddLine({0, 0, 0}, {10, 0, 0});
+    AddLine({0, 0, 0}, {0, 10, 0});
+    DrawingSession one = Session();
+    one.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2)
+        .ShiftDown()
+        .Drag({3, -1, 0}, {3, 1, 0})
+        .ShiftUp()
+        .SaveAs();
+    ASSERT_TRUE(Run(one));
+    EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+}
+
 // Curves in different planes and a grouped curve are refused with their
 // messages; nothing changes and no command is left.
 TEST_F(CornerTools, RefusedPairsShowTheirMessagesAndChangeNothing) {
