@@ -133,7 +133,12 @@ int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<Curv
                            std::unique_ptr<CurveClass>* secondCopy);
 int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const Pt3D& guide, bool flattened);
 int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, const Pt3D picks[2]);
-// The trimmed curves' links handed to the pieces that stay.
+// When the piece feeds a curve-onto-surface projection, a copy of that
+// projection (same target, direction, face and method) made for the arc,
+// appended and recorded: 1 when made.
+int16_t corner_CopyProjectionSurface(EntData* piece, EntData* arc);
+// The trimmed curves' links handed to the pieces that stay; the arc gets a
+// projection of its own where the first kept piece feeds one.
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2);
 
 // ---- the chamfer ----

@@ -19,6 +19,10 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
@@ -390,6 +394,49 @@ int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, 
     return 1;
 }
 
+namespace {
+
+constexpr uint8_t kLinkNormal = 1;
+
+EntData* FirstProjection(EntData* curve) {
+    EntData* holder = nullptr;
+    if (curve == nullptr || curve->LinkHead() == nullptr ||
+        !link_FindChild(curve->LinkHead(), LINK_ISECT_CRVSURFPROJ, 1, &holder))
+        return nullptr;
+    return holder;
+}
+
+}  // namespace
+
+int16_t corner_CopyProjectionSurface(EntData* piece, EntData* arc) {
+    auto* source = dynamic_cast<ASurfClass*>(FirstProjection(piece));
+    if (source == nullptr || arc == nullptr || ModelList == nullptr)
+        return 0;
+    EntData* target = nullptr;
+    if (!link_FindParent(source->LinkHead(), LINK_ISECT_CRVSURFPROJ, 2, &target) || target == nullptr)
+        return 0;
+    auto* copy = new ASurfClass();
+    copy->SetSubType(SURF_HOLDER_PROJECTION);
+    copy->Flags().hiddenState = 1;
+    std::vector<Pt3D> points(static_cast<std::size_t>(source->NumDefPts()));
+    for (int32_t i = 0; i < source->NumDefPts(); ++i)
+        source->GetPts(&points[static_cast<std::size_t>(i)], i);
+    copy->AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    // The same face and method: the arc is projected as its curve was.
+    copy->fields.IntParam2 = source->fields.IntParam2;
+    copy->fields.Param[0] = source->fields.Param[0];
+    link_Add(arc, copy, LINK_ISECT_CRVSURFPROJ, 0, kLinkNormal);
+    link_Add(target, copy, LINK_ISECT_CRVSURFPROJ, 0, kLinkNormal);
+    if (!ModelList->Append(copy)) {
+        link_RemoveAll(copy, 0, 0);
+        delete copy;
+        return 0;
+    }
+    copy->Undo(UNDO_REMOVE, 0);
+    copy->Update();
+    return 1;
+}
+
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2) {
     const std::pair<EntData*, EntData*> pairs[2] = {{first, kept1}, {second, kept2}};
     for (const auto& [curve, kept] : pairs)
@@ -398,7 +445,14 @@ int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntD
             link_ReplaceEntity(curve, kept);
         }
     EntData* d = kept1 != nullptr ? kept1 : kept2;
-    return d != nullptr && arc != nullptr ? 1 : 0;
+    if (d == nullptr || arc == nullptr)
+        return 0;
+    // The projections the kept pieces feed are made again from the pieces.
+    if (corner_CopyProjectionSurface(d, arc) == 1)
+        for (EntData* kept : {kept1, kept2})
+            if (EntData* holder = FirstProjection(kept))
+                holder->Update();
+    return 1;
 }
 
 EntData* corner_MakeFillet(EntData* first, EntData* second, double radius, const Pt3D& guide,

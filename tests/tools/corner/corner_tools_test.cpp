@@ -17,6 +17,10 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
@@ -313,6 +317,63 @@ TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
         EXPECT_TRUE(HasSegment(back, c.second.first, c.second.second));
         EXPECT_TRUE(Live(ENT_CIRCLE).empty());
     }
+}
+
+// A trimmed line that feeds a curve-onto-surface projection: its projection
+// follows the kept piece, and the fillet arc gets a projection of its own onto
+// the same surface with the same direction, face and method. One undo takes
+// the copy away and gives the projection its line back.
+TEST_F(CornerTools, AFilletedLineThatFeedsAProjectionGivesTheArcItsOwnCopy) {
+    LineClass* a = AddLine({0, 0, 0}, {10, 0, 0});
+    LineClass* b = AddLine({0, 0, 0}, {0, 10, 0});
+    auto* surface = new ASurfClass();
+    ASSERT_TRUE(ModelList->Append(surface));
+    auto* projection = new ASurfClass();
+    projection->SetSubType(SURF_HOLDER_PROJECTION);
+    projection->Flags().hiddenState = 1;
+    const Pt3D direction[2] = {{0, 0, 0}, {0, 0, -1}};
+    projection->AssignPts(direction, 2);
+    projection->fields.IntParam2 = 7;
+    projection->fields.Param[0] = 2;
+    ASSERT_TRUE(ModelList->Append(projection));
+    link_Add(a, projection, LINK_ISECT_CRVSURFPROJ, 0, 1);
+    link_Add(surface, projection, LINK_ISECT_CRVSURFPROJ, 0, 1);
+    const auto inputOf = [](EntData* holder, int n) {
+        EntData* input = nullptr;
+        return link_FindParent(holder->LinkHead(), LINK_ISECT_CRVSURFPROJ, n, &input) ? input : nullptr;
+    };
+    const auto projections = [] {
+        std::vector<ASurfClass*> out;
+        for (EntData* e : Live(ENT_ASURF))
+            if (e->IsSubType() == SURF_HOLDER_PROJECTION)
+                out.push_back(static_cast<ASurfClass*>(e));
+        return out;
+    };
+
+    EntData* arc = nullptr;
+    ASSERT_TRUE(corner_FilletCommand(616, a, b, 1.0, kGuide, kPicks, CORNER_TRIM, &arc));
+    ASSERT_NE(arc, nullptr);
+    EntData* kept = inputOf(projection, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, a);
+    EXPECT_TRUE(HasSegment({{kept->RefPts(0), kept->RefPts(1)}}, {1, 0, 0}, {10, 0, 0}));
+    EXPECT_EQ(inputOf(projection, 2), surface);
+    const std::vector<ASurfClass*> after = projections();
+    ASSERT_EQ(after.size(), 2U);
+    ASurfClass* copy = after[0] == projection ? after[1] : after[0];
+    EXPECT_EQ(inputOf(copy, 1), arc);
+    EXPECT_EQ(inputOf(copy, 2), surface);
+    EXPECT_EQ(copy->Flags().hiddenState, 1);
+    ASSERT_EQ(copy->NumDefPts(), 2);
+    EXPECT_LT(Pt3D_Distance(copy->RefPts(1) - copy->RefPts(0), Pt3D(0, 0, -1)), 1e-12);
+    EXPECT_EQ(copy->fields.IntParam2, 7);
+    EXPECT_EQ(copy->fields.Param[0], 2);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 1);
+
+    undo_Undo(0);
+    EXPECT_EQ(projections().size(), 1U);
+    EXPECT_EQ(inputOf(projection, 1), a);
+    EXPECT_EQ(a->Flags().DeleteState(), ENT_LIVE);
 }
 
 // Radius 0: lines that fall short are extended to their corner; crossing
