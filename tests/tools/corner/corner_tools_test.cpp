@@ -475,6 +475,54 @@ TEST_F(CornerTools, FilletsOfALineAndAnArcAndOfTwoSplinesAreTangent) {
     EXPECT_LT(std::min(TangencyGap(second, splineArc, s), TangencyGap(second, splineArc, e)), 1e-9);
 }
 
+// An arc in z = 0 and a line half a unit above it: the fillet is made
+// between their copies projected into the arc's plane, and the line is cut
+// where the plane across the fillet's end meets it, straight above that end.
+TEST_F(CornerTools, APairOutOfOnePlaneIsFilletedThroughProjectedCopies) {
+    CircleClass* quarter = AddArc({0, 0, 0}, 10, 0, 90);
+    LineClass* line = AddLine({0, 0, 0.5}, {12, 12, 0.5});
+    const Pt3D picks[2] = {{9.51, 3.09, 0}, {3, 3, 0.5}};
+    Pt3D guide;
+    Pt3D_Lerp(0.5, picks[0], picks[1], &guide);
+    EntData* arc = nullptr;
+    ASSERT_TRUE(corner_FilletCommand(616, quarter, line, 1.0, guide, picks, CORNER_TRIM, &arc));
+    auto* fillet = dynamic_cast<CircleClass*>(arc);
+    ASSERT_NE(fillet, nullptr);
+    EXPECT_NEAR(fillet->GetRadius(), 1.0, 1e-9);
+    Pt3D ends[2], mid;
+    fillet->Evaluate(1, 0.0, &ends[0], nullptr);
+    fillet->Evaluate(1, 1.0, &ends[1], nullptr);
+    fillet->Evaluate(1, 0.5, &mid, nullptr);
+    for (const Pt3D& p : {ends[0], ends[1], mid})
+        EXPECT_NEAR(p.z, 0.0, 1e-9);
+    // The fillet's centre lies inside the quarter and below the diagonal.
+    EXPECT_LT(Pt3D_Distance(fillet->GetCenter(), Pt3D(0, 0, 0)), 9.0 + 1e-9);
+    EXPECT_GT(fillet->GetCenter().x, fillet->GetCenter().y);
+
+    const std::vector<EntData*> lines = Live(ENT_LINE);
+    std::vector<EntData*> circles = Live(ENT_CIRCLE);
+    circles.erase(std::remove(circles.begin(), circles.end(), arc), circles.end());
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_EQ(circles.size(), 1U);
+    // Each kept piece ends at one of the fillet's ends: the arc's piece on it,
+    // the line's piece above it.
+    const auto endsNear = [](EntData* piece, const Pt3D& p) {
+        Pt3D s, e;
+        curve_Cast(piece)->Evaluate(1, 0.0, &s, nullptr);
+        curve_Cast(piece)->Evaluate(1, 1.0, &e, nullptr);
+        return std::min(Pt3D_Distance(s, p), Pt3D_Distance(e, p));
+    };
+    const double lineAt0 = endsNear(lines[0], ends[0] + Pt3D(0, 0, 0.5));
+    const double lineAt1 = endsNear(lines[0], ends[1] + Pt3D(0, 0, 0.5));
+    const int lineEnd = lineAt0 < lineAt1 ? 0 : 1;
+    EXPECT_LT(std::min(lineAt0, lineAt1), 1e-6);
+    EXPECT_LT(endsNear(circles[0], ends[1 - lineEnd]), 1e-6);
+    // The picked sides stay.
+    EXPECT_LT(endsNear(lines[0], {0, 0, 0.5}), 1e-9);
+    EXPECT_LT(endsNear(circles[0], {10, 0, 0}), 1e-9);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 1);
+}
+
 // Two parallel lines and a pick of one curve twice make nothing and leave
 // the history as it was.
 TEST_F(CornerTools, ParallelLinesOrOneCurveTwiceMakeNothing) {
@@ -663,14 +711,16 @@ TEST_F(CornerTools, RefusedPairsShowTheirMessagesAndChangeNothing) {
     }
 }
 
-// A spline that leaves its plane is refused before anything is recorded.
+// A spline that leaves every plane is refused with its message before
+// anything is recorded.
 TEST_F(CornerTools, ACurveOutOfItsPlaneIsRefused) {
     LineClass* line = AddLine({-10, 0, 0}, {10, 0, 0});
-    const std::vector<Pt3D> twisted = {{-10, 5, 0}, {-3, 7, 3}, {3, 5, -3}, {10, 7, 0}};
+    const std::vector<Pt3D> twisted = {{-10, 5, 0}, {-3, 7, 3}, {3, 5, 3}, {10, 7, 0}};
     auto* spline = new BSplClass(twisted.data(), 4, 3);
     ASSERT_TRUE(ModelList->Append(spline));
     spline->Update();
     EXPECT_EQ(corner_CheckPair(line, spline, nullptr), 0);
+    EXPECT_EQ(Shown(CORNER_TEXT_NOT_PLANAR), 1);
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
 }
 
