@@ -674,6 +674,22 @@ TEST_F(CornerTools, AShiftDragAcrossTwoLinesFilletsThem) {
     ASSERT_TRUE(Run(one));
     EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+
+    // The trim palette's Corner Trim takes the drag too: the lines meet.
+    for (EntData* e : Live(ENT_LINE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    AddLine({1, 20, 0}, {10, 20, 0});
+    AddLine({0, 21, 0}, {0, 30, 0});
+    DrawingSession trim = Session();
+    trim.Palette(TRIM_PALETTE_ID, TRIM_ITEM_CORNER)
+        .ShiftDown()
+        .Drag({4, 19, 0}, {-1, 24, 0})
+        .ShiftUp()
+        .SaveAs();
+    ASSERT_TRUE(Run(trim));
+    const std::vector<EntityRow> met = SavedOf(ENT_LINE);
+    EXPECT_TRUE(HasSavedSegment(met, {0, 20, 0}, {10, 20, 0}));
+    EXPECT_TRUE(HasSavedSegment(met, {0, 20, 0}, {0, 30, 0}));
 }
 
 // Curves in different planes and a grouped curve are refused with their
