@@ -113,9 +113,11 @@ bool Same(const Result& a, const Result& b, std::string* why) {
         return false;
     }
     for (int i = 0; i < 2; ++i)
-        if (Pt3D_Distance(a.ends[i], b.ends[0]) > kTolerance && Pt3D_Distance(a.ends[i], b.ends[1]) > kTolerance) {
-            *why = "trimmed ends differ: (" + std::to_string(a.ends[i].x) + ", " + std::to_string(a.ends[i].y) +
-                   ") against (" + std::to_string(b.ends[i].x) + ", " + std::to_string(b.ends[i].y) + ")";
+        if (Pt3D_Distance(a.ends[i], b.ends[0]) > kTolerance &&
+            Pt3D_Distance(a.ends[i], b.ends[1]) > kTolerance) {
+            *why = "trimmed ends differ: (" + std::to_string(a.ends[i].x) + ", " +
+                   std::to_string(a.ends[i].y) + ") against (" + std::to_string(b.ends[i].x) + ", " +
+                   std::to_string(b.ends[i].y) + ")";
             return false;
         }
     return true;
