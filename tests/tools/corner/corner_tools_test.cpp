@@ -738,6 +738,19 @@ TEST_F(CornerTools, ACurveOutOfItsPlaneIsRefused) {
     EXPECT_EQ(corner_CheckPair(line, spline, nullptr), 0);
     EXPECT_EQ(Shown(CORNER_TEXT_NOT_PLANAR), 1);
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+
+    // Picked by clicks in the Fillet 2 tool: the same message, nothing made.
+    messages_.shown.clear();
+    Pt3D onSpline;
+    spline->Evaluate(1, 0.5, &onSpline, nullptr);
+    onSpline.z = 0;
+    DrawingSession s = Session();
+    s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2).Click({5, 0, 0}).Click(onSpline).SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(Shown(CORNER_TEXT_NOT_PLANAR), 1);
+    EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
+    EXPECT_EQ(SavedOf(ENT_LINE).size(), 1U);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
 }
 
 // Typed values that are words or negative beep and change nothing.
