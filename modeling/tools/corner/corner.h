@@ -58,6 +58,9 @@ inline constexpr uint32_t CORNER_TEXT_CHAMFER_TITLE = 5323;
 inline constexpr uint32_t CORNER_TEXT_ANGLE_TITLE = 5324;
 inline constexpr uint32_t CORNER_TEXT_PALETTE_NAME = 633;
 inline constexpr uint32_t CORNER_TEXT_NO_CHAMFER = 6161;
+inline constexpr uint32_t CORNER_TEXT_DRAG_FILLET = 610;
+inline constexpr uint32_t CORNER_TEXT_DRAG_CHAMFER = 2091;
+inline constexpr uint32_t CORNER_TEXT_DRAG_TRIM = 5290;
 
 struct CornerState {
     double filletRadius = 0.5;
@@ -71,6 +74,8 @@ struct CornerState {
     EntData* lastCurves[2] = {nullptr, nullptr};
     Pt3D lastGuide;
     Pt3D lastPicks[2];
+    // The running tool's prompt, shown again when Shift is let go.
+    std::string prompt;
     // The arc or line the edit bar holds and the command that made it: a typed
     // value makes that corner again only while this command is on top of the
     // history (a later command, or a pass without a new corner, ends that).
@@ -90,6 +95,10 @@ void corner_ResetState();
 // titled after the calling palette's item). Either prompt may be null.
 int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D picks[2],
                              const char* trimPrompt, const char* keepPrompt, const PopUpClass* palette);
+// The Shift key's handler during a pick: a press arms the drag across two
+// curves (hint and cursor by the calling tool), the release shows the
+// tool's prompt again. Always 1.
+int16_t corner_OnShiftKey(int16_t flag);
 // The pair's checks with their messages: 1 when both may be cornered.
 int16_t corner_CheckPair(EntData* first, EntData* second, const PopUpClass* palette);
 // 1 when either curve is missing or a group member.
@@ -124,7 +133,12 @@ int16_t corner_FlattenPair(EntData* first, EntData* second, std::unique_ptr<Curv
                            std::unique_ptr<CurveClass>* secondCopy);
 int16_t corner_TrimToFillet(EntData* arc, EntData* first, EntData* second, const Pt3D& guide, bool flattened);
 int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, const Pt3D picks[2]);
-// The trimmed curves' links handed to the pieces that stay.
+// When the piece feeds a curve-onto-surface projection, a copy of that
+// projection (same target, direction, face and method) made for the arc,
+// appended and recorded: 1 when made.
+int16_t corner_CopyProjectionSurface(EntData* piece, EntData* arc);
+// The trimmed curves' links handed to the pieces that stay; the arc gets a
+// projection of its own where the first kept piece feeds one.
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2);
 
 // ---- the chamfer ----

@@ -19,6 +19,11 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/links/linkedit.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
 #include "modeling/tools/corner/corner_pieces.h"
@@ -160,21 +165,37 @@ bool corner_AddPiece(EntData* source, EntData* piece) {
     return true;
 }
 
-void corner_ExtendToPoint(EntData* curve, const Pt3D& point) {
+namespace {
+
+bool Extendable(const EntData* curve) {
+    return curve != nullptr && (curve->Type() == ENT_LINE || curve->Type() == ENT_CIRCLE);
+}
+
+// The end of a line or arc to move onto a point beyond its ends (1 start, 2
+// end), or 0 when the point's foot lies on the curve already.
+int16_t EndToExtend(EntData* curve, const Pt3D& point) {
     CurveClass* c = curve_Cast(curve);
-    if (c == nullptr || (curve->Type() != ENT_LINE && curve->Type() != ENT_CIRCLE))
-        return;
+    if (c == nullptr || !Extendable(curve))
+        return 0;
     double t = CURVE_UNCLAMPED;
     c->ClosestPoint(1, point, nullptr, nullptr, &t);
     if (t >= 0.0 && t <= 1.0)
-        return;
+        return 0;
     Pt3D s, e;
     c->Evaluate(1, 0.0, &s, nullptr);
     c->Evaluate(1, 1.0, &e, nullptr);
-    const int16_t end = Pt3D_Distance(point, s) <= Pt3D_Distance(point, e) ? 1 : 2;
+    return Pt3D_Distance(point, s) <= Pt3D_Distance(point, e) ? 1 : 2;
+}
+
+}  // namespace
+
+void corner_ExtendToPoint(EntData* curve, const Pt3D& point) {
+    const int16_t end = EndToExtend(curve, point);
+    if (end == 0)
+        return;
     curve->Undo(UNDO_PTS, 0);
     curve->DrawAs(0);
-    c->MoveEndTo(&point, end);
+    curve_Cast(curve)->MoveEndTo(&point, end);
     curve->Update();
 }
 
@@ -257,13 +278,62 @@ EntData* ShortWay(EntData* made) {
 
 }  // namespace
 
+namespace {
+
+// The kernel's fillet, else the offset construction; null when neither fits.
+EntData* ArcBetween(EntData* first, EntData* second, const Pt3D& guide, double radius, const Pt3D picks[2]) {
+    EntData* arc = nullptr;
+    if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) == 1 && arc != nullptr)
+        return ShortWay(arc);
+    return curve_FilletArcByOffsets(radius, first, second, guide);
+}
+
+// Working copies of a line or arc (else the curve itself), run on to the
+// corner when they stop short of it: the fillet of lines that end farther
+// from their corner than its tangent points is found on these, and the trim
+// extends the curves themselves before it cuts them.
+struct ReachingCorner {
+    EntData* curve[2] = {nullptr, nullptr};
+    std::unique_ptr<EntData> copy[2];
+};
+
+bool CopiesToCorner(EntData* first, EntData* second, const Pt3D& guide, ReachingCorner* out) {
+    Pt3D points[CURVE_INTERSECT_CAPACITY];
+    int count = 0;
+    curve_Intersect(first, second, 0, points, &count);
+    if (count > 0)
+        return false;
+    curve_IntersectExtended(first, second, points, &count);
+    if (count <= 0)
+        return false;
+    const Pt3D corner = points[NearestOf(points, count, guide)];
+    EntData* const curves[2] = {first, second};
+    bool extended = false;
+    for (int i = 0; i < 2; ++i) {
+        out->curve[i] = curves[i];
+        const int16_t end = EndToExtend(curves[i], corner);
+        if (end == 0)
+            continue;
+        out->copy[i].reset(curves[i]->Clone(Matrix3D()));
+        CurveClass* c = curve_Cast(out->copy[i].get());
+        if (c == nullptr)
+            return false;
+        c->MoveEndTo(&corner, end);
+        out->copy[i]->Update();
+        out->curve[i] = out->copy[i].get();
+        extended = true;
+    }
+    return extended;
+}
+
+}  // namespace
+
 EntData* corner_FilletArc(EntData* first, EntData* second, const Pt3D& guide, double radius,
                           const Pt3D picks[2]) {
-    EntData* arc = nullptr;
-    if (GEI_FilletCurves(first, second, radius, picks[0], picks[1], &arc) != 1 || arc == nullptr)
-        arc = curve_FilletArcByOffsets(radius, first, second, guide);
-    else
-        arc = ShortWay(arc);
+    EntData* arc = ArcBetween(first, second, guide, radius, picks);
+    ReachingCorner reaching;
+    if (arc == nullptr && CopiesToCorner(first, second, guide, &reaching))
+        arc = ArcBetween(reaching.curve[0], reaching.curve[1], guide, radius, picks);
     if (arc == nullptr)
         message_Port().MessageBox(1, drawtool_Text(CORNER_TEXT_NO_ARC),
                                   drawtool_Text(CORNER_TEXT_FILLET_TITLE));
@@ -324,6 +394,49 @@ int16_t corner_TrimToCorner(EntData* first, EntData* second, const Pt3D& guide, 
     return 1;
 }
 
+namespace {
+
+constexpr uint8_t kLinkNormal = 1;
+
+EntData* FirstProjection(EntData* curve) {
+    EntData* holder = nullptr;
+    if (curve == nullptr || curve->LinkHead() == nullptr ||
+        !link_FindChild(curve->LinkHead(), LINK_ISECT_CRVSURFPROJ, 1, &holder))
+        return nullptr;
+    return holder;
+}
+
+}  // namespace
+
+int16_t corner_CopyProjectionSurface(EntData* piece, EntData* arc) {
+    auto* source = dynamic_cast<ASurfClass*>(FirstProjection(piece));
+    if (source == nullptr || arc == nullptr || ModelList == nullptr)
+        return 0;
+    EntData* target = nullptr;
+    if (!link_FindParent(source->LinkHead(), LINK_ISECT_CRVSURFPROJ, 2, &target) || target == nullptr)
+        return 0;
+    auto* copy = new ASurfClass();
+    copy->SetSubType(SURF_HOLDER_PROJECTION);
+    copy->Flags().hiddenState = 1;
+    std::vector<Pt3D> points(static_cast<std::size_t>(source->NumDefPts()));
+    for (int32_t i = 0; i < source->NumDefPts(); ++i)
+        source->GetPts(&points[static_cast<std::size_t>(i)], i);
+    copy->AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    // The same face and method: the arc is projected as its curve was.
+    copy->fields.IntParam2 = source->fields.IntParam2;
+    copy->fields.Param[0] = source->fields.Param[0];
+    link_Add(arc, copy, LINK_ISECT_CRVSURFPROJ, 0, kLinkNormal);
+    link_Add(target, copy, LINK_ISECT_CRVSURFPROJ, 0, kLinkNormal);
+    if (!ModelList->Append(copy)) {
+        link_RemoveAll(copy, 0, 0);
+        delete copy;
+        return 0;
+    }
+    copy->Undo(UNDO_REMOVE, 0);
+    copy->Update();
+    return 1;
+}
+
 int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntData* kept1, EntData* kept2) {
     const std::pair<EntData*, EntData*> pairs[2] = {{first, kept1}, {second, kept2}};
     for (const auto& [curve, kept] : pairs)
@@ -332,7 +445,14 @@ int16_t corner_HandOverLinks(EntData* first, EntData* second, EntData* arc, EntD
             link_ReplaceEntity(curve, kept);
         }
     EntData* d = kept1 != nullptr ? kept1 : kept2;
-    return d != nullptr && arc != nullptr ? 1 : 0;
+    if (d == nullptr || arc == nullptr)
+        return 0;
+    // The projections the kept pieces feed are made again from the pieces.
+    if (corner_CopyProjectionSurface(d, arc) == 1)
+        for (EntData* kept : {kept1, kept2})
+            if (EntData* holder = FirstProjection(kept))
+                holder->Update();
+    return 1;
 }
 
 EntData* corner_MakeFillet(EntData* first, EntData* second, double radius, const Pt3D& guide,

@@ -1,11 +1,17 @@
 // The two-curve corner pick (see corner.h): a click on each curve near the
 // corner, a triangle marker at the first click and a rubber line from it to
 // the cursor, then the checks that the pair can be cornered.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -37,15 +43,6 @@ struct Rubber {
 };
 Rubber g_rubber;
 
-int16_t RubberFeedback(InputEvent*, Pt3D point, int16_t phase) {
-    if (g_rubber.drawn && phase != INPUT_PHASE_REDRAW)
-        corner_XorLine(g_rubber.from, g_rubber.to);
-    g_rubber.to = point;
-    corner_XorLine(g_rubber.from, g_rubber.to);
-    g_rubber.drawn = true;
-    return 0;
-}
-
 // The visible curve nearest the click within half the pick aperture, for a
 // click that snapped to none.
 EntData* CurveUnderClick(const Pt3D& click) {
@@ -74,15 +71,91 @@ EntData* CurveUnderClick(const Pt3D& click) {
     return best;
 }
 
-// One click on a curve other than `other`; false once the tool is left.
+// The drag across curves while Shift is held: armed by the Shift press, it
+// collects the curves the pointer crosses during the drag, in the order
+// crossed, with the points where it crossed them.
+struct DragAcross {
+    const PopUpClass* palette = nullptr;
+    int32_t lastPress = -2;
+    bool armed = false;
+    bool dragged = false;
+    bool started = false;
+    Pt3D last;
+    std::vector<std::pair<EntData*, Pt3D>> hits;
+};
+DragAcross g_drag;
+
+void AddHit(EntData* curve, const Pt3D& at) {
+    for (const auto& hit : g_drag.hits)
+        if (hit.first == curve)
+            return;
+    g_drag.hits.emplace_back(curve, at);
+}
+
+// The curves the pointer's step from the last point to `to` crosses, nearest
+// the last point first.
+void CollectCrossed(const Pt3D& to) {
+    const Pt3D from = g_drag.last;
+    g_drag.last = to;
+    if (Pt3D_Distance(from, to) < 1e-12)
+        return;
+    LineClass step(&from, &to);
+    step.Update();
+    std::vector<std::pair<double, std::pair<EntData*, Pt3D>>> crossed;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (curve_Cast(entity) == nullptr || entity->Category() != 1 ||
+            entity->Flags().DeleteState() != ENT_LIVE || !entity->IsVisible())
+            continue;
+        Pt3D points[CURVE_INTERSECT_CAPACITY];
+        int count = 0;
+        curve_Intersect(&step, entity, 0, points, &count);
+        for (int i = 0; i < count; ++i)
+            crossed.push_back({Pt3D_Distance(from, points[i]), {entity, points[i]}});
+    }
+    std::sort(crossed.begin(), crossed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& c : crossed)
+        AddHit(c.second.first, c.second.second);
+}
+
+bool g_rubberOn = false;
+
+// The pick's feedback: the rubber line of the second pick, and while Shift
+// is held the curves crossed by the drag.
+int16_t PickFeedback(InputEvent*, Pt3D point, int16_t phase) {
+    if (g_drag.armed && (phase == INPUT_PHASE_PRESS || phase == INPUT_PHASE_DRAG)) {
+        if (phase == INPUT_PHASE_DRAG)
+            g_drag.dragged = true;
+        if (!g_drag.started) {
+            g_drag.started = true;
+            g_drag.last = point;
+        } else {
+            CollectCrossed(point);
+        }
+    }
+    if (!g_rubberOn)
+        return 0;
+    if (g_rubber.drawn && phase != INPUT_PHASE_REDRAW)
+        corner_XorLine(g_rubber.from, g_rubber.to);
+    g_rubber.to = point;
+    corner_XorLine(g_rubber.from, g_rubber.to);
+    g_rubber.drawn = true;
+    return 0;
+}
+
+// One click on a curve other than `other`; false once the tool is left or a
+// drag across curves ended the pick.
 bool PickCurve(EntData* other, bool rubber, EntData** curve, Pt3D* point) {
     *curve = nullptr;
+    g_rubberOn = rubber;
     while (gLeaveTool == 0) {
         InputEvent record(1, 1);
         record.ShowMarkers = 0;
-        if (rubber)
-            record.Feedback = RubberFeedback;
+        record.Feedback = PickFeedback;
+        g_drag.started = false;
         record.input_TrackPoints(INPUT_TRACK_MIN);
+        if (g_drag.dragged)
+            return false;
         if (gLeaveTool != 0 || record.NumPts < 1)
             continue;
         const Pt3D click = record.RefPts(0);
@@ -103,7 +176,64 @@ bool SamePoint(const Pt3D& a, const Pt3D& b) {
            std::abs(a.z - b.z) <= kSamePick;
 }
 
+// Whether the calling tool takes a drag across two curves: the two-curve
+// fillet and the chamfer of the "Corner:" palette, the trim palette's first
+// item and its corner trim.
+bool DragsAcross(const PopUpClass* palette) {
+    if (palette == nullptr)
+        return false;
+    const int16_t item = palette->GetSelection();
+    if (palette->GetMenuId() == CORNER_PALETTE_ID)
+        return item == CORNER_ITEM_FILLET2 || item == CORNER_ITEM_CHAMFER;
+    if (palette->GetMenuId() == CORNER_TRIM_PALETTE_ID)
+        return item == 0 || item == CORNER_TRIM_PALETTE_ITEM;
+    return false;
+}
+
 }  // namespace
+
+int16_t corner_OnShiftKey(int16_t) {
+    if (globals == nullptr)
+        return 1;
+    const int32_t press = globals->KeyState(KEY_SHIFT_STATE);
+    CornerState& state = corner_State();
+    if (press == -1) {
+        // Shift let go: the tool's prompt and the on-curve snapping come back.
+        g_drag.armed = false;
+        status_Port().ui_ShowStatus(1, 0, state.prompt.c_str());
+        if (gSCData != nullptr)
+            gSCData->SelectOnlySnapFilter(-kSnapOnCurve, 0);
+        return 1;
+    }
+    if (press == g_drag.lastPress || press == 0)
+        return 1;
+    g_drag.lastPress = press;
+    g_drag.armed = true;
+    g_drag.hits.clear();
+    if (gSCData != nullptr)
+        gSCData->SelectOnlySnapFilter(-100, 0);
+    const PopUpClass* palette = g_drag.palette;
+    if (palette == nullptr)
+        return 1;
+    const int16_t item = palette->GetSelection();
+    int16_t cursor = 0;
+    uint32_t hint = 0;
+    if (palette->GetMenuId() == CORNER_PALETTE_ID && item == CORNER_ITEM_FILLET2) {
+        cursor = 91;
+        hint = CORNER_TEXT_DRAG_FILLET;
+    } else if (palette->GetMenuId() == CORNER_PALETTE_ID && item == CORNER_ITEM_CHAMFER) {
+        cursor = 94;
+        hint = CORNER_TEXT_DRAG_CHAMFER;
+    } else if (palette->GetMenuId() == CORNER_TRIM_PALETTE_ID && item == CORNER_TRIM_PALETTE_ITEM) {
+        cursor = 97;
+        hint = CORNER_TEXT_DRAG_TRIM;
+    }
+    if (hint != 0) {
+        win_SetCursorShape(cursor);
+        status_Port().ui_ShowStatus(4, 0, drawtool_Text(hint).c_str());
+    }
+    return 1;
+}
 
 void corner_XorLine(const Pt3D& a, const Pt3D& b) {
     int16_t ah = 0, av = 0, bh = 0, bv = 0;
@@ -174,6 +304,12 @@ int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D
     state.picked[0] = state.picked[1] = nullptr;
     if (gSCData != nullptr)
         gSCData->SelectOnlySnapFilter(-kSnapOnCurve, 0);
+    g_drag = DragAcross{};
+    g_drag.palette = palette;
+    if (globals != nullptr) {
+        globals->SetShiftKeyHook(DragsAcross(palette) ? corner_OnShiftKey : nullptr);
+        globals->KeyState(KEY_SHIFT_STATE) = 0;
+    }
     Pt3D p0, p1;
     EntData *first = nullptr, *second = nullptr;
     bool ok = PickCurve(nullptr, false, &first, &p0);
@@ -181,8 +317,10 @@ int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D
     if (ok) {
         corner_XorMarker(p0);
         corner_SetPickCursor(kind);
-        if (trimPrompt != nullptr && keepPrompt != nullptr)
-            status_Port().ui_ShowStatus(1, 0, state.trimMode == CORNER_TRIM ? trimPrompt : keepPrompt);
+        if (trimPrompt != nullptr && keepPrompt != nullptr) {
+            state.prompt = state.trimMode == CORNER_TRIM ? trimPrompt : keepPrompt;
+            status_Port().ui_ShowStatus(1, 0, state.prompt.c_str());
+        }
         g_rubber = Rubber{p0, p0, false};
         ok = PickCurve(first, true, &second, &p1);
         if (g_rubber.drawn)
@@ -191,8 +329,24 @@ int16_t corner_PickTwoCurves(int16_t kind, EntData* curves[2], Pt3D* guide, Pt3D
         state.picked[1] = second;
         corner_XorMarker(p0);
     }
+    g_rubberOn = false;
     if (gSCData != nullptr)
         gSCData->SaveState();
+    if (globals != nullptr)
+        globals->SetShiftKeyHook(nullptr);
+    // A drag across curves names both curves, in the order crossed, and where
+    // it crossed them.
+    if (g_drag.dragged && gLeaveTool == 0) {
+        if (g_drag.hits.size() < 2)
+            return 0;
+        first = g_drag.hits[0].first;
+        second = g_drag.hits[1].first;
+        state.lastPicks[0] = p0 = g_drag.hits[0].second;
+        state.lastPicks[1] = p1 = g_drag.hits[1].second;
+        state.picked[0] = first;
+        state.picked[1] = second;
+        ok = true;
+    }
     if (!ok || gLeaveTool != 0 || first == nullptr || second == nullptr || first == second)
         return 0;
     if (SamePoint(p0, p1)) {

@@ -139,7 +139,9 @@ void TwoCurveTool(const ToolTexts& texts, int16_t startControl, AppState::KeyHoo
     const std::string secondKeep = drawtool_Text(texts.secondKeep);
     while (gLeaveTool == 0) {
         win_SetCursorShape(texts.cursor);
-        drawtool_Status(1, s.trimMode == CORNER_TRIM ? texts.firstTrim : texts.firstKeep);
+        const uint32_t prompt = s.trimMode == CORNER_TRIM ? texts.firstTrim : texts.firstKeep;
+        drawtool_Status(1, prompt);
+        s.prompt = drawtool_Text(prompt);
         if (s.attached != nullptr && s.attached->Flags().DeleteState() == ENT_LIVE)
             EditBar_SetEntity(s.attached);
         EntData* curves[2] = {nullptr, nullptr};
@@ -401,6 +403,7 @@ void corner_TrimTool(int16_t paletteId) {
     while (gLeaveTool == 0) {
         win_SetCursorShape(98);
         drawtool_Status(1, 631);
+        g_state.prompt = drawtool_Text(631);
         EntData* curves[2] = {nullptr, nullptr};
         Pt3D guide, picks[2];
         if (corner_PickTwoCurves(CORNER_PICK_TRIM, curves, &guide, picks, second.c_str(), second.c_str(),

@@ -17,6 +17,10 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/tools/corner/corner.h"
@@ -240,8 +244,9 @@ TEST_F(CornerTools, AThreeCurveFilletOnAUReplacesTheMiddleLine) {
 }
 
 // Lines that stop short of their corner, filleted in either order and
-// either way round: the arc takes the short way between them and the lines
-// run on to its ends.
+// either way round, also when their ends lie farther from the corner than
+// the tangent points: the arc takes the short way between them and the
+// lines run on to its ends.
 TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
     struct Case {
         const char* name;
@@ -264,6 +269,22 @@ TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
          {-0.5, 0.5, 0},
          {{0, 0.5, 0}, {0, 10, 0}},
          {{-10, 0, 0}, {-0.5, 0, 0}}},
+        // Both tangent points lie in the gaps between the line ends and the
+        // corner: the lines are run on to the arc.
+        {"farther off than the radius",
+         {{-10, 0, 0}, {-3, 0, 0}},
+         {{0, 3, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
+        {"one farther off, the other through the corner",
+         {{-10, 0, 0}, {-3, 0, 0}},
+         {{0, -2, 0}, {0, 10, 0}},
+         {{-5, 0, 0}, {0, 5, 0}},
+         {-0.5, 0.5, 0},
+         {{-10, 0, 0}, {-0.5, 0, 0}},
+         {{0, 0.5, 0}, {0, 10, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +309,71 @@ TEST_F(CornerTools, AFilletOfLinesShortOfTheirCornerTakesTheShortWay) {
         ASSERT_EQ(lines.size(), 2U);
         EXPECT_TRUE(HasSegment(lines, c.keptFirst.first, c.keptFirst.second));
         EXPECT_TRUE(HasSegment(lines, c.keptSecond.first, c.keptSecond.second));
+        // One undo puts the lines back as drawn, the run-on taken back too.
+        undo_Undo(0);
+        const std::vector<Segment> back = LiveLines();
+        ASSERT_EQ(back.size(), 2U);
+        EXPECT_TRUE(HasSegment(back, c.first.first, c.first.second));
+        EXPECT_TRUE(HasSegment(back, c.second.first, c.second.second));
+        EXPECT_TRUE(Live(ENT_CIRCLE).empty());
     }
+}
+
+// A trimmed line that feeds a curve-onto-surface projection: its projection
+// follows the kept piece, and the fillet arc gets a projection of its own onto
+// the same surface with the same direction, face and method. One undo takes
+// the copy away and gives the projection its line back.
+TEST_F(CornerTools, AFilletedLineThatFeedsAProjectionGivesTheArcItsOwnCopy) {
+    LineClass* a = AddLine({0, 0, 0}, {10, 0, 0});
+    LineClass* b = AddLine({0, 0, 0}, {0, 10, 0});
+    auto* surface = new ASurfClass();
+    ASSERT_TRUE(ModelList->Append(surface));
+    auto* projection = new ASurfClass();
+    projection->SetSubType(SURF_HOLDER_PROJECTION);
+    projection->Flags().hiddenState = 1;
+    const Pt3D direction[2] = {{0, 0, 0}, {0, 0, -1}};
+    projection->AssignPts(direction, 2);
+    projection->fields.IntParam2 = 7;
+    projection->fields.Param[0] = 2;
+    ASSERT_TRUE(ModelList->Append(projection));
+    link_Add(a, projection, LINK_ISECT_CRVSURFPROJ, 0, 1);
+    link_Add(surface, projection, LINK_ISECT_CRVSURFPROJ, 0, 1);
+    const auto inputOf = [](EntData* holder, int n) {
+        EntData* input = nullptr;
+        return link_FindParent(holder->LinkHead(), LINK_ISECT_CRVSURFPROJ, n, &input) ? input : nullptr;
+    };
+    const auto projections = [] {
+        std::vector<ASurfClass*> out;
+        for (EntData* e : Live(ENT_ASURF))
+            if (e->IsSubType() == SURF_HOLDER_PROJECTION)
+                out.push_back(static_cast<ASurfClass*>(e));
+        return out;
+    };
+
+    EntData* arc = nullptr;
+    ASSERT_TRUE(corner_FilletCommand(616, a, b, 1.0, kGuide, kPicks, CORNER_TRIM, &arc));
+    ASSERT_NE(arc, nullptr);
+    EntData* kept = inputOf(projection, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, a);
+    EXPECT_TRUE(HasSegment({{kept->RefPts(0), kept->RefPts(1)}}, {1, 0, 0}, {10, 0, 0}));
+    EXPECT_EQ(inputOf(projection, 2), surface);
+    const std::vector<ASurfClass*> after = projections();
+    ASSERT_EQ(after.size(), 2U);
+    ASurfClass* copy = after[0] == projection ? after[1] : after[0];
+    EXPECT_EQ(inputOf(copy, 1), arc);
+    EXPECT_EQ(inputOf(copy, 2), surface);
+    EXPECT_EQ(copy->Flags().hiddenState, 1);
+    ASSERT_EQ(copy->NumDefPts(), 2);
+    EXPECT_LT(Pt3D_Distance(copy->RefPts(1) - copy->RefPts(0), Pt3D(0, 0, -1)), 1e-12);
+    EXPECT_EQ(copy->fields.IntParam2, 7);
+    EXPECT_EQ(copy->fields.Param[0], 2);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 1);
+
+    undo_Undo(0);
+    EXPECT_EQ(projections().size(), 1U);
+    EXPECT_EQ(inputOf(projection, 1), a);
+    EXPECT_EQ(a->Flags().DeleteState(), ENT_LIVE);
 }
 
 // Radius 0: lines that fall short are extended to their corner; crossing
@@ -390,6 +475,54 @@ TEST_F(CornerTools, FilletsOfALineAndAnArcAndOfTwoSplinesAreTangent) {
     EXPECT_LT(std::min(TangencyGap(second, splineArc, s), TangencyGap(second, splineArc, e)), 1e-9);
 }
 
+// An arc in z = 0 and a line half a unit above it: the fillet is made
+// between their copies projected into the arc's plane, and the line is cut
+// where the plane across the fillet's end meets it, straight above that end.
+TEST_F(CornerTools, APairOutOfOnePlaneIsFilletedThroughProjectedCopies) {
+    CircleClass* quarter = AddArc({0, 0, 0}, 10, 0, 90);
+    LineClass* line = AddLine({0, 0, 0.5}, {12, 12, 0.5});
+    const Pt3D picks[2] = {{9.51, 3.09, 0}, {3, 3, 0.5}};
+    Pt3D guide;
+    Pt3D_Lerp(0.5, picks[0], picks[1], &guide);
+    EntData* arc = nullptr;
+    ASSERT_TRUE(corner_FilletCommand(616, quarter, line, 1.0, guide, picks, CORNER_TRIM, &arc));
+    auto* fillet = dynamic_cast<CircleClass*>(arc);
+    ASSERT_NE(fillet, nullptr);
+    EXPECT_NEAR(fillet->GetRadius(), 1.0, 1e-9);
+    Pt3D ends[2], mid;
+    fillet->Evaluate(1, 0.0, &ends[0], nullptr);
+    fillet->Evaluate(1, 1.0, &ends[1], nullptr);
+    fillet->Evaluate(1, 0.5, &mid, nullptr);
+    for (const Pt3D& p : {ends[0], ends[1], mid})
+        EXPECT_NEAR(p.z, 0.0, 1e-9);
+    // The fillet's centre lies inside the quarter and below the diagonal.
+    EXPECT_LT(Pt3D_Distance(fillet->GetCenter(), Pt3D(0, 0, 0)), 9.0 + 1e-9);
+    EXPECT_GT(fillet->GetCenter().x, fillet->GetCenter().y);
+
+    const std::vector<EntData*> lines = Live(ENT_LINE);
+    std::vector<EntData*> circles = Live(ENT_CIRCLE);
+    circles.erase(std::remove(circles.begin(), circles.end(), arc), circles.end());
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_EQ(circles.size(), 1U);
+    // Each kept piece ends at one of the fillet's ends: the arc's piece on it,
+    // the line's piece above it.
+    const auto endsNear = [](EntData* piece, const Pt3D& p) {
+        Pt3D s, e;
+        curve_Cast(piece)->Evaluate(1, 0.0, &s, nullptr);
+        curve_Cast(piece)->Evaluate(1, 1.0, &e, nullptr);
+        return std::min(Pt3D_Distance(s, p), Pt3D_Distance(e, p));
+    };
+    const double lineAt0 = endsNear(lines[0], ends[0] + Pt3D(0, 0, 0.5));
+    const double lineAt1 = endsNear(lines[0], ends[1] + Pt3D(0, 0, 0.5));
+    const int lineEnd = lineAt0 < lineAt1 ? 0 : 1;
+    EXPECT_LT(std::min(lineAt0, lineAt1), 1e-6);
+    EXPECT_LT(endsNear(circles[0], ends[1 - lineEnd]), 1e-6);
+    // The picked sides stay.
+    EXPECT_LT(endsNear(lines[0], {0, 0, 0.5}), 1e-9);
+    EXPECT_LT(endsNear(circles[0], {10, 0, 0}), 1e-9);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 1);
+}
+
 // Two parallel lines and a pick of one curve twice make nothing and leave
 // the history as it was.
 TEST_F(CornerTools, ParallelLinesOrOneCurveTwiceMakeNothing) {
@@ -480,6 +613,85 @@ TEST_F(CornerTools, ControlHeldKeepsTheCurves) {
     EXPECT_TRUE(HasSavedSegment(lines, {0, 0, 0}, {0, 10, 0}));
 }
 
+// Shift held, a drag across two lines fillets them: the lines are taken in
+// the order the drag crossed them and the crossings stand for the clicks. A
+// drag that crosses one line makes nothing.
+TEST_F(CornerTools, AShiftDragAcrossTwoLinesFilletsThem) {
+    struct Case {
+        const char* name;
+        Pt3D from, to;
+        int firstLine;  // 0 the horizontal line, 1 the vertical one
+    };
+    const Case cases[] = {
+        {"across the horizontal line first", {3, -1, 0}, {-1, 3, 0}, 0},
+        {"across the vertical line first", {-1, 3, 0}, {3, -1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : Live(ENT_LINE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        for (EntData* e : Live(ENT_CIRCLE))
+            e->Flags().SetDeleteState(ENT_DELETED);
+        sketch_.corners.clear();
+        LineClass* lines[2] = {AddLine({0, 0, 0}, {10, 0, 0}), AddLine({0, 0, 0}, {0, 10, 0})};
+        DrawingSession s = Session();
+        s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2).ShiftDown().Drag(c.from, c.to).ShiftUp().SaveAs();
+        ASSERT_TRUE(Run(s));
+        const std::vector<EntityRow> arcs = SavedOf(ENT_CIRCLE);
+        ASSERT_EQ(arcs.size(), 1U);
+        ASSERT_EQ(sketch_.corners.size(), 1U);
+        EXPECT_EQ(sketch_.corners[0].first, lines[c.firstLine]);
+        EXPECT_EQ(sketch_.corners[0].second, lines[1 - c.firstLine]);
+        auto* circle = dynamic_cast<CircleClass*>(sketch_.corners[0].arc);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_LT(Pt3D_Distance(circle->GetCenter(), Pt3D(0.5, 0.5, 0)), 1e-9);
+        const std::vector<EntityRow> saved = SavedOf(ENT_LINE);
+        EXPECT_EQ(saved.size(), 2U);
+        EXPECT_TRUE(HasSavedSegment(saved, {0.5, 0, 0}, {10, 0, 0}));
+        EXPECT_TRUE(HasSavedSegment(saved, {0, 0.5, 0}, {0, 10, 0}));
+        // The crossings are the corner's pick points (the drag runs through
+        // pixels, so near the straight path's crossings).
+        const CornerState& state = corner_State();
+        EXPECT_LT(Pt3D_Distance(state.lastPicks[c.firstLine == 0 ? 0 : 1], Pt3D(2, 0, 0)), 0.25);
+        EXPECT_LT(Pt3D_Distance(state.lastPicks[c.firstLine == 0 ? 1 : 0], Pt3D(0, 2, 0)), 0.25);
+        EXPECT_LT(std::abs(state.lastPicks[c.firstLine == 0 ? 0 : 1].y), 1e-9);
+        EXPECT_LT(std::abs(state.lastPicks[c.firstLine == 0 ? 1 : 0].x), 1e-9);
+    }
+
+    for (EntData* e : Live(ENT_LINE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    for (EntData* e : Live(ENT_CIRCLE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    undo_GetCurrent()->Clear();
+    AddLine({0, 0, 0}, {10, 0, 0});
+    AddLine({0, 0, 0}, {0, 10, 0});
+    DrawingSession one = Session();
+    one.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2)
+        .ShiftDown()
+        .Drag({3, -1, 0}, {3, 1, 0})
+        .ShiftUp()
+        .SaveAs();
+    ASSERT_TRUE(Run(one));
+    EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+
+    // The trim palette's Corner Trim takes the drag too: the lines meet.
+    for (EntData* e : Live(ENT_LINE))
+        e->Flags().SetDeleteState(ENT_DELETED);
+    AddLine({1, 20, 0}, {10, 20, 0});
+    AddLine({0, 21, 0}, {0, 30, 0});
+    DrawingSession trim = Session();
+    trim.Palette(TRIM_PALETTE_ID, TRIM_ITEM_CORNER)
+        .ShiftDown()
+        .Drag({4, 19, 0}, {-1, 24, 0})
+        .ShiftUp()
+        .SaveAs();
+    ASSERT_TRUE(Run(trim));
+    const std::vector<EntityRow> met = SavedOf(ENT_LINE);
+    EXPECT_TRUE(HasSavedSegment(met, {0, 20, 0}, {10, 20, 0}));
+    EXPECT_TRUE(HasSavedSegment(met, {0, 20, 0}, {0, 30, 0}));
+}
+
 // Curves in different planes and a grouped curve are refused with their
 // messages; nothing changes and no command is left.
 TEST_F(CornerTools, RefusedPairsShowTheirMessagesAndChangeNothing) {
@@ -515,14 +727,29 @@ TEST_F(CornerTools, RefusedPairsShowTheirMessagesAndChangeNothing) {
     }
 }
 
-// A spline that leaves its plane is refused before anything is recorded.
+// A spline that leaves every plane is refused with its message before
+// anything is recorded.
 TEST_F(CornerTools, ACurveOutOfItsPlaneIsRefused) {
     LineClass* line = AddLine({-10, 0, 0}, {10, 0, 0});
-    const std::vector<Pt3D> twisted = {{-10, 5, 0}, {-3, 7, 3}, {3, 5, -3}, {10, 7, 0}};
+    const std::vector<Pt3D> twisted = {{-10, 5, 0}, {-3, 7, 3}, {3, 5, 3}, {10, 7, 0}};
     auto* spline = new BSplClass(twisted.data(), 4, 3);
     ASSERT_TRUE(ModelList->Append(spline));
     spline->Update();
     EXPECT_EQ(corner_CheckPair(line, spline, nullptr), 0);
+    EXPECT_EQ(Shown(CORNER_TEXT_NOT_PLANAR), 1);
+    EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
+
+    // Picked by clicks in the Fillet 2 tool: the same message, nothing made.
+    messages_.shown.clear();
+    Pt3D onSpline;
+    spline->Evaluate(1, 0.5, &onSpline, nullptr);
+    onSpline.z = 0;
+    DrawingSession s = Session();
+    s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2).Click({5, 0, 0}).Click(onSpline).SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(Shown(CORNER_TEXT_NOT_PLANAR), 1);
+    EXPECT_TRUE(SavedOf(ENT_CIRCLE).empty());
+    EXPECT_EQ(SavedOf(ENT_LINE).size(), 1U);
     EXPECT_EQ(undo_GetCurrent()->CountUndo(), 0);
 }
 
