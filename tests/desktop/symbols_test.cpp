@@ -177,7 +177,8 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     // definition; a click on the button's blue square ends the editing.
     line(copy.x0, copy.y0 + copy.H() / 2, copy.x0, std::max(d.y + 20, copy.y0 - 200));
     desktop_->Click(button.x1 - 12, button.y1 - 12);
-    ASSERT_TRUE(WaitUntil([&] { return !ExitButton(&button); }, 15000)) << "the exit button stayed after a click";
+    ASSERT_TRUE(WaitUntil([&] { return !ExitButton(&button); }, 15000))
+        << "the exit button stayed after a click";
     desktop_->Key("Escape");
     int definitions = 0, instances = 0;
     ASSERT_NO_FATAL_FAILURE(Saved("made.tx", &definitions, &instances));
@@ -253,8 +254,8 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     const QImage placed = Still();
     KeepPicture(placed, "symbols-placed.png");
     const Rect body{d.x, d.y, d.w, d.h - 20};
-    const Box added =
-        BoxOf(placed, body, [&](int x, int y) { return Ink(placed.pixel(x, y)) && !Ink(before.pixel(x, y)); });
+    const Box added = BoxOf(
+        placed, body, [&](int x, int y) { return Ink(placed.pixel(x, y)) && !Ink(before.pixel(x, y)); });
     EXPECT_GT(added.n, 100) << "no instance shows where it was placed";
     // The instance is the definition at the drawing's scale: the copy of the
     // horizontal line as long as the drawn one, and the line drawn during
@@ -269,8 +270,8 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_NO_FATAL_FAILURE(Undo());
     const QImage undone = Still();
     KeepPicture(undone, "symbols-undone.png");
-    const Box left =
-        BoxOf(undone, body, [&](int x, int y) { return Ink(undone.pixel(x, y)) && !Ink(before.pixel(x, y)); });
+    const Box left = BoxOf(undone, body,
+                           [&](int x, int y) { return Ink(undone.pixel(x, y)) && !Ink(before.pixel(x, y)); });
     EXPECT_LT(left.n, std::max(1, added.n / 10)) << "Undo left the instance on the screen";
     const Box kept = BoxOf(undone, d, [&](int x, int y) { return Ink(undone.pixel(x, y)); });
     EXPECT_GE(kept.n, lines.n * 9 / 10) << "Undo took the lines too";
