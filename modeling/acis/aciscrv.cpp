@@ -180,6 +180,10 @@ int16_t PolygonPointWire(EntData* polygon, tvk::BodyPtr* out) {
     std::vector<Pt3D> points;
     if (profile == nullptr || !profile->PolygonPoints(&points) || points.empty())
         return 0;
+    // The closed polyline wants its closing point: a free polygon's points
+    // stop at its last vertex, where the built outlines repeat the first.
+    if (points.size() > 1 && Pt3D_Distance(points.front(), points.back()) > 0.0)
+        points.push_back(points.front());
     return GEI_MakePolylineWire(points.data(), static_cast<int32_t>(points.size()), 1, out);
 }
 

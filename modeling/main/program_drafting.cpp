@@ -29,7 +29,6 @@
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_document.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
-#include "modeling/entmenu/entmenu_services.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/input/input_track.h"
@@ -96,7 +95,9 @@ class ProgramSymbolToolPort : public SymbolToolPort {
         win_System().SetPortWindow(globals->CurDrawWindow, 0);
         view_Redraw(gCurView, gRenderOptions != nullptr ? gRenderOptions->staticMode : 1, 1, 0, nullptr);
     }
-    void RunManager() override { entmenu_Services().RunSymbolManager(); }
+    // The chooser run by Control during a placement: until the Symbol
+    // Manager's dialog comes, the current definition stays current.
+    void RunManager() override {}
     bool ClientSize(int16_t* w, int16_t* h) override {
         WinScreenRect rect;
         if (globals == nullptr || globals->CurDrawWindow < 0 ||
@@ -270,6 +271,10 @@ int32_t CountDefinitions() {
 
 void SetCurrent(int32_t index) {
     symbol_SetCurrentIndex(index);
+}
+
+void RunManager() {
+    symbol_Tool(SYMBOL_SUBTOOL_EDIT);
 }
 
 void DrawExitButton() {

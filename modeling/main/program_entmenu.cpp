@@ -29,6 +29,7 @@ class ProgramMenuServices : public EntMenuServices {
     int16_t SymbolDisplayLayer() override { return program_symbols::DisplayLayer(); }
     int32_t CountSymbolDefinitions() const override { return program_symbols::CountDefinitions(); }
     void SetCurrentSymbol(int32_t index) override { program_symbols::SetCurrent(index); }
+    void RunSymbolManager() override { program_symbols::RunManager(); }
     // A context click on the sheet while a drawing view is active opens that view's menu.
     void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
         program_drawingviews::Popup(view, x, y);

@@ -91,6 +91,9 @@ class ProgramWindowServices : public WindowServices {
         program_symbols::LeaveEditing();
         program_sketch::LeaveBeforeCommand();
     }
+    // Another document's window becoming current ends definition editing in
+    // the outgoing one, whose undo list it gives back.
+    void LeaveDocument() override { program_symbols::LeaveEditing(); }
     UndoList* DocumentUndoList(UndoList* own) override { return program_sketch::DocumentUndoList(own); }
     void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
     // Selection updates nest in the pen attributes' counter, whose outermost

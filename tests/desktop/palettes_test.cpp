@@ -463,6 +463,12 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
             EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
         KeepPicture(first, "corner-palette.png");
     }
+    if (name == "Symbols") {
+        EXPECT_EQ(count, 2u) << "Symbol 1 Pt, Symbol 2 Pt";
+        for (size_t i = 0; i < atStart.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(first, atStart[i])) << "button " << i << " shows no picture";
+        KeepPicture(first, "symbols-palette.png");
+    }
     if (name == "Utils")
         EXPECT_EQ(count, 10u) << "Union, Subtract, Intersect, Trim, Split, Stitch, Thicken, Loft, Rib, Lip";
     // The button of the running tool shows pressed (a face unlike the
@@ -690,6 +696,13 @@ INSTANTIATE_TEST_SUITE_P(Dimen, PaletteButtons, ::testing::Values("Dimension"),
 // The "Corner:" palette torn off the Tools palette's Fillet button.
 INSTANTIATE_TEST_SUITE_P(Corner, PaletteButtons, ::testing::Values("Corner"),
                          [](const ::testing::TestParamInfo<const char*>&) { return std::string("Corner"); });
+
+// The "Symbols:" palette from the Window menu: with no definition yet, each
+// placement button's click in the drawing says so in a message box.
+INSTANTIATE_TEST_SUITE_P(Symbols, PaletteButtons, ::testing::Values("Symbols"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Assembly, PaletteButtons, ::testing::Values("Assembly"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {

@@ -168,3 +168,16 @@ class SymbolDrawPort {
 SymbolDrawPort& symbol_DrawPort();
 // Installs the port (null restores the default); the caller keeps it alive.
 void symbol_SetDrawPort(SymbolDrawPort* port);
+// The normal-drawing switch of the default port: off (previewing) while the
+// preview draws, with its window in view coordinates.
+void symbol_SetPreview(bool on, const Pt3D& windowMin, const Pt3D& windowMax);
+
+// The Symbol Manager's preview: the current definition with its members,
+// looked at along standard view 3 and fitted into the rectangle of the
+// current port (screen pixels) with a fifth of its size to spare on each
+// side. The rectangle grown by 10 pixels is filled with the background
+// colour, and the rectangle framed in grey; unframed (framed false), the
+// rectangle is cleared too and the grown one outlined in the foreground
+// colour. Without a current definition only the frames draw. The window's
+// view is left as it was.
+void symbol_DrawPreview(int16_t left, int16_t top, int16_t right, int16_t bottom, bool framed);

@@ -45,6 +45,14 @@ class ViewSymbolDrawPort : public SymbolDrawPort {
         }
         stack_.push_back(saved);
     }
+    bool Previewing() const override { return previewing; }
+    bool PreviewWindow(Pt3D* min, Pt3D* max) const override {
+        if (!previewing)
+            return false;
+        *min = windowMin;
+        *max = windowMax;
+        return true;
+    }
     void PopInstance() override {
         if (stack_.empty())
             return;
@@ -57,6 +65,9 @@ class ViewSymbolDrawPort : public SymbolDrawPort {
             gCurView->Data().inverse = saved.inverse;
         }
     }
+
+    bool previewing = false;
+    Pt3D windowMin, windowMax;
 
   private:
     struct Saved {
@@ -194,6 +205,12 @@ int SymbolClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
 
 SymbolDrawPort& symbol_DrawPort() {
     return *g_port;
+}
+
+void symbol_SetPreview(bool on, const Pt3D& windowMin, const Pt3D& windowMax) {
+    g_defaultPort.previewing = on;
+    g_defaultPort.windowMin = windowMin;
+    g_defaultPort.windowMax = windowMax;
 }
 
 void symbol_SetDrawPort(SymbolDrawPort* port) {

@@ -269,6 +269,8 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
         return;
     WindowServices& s = win_WindowServices();
     const bool notCurrent = record->Id() != globals->CurDrawWindow;
+    if (notCurrent)
+        s.LeaveDocument();
     if (notCurrent && full != 0) {
         selection_Port().DeselectAll(false);
         s.ResetCursorState();

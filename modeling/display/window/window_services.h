@@ -144,6 +144,10 @@ class WindowServices {
 
     // ---- documents ----
     virtual void LeaveSketchMode() {}
+    // Called while the outgoing document is still bound, before another
+    // document's window becomes current: modes that belong to one document
+    // (definition editing) end there.
+    virtual void LeaveDocument() {}
     // The undo list a document works in once its window is current: its own,
     // or the list of the sketch session running on it, which keeps taking
     // the session's edits when the window is selected again.

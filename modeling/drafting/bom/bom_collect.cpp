@@ -2,9 +2,11 @@
 // grouping with quantities and sums, item numbering, and the attributes a
 // copy takes over.
 #include <strings.h>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgei_measure.h"
@@ -123,12 +125,71 @@ bool PlaneNormal(const std::vector<EntData*>& curves, Pt3D* normal) {
     return true;
 }
 
-// The area and centroid of the flat region that a closed curve, or a group's
-// curves joined end to end, bound: the face the kernel covers the wire with.
-// False (nothing set) for anything else, or when the wire is open or not flat.
+// The unit normal of a polygon's outline (Newell's sum over its edges) when
+// every outline point lies in the plane it gives through their mean; false
+// for a degenerate or a twisted outline.
+bool FlatOutlineNormal(PolyClass* polygon, Pt3D* normal) {
+    std::vector<Pt3D> outline;
+    if (!PolyClass::BuildVertices(polygon, &outline))
+        return false;
+    // Free polygons give their points as they are, the others a run whose
+    // last point repeats the first.
+    if (outline.size() > 1 && Pt3D_Distance(outline.front(), outline.back()) == 0.0)
+        outline.pop_back();
+    const size_t count = outline.size();
+    if (count < 3)
+        return false;
+    Pt3D n(0, 0, 0), mean(0, 0, 0);
+    double size = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const Pt3D& a = outline[i];
+        const Pt3D& b = outline[(i + 1) % count];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+        mean.x += a.x, mean.y += a.y, mean.z += a.z;
+        size = std::max(size, Pt3D_Distance(a, b));
+    }
+    const double length = std::hypot(n.x, n.y, n.z);
+    if (!(size > 0.0) || !(length > 1e-12 * size * size))
+        return false;
+    n = Pt3D(n.x / length, n.y / length, n.z / length);
+    const double k = static_cast<double>(count);
+    mean = Pt3D(mean.x / k, mean.y / k, mean.z / k);
+    for (const Pt3D& p : outline)
+        if (std::fabs((p.x - mean.x) * n.x + (p.y - mean.y) * n.y + (p.z - mean.z) * n.z) > 1e-6 * size)
+            return false;
+    *normal = n;
+    return true;
+}
+
+// The planar properties of the face the kernel covers a wire with along the normal.
+bool CoveredWireProperties(const tvk::BodyPtr& wire, const Pt3D& normal, double* area, Pt3D* centroid) {
+    KernelObject face;
+    if (GEI_CoverPlanarWire(wire, normal, &face) != 1)
+        return false;
+    tvk::PlanarProperties region;
+    if (!tvk::planarProperties(*face.body, face.index, region).ok() || !region.planar)
+        return false;
+    *area = region.area;
+    *centroid = Pt3D(region.centroid.x, region.centroid.y, region.centroid.z);
+    return true;
+}
+
+// The area and centroid of the flat region that a closed curve, a group's
+// curves joined end to end, or a polygon's outline bound: the face the kernel
+// covers the wire with. False (nothing set) for anything else, or when the
+// wire is open or not flat.
 bool RegionProperties(EntData* carrier, double* area, Pt3D* centroid) {
     if (carrier == nullptr)
         return false;
+    if (carrier->Type() == ENT_POLY) {
+        auto* polygon = dynamic_cast<PolyClass*>(carrier);
+        Pt3D normal;
+        tvk::BodyPtr wire;
+        return polygon != nullptr && FlatOutlineNormal(polygon, &normal) &&
+               GEI_MakeCurveWire(carrier, &wire) == 1 && CoveredWireProperties(wire, normal, area, centroid);
+    }
     PlanarProperties props{};
     if (carrier->Category() == kCategoryCurve) {
         auto* curve = dynamic_cast<CurveClass*>(carrier);
@@ -146,16 +207,8 @@ bool RegionProperties(EntData* carrier, double* area, Pt3D* centroid) {
             curves.push_back(e);
     Pt3D normal;
     tvk::BodyPtr wire;
-    KernelObject face;
-    if (curves.empty() || !PlaneNormal(curves, &normal) || GEI_MakeCurveWire(carrier, &wire) != 1 ||
-        GEI_CoverPlanarWire(wire, normal, &face) != 1)
-        return false;
-    tvk::PlanarProperties region;
-    if (!tvk::planarProperties(*face.body, face.index, region).ok() || !region.planar)
-        return false;
-    *area = region.area;
-    *centroid = Pt3D(region.centroid.x, region.centroid.y, region.centroid.z);
-    return true;
+    return !curves.empty() && PlaneNormal(curves, &normal) && GEI_MakeCurveWire(carrier, &wire) == 1 &&
+           CoveredWireProperties(wire, normal, area, centroid);
 }
 
 double SolidVolume(EntData* solid) {

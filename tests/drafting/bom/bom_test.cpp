@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -510,6 +511,64 @@ TEST_F(Bom, TheRegionOfAFlatClosedCurveGivesAreaAndCentroid) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(b->Field(i).value, 0.0) << e->Type() << " " << i;
     }
+}
+
+// An L of area 6 (a 4 x 1 bar and a 1 x 2 bar on its end), centroid (1.5, 1):
+// as a flat free polygon at z = 2, as a closed chain of six lines in a group
+// (in no order, some reversed), and a centred 10 x 4 rectangle polygon. A
+// twisted outline bounds no flat region: zeros over stored sevens.
+TEST_F(Bom, TheRegionOfAFlatPolygonOrAClosedChainGivesAreaAndCentroid) {
+    CurveEdges edges;
+    auto templ = Make("Parts", {{"A", ATTR_AREA}, {"X", ATTR_CGX}, {"Y", ATTR_CGY}, {"Z", ATTR_CGZ}});
+    const auto polygon = [&](uint8_t subType, std::vector<Pt3D> points) {
+        auto* p = new PolyClass();
+        p->SetSubType(subType);
+        p->AssignPts(points.data(), static_cast<int32_t>(points.size()));
+        p->Update();
+        model_.Append(p);
+        return p;
+    };
+    struct Case {
+        const char* what;
+        EntData* carrier;
+        double area, x, y, z;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"free L polygon",
+                     polygon(POLY_FREE, {{0, 0, 2}, {4, 0, 2}, {4, 1, 2}, {1, 1, 2}, {1, 3, 2}, {0, 3, 2}}),
+                     6.0, 1.5, 1.0, 2.0});
+    PolyClass* rectangle = polygon(POLY_RECT, {{1, 2, 0}});
+    rectangle->Block().width = 10;
+    rectangle->Block().height = 4;
+    rectangle->Update();
+    cases.push_back({"centred rectangle polygon", rectangle, 40.0, 1.0, 2.0, 0.0});
+    kelList members;
+    for (const auto& [p, q] : std::vector<std::pair<Pt3D, Pt3D>>{{{1, 3, 0}, {1, 1, 0}},
+                                                                 {{0, 0, 0}, {4, 0, 0}},
+                                                                 {{0, 3, 0}, {1, 3, 0}},
+                                                                 {{4, 1, 0}, {4, 0, 0}},
+                                                                 {{0, 3, 0}, {0, 0, 0}},
+                                                                 {{4, 1, 0}, {1, 1, 0}}})
+        members.Add(Line(p, q));
+    EntData* chain = group_CreateFromList(&members);
+    ASSERT_NE(chain, nullptr);
+    model_.Append(chain);
+    cases.push_back({"closed chain of six lines", chain, 6.0, 1.5, 1.0, 0.0});
+    for (const Case& c : cases) {
+        AttributeClass* a = Attach(c.carrier, *templ);
+        bom_ComputeValues(c.carrier);
+        EXPECT_NEAR(a->Field(0).value, c.area, c.area * 1e-6) << c.what;
+        EXPECT_NEAR(a->Field(1).value, c.x, 1e-6) << c.what;
+        EXPECT_NEAR(a->Field(2).value, c.y, 1e-6) << c.what;
+        EXPECT_NEAR(a->Field(3).value, c.z, 1e-6) << c.what;
+    }
+    PolyClass* twisted = polygon(POLY_FREE, {{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 0}});
+    AttributeClass* b = Attach(twisted, *templ);
+    for (int i = 0; i < 4; ++i)
+        b->Field(i).value = 7;
+    bom_ComputeValues(twisted);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b->Field(i).value, 0.0) << i;
 }
 
 TEST_F(Bom, APartShownInADrawingViewTakesItsModelPartsValues) {

@@ -17,6 +17,9 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/display/view/view.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/entmenu/entmenu.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/snap/scdata.h"
@@ -251,6 +254,83 @@ TEST_F(SymbolTools, DeleteAsksOnlyWithInstancesAndOneUndoBringsItBack) {
     EXPECT_EQ(Live(ENT_SYMBOL, SYMBOL_DEFINITION).size(), 1u);
     EXPECT_EQ(Live(ENT_SYMBOL, SYMBOL_INSTANCE).size(), 1u);
     EXPECT_EQ(Members(Live(ENT_SYMBOL, SYMBOL_DEFINITION)[0]), 2);
+}
+
+// Make Symbol from the context menu of two selected lines makes a definition
+// of copies of them and opens it for editing: the copies show on the display
+// layer with the lines hidden, and the exit button's corner ends the editing,
+// leaving the lines as they were and the copies hidden as the members.
+TEST_F(SymbolTools, MakeSymbolOpensTheNewDefinitionForEditing) {
+    LineClass* a = AddLine({0, 0, 0}, {2, 0, 0});
+    LineClass* b = AddLine({2, 0, 0}, {2, 1, 0});
+    const int16_t layer = a->GetLayer();
+    selection_Port().Select(a, true, 1, true);
+    selection_Port().Select(b, false, 1, true);
+    ASSERT_TRUE(entmenu_MakeSymbol());
+    gLeaveTool = 0;
+    ASSERT_TRUE(symbol_EditingOn()) << "the definition just made is not being edited";
+    std::vector<EntData*> defs = Live(ENT_SYMBOL, SYMBOL_DEFINITION);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(symbol_EditedDefinition(), defs[0]);
+    EXPECT_EQ(Members(defs[0]), 2);
+    EXPECT_EQ(undo_GetCurrent(), symbol_EditingUndoList());
+    EXPECT_FALSE(CurrentLayerTable->IsVisible(layer)) << "the drawing's own layer shows during editing";
+    int shown = 0;
+    for (EntData* line : Live(ENT_LINE))
+        shown += line->GetLayer() == symbol_GetDisLayer() && line->Flags().hiddenState == 0 ? 1 : 0;
+    EXPECT_EQ(shown, 2) << "the definition's copies do not show";
+
+    DrawingSession s = Session();
+    s.Click(ButtonPoint(SYMBOL_EXIT_BUTTON_SIZE - 1, SYMBOL_EXIT_BUTTON_SIZE - 1));
+    ASSERT_TRUE(Run(s));
+    EXPECT_FALSE(symbol_EditingOn());
+    EXPECT_EQ(Members(defs[0]), 2);
+    EXPECT_TRUE(CurrentLayerTable->IsVisible(layer));
+    for (LineClass* line : {a, b}) {
+        EXPECT_EQ(line->GetLayer(), layer);
+        EXPECT_EQ(line->Flags().hiddenState, 0);
+    }
+    EXPECT_EQ(Live(ENT_LINE).size(), 4u);
+}
+
+// Another document's window becoming current ends the editing in the first
+// one: its own history comes back with the editing as one command, the
+// definition keeps its members, and the other document works in its own.
+TEST_F(SymbolTools, SwitchingToAnotherDocumentEndsTheEditingFirst) {
+    TableWindowRecord* first = nullptr;
+    ASSERT_TRUE(win_GetCurrentWindow(&first));
+    const int16_t second = win_CreateDrawingWindow(0);
+    ASSERT_GE(second, 0);
+    TableWindowRecord* other = nullptr;
+    ASSERT_TRUE(win_FindWindow(second, &other));
+    gLeaveTool = 0;
+    win_SelectWindow(first, 1);
+    gLeaveTool = 0;
+    const std::vector<std::string> before = UndoNames();
+    NewDefinitionFromTwoLines();
+    EXPECT_EQ(undo_GetCurrent(), symbol_EditingUndoList());
+    win_SelectWindow(other, 1);
+    gLeaveTool = 0;
+    EXPECT_FALSE(symbol_EditingOn()) << "the editing outlived its document's window";
+    EXPECT_EQ(symbol_EditingUndoList(), nullptr);
+    EXPECT_EQ(undo_GetCurrent(), other->undo.get());
+    EXPECT_TRUE(Live(ENT_SYMBOL).empty()) << "the other document has no symbols";
+
+    win_SelectWindow(first, 1);
+    gLeaveTool = 0;
+    EXPECT_EQ(undo_GetCurrent(), first->undo.get());
+    std::vector<std::string> names = before;
+    names.push_back(app_Text(SYMBOL_STR_NEW_UNDO));
+    EXPECT_EQ(UndoNames(), names);
+    std::vector<EntData*> defs = Live(ENT_SYMBOL, SYMBOL_DEFINITION);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(Members(defs[0]), 2);
+    for (EntData* line : Live(ENT_LINE))
+        EXPECT_EQ(line->Flags().hiddenState, 1);
+    EXPECT_TRUE(CurrentLayerTable->IsVisible(CurrentLayerTable->GetCurrentIndex()));
+    win_CloseDrawingWindow(second);
+    win_SelectWindow(first, 1);
+    gLeaveTool = 0;
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+// Symbols on the desktop, as a user meets them: two lines drawn with the
+// Tools palette's Line button and box-selected; a real right click on one of
+// them and its menu's Make Symbol row make a definition of that line and open
+// it for editing, with the exit button in the drawing's lower right corner;
+// a line drawn during the editing joins it, and a real click on the button
+// ends the editing. Window > Symbols shows the "Symbols:" palette with its
+// two pictures; its Symbol 2 Pt button and two clicks place an instance, seen
+// on the screen at the drawing's scale; Edit > Undo by real clicks takes it
+// away again. The documents saved on the way are read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kEditMenu = 1;
+// The Window menu's Symbols row (the seventh).
+constexpr size_t kSymbolsRow = 6;
+constexpr int kSavedSymbol = 21;
+
+// The exit button's blue square (data/Bitmaps/310.bmp).
+bool ButtonBlue(QRgb p) {
+    return std::abs(qRed(p) - 30) < 12 && std::abs(qGreen(p) - 80) < 12 && std::abs(qBlue(p) - 170) < 12;
+}
+
+// A pixel of a drawn line: black, where the grid's lines are grey.
+bool Ink(QRgb p) {
+    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
+    void Add(int x, int y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        ++n;
+    }
+    int W() const { return x1 - x0 + 1; }
+    int H() const { return y1 - y0 + 1; }
+};
+
+class DesktopSymbols : public DesktopTest {
+  protected:
+    // The drawing's area on the screen: the frame below its menu bar, above
+    // its status line, clear of the palettes that show over it.
+    Rect Drawing() {
+        const WindowInfo frame = Frame();
+        return Rect{frame.rect.x + 45, frame.rect.y + 115, frame.rect.w - 85, frame.rect.h - 185};
+    }
+    bool Covered(int x, int y) {
+        for (const WindowInfo& w : covers_)
+            if (w.rect.Contains(x, y))
+                return true;
+        return false;
+    }
+    // The pixels of the area that pass the test, palettes left out.
+    template <class Test>
+    Box BoxOf(const QImage& picture, const Rect& area, Test test) {
+        Box box;
+        for (int y = std::max(0, area.y); y < std::min(picture.height(), area.y + area.h); ++y)
+            for (int x = std::max(0, area.x); x < std::min(picture.width(), area.x + area.w); ++x)
+                if (!Covered(x, y) && test(x, y))
+                    box.Add(x, y);
+        return box;
+    }
+    // The exit button's square in the lower right quarter of the drawing.
+    bool ExitButton(Box* box) {
+        const Rect d = Drawing();
+        const QImage picture = Still();
+        const Rect quarter{d.x + d.w / 2, d.y + d.h / 2, d.w / 2 + 8, d.h / 2 + 40};
+        *box = BoxOf(picture, quarter, [&](int x, int y) { return ButtonBlue(picture.pixel(x, y)); });
+        return box->n >= 1500;
+    }
+    void Undo() {
+        const WindowInfo edit = OpenMenu(kEditMenu);
+        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        ASSERT_FALSE(rows.empty());
+        desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+        desktop_->Settle(1500);
+    }
+    // The live symbols of the document saved now: definitions and instances.
+    void Saved(const std::string& name, int* definitions, int* instances) {
+        const std::string path = Scratch() + "/" + name;
+        ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+        std::string error;
+        std::vector<SavedEntity> saved;
+        ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+        *definitions = *instances = 0;
+        for (const SavedEntity& e : saved)
+            if (e.type == kSavedSymbol)
+                ++(e.subType == 1 ? *definitions : *instances);
+    }
+
+    std::vector<WindowInfo> covers_;
+};
+
+TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 60;
+    const int cy = frame.rect.CentreY();
+
+    // An L of two lines, each by the Line button and two clicks.
+    const auto line = [&](int x0, int y0, int x1, int y1) {
+        desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
+        desktop_->Settle(1500);
+        desktop_->Click(x0, y0);
+        desktop_->Settle(700);
+        desktop_->Click(x1, y1);
+        desktop_->Settle(700);
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+    };
+    line(cx - 90, cy + 50, cx + 90, cy + 50);
+    line(cx - 90, cy + 50, cx - 90, cy - 70);
+    // The Select tool; a box around both lines selects them.
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Click(cx, cy + 250);
+    desktop_->Settle(700);
+    desktop_->Drag(cx - 130, cy - 110, cx + 130, cy + 90);
+    KeepPicture(Still(), "symbols-selected.png");
+
+    // A right click on the horizontal line opens its menu (the click on a
+    // selected entity applies the menu to that one): Make Symbol is the
+    // first row offered after the greyed Edit Object and Change Type rows.
+    const WindowInfo menu = RightClickMenu(cx + 30, cy + 50);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the selected line";
+    KeepPicture(desktop_->Capture(menu.rect), "symbols-menu.png");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    size_t make = rows.size();
+    for (size_t i = 0, greyed = 0; i < rows.size() && make == rows.size(); ++i) {
+        if (!rows[i].enabled)
+            greyed = 1;
+        else if (greyed != 0)
+            make = i;
+    }
+    ASSERT_LT(make, rows.size()) << "no Make Symbol row after the greyed rows";
+    desktop_->Click(rows[make].rect.x + 30, rows[make].rect.CentreY());
+
+    // The new definition is open for editing: the exit button in the
+    // drawing's lower right corner, the copy of the line in view.
+    Box button;
+    ASSERT_TRUE(WaitUntil([&] { return ExitButton(&button); }, 15000))
+        << "Make Symbol showed no exit button: the definition is not being edited";
+    const QImage editing = Still();
+    KeepPicture(editing, "symbols-editing.png");
+    const Rect d = Drawing();
+    EXPECT_NEAR(button.x1, d.x + d.w + 20, 30) << "not in the drawing's lower right corner";
+    EXPECT_GT(button.W(), 40);
+    EXPECT_LE(button.W(), 90);
+    // The copy's rows: those with a long run of ink (the definition's base
+    // mark at the world origin is small).
+    std::vector<int> inkInRow(static_cast<size_t>(editing.height()), 0);
+    BoxOf(editing, d, [&](int x, int y) {
+        if (Ink(editing.pixel(x, y)))
+            ++inkInRow[static_cast<size_t>(y)];
+        return false;
+    });
+    const Box copy = BoxOf(editing, d, [&](int x, int y) {
+        return inkInRow[static_cast<size_t>(y)] > 100 && Ink(editing.pixel(x, y));
+    });
+    ASSERT_GT(copy.n, 100) << "the definition's line does not show while it is edited";
+    EXPECT_LT(copy.H(), 8) << "the definition shows more than the one horizontal line";
+
+    // A line drawn during the editing, up from the copy's left end, joins the
+    // definition; a click on the button's blue square ends the editing.
+    line(copy.x0, copy.y0 + copy.H() / 2, copy.x0, std::max(d.y + 20, copy.y0 - 200));
+    desktop_->Click(button.x1 - 12, button.y1 - 12);
+    ASSERT_TRUE(WaitUntil([&] { return !ExitButton(&button); }, 15000))
+        << "the exit button stayed after a click";
+    desktop_->Key("Escape");
+    int definitions = 0, instances = 0;
+    ASSERT_NO_FATAL_FAILURE(Saved("made.tx", &definitions, &instances));
+    EXPECT_EQ(definitions, 1);
+    EXPECT_EQ(instances, 0);
+
+    // Window > Symbols shows the palette, a picture on each of its buttons.
+    const WindowInfo windowMenu = OpenMenu(kWindowMenu);
+    ASSERT_NE(windowMenu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> windowRows = RowsOf(windowMenu);
+    ASSERT_GT(windowRows.size(), kSymbolsRow);
+    desktop_->Click(windowRows[kSymbolsRow].rect.x + 40, windowRows[kSymbolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbols", false, &palette); }, 8000))
+        << "Window > Symbols showed no Symbols palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> buttons;
+    QImage pictures;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Symbols", false, &palette);
+            pictures = desktop_->Capture(palette.rect);
+            buttons = PaletteCells(pictures);
+            return buttons.size() == 2;
+        },
+        4000);
+    KeepPicture(pictures, "symbols-palette.png");
+    ASSERT_EQ(buttons.size(), 2u) << "Symbol 1 Pt, Symbol 2 Pt";
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(CellHasPicture(pictures, buttons[i])) << "button " << i << " shows no picture";
+
+    // Ending the editing fitted the view to the lines: the wheel zooms out,
+    // so that a copy of them beside them shows too.
+    for (const WindowInfo& w : desktop_->Windows())
+        if (w.id != frame.id && !w.overrideRedirect && w.rect.w < frame.rect.w / 2)
+            covers_.push_back(w);
+    for (int i = 0; i < 4; ++i) {
+        desktop_->Click(d.CentreX(), d.CentreY(), 4);
+        desktop_->Settle(400);
+    }
+    const QImage before = Still();
+    KeepPicture(before, "symbols-before-placing.png");
+    const Box lines = BoxOf(before, d, [&](int x, int y) { return Ink(before.pixel(x, y)); });
+    ASSERT_GT(lines.n, 100) << "the two lines do not show";
+
+    // Symbol 2 Pt: the insertion point in the middle of the L, the direction
+    // straight to the right (no turn). The prompt shows in the status line.
+    const Rect status{frame.rect.x, frame.rect.y + 40, frame.rect.w / 2, 30};
+    // A press that the palette did not take (the program is busy, or the
+    // palette is not the active window yet) is made again, as a user would.
+    bool prompted = false;
+    for (int attempt = 0; attempt < 2 && !prompted; ++attempt) {
+        desktop_->Click(palette.rect.x + buttons[1].CentreX(), palette.rect.y + buttons[1].CentreY());
+        prompted = WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), status) > 0; }, 5000);
+    }
+    ASSERT_TRUE(prompted) << "Symbol 2 Pt showed no prompt";
+    desktop_->Settle(1000);
+    const int px = lines.x0 + lines.W() / 2;
+    const int py = lines.y0 + lines.H() / 2;
+    desktop_->Move(px, py);
+    desktop_->Settle(500);
+    desktop_->Click(px, py);
+    desktop_->Settle(1000);
+    desktop_->Move(px + 100, py);
+    desktop_->Move(px + 200, py);
+    desktop_->Settle(500);
+    desktop_->Click(px + 200, py);
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    const QImage placed = Still();
+    KeepPicture(placed, "symbols-placed.png");
+    const Rect body{d.x, d.y, d.w, d.h - 20};
+    const Box added = BoxOf(
+        placed, body, [&](int x, int y) { return Ink(placed.pixel(x, y)) && !Ink(before.pixel(x, y)); });
+    EXPECT_GT(added.n, 100) << "no instance shows where it was placed";
+    // The instance is the definition at the drawing's scale: the copy of the
+    // horizontal line as long as the drawn one, and the line drawn during
+    // the editing standing up from its left end.
+    EXPECT_NEAR(added.W(), lines.W(), 12);
+    EXPECT_GT(added.H(), 20) << "the line drawn during the editing is not part of the instance";
+    ASSERT_NO_FATAL_FAILURE(Saved("placed.tx", &definitions, &instances));
+    EXPECT_EQ(definitions, 1);
+    EXPECT_EQ(instances, 1);
+
+    // Edit > Undo: the instance goes, the lines stay.
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "symbols-undone.png");
+    const Box left = BoxOf(undone, body,
+                           [&](int x, int y) { return Ink(undone.pixel(x, y)) && !Ink(before.pixel(x, y)); });
+    EXPECT_LT(left.n, std::max(1, added.n / 10)) << "Undo left the instance on the screen";
+    const Box kept = BoxOf(undone, d, [&](int x, int y) { return Ink(undone.pixel(x, y)); });
+    EXPECT_GE(kept.n, lines.n * 9 / 10) << "Undo took the lines too";
+    ASSERT_NO_FATAL_FAILURE(Saved("undone.tx", &definitions, &instances));
+    EXPECT_EQ(definitions, 1);
+    EXPECT_EQ(instances, 0);
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
