@@ -6,6 +6,8 @@
 //                   against OpenCASCADE's ChFi2d_FilletAPI on edges of the same
 //                   kernel curves, with the trimmed pieces it answers made into
 //                   edges again by BRepBuilderAPI_MakeEdge (target: within 3x)
+//   FilletLineArc   the same for a line and an arc above it, radius 2
+//                   (target: within 3x, as for lines)
 //   FilletSplines   the same for two 200-pole cubic B-splines leaving the
 //                   origin along the axes (target: within 1.5x)
 //   PickMove        one cursor move of the two-curve pick's second click: the
@@ -71,6 +73,20 @@ void Lines(std::vector<CurveClass*>* out) {
     out->push_back(new LineClass(&o, &y));
 }
 
+// A line along x under the lower half of the circle of radius 3 about (0, 5):
+// the fillet of radius 2 about (-4, 2) touches the line at (-4, 0) and the arc
+// at (-2.4, 3.2).
+void LineAndArc(std::vector<CurveClass*>* out) {
+    const Pt3D a(-10, 0, 0), b(10, 0, 0);
+    out->push_back(new LineClass(&a, &b));
+    CircleArcRecord record;
+    record.center = Pt3D(0, 5, 0);
+    record.radius = 3.0;
+    record.startAngle = 180.0;
+    record.endAngle = 360.0;
+    out->push_back(new CircleClass(record));
+}
+
 // 200 poles leaving the origin along an axis with one low hump across it.
 BSplClass* Spline(bool alongX) {
     constexpr int kPoles = 200;
@@ -95,6 +111,7 @@ struct Case {
 };
 
 const Case kLines{Lines, 1.0, {{5, 0, 0}, {0, 5, 0}}};
+const Case kLineArc{LineAndArc, 2.0, {{-6, 0, 0}, {-2.82, 3.97, 0}}};
 const Case kSplines{Splines, 1.0, {{5, 0.1, 0}, {0.1, 5, 0}}};
 
 // What a fillet produced: the arc's centre and radius and the two ends where
@@ -247,6 +264,11 @@ void FilletLines(benchmark::State& state) {
     Fillet(state, kLines);
 }
 BENCHMARK(FilletLines)->Unit(benchmark::kMicrosecond);
+
+void FilletLineArc(benchmark::State& state) {
+    Fillet(state, kLineArc);
+}
+BENCHMARK(FilletLineArc)->Unit(benchmark::kMicrosecond);
 
 void FilletSplines(benchmark::State& state) {
     Fillet(state, kSplines);
