@@ -77,8 +77,12 @@ int AuxViewClass::WriteData(FILE* stream, signed char mode, int generation) {
     }
     if (version >= 5)
         FIO_WriteShort(stream, mode, s.showScale);
-    ViewClass blank;
-    ViewClass* camera = camera_ ? camera_.get() : &blank;
+    // A view without a camera writes a blank one. It is made only then: every new
+    // entity takes the next entity id, and a save must not use up ids.
+    std::unique_ptr<ViewClass> blank;
+    if (!camera_)
+        blank = std::make_unique<ViewClass>();
+    ViewClass* camera = camera_ ? camera_.get() : blank.get();
     if (camera->Write(stream, mode, generation) == 0)
         return 0;
     if (version >= 2) {

@@ -126,6 +126,24 @@ TEST_F(DrawingView, RecordKeepsSettingsCameraAndPensInEveryEncoding) {
     }
 }
 
+// Writing a view with a camera makes no entity: the next entity id after the
+// save is the one before it, so that what is made after a save gets the id it
+// would have had.
+TEST_F(DrawingView, WritingTheRecordTakesNoEntityId) {
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        AuxViewClass written;
+        Fill(written);
+        AuxViewClass read;
+        const int32_t next = ent_GetNextEntityId();
+        RecordRoundTrip(
+            dir_.file("view"), mode, [&](FILE* f) { EXPECT_EQ(written.WriteData(f, mode, 10), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
+        // The read makes the camera afresh, which takes one id; the write none.
+        EXPECT_EQ(ent_GetNextEntityId(), next + 1);
+    }
+}
+
 TEST_F(DrawingView, OlderGenerationsGetOlderVersionsAndReadersDeriveWhatTheyLack) {
     struct Case {
         int generation;
