@@ -41,6 +41,8 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -63,6 +65,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/body.h"
 #include "platform/kernel/geom.h"
+#include "platform/kernel/query.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
@@ -916,7 +919,41 @@ TEST_F(NewerKindsRoundTrip, DraftingKinds) {
 TEST_F(NewerKindsRoundTrip, CombinedAndCutSurfaces) {
     BuildSurfaces();
     ASSERT_FALSE(HasFailure());
+    // The Booleans, the joined and the imprinted surface: kind, faces, edges and area.
+    auto results = [this](bool rebuild) {
+        std::vector<std::string> out;
+        for (EntData* e : Entities(document->model.get())) {
+            const uint8_t kind = e->IsSubType();
+            if (e->Type() != ENT_ASURF ||
+                (kind != SURF_BOOL_UNION && kind != SURF_BOOL_SUBTRACT && kind != SURF_BOOL_INTERSECT &&
+                 kind != SURF_JOINED && kind != SURF_IMPRINTED))
+                continue;
+            if (rebuild && !GEI_GetBody(e))
+                EXPECT_EQ(e->Update(), 1) << "kind " << int(kind);
+            const KernelObject body = GEI_GetBody(e);
+            std::ostringstream row;
+            row.precision(9);
+            row << int(kind);
+            double area = 0;
+            if (body && tvk::area(*body.body, area).ok())
+                row << ' ' << body.body->faceCount() << ' ' << body.body->edgeCount() << ' ' << area;
+            out.push_back(row.str());
+        }
+        return out;
+    };
+    const std::vector<std::string> made = results(false);
+    ASSERT_EQ(made.size(), 5u);
     ExpectRoundTripsWithCompactFilingOnAndOff("surfaces");
+    // Saved compact, they come back without their bodies and rebuild from their
+    // parents to the bodies they had.
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("surfaces.compact.") + EncodingName(encoding));
+        ASSERT_TRUE(Open(path, encoding));
+        EXPECT_EQ(results(true), made);
+    }
 }
 
 TEST_F(NewerKindsRoundTrip, DrawingViewsAndTheirMarks) {
