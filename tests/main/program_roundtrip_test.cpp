@@ -108,7 +108,9 @@ void Put(std::ostream& out, const Pt3D& p) {
 // What the kinds below keep beyond the header, points and links: a symbol's
 // placement, an attribute's fields, a feature-control frame, a balloon's size,
 // a kernel surface's construction numbers and body, a drawing view's settings
-// and camera; and for every entity its hidden state and owning view.
+// and camera (not its draw mode, which is the mode of the last drawing or
+// regeneration pass); and for every entity its layer, hidden state, owning view
+// and links.
 std::string KeptFields(EntData* e) {
     std::ostringstream out;
     out.precision(17);
@@ -124,9 +126,11 @@ std::string KeptFields(EntData* e) {
         out << "symbol '" << d.name.data() << "' flip " << int(d.flipMode);
         for (const Pt3D* p : {&d.scale, &d.rotation, &d.xAxis, &d.yAxis})
             Put(out, *p);
-        Pt3D placed;
+        Pt3D placed, back;
         Matrix3D_TransformPoint(&placed, Pt3D(2, 3, 0), d.instanceMatrix);
+        Matrix3D_TransformPoint(&back, Pt3D(2, 3, 0), d.inverseMatrix);
         Put(out, placed);
+        Put(out, back);
         out << '\n';
     }
     if (const AttributeClass* a = attr_Of(e)) {
@@ -176,7 +180,9 @@ std::string KeptFields(EntData* e) {
             << v.frameMaxY << " scale " << v.scale << " flags " << v.autoFrame << ' ' << v.opaque << ' '
             << v.showFrame << ' ' << v.showLabel << ' ' << v.showScale << ' ' << v.reverseDirection
             << " modes " << v.hiddenLineMode << ' ' << v.shadeMode << " section " << v.sectionStyle << ' '
-            << v.sectionOptionA << ' ' << v.sectionOptionB << " pens";
+            << v.sectionOptionA << ' ' << v.sectionOptionB << " hidden lines " << v.hiddenLineOption << ' '
+            << v.hiddenPatternScale << ' ' << v.hiddenLineParameter << " hold " << v.regenHold << " init "
+            << v.initFlag << " pens";
         for (uint8_t pen : v.edgePens)
             out << ' ' << int(pen);
         Put(out, v.sheetNormal);
