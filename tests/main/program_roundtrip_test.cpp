@@ -23,6 +23,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -965,7 +966,33 @@ TEST_F(NewerKindsRoundTrip, CombinedAndCutSurfaces) {
 TEST_F(NewerKindsRoundTrip, DrawingViewsAndTheirMarks) {
     BuildDrawingViews();
     ASSERT_FALSE(HasFailure());
+    // Each view's two display modes, in model order.
+    auto modes = [this] {
+        std::vector<std::pair<int16_t, int16_t>> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (const AuxViewClass* view = auxview_Of(e))
+                out.emplace_back(view->Settings().hiddenLineMode, view->Settings().shadeMode);
+        return out;
+    };
+    const std::vector<std::pair<int16_t, int16_t>> made = modes();
+    ASSERT_EQ(made.size(), 4u);
     ExpectRoundTripsWithCompactFilingOnAndOff("views");
+    // Saved for the generations whose record keeps one draw mode, regenerated
+    // views come back with the modes they had.
+    for (short generation : {short(5), short(7)}) {
+        SCOPED_TRACE(generation);
+        ASSERT_TRUE(Open(dir.file("views.made"), FILETYPE_NATIVE));
+        for (EntData* e : Entities(document->model.get()))
+            if (AuxViewClass* view = auxview_Of(e))
+                EXPECT_TRUE(view->Regenerate(false));
+        const std::string path = dir.file("views.old");
+        {
+            FileSaveVersionScope older(generation);
+            ASSERT_EQ(Save(path, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        }
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        EXPECT_EQ(modes(), made);
+    }
 }
 
 // Deterministic damage to a save holding all of them: each result opens and
