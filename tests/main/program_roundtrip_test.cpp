@@ -4,9 +4,12 @@
 // range, records kept as generic records, a solid whose kernel data is lost, a
 // picture, hot buttons and sound entities with their pictures, dimensions of
 // several kinds with their pieces and edge references; constraints on their
-// lines and polygons in documents of their own) and deterministic
-// mutations of their saves are opened; what opens is saved in each encoding
-// and opened and saved twice more (tests/files/doc_roundtrip.h).
+// lines and polygons in documents of their own; symbols, attributes and their
+// table, feature-control frames, balloons and lengths; the surfaces that
+// combine or cut others with their holders; drawing views with their marks,
+// these saved with "CompactFile" on and off) and deterministic mutations of
+// their saves are opened; what opens is saved in each encoding and opened and
+// saved twice more (tests/files/doc_roundtrip.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh_body.h"
 #include "modeling/base/filetypes.h"
+#include "modeling/base/nativetag.h"
+#include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/gdt_frame.h"
+#include "modeling/cad_entities/dimensions/gdt_layout.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -33,16 +41,34 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
+#include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/light/light.h"
 #include "modeling/display/material/material.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_saved.h"
+#include "modeling/drafting/bom/bom.h"
 #include "modeling/files/doc_generic.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/tools/auxview/auxview_auxiliary_tool.h"
+#include "modeling/tools/auxview/auxview_detail_tool.h"
+#include "modeling/tools/auxview/auxview_section_tool.h"
+#include "modeling/tools/draw/draw_frame.h"
+#include "modeling/tools/surfaces/surftool_combine.h"
+#include "modeling/tools/surfaces/surftool_cut.h"
+#include "modeling/tools/surfaces/surftools.h"
+#include "modeling/undo/undolist.h"
+#include "platform/kernel/body.h"
+#include "platform/kernel/geom.h"
+#include "platform/kernel/query.h"
 #include "tests/files/doc_roundtrip.h"
+#include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
@@ -76,6 +102,108 @@ class TemporaryLight : public LightClass {
     }
 };
 
+void Put(std::ostream& out, const Pt3D& p) {
+    out << " (" << p.x << ' ' << p.y << ' ' << p.z << ')';
+}
+
+// What the kinds below keep beyond the header, points and links: a symbol's
+// placement, an attribute's fields, a feature-control frame, a balloon's size,
+// a kernel surface's construction numbers and body, a drawing view's settings
+// and camera (not its draw mode, which is the mode of the last drawing or
+// regeneration pass); and for every entity its layer, hidden state, owning view
+// and links.
+std::string KeptFields(EntData* e) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "entity " << e->GetId() << " layer " << e->Flags().layer << " hidden "
+        << int(e->Flags().hiddenState) << " owner " << e->Flags().ownerViewId << " points "
+        << e->AllocatedPts() << " links";
+    for (const LinkRecord* r = e->LinkHead(); r != nullptr; r = r->next)
+        out << ' ' << int(r->type) << '/' << int(r->role) << '/' << int(r->state) << '/'
+            << (r->other != nullptr ? r->other->GetId() : r->otherId);
+    out << '\n';
+    if (const SymbolClass* symbol = symbol_Of(e)) {
+        const SymbolData& d = symbol->Data();
+        out << "symbol '" << d.name.data() << "' flip " << int(d.flipMode);
+        for (const Pt3D* p : {&d.scale, &d.rotation, &d.xAxis, &d.yAxis})
+            Put(out, *p);
+        Pt3D placed, back;
+        Matrix3D_TransformPoint(&placed, Pt3D(2, 3, 0), d.instanceMatrix);
+        Matrix3D_TransformPoint(&back, Pt3D(2, 3, 0), d.inverseMatrix);
+        Put(out, placed);
+        Put(out, back);
+        out << '\n';
+    }
+    if (const AttributeClass* a = attr_Of(e)) {
+        out << "attribute '" << a->Title() << "' limit " << a->FieldLimit() << " count " << a->FieldCount();
+        for (int i = 0; i < a->FieldCount(); ++i)
+            out << " [" << a->Field(i).name << ' ' << a->Field(i).kind << ' ' << a->Field(i).value << " '"
+                << a->Field(i).text << "']";
+        out << '\n';
+    }
+    if (const DimenClass* d = dim_Of(e)) {
+        out << "dimension offsets " << d->Style.FirstOffset << ' ' << d->Style.ArrowLeader << '\n';
+        if (const GdtFrameRecord* f = d->GdtFrame.get()) {
+            out << "frame " << f->Leader << ' ' << f->NoSizeCallout << ' ' << f->TolType << ' '
+                << f->FeatureCount << ' ' << f->Feature << ' ' << f->SizeValue << ' ' << f->UpperTol << ' '
+                << f->LowerTol << ' ' << f->MinMaxAvg << ' ' << f->SizeModifier << ' ' << f->Reference << ' '
+                << f->FrameKind << ' ' << f->AllAround;
+            for (const GdtFrameRow& r : f->Rows) {
+                out << " row " << r.GeomCharac << ' ' << r.TolShape << ' ' << r.Tolerance << ' '
+                    << r.UnitBasis.BasisKind << ' ' << r.UnitBasis.BasisLength << ' '
+                    << r.UnitBasis.BasisWidth << ' ' << r.TolModMatCond << ' ' << r.TolModOther << ' '
+                    << r.ProjTolZone << ' ' << r.ProjHeight;
+                for (const GdtDatumRef& datum : r.Datums)
+                    out << " <" << datum.RefKind << ' ' << datum.Datum << ' ' << datum.Datum2 << ' '
+                        << datum.MatCond << ' ' << datum.MatCond2 << '>';
+            }
+            out << '\n';
+        }
+    }
+    if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        const ASurfFields& f = surface->fields;
+        out << "surface " << f.IntParam1 << ' ' << f.IntParam2 << ' ' << f.ShortParam1 << ' ' << f.ShortParam2
+            << ' ' << f.IsoU << ' ' << f.IsoV;
+        Put(out, f.FirstAxis);
+        Put(out, f.SecondAxis);
+        for (double v : f.Param)
+            out << ' ' << v;
+        out << " reversed " << int(f.Reversed) << " silhouette " << int(f.Silhouette) << " facets "
+            << int(f.FacetState) << " failure " << int(f.FailureState);
+        const KernelObject body = GEI_GetBody(e);
+        if (body)
+            out << " body " << body.body->faceCount() << ' ' << body.body->edgeCount();
+        out << '\n';
+    }
+    if (AuxViewClass* view = auxview_Of(e)) {
+        const AuxViewSettings& v = view->Settings();
+        out << "drawing view " << v.frameMinX << ' ' << v.frameMaxX << ' ' << v.frameMinY << ' '
+            << v.frameMaxY << " scale " << v.scale << " flags " << v.autoFrame << ' ' << v.opaque << ' '
+            << v.showFrame << ' ' << v.showLabel << ' ' << v.showScale << ' ' << v.reverseDirection
+            << " modes " << v.hiddenLineMode << ' ' << v.shadeMode << " section " << v.sectionStyle << ' '
+            << v.sectionOptionA << ' ' << v.sectionOptionB << " hidden lines " << v.hiddenLineOption << ' '
+            << v.hiddenPatternScale << ' ' << v.hiddenLineParameter << " hold " << v.regenHold << " init "
+            << v.initFlag << " pens";
+        for (uint8_t pen : v.edgePens)
+            out << ' ' << int(pen);
+        Put(out, v.sheetNormal);
+        // The camera through its mapping alone (its renderer's questions measure the model).
+        if (const ViewClass* camera = view->Camera()) {
+            out << " camera '" << camera->GetViewName() << "'";
+            for (const Pt3D& p : {Pt3D(0, 0, 0), Pt3D(1, 2, 3)}) {
+                Pt3D w;
+                camera->ViewToWorld(p.x, p.y, p.z, &w.x, &w.y, &w.z);
+                Put(out, w);
+            }
+            const ViewWindow window = camera->CurrentWindow();
+            Put(out, window.min);
+            Put(out, window.max);
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
 class DocumentRoundTrip : public ProgramDocFixture {
   protected:
     // Opens path into a fresh document and a fresh view list, as a new window would.
@@ -99,9 +227,25 @@ class DocumentRoundTrip : public ProgramDocFixture {
     // views, the window's view and the layer table.
     std::string Model() const {
         std::ostringstream out;
+        out << ModelEntities() << ModelViews();
+        return out.str();
+    }
+
+    // What each entity of the model keeps (KeptFields), in model order.
+    std::string Kept() const {
+        std::string out;
+        for (EntData* e : Entities(document->model.get()))
+            out += KeptFields(e);
+        return out;
+    }
+
+    // The entities of the model with what each kind keeps.
+    std::string ModelEntities() const {
+        std::ostringstream out;
         out.precision(17);
         out << DescribeEntities(document->model.get());
         for (EntData* e : Entities(document->model.get())) {
+            out << KeptFields(e);
             if (const auto* light = dynamic_cast<const LightClass*>(e))
                 out << "light " << int(light->Kind()) << " intensity " << light->Data().intensity << '\n';
             if (const auto* material = dynamic_cast<const MaterialClass*>(e))
@@ -147,6 +291,12 @@ class DocumentRoundTrip : public ProgramDocFixture {
                     << ' ' << int(b.fillColor.blue) << '\n';
             }
         }
+        return out.str();
+    }
+
+    // The named views, the window's view and the layer table.
+    std::string ModelViews() const {
+        std::ostringstream out;
         for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
             if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity()))
                 out << "view " << int(v->Flags().subType) << " '" << v->GetViewName() << "' delete "
@@ -235,6 +385,236 @@ class DocumentRoundTrip : public ProgramDocFixture {
         Add(rounded);
         AddDeclinedRecord(ENT_POLY, 9);
         AddDeclinedRecord(ENT_POLY, 0);
+    }
+
+    // A sheet of the square [x0, x1] x [y0, y1] in z = 0, a plain surface holding its body.
+    ASurfClass* Square(double x0, double y0, double x1, double y1) {
+        const tvk::Point3 p[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+        const tvk::OpResult wire = tvk::geom::makePolylineWire(p, true);
+        EXPECT_TRUE(wire.ok());
+        const tvk::OpResult sheet = tvk::geom::coverPlanarWire(*wire.body, {0, 0, 1});
+        EXPECT_TRUE(sheet.ok());
+        auto* s = new ASurfClass();
+        s->SetSubType(ASURF_FREE);
+        EXPECT_EQ(GEI_ReplaceBody(s, KernelObject::OfBody(sheet.body), true), 1);
+        return Add(s);
+    }
+    LineClass* Line(const Pt3D& a, const Pt3D& b) { return Add(new LineClass(&a, &b)); }
+
+    // The drafting kinds, each made as its tool or command makes it: a symbol
+    // definition with a member and a placed, scaled, turned and flipped
+    // instance of it; an attribute on a line and the bill-of-materials table
+    // of it; a feature-control frame with every field set, balloons and a
+    // length along a line.
+    void BuildDrafting() {
+        SymbolClass* definition = nullptr;
+        ASSERT_TRUE(symbol_NewDefinition(&definition, Pt3D(1, 1, 0), "Bolt"));
+        LineClass* member = Line(Pt3D(1, 1, 0), Pt3D(3, 2, 0));
+        link_Add(member, definition, LINK_SYMBOL, 0, LINK_STATE_ATTACHED);
+        // Outside editing the definition and its members lie hidden on the members' layer.
+        for (EntData* e : {static_cast<EntData*>(definition), static_cast<EntData*>(member)}) {
+            e->Flags().layer = SYMBOL_MEMBER_LAYER;
+            e->Flags().hiddenState = 1;
+        }
+        const Pt3D placed[2] = {{20, 5, 0}, {22, 7, 0}};
+        SymbolClass* instance = symbol_NewInstance(definition, 2, placed, 1, Pt3D(2, 2, 2), Pt3D(0, 0, 30));
+        ASSERT_NE(instance, nullptr);
+        Add(instance);
+        instance->Update();
+
+        AttributeClass templ;
+        templ.SetTitle("Parts");
+        ASSERT_TRUE(templ.AddField("Name", ATTR_NAME));
+        ASSERT_TRUE(templ.AddField("Qty", ATTR_QTY));
+        ASSERT_TRUE(templ.AddField("Finish", ATTR_STRING));
+        ASSERT_TRUE(templ.AddField("Length", ATTR_PERIMETER));
+        LineClass* part = Line(Pt3D(0, 20, 0), Pt3D(4, 20, 0));
+        part->SetName("Rod");
+        auto* attribute = static_cast<AttributeClass*>(templ.Clone(Matrix3D()));
+        attribute->Field(2).text = "Anodised";
+        Add(attribute);
+        link_Add(part, attribute, LINK_ATT_BOM, 0, 1);
+        ASSERT_NE(bom_TableCommand(templ, Pt3D(40, 40, 0)), nullptr);
+
+        GdtFrameRecord r;
+        r.Leader = 1;
+        r.TolType = 5;
+        r.FeatureCount = 4;
+        r.Feature = 2;
+        r.SizeValue = 1.25;
+        r.UpperTol = 0.003;
+        r.LowerTol = 0.001;
+        r.MinMaxAvg = 3;
+        r.SizeModifier = 2;
+        r.Reference = 1;
+        r.FrameKind = 3;
+        r.AllAround = 1;
+        for (int i = 0; i < 2; ++i) {
+            GdtFrameRow& row = r.Rows[static_cast<std::size_t>(i)];
+            row.GeomCharac = static_cast<int16_t>(5 + i);
+            row.TolShape = 1;
+            row.Tolerance = 0.01 * (i + 1);
+            row.UnitBasis = {2, 1.5, 0.5};
+            row.TolModMatCond = 2;
+            row.TolModOther = 3;
+            row.ProjTolZone = 1;
+            row.ProjHeight = 0.75;
+            row.Datums[0] = {1, "A", "", 1, -1};
+            row.Datums[1] = {2, "B", "CD", 2, 3};
+            row.Datums[2] = {-1, "", "", -1, -1};
+        }
+        DimStyleRecord style = DefaultDimStyle;
+        style.ToleranceMode = r.TolType;
+        auto* frame = new GDTDim(style, &r);
+        const Pt3D leader[2] = {{0, 30, 0}, {2, 32, 0}};
+        frame->AssignPts(leader, 2);
+        EXPECT_EQ(gdt_Regenerate(*frame, true), 1);
+        Add(frame);
+        for (uint8_t kind : {uint8_t('T'), uint8_t('Z'), DIM_KIND_BALLOON_LEADER}) {
+            auto* balloon = new BalloonDim(DefaultDimStyle, kind);
+            balloon->SetSize(0.5 + 0.125 * (kind - 'T'));
+            balloon->Style.ArrowLeader = 0.3;
+            const Pt3D pts[2] = {{10.0 + kind - 'T', 30, 0}, {12.0 + kind - 'T', 33, 0}};
+            balloon->AssignPts(pts, 2);
+            balloon->SetPiece(0, "12");
+            if (kind == 'Z')
+                balloon->SetPiece(1, "3");
+            Add(balloon);
+        }
+        LineClass* measured = Line(Pt3D(0, 40, 0), Pt3D(10, 40, 0));
+        auto* length =
+            new LengthDimen(measured, Pt3D(2, 40, 0), Pt3D(7, 40, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        ASSERT_EQ(length->NumDefPts(), 2);
+        link_Add(measured, length, LINK_DIM_TEXT, 0, 1);
+        Add(length);
+        EXPECT_EQ(length->Update(), 1);
+    }
+
+    // The surface kinds that combine or cut others, through the tools' own entry
+    // points: the three Booleans of two squares, two squares joined, a square
+    // trimmed by a line, a circle projected onto a square and imprinted on
+    // another, a block cut by a plane, two cylinders intersected and a line
+    // meeting a block.
+    void BuildSurfaces() {
+        for (int16_t op : {SURF_BOOLEAN_UNION, SURF_BOOLEAN_SUBTRACT, SURF_BOOLEAN_INTERSECT}) {
+            const double y = 10.0 * op;
+            ASSERT_NE(surftool_MakeBoolean(Square(0, y, 4, y + 4), Square(2, y, 6, y + 4), op), nullptr)
+                << op;
+        }
+        bool closed = true;
+        ASSERT_NE(surftool_JoinSurfaces({Square(10, 0, 12, 2), Square(12, 0, 14, 2)}, &closed), nullptr);
+        EXPECT_FALSE(closed);
+        ASurfClass* trimmed = Square(20, 0, 30, 10);
+        EXPECT_EQ(surftool_TrimSurface(trimmed, {Line(Pt3D(25, -1, 0), Pt3D(25, 11, 0))}).size(), 2u);
+        CircleClass* ring = Add(new CircleClass(Pt3D(45, 5, 4), 1.0, Pt3D(0, 0, 1)));
+        EXPECT_GT(surftool_ProjectCurves(Square(40, 0, 50, 10), 1, {ring}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)),
+                  0);
+        CircleClass* stamp = Add(new CircleClass(Pt3D(65, 5, 4), 1.0, Pt3D(0, 0, 1)));
+        EXPECT_TRUE(
+            surftool_ImprintCurves(Square(60, 0, 70, 10), 1, {stamp}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)));
+        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
+        ASSERT_EQ(block->Update(), 1);
+        {
+            DrawCommand command(SURFCUT_TEXT_CUT);
+            EXPECT_EQ(surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block},
+                                            command),
+                      1);
+            command.Keep();
+        }
+        auto* across = Add(new CylinderClass(Pt3D(90, 0, 0), Pt3D(110, 0, 0), 2, 2));
+        auto* along = Add(new CylinderClass(Pt3D(100, -10, 0), Pt3D(100, 10, 0), 1.5, 1.5));
+        ASSERT_EQ(across->Update(), 1);
+        ASSERT_EQ(along->Update(), 1);
+        EXPECT_NE(surftool_IntersectSurfaces(across, along), nullptr);
+        {
+            DrawCommand command(SURFCUT_TEXT_CURVE_INTERSECT);
+            EXPECT_GT(surftool_IntersectCurve(Line(Pt3D(82, 2, -5), Pt3D(82, 2, 5)), {block}, command), 0);
+            command.Keep();
+        }
+    }
+
+    // A model-to-sheet front view of a block with a section view and its mark, a
+    // detail view and its circle, and an auxiliary view and its direction mark,
+    // made as the drawing-view tools make them.
+    void BuildDrawingViews() {
+        // The window's view, which the detail view's screen rectangle is measured in.
+        if (gWindowView == nullptr)
+            view_SetCurrent(AddView(3, "Top"));
+        auto* block = Add(new BlockClass(Pt3D(200, 0, 0), 10, 10, 4));
+        ASSERT_EQ(block->Update(), 1);
+        auto* front = Add(new AuxViewClass());
+        front->SetSubType(AUXVIEW_MODEL);
+        front->Flags().shown = 1;
+        auto camera = std::make_unique<ViewClass>();
+        camera->SetEyeAndTarget(Pt3D(200, -100, 2), Pt3D(200, 0, 2), Pt3D(0, 0, 1));
+        camera->SetViewName("Front");
+        front->SetCamera(std::move(camera));
+        front->SetPtsArray({Pt3D(240, 15, 0), Pt3D(280, -15, 0)});
+        AuxViewSettings& s = front->Settings();
+        s.frameMinX = -20, s.frameMaxX = 20, s.frameMinY = -15, s.frameMaxY = 15;
+        s.shadeMode = 7;
+        s.hiddenLineMode = 0;
+        s.edgePens = {255, 255, 0, 0, 0};
+        link_Add(block, front, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+        ASSERT_TRUE(front->Regenerate(true));
+
+        Pt3D cut[2] = {Pt3D(201, 0, 2), Pt3D()};
+        Pt3D x, y;
+        AuxViewClass* section = auxview_NewSectionView(*front, AUXVIEW_CUT_VERTICAL, cut, "A", &x, &y);
+        ASSERT_NE(section, nullptr);
+        ASSERT_TRUE(auxview_CommitSectionView(*front, *section, AUXVIEW_CUT_VERTICAL, x, y, "A"));
+        ASSERT_NE(auxview_ViewMark(*section), nullptr);
+
+        auxview_SetActive(*front, true);
+        const Pt3D circle[2] = {Pt3D(204, 0, 3), Pt3D(205, 0, 3)};
+        AuxViewClass* detail = auxview_NewDetailView(circle);
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(ModelList->Append(detail));
+        detail->Update();
+        detail->AutoFrame();
+        detail->SyncCamera();
+
+        const Pt3D fold[2] = {Pt3D(195, 0, 6), Pt3D(205, 0, 8)};
+        AuxViewClass* auxiliary = auxview_NewAuxiliaryView(fold);
+        ASSERT_NE(auxiliary, nullptr);
+        ASSERT_TRUE(auxiliary->Regenerate(false));
+        auxiliary->AlignWithParent(*front);
+        auxiliary->AutoFrame();
+        auxiliary->SyncCamera();
+        ASSERT_TRUE(ModelList->Append(auxiliary));
+        auxiliary->SetShowLabel(1);
+        auxiliary->SetShowScale(1);
+        auxiliary->Settings().autoFrame = 1;
+        ASSERT_NE(auxview_NewAuxiliaryMark(*front, *auxiliary), nullptr);
+        auxview_DeactivateAll();
+    }
+
+    // Saves what was built, once with "CompactFile" on and once with it off, and
+    // holds each save to the property.
+    void ExpectRoundTripsWithCompactFilingOnAndOff(const std::string& name) {
+        CompactSwitch filing(acis_Services());
+        AcisServicesScope scope(&filing);
+        // Saved with every body and opened, the document holds what was built: the
+        // same entities on the same layers, links and fields (what a read derives
+        // again, such as a dimension's standard name or the display points, aside).
+        const std::string built = Kept();
+        filing.compact = false;
+        const std::string made = dir.file(name + ".made");
+        ASSERT_EQ(Save(made, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(made, FILETYPE_NATIVE));
+        EXPECT_EQ(Kept(), built) << "the document opened is not the one saved";
+        for (bool compact : {true, false}) {
+            filing.compact = compact;
+            for (short encoding : kDocEncodings) {
+                const std::string path =
+                    dir.file(name + (compact ? ".compact." : ".full.") + EncodingName(encoding));
+                ASSERT_TRUE(Open(made, FILETYPE_NATIVE));
+                ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+                EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, path + (compact ? " compact" : " full")))
+                    << (messages.empty() ? "" : messages[0]);
+                EXPECT_TRUE(messages.empty()) << messages.front();
+            }
+        }
     }
 
     // A document with something of every kind the wiring reads, names holding
@@ -516,6 +896,126 @@ TEST_F(DocumentRoundTrip, MutatedSavesOpenOrAreRefusedAndRoundTrip) {
     EXPECT_GT(read, 0);
     RecordProperty("inputs", inputs);
     RecordProperty("read", read);
+}
+
+// The drafting kinds (symbols, attributes and their table, feature-control
+// frames, balloons, a length), the surfaces that combine or cut others with
+// their holders, and drawing views with their marks, saved with "CompactFile"
+// on and off: each save opens, saves and opens again to the same entities,
+// ids, links and fields.
+class NewerKindsRoundTrip : public DocumentRoundTrip {
+  protected:
+    void SetUp() override {
+        DocumentRoundTrip::SetUp();
+        undo_SetCurrent(&history_);
+    }
+    void TearDown() override {
+        undo_SetCurrent(nullptr);
+        history_.Clear();
+        DocumentRoundTrip::TearDown();
+    }
+    UndoList history_;
+};
+
+TEST_F(NewerKindsRoundTrip, DraftingKinds) {
+    BuildDrafting();
+    ASSERT_FALSE(HasFailure());
+    ExpectRoundTripsWithCompactFilingOnAndOff("drafting");
+}
+
+TEST_F(NewerKindsRoundTrip, CombinedAndCutSurfaces) {
+    BuildSurfaces();
+    ASSERT_FALSE(HasFailure());
+    // The Booleans, the joined and the imprinted surface: kind, faces, edges and area.
+    auto results = [this](bool rebuild) {
+        std::vector<std::string> out;
+        for (EntData* e : Entities(document->model.get())) {
+            const uint8_t kind = e->IsSubType();
+            if (e->Type() != ENT_ASURF ||
+                (kind != SURF_BOOL_UNION && kind != SURF_BOOL_SUBTRACT && kind != SURF_BOOL_INTERSECT &&
+                 kind != SURF_JOINED && kind != SURF_IMPRINTED))
+                continue;
+            if (rebuild && !GEI_GetBody(e))
+                EXPECT_EQ(e->Update(), 1) << "kind " << int(kind);
+            const KernelObject body = GEI_GetBody(e);
+            std::ostringstream row;
+            row.precision(9);
+            row << int(kind);
+            double area = 0;
+            if (body && tvk::area(*body.body, area).ok())
+                row << ' ' << body.body->faceCount() << ' ' << body.body->edgeCount() << ' ' << area;
+            out.push_back(row.str());
+        }
+        return out;
+    };
+    const std::vector<std::string> made = results(false);
+    ASSERT_EQ(made.size(), 5u);
+    ExpectRoundTripsWithCompactFilingOnAndOff("surfaces");
+    // Saved compact, they come back without their bodies and rebuild from their
+    // parents to the bodies they had.
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("surfaces.compact.") + EncodingName(encoding));
+        ASSERT_TRUE(Open(path, encoding));
+        EXPECT_EQ(results(true), made);
+    }
+}
+
+TEST_F(NewerKindsRoundTrip, DrawingViewsAndTheirMarks) {
+    BuildDrawingViews();
+    ASSERT_FALSE(HasFailure());
+    // Each view's two display modes, in model order.
+    auto modes = [this] {
+        std::vector<std::pair<int16_t, int16_t>> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (const AuxViewClass* view = auxview_Of(e))
+                out.emplace_back(view->Settings().hiddenLineMode, view->Settings().shadeMode);
+        return out;
+    };
+    const std::vector<std::pair<int16_t, int16_t>> made = modes();
+    ASSERT_EQ(made.size(), 4u);
+    ExpectRoundTripsWithCompactFilingOnAndOff("views");
+    // Saved for the generations whose record keeps one draw mode, regenerated
+    // views come back with the modes they had.
+    for (short generation : {short(5), short(7)}) {
+        SCOPED_TRACE(generation);
+        ASSERT_TRUE(Open(dir.file("views.made"), FILETYPE_NATIVE));
+        for (EntData* e : Entities(document->model.get()))
+            if (AuxViewClass* view = auxview_Of(e))
+                EXPECT_TRUE(view->Regenerate(false));
+        const std::string path = dir.file("views.old");
+        {
+            FileSaveVersionScope older(generation);
+            ASSERT_EQ(Save(path, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        }
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        EXPECT_EQ(modes(), made);
+    }
+}
+
+// Deterministic damage to a save holding all of them: each result opens and
+// round-trips, or is refused.
+TEST_F(NewerKindsRoundTrip, MutatedSavesOpenOrAreRefusedAndRoundTrip) {
+    BuildDrafting();
+    BuildSurfaces();
+    BuildDrawingViews();
+    ASSERT_FALSE(HasFailure());
+    uint64_t state = 0xA0761D6478BD642Full;
+    int read = 0;
+    for (short encoding : kDocEncodings) {
+        const std::string seed = dir.file(std::string("newer.") + EncodingName(encoding));
+        ASSERT_EQ(Save(seed, encoding), 1);
+        const std::string original = SlurpFile(seed);
+        for (int i = 0; i < 60; ++i) {
+            const std::string path = dir.file("mutated");
+            SpillFile(path, MutatedDocument(original, encoding == FILETYPE_NATIVE_TEXT, i, state));
+            read += RoundTrips(Hooks(), path, encoding,
+                               std::string(EncodingName(encoding)) + " newer mutation " + std::to_string(i));
+        }
+    }
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace

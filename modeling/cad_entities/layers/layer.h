@@ -44,6 +44,10 @@ inline constexpr uint32_t LAYER_VISIBLE = 0x20000000u;
 inline constexpr uint32_t LAYER_LOCKED = 0x40000000u;
 inline constexpr uint32_t LAYER_USE_COLOR = 0x80000000u;
 
+// The layer id symbol definitions and their members lie on, hidden, outside
+// editing. It names no layer of the table; a read leaves them on it.
+inline constexpr int16_t LAYER_SYMBOL_MEMBERS = 30000;
+
 // Refresh codes handed to LayerClass::Refresh.
 inline constexpr int16_t LAYER_REFRESH_ADDED = 1;
 inline constexpr int16_t LAYER_REFRESH_DELETED = 2;

@@ -106,10 +106,16 @@ void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t stor
     if (!options.merge)
         RestoreCurrent(table, mapper, storedCurrent, targetParent);
 
+    // Symbol definitions and their members, hidden outside editing, stay off every
+    // layer of the table, as the symbol code keeps them. A shown entity on that id
+    // (a system layer's slot in an old table) is placed like any other.
+    const auto isMember = [](const EntData& entity) {
+        return entity.GetLayer() == LAYER_SYMBOL_MEMBERS && entity.Flags().hiddenState != 0;
+    };
     if (!options.keepLayers) {
         const int16_t current = table.GetCurrentIndex();
         for (EntListElement* e = first; e != nullptr; e = e->Next())
-            if (EntData* entity = e->GetEntity())
+            if (EntData* entity = e->GetEntity(); entity != nullptr && !isMember(*entity))
                 entity->SetLayer(current, entity);
     } else {
         LostLayers lost(table, targetParent);
@@ -125,6 +131,8 @@ void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t stor
             if (entity->Type() == ENT_SOLID && entity->IsSubType() == SOLID_SKETCH && SketchRemap())
                 SketchRemap()(*entity, map);
             const int16_t fileLayer = entity->GetLayer();
+            if (isMember(*entity))
+                continue;
             int16_t id = 0;
             if (mapper.Find(fileLayer, &id)) {
                 entity->SetLayer(id, entity);

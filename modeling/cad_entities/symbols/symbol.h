@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/math/matrix3d.h"
 
 class EntListClass;
@@ -31,7 +32,7 @@ class kelList;
 inline constexpr uint8_t SYMBOL_DEFINITION = 1;
 inline constexpr uint8_t SYMBOL_INSTANCE = 2;
 // The layer index that members of a definition lie on outside editing.
-inline constexpr int16_t SYMBOL_MEMBER_LAYER = 30000;
+inline constexpr int16_t SYMBOL_MEMBER_LAYER = LAYER_SYMBOL_MEMBERS;
 inline constexpr std::size_t SYMBOL_NAME_SIZE = 80;
 // The most instances drawn or measured inside one another.
 inline constexpr int SYMBOL_MAX_DEPTH = 16;

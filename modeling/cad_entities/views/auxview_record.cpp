@@ -46,6 +46,19 @@ void DerivePens(AuxViewSettings& s) {
         s.edgePens[2] = 255;
 }
 
+// The one draw mode an older record keeps for the two modes, which DeriveModes turns
+// back into them. Not the settings' draw mode: that is the mode of whichever pass ran
+// last (a regeneration ends on the hidden-line pass), so it would save a line view as
+// one that shows nothing. A pair the old modes cannot hold keeps the shade mode.
+int16_t OldDrawMode(const AuxViewSettings& s) {
+    const int16_t h = s.hiddenLineMode;
+    if (s.shadeMode == 0 && (h == 2 || h == 3 || h == 5 || h == 17 || h == 19))
+        return h;
+    if (h == 18 && s.shadeMode == 20)
+        return 18;
+    return s.shadeMode != 0 ? s.shadeMode : h;
+}
+
 }  // namespace
 
 int AuxViewClass::WriteData(FILE* stream, signed char mode, int generation) {
@@ -62,7 +75,7 @@ int AuxViewClass::WriteData(FILE* stream, signed char mode, int generation) {
     for (int16_t v : {s.autoFrame, s.opaque, s.showFrame, s.showLabel})
         FIO_WriteShort(stream, mode, v);
     FIO_WriteShort(stream, mode, s.reverseDirection);
-    int16_t drawMode = s.drawMode;
+    int16_t drawMode = version >= 7 ? s.drawMode : OldDrawMode(s);
     if (version == 2 && drawMode >= 2 && drawMode <= 6)
         drawMode = 20;
     FIO_WriteShort(stream, mode, drawMode);
@@ -77,8 +90,12 @@ int AuxViewClass::WriteData(FILE* stream, signed char mode, int generation) {
     }
     if (version >= 5)
         FIO_WriteShort(stream, mode, s.showScale);
-    ViewClass blank;
-    ViewClass* camera = camera_ ? camera_.get() : &blank;
+    // A view without a camera writes a blank one. It is made only then: every new
+    // entity takes the next entity id, and a save must not use up ids.
+    std::unique_ptr<ViewClass> blank;
+    if (!camera_)
+        blank = std::make_unique<ViewClass>();
+    ViewClass* camera = camera_ ? camera_.get() : blank.get();
     if (camera->Write(stream, mode, generation) == 0)
         return 0;
     if (version >= 2) {

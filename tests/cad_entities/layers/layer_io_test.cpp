@@ -343,6 +343,31 @@ TEST_F(LayerIoTest, UnknownLayerIdsGoToTheLostLayer) {
     EXPECT_EQ(hidden->GetLayer(), read.GetCurrentIndex());
 }
 
+// Hidden entities on the symbol members' layer (a definition and its members
+// outside editing) stay on it whether the read keeps layers or not; a shown
+// entity on that id goes to the lost-layer group like any unknown layer.
+TEST_F(LayerIoTest, SymbolMembersStayOnTheirLayer) {
+    LayerClass source(1, 0);
+    const std::string path = WriteTable(source, FIO_MODE_TEXT, 10);
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "layers kept" : "layers not kept");
+        model.Clear(1);
+        Plain* member = Add(LAYER_SYMBOL_MEMBERS);
+        member->Flags().hiddenState = 1;
+        Plain* shown = Add(LAYER_SYMBOL_MEMBERS);
+        LayerClass read(1, 0);
+        LayerReadOptions options;
+        options.keepLayers = keep;
+        LayerReadReport report;
+        ASSERT_EQ(ReadTable(read, path, FIO_MODE_TEXT, options, &report), 1) << report.error;
+        EXPECT_EQ(member->GetLayer(), LAYER_SYMBOL_MEMBERS);
+        if (keep)
+            EXPECT_EQ(read.GetPath(shown->GetLayer()), "Lost\\Lost_Layer_30000");
+        else
+            EXPECT_EQ(shown->GetLayer(), read.GetCurrentIndex());
+    }
+}
+
 // A tree nested thousands of levels deep reads without exhausting the stack.
 TEST_F(LayerIoTest, DeepNestingReads) {
     LayerClass source(1, 0);

@@ -126,10 +126,30 @@ TEST_F(DrawingView, RecordKeepsSettingsCameraAndPensInEveryEncoding) {
     }
 }
 
+// Writing a view with a camera makes no entity: the next entity id after the
+// save is the one before it, so that what is made after a save gets the id it
+// would have had.
+TEST_F(DrawingView, WritingTheRecordTakesNoEntityId) {
+    for (signed char mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        AuxViewClass written;
+        Fill(written);
+        AuxViewClass read;
+        const int32_t next = ent_GetNextEntityId();
+        RecordRoundTrip(
+            dir_.file("view"), mode, [&](FILE* f) { EXPECT_EQ(written.WriteData(f, mode, 10), 101); },
+            [&](FILE* f) { EXPECT_EQ(read.ReadData(f, mode), 101); });
+        // The read makes the camera afresh, which takes one id; the write none.
+        EXPECT_EQ(ent_GetNextEntityId(), next + 1);
+    }
+}
+
+// An older record keeps one draw mode: the one that stands for the view's two modes,
+// whatever pass ran last (a regeneration leaves the hidden-line pass's mode, here 0).
 TEST_F(DrawingView, OlderGenerationsGetOlderVersionsAndReadersDeriveWhatTheyLack) {
     struct Case {
         int generation;
-        int16_t drawMode;
+        int16_t writtenHidden, writtenShade;
         int16_t readDrawMode;
         int16_t hiddenLineMode;
         int16_t shadeMode;
@@ -138,19 +158,23 @@ TEST_F(DrawingView, OlderGenerationsGetOlderVersionsAndReadersDeriveWhatTheyLack
     const std::array<uint8_t, 5> stored{255, 3, 0, 255, 4};
     const Case cases[] = {
         // Version 3: the modes and the scale flag come from the draw mode; pens are stored.
-        {7, 18, 18, 18, 20, stored},
-        {7, 3, 3, 3, 0, stored},
-        {7, 6, 6, 0, 6, stored},
+        {7, 18, 20, 18, 18, 20, stored},
+        {7, 3, 0, 3, 3, 0, stored},
+        {7, 0, 6, 6, 0, 6, stored},
+        {7, 0, 7, 7, 0, 7, stored},
         // Version 2: hidden-line modes 2 to 6 are written as 20, the pens derived.
-        {5, 3, 20, 0, 20, {255, 0, 0, 255, 0}},
-        {5, 10, 10, 0, 10, {255, 255, 0, 255, 0}},
-        {5, 11, 11, 0, 11, {255, 0, 255, 255, 0}},
+        {5, 3, 0, 20, 0, 20, {255, 0, 0, 255, 0}},
+        {5, 0, 10, 10, 0, 10, {255, 255, 0, 255, 0}},
+        {5, 0, 11, 11, 0, 11, {255, 0, 255, 255, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.generation) + " mode " + std::to_string(c.drawMode));
+        SCOPED_TRACE(std::to_string(c.generation) + " modes " + std::to_string(c.writtenHidden) + " " +
+                     std::to_string(c.writtenShade));
         AuxViewClass written;
         Fill(written);
-        written.Settings().drawMode = c.drawMode;
+        written.Settings().hiddenLineMode = c.writtenHidden;
+        written.Settings().shadeMode = c.writtenShade;
+        written.Settings().drawMode = c.writtenHidden;
         AuxViewClass read;
         RecordRoundTrip(
             dir_.file("old"), FIO_MODE_BINARY_DOC,
