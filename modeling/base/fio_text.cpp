@@ -4,9 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "modeling/base/fio_buffer.h"
 #include "modeling/base/fio_state.h"
@@ -100,6 +102,39 @@ std::size_t FormatReal(char* out, T value, int width, int precision) {
     return pad + length;
 }
 
+// The text of a real as FormatReal gives it, remembered for the values a
+// thread wrote last. Documents repeat few distinct values many times (every
+// dimension of a style carries the same gaps, offsets and heights; zeros and
+// unit axes are everywhere), and the fixed form with its read-back check is
+// the dearest step of a text save. The text depends on the value's bits
+// alone (width and precision are fixed per type), so a remembered one is the
+// same text byte for byte.
+template <typename T, int width, int precision>
+std::size_t FormatRealRemembered(char* out, T value) {
+    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    struct Entry {
+        Bits bits;
+        uint8_t length;  // 0: empty
+        char text[39];
+    };
+    static constexpr std::size_t kEntries = 256;
+    thread_local Entry entries[kEntries] = {};
+    const Bits bits = std::bit_cast<Bits>(value);
+    const uint64_t mixed = static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
+    Entry& entry = entries[mixed >> 56];
+    if (entry.length != 0 && entry.bits == bits) {
+        std::memcpy(out, entry.text, entry.length);
+        return entry.length;
+    }
+    const std::size_t length = FormatReal<T>(out, value, width, precision);
+    if (length < sizeof entry.text) {
+        entry.bits = bits;
+        entry.length = static_cast<uint8_t>(length);
+        std::memcpy(entry.text, out, length);
+    }
+    return length;
+}
+
 enum class Scan { Ok, End, Bad };
 
 // The next value's text: straight from the file inside a record (white space
@@ -127,10 +162,15 @@ Scan ReadToken(FILE* file, std::string& token) {
             std::ungetc(c, file);
         return Scan::Ok;
     }
-    thread_local std::string line;
-    if (!FIO_TextReadLine(file, line))
-        return Scan::End;
-    std::string_view value = Trim(line);
+    // A line that the read buffer holds whole is taken from there, uncopied.
+    std::string_view whole;
+    if (!FIO_TakeBufferedLine(file, &whole)) {
+        thread_local std::string line;
+        if (!FIO_TextReadLine(file, line))
+            return Scan::End;
+        whole = line;
+    }
+    std::string_view value = Trim(whole);
     if (value.empty() || value.size() > kMaxToken)
         return Scan::Bad;
     for (char c : value) {
@@ -251,11 +291,11 @@ void FIO_TextWriteHex(FILE* file, uint32_t value) {
 
 void FIO_TextWriteFloat(FILE* file, float value) {
     char text[420];
-    PutValue(file, std::string_view(text, FormatReal<float>(text, value, 18, 8)));
+    PutValue(file, std::string_view(text, FormatRealRemembered<float, 18, 8>(text, value)));
 }
 void FIO_TextWriteDouble(FILE* file, double value) {
     char text[420];
-    PutValue(file, std::string_view(text, FormatReal<double>(text, value, 26, 16)));
+    PutValue(file, std::string_view(text, FormatRealRemembered<double, 26, 16>(text, value)));
 }
 
 unsigned char FIO_TextReadChar(FILE* file) {
