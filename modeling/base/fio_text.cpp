@@ -138,9 +138,12 @@ std::size_t FormatRealRemembered(char* out, T value) {
 enum class Scan { Ok, End, Bad };
 
 // The next value's text: straight from the file inside a record (white space
-// skipped, the file left after the value and its blank), else one line.
-Scan ReadToken(FILE* file, std::string& token) {
+// skipped, the file left after the value and its blank), else one line. value
+// views the text: in token, or (a line) in the stream's read buffer or a
+// line kept by the thread, valid until the next read.
+Scan ReadToken(FILE* file, std::string& token, std::string_view* value) {
     token.clear();
+    *value = {};
     if (!file)
         return Scan::End;
     if (FIO_GetRecordLevel(file) > 0) {
@@ -160,6 +163,7 @@ Scan ReadToken(FILE* file, std::string& token) {
         // read next (a string's text, a byte run) starts on its own first byte.
         if (c != EOF && c != ' ')
             std::ungetc(c, file);
+        *value = token;
         return Scan::Ok;
     }
     // A line that the read buffer holds whole is taken from there, uncopied.
@@ -170,14 +174,21 @@ Scan ReadToken(FILE* file, std::string& token) {
             return Scan::End;
         whole = line;
     }
-    std::string_view value = Trim(whole);
-    if (value.empty() || value.size() > kMaxToken)
+    // One pass: blanks, the value, blanks; anything after them is a second
+    // value on the line.
+    const std::size_t n = whole.size();
+    std::size_t first = 0;
+    while (first < n && IsSpace(static_cast<unsigned char>(whole[first])))
+        ++first;
+    std::size_t last = first;
+    while (last < n && !IsSpace(static_cast<unsigned char>(whole[last])))
+        ++last;
+    std::size_t rest = last;
+    while (rest < n && IsSpace(static_cast<unsigned char>(whole[rest])))
+        ++rest;
+    if (first == last || rest != n || last - first > kMaxToken)
         return Scan::Bad;
-    for (char c : value) {
-        if (IsSpace(static_cast<unsigned char>(c)))
-            return Scan::Bad;  // two values on one line
-    }
-    token.assign(value);
+    *value = whole.substr(first, last - first);
     return Scan::Ok;
 }
 
@@ -197,10 +208,11 @@ T ReadNumber(FILE* file, const char* what, Accept accept) {
     // Reused from call to call: a double's text is too long for a string's
     // own small buffer, and a document reads millions of them.
     thread_local std::string token;
-    Scan scan = ReadToken(file, token);
+    std::string_view text;
+    Scan scan = ReadToken(file, token, &text);
     if (scan == Scan::Ok) {
-        const char* first = token.data();
-        const char* last = first + token.size();
+        const char* first = text.data();
+        const char* last = first + text.size();
         if (first != last && *first == '+')
             ++first;
         T value = 0;
@@ -316,11 +328,12 @@ uint32_t FIO_TextReadHex(FILE* file) {
     if (!file)
         return 0;
     thread_local std::string token;
-    Scan scan = ReadToken(file, token);
+    std::string_view text;
+    Scan scan = ReadToken(file, token, &text);
     if (scan == Scan::Ok) {
         uint32_t value = 0;
-        auto result = std::from_chars(token.data(), token.data() + token.size(), value, 16);
-        if (result.ec == std::errc() && result.ptr == token.data() + token.size())
+        auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+        if (result.ec == std::errc() && result.ptr == text.data() + text.size())
             return value;
         scan = Scan::Bad;
     }
