@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 // True when the n bytes of data were put into the stream's write buffer.
 inline bool FIO_PutBuffered(FILE* file, const void* data, std::size_t n) {
@@ -85,5 +86,32 @@ inline std::size_t FIO_TakeBufferedRun(FILE* file, std::string& text, std::size_
 #else
     (void)file, (void)text, (void)limit, (void)stop;
     return 0;
+#endif
+}
+
+// True when the stream's read buffer holds a whole line and its line end (CR
+// LF, LF CR, or a lone CR or LF followed by another byte): line then views
+// the line's bytes inside the buffer, valid until the next read, and the
+// stream has moved past the line end, as FIO_TextReadLine would. False
+// (nothing read) otherwise; FIO_TextReadLine then reads the line.
+inline bool FIO_TakeBufferedLine(FILE* file, std::string_view* line) {
+#if defined(__GLIBC__)
+    const char* from = file->_IO_read_ptr;
+    const char* end = file->_IO_read_end;
+    if (from == nullptr || from >= end)
+        return false;
+    const char* at = from;
+    while (at < end && *at != '\r' && *at != '\n')
+        ++at;
+    // The byte after the first line-end byte decides whether the end is a pair.
+    if (end - at < 2)
+        return false;
+    const bool pair = (at[0] == '\r' && at[1] == '\n') || (at[0] == '\n' && at[1] == '\r');
+    *line = std::string_view(from, static_cast<std::size_t>(at - from));
+    file->_IO_read_ptr = const_cast<char*>(at + (pair ? 2 : 1));
+    return true;
+#else
+    (void)file, (void)line;
+    return false;
 #endif
 }

@@ -4,9 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "modeling/base/fio_buffer.h"
 #include "modeling/base/fio_state.h"
@@ -100,12 +102,48 @@ std::size_t FormatReal(char* out, T value, int width, int precision) {
     return pad + length;
 }
 
+// The text of a real as FormatReal gives it, remembered for the values a
+// thread wrote last. Documents repeat few distinct values many times (every
+// dimension of a style carries the same gaps, offsets and heights; zeros and
+// unit axes are everywhere), and the fixed form with its read-back check is
+// the dearest step of a text save. The text depends on the value's bits
+// alone (width and precision are fixed per type), so a remembered one is the
+// same text byte for byte.
+template <typename T, int width, int precision>
+std::size_t FormatRealRemembered(char* out, T value) {
+    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    struct Entry {
+        Bits bits;
+        uint8_t length;  // 0: empty
+        char text[39];
+    };
+    static constexpr std::size_t kEntries = 256;
+    thread_local Entry entries[kEntries] = {};
+    const Bits bits = std::bit_cast<Bits>(value);
+    const uint64_t mixed = static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
+    Entry& entry = entries[mixed >> 56];
+    if (entry.length != 0 && entry.bits == bits) {
+        std::memcpy(out, entry.text, entry.length);
+        return entry.length;
+    }
+    const std::size_t length = FormatReal<T>(out, value, width, precision);
+    if (length < sizeof entry.text) {
+        entry.bits = bits;
+        entry.length = static_cast<uint8_t>(length);
+        std::memcpy(entry.text, out, length);
+    }
+    return length;
+}
+
 enum class Scan { Ok, End, Bad };
 
 // The next value's text: straight from the file inside a record (white space
-// skipped, the file left after the value and its blank), else one line.
-Scan ReadToken(FILE* file, std::string& token) {
+// skipped, the file left after the value and its blank), else one line. value
+// views the text: in token, or (a line) in the stream's read buffer or a
+// line kept by the thread, valid until the next read.
+Scan ReadToken(FILE* file, std::string& token, std::string_view* value) {
     token.clear();
+    *value = {};
     if (!file)
         return Scan::End;
     if (FIO_GetRecordLevel(file) > 0) {
@@ -125,19 +163,32 @@ Scan ReadToken(FILE* file, std::string& token) {
         // read next (a string's text, a byte run) starts on its own first byte.
         if (c != EOF && c != ' ')
             std::ungetc(c, file);
+        *value = token;
         return Scan::Ok;
     }
-    thread_local std::string line;
-    if (!FIO_TextReadLine(file, line))
-        return Scan::End;
-    std::string_view value = Trim(line);
-    if (value.empty() || value.size() > kMaxToken)
-        return Scan::Bad;
-    for (char c : value) {
-        if (IsSpace(static_cast<unsigned char>(c)))
-            return Scan::Bad;  // two values on one line
+    // A line that the read buffer holds whole is taken from there, uncopied.
+    std::string_view whole;
+    if (!FIO_TakeBufferedLine(file, &whole)) {
+        thread_local std::string line;
+        if (!FIO_TextReadLine(file, line))
+            return Scan::End;
+        whole = line;
     }
-    token.assign(value);
+    // One pass: blanks, the value, blanks; anything after them is a second
+    // value on the line.
+    const std::size_t n = whole.size();
+    std::size_t first = 0;
+    while (first < n && IsSpace(static_cast<unsigned char>(whole[first])))
+        ++first;
+    std::size_t last = first;
+    while (last < n && !IsSpace(static_cast<unsigned char>(whole[last])))
+        ++last;
+    std::size_t rest = last;
+    while (rest < n && IsSpace(static_cast<unsigned char>(whole[rest])))
+        ++rest;
+    if (first == last || rest != n || last - first > kMaxToken)
+        return Scan::Bad;
+    *value = whole.substr(first, last - first);
     return Scan::Ok;
 }
 
@@ -157,10 +208,11 @@ T ReadNumber(FILE* file, const char* what, Accept accept) {
     // Reused from call to call: a double's text is too long for a string's
     // own small buffer, and a document reads millions of them.
     thread_local std::string token;
-    Scan scan = ReadToken(file, token);
+    std::string_view text;
+    Scan scan = ReadToken(file, token, &text);
     if (scan == Scan::Ok) {
-        const char* first = token.data();
-        const char* last = first + token.size();
+        const char* first = text.data();
+        const char* last = first + text.size();
         if (first != last && *first == '+')
             ++first;
         T value = 0;
@@ -251,11 +303,11 @@ void FIO_TextWriteHex(FILE* file, uint32_t value) {
 
 void FIO_TextWriteFloat(FILE* file, float value) {
     char text[420];
-    PutValue(file, std::string_view(text, FormatReal<float>(text, value, 18, 8)));
+    PutValue(file, std::string_view(text, FormatRealRemembered<float, 18, 8>(text, value)));
 }
 void FIO_TextWriteDouble(FILE* file, double value) {
     char text[420];
-    PutValue(file, std::string_view(text, FormatReal<double>(text, value, 26, 16)));
+    PutValue(file, std::string_view(text, FormatRealRemembered<double, 26, 16>(text, value)));
 }
 
 unsigned char FIO_TextReadChar(FILE* file) {
@@ -276,11 +328,12 @@ uint32_t FIO_TextReadHex(FILE* file) {
     if (!file)
         return 0;
     thread_local std::string token;
-    Scan scan = ReadToken(file, token);
+    std::string_view text;
+    Scan scan = ReadToken(file, token, &text);
     if (scan == Scan::Ok) {
         uint32_t value = 0;
-        auto result = std::from_chars(token.data(), token.data() + token.size(), value, 16);
-        if (result.ec == std::errc() && result.ptr == token.data() + token.size())
+        auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+        if (result.ec == std::errc() && result.ptr == text.data() + text.size())
             return value;
         scan = Scan::Bad;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/fio_packed.h"
 #include "modeling/base/lasterror.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
@@ -208,6 +209,75 @@ INSTANTIATE_TEST_SUITE_P(Modes, FioRoundTrip,
                                            RoundTripCase{FIO_MODE_BINARY, false},
                                            RoundTripCase{FIO_MODE_BINARY, true}));
 
+// A run of binary fields laid out at once is byte for byte what the field
+// calls write one by one, in both binary modes, past the run buffer's size
+// too; it reads back field by field, and a run the file cannot give whole
+// reads as zeros from where the file ends and fails the stream.
+TEST(FioPackedRuns, SameBytesAsTheFieldCalls) {
+    const auto fields = [](auto& out, int repeat) {
+        for (int i = 0; i < repeat; ++i) {
+            out.Char(static_cast<unsigned char>(200 + i));
+            out.Short(static_cast<int16_t>(-12345 + i));
+            out.Long(-123456789 - i);
+            out.Hex(0xDEADBEEFu + static_cast<uint32_t>(i));
+            out.Double(-1.0 / 3.0 + i);
+        }
+    };
+    struct Calls {
+        FILE* f;
+        signed char mode;
+        void Char(unsigned char v) { FIO_WriteChar(f, mode, v); }
+        void Short(int16_t v) { FIO_WriteShort(f, mode, v); }
+        void Long(int32_t v) { FIO_WriteLong(f, mode, v); }
+        void Hex(uint32_t v) { FIO_WriteHex(f, mode, v); }
+        void Double(double v) { FIO_WriteDouble(f, mode, v); }
+    };
+    // The document's header is dated: both files get the same date.
+    FIO_SetHeaderClock([]() -> std::time_t { return 86400; });
+    for (signed char mode : {FIO_MODE_BINARY, FIO_MODE_BINARY_DOC}) {
+        for (int repeat : {1, 40}) {  // 19 bytes, and 760: more than the run buffer holds
+            SCOPED_TRACE(std::to_string(mode) + " x" + std::to_string(repeat));
+            TempDir dir;
+            const std::string byCalls = WriteWith(dir, mode, [&](FILE* f) {
+                Calls out{f, mode};
+                fields(out, repeat);
+            });
+            const std::string packed = WriteWith(dir, mode, [&](FILE* f) {
+                FIO_PackedWriter out(f);
+                fields(out, repeat);
+            });
+            EXPECT_EQ(packed, byCalls);
+            FIO_PackedSize size;
+            fields(size, repeat);
+            EXPECT_EQ(size.Size(), static_cast<std::size_t>(19 * repeat));
+            if (repeat == 1) {
+                FILE* f = OpenBytes(dir, mode, packed);
+                ASSERT_NE(f, nullptr);
+                FIO_PackedReader in(f, size.Size());
+                EXPECT_EQ(in.Char(), 200);
+                EXPECT_EQ(in.Short(), -12345);
+                EXPECT_EQ(in.Long(), -123456789);
+                EXPECT_EQ(in.Hex(), 0xDEADBEEFu);
+                EXPECT_EQ(Bits(in.Double()), Bits(-1.0 / 3.0));
+                EXPECT_FALSE(FIO_Failed(f));
+                FIO_Close(f, mode);
+            }
+        }
+    }
+    FIO_SetHeaderClock(nullptr);
+    // The file ends inside the Long.
+    TempDir dir;
+    FILE* f = OpenBytes(dir, FIO_MODE_BINARY, std::string("\x01\x02\x03\x04\x05", 5));
+    ASSERT_NE(f, nullptr);
+    FIO_PackedReader in(f, 19);
+    EXPECT_EQ(in.Char(), 1);
+    EXPECT_EQ(in.Short(), 0x0203);
+    EXPECT_EQ(in.Long(), 0);
+    EXPECT_EQ(in.Double(), 0.0);
+    EXPECT_TRUE(FIO_Failed(f));
+    FIO_Close(f, FIO_MODE_BINARY);
+}
+
 // The binary form is big-endian with fixed widths on every host.
 TEST(FioGolden, BinaryBytes) {
     TempDir dir;
@@ -307,6 +377,52 @@ TEST(FioTextReals, ExactInFixedWidth) {
     TempDir dir;
     EXPECT_EQ(WriteWith(dir, FIO_MODE_TEXT, [](FILE* f) { FIO_WriteFloat(f, FIO_MODE_TEXT, 1e-10f); }),
               "             1e-10\r\n");
+}
+
+// The text of a real is remembered for the values written last: values that
+// share a remembered entry (thousands of distinct ones through a few hundred
+// entries), written again and again, each time give the same text, and
+// every text reads back to the value it came from.
+TEST(FioTextReals, RepeatedValuesKeepTheirOwnText) {
+    std::vector<double> doubles;
+    std::vector<float> floats;
+    for (int i = 0; i < 4000; ++i) {
+        doubles.push_back(i * 0.001 - 1.0);
+        doubles.push_back(std::ldexp(1.0 + i, -(i % 60)));
+        floats.push_back(static_cast<float>(i) / 7.0f);
+    }
+    doubles.push_back(std::numeric_limits<double>::quiet_NaN());
+    doubles.push_back(-0.0);
+    doubles.push_back(0.0);
+    const auto writeAll = [&](FILE* f) {
+        for (double v : doubles)
+            FIO_WriteDouble(f, FIO_MODE_TEXT, v);
+        for (float v : floats)
+            FIO_WriteFloat(f, FIO_MODE_TEXT, v);
+    };
+    TempDir dir;
+    const std::string first = WriteWith(dir, FIO_MODE_TEXT, writeAll);
+    const std::string again = WriteWith(dir, FIO_MODE_TEXT, [&](FILE* f) {
+        writeAll(f);
+        // Once more out of order, so that every entry has been taken over.
+        for (std::size_t i = doubles.size(); i-- > 0;)
+            FIO_WriteDouble(f, FIO_MODE_TEXT, doubles[i]);
+    });
+    ASSERT_EQ(again.substr(0, first.size()), first);
+    FILE* f = OpenBytes(dir, FIO_MODE_TEXT, again);
+    ASSERT_NE(f, nullptr);
+    for (double v : doubles) {
+        const double back = FIO_ReadDouble(f, FIO_MODE_TEXT);
+        EXPECT_TRUE(Bits(back) == Bits(v) || (std::isnan(v) && std::isnan(back))) << v;
+    }
+    for (float v : floats)
+        EXPECT_EQ(Bits(FIO_ReadFloat(f, FIO_MODE_TEXT)), Bits(v)) << v;
+    for (std::size_t i = doubles.size(); i-- > 0;) {
+        const double back = FIO_ReadDouble(f, FIO_MODE_TEXT);
+        EXPECT_TRUE(Bits(back) == Bits(doubles[i]) || (std::isnan(doubles[i]) && std::isnan(back)));
+    }
+    EXPECT_FALSE(FIO_Failed(f));
+    FIO_Close(f, FIO_MODE_TEXT);
 }
 
 // Numbers are written and read in the C locale even when the process locale

@@ -313,7 +313,7 @@ int DimenClass::Update() {
 }
 
 void DimenClass::Tessellate(int kind, double, double) {
-    for (std::unique_ptr<TextClass>& piece : pieces_)
+    for (TextClass* piece : pieces_)
         if (piece && piece->Flags().NeedsRegen() != 0)
             piece->Update();
     const DimKindRoutines& routines = dim_KindRoutines(Kind());
@@ -468,7 +468,7 @@ void DimenClass::Transform(int kind, Matrix3D matrix) {
             Style.PlaneNormal = axes[0];
             Style.PlaneX = axes[1];
             Style.PlaneY = axes[2];
-            for (std::unique_ptr<TextClass>& piece : pieces_)
+            for (TextClass* piece : pieces_)
                 if (piece)
                     piece->Transform(3, matrix);
         }
@@ -486,9 +486,8 @@ EntData* DimenClass::Clone(const Matrix3D& matrix) const {
         copy->AssignPts(AccessPts(0), NumDefPts());
     // The copy's transform below moves its pieces; they start as plain copies.
     Matrix3D identity;
-    for (int i = 0; i < DIM_PIECE_COUNT; ++i)
-        if (const TextClass* piece = GetPiece(i))
-            copy->pieces_[static_cast<std::size_t>(i)].reset(static_cast<TextClass*>(piece->Clone(identity)));
+    for (const DimPieceStore::Entry& e : pieces_.Slots())
+        copy->pieces_.Put(e.slot, static_cast<TextClass*>(e.piece->Clone(identity)));
     if (GdtFrame)
         copy->GdtFrame = std::make_unique<GdtFrameRecord>(*GdtFrame);
     FlagData::Duplicate(&copy->Flags(), &Flags());
@@ -518,7 +517,7 @@ void DimenClass::AdoptPiece(int i, TextClass* piece) {
         delete piece;
         return;
     }
-    pieces_[static_cast<std::size_t>(i)].reset(piece);
+    pieces_.Put(i, piece);
 }
 
 // ---- names and scaling ------------------------------------------------------------------
@@ -568,7 +567,7 @@ void DimenClass::ScaleLengths(double factor, bool placeFirstOffset, bool scaleTe
     if (placeFirstOffset)
         SetFirstOffset(factor * GetFirstOffset(1), 1);
     if (scaleTexts)
-        for (std::unique_ptr<TextClass>& piece : pieces_)
+        for (TextClass* piece : pieces_)
             if (piece)
                 piece->SetHeight(piece->Height() * factor);
 }
@@ -577,7 +576,7 @@ void DimenClass::GetDisplayPieces(std::vector<std::unique_ptr<EntData>>* out) co
     if (out == nullptr)
         return;
     Matrix3D identity;
-    for (const std::unique_ptr<TextClass>& piece : pieces_)
+    for (const TextClass* piece : pieces_)
         if (piece) {
             std::unique_ptr<EntData> copy(piece->Clone(identity));
             if (copy)

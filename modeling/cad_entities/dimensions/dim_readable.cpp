@@ -18,7 +18,7 @@ void DimenClass::MirrorTextForView() {
     Matrix3D V;
     if (!dim_ViewPort().ViewMatrix(*view, &V))
         return;
-    for (std::unique_ptr<TextClass>& piece : pieces_) {
+    for (TextClass* piece : pieces_) {
         if (!piece || piece->Font().GetFontId() != DIM_STROKE_FONT || !piece->HasGlyphs())
             continue;
         const TextBlock& block = piece->Block();

@@ -20,10 +20,13 @@
 // count above 55, a piece that does not read, data past its block, a
 // frame, whose block only the frame itself can read) is reported, stepped
 // over by its length and declined, so the document keeps it as it was.
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/fio_packed.h"
 #include "modeling/base/fio_state.h"
 #include "modeling/base/fio_text.h"
 #include "modeling/base/msglog.h"
@@ -188,6 +191,182 @@ bool RecordHasMarkerStyle(int16_t version, double document) {
     return version >= 10 && document > 6.140001 && !(document >= 8.0 && document <= 8.090001);
 }
 
+// The record's fixed-width fields go to the stream one by one in the text
+// encoding and, in binary, are laid out in runs and written at once
+// (fio_packed.h); each run's field order is written once, below, over either.
+struct StreamFields {
+    FILE* stream;
+    signed char mode;
+    void Char(unsigned char v) { FIO_WriteChar(stream, mode, v); }
+    void Short(int16_t v) { FIO_WriteShort(stream, mode, v); }
+    void Long(int32_t v) { FIO_WriteLong(stream, mode, v); }
+    void Hex(uint32_t v) { FIO_WriteHex(stream, mode, v); }
+    void Double(double v) { FIO_WriteDouble(stream, mode, v); }
+};
+
+struct StreamSource {
+    FILE* stream;
+    signed char mode;
+    unsigned char Char() { return FIO_ReadChar(stream, mode); }
+    int16_t Short() { return FIO_ReadShort(stream, mode); }
+    int32_t Long() { return FIO_ReadLong(stream, mode); }
+    uint32_t Hex() { return FIO_ReadHex(stream, mode); }
+    double Double() { return FIO_ReadDouble(stream, mode); }
+};
+
+bool IsBinary(signed char mode) {
+    return mode == FIO_MODE_BINARY_DOC || mode == FIO_MODE_BINARY;
+}
+
+template <typename Out>
+void PutPoint(Out& out, const Pt3D& p) {
+    out.Double(p.x);
+    out.Double(p.y);
+    out.Double(p.z);
+}
+
+template <typename In>
+Pt3D TakePoint(In& in) {
+    const double x = in.Double();
+    const double y = in.Double();
+    const double z = in.Double();
+    return Pt3D(x, y, z);
+}
+
+// The style, from the spacing lengths to the font height, in version v's
+// numbering.
+template <typename Out>
+void PutStyle(Out& out, const DimStyleRecord& r, int16_t v) {
+    out.Double(r.ExtensionOver);
+    out.Double(r.ExtensionGap);
+    out.Double(r.TextOffset);
+    out.Double(r.NextOffset);
+    out.Double(r.FirstOffset);
+    out.Short(v <= 8 ? ToleranceModeToOld(r.ToleranceMode) : r.ToleranceMode);
+    out.Short(r.Precision);
+    out.Short(r.TolPrecision);
+    out.Char(r.TextPlacement);
+    out.Char(static_cast<unsigned char>(r.DimLeadingZeros));
+    out.Char(static_cast<unsigned char>(r.DimTrailingZeros));
+    out.Char(static_cast<unsigned char>(r.TolLeadingZeros));
+    out.Char(static_cast<unsigned char>(r.TolTrailingZeros));
+    out.Short(v <= 6 ? UnitsToOld(r.Units) : r.Units);
+    out.Short(static_cast<int16_t>(r.ArrowType));
+    out.Double(r.ArrowLeader);
+    out.Double(r.ArrowHeight);
+    out.Double(r.ArrowLength);
+    out.Double(r.TolTextSizePct);
+    out.Double(r.UpperTolerance);
+    out.Double(v <= 8 ? LowerToleranceToOld(r) : r.LowerTolerance);
+    out.Char(static_cast<unsigned char>(r.DimLineInside));
+    out.Char(static_cast<unsigned char>(r.WitnessStart));
+    out.Char(static_cast<unsigned char>(r.WitnessEnd));
+    PutPoint(out, r.PlaneX);
+    PutPoint(out, r.PlaneY);
+    PutPoint(out, r.PlaneNormal);
+    out.Short(r.FontIndex);
+    out.Char(r.FontStyle);
+    out.Double(r.FontHeight);
+}
+
+// The version, the style and (from version 3) the piece count.
+template <typename Out>
+void PutRecordHead(Out& out, const DimStyleRecord& r, int16_t v) {
+    out.Short(v);
+    PutStyle(out, r, v);
+    if (v >= 3)
+        out.Short(DIM_PIECE_COUNT);
+}
+
+// The style as PutStyle wrote it, converted from version v's numbering.
+template <typename In>
+void TakeStyle(In& in, DimStyleRecord* r, int16_t v) {
+    r->ExtensionOver = in.Double();
+    r->ExtensionGap = in.Double();
+    r->TextOffset = in.Double();
+    r->NextOffset = in.Double();
+    r->FirstOffset = in.Double();
+    const int16_t toleranceMode = in.Short();
+    r->ToleranceMode = v <= 8 ? ToleranceModeFromOld(toleranceMode) : toleranceMode;
+    r->Precision = in.Short();
+    r->TolPrecision = in.Short();
+    r->TextPlacement = in.Char();
+    r->DimLeadingZeros = in.Char();
+    r->DimTrailingZeros = in.Char();
+    r->TolLeadingZeros = in.Char();
+    r->TolTrailingZeros = in.Char();
+    const int16_t units = in.Short();
+    r->Units = v <= 6 ? UnitsFromOld(units) : units;
+    r->ArrowType = static_cast<uint16_t>(in.Short());
+    r->ArrowLeader = in.Double();
+    r->ArrowHeight = in.Double();
+    r->ArrowLength = in.Double();
+    r->TolTextSizePct = in.Double();
+    r->UpperTolerance = in.Double();
+    r->LowerTolerance = in.Double();
+    r->DimLineInside = in.Char();
+    r->WitnessStart = in.Char();
+    r->WitnessEnd = in.Char();
+    r->PlaneX = TakePoint(in);
+    r->PlaneY = TakePoint(in);
+    r->PlaneNormal = TakePoint(in);
+    r->FontIndex = in.Short();
+    r->FontStyle = in.Char();
+    r->FontHeight = in.Double();
+}
+
+// Where the dimension stands (from version 6): G0, G4, G1, G5, G2, G6, G3,
+// G7, the edge ids and attachment codes (shorts in version 6), the curve
+// parameters; from version 8 whether each edge reference follows.
+struct Placement {
+    std::array<Pt3D, 10> layout{};
+    std::array<int32_t, 2> edgeIds{}, curveIndex{};
+    std::array<double, 2> curveParam{};
+    bool edgeRefs[2] = {false, false};
+};
+
+constexpr int kSavedLayoutOrder[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+
+template <typename Out>
+void PutPlacement(Out& out, const Placement& p, int16_t v) {
+    for (int g : kSavedLayoutOrder)
+        PutPoint(out, p.layout[static_cast<std::size_t>(g)]);
+    for (int32_t value : {p.edgeIds[0], p.edgeIds[1], p.curveIndex[0], p.curveIndex[1]}) {
+        if (v == 6)
+            out.Short(static_cast<int16_t>(value));
+        else
+            out.Long(value);
+    }
+    out.Double(p.curveParam[0]);
+    out.Double(p.curveParam[1]);
+    if (v >= 8) {
+        out.Hex(p.edgeRefs[0] ? 1u : 0u);
+        out.Hex(p.edgeRefs[1] ? 1u : 0u);
+    }
+}
+
+template <typename In>
+void TakePlacement(In& in, Placement* p, int16_t v) {
+    for (int g : kSavedLayoutOrder)
+        p->layout[static_cast<std::size_t>(g)] = TakePoint(in);
+    for (int32_t* value : {&p->edgeIds[0], &p->edgeIds[1], &p->curveIndex[0], &p->curveIndex[1]})
+        *value = v == 6 ? in.Short() : in.Long();
+    p->curveParam[0] = in.Double();
+    p->curveParam[1] = in.Double();
+    if (v >= 8) {
+        p->edgeRefs[0] = in.Hex() != 0;
+        p->edgeRefs[1] = in.Hex() != 0;
+    }
+}
+
+// The bytes a run takes in the binary encoding.
+template <typename Run>
+std::size_t BinarySize(Run run) {
+    FIO_PackedSize size;
+    run(size);
+    return size.Size();
+}
+
 }  // namespace
 
 int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
@@ -198,41 +377,16 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     const int16_t v = RecordVersionFor(generation);
     const DimStyleRecord& r = Style;
     const long start = FIO_BeginBlock(stream, mode);
-    FIO_WriteShort(stream, mode, v);
-    FIO_WriteDouble(stream, mode, r.ExtensionOver);
-    FIO_WriteDouble(stream, mode, r.ExtensionGap);
-    FIO_WriteDouble(stream, mode, r.TextOffset);
-    FIO_WriteDouble(stream, mode, r.NextOffset);
-    FIO_WriteDouble(stream, mode, r.FirstOffset);
-    FIO_WriteShort(stream, mode, v <= 8 ? ToleranceModeToOld(r.ToleranceMode) : r.ToleranceMode);
-    FIO_WriteShort(stream, mode, r.Precision);
-    FIO_WriteShort(stream, mode, r.TolPrecision);
-    FIO_WriteChar(stream, mode, r.TextPlacement);
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.DimLeadingZeros));
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.DimTrailingZeros));
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.TolLeadingZeros));
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.TolTrailingZeros));
-    FIO_WriteShort(stream, mode, v <= 6 ? UnitsToOld(r.Units) : r.Units);
-    FIO_WriteShort(stream, mode, static_cast<int16_t>(r.ArrowType));
-    FIO_WriteDouble(stream, mode, r.ArrowLeader);
-    FIO_WriteDouble(stream, mode, r.ArrowHeight);
-    FIO_WriteDouble(stream, mode, r.ArrowLength);
-    FIO_WriteDouble(stream, mode, r.TolTextSizePct);
-    FIO_WriteDouble(stream, mode, r.UpperTolerance);
-    FIO_WriteDouble(stream, mode, v <= 8 ? LowerToleranceToOld(r) : r.LowerTolerance);
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.DimLineInside));
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.WitnessStart));
-    FIO_WriteChar(stream, mode, static_cast<unsigned char>(r.WitnessEnd));
-    r.PlaneX.Write(stream, mode);
-    r.PlaneY.Write(stream, mode);
-    r.PlaneNormal.Write(stream, mode);
-    FIO_WriteShort(stream, mode, r.FontIndex);
-    FIO_WriteChar(stream, mode, r.FontStyle);
-    FIO_WriteDouble(stream, mode, r.FontHeight);
+    const bool binary = IsBinary(mode);
+    if (binary) {
+        FIO_PackedWriter out(stream);
+        PutRecordHead(out, r, v);
+    } else {
+        StreamFields out{stream, mode};
+        PutRecordHead(out, r, v);
+    }
 
     const int slots = v >= 3 ? DIM_PIECE_COUNT : kOldPieceCount;
-    if (v >= 3)
-        FIO_WriteShort(stream, mode, DIM_PIECE_COUNT);
     // Most slots are empty, and a run of empty marks goes out as one write of
     // the same bytes: in binary four zero bytes a mark, in text the mark's
     // eight zero digits and the separator after a value (a blank inside a
@@ -246,32 +400,34 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     };
     static const std::string kEmptyMarksInRecord = marksWith(" ");
     static const std::string kEmptyMarksOnLines = marksWith("\r\n");
-    const bool binary = mode == FIO_MODE_BINARY_DOC;
     const bool text = mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_TEXT;
-    const std::string& textMarks = FIO_GetRecordLevel(stream) > 0 ? kEmptyMarksInRecord : kEmptyMarksOnLines;
+    const std::string& textMarks =
+        text && FIO_GetRecordLevel(stream) > 0 ? kEmptyMarksInRecord : kEmptyMarksOnLines;
     const std::size_t textMarkSize = textMarks.size() / DIM_PIECE_COUNT;
-    int emptyRun = 0;
-    const auto writeEmptyRun = [&] {
-        if (emptyRun == 0)
+    const auto writeEmptyMarks = [&](int count) {
+        if (count <= 0)
             return;
         if (binary)
-            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(emptyRun));
+            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(count));
+        else if (text)
+            FIO_TextPut(stream, textMarks.data(), textMarkSize * static_cast<std::size_t>(count));
         else
-            FIO_TextPut(stream, textMarks.data(), textMarkSize * static_cast<std::size_t>(emptyRun));
-        emptyRun = 0;
+            for (int k = 0; k < count; ++k)
+                FIO_WriteHex(stream, mode, 0u);
     };
-    for (int i = 0; i < slots; ++i) {
-        TextClass* piece = GetPiece(i);
-        if (piece == nullptr && (binary || text)) {
-            ++emptyRun;
-            continue;
-        }
-        writeEmptyRun();
-        FIO_WriteHex(stream, mode, piece != nullptr ? 1u : 0u);
-        if (piece != nullptr && piece->Write(stream, mode, generation) == 0)
+    // The store holds only the slots in use, in slot order: the empty slots
+    // between them are the runs of marks.
+    int next = 0;
+    for (const DimPieceStore::Entry& e : pieces_.Slots()) {
+        if (e.slot >= slots)
+            break;
+        writeEmptyMarks(e.slot - next);
+        FIO_WriteHex(stream, mode, 1u);
+        if (e.piece->Write(stream, mode, generation) == 0)
             return 0;
+        next = e.slot + 1;
     }
-    writeEmptyRun();
+    writeEmptyMarks(slots - next);
     if (v >= 4)
         FIO_WriteStdString(stream, mode, StandardNameOf(r));
     if (v >= 2)
@@ -281,24 +437,25 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     if (v >= 5 && Kind() == DIM_KIND_GDT && gdt_WriteFrame(*this, stream, mode) != ENT_READ_OK)
         return 0;
     if (v >= 6) {
-        for (int g : {0, 4, 1, 5, 2, 6, 3, 7})
-            LayoutPts[static_cast<std::size_t>(g)].Write(stream, mode);
-        for (int32_t value : {EdgeIds[0], EdgeIds[1], CurveIndex[0], CurveIndex[1]}) {
-            if (v == 6)
-                FIO_WriteShort(stream, mode, static_cast<int16_t>(value));
-            else
-                FIO_WriteLong(stream, mode, value);
+        Placement p;
+        p.layout = LayoutPts;
+        p.edgeIds = EdgeIds;
+        p.curveIndex = CurveIndex;
+        p.curveParam = CurveParam;
+        p.edgeRefs[0] = EdgeRefs[0] != nullptr;
+        p.edgeRefs[1] = EdgeRefs[1] != nullptr;
+        if (binary) {
+            FIO_PackedWriter out(stream);
+            PutPlacement(out, p, v);
+        } else {
+            StreamFields out{stream, mode};
+            PutPlacement(out, p, v);
         }
-        FIO_WriteDouble(stream, mode, CurveParam[0]);
-        FIO_WriteDouble(stream, mode, CurveParam[1]);
     }
-    if (v >= 8) {
-        FIO_WriteHex(stream, mode, EdgeRefs[0] ? 1u : 0u);
-        FIO_WriteHex(stream, mode, EdgeRefs[1] ? 1u : 0u);
+    if (v >= 8)
         for (const std::unique_ptr<EdgeRef>& edge : EdgeRefs)
             if (edge)
                 edgeref_Write(stream, mode, *edge);
-    }
     if (v >= 10)
         FIO_WriteShort(stream, mode, r.MarkerStyle);
     if (v >= 12)
@@ -341,38 +498,13 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     std::memset(static_cast<void*>(&r), 0, sizeof r);
     // The applied scale is not saved: a dimension read has none applied.
     r.AppliedScale = 1.0;
-    r.ExtensionOver = FIO_ReadDouble(stream, mode);
-    r.ExtensionGap = FIO_ReadDouble(stream, mode);
-    r.TextOffset = FIO_ReadDouble(stream, mode);
-    r.NextOffset = FIO_ReadDouble(stream, mode);
-    r.FirstOffset = FIO_ReadDouble(stream, mode);
-    const int16_t toleranceMode = FIO_ReadShort(stream, mode);
-    r.ToleranceMode = v <= 8 ? ToleranceModeFromOld(toleranceMode) : toleranceMode;
-    r.Precision = FIO_ReadShort(stream, mode);
-    r.TolPrecision = FIO_ReadShort(stream, mode);
-    r.TextPlacement = FIO_ReadChar(stream, mode);
-    r.DimLeadingZeros = FIO_ReadChar(stream, mode);
-    r.DimTrailingZeros = FIO_ReadChar(stream, mode);
-    r.TolLeadingZeros = FIO_ReadChar(stream, mode);
-    r.TolTrailingZeros = FIO_ReadChar(stream, mode);
-    const int16_t units = FIO_ReadShort(stream, mode);
-    r.Units = v <= 6 ? UnitsFromOld(units) : units;
-    r.ArrowType = static_cast<uint16_t>(FIO_ReadShort(stream, mode));
-    r.ArrowLeader = FIO_ReadDouble(stream, mode);
-    r.ArrowHeight = FIO_ReadDouble(stream, mode);
-    r.ArrowLength = FIO_ReadDouble(stream, mode);
-    r.TolTextSizePct = FIO_ReadDouble(stream, mode);
-    r.UpperTolerance = FIO_ReadDouble(stream, mode);
-    r.LowerTolerance = FIO_ReadDouble(stream, mode);
-    r.DimLineInside = FIO_ReadChar(stream, mode);
-    r.WitnessStart = FIO_ReadChar(stream, mode);
-    r.WitnessEnd = FIO_ReadChar(stream, mode);
-    r.PlaneX.Read(stream, mode);
-    r.PlaneY.Read(stream, mode);
-    r.PlaneNormal.Read(stream, mode);
-    r.FontIndex = FIO_ReadShort(stream, mode);
-    r.FontStyle = FIO_ReadChar(stream, mode);
-    r.FontHeight = FIO_ReadDouble(stream, mode);
+    if (IsBinary(mode)) {
+        FIO_PackedReader in(stream, BinarySize([&](auto& out) { PutStyle(out, r, v); }));
+        TakeStyle(in, &r, v);
+    } else {
+        StreamSource in{stream, mode};
+        TakeStyle(in, &r, v);
+    }
     if (FIO_Failed(stream))
         return decline("its style runs past its block");
     // Old records kept no zero flags of their own.
@@ -384,7 +516,7 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     const int count = v < 3 ? kOldPieceCount : FIO_ReadShort(stream, mode);
     if (FIO_Failed(stream) || count < 0 || count > DIM_PIECE_COUNT)
         return decline(("its piece count " + std::to_string(count) + " is not 0 to 55").c_str());
-    std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces;
+    DimPieceStore pieces;
     // A mark that does not read gives 0 and leaves the stream failed: the
     // marks after it read as 0 as well, so the check waits for the next piece
     // or the end of the marks.
@@ -404,7 +536,8 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
             return decline("a piece cannot be made");
         if (piece->Read(stream, mode) != ENT_READ_OK || FIO_Failed(stream))
             return decline(("piece " + std::to_string(i) + " does not read").c_str());
-        pieces[static_cast<std::size_t>(i)] = std::move(piece);
+        if (!pieces.Put(i, piece.release()))
+            return decline("a piece cannot be made");
     }
     if (FIO_Failed(stream))
         return decline("its pieces run past its block");
@@ -423,9 +556,8 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     if (v >= 5) {
         r.DimFlags = static_cast<uint16_t>(FIO_ReadShort(stream, mode));
         if (r.TextPlacement == DIM_PLACE_HORIZONTAL && (r.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0)
-            for (std::unique_ptr<TextClass>& piece : pieces)
-                if (piece)
-                    piece->SetSubType(TEXT_HORIZONTAL);
+            for (TextClass* piece : pieces)
+                piece->SetSubType(TEXT_HORIZONTAL);
     }
     // A frame's own block: a damaged one (fields that do not read, texts
     // running past the record) refuses the record.
@@ -435,26 +567,23 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
         if (frame->Read(stream, mode) != ENT_READ_OK || pastEnd())
             return decline("its feature-control frame block is damaged");
     }
-    std::array<Pt3D, 10> layout{};
-    std::array<int32_t, 2> edgeIds{}, curveIndex{};
-    std::array<double, 2> curveParam{};
+    Placement placement;
     if (v >= 6) {
-        for (int g : {0, 4, 1, 5, 2, 6, 3, 7})
-            layout[static_cast<std::size_t>(g)].Read(stream, mode);
-        for (int32_t* value : {&edgeIds[0], &edgeIds[1], &curveIndex[0], &curveIndex[1]})
-            *value = v == 6 ? FIO_ReadShort(stream, mode) : FIO_ReadLong(stream, mode);
-        curveParam[0] = FIO_ReadDouble(stream, mode);
-        curveParam[1] = FIO_ReadDouble(stream, mode);
+        if (IsBinary(mode)) {
+            FIO_PackedReader in(stream, BinarySize([&](auto& out) { PutPlacement(out, placement, v); }));
+            TakePlacement(in, &placement, v);
+        } else {
+            StreamSource in{stream, mode};
+            TakePlacement(in, &placement, v);
+        }
     }
     std::array<std::unique_ptr<EdgeRef>, 2> edges;
-    if (v >= 8) {
-        const bool present[2] = {FIO_ReadHex(stream, mode) != 0, FIO_ReadHex(stream, mode) != 0};
+    if (v >= 8)
         for (std::size_t e = 0; e < 2; ++e)
-            if (present[e]) {
+            if (placement.edgeRefs[e]) {
                 edges[e] = std::make_unique<EdgeRef>();
                 edgeref_Read(stream, mode, edges[e].get());
             }
-    }
     if (RecordHasMarkerStyle(v, FILE_GetReadVersion()))
         r.MarkerStyle = FIO_ReadShort(stream, mode);
     else
@@ -480,10 +609,10 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
     }
     Style = r;
     pieces_ = std::move(pieces);
-    LayoutPts = layout;
-    EdgeIds = edgeIds;
-    CurveIndex = curveIndex;
-    CurveParam = curveParam;
+    LayoutPts = placement.layout;
+    EdgeIds = placement.edgeIds;
+    CurveIndex = placement.curveIndex;
+    CurveParam = placement.curveParam;
     EdgeRefs = std::move(edges);
     if (Kind() == DIM_KIND_GDT)
         GdtFrame = std::move(frame);

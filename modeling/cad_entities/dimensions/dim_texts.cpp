@@ -139,7 +139,7 @@ void DimenClass::BuildTexts() {
         DeletePiece(DIM_PIECE_DENOMINATOR);
     }
     DeletePiece(DIM_PIECE_DUAL);
-    for (std::unique_ptr<TextClass>& piece : pieces_) {
+    for (TextClass* piece : pieces_) {
         if (!piece)
             continue;
         if (piece->HasPoints())
@@ -488,7 +488,7 @@ Pt3D DimenClass::ScreenTextOrigin(const TextClass& /*piece*/) const {
 void DimenClass::DrawPieces(int mode) {
     Color8 color;
     GetColor(&color);
-    for (std::unique_ptr<TextClass>& piece : pieces_) {
+    for (TextClass* piece : pieces_) {
         if (!piece)
             continue;
         if (Style.TextPlacement == DIM_PLACE_SCREEN && piece->HasPoints()) {

@@ -68,7 +68,7 @@ bool DimenClass::ModelValuesInRange() const {
     for (const Pt3D& p : LayoutPts)
         if (!ent_InModelRange(p))
             return false;
-    for (const std::unique_ptr<TextClass>& piece : pieces_)
+    for (const TextClass* piece : pieces_)
         if (piece && !piece->ModelValuesInRange())
             return false;
     // The edge references are matched against the kernel's edges.
@@ -129,7 +129,7 @@ void DimenClass::SetFontHeight(double value, int16_t raw) {
     const double old = Style.FontHeight;
     const bool follows = GetScaleWithText() && std::fabs(old) >= kSmallestHeight;
     Scaled().SetFontHeight(value, raw, Kind(), follows);
-    for (std::unique_ptr<TextClass>& piece : pieces_)
+    for (TextClass* piece : pieces_)
         if (piece)
             piece->SetHeight(Style.FontHeight);
 }
@@ -138,7 +138,7 @@ void DimenClass::SetFontHeight(double value, int16_t raw) {
 
 void DimenClass::SetFontIndex(int16_t id) {
     Style.FontIndex = id;
-    for (std::unique_ptr<TextClass>& piece : pieces_)
+    for (TextClass* piece : pieces_)
         if (piece) {
             piece->Font().SetFontId(id);
             piece->UpdateSize();
@@ -147,7 +147,7 @@ void DimenClass::SetFontIndex(int16_t id) {
 
 void DimenClass::SetFontStyle(uint8_t style) {
     Style.FontStyle = style;
-    for (std::unique_ptr<TextClass>& piece : pieces_)
+    for (TextClass* piece : pieces_)
         if (piece)
             piece->Font().SetStyle(style);
 }
@@ -192,25 +192,25 @@ bool DimenClass::UsesStrokeFont() const {
 // ---- the piece store ----------------------------------------------------------------
 
 TextClass* DimenClass::GetPiece(int i) const {
-    return i >= 0 && i < DIM_PIECE_COUNT ? pieces_[static_cast<std::size_t>(i)].get() : nullptr;
+    return i >= 0 && i < DIM_PIECE_COUNT ? pieces_.Get(i) : nullptr;
 }
 
 TextClass* DimenClass::SetPiece(int i, const char* text) {
     if (i < 0 || i >= DIM_PIECE_COUNT)
         return nullptr;
-    std::unique_ptr<TextClass>& slot = pieces_[static_cast<std::size_t>(i)];
     if (text == nullptr) {
-        slot.reset();
+        pieces_.Put(i, nullptr);
         return nullptr;
     }
-    if (!slot) {
-        slot.reset(new (std::nothrow) TextClass());
-        if (!slot)
+    TextClass* piece = pieces_.Get(i);
+    if (piece == nullptr) {
+        piece = new (std::nothrow) TextClass();
+        if (piece == nullptr || !pieces_.Put(i, piece))
             return nullptr;
-        slot->Font().SetStyle(Style.FontStyle);
+        piece->Font().SetStyle(Style.FontStyle);
     }
-    ConfigurePiece(*slot, text);
-    return slot.get();
+    ConfigurePiece(*piece, text);
+    return piece;
 }
 
 void DimenClass::ConfigurePiece(TextClass& piece, const char* text) {
@@ -231,12 +231,11 @@ void DimenClass::ConfigurePiece(TextClass& piece, const char* text) {
 
 void DimenClass::DeletePiece(int i) {
     if (i >= 0 && i < DIM_PIECE_COUNT)
-        pieces_[static_cast<std::size_t>(i)].reset();
+        pieces_.Put(i, nullptr);
 }
 
 void DimenClass::DeleteAllPieces() {
-    for (std::unique_ptr<TextClass>& piece : pieces_)
-        piece.reset();
+    pieces_.Clear();
 }
 
 void DimenClass::MovePiece(int i, double dx, double dy, double dz) {
@@ -276,23 +275,18 @@ void OrientPiece(TextClass& piece, float angle, uint8_t subtype) {
 
 void DimenClass::SetPieceAngle(double angle) {
     const uint8_t subtype = SubtypeForPieces();
-    for (std::unique_ptr<TextClass>& piece : pieces_)
+    for (TextClass* piece : pieces_)
         if (piece)
             OrientPiece(*piece, static_cast<float>(angle), subtype);
 }
 
 void DimenClass::SyncPieces() {
-    const TextClass* first = nullptr;
-    for (const std::unique_ptr<TextClass>& piece : pieces_)
-        if (piece) {
-            first = piece.get();
-            break;
-        }
-    if (first == nullptr)
+    if (pieces_.Empty())
         return;
+    const TextClass* first = *pieces_.begin();
     const float angle = first->Font().GetAngle();
     const uint8_t subtype = SubtypeForPieces();
-    for (std::unique_ptr<TextClass>& piece : pieces_) {
+    for (TextClass* piece : pieces_) {
         if (!piece)
             continue;
         OrientPiece(*piece, angle, subtype);

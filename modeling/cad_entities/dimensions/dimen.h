@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
+#include "modeling/cad_entities/dimensions/dim_pieces.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/entity/edgeref.h"
@@ -331,7 +332,7 @@ class DimenClass : public EntData {
     // Formats a length with the tolerance precision and zero flags.
     std::string FormatTolerance(double value) const;
 
-    std::array<std::unique_ptr<TextClass>, DIM_PIECE_COUNT> pieces_;
+    DimPieceStore pieces_;
     bool dangling_ = false;
 };
 

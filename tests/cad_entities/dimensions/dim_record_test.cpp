@@ -429,13 +429,18 @@ TEST_F(DimRecord, OlderVersionsReadFromTheirFixtures) {
 // Every kind but the frame, as a whole entity (header and record) in both
 // encodings: what is read equals what was written, ids included.
 TEST_F(DimRecord, EveryKindButTheFrameRoundTripsAsAWholeEntity) {
-    for (signed char mode : kEncodings) {
+    // The documents' encodings, and the field streams without blocks.
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC, FIO_MODE_TEXT, FIO_MODE_BINARY}) {
         for (int kind = 'L'; kind <= 'j'; ++kind) {
             if (kind == DIM_KIND_GDT)
                 continue;
             SCOPED_TRACE(std::to_string(kind) + " in " + std::to_string(mode));
             auto d = Everything(static_cast<uint8_t>(kind));
             d->Style.ToleranceMode = static_cast<int16_t>(1 + kind % 13);
+            // Some kinds with pieces in many slots, up to the last.
+            if (kind % 3 == 0)
+                for (int slot : {1, 2, 8, 9, 10, 11, 54})
+                    d->SetPiece(slot, std::to_string(slot).c_str());
             // Enough def points for any kind to be taken.
             const Pt3D points[4] = {Pt3D(1, 2, 0), Pt3D(3, 2, 0), Pt3D(2, -1, 0), Pt3D(2, 3, 0)};
             d->AssignPts(points, 4);

@@ -4,6 +4,7 @@
 // deleted, moved, kept in step) and the box around the texts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,6 +190,88 @@ TEST_F(DimenEntity, PiecesAreMadeReusedAndDeleted) {
     EXPECT_TRUE(frame.UsesStrokeFont());
     frame.SetPiece(8, "y")->SetFontId(1);
     EXPECT_FALSE(frame.UsesStrokeFont());
+}
+
+// A text that counts its deletions: each piece the store gives up is
+// deleted exactly once, whether replaced, emptied or left at the end.
+class CountedPiece : public TextClass {
+  public:
+    explicit CountedPiece(int* deleted) : deleted_(deleted) {}
+    ~CountedPiece() override { ++*deleted_; }
+
+  private:
+    int* deleted_;
+};
+
+// The store keeps only the slots in use: pieces put in any order, past the
+// few kept inside the dimension up to all 55, replaced and emptied, are
+// found in their own slots; a copy has its own, and the dimension's end
+// deletes each one once.
+TEST_F(DimenEntity, EverySlotKeepsItsOwnPiece) {
+    int deleted = 0;
+    int made = 0;
+    {
+        DimenClass d;
+        std::array<const TextClass*, DIM_PIECE_COUNT> model{};
+        const auto expectModel = [&](const char* step) {
+            for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+                ASSERT_EQ(d.GetPiece(i), model[static_cast<std::size_t>(i)]) << step << ", slot " << i;
+        };
+        const auto adopt = [&](int slot) {
+            auto* piece = new CountedPiece(&deleted);
+            ++made;
+            d.AdoptPiece(slot, piece);
+            model[static_cast<std::size_t>(slot)] = piece;
+        };
+        // Descending, then every third slot from the middle out, then the rest.
+        for (int slot : {54, 40, 7, 3, 0})
+            adopt(slot);
+        expectModel("a few");
+        for (int slot = 27; slot < DIM_PIECE_COUNT; slot += 3)
+            adopt(slot);
+        for (int slot = 26; slot >= 0; slot -= 3)
+            adopt(slot);
+        expectModel("many");
+        for (int slot = 0; slot < DIM_PIECE_COUNT; ++slot)
+            if (model[static_cast<std::size_t>(slot)] == nullptr)
+                adopt(slot);
+        expectModel("all 55");
+        EXPECT_EQ(deleted, made - DIM_PIECE_COUNT);  // only the replaced ones
+
+        // Emptied from both ends and the middle, one replaced.
+        for (int slot : {0, 54, 27, 28, 1}) {
+            d.DeletePiece(slot);
+            model[static_cast<std::size_t>(slot)] = nullptr;
+        }
+        d.AdoptPiece(29, nullptr);
+        model[29] = nullptr;
+        adopt(30);
+        expectModel("emptied");
+        EXPECT_EQ(deleted, made - (DIM_PIECE_COUNT - 6));
+
+        // A copy's pieces are its own.
+        Matrix3D identity;
+        std::unique_ptr<EntData> copy(d.Clone(identity));
+        const DimenClass* c = dim_Of(copy.get());
+        ASSERT_NE(c, nullptr);
+        for (int i = 0; i < DIM_PIECE_COUNT; ++i) {
+            ASSERT_EQ(c->GetPiece(i) != nullptr, model[static_cast<std::size_t>(i)] != nullptr) << i;
+            if (c->GetPiece(i) != nullptr) {
+                EXPECT_NE(c->GetPiece(i), model[static_cast<std::size_t>(i)]) << i;
+            }
+        }
+        copy.reset();
+        EXPECT_EQ(deleted, made - (DIM_PIECE_COUNT - 6));
+
+        d.DeleteAllPieces();
+        EXPECT_EQ(deleted, made);
+        model = {};
+        expectModel("none");
+        for (int slot : {5, 2, 9})
+            adopt(slot);
+        expectModel("again");
+    }
+    EXPECT_EQ(deleted, made);
 }
 
 TEST_F(DimenEntity, PiecesMoveAndFollowTheStyle) {
