@@ -62,7 +62,9 @@ bool Bind(void* handle, const char* name, Function* out) {
 // The soname of the library the program is built against (its major version).
 constexpr const char* kFreeImageSoname = "libfreeimage.so.3";
 
-FreeImageLibrary LoadLibrary() {
+// Loads the library and binds its entry points; the library then stays
+// loaded for the rest of the process.
+FreeImageLibrary OpenFreeImage() {
     FreeImageLibrary lib;
     void* handle = dlopen(kFreeImageSoname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
@@ -70,7 +72,6 @@ FreeImageLibrary LoadLibrary() {
         lib.error = why != nullptr ? why : kFreeImageSoname;
         return lib;
     }
-    // The library stays loaded for the rest of the process.
     const bool all =
         Bind(handle, "FreeImage_Allocate", &lib.Allocate) && Bind(handle, "FreeImage_Clone", &lib.Clone) &&
         Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
@@ -101,7 +102,7 @@ FreeImageLibrary LoadLibrary() {
 }
 
 const FreeImageLibrary& Fi() {
-    static const FreeImageLibrary lib = LoadLibrary();
+    static const FreeImageLibrary lib = OpenFreeImage();
     return lib;
 }
 
