@@ -2,6 +2,7 @@
 #include "modeling/input/input_cursor_files.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,18 @@ struct Entry {
     Qt::CursorShape shape = Qt::ArrowCursor;
 };
 
+// A cursor picture read once: the program sets the same few cursors over and
+// over (every tool step, every hover), and reading and parsing the file each
+// time is most of the cost of setting one.
+struct Picture {
+    QImage image;
+    QPoint hot;
+};
+
 struct Table {
     bool read = false;
     std::map<int, Entry> entries;
+    std::map<std::string, Picture> pictures;  // by file name, the readable ones
 };
 
 Table& T() {
@@ -150,14 +160,17 @@ bool input_CursorResource(int resourceId, QCursor* out) {
         *out = QCursor(entry.shape);
         return true;
     }
-    const std::string path = FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Cursors/" + entry.picture);
-    QPixmap picture(QString::fromStdString(path), "XPM");
-    if (picture.isNull()) {
-        LOGGER_Error(("Cursor picture not readable: " + FILE_ShownPath(path)).c_str(), kSource, __LINE__);
-        return false;
+    auto known = T().pictures.find(entry.picture);
+    if (known == T().pictures.end()) {
+        const std::string path = FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Cursors/" + entry.picture);
+        QPixmap picture(QString::fromStdString(path), "XPM");
+        if (picture.isNull()) {
+            LOGGER_Error(("Cursor picture not readable: " + FILE_ShownPath(path)).c_str(), kSource, __LINE__);
+            return false;
+        }
+        known = T().pictures.emplace(entry.picture, Picture{picture.toImage(), HotSpot(path, picture)}).first;
     }
-    const QPoint hot = HotSpot(path, picture);
-    *out = QCursor(picture, hot.x(), hot.y());
+    *out = QCursor(QPixmap::fromImage(known->second.image), known->second.hot.x(), known->second.hot.y());
     return true;
 }
 

@@ -1,7 +1,10 @@
 // Bitmap resources and drawing bitmaps into the port by kind.
 #include "modeling/win2d/win2d_bitmap.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "modeling/appstate/appstate.h"
@@ -103,6 +106,49 @@ std::string ResourcePath(int32_t id) {
     return FILE_GetFolderPathEx(FOLDERID_DATAROOT, "Bitmaps/" + std::to_string(id) + ".bmp");
 }
 
+// A resource bitmap read before, kept while its file stays the same: a
+// palette draws the same pictures at every redraw and looks each one up
+// before drawing it, so each would otherwise be read and decoded over and
+// over. The file is still looked at each time, so a changed or removed
+// file is read again or gives no picture.
+struct KeptBitmap {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    Win2dImage image;
+};
+
+std::map<std::string, KeptBitmap>& Kept() {
+    static std::map<std::string, KeptBitmap> kept;
+    return kept;
+}
+
+bool SameFile(const KeptBitmap& k, const struct stat& st) {
+    return k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size &&
+           k.modified.tv_sec == st.st_mtim.tv_sec && k.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+Win2dImage ReadResource(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0) {
+        Kept().erase(path);
+        return Win2dImage();
+    }
+    auto it = Kept().find(path);
+    if (it != Kept().end() && SameFile(it->second, st))
+        return it->second.image;
+    KeptBitmap k;
+    k.device = st.st_dev;
+    k.inode = st.st_ino;
+    k.size = st.st_size;
+    k.modified = st.st_mtim;
+    k.image = win2d_ImageFromBmp(BmpImage(path.c_str()));
+    const Win2dImage image = k.image;
+    Kept()[path] = std::move(k);
+    return image;
+}
+
 }  // namespace
 
 Win2dImage win2d_ImageFromBmp(const BmpImage& bmp) {
@@ -125,9 +171,7 @@ Win2dImage win2d_ImageFromBmp(const BmpImage& bmp) {
 Win2dImage win_LoadBitmapResource(int32_t id, Win2dImage* out) {
     Win2dImage image;
     if (id > 0 && id <= 0xFFFF) {
-        const std::string path = ResourcePath(id);
-        if (FILE_Exists(path))
-            image = win2d_ImageFromBmp(BmpImage(path.c_str()));
+        image = ReadResource(ResourcePath(id));
     }
     if (out != nullptr)
         *out = image;

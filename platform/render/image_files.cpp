@@ -1,8 +1,14 @@
 // Image files through FreeImage (see image_files.h). Every FreeImage bitmap is
 // held by an owner that unloads it, so no error path leaks one.
+//
+// FreeImage is loaded when an image file is first read or written, not with
+// the program: with its codecs (OpenEXR, LibRaw, JPEG XR, TIFF, WebP, ...) it
+// is some twenty libraries whose loading and relocation every start would pay
+// and few sessions use.
 #include "platform/render/image_files.h"
 
 #include <FreeImage.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +24,99 @@ static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
 
 namespace {
 
+// The library's entry points, found once by name; all null when the library
+// could not be loaded, and then `error` says why.
+struct FreeImageLibrary {
+    decltype(&FreeImage_Allocate) Allocate = nullptr;
+    decltype(&FreeImage_Clone) Clone = nullptr;
+    decltype(&FreeImage_ColorQuantize) ColorQuantize = nullptr;
+    decltype(&FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
+    decltype(&FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
+    decltype(&FreeImage_ConvertToRGBF) ConvertToRGBF = nullptr;
+    decltype(&FreeImage_Dither) Dither = nullptr;
+    decltype(&FreeImage_FIFSupportsExportBPP) FIFSupportsExportBPP = nullptr;
+    decltype(&FreeImage_FIFSupportsWriting) FIFSupportsWriting = nullptr;
+    decltype(&FreeImage_GetBPP) GetBPP = nullptr;
+    decltype(&FreeImage_GetFIFCount) GetFIFCount = nullptr;
+    decltype(&FreeImage_GetFileType) GetFileType = nullptr;
+    decltype(&FreeImage_GetHeight) GetHeight = nullptr;
+    decltype(&FreeImage_GetImageType) GetImageType = nullptr;
+    decltype(&FreeImage_GetScanLine) GetScanLine = nullptr;
+    decltype(&FreeImage_GetWidth) GetWidth = nullptr;
+    decltype(&FreeImage_Load) Load = nullptr;
+    decltype(&FreeImage_Rescale) Rescale = nullptr;
+    decltype(&FreeImage_Save) Save = nullptr;
+    decltype(&FreeImage_SetOutputMessage) SetOutputMessage = nullptr;
+    decltype(&FreeImage_ToneMapping) ToneMapping = nullptr;
+    decltype(&FreeImage_Unload) Unload = nullptr;
+    bool loaded = false;
+    std::string error;
+};
+
+template <typename Function>
+bool Bind(void* handle, const char* name, Function* out) {
+    *out = reinterpret_cast<Function>(dlsym(handle, name));
+    return *out != nullptr;
+}
+
+// The soname of the library the program is built against (its major version).
+constexpr const char* kFreeImageSoname = "libfreeimage.so.3";
+
+// Loads the library and binds its entry points; the library then stays
+// loaded for the rest of the process.
+FreeImageLibrary OpenFreeImage() {
+    FreeImageLibrary lib;
+    void* handle = dlopen(kFreeImageSoname, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        lib.error = why != nullptr ? why : kFreeImageSoname;
+        return lib;
+    }
+    const bool all =
+        Bind(handle, "FreeImage_Allocate", &lib.Allocate) && Bind(handle, "FreeImage_Clone", &lib.Clone) &&
+        Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
+        Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
+        Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
+        Bind(handle, "FreeImage_ConvertToRGBF", &lib.ConvertToRGBF) &&
+        Bind(handle, "FreeImage_Dither", &lib.Dither) &&
+        Bind(handle, "FreeImage_FIFSupportsExportBPP", &lib.FIFSupportsExportBPP) &&
+        Bind(handle, "FreeImage_FIFSupportsWriting", &lib.FIFSupportsWriting) &&
+        Bind(handle, "FreeImage_GetBPP", &lib.GetBPP) &&
+        Bind(handle, "FreeImage_GetFIFCount", &lib.GetFIFCount) &&
+        Bind(handle, "FreeImage_GetFileType", &lib.GetFileType) &&
+        Bind(handle, "FreeImage_GetHeight", &lib.GetHeight) &&
+        Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
+        Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
+        Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) && Bind(handle, "FreeImage_Load", &lib.Load) &&
+        Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
+        Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
+        Bind(handle, "FreeImage_ToneMapping", &lib.ToneMapping) &&
+        Bind(handle, "FreeImage_Unload", &lib.Unload);
+    if (!all) {
+        lib = FreeImageLibrary();
+        lib.error = std::string(kFreeImageSoname) + " lacks an entry point the program uses";
+        return lib;
+    }
+    lib.loaded = true;
+    return lib;
+}
+
+const FreeImageLibrary& Fi() {
+    static const FreeImageLibrary lib = OpenFreeImage();
+    return lib;
+}
+
+// Whether the library is there; otherwise the message says why not.
+bool LibraryReady(std::string* message) {
+    if (Fi().loaded)
+        return true;
+    if (message != nullptr)
+        *message = "The image library cannot be loaded (" + Fi().error + ")";
+    return false;
+}
+
 struct Unload {
-    void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+    void operator()(FIBITMAP* dib) const { Fi().Unload(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, Unload>;
 
@@ -33,7 +130,7 @@ void OnLibraryMessage(FREE_IMAGE_FORMAT, const char* text) {
 
 void EnsureHandler() {
     static const bool installed = [] {
-        FreeImage_SetOutputMessage(&OnLibraryMessage);
+        Fi().SetOutputMessage(&OnLibraryMessage);
         return true;
     }();
     (void)installed;
@@ -49,7 +146,7 @@ bool Fail(std::string* message, const std::string& text) {
 }
 
 bool ValidFormat(int format) {
-    return format >= 0 && format < FreeImage_GetFIFCount();
+    return format >= 0 && format < Fi().GetFIFCount();
 }
 
 bool PixelsMatch(const ImgPixels& p) {
@@ -59,22 +156,22 @@ bool PixelsMatch(const ImgPixels& p) {
 
 // A tone-mapped copy of an image deeper than 32 bits, else the image itself.
 Dib ToneMapped(Dib dib) {
-    if (dib && FreeImage_GetBPP(dib.get()) > 32)
-        return Dib(FreeImage_ToneMapping(dib.get(), FITMO_DRAGO03, 0, 0));
+    if (dib && Fi().GetBPP(dib.get()) > 32)
+        return Dib(Fi().ToneMapping(dib.get(), FITMO_DRAGO03, 0, 0));
     return dib;
 }
 
 Dib To32(Dib dib) {
     if (!dib)
         return dib;
-    if (FreeImage_GetImageType(dib.get()) == FIT_BITMAP && FreeImage_GetBPP(dib.get()) == 32)
+    if (Fi().GetImageType(dib.get()) == FIT_BITMAP && Fi().GetBPP(dib.get()) == 32)
         return dib;
-    return Dib(FreeImage_ConvertTo32Bits(dib.get()));
+    return Dib(Fi().ConvertTo32Bits(dib.get()));
 }
 
 bool FromDib(FIBITMAP* dib, ImgPixels* out) {
-    const int w = static_cast<int>(FreeImage_GetWidth(dib));
-    const int h = static_cast<int>(FreeImage_GetHeight(dib));
+    const int w = static_cast<int>(Fi().GetWidth(dib));
+    const int h = static_cast<int>(Fi().GetHeight(dib));
     if (w < 1 || h < 1 || int64_t{w} * h > img_kMaxPixels)
         return false;
     ImgPixels p;
@@ -83,7 +180,7 @@ bool FromDib(FIBITMAP* dib, ImgPixels* out) {
     p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     bool anyAlpha = false;
     for (int y = 0; y < h; ++y) {
-        const BYTE* line = FreeImage_GetScanLine(dib, y);
+        const BYTE* line = Fi().GetScanLine(dib, y);
         uint8_t* to = p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         for (int x = 0; x < w; ++x, line += 4, to += 4) {
             to[0] = line[FI_RGBA_RED];
@@ -101,12 +198,11 @@ bool FromDib(FIBITMAP* dib, ImgPixels* out) {
 }
 
 Dib ToDib(const ImgPixels& p) {
-    Dib dib(
-        FreeImage_Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    Dib dib(Fi().Allocate(p.width, p.height, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!dib)
         return dib;
     for (int y = 0; y < p.height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+        BYTE* line = Fi().GetScanLine(dib.get(), y);
         const uint8_t* from =
             p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4;
         for (int x = 0; x < p.width; ++x, line += 4, from += 4) {
@@ -124,39 +220,38 @@ Dib ToDib(const ImgPixels& p) {
 Dib ConvertForFormat(FIBITMAP* dib, int format) {
     switch (format) {
         case FIF_ICO:
-            return Dib(FreeImage_Rescale(dib, 128, 128, FILTER_CATMULLROM));
+            return Dib(Fi().Rescale(dib, 128, 128, FILTER_CATMULLROM));
         case FIF_JPEG:
         case FIF_PBM:
         case FIF_PGM:
         case FIF_PPM:
-            return Dib(FreeImage_ConvertTo24Bits(dib));
+            return Dib(Fi().ConvertTo24Bits(dib));
         case FIF_WBMP:
-            return Dib(FreeImage_Dither(dib, FID_FS));
+            return Dib(Fi().Dither(dib, FID_FS));
         case FIF_GIF: {
-            Dib rgb(FreeImage_ConvertTo24Bits(dib));
-            return rgb ? Dib(FreeImage_ColorQuantize(rgb.get(), FIQ_WUQUANT)) : Dib();
+            Dib rgb(Fi().ConvertTo24Bits(dib));
+            return rgb ? Dib(Fi().ColorQuantize(rgb.get(), FIQ_WUQUANT)) : Dib();
         }
         case FIF_HDR:
-            return Dib(FreeImage_ConvertToRGBF(dib));
+            return Dib(Fi().ConvertToRGBF(dib));
         default:
             break;
     }
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
-    const unsigned bpp = FreeImage_GetBPP(dib);
+    const unsigned bpp = Fi().GetBPP(dib);
     // Formats that store no 32-bit pixels (XPM among them) would refuse the
     // image outright; they take its 24-bit form.
-    if (FreeImage_GetImageType(dib) == FIT_BITMAP &&
-        !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(bpp)) &&
-        FreeImage_FIFSupportsExportBPP(fif, 24))
-        return Dib(FreeImage_ConvertTo24Bits(dib));
-    return Dib(FreeImage_Clone(dib));
+    if (Fi().GetImageType(dib) == FIT_BITMAP && !Fi().FIFSupportsExportBPP(fif, static_cast<int>(bpp)) &&
+        Fi().FIFSupportsExportBPP(fif, 24))
+        return Dib(Fi().ConvertTo24Bits(dib));
+    return Dib(Fi().Clone(dib));
 }
 
 // Saves beside the target under a unique name, then renames it over the
 // target, so a failed save never leaves the user's file cut short.
 bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* message) {
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
-    if (!FreeImage_FIFSupportsWriting(fif))
+    if (!Fi().FIFSupportsWriting(fif))
         return Fail(message, "The image format cannot be written");
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -166,7 +261,7 @@ bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* me
         return Fail(message, "The image file cannot be created: " + path);
     close(fd);
     temp.assign(name.data());
-    if (!FreeImage_Save(fif, dib, temp.c_str(), 0)) {
+    if (!Fi().Save(fif, dib, temp.c_str(), 0)) {
         std::remove(temp.c_str());
         return Fail(message, "The image could not be written: " + path);
     }
@@ -178,13 +273,15 @@ bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* me
 }
 
 Dib LoadDib(const std::string& path, int format, std::string* message) {
+    if (!LibraryReady(message))
+        return Dib();
     EnsureHandler();
     t_libraryMessage.clear();
     if (!ValidFormat(format)) {
         Fail(message, "The image format is not known: " + path);
         return Dib();
     }
-    Dib dib(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), 0));
+    Dib dib(Fi().Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), 0));
     if (!dib)
         Fail(message, "The image could not be read: " + path);
     return dib;
@@ -193,8 +290,10 @@ Dib LoadDib(const std::string& path, int format, std::string* message) {
 }  // namespace
 
 int img_FileFormat(const std::string& path) {
+    if (!LibraryReady(nullptr))
+        return IMG_UNKNOWN;
     EnsureHandler();
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+    const FREE_IMAGE_FORMAT fif = Fi().GetFileType(path.c_str(), 0);
     return fif == FIF_UNKNOWN ? IMG_UNKNOWN : static_cast<int>(fif);
 }
 
@@ -204,7 +303,7 @@ bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* 
     Dib dib = LoadDib(path, format, message);
     if (!dib)
         return false;
-    const int64_t pixels = int64_t{FreeImage_GetWidth(dib.get())} * FreeImage_GetHeight(dib.get());
+    const int64_t pixels = int64_t{Fi().GetWidth(dib.get())} * Fi().GetHeight(dib.get());
     if (pixels < 1 || pixels > img_kMaxPixels)
         return Fail(message, "The image is too large: " + path);
     dib = To32(ToneMapped(std::move(dib)));
@@ -214,6 +313,8 @@ bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* 
 }
 
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
+    if (!LibraryReady(message))
+        return false;
     EnsureHandler();
     t_libraryMessage.clear();
     if (!ValidFormat(format))
@@ -230,12 +331,12 @@ bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std
 }
 
 bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out) {
-    if (out == nullptr || width < 1 || height < 1 || !PixelsMatch(pixels))
+    if (out == nullptr || width < 1 || height < 1 || !PixelsMatch(pixels) || !LibraryReady(nullptr))
         return false;
     Dib dib = ToDib(pixels);
     if (!dib)
         return false;
-    Dib scaled(FreeImage_Rescale(dib.get(), width, height, FILTER_CATMULLROM));
+    Dib scaled(Fi().Rescale(dib.get(), width, height, FILTER_CATMULLROM));
     scaled = To32(std::move(scaled));
     if (!scaled)
         return false;
@@ -250,14 +351,16 @@ bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out)
 
 bool img_Convert(const std::string& source, int sourceFormat, const std::string& target, int targetFormat,
                  std::string* message) {
+    if (!LibraryReady(message))
+        return false;
     if (!ValidFormat(targetFormat))
         return Fail(message, "The image format is not known: " + target);
     Dib dib = LoadDib(source, sourceFormat, message);
     if (!dib)
         return false;
-    if (FreeImage_GetBPP(dib.get()) > 32)
+    if (Fi().GetBPP(dib.get()) > 32)
         dib = To32(ToneMapped(std::move(dib)));
-    else if (FreeImage_GetBPP(dib.get()) < 8)
+    else if (Fi().GetBPP(dib.get()) < 8)
         dib = To32(std::move(dib));
     if (!dib)
         return Fail(message, "The image could not be converted: " + source);

@@ -221,12 +221,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             if (e->cls && e->cls->wc.hasBackground) {
-                EnsureImage(*e);
-                FillBackground(*e, e->update.isEmpty() ? QRegion(e->image.rect()) : e->update);
+                // A window without an image shows its class background already.
+                if (!e->image.isNull())
+                    FillBackground(*e, e->update.isEmpty() ? QRegion(e->image.rect()) : e->update);
                 return 1;
             }
             return 0;
         case WM_PAINT: {
+            // The default paint only erases. A window nothing has drawn into
+            // yet needs no image for that, since it shows its background
+            // without one: the frame and the MDI client, covered by their
+            // children, would otherwise each keep a screen-sized image of one
+            // colour.
+            if (e->image.isNull() && !e->native) {
+                e->update = QRegion();
+                e->erase = false;
+                if (e->client)
+                    e->client->update();
+                return 0;
+            }
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             EndPaint(hwnd, &ps);

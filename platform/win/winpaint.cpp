@@ -56,14 +56,23 @@ class Surface : public QWidget {
         // The image follows the client's size when it is next shown or drawn into.
         if (e && !e->image.isNull())
             EnsureImage(*e);
-        if (e && !e->image.isNull() && e->overlay) {
-            const QRect shown = ev->rect() & e->image.rect();
-            QImage copy = e->image.copy(shown);
+        if (e && e->overlay) {
+            // A window nothing drew into yet shows the overlay over its background.
+            const QRect shown = e->image.isNull() ? ev->rect() : ev->rect() & e->image.rect();
+            QImage copy;
+            if (e->image.isNull()) {
+                copy = QImage(shown.size(), QImage::Format_ARGB32);
+                copy.fill(BackgroundOf(*e));
+            } else {
+                copy = e->image.copy(shown);
+            }
             e->overlay(copy, shown.topLeft());
             p.drawImage(shown.topLeft(), copy);
-            QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));
-            for (const QRect& r : outside)
-                p.fillRect(r, BackgroundOf(*e));
+            if (!e->image.isNull()) {
+                QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));
+                for (const QRect& r : outside)
+                    p.fillRect(r, BackgroundOf(*e));
+            }
         } else if (e && !e->image.isNull()) {
             p.drawImage(ev->rect(), e->image, ev->rect());
             QRegion outside = QRegion(ev->rect()).subtracted(QRegion(e->image.rect()));

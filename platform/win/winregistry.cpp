@@ -454,7 +454,8 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const char* title, 
         QSignalBlocker quiet(ww.client);
         SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
     }
-    EnsureImage(*e);
+    // No backing image yet: it is made when something first draws into the
+    // window (GetDC, BeginPaint); until then the window shows its background.
     InvalidateRect(hwnd, nullptr, true);
     GeometryChanged();
 

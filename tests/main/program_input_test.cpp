@@ -56,6 +56,13 @@ TEST_F(ProgramInput, CursorResourcesComeFromTheCursorFiles) {
     ASSERT_TRUE(win_Services().CursorResource(142, &cursor));
     EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
     EXPECT_FALSE(win_Services().CursorResource(999, &cursor));
+    // A picture kept from an earlier use gives the cursor a fresh read gives.
+    QCursor first, again;
+    ASSERT_TRUE(win_Services().CursorResource(316, &first));
+    input_ForgetCursorTable();
+    ASSERT_TRUE(win_Services().CursorResource(316, &again));
+    EXPECT_EQ(again.hotSpot(), first.hotSpot());
+    EXPECT_EQ(again.pixmap().toImage(), first.pixmap().toImage());
 }
 
 TEST_F(ProgramInput, TheShellsCursorModeAndStrokeHookAreTheInputLayers) {

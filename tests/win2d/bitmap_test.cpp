@@ -1,6 +1,7 @@
 // Bitmap resources and win2d_DrawBitmap by kind: placement, stretching,
 // inversion, transparency and the printing path.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <string>
 
@@ -55,6 +56,23 @@ TEST_F(BitmapTest, ResourcesLoadByIdThroughTheBmpReader) {
     EXPECT_TRUE(win_GetBitmapSize(&loaded, &w, &h));
     EXPECT_EQ(w, 32);
     EXPECT_FALSE(win_GetBitmapSize(&out, &w, &h));
+}
+
+// A resource is read again when its file changes, and gives no picture once
+// the file is gone, however often it was read before.
+TEST_F(BitmapTest, ResourcesFollowTheirFiles) {
+    ASSERT_FALSE(win_LoadBitmapResource(7).IsNull());
+    ASSERT_FALSE(win_LoadBitmapResource(7).IsNull());
+    QImage wider(48, 16, QImage::Format_RGB32);
+    wider.fill(kBlue);
+    const std::string path = FILE_GetProgramDataFolder() + "Bitmaps/7.bmp";
+    ASSERT_TRUE(std::remove(path.c_str()) == 0);
+    EXPECT_TRUE(win_LoadBitmapResource(7).IsNull()) << "a removed file still gives its picture";
+    SaveResource(7, wider);
+    const Win2dImage replaced = win_LoadBitmapResource(7);
+    ASSERT_FALSE(replaced.IsNull());
+    EXPECT_EQ(win2d_QImage(replaced).size(), QSize(48, 16));
+    EXPECT_EQ(win2d_QImage(replaced).pixel(0, 0), kBlue);
 }
 
 TEST_F(BitmapTest, KindThreeCentresOnlyWhenTheBitmapFits) {

@@ -232,6 +232,37 @@ TEST_F(WinCoreTest, BeginPaintErasesWithTheClassBackgroundAndValidates) {
     EXPECT_FALSE(GetUpdateRect(w, nullptr, false));
 }
 
+// A window that leaves painting to the default shows its class background and
+// has nothing left to paint, whether or not anything drew into it before; what
+// was drawn through its context stays until a paint erases it.
+TEST_F(WinCoreTest, TheDefaultPaintShowsTheBackgroundAndValidates) {
+    const auto grab = [](HWND w) {
+        return qwin_OuterWidget(w)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    HWND plain = MakeTop(0, 0, 30, 30);
+    Drain();
+    EXPECT_FALSE(GetUpdateRect(plain, nullptr, false)) << "the default paint left the window invalid";
+    EXPECT_EQ(SeenOf(plain, WM_PAINT).size(), 1u);
+    EXPECT_EQ(grab(plain).pixelColor(15, 15), QColor(200, 200, 200));
+    InvalidateRect(plain, nullptr, true);
+    Drain();
+    EXPECT_FALSE(GetUpdateRect(plain, nullptr, false));
+    EXPECT_EQ(SeenOf(plain, WM_PAINT).size(), 2u);
+    EXPECT_EQ(qwin_ShownImage(plain).pixelColor(15, 15), QColor(200, 200, 200));
+
+    HWND drawn = MakeTop(40, 0, 30, 30);
+    Drain();
+    HDC dc = GetDC(drawn);
+    qwin_DCImage(dc)->setPixelColor(5, 5, QColor(255, 0, 0));
+    ReleaseDC(drawn, dc);
+    Drain();
+    EXPECT_EQ(grab(drawn).pixelColor(5, 5), QColor(255, 0, 0)) << "the drawing is not shown";
+    InvalidateRect(drawn, nullptr, true);
+    Drain();
+    EXPECT_FALSE(GetUpdateRect(drawn, nullptr, false));
+    EXPECT_EQ(grab(drawn).pixelColor(5, 5), QColor(200, 200, 200)) << "the erase left the drawing";
+}
+
 TEST_F(WinCoreTest, OwnedWindowsStayUsableWhileTheirOwnerIsDisabled) {
     HWND owner = MakeTop(0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND owned = CreateWindowEx(0, kRecordingClass, "dlg", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100,
