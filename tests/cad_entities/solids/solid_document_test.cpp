@@ -22,34 +22,11 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "platform/kernel/query.h"
+#include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {
 namespace {
-
-// The program's kernel services with the "CompactFile" preference switched by
-// the test (the preferences are not wired yet).
-class CompactSwitch : public AcisServices {
-  public:
-    explicit CompactSwitch(AcisServices& next) : next_(next) {}
-    bool compact = true;
-    bool CompactFile() override { return compact; }
-    EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {
-        return next_.Solid_FindFeatureLink(solid, edgeId);
-    }
-    void DeleteBodyFacets(const tvk::Body& body) override { next_.DeleteBodyFacets(body); }
-    int CurveDisplaySetting() override { return next_.CurveDisplaySetting(); }
-    bool AcisCheckOnOpen() override { return next_.AcisCheckOnOpen(); }
-    bool SaveWithSATFile() override { return next_.SaveWithSATFile(); }
-    int16_t DocumentUnitCode() override { return next_.DocumentUnitCode(); }
-    void ASurf_SetState(EntData* surface, int16_t state) override { next_.ASurf_SetState(surface, state); }
-    std::vector<EntData*> Solid_AttachedEntities(EntData* solid) override {
-        return next_.Solid_AttachedEntities(solid);
-    }
-
-  private:
-    AcisServices& next_;
-};
 
 using SolidDocuments = ProgramDocFixture;
 
