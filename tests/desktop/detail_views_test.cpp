@@ -10,22 +10,10 @@
 #include <set>
 #include <string>
 
-#include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/drawing_view_sheet.h"
 
 namespace torvex::desktop {
 namespace {
-
-bool Red(QRgb p) {
-    return qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90;
-}
-
-struct Box {
-    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
-    void Add(int x, int y) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        ++n;
-    }
-};
 
 // Pixels in the box that differ between two pictures.
 int Changed(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1) {
@@ -46,68 +34,20 @@ int NewRed(const QImage& before, const QImage& now, int x0, int y0, int x1, int 
 }
 
 constexpr size_t kEditMenu = 1;
-// The Window menu's rows: "Sheet Tools" is the eighth.
-constexpr size_t kSheetToolsRow = 7;
 constexpr size_t kDetailButton = 4;
 
-class DesktopDetailViews : public DesktopTest {};
+class DesktopDetailViews : public DrawingViewSheetTest {};
 
 TEST_F(DesktopDetailViews, TheDetailButtonMakesAnEnlargedViewOfACircleAndUndoTakesItAway) {
-    const std::string path = Scratch() + "/drawingview.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    const WindowInfo frame = Frame();
-    const auto park = [&] {
-        desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
-        return desktop_->Settle(1000);
-    };
-    park();
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-
-    // The palette from the Window menu.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSheetToolsRow);
-    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
-    Park();
-    WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
-        << "the row showed no Sheet Tools palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
-    std::vector<Rect> cells;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Sheet Tools", false, &palette);
-            cells = PaletteCells(desktop_->Capture(palette.rect));
-            return cells.size() == 6;
-        },
-        4000);
-    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
-
-    // The view's curves: the right half of the red on the sheet (the block is the left).
-    const QImage before = park();
-    KeepPicture(before, "detailview-before.png");
-    Box red;
-    for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 30; ++y)
-        for (int x = frame.rect.x + 5; x < frame.rect.x + frame.rect.w - 5; ++x)
-            if (!palette.rect.Contains(x, y) && Red(before.pixel(x, y)))
-                red.Add(x, y);
-    ASSERT_GT(red.n, 200) << "neither the block nor the view's curves show";
-    const int split = (red.x0 + red.x1) / 2;
-    Box view;
-    for (int y = red.y0; y <= red.y1; ++y)
-        for (int x = split; x <= red.x1; ++x)
-            if (Red(before.pixel(x, y)))
-                view.Add(x, y);
-    ASSERT_GT(view.n, 40) << "the view shows no curves right of the block";
+    DrawingViewSheet sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheetWithTools("detailview-before.png", &sheet));
+    const WindowInfo frame = sheet.frame;
+    WindowInfo palette = sheet.palette;
+    const std::vector<Rect> cells = sheet.cells;
+    const QImage before = sheet.before;
+    const PixelBox view = sheet.view;
+    std::set<xcb_window_t> ids = sheet.ids;
+    const auto park = [&] { return ParkInFrame(frame); };
     const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
 
     // Detail: the view picked, the circle about its top-right corner, the view placed
