@@ -106,7 +106,10 @@ class IStringTable {
     // Builds one language file from its master file into the platform sub-folder
     // ("win" when empty). Answers 1 when the master file was read and the language
     // file written, 0 otherwise (an existing language file is then left as it was).
-    static int16_t BuildLanguageFile(const std::string& language, const std::string& subFolder);
+    // With whenChanged, a language file newer than both its master file and
+    // "Strings.ini" is current: it is kept as it is and the answer is 1.
+    static int16_t BuildLanguageFile(const std::string& language, const std::string& subFolder,
+                                     bool whenChanged = false);
 
   private:
     bool ReadFile(const std::string& path);

@@ -2,8 +2,10 @@
 // line number being the text's id) into the binary language file that the
 // string table reads, with a report of problem lines in "StringErrors.log" in
 // the user's log folder. It runs at start-up, before the table reads its file,
-// when "Strings.ini" asks for it. Language files are written into the strings
-// folder of the user's cache, never into the installation.
+// when "Strings.ini" asks for it; asked for at every start, it rebuilds only a
+// language file older than its master file or the settings. Language files are
+// written into the strings folder of the user's cache, never into the
+// installation.
 //
 // The language file is replaced only when the whole new file was written: it is
 // written record by record to a temporary file beside the target and renamed
@@ -11,12 +13,14 @@
 // Memory stays about the master file's size: the master is read whole, the
 // lines are taken from it in place and the records stream out.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -138,6 +142,32 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     return static_cast<std::uintmax_t>(in.gcount()) == size && !in.bad();
 }
 
+bool ModifiedAt(const std::string& path, struct timespec* when) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    *when = st.st_mtim;
+    return true;
+}
+
+bool Before(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Whether a built file exists and no source is newer; a source that cannot be
+// looked at makes it out of date.
+bool IsCurrent(const std::string& built, std::initializer_list<std::string> sources) {
+    struct timespec builtAt {};
+    if (!ModifiedAt(built, &builtAt))
+        return false;
+    for (const std::string& source : sources) {
+        struct timespec sourceAt {};
+        if (!ModifiedAt(source, &sourceAt) || Before(builtAt, sourceAt))
+            return false;
+    }
+    return true;
+}
+
 // The language file as it is built: records go out through a small buffer into
 // a temporary beside the target, so memory does not grow with the file; the
 // count at the front is patched in at the end.
@@ -212,7 +242,8 @@ class BuildLog {
 
 }  // namespace
 
-int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::string& subFolder) {
+int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::string& subFolder,
+                                        bool whenChanged) {
     if (!IsSafeLanguageName(language)) {
         LOGGER_Error("Language name is not usable in a file name", kSourceFile, __LINE__);
         return 0;
@@ -239,6 +270,8 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
             master = MasterPath(istr_ProgramStringsFolder() + sub + "/", language);
     }
     const std::string output = outFolder + MakeLanguageFileName(language);
+    if (whenChanged && IsCurrent(output, {master, istr_StringsIniPath()}))
+        return 1;
 
     BuildLog log;
     log.Write("Parsing file " + FILE_ShownPath(master) + "\n\n");
@@ -323,7 +356,9 @@ void IStringTable::BuildOnStart(const std::string& chosenLanguage) {
         buildAll("win");
         clear("CreateWinFiles");
     } else if (one) {
-        if (BuildLanguageFile(chosenLanguage, "") == 1 && oneShot)
+        // A one-shot request rebuilds; the standing request of every start
+        // rebuilds only what its master file or the settings changed.
+        if (BuildLanguageFile(chosenLanguage, "", !oneShot) == 1 && oneShot)
             clear("CreateFile");
     }
 }

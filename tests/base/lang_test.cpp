@@ -1,9 +1,11 @@
 // The language-file builder: master file to golden language-file bytes and
 // error log, master-file name and folder resolution, the start-up options, and
 // the whole path master file -> builder -> language file -> string table.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -214,6 +216,61 @@ TEST_F(LangBuilderTest, StartUpOptions) {
         EXPECT_FALSE(ini.GetBool("IString", "CreateAllFiles", true));
         EXPECT_TRUE(ini.GetBool("IString", "CreateFile", false));  // only one option acts per start
     }
+}
+
+// Asked for at every start, the build runs only when the language file is
+// missing or older than its master file or the settings.
+TEST_F(LangBuilderTest, StandingRequestRebuildsOnlyChangedSources) {
+    const std::string settings = "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n";
+    Master("Master_Strings_English USA.txt", "Yes\nNo\n");
+    UserSettings(settings);
+    IStringTable::BuildOnStart("English USA");
+    ASSERT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+
+    const auto now = fs::file_time_type::clock::now();
+    const std::string master = ProgramWin() + "Master_Strings_English USA.txt";
+    const std::string ini = UserStrings() + "Strings.ini";
+    // Rewrites the built file with a mark, dated after (or before) both sources.
+    auto mark = [&](bool newer) {
+        WriteFileBytes(Output("English USA"), "mark");
+        fs::last_write_time(master, now);
+        fs::last_write_time(ini, now);
+        fs::last_write_time(Output("English USA"), newer ? now + std::chrono::seconds(5) : now);
+    };
+    mark(true);
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), "mark");
+    // The same date as its sources still counts as current.
+    mark(false);
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), "mark");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"newer master file", [&] { fs::last_write_time(master, now + std::chrono::seconds(10)); }},
+        {"newer settings", [&] { fs::last_write_time(ini, now + std::chrono::seconds(10)); }},
+        {"built file removed", [&] { fs::remove(Output("English USA")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark(true);
+        c.change();
+        IStringTable::BuildOnStart("English USA");
+        EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+    }
+    // A one-shot request rebuilds whatever the dates.
+    mark(true);
+    UserSettings("[IString]\nCreateFile=TRUE\n");
+    fs::last_write_time(ini, now);
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+    // So does a build asked for by name.
+    mark(true);
+    ASSERT_EQ(IStringTable::BuildLanguageFile("English USA", ""), 1);
+    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
 }
 
 TEST_F(LangBuilderTest, MasterToTableAtStartUp) {
