@@ -3,9 +3,9 @@
 // string table reads, with a report of problem lines in "StringErrors.log" in
 // the user's log folder. It runs at start-up, before the table reads its file,
 // when "Strings.ini" asks for it; asked for at every start, it rebuilds only a
-// language file older than its master file or the settings. Language files are
-// written into the strings folder of the user's cache, never into the
-// installation.
+// language file whose master file (or the choice of it) changed since its
+// build. Language files are written into the strings folder of the user's
+// cache, never into the installation.
 //
 // The language file is replaced only when the whole new file was written: it is
 // written record by record to a temporary file beside the target and renamed
@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -142,30 +142,41 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     return static_cast<std::uintmax_t>(in.gcount()) == size && !in.bad();
 }
 
-bool ModifiedAt(const std::string& path, struct timespec* when) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    *when = st.st_mtim;
-    return true;
+// What a built language file was made from: the master file (path, identity,
+// size and time) and the built file itself (size and time), one line. A built
+// file is current while the stamp beside it still describes both: a master file
+// replaced by an older copy (an upgrade's files keep their dates) differs too.
+std::string SourceStamp(const std::string& master, const std::string& built) {
+    struct stat m {};
+    struct stat b {};
+    if (::stat(master.c_str(), &m) != 0 || ::stat(built.c_str(), &b) != 0)
+        return std::string();
+    return master + "|" + std::to_string(m.st_dev) + ":" + std::to_string(m.st_ino) + ":" +
+           std::to_string(m.st_size) + ":" + std::to_string(m.st_mtim.tv_sec) + "." +
+           std::to_string(m.st_mtim.tv_nsec) + "|" + std::to_string(b.st_size) + ":" +
+           std::to_string(b.st_mtim.tv_sec) + "." + std::to_string(b.st_mtim.tv_nsec) + "\n";
 }
 
-bool Before(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+// The stamp's file: hidden beside the built file, so that no listing of
+// language files takes it for one.
+std::string StampPath(const std::string& folder, const std::string& builtName) {
+    return folder + "." + builtName + ".source";
 }
 
-// Whether a built file exists and no source is newer; a source that cannot be
-// looked at makes it out of date.
-bool IsCurrent(const std::string& built, std::initializer_list<std::string> sources) {
-    struct timespec builtAt {};
-    if (!ModifiedAt(built, &builtAt))
+bool IsCurrent(const std::string& master, const std::string& built, const std::string& stampPath) {
+    const std::string now = SourceStamp(master, built);
+    if (now.empty())
         return false;
-    for (const std::string& source : sources) {
-        struct timespec sourceAt {};
-        if (!ModifiedAt(source, &sourceAt) || Before(builtAt, sourceAt))
-            return false;
-    }
-    return true;
+    std::ifstream in(stampPath, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return kept == now;
+}
+
+void WriteStamp(const std::string& master, const std::string& built, const std::string& stampPath) {
+    const std::string stamp = SourceStamp(master, built);
+    std::ofstream out(stampPath, std::ios::binary | std::ios::trunc);
+    if (!stamp.empty())
+        out << stamp;
 }
 
 // The language file as it is built: records go out through a small buffer into
@@ -270,7 +281,8 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
             master = MasterPath(istr_ProgramStringsFolder() + sub + "/", language);
     }
     const std::string output = outFolder + MakeLanguageFileName(language);
-    if (whenChanged && IsCurrent(output, {master, istr_StringsIniPath()}))
+    const std::string stamp = StampPath(outFolder, MakeLanguageFileName(language));
+    if (whenChanged && IsCurrent(master, output, stamp))
         return 1;
 
     BuildLog log;
@@ -312,6 +324,8 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
         out.Add(records, text);
     });
     const bool written = out.Finish();
+    if (written)
+        WriteStamp(master, output, stamp);
     if (!written) {
         log.Write("The language file could not be written: " + output + "\n");
         LOGGER_Error(("Language file could not be written: " + output).c_str(), kSourceFile, __LINE__);

@@ -219,58 +219,71 @@ TEST_F(LangBuilderTest, StartUpOptions) {
 }
 
 // Asked for at every start, the build runs only when the language file is
-// missing or older than its master file or the settings.
+// missing or changed, or its master file is another one or changed (an older
+// copy included). A rebuild puts a new file in place: its inode tells.
 TEST_F(LangBuilderTest, StandingRequestRebuildsOnlyChangedSources) {
-    const std::string settings = "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n";
+    const std::string standing = "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n";
+    const std::string master = ProgramWin() + "Master_Strings_English USA.txt";
     Master("Master_Strings_English USA.txt", "Yes\nNo\n");
-    UserSettings(settings);
+    UserSettings(standing);
+    auto inode = [this] {
+        struct stat st {};
+        return ::stat(Output("English USA").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
     IStringTable::BuildOnStart("English USA");
     ASSERT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
-
-    const auto now = fs::file_time_type::clock::now();
-    const std::string master = ProgramWin() + "Master_Strings_English USA.txt";
-    const std::string ini = UserStrings() + "Strings.ini";
-    // Rewrites the built file with a mark, dated after (or before) both sources.
-    auto mark = [&](bool newer) {
-        WriteFileBytes(Output("English USA"), "mark");
-        fs::last_write_time(master, now);
-        fs::last_write_time(ini, now);
-        fs::last_write_time(Output("English USA"), newer ? now + std::chrono::seconds(5) : now);
-    };
-    mark(true);
+    const ino_t first = inode();
     IStringTable::BuildOnStart("English USA");
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), "mark");
-    // The same date as its sources still counts as current.
-    mark(false);
+    EXPECT_EQ(inode(), first) << "unchanged sources: kept";
+    // Other settings leave the build alone.
+    UserSettings(standing + "Language_new=English USA\n");
     IStringTable::BuildOnStart("English USA");
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), "mark");
+    EXPECT_EQ(inode(), first);
 
+    const std::string elsewhere = dir_.file("masters");
+    fs::create_directories(elsewhere);
+    WriteFileBytes(elsewhere + "/Master_Strings_English USA.txt", "Far\n");
     struct Case {
         const char* what;
         std::function<void()> change;
+        std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"newer master file", [&] { fs::last_write_time(master, now + std::chrono::seconds(10)); }},
-        {"newer settings", [&] { fs::last_write_time(ini, now + std::chrono::seconds(10)); }},
-        {"built file removed", [&] { fs::remove(Output("English USA")); }},
+        {"master touched",
+         [&] { fs::last_write_time(master, fs::last_write_time(master) + std::chrono::seconds(1)); },
+         {"Yes", "No"}},
+        {"master older than the build",
+         [&] { fs::last_write_time(master, fs::last_write_time(master) - std::chrono::hours(24)); },
+         {"Yes", "No"}},
+        {"master changed", [&] { WriteFileBytes(master, "Yes\nNo\nMaybe\n"); }, {"Yes", "No", "Maybe"}},
+        {"built file removed", [&] { fs::remove(Output("English USA")); }, {"Yes", "No", "Maybe"}},
+        {"built file written over",
+         [&] { WriteFileBytes(Output("English USA"), "junk"); },
+         {"Yes", "No", "Maybe"}},
+        {"a master file of the user's own",
+         [&] { WriteFileBytes(UserWin() + "Master_Strings_English USA.txt", "Mine\n"); },
+         {"Mine"}},
+        {"another master folder",
+         [&] { UserSettings(standing + "MasterFileFolder=" + elsewhere + "\n"); },
+         {"Far"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mark(true);
+        IStringTable::BuildOnStart("English USA");
+        const ino_t before = inode();
         c.change();
         IStringTable::BuildOnStart("English USA");
-        EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+        EXPECT_NE(inode(), before);
+        EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile(c.texts));
     }
-    // A one-shot request rebuilds whatever the dates.
-    mark(true);
+    // A one-shot request and a build asked for by name rebuild current files.
     UserSettings("[IString]\nCreateFile=TRUE\n");
-    fs::last_write_time(ini, now);
+    ino_t before = inode();
     IStringTable::BuildOnStart("English USA");
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
-    // So does a build asked for by name.
-    mark(true);
+    EXPECT_NE(inode(), before);
+    before = inode();
     ASSERT_EQ(IStringTable::BuildLanguageFile("English USA", ""), 1);
-    EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+    EXPECT_NE(inode(), before);
 }
 
 TEST_F(LangBuilderTest, MasterToTableAtStartUp) {
