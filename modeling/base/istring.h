@@ -106,7 +106,11 @@ class IStringTable {
     // Builds one language file from its master file into the platform sub-folder
     // ("win" when empty). Answers 1 when the master file was read and the language
     // file written, 0 otherwise (an existing language file is then left as it was).
-    static int16_t BuildLanguageFile(const std::string& language, const std::string& subFolder);
+    // With whenChanged, a language file built from the master file as it is now
+    // (the same file, size and time) and not changed since is current: it is
+    // kept as it is and the answer is 1.
+    static int16_t BuildLanguageFile(const std::string& language, const std::string& subFolder,
+                                     bool whenChanged = false);
 
   private:
     bool ReadFile(const std::string& path);

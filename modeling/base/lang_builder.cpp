@@ -2,8 +2,10 @@
 // line number being the text's id) into the binary language file that the
 // string table reads, with a report of problem lines in "StringErrors.log" in
 // the user's log folder. It runs at start-up, before the table reads its file,
-// when "Strings.ini" asks for it. Language files are written into the strings
-// folder of the user's cache, never into the installation.
+// when "Strings.ini" asks for it; asked for at every start, it rebuilds only a
+// language file whose master file (or the choice of it) changed since its
+// build. Language files are written into the strings folder of the user's
+// cache, never into the installation.
 //
 // The language file is replaced only when the whole new file was written: it is
 // written record by record to a temporary file beside the target and renamed
@@ -11,12 +13,14 @@
 // Memory stays about the master file's size: the master is read whole, the
 // lines are taken from it in place and the records stream out.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -138,6 +142,43 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     return static_cast<std::uintmax_t>(in.gcount()) == size && !in.bad();
 }
 
+// What a built language file was made from: the master file (path, identity,
+// size and time) and the built file itself (size and time), one line. A built
+// file is current while the stamp beside it still describes both: a master file
+// replaced by an older copy (an upgrade's files keep their dates) differs too.
+std::string SourceStamp(const std::string& master, const std::string& built) {
+    struct stat m {};
+    struct stat b {};
+    if (::stat(master.c_str(), &m) != 0 || ::stat(built.c_str(), &b) != 0)
+        return std::string();
+    return master + "|" + std::to_string(m.st_dev) + ":" + std::to_string(m.st_ino) + ":" +
+           std::to_string(m.st_size) + ":" + std::to_string(m.st_mtim.tv_sec) + "." +
+           std::to_string(m.st_mtim.tv_nsec) + "|" + std::to_string(b.st_size) + ":" +
+           std::to_string(b.st_mtim.tv_sec) + "." + std::to_string(b.st_mtim.tv_nsec) + "\n";
+}
+
+// The stamp's file: hidden beside the built file, so that no listing of
+// language files takes it for one.
+std::string StampPath(const std::string& folder, const std::string& builtName) {
+    return folder + "." + builtName + ".source";
+}
+
+bool IsCurrent(const std::string& master, const std::string& built, const std::string& stampPath) {
+    const std::string now = SourceStamp(master, built);
+    if (now.empty())
+        return false;
+    std::ifstream in(stampPath, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return kept == now;
+}
+
+void WriteStamp(const std::string& master, const std::string& built, const std::string& stampPath) {
+    const std::string stamp = SourceStamp(master, built);
+    std::ofstream out(stampPath, std::ios::binary | std::ios::trunc);
+    if (!stamp.empty())
+        out << stamp;
+}
+
 // The language file as it is built: records go out through a small buffer into
 // a temporary beside the target, so memory does not grow with the file; the
 // count at the front is patched in at the end.
@@ -212,7 +253,8 @@ class BuildLog {
 
 }  // namespace
 
-int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::string& subFolder) {
+int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::string& subFolder,
+                                        bool whenChanged) {
     if (!IsSafeLanguageName(language)) {
         LOGGER_Error("Language name is not usable in a file name", kSourceFile, __LINE__);
         return 0;
@@ -239,6 +281,9 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
             master = MasterPath(istr_ProgramStringsFolder() + sub + "/", language);
     }
     const std::string output = outFolder + MakeLanguageFileName(language);
+    const std::string stamp = StampPath(outFolder, MakeLanguageFileName(language));
+    if (whenChanged && IsCurrent(master, output, stamp))
+        return 1;
 
     BuildLog log;
     log.Write("Parsing file " + FILE_ShownPath(master) + "\n\n");
@@ -279,6 +324,8 @@ int16_t IStringTable::BuildLanguageFile(const std::string& language, const std::
         out.Add(records, text);
     });
     const bool written = out.Finish();
+    if (written)
+        WriteStamp(master, output, stamp);
     if (!written) {
         log.Write("The language file could not be written: " + output + "\n");
         LOGGER_Error(("Language file could not be written: " + output).c_str(), kSourceFile, __LINE__);
@@ -323,7 +370,9 @@ void IStringTable::BuildOnStart(const std::string& chosenLanguage) {
         buildAll("win");
         clear("CreateWinFiles");
     } else if (one) {
-        if (BuildLanguageFile(chosenLanguage, "") == 1 && oneShot)
+        // A one-shot request rebuilds; the standing request of every start
+        // rebuilds only what its master file or the settings changed.
+        if (BuildLanguageFile(chosenLanguage, "", !oneShot) == 1 && oneShot)
             clear("CreateFile");
     }
 }

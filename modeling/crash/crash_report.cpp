@@ -1,10 +1,11 @@
 // The crash handler (see crash_report.h).
 //
 // Everything the report needs that cannot be had safely inside a signal
-// handler (names, paths, the user, the system's name, the time zone, the
-// main thread's stack) is gathered at installation. The handler itself uses
-// only async-signal-safe calls until it forks: open, read, write, lseek,
-// ftruncate, rename, fstat, stat, pipe, fork, waitpid, sigaction, raise,
+// handler (names, paths, the user, the system's name, the time zone) is
+// gathered at installation; the mappings (the modules, the main thread's
+// stack) are read from /proc/self/maps when a report is written. The handler
+// itself uses only async-signal-safe calls until it forks: open, read, write,
+// lseek, ftruncate, rename, fstat, stat, pipe, fork, waitpid, sigaction, raise,
 // clock_gettime and getcontext.
 #include "modeling/crash/crash_report.h"
 
@@ -52,7 +53,6 @@ struct CrashState {
     long processors = 1;
     int processorType = 0;
     int64_t utcOffset = 0;
-    uintptr_t mainStackLow = 0, mainStackHigh = 0;
     struct sigaction previous[kSignalCount];
     void* altStack = nullptr;
 };
@@ -178,6 +178,24 @@ void WriteModuleOf(CrashWriter& out, uintptr_t address) {
         return false;
     });
     out.Text(found[0] != '\0' ? found : "Unknown");
+}
+
+// The main thread's stack as the mappings give it now (it grows until the fault);
+// empty when they do not name it.
+struct StackRange {
+    uintptr_t low = 0, high = 0;
+};
+
+StackRange MainStack() {
+    StackRange range;
+    ForEachMapping([&](const Mapping& m) {
+        if (std::strcmp(m.path, "[stack]") != 0)
+            return true;
+        range.low = m.start;
+        range.high = m.end;
+        return false;
+    });
+    return range;
 }
 
 // ---- the report's blocks -------------------------------------------------------------
@@ -544,8 +562,9 @@ bool RunReport(int signal, const siginfo_t* info, const ucontext_t* uc, const ch
             sp = reinterpret_cast<uintptr_t>(&here);
         }
         uintptr_t end = sp + kStackLimit;
-        if (sp >= gState.mainStackLow && sp < gState.mainStackHigh && gState.mainStackHigh < end)
-            end = gState.mainStackHigh;
+        const StackRange mainStack = MainStack();
+        if (sp >= mainStack.low && sp < mainStack.high && mainStack.high < end)
+            end = mainStack.high;
         crash_WriteStack(o, sp, end);
         WriteModules(o);
         o.Flush();
@@ -875,14 +894,6 @@ bool crash_Install(const CrashSettings& settings) {
     std::tm local{};
     if (::localtime_r(&now, &local) != nullptr)
         s.utcOffset = local.tm_gmtoff;
-    ForEachMapping([&](const Mapping& m) {
-        if (std::strcmp(m.path, "[stack]") != 0)
-            return true;
-        s.mainStackLow = m.start;
-        s.mainStackHigh = m.end;
-        return false;
-    });
-
     if (s.altStack == nullptr)
         s.altStack = ::operator new(kAltStackSize, std::nothrow);
     if (s.altStack != nullptr) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "modeling/keys/key_services.h"
 #include "modeling/keys/keyset.h"
@@ -255,15 +258,56 @@ const KeyMenuEntry* KEY_MenuTable() {
     return kMenuTable;
 }
 
-void KEY_AddRow(int16_t menu, int16_t item, int16_t option, int16_t toolPalette, uint8_t key,
-                const std::string& displayName, const std::string& keyName, const std::string& hint) {
-    KeySet* set = KEY_CurrentSet();
+namespace {
+
+// The rows of the current set by key name and by display name, for adding many
+// rows in one pass: a lookup answers what KeySet::FindRow answers (the first row
+// carrying the name) without walking the table for every row added. Entries of
+// a row whose names were replaced since are passed over.
+class RowLookup {
+  public:
+    explicit RowLookup(const KeySet& set) {
+        for (int16_t i = 0; i < set.Count(); ++i)
+            Note(i, *set.Row(i));
+    }
+    void Note(int16_t index, const KeySetRow& row) {
+        if (!row.keyName.empty())
+            byName_[row.keyName].push_back(index);
+        if (!row.displayName.empty() && row.displayName != row.keyName)
+            byName_[row.displayName].push_back(index);
+    }
+    bool Find(const KeySet& set, const std::string& name, int16_t* index) const {
+        const auto it = byName_.find(name);
+        if (it == byName_.end())
+            return false;
+        int16_t first = -1;
+        for (const int16_t i : it->second) {
+            const KeySetRow* row = set.Row(i);
+            if (row != nullptr && (row->keyName == name || row->displayName == name) &&
+                (first < 0 || i < first))
+                first = i;
+        }
+        *index = first;
+        return first >= 0;
+    }
+
+  private:
+    std::unordered_map<std::string, std::vector<int16_t>> byName_;
+};
+
+void AddRow(KeySet* set, RowLookup* lookup, int16_t menu, int16_t item, int16_t option, int16_t toolPalette,
+            uint8_t key, const std::string& displayName, const std::string& keyName,
+            const std::string& hint) {
     if (set == nullptr || displayName.empty())
         return;
     int16_t index = 0;
-    KeySetRow* row = set->FindRow(displayName.c_str(), &index) ? set->Row(index) : set->Append();
+    const bool found = lookup != nullptr ? lookup->Find(*set, displayName, &index)
+                                         : set->FindRow(displayName.c_str(), &index);
+    KeySetRow* row = found ? set->Row(index) : set->Append();
     if (row == nullptr)
         return;
+    if (!found)
+        index = static_cast<int16_t>(set->Count() - 1);
     row->key = key;
     row->menu = menu;
     row->item = item;
@@ -272,17 +316,32 @@ void KEY_AddRow(int16_t menu, int16_t item, int16_t option, int16_t toolPalette,
     row->displayName = displayName;
     row->keyName = keyName;
     row->hint = hint;
+    if (lookup != nullptr)
+        lookup->Note(index, *row);
+}
+
+void AddMenuRows(KeySet* set, RowLookup* lookup) {
+    for (const KeyMenuEntry& e : kMenuTable) {
+        const std::string displayName = app_Text(e.menuTitleId) + ":" + app_Text(e.itemTitleId);
+        AddRow(set, lookup, e.menu, e.item, 0, 0, static_cast<uint8_t>(e.defaultKey), displayName,
+               e.keyName != nullptr ? std::string(e.keyName) : displayName,
+               e.hintId != 0 ? app_Text(e.hintId) : std::string());
+    }
+}
+
+}  // namespace
+
+void KEY_AddRow(int16_t menu, int16_t item, int16_t option, int16_t toolPalette, uint8_t key,
+                const std::string& displayName, const std::string& keyName, const std::string& hint) {
+    AddRow(KEY_CurrentSet(), nullptr, menu, item, option, toolPalette, key, displayName, keyName, hint);
 }
 
 void KEY_AddMenuRows() {
-    if (KEY_CurrentSet() == nullptr)
+    KeySet* set = KEY_CurrentSet();
+    if (set == nullptr)
         return;
-    for (const KeyMenuEntry& e : kMenuTable) {
-        const std::string displayName = app_Text(e.menuTitleId) + ":" + app_Text(e.itemTitleId);
-        KEY_AddRow(e.menu, e.item, 0, 0, static_cast<uint8_t>(e.defaultKey), displayName,
-                   e.keyName != nullptr ? std::string(e.keyName) : displayName,
-                   e.hintId != 0 ? app_Text(e.hintId) : std::string());
-    }
+    RowLookup lookup(*set);
+    AddMenuRows(set, &lookup);
 }
 
 void KEY_SortRows() {
@@ -298,6 +357,7 @@ void KEY_BuildCatalogue(bool reset) {
         return;
     if (reset)
         set->Clear();
+    RowLookup lookup(*set);
     KeyServices& services = key_Services();
     for (const KeyPalette& palette : services.OpenPalettes()) {
         // A flyout's items are filed under the parent palette's item that carries it.
@@ -307,10 +367,10 @@ void KEY_BuildCatalogue(bool reset) {
         for (std::size_t i = 0; i < palette.items.size(); ++i) {
             const KeyPaletteItem& it = palette.items[i];
             const auto index = static_cast<int16_t>(i);
-            KEY_AddRow(menu, flyout ? parentItem : index, flyout ? index : -1, palette.toolPalette, 0,
-                       palette.title + it.displayName, palette.key + it.commandKey, it.tooltip);
+            AddRow(set, &lookup, menu, flyout ? parentItem : index, flyout ? index : -1, palette.toolPalette,
+                   0, palette.title + it.displayName, palette.key + it.commandKey, it.tooltip);
         }
     }
-    KEY_AddMenuRows();
+    AddMenuRows(set, &lookup);
     KEY_SortRows();
 }

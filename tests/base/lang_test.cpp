@@ -1,9 +1,11 @@
 // The language-file builder: master file to golden language-file bytes and
 // error log, master-file name and folder resolution, the start-up options, and
 // the whole path master file -> builder -> language file -> string table.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -214,6 +216,74 @@ TEST_F(LangBuilderTest, StartUpOptions) {
         EXPECT_FALSE(ini.GetBool("IString", "CreateAllFiles", true));
         EXPECT_TRUE(ini.GetBool("IString", "CreateFile", false));  // only one option acts per start
     }
+}
+
+// Asked for at every start, the build runs only when the language file is
+// missing or changed, or its master file is another one or changed (an older
+// copy included). A rebuild puts a new file in place: its inode tells.
+TEST_F(LangBuilderTest, StandingRequestRebuildsOnlyChangedSources) {
+    const std::string standing = "[IString]\nCreateFile=TRUE\nOneShotCreateFile=FALSE\n";
+    const std::string master = ProgramWin() + "Master_Strings_English USA.txt";
+    Master("Master_Strings_English USA.txt", "Yes\nNo\n");
+    UserSettings(standing);
+    auto inode = [this] {
+        struct stat st {};
+        return ::stat(Output("English USA").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    IStringTable::BuildOnStart("English USA");
+    ASSERT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile({"Yes", "No"}));
+    const ino_t first = inode();
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(inode(), first) << "unchanged sources: kept";
+    // Other settings leave the build alone.
+    UserSettings(standing + "Language_new=English USA\n");
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_EQ(inode(), first);
+
+    const std::string elsewhere = dir_.file("masters");
+    fs::create_directories(elsewhere);
+    WriteFileBytes(elsewhere + "/Master_Strings_English USA.txt", "Far\n");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"master touched",
+         [&] { fs::last_write_time(master, fs::last_write_time(master) + std::chrono::seconds(1)); },
+         {"Yes", "No"}},
+        {"master older than the build",
+         [&] { fs::last_write_time(master, fs::last_write_time(master) - std::chrono::hours(24)); },
+         {"Yes", "No"}},
+        {"master changed", [&] { WriteFileBytes(master, "Yes\nNo\nMaybe\n"); }, {"Yes", "No", "Maybe"}},
+        {"built file removed", [&] { fs::remove(Output("English USA")); }, {"Yes", "No", "Maybe"}},
+        {"built file written over",
+         [&] { WriteFileBytes(Output("English USA"), "junk"); },
+         {"Yes", "No", "Maybe"}},
+        {"a master file of the user's own",
+         [&] { WriteFileBytes(UserWin() + "Master_Strings_English USA.txt", "Mine\n"); },
+         {"Mine"}},
+        {"another master folder",
+         [&] { UserSettings(standing + "MasterFileFolder=" + elsewhere + "\n"); },
+         {"Far"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IStringTable::BuildOnStart("English USA");
+        const ino_t before = inode();
+        c.change();
+        IStringTable::BuildOnStart("English USA");
+        EXPECT_NE(inode(), before);
+        EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile(c.texts));
+    }
+    // A one-shot request and a build asked for by name rebuild current files.
+    UserSettings("[IString]\nCreateFile=TRUE\n");
+    ino_t before = inode();
+    IStringTable::BuildOnStart("English USA");
+    EXPECT_NE(inode(), before);
+    before = inode();
+    ASSERT_EQ(IStringTable::BuildLanguageFile("English USA", ""), 1);
+    EXPECT_NE(inode(), before);
 }
 
 TEST_F(LangBuilderTest, MasterToTableAtStartUp) {

@@ -261,6 +261,8 @@ TEST_F(CrashChild, FaultWritesTheReportTheDumpAndARecoveryCopyThatOpens) {
     EXPECT_NE(report.find("RIP:    0x"), std::string::npos);
     EXPECT_NE(report.find("\r\nBytes at CS:RIP:\r\n"), std::string::npos);
     EXPECT_NE(report.find("\r\n\r\nStack:\r\n0x"), std::string::npos);
+    // The dump of the main thread's stack ends at its top, not at an unreadable word past it.
+    EXPECT_EQ(report.find("Exception encountered during stack dump."), std::string::npos) << report;
     EXPECT_NE(report.find("Module 1\r\n"), std::string::npos);
     EXPECT_NE(report.find("Image Base: 0x"), std::string::npos);
     EXPECT_NE(report.find("No problem-report program is configured.\r\n"), std::string::npos);

@@ -84,6 +84,28 @@ TEST_F(CatalogueTest, TwoItemsOfOneDisplayNameCollapseIntoTheLaterCommand) {
     EXPECT_EQ(row->keyName, "Tools:Select2");
 }
 
+// A display name that an earlier row carries as its key name lands in that row;
+// a row renamed so is no longer found by its old display name.
+TEST_F(CatalogueTest, ARowIsFoundByItsCurrentKeyOrDisplayName) {
+    services_.palettes = {Tools()};
+    services_.palettes[0].items = {
+        {"Select", "Lines", "first"}, {"Lines", "Lines2", "second"}, {"Select", "Select", "third"}};
+    KEY_Init();
+    EXPECT_EQ(KEY_CurrentSet()->Count(), KEY_MENU_TABLE_SIZE + 2);
+    const KeySetRow* lines = Row("Tools:Lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->keyName, "Tools:Lines2");
+    EXPECT_EQ(lines->item, 1);
+    const KeySetRow* select = Row("Tools:Select");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->hint, "third");
+    EXPECT_EQ(select->item, 2);
+    // A later single row finds the rows the pass made.
+    KEY_AddRow(100, 7, -1, 1, 0, "Tools:Lines2", "Tools:Other", "fourth");
+    EXPECT_EQ(KEY_CurrentSet()->Count(), KEY_MENU_TABLE_SIZE + 2);
+    EXPECT_EQ(Row("Tools:Lines2")->hint, "fourth");
+}
+
 TEST_F(CatalogueTest, TheRestoreActionGivesBackTheDefaultsAndCanBeUndone) {
     KEY_Init();
     ASSERT_TRUE(KEY_BeginEdit());

@@ -267,6 +267,9 @@ void envmap_LoadPicture(EnvMapSettings* settings) {
     if (settings == nullptr)
         return;
     const kelFolder folder = TextureFolder();
+    // The picture shown so far stays alive while the new one loads: when the
+    // choice names the same unchanged file, the decoded picture is reused.
+    const std::shared_ptr<const EnvMapPicture> previous = std::move(settings->picture);
     settings->picture.reset();
     switch (settings->shaderType) {
         case ENVMAP_SHADER_FILE:

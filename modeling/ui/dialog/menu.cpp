@@ -80,12 +80,33 @@ kelSeparatorItem::kelSeparatorItem() : kelMenuItem("-", 0) {
 
 // ---- menus ----
 
+namespace {
+// Starts above 0, the count of a bar that has no index yet.
+uint64_t gMenuChanges = 1;
+}  // namespace
+
+uint64_t kelMenu::Changes() {
+    return gMenuChanges;
+}
+
+void kelMenu::AddToIndex(Index* index) const {
+    for (const Entry& e : entries_) {
+        if (e.item)
+            index->items.emplace(e.item->GetId(), e.item);
+        if (e.menu) {
+            index->subMenus.emplace(e.menu->GetId(), e.menu);
+            e.menu->AddToIndex(index);
+        }
+    }
+}
+
 kelMenu::kelMenu(int32_t number) : handle_(win_CreateMenu()), id_(number) {}
 
 kelMenu::kelMenu(const char* title, int32_t id)
     : handle_(win_CreatePopupMenu(title)), id_(id), title_(title ? title : "") {}
 
 kelMenu::~kelMenu() {
+    ++gMenuChanges;
     for (const Entry& e : entries_)
         DeleteEntry(e);
     entries_.clear();
@@ -106,6 +127,7 @@ void kelMenu::SetText(const char* text) {
 }
 
 bool kelMenu::AppendItem(kelMenuItem* item) {
+    ++gMenuChanges;
     if (!item)
         return false;
     if (!win_AppendMenuItem(handle_, item->GetId(), item->GetText(), static_cast<int8_t>(item->key_),
@@ -119,6 +141,7 @@ bool kelMenu::AppendItem(kelMenuItem* item) {
 }
 
 bool kelMenu::AppendBitmapItem(kelBitmapItem* item) {
+    ++gMenuChanges;
     if (!item)
         return false;
     if (!win_AppendBitmapItem(handle_, item->GetId(), item->GetPicture())) {
@@ -131,6 +154,7 @@ bool kelMenu::AppendBitmapItem(kelBitmapItem* item) {
 }
 
 bool kelMenu::AppendSubMenu(kelMenu* menu) {
+    ++gMenuChanges;
     if (!menu)
         return false;
     if (!win_AppendSubMenu(handle_, menu->GetHandle(), menu->GetId(), menu->GetTitle())) {
@@ -143,6 +167,7 @@ bool kelMenu::AppendSubMenu(kelMenu* menu) {
 }
 
 bool kelMenu::AppendSeparator() {
+    ++gMenuChanges;
     if (!win_AppendSeparator(handle_))
         return false;
     auto* separator = new kelSeparatorItem;
@@ -227,6 +252,7 @@ kelMenu* kelMenu::SubMenuAt(int32_t position) const {
 bool kelMenu::RemoveAt(int32_t position) {
     if (position < 1 || position > GetEntryCount())
         return false;
+    ++gMenuChanges;
     Entry e = entries_[position - 1];
     entries_.erase(entries_.begin() + (position - 1));
     win_DeleteMenuItem(handle_, static_cast<int16_t>(position));
@@ -266,35 +292,57 @@ void kelMenuBar::Redraw() {
     win_DrawMenuBar();
 }
 
+const kelMenu::Index& kelMenuBar::CurrentIndex() {
+    if (indexedAt_ != kelMenu::Changes()) {
+        index_.items.clear();
+        index_.subMenus.clear();
+        root_->AddToIndex(&index_);
+        indexedAt_ = kelMenu::Changes();
+    }
+    return index_;
+}
+
+kelMenuItem* kelMenuBar::FindItem(int32_t id) {
+    const kelMenu::Index& index = CurrentIndex();
+    const auto it = index.items.find(id);
+    return it != index.items.end() ? it->second : nullptr;
+}
+
+kelMenu* kelMenuBar::FindSubMenu(int32_t number) {
+    const kelMenu::Index& index = CurrentIndex();
+    const auto it = index.subMenus.find(number * 256);
+    return it != index.subMenus.end() ? it->second : nullptr;
+}
+
 int16_t kelMenuBar::Invoke(int32_t commandId) {
-    kelMenuItem* item = root_->FindItem(commandId);
+    kelMenuItem* item = FindItem(commandId);
     return item ? item->CallHandler() : 0;
 }
 
 int16_t kelMenuBar::InvokeAt(int32_t menuNumber, int32_t position) {
-    kelMenu* menu = root_->FindSubMenu(menuNumber);
+    kelMenu* menu = FindSubMenu(menuNumber);
     kelMenuItem* item = menu ? menu->ItemAt(position) : nullptr;
     return item ? item->CallHandler() : 0;
 }
 
 void kelMenuBar::CheckItem(int32_t menuNumber, int32_t itemNumber, bool flag) {
-    if (kelMenuItem* item = root_->FindItem(kel_CommandId(menuNumber, itemNumber)))
+    if (kelMenuItem* item = FindItem(kel_CommandId(menuNumber, itemNumber)))
         item->Check(flag);
-    else if (kelMenu* menu = root_->FindSubMenu(menuNumber))
+    else if (kelMenu* menu = FindSubMenu(menuNumber))
         menu->CheckItem(itemNumber, flag);
 }
 
 void kelMenuBar::EnableItem(int32_t menuNumber, int32_t itemNumber, bool flag) {
-    if (kelMenuItem* item = root_->FindItem(kel_CommandId(menuNumber, itemNumber)))
+    if (kelMenuItem* item = FindItem(kel_CommandId(menuNumber, itemNumber)))
         item->Enable(flag);
-    else if (kelMenu* menu = root_->FindSubMenu(menuNumber))
+    else if (kelMenu* menu = FindSubMenu(menuNumber))
         menu->EnableItem(itemNumber, flag);
 }
 
 void kelMenuBar::SetItemText(int32_t menuNumber, int32_t itemNumber, const char* text) {
-    if (kelMenuItem* item = root_->FindItem(kel_CommandId(menuNumber, itemNumber)))
+    if (kelMenuItem* item = FindItem(kel_CommandId(menuNumber, itemNumber)))
         item->SetText(text);
-    else if (kelMenu* menu = root_->FindSubMenu(menuNumber))
+    else if (kelMenu* menu = FindSubMenu(menuNumber))
         menu->SetText(text);
 }
 
@@ -302,12 +350,12 @@ void kelMenuBar::GetItemText(int32_t menuNumber, int32_t itemNumber, char* buffe
     if (!buffer || size == 0)
         return;
     buffer[0] = '\0';
-    if (kelMenuItem* item = root_->FindItem(kel_CommandId(menuNumber, itemNumber)))
+    if (kelMenuItem* item = FindItem(kel_CommandId(menuNumber, itemNumber)))
         STR_CopyN(buffer, item->GetText(), size);
 }
 
 void kelMenuBar::UncheckAll(int32_t menuNumber) {
-    kelMenu* menu = root_->FindSubMenu(menuNumber);
+    kelMenu* menu = FindSubMenu(menuNumber);
     if (!menu)
         return;
     const int32_t count = menu->GetItemCount();
@@ -317,7 +365,7 @@ void kelMenuBar::UncheckAll(int32_t menuNumber) {
 }
 
 int32_t kelMenuBar::TruncateMenu(int32_t menuNumber, int32_t firstPosition) {
-    kelMenu* menu = root_->FindSubMenu(menuNumber);
+    kelMenu* menu = FindSubMenu(menuNumber);
     if (firstPosition < 1)
         firstPosition = 1;
     if (!menu)
@@ -329,7 +377,7 @@ int32_t kelMenuBar::TruncateMenu(int32_t menuNumber, int32_t firstPosition) {
 }
 
 void kelMenuBar::RemoveLast(int32_t menuNumber) {
-    if (kelMenu* menu = root_->FindSubMenu(menuNumber))
+    if (kelMenu* menu = FindSubMenu(menuNumber))
         menu->RemoveAt(menu->GetEntryCount());
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/wintypes.h"
@@ -191,6 +192,17 @@ class kelMenu {
     // The number of entries (all kinds).
     int32_t GetEntryCount() const { return static_cast<int32_t>(entries_.size()); }
 
+    // The items by id and the sub-menus by id at any depth, each id kept for
+    // the first one the depth-first searches meet.
+    struct Index {
+        std::unordered_map<int32_t, kelMenuItem*> items;
+        std::unordered_map<int32_t, kelMenu*> subMenus;
+    };
+    void AddToIndex(Index* index) const;
+    // Counts every change of the entries of any menu (items and sub-menus
+    // appended, removed or deleted): an index made at another count is stale.
+    static uint64_t Changes();
+
   private:
     struct Entry {
         uint8_t kind;
@@ -246,9 +258,17 @@ class kelMenuBar {
     void RemoveLast(int32_t menuNumber);
 
   private:
+    // The bar's lookups by command id and sub-menu number, through an index of
+    // the whole bar made again after any menu changed.
+    kelMenuItem* FindItem(int32_t id);
+    kelMenu* FindSubMenu(int32_t number);
+    const kelMenu::Index& CurrentIndex();
+
     int32_t number_;
     int16_t active_ = 0;
     kelMenu* root_;
+    kelMenu::Index index_;
+    uint64_t indexedAt_ = 0;
 };
 
 // A context menu (title "popup", id base x 256) with its base menu number.

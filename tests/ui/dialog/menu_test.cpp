@@ -192,6 +192,51 @@ TEST_F(MenuTest, BarsInvokeHandlersAndTruncate) {
     EXPECT_EQ(win_InstalledMenuBar(), other.GetMenu()->GetHandle());
 }
 
+// The bar's lookups answer what the depth-first searches answer, however the
+// menus changed since the last lookup.
+TEST_F(MenuTest, BarLookupsFollowEveryChangeOfTheMenus) {
+    kelMenuBar bar(3);
+    auto* edit = new kelMenu("Edit", 160 * 256);
+    auto* view = new kelMenu("View", 161 * 256);
+    bar.GetMenu()->AppendSubMenu(edit);
+    bar.GetMenu()->AppendSubMenu(view);
+    view->AppendItem(new kelMenuItem("Zoom", kel_CommandId(161, 1), 0, 0, Answer, 1, 1));
+    auto text = [&bar](int32_t menu, int32_t item) {
+        char buffer[64];
+        bar.GetItemText(menu, item, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_EQ(bar.Invoke(kel_CommandId(161, 1)), 101);
+    EXPECT_EQ(bar.Invoke(kel_CommandId(161, 2)), 0);
+
+    // An item appended after a lookup, in a sub-menu made apart and added later.
+    auto* deeper = new kelMenu("Deeper", 162 * 256);
+    deeper->AppendItem(new kelMenuItem("Pan", kel_CommandId(161, 2), 0, 0, Answer, 2, 2));
+    edit->AppendSubMenu(deeper);
+    EXPECT_EQ(bar.Invoke(kel_CommandId(161, 2)), 202);
+    EXPECT_EQ(text(162, 99), "") << "no item: nothing";
+    bar.SetItemText(162, 99, "Deeper Still");
+    EXPECT_STREQ(deeper->GetTitle(), "Deeper Still");
+    // The same id further on: the first one met depth-first still answers,
+    // both for items and for sub-menus.
+    view->AppendItem(new kelMenuItem("Pan again", kel_CommandId(161, 2), 0, 0, Answer, 3, 3));
+    EXPECT_EQ(text(161, 2), "Pan");
+    view->AppendSubMenu(new kelMenu("Shadow", 162 * 256));
+    bar.SetItemText(162, 98, "Found");
+    EXPECT_STREQ(deeper->GetTitle(), "Found");
+    // A removed sub-menu takes its items with it.
+    edit->RemoveAt(1);
+    EXPECT_EQ(text(161, 2), "Pan again");
+    EXPECT_EQ(bar.Invoke(kel_CommandId(161, 2)), 303);
+    bar.SetItemText(162, 97, "Shadow's");
+    EXPECT_STREQ(bar.GetMenu()->FindSubMenu(162)->GetTitle(), "Shadow's");
+    // Items of a truncated menu are gone, and the native state follows the items left.
+    EXPECT_EQ(bar.TruncateMenu(161, 2), 1);
+    EXPECT_EQ(bar.Invoke(kel_CommandId(161, 2)), 0);
+    bar.CheckItem(161, 1, true);
+    EXPECT_TRUE(view->FindItem(kel_CommandId(161, 1))->IsChecked());
+}
+
 TEST_F(MenuTest, ContextMenuIdsAndTheirChoice) {
     PopupMenu popup(7);
     popup.AddItem(1, "One");
