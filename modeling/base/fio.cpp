@@ -760,10 +760,7 @@ int FIO_SkipZeroHexes(FILE* file, signed char mode, int count) {
         form = inRecord ? kZeroInRecord : kZeroOnLine;
         size = inRecord ? sizeof kZeroInRecord - 1 : sizeof kZeroOnLine - 1;
     }
-    int skipped = 0;
-    while (skipped < count && FIO_SkipBuffered(file, form, size))
-        ++skipped;
-    return skipped;
+    return FIO_SkipBufferedRepeats(file, form, size, count);
 }
 
 void FIO_WriteFloat(FILE* file, signed char mode, float value) {

@@ -63,6 +63,33 @@ inline bool FIO_SkipBuffered(FILE* file, const void* form, std::size_t n) {
 #endif
 }
 
+// Steps over as many copies (at most `most`) of the n bytes of form as the
+// stream's read buffer holds one after another from where it stands, and
+// gives their count: FIO_SkipBuffered repeated, in one pass over the buffer.
+inline int FIO_SkipBufferedRepeats(FILE* file, const char* form, std::size_t n, int most) {
+#if defined(__GLIBC__)
+    const char* at = file->_IO_read_ptr;
+    const char* end = file->_IO_read_end;
+    if (at == nullptr || at >= end || n == 0)
+        return 0;
+    int count = 0;
+    while (count < most && static_cast<std::size_t>(end - at) >= n) {
+        std::size_t k = 0;
+        while (k < n && at[k] == form[k])
+            ++k;
+        if (k < n)
+            break;
+        at += n;
+        ++count;
+    }
+    file->_IO_read_ptr = const_cast<char*>(at);
+    return count;
+#else
+    (void)file, (void)form, (void)n, (void)most;
+    return 0;
+#endif
+}
+
 // Appends to text the bytes the stream's read buffer holds before the first
 // one that stop(byte) accepts (or the buffer's end, or at most limit bytes) and
 // moves past them; gives their count. A value or a line then costs one scan of

@@ -69,7 +69,33 @@ class FIO_PackedWriter {
     void Long(int32_t v) { Word<4>(static_cast<uint32_t>(v)); }
     void Hex(uint32_t v) { Word<4>(v); }
     void Double(double v) { Word<8>(std::bit_cast<uint64_t>(v)); }
+    // n zero bytes, as n Char(0) would lay out.
+    void Zeros(std::size_t n) {
+        while (n > 0) {
+            if (size_ == kCapacity)
+                Flush();
+            const std::size_t now = n < kCapacity - size_ ? n : kCapacity - size_;
+            std::memset(data_ + size_, 0, now);
+            size_ += now;
+            n -= now;
+        }
+    }
+    // The n bytes of data as they are, as n Char calls would lay them out.
+    void Bytes(const void* data, std::size_t n) {
+        const unsigned char* from = static_cast<const unsigned char*>(data);
+        while (n > 0) {
+            if (size_ == kCapacity)
+                Flush();
+            const std::size_t now = n < kCapacity - size_ ? n : kCapacity - size_;
+            std::memcpy(data_ + size_, from, now);
+            size_ += now;
+            from += now;
+            n -= now;
+        }
+    }
 
+    // Writes what is laid out so far: the stream is then where the fields
+    // given so far end, for a caller that writes to it directly.
     void Flush() {
         if (size_ > 0)
             FIO_BinWrite(file_, data_, size_);

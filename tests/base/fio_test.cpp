@@ -278,6 +278,93 @@ TEST(FioPackedRuns, SameBytesAsTheFieldCalls) {
     FIO_Close(f, FIO_MODE_BINARY);
 }
 
+// Runs of zeros and of given bytes laid out with the fields are the bytes of
+// as many Char calls, wherever they fall against the run buffer's end (short
+// runs, runs longer than the buffer, runs that start just before it fills).
+TEST(FioPackedRuns, ZerosAndBytesAsCharCalls) {
+    struct Case {
+        std::size_t before;  // Double fields laid out first
+        std::size_t zeros;
+        std::size_t bytes;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 3, 5}, {1, 220, 17}, {63, 9, 1}, {0, 1500, 0}, {60, 40, 1300}};
+    std::string text;
+    for (int i = 0; i < 1400; ++i)
+        text.push_back(static_cast<char>('a' + i % 26));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " " + std::to_string(c.zeros) + " " +
+                     std::to_string(c.bytes));
+        TempDir dir;
+        const signed char mode = FIO_MODE_BINARY;
+        const std::string byCalls = WriteWith(dir, mode, [&](FILE* f) {
+            for (std::size_t i = 0; i < c.before; ++i)
+                FIO_WriteDouble(f, mode, 0.5 + static_cast<double>(i));
+            for (std::size_t i = 0; i < c.zeros; ++i)
+                FIO_WriteChar(f, mode, 0);
+            for (std::size_t i = 0; i < c.bytes; ++i)
+                FIO_WriteChar(f, mode, static_cast<unsigned char>(text[i]));
+            FIO_WriteShort(f, mode, 7);
+        });
+        const std::string packed = WriteWith(dir, mode, [&](FILE* f) {
+            FIO_PackedWriter out(f);
+            for (std::size_t i = 0; i < c.before; ++i)
+                out.Double(0.5 + static_cast<double>(i));
+            out.Zeros(c.zeros);
+            out.Bytes(text.data(), c.bytes);
+            out.Short(7);
+        });
+        EXPECT_EQ(packed, byCalls);
+    }
+}
+
+// Runs of zero marks are stepped over up to the count asked for and never
+// past a mark that is not zero; what follows reads as written, in both
+// encodings.
+TEST(FioZeroMarks, SkippedUpToTheCountAndTheFirstOtherMark) {
+    struct Case {
+        int zeros;
+        int most;
+    };
+    const Case cases[] = {{0, 5}, {1, 1}, {7, 3}, {7, 7}, {7, 20}, {600, 1000}};
+    for (signed char mode : {FIO_MODE_BINARY, FIO_MODE_TEXT}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + ": " + std::to_string(c.zeros) + " of " +
+                         std::to_string(c.most));
+            TempDir dir;
+            const std::string path = dir.file("marks.bin");
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str(), nullptr, false);
+            ASSERT_NE(out, nullptr);
+            for (int i = 0; i < c.zeros; ++i)
+                FIO_WriteHex(out, mode, 0u);
+            FIO_WriteHex(out, mode, 0x5u);
+            FIO_WriteHex(out, mode, 0u);
+            FIO_Close(out, mode);
+            FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str(), nullptr, false);
+            ASSERT_NE(in, nullptr);
+            int skipped = 0;
+            // The buffer may end inside the run: then what is left reads mark by mark.
+            while (skipped < std::min(c.zeros, c.most)) {
+                const int now = FIO_SkipZeroHexes(in, mode, c.most - skipped);
+                if (now == 0) {
+                    EXPECT_EQ(FIO_ReadHex(in, mode), 0u);
+                    ++skipped;
+                } else {
+                    skipped += now;
+                }
+            }
+            EXPECT_EQ(skipped, std::min(c.zeros, c.most));
+            if (c.zeros <= c.most)
+                EXPECT_EQ(FIO_SkipZeroHexes(in, mode, 1), 0);
+            for (int i = c.most; i < c.zeros; ++i)
+                EXPECT_EQ(FIO_ReadHex(in, mode), 0u);
+            EXPECT_EQ(FIO_ReadHex(in, mode), 0x5u);
+            EXPECT_EQ(FIO_SkipZeroHexes(in, mode, 3), 1);
+            EXPECT_FALSE(FIO_Failed(in));
+            FIO_Close(in, mode);
+        }
+    }
+}
+
 // The binary form is big-endian with fixed widths on every host.
 TEST(FioGolden, BinaryBytes) {
     TempDir dir;

@@ -359,6 +359,89 @@ void TakePlacement(In& in, Placement* p, int16_t v) {
     }
 }
 
+// What the record writes besides the fixed-width fields: runs of empty piece
+// marks, the standard's name, a flag; and Sync, after which the stream is
+// where the fields given so far end.
+//
+// In the text encoding every field goes to the stream as it comes. Most piece
+// slots are empty, and a run of empty marks is one write of the same bytes:
+// each mark's eight zero digits and the separator after a value (a blank
+// inside a record, a line end outside one); the other field modes write
+// mark by mark.
+class RecordFields : public StreamFields {
+  public:
+    RecordFields(FILE* file, signed char fieldMode) : StreamFields{file, fieldMode} {
+        text_ = mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_TEXT;
+        if (text_) {
+            const auto marksWith = [](const char* separator) {
+                std::string marks;
+                for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+                    marks.append("00000000").append(separator);
+                return marks;
+            };
+            static const std::string kInRecord = marksWith(" ");
+            static const std::string kOnLines = marksWith("\r\n");
+            marks_ = FIO_GetRecordLevel(stream) > 0 ? &kInRecord : &kOnLines;
+        }
+    }
+    void EmptyMarks(int count) {
+        if (count <= 0)
+            return;
+        if (text_) {
+            const std::size_t each = marks_->size() / DIM_PIECE_COUNT;
+            FIO_TextPut(stream, marks_->data(), each * static_cast<std::size_t>(count));
+        } else {
+            for (int k = 0; k < count; ++k)
+                FIO_WriteHex(stream, mode, 0u);
+        }
+    }
+    void String(const std::string& text) { FIO_WriteStdString(stream, mode, text); }
+    void Bool(bool value) { FIO_WriteBool(stream, mode, value); }
+    void Sync() {}
+
+  private:
+    bool text_ = false;
+    const std::string* marks_ = nullptr;
+};
+
+// In binary the fields are laid out in runs (fio_packed.h) and go to the
+// stream at each Sync: a record is a handful of writes, not one a field. The
+// bytes are those of the field calls: an empty mark is four zero bytes, a
+// name its length as a Short, its bytes and a zero, a flag 'T' or 'F'.
+class RecordRuns {
+  public:
+    RecordRuns(FILE* file, signed char fieldMode) : stream_(file), mode_(fieldMode), out_(file) {}
+    void Char(unsigned char value) { out_.Char(value); }
+    void Short(int16_t value) { out_.Short(value); }
+    void Long(int32_t value) { out_.Long(value); }
+    void Hex(uint32_t value) { out_.Hex(value); }
+    void Double(double value) { out_.Double(value); }
+    void EmptyMarks(int count) {
+        if (count > 0)
+            out_.Zeros(4 * static_cast<std::size_t>(count));
+    }
+    void String(const std::string& text) {
+        if (text.size() > FIO_MAX_STRING) {
+            // Refused by the stream, which records why.
+            out_.Flush();
+            FIO_WriteStdString(stream_, mode_, text);
+            return;
+        }
+        out_.Short(static_cast<int16_t>(text.size()));
+        if (!text.empty()) {
+            out_.Bytes(text.data(), text.size());
+            out_.Char(0);
+        }
+    }
+    void Bool(bool value) { out_.Char(value ? 'T' : 'F'); }
+    void Sync() { out_.Flush(); }
+
+  private:
+    FILE* stream_;
+    signed char mode_;
+    FIO_PackedWriter out_;
+};
+
 // The bytes a run takes in the binary encoding.
 template <typename Run>
 std::size_t BinarySize(Run run) {
@@ -367,7 +450,27 @@ std::size_t BinarySize(Run run) {
     return size.Size();
 }
 
+// The memory from first to first + bytes is asked for ahead of its use.
+void PrefetchBytes(const void* first, std::size_t bytes) {
+    const char* at = static_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + bytes - 1);
+}
+
 }  // namespace
+
+int DimenClass::Write(FILE* stream, signed char mode, int generation) {
+    // A save walks the model once, so the record's fields come from memory
+    // the caches no longer hold. They are first read after the common header
+    // is out: asked for now, they arrive while the header is being written.
+    PrefetchBytes(&Style, sizeof Style);
+    PrefetchBytes(&LayoutPts,
+                  reinterpret_cast<const char*>(&EdgeRefs) - reinterpret_cast<const char*>(&LayoutPts));
+    for (const DimPieceStore::Entry& e : pieces_.Slots())
+        __builtin_prefetch(e.piece);
+    return EntData::Write(stream, mode, generation);
+}
 
 int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     if (stream == nullptr)
@@ -377,89 +480,71 @@ int DimenClass::WriteData(FILE* stream, signed char mode, int generation) {
     const int16_t v = RecordVersionFor(generation);
     const DimStyleRecord& r = Style;
     const long start = FIO_BeginBlock(stream, mode);
-    const bool binary = IsBinary(mode);
-    if (binary) {
-        FIO_PackedWriter out(stream);
-        PutRecordHead(out, r, v);
-    } else {
-        StreamFields out{stream, mode};
-        PutRecordHead(out, r, v);
-    }
-
     const int slots = v >= 3 ? DIM_PIECE_COUNT : kOldPieceCount;
-    // Most slots are empty, and a run of empty marks goes out as one write of
-    // the same bytes: in binary four zero bytes a mark, in text the mark's
-    // eight zero digits and the separator after a value (a blank inside a
-    // record, a line end outside one).
-    static constexpr unsigned char kEmptyMarks[4 * DIM_PIECE_COUNT] = {};
-    const auto marksWith = [](const char* separator) {
-        std::string marks;
-        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
-            marks.append("00000000").append(separator);
-        return marks;
-    };
-    static const std::string kEmptyMarksInRecord = marksWith(" ");
-    static const std::string kEmptyMarksOnLines = marksWith("\r\n");
-    const bool text = mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_TEXT;
-    const std::string& textMarks =
-        text && FIO_GetRecordLevel(stream) > 0 ? kEmptyMarksInRecord : kEmptyMarksOnLines;
-    const std::size_t textMarkSize = textMarks.size() / DIM_PIECE_COUNT;
-    const auto writeEmptyMarks = [&](int count) {
-        if (count <= 0)
-            return;
-        if (binary)
-            FIO_BinWrite(stream, kEmptyMarks, 4 * static_cast<std::size_t>(count));
-        else if (text)
-            FIO_TextPut(stream, textMarks.data(), textMarkSize * static_cast<std::size_t>(count));
-        else
-            for (int k = 0; k < count; ++k)
-                FIO_WriteHex(stream, mode, 0u);
-    };
-    // The store holds only the slots in use, in slot order: the empty slots
-    // between them are the runs of marks.
-    int next = 0;
-    for (const DimPieceStore::Entry& e : pieces_.Slots()) {
-        if (e.slot >= slots)
-            break;
-        writeEmptyMarks(e.slot - next);
-        FIO_WriteHex(stream, mode, 1u);
-        if (e.piece->Write(stream, mode, generation) == 0)
-            return 0;
-        next = e.slot + 1;
-    }
-    writeEmptyMarks(slots - next);
-    if (v >= 4)
-        FIO_WriteStdString(stream, mode, StandardNameOf(r));
-    if (v >= 2)
-        FIO_WriteChar(stream, mode, r.AutoText);
-    if (v >= 5)
-        FIO_WriteShort(stream, mode, static_cast<int16_t>(r.DimFlags));
-    if (v >= 5 && Kind() == DIM_KIND_GDT && gdt_WriteFrame(*this, stream, mode) != ENT_READ_OK)
-        return 0;
-    if (v >= 6) {
-        Placement p;
-        p.layout = LayoutPts;
-        p.edgeIds = EdgeIds;
-        p.curveIndex = CurveIndex;
-        p.curveParam = CurveParam;
-        p.edgeRefs[0] = EdgeRefs[0] != nullptr;
-        p.edgeRefs[1] = EdgeRefs[1] != nullptr;
-        if (binary) {
-            FIO_PackedWriter out(stream);
-            PutPlacement(out, p, v);
-        } else {
-            StreamFields out{stream, mode};
+
+    // The record in the order it is read, over either sink. out.Sync() comes
+    // before anything that writes to the stream itself (the pieces, a frame's
+    // block, the edge references).
+    const auto record = [&](auto& out) -> bool {
+        PutRecordHead(out, r, v);
+        // The store holds only the slots in use, in slot order: the empty
+        // slots between them are the runs of empty marks.
+        int next = 0;
+        for (const DimPieceStore::Entry& e : pieces_.Slots()) {
+            if (e.slot >= slots)
+                break;
+            out.EmptyMarks(e.slot - next);
+            out.Hex(1u);
+            out.Sync();
+            if (e.piece->Write(stream, mode, generation) == 0)
+                return false;
+            next = e.slot + 1;
+        }
+        out.EmptyMarks(slots - next);
+        if (v >= 4)
+            out.String(StandardNameOf(r));
+        if (v >= 2)
+            out.Char(r.AutoText);
+        if (v >= 5)
+            out.Short(static_cast<int16_t>(r.DimFlags));
+        if (v >= 5 && Kind() == DIM_KIND_GDT) {
+            out.Sync();
+            if (gdt_WriteFrame(*this, stream, mode) != ENT_READ_OK)
+                return false;
+        }
+        if (v >= 6) {
+            Placement p;
+            p.layout = LayoutPts;
+            p.edgeIds = EdgeIds;
+            p.curveIndex = CurveIndex;
+            p.curveParam = CurveParam;
+            p.edgeRefs[0] = EdgeRefs[0] != nullptr;
+            p.edgeRefs[1] = EdgeRefs[1] != nullptr;
             PutPlacement(out, p, v);
         }
+        if (v >= 8 && (EdgeRefs[0] || EdgeRefs[1])) {
+            out.Sync();
+            for (const std::unique_ptr<EdgeRef>& edge : EdgeRefs)
+                if (edge)
+                    edgeref_Write(stream, mode, *edge);
+        }
+        if (v >= 10)
+            out.Short(r.MarkerStyle);
+        if (v >= 12)
+            out.Bool(r.LeaderPresent != 0);
+        out.Sync();
+        return true;
+    };
+    bool written = false;
+    if (IsBinary(mode)) {
+        RecordRuns out(stream, mode);
+        written = record(out);
+    } else {
+        RecordFields out(stream, mode);
+        written = record(out);
     }
-    if (v >= 8)
-        for (const std::unique_ptr<EdgeRef>& edge : EdgeRefs)
-            if (edge)
-                edgeref_Write(stream, mode, *edge);
-    if (v >= 10)
-        FIO_WriteShort(stream, mode, r.MarkerStyle);
-    if (v >= 12)
-        FIO_WriteBool(stream, mode, r.LeaderPresent != 0);
+    if (!written)
+        return 0;
     FIO_EndBlock(stream, mode, start);
     return FIO_Failed(stream) ? 0 : ENT_READ_OK;
 }
