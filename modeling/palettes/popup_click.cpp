@@ -138,8 +138,15 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
                 }
             }
         }
-        if (toolPalette_ != 0)
+        if (toolPalette_ != 0) {
             gLeaveTool = 1;
+            // The press chose what runs next. An Escape typed before it has
+            // been served by the tool it reached; left pending, the dispatcher
+            // would take it at the next tool's start as a request to go back
+            // to the selection tool, and the user's choice would be lost.
+            if (item >= 0 && item < GetNumItems() && globals != nullptr)
+                globals->EscapePressed() = 0;
+        }
         if (highlightCallback)
             highlightCallback(this, 1);
     }

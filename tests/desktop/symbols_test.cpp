@@ -229,14 +229,10 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     // Symbol 2 Pt: the insertion point in the middle of the L, the direction
     // straight to the right (no turn). The prompt shows in the status line.
     const Rect status{frame.rect.x, frame.rect.y + 40, frame.rect.w / 2, 30};
-    // A press that the palette did not take (the program is busy, or the
-    // palette is not the active window yet) is made again, as a user would.
-    bool prompted = false;
-    for (int attempt = 0; attempt < 2 && !prompted; ++attempt) {
-        desktop_->Click(palette.rect.x + buttons[1].CentreX(), palette.rect.y + buttons[1].CentreY());
-        prompted = WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), status) > 0; }, 5000);
-    }
-    ASSERT_TRUE(prompted) << "Symbol 2 Pt showed no prompt";
+    // One press: the first press after the wheel starts the tool.
+    desktop_->Click(palette.rect.x + buttons[1].CentreX(), palette.rect.y + buttons[1].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return DifferingPixels(before, desktop_->Capture(), status) > 0; }, 8000))
+        << "the first press on Symbol 2 Pt showed no prompt";
     desktop_->Settle(1000);
     const int px = lines.x0 + lines.W() / 2;
     const int py = lines.y0 + lines.H() / 2;

@@ -280,6 +280,54 @@ TEST_F(PaletteClicks, APaletteLoopGoesOnForPicksOnItsOwnPalette) {
     EXPECT_FALSE(tools_->IsHighlighted()) << "a choice on a tool palette clears the others' highlights";
 }
 
+// An Escape the running tool has served leaves the window layer's Escape
+// request set (the Select tool's loop goes on without a new pass of the
+// dispatcher). A press on another palette's button then chooses the next
+// tool: the dispatcher starts that tool, and the spent Escape does not send
+// it back to the selection tool. A pass with no press in between still
+// honours the request.
+TEST_F(PaletteClicks, APressAfterAServedEscapeStartsTheChosenToolOfAnotherPalette) {
+    PopUpClass* symbols = OpenPalette(140, POPUP_VERTICAL, POPUP_PICTURES, 2, 600, 100);
+    popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
+    std::vector<std::string> ran;
+    tool_SetEntry(100, 0, [&](int16_t) {
+        ran.push_back("select");
+        // An Escape typed into the drawing while the tool runs: the drawing
+        // window marks the request, the tool takes the key and goes on.
+        globals->EscapePressed() = 1;
+        while (gLeaveTool == 0)
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    });
+    tool_SetEntry(140, TOOL_ANY_SUBTOOL,
+                  [&](int16_t item) { ran.push_back("symbols " + std::to_string(item)); });
+    tools_->SetSelection(0);
+    JournalBuilder b(symbols->GetWindowId());
+    b.Click(15, 24 + 10);
+    script_.Start(b.Events());
+    // Two passes of the main loop: the Select tool, left by the press, then
+    // the tool the press chose.
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    EXPECT_EQ(ran, (std::vector<std::string>{"select", "symbols 1"}));
+    EXPECT_EQ(globals->CurrentTool, 140);
+    EXPECT_EQ(globals->CurrentSubTool, 1);
+    EXPECT_EQ(globals->EscapePressed(), 0);
+
+    // Without a press in between, an Escape request still brings the
+    // selection tool back.
+    ran.clear();
+    globals->EscapePressed() = 1;
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(globals->CurrentTool, 100);
+    EXPECT_EQ(globals->CurrentSubTool, 0);
+    tool_SetEntry(100, 0, nullptr);
+    tool_SetEntry(140, TOOL_ANY_SUBTOOL, nullptr);
+}
+
 // ---- the direct entries ----
 
 TEST_F(PaletteClicks, TextLinesToggleAndAPressOutsideOnlyReportsTheSelection) {
