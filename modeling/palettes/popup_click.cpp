@@ -21,6 +21,7 @@ int16_t gFlyoutWindow = POPUP_NO_FLYOUT_WINDOW;
 int16_t gFlyoutTracking = 0;
 int16_t gSavedTool = 0;
 int16_t gSavedSubTool = 0;
+bool gEscapeSpentByPress = false;
 
 namespace {
 
@@ -143,9 +144,12 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
             // The press chose what runs next. An Escape typed before it has
             // been served by the tool it reached; left pending, the dispatcher
             // would take it at the next tool's start as a request to go back
-            // to the selection tool, and the user's choice would be lost.
-            if (item >= 0 && item < GetNumItems() && globals != nullptr)
+            // to the selection tool, and the user's choice would be lost. What
+            // is left of it, clearing the selection, the dispatcher still does.
+            if (item >= 0 && item < GetNumItems() && globals != nullptr && globals->EscapePressed() != 0) {
                 globals->EscapePressed() = 0;
+                gEscapeSpentByPress = true;
+            }
         }
         if (highlightCallback)
             highlightCallback(this, 1);
@@ -155,6 +159,12 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
     tip_Hide(1);
     PortToDrawingWindow();
     return result;
+}
+
+bool popup_TakeEscapeSpentByPress() {
+    const bool spent = gEscapeSpentByPress;
+    gEscapeSpentByPress = false;
+    return spent;
 }
 
 void popup_ChooseItem(PopUpClass* palette, int16_t item) {

@@ -11,6 +11,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/palettes/popup.h"
+#include "modeling/palettes/popup_click.h"
 #include "modeling/palettes/popup_table.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
@@ -140,6 +141,7 @@ void app_RunTool(int16_t tool, int16_t subTool) {
         return;
     if (globals->ExtentsStale != 0)
         shell_Services().RefreshExtents(true);
+    const bool escapeSpent = popup_TakeEscapeSpentByPress();
     if (globals->EscapePressed() != 0) {
         if (selection_Port().CountSelected(false) == 0) {
             // Esc with nothing selected: back to the selection tool.
@@ -152,6 +154,10 @@ void app_RunTool(int16_t tool, int16_t subTool) {
             return;
         }
         // The first Esc clears the selection; the request stays for the next pass.
+        selection_Port().DeselectAll(false);
+    } else if (escapeSpent && selection_Port().CountSelected(false) != 0) {
+        // A palette press after an Escape chose this tool: the Escape still
+        // clears the selection it was typed over.
         selection_Port().DeselectAll(false);
     }
     switch (tool) {

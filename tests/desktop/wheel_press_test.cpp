@@ -99,7 +99,8 @@ TEST_F(WheelThenPress, TheFirstPressOnASymbolsButtonAfterEscapeAndWheelStepsShow
     EscapeThenWheel(kWheelAway);
     const QImage before = Still();
     desktop_->Click(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY());
-    EXPECT_TRUE(Prompted(before, "wheel-symbol-one.png")) << "the first press on Symbol 1 Pt showed no prompt";
+    EXPECT_TRUE(Prompted(before, "wheel-symbol-one.png"))
+        << "the first press on Symbol 1 Pt showed no prompt";
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 

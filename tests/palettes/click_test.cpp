@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
 #include "modeling/palettes/popup_tip.h"
@@ -324,6 +325,50 @@ TEST_F(PaletteClicks, APressAfterAServedEscapeStartsTheChosenToolOfAnotherPalett
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(globals->CurrentTool, 100);
     EXPECT_EQ(globals->CurrentSubTool, 0);
+    tool_SetEntry(100, 0, nullptr);
+    tool_SetEntry(140, TOOL_ANY_SUBTOOL, nullptr);
+}
+
+// The same press over a selection: the Escape typed before it still clears
+// the selection, as the dispatcher's first pass after an Escape does, and
+// the chosen tool starts with nothing selected.
+TEST_F(PaletteClicks, APressAfterAServedEscapeClearsTheSelectionItWasTypedOver) {
+    struct Selected : SelectionPort {
+        int32_t count = 1;
+        int cleared = 0;
+        void DeselectAll(bool) override {
+            count = 0;
+            ++cleared;
+        }
+        int32_t CountSelected(bool) override { return count; }
+    } selected;
+    selection_SetPort(&selected);
+    PopUpClass* symbols = OpenPalette(140, POPUP_VERTICAL, POPUP_PICTURES, 2, 600, 100);
+    popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
+    std::vector<int32_t> selectedAtStart;
+    tool_SetEntry(100, 0, [&](int16_t) {
+        globals->EscapePressed() = 1;
+        while (gLeaveTool == 0)
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    });
+    tool_SetEntry(140, TOOL_ANY_SUBTOOL, [&](int16_t) { selectedAtStart.push_back(selected.count); });
+    tools_->SetSelection(0);
+    JournalBuilder b(symbols->GetWindowId());
+    b.Click(15, 24 + 10);
+    script_.Start(b.Events());
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0}));
+    EXPECT_EQ(selected.cleared, 1);
+    EXPECT_EQ(globals->CurrentTool, 140);
+    // Spent once: the next pass leaves a new selection alone.
+    selected.count = 2;
+    gLeaveTool = 0;
+    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0, 2}));
+    selection_SetPort(nullptr);
     tool_SetEntry(100, 0, nullptr);
     tool_SetEntry(140, TOOL_ANY_SUBTOOL, nullptr);
 }

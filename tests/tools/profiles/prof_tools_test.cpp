@@ -1032,11 +1032,11 @@ TEST_F(ProfTools, ProfileSolidsFollowTheirCurvesAndComeBackRebuilt) {
         locked = !FieldEnabled(0) && !FieldEnabled(1) && !FieldEnabled(2) && FieldEnabled(3);
     });
     s.Type(3, "3").Wait(100).Do([&] { volumeAfterEdit = solid != nullptr ? Volume(solid) : 0; });
-    // The Translate tool of "XForm:" on the selected circle, a typed offset.
-    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
-    s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] {
-        movedX = centreX();
-    });
+    // The Translate tool of "XForm:" on the circle, selected with the
+    // selection tool: two clicks move it from its centre 5 along X.
+    s.Palette(POPUP_ID_MAIN_TOOLS, 0).Do([&] { Select(circle); });
+    s.Palette(XFORM_PALETTE_ID, 0).Click({0, -20, 0}).Click({5, -20, 0}).Wait(100);
+    s.Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] { movedX = centreX(); });
     s.Undo().Wait(100).Do([&] {
         restoredX = centreX();
         if (solid != nullptr) {
@@ -1104,8 +1104,8 @@ TEST_F(ProfTools, AnEditedProfileSaysItsSolidIsOutOfDate) {
         solid = LastSolid();
         look(&made);
     });
-    // The Translate tool of "XForm:" on the selected circle, a typed offset.
-    s.Palette(XFORM_PALETTE_ID, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
+    // The circle moved by values typed into the selection tool's bar.
+    s.Palette(POPUP_ID_MAIN_TOOLS, 0).Move({-40, -30, 0}).Wait(100).Do([&] { Select(circle); });
     s.TypeAll({{0, "5"}, {1, "0"}, {2, "0"}}).Wait(100).Do([&] { look(&moved); });
     s.Menu(MENU_EDIT, kRegenerateItem).Wait(100).Do([&] { look(&regenerated); });
     s.Escape().Escape().Wait(100).Do([&] {
