@@ -31,8 +31,19 @@ std::function<void()>& ViewToolsRefresh() {
     return refresh;
 }
 
-// Runs the entry of the tool and sub-tool, or the idle tool without one.
+// A palette press after an Escape chose the tool about to start: the Escape
+// still clears the selection it was typed over (its other meaning, back to
+// the selection tool, the press has spent).
+void ClearSelectionOfSpentEscape() {
+    if (popup_TakeEscapeSpentByPress() && selection_Port().CountSelected(false) != 0)
+        selection_Port().DeselectAll(false);
+}
+
+// Runs the entry of the tool and sub-tool, or the idle tool without one. A
+// palette loop starts the tools of its own palette here, without a pass of
+// the dispatcher.
 void RunEntry(int16_t tool, int16_t subTool) {
+    ClearSelectionOfSpentEscape();
     if (ToolHandler entry = tool_FindEntry(tool, subTool))
         entry(subTool);
     else
@@ -141,8 +152,9 @@ void app_RunTool(int16_t tool, int16_t subTool) {
         return;
     if (globals->ExtentsStale != 0)
         shell_Services().RefreshExtents(true);
-    const bool escapeSpent = popup_TakeEscapeSpentByPress();
     if (globals->EscapePressed() != 0) {
+        // A new Escape request stands for itself.
+        popup_TakeEscapeSpentByPress();
         if (selection_Port().CountSelected(false) == 0) {
             // Esc with nothing selected: back to the selection tool.
             PopUpClass* main = nullptr;
@@ -155,10 +167,8 @@ void app_RunTool(int16_t tool, int16_t subTool) {
         }
         // The first Esc clears the selection; the request stays for the next pass.
         selection_Port().DeselectAll(false);
-    } else if (escapeSpent && selection_Port().CountSelected(false) != 0) {
-        // A palette press after an Escape chose this tool: the Escape still
-        // clears the selection it was typed over.
-        selection_Port().DeselectAll(false);
+    } else {
+        ClearSelectionOfSpentEscape();
     }
     switch (tool) {
         case TOOL_MAIN:

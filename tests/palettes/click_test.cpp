@@ -368,9 +368,41 @@ TEST_F(PaletteClicks, APressAfterAServedEscapeClearsTheSelectionItWasTypedOver) 
     gLeaveTool = 0;
     app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
     EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0, 2}));
-    selection_SetPort(nullptr);
     tool_SetEntry(100, 0, nullptr);
     tool_SetEntry(140, TOOL_ANY_SUBTOOL, nullptr);
+
+    // A press on the running palette's own button: its loop starts the next
+    // tool without a pass of the dispatcher, and that tool too starts with
+    // the selection cleared.
+    script_.Stop();
+    selected.count = 3;
+    selected.cleared = 0;
+    selectedAtStart.clear();
+    PopUpClass* solids = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 5, 800, 100);
+    popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);
+    tool_SetEntry(100, 1, [&](int16_t) {
+        globals->EscapePressed() = 1;
+        while (gLeaveTool == 0)
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    });
+    tool_SetEntry(100, 2, [&](int16_t) {
+        selectedAtStart.push_back(selected.count);
+        while (gLeaveTool == 0)
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    });
+    tools_->SetSelection(1);
+    JournalBuilder own(tools_->GetWindowId());
+    own.Click(15, ItemY(2));
+    own.Window(solids->GetWindowId()).Click(15, 10);
+    script_.Start(own.Events());
+    gLeaveTool = 0;
+    globals->EscapePressed() = 0;
+    app_RunTool(100, 1);
+    EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0}));
+    EXPECT_EQ(selected.cleared, 1);
+    selection_SetPort(nullptr);
+    tool_SetEntry(100, 1, nullptr);
+    tool_SetEntry(100, 2, nullptr);
 }
 
 // ---- the direct entries ----
