@@ -21,9 +21,11 @@ int16_t gFlyoutWindow = POPUP_NO_FLYOUT_WINDOW;
 int16_t gFlyoutTracking = 0;
 int16_t gSavedTool = 0;
 int16_t gSavedSubTool = 0;
-bool gEscapeSpentByPress = false;
 
 namespace {
+
+// A press that chose a tool spent a pending Escape request.
+bool gEscapeSpentByPress = false;
 
 // The kind of a shared flyout window: a popup without caption.
 constexpr int16_t kFlyoutWindowKind = 4;
@@ -145,7 +147,8 @@ int16_t PopUpClass::HandleClick(int16_t* selection, int16_t x, int16_t y) {
             // been served by the tool it reached; left pending, the dispatcher
             // would take it at the next tool's start as a request to go back
             // to the selection tool, and the user's choice would be lost. What
-            // is left of it, clearing the selection, the dispatcher still does.
+            // is left of it, clearing the selection, the chosen tool's start
+            // still does.
             if (item >= 0 && item < GetNumItems() && globals != nullptr && globals->EscapePressed() != 0) {
                 globals->EscapePressed() = 0;
                 gEscapeSpentByPress = true;

@@ -30,10 +30,6 @@ extern int16_t gFlyoutTracking;
 extern int16_t gSavedTool;
 extern int16_t gSavedSubTool;
 
-// Set when a press that chose a tool spent a pending Escape request (see
-// popup_TakeEscapeSpentByPress).
-extern bool gEscapeSpentByPress;
-
 inline constexpr int16_t POPUP_NO_FLYOUT_WINDOW = 255;
 // A held press opens a flyout after this many ticks.
 inline constexpr int64_t POPUP_HOLD_TICKS = 15;
@@ -48,8 +44,8 @@ int16_t popup_HandleClickInWindow(int16_t window, int16_t x, int16_t y);
 int16_t popup_ForwardFixedClick(int16_t window, int16_t code);
 
 // Whether a press that chose a tool spent an Escape request since the last
-// call; the answer is cleared. The dispatcher then clears the selection, as
-// the first pass after an Escape does, but starts the chosen tool.
+// call; the answer is cleared. The chosen tool's start then clears the
+// selection, as the dispatcher's first pass after an Escape does.
 bool popup_TakeEscapeSpentByPress();
 // The item takes the press: the selection, and the current tool.
 void popup_ChooseItem(PopUpClass* palette, int16_t item);

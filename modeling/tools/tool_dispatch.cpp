@@ -39,9 +39,8 @@ void ClearSelectionOfSpentEscape() {
         selection_Port().DeselectAll(false);
 }
 
-// Runs the entry of the tool and sub-tool, or the idle tool without one. A
-// palette loop starts the tools of its own palette here, without a pass of
-// the dispatcher.
+// Runs the entry of the tool and sub-tool, or the idle tool without one:
+// every tool the dispatcher or a palette's own loop starts begins here.
 void RunEntry(int16_t tool, int16_t subTool) {
     ClearSelectionOfSpentEscape();
     if (ToolHandler entry = tool_FindEntry(tool, subTool))
@@ -167,8 +166,6 @@ void app_RunTool(int16_t tool, int16_t subTool) {
         }
         // The first Esc clears the selection; the request stays for the next pass.
         selection_Port().DeselectAll(false);
-    } else {
-        ClearSelectionOfSpentEscape();
     }
     switch (tool) {
         case TOOL_MAIN:

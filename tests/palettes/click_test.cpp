@@ -84,6 +84,33 @@ class PaletteClicks : public PaletteTest {
         }
     }
 
+    // The running tool's wait: events until a choice tells it to leave.
+    static void WaitUntilLeft() {
+        while (gLeaveTool == 0)
+            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+    }
+    // A tool that is typed an Escape into its drawing and serves it: the
+    // drawing window marks the request, the tool takes the key and goes on.
+    static void ServeAnEscapeUntilLeft(int16_t) {
+        globals->EscapePressed() = 1;
+        WaitUntilLeft();
+    }
+    // A "Symbols:" palette (140) whose second button a journal click presses.
+    void PressTheSymbolsPalette() {
+        PopUpClass* symbols = OpenPalette(140, POPUP_VERTICAL, POPUP_PICTURES, 2, 600, 100);
+        popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
+        JournalBuilder b(symbols->GetWindowId());
+        b.Click(15, 24 + 10);
+        script_.Start(b.Events());
+    }
+    // Passes of the main loop, each starting the current tool.
+    static void MainLoopPasses(int passes) {
+        for (int i = 0; i < passes; ++i) {
+            gLeaveTool = 0;
+            app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+        }
+    }
+
     // The point of item i of the Tools column, in its window.
     static int16_t ItemY(int16_t item) { return static_cast<int16_t>(item * 24 + 10); }
 
@@ -259,8 +286,7 @@ TEST_F(PaletteClicks, APaletteLoopGoesOnForPicksOnItsOwnPalette) {
     auto waitingTool = [&](int16_t item) {
         return [&ran, item](int16_t) {
             ran.push_back("item " + std::to_string(item));
-            while (gLeaveTool == 0)
-                input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+            WaitUntilLeft();
         };
     };
     tool_SetEntry(100, 1, waitingTool(1));
@@ -288,29 +314,18 @@ TEST_F(PaletteClicks, APaletteLoopGoesOnForPicksOnItsOwnPalette) {
 // it back to the selection tool. A pass with no press in between still
 // honours the request.
 TEST_F(PaletteClicks, APressAfterAServedEscapeStartsTheChosenToolOfAnotherPalette) {
-    PopUpClass* symbols = OpenPalette(140, POPUP_VERTICAL, POPUP_PICTURES, 2, 600, 100);
-    popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
     std::vector<std::string> ran;
-    tool_SetEntry(100, 0, [&](int16_t) {
+    tool_SetEntry(100, 0, [&](int16_t item) {
         ran.push_back("select");
-        // An Escape typed into the drawing while the tool runs: the drawing
-        // window marks the request, the tool takes the key and goes on.
-        globals->EscapePressed() = 1;
-        while (gLeaveTool == 0)
-            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+        ServeAnEscapeUntilLeft(item);
     });
     tool_SetEntry(140, TOOL_ANY_SUBTOOL,
                   [&](int16_t item) { ran.push_back("symbols " + std::to_string(item)); });
     tools_->SetSelection(0);
-    JournalBuilder b(symbols->GetWindowId());
-    b.Click(15, 24 + 10);
-    script_.Start(b.Events());
+    PressTheSymbolsPalette();
     // Two passes of the main loop: the Select tool, left by the press, then
     // the tool the press chose.
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    MainLoopPasses(2);
     EXPECT_EQ(ran, (std::vector<std::string>{"select", "symbols 1"}));
     EXPECT_EQ(globals->CurrentTool, 140);
     EXPECT_EQ(globals->CurrentSubTool, 1);
@@ -320,8 +335,7 @@ TEST_F(PaletteClicks, APressAfterAServedEscapeStartsTheChosenToolOfAnotherPalett
     // selection tool back.
     ran.clear();
     globals->EscapePressed() = 1;
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    MainLoopPasses(1);
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(globals->CurrentTool, 100);
     EXPECT_EQ(globals->CurrentSubTool, 0);
@@ -343,30 +357,18 @@ TEST_F(PaletteClicks, APressAfterAServedEscapeClearsTheSelectionItWasTypedOver) 
         int32_t CountSelected(bool) override { return count; }
     } selected;
     selection_SetPort(&selected);
-    PopUpClass* symbols = OpenPalette(140, POPUP_VERTICAL, POPUP_PICTURES, 2, 600, 100);
-    popup_ManageWindows(140, -1, -1, POPUP_OP_SHOW);
     std::vector<int32_t> selectedAtStart;
-    tool_SetEntry(100, 0, [&](int16_t) {
-        globals->EscapePressed() = 1;
-        while (gLeaveTool == 0)
-            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
-    });
+    tool_SetEntry(100, 0, ServeAnEscapeUntilLeft);
     tool_SetEntry(140, TOOL_ANY_SUBTOOL, [&](int16_t) { selectedAtStart.push_back(selected.count); });
     tools_->SetSelection(0);
-    JournalBuilder b(symbols->GetWindowId());
-    b.Click(15, 24 + 10);
-    script_.Start(b.Events());
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    PressTheSymbolsPalette();
+    MainLoopPasses(2);
     EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0}));
     EXPECT_EQ(selected.cleared, 1);
     EXPECT_EQ(globals->CurrentTool, 140);
     // Spent once: the next pass leaves a new selection alone.
     selected.count = 2;
-    gLeaveTool = 0;
-    app_RunTool(globals->CurrentTool, globals->CurrentSubTool);
+    MainLoopPasses(1);
     EXPECT_EQ(selectedAtStart, (std::vector<int32_t>{0, 2}));
     tool_SetEntry(100, 0, nullptr);
     tool_SetEntry(140, TOOL_ANY_SUBTOOL, nullptr);
@@ -380,15 +382,10 @@ TEST_F(PaletteClicks, APressAfterAServedEscapeClearsTheSelectionItWasTypedOver) 
     selectedAtStart.clear();
     PopUpClass* solids = OpenPalette(130, POPUP_VERTICAL, POPUP_PICTURES, 5, 800, 100);
     popup_ManageWindows(130, -1, -1, POPUP_OP_SHOW);
-    tool_SetEntry(100, 1, [&](int16_t) {
-        globals->EscapePressed() = 1;
-        while (gLeaveTool == 0)
-            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
-    });
+    tool_SetEntry(100, 1, ServeAnEscapeUntilLeft);
     tool_SetEntry(100, 2, [&](int16_t) {
         selectedAtStart.push_back(selected.count);
-        while (gLeaveTool == 0)
-            input_GetEvent(nullptr, nullptr, nullptr, nullptr, INPUT_WAIT_PASS, nullptr);
+        WaitUntilLeft();
     });
     tools_->SetSelection(1);
     JournalBuilder own(tools_->GetWindowId());
