@@ -2,10 +2,12 @@
 // first window that needs it, on a thread of its own while the start-up goes
 // on: making a context loads the OpenGL driver and readies it, which under a
 // software driver takes as long as much of the rest of the start-up.
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QThread>
+#include <QVariantAnimation>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,6 +40,21 @@ ContextAhead& Ahead() {
     return ahead;
 }
 
+// Loading the driver holds the dynamic loader's lock for as long as the
+// driver's libraries take to load (under a software driver some 30 ms), and
+// while it is held the application thread cannot start a thread or make a
+// thread-local object with a destructor: both take the same lock. The two
+// the frame meets as it first shows are made here, before the thread starts:
+// the accessibility bridge, whose bus connection starts a thread of its own,
+// and the animation timer a main window's first layout makes.
+void ReadyLoaderLockUsers() {
+    (void)QAccessible::isActive();
+    QVariantAnimation animation;
+    animation.setDuration(1);
+    animation.start();
+    animation.stop();
+}
+
 }  // namespace
 
 QSurfaceFormat gl_detail::WindowFormat() {
@@ -62,6 +79,7 @@ bool gl_StartContextAhead() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
     QThread* application = QCoreApplication::instance()->thread();
+    ReadyLoaderLockUsers();
     // Until the thread is done nothing else in the program asks the platform
     // about OpenGL (every context is made through TakeContextAhead, which
     // waits for it), so the platform's OpenGL side is readied here alone.
