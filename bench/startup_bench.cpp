@@ -26,6 +26,10 @@
 //                                Qt program that shows an OpenGL picture; the
 //                                targets are interactive within 1.5x of it and
 //                                idle resident memory within 1.2x of its
+//                startup_floor gl-draw  the same with one shaded triangle and
+//                                one line in the frame: what drawing anything
+//                                costs under a software driver, which compiles
+//                                shaders for it (reported beside, no target)
 // and from interactive to the process's end (the quit: under 0.3 s).
 // The argument picks the conditions:
 //   0  an Xvfb server alone
@@ -49,6 +53,9 @@
 //   torvex_idle_MB, floor_idle_MB, gl_floor_idle_MB, idle_MB_ratio
 //                                   resident memory at the interactive moment
 //                                   (the ratio against the OpenGL floor)
+//   drawn_floor_ms, drawn_ratio, drawn_floor_idle_MB, drawn_idle_MB_ratio
+//                                   interactive and idle memory of the drawing
+//                                   floor, and the program's against them
 //   torvex_quit_ms, floor_quit_ms   interactive (the quit asked for) to the
 //                                   process's end
 //   after_log_ms                    the session log's end to the process's end:
@@ -487,6 +494,7 @@ void StartupVsEmptyWindow(benchmark::State& state) {
     const std::vector<std::string> torvexCommand{TORVEX_PROGRAM_PATH};
     const std::vector<std::string> floorCommand{STARTUP_FLOOR_PATH};
     const std::vector<std::string> glFloorCommand{STARTUP_FLOOR_PATH, "gl"};
+    const std::vector<std::string> drawnFloorCommand{STARTUP_FLOOR_PATH, "gl-draw"};
     Folders folders;
     // One start that is not timed: it makes the user's folders and language file.
     Launch(torvexCommand, folders, conditions);
@@ -496,15 +504,16 @@ void StartupVsEmptyWindow(benchmark::State& state) {
         double beforeMain = 0, frameShown = 0, showToMap = 0, strings = 0, frame = 0, kernel = 0, drawing = 0,
                startup = 0, toIdle = 0;
         double torvexIdle = 0, floorIdle = 0, glFloorIdle = 0, idleRatio = 0;
+        double drawnFloor = 0, drawnRatio = 0, drawnFloorIdle = 0, drawnIdleRatio = 0;
         double torvexQuit = 0, floorQuit = 0, afterLog = 0;
         double torvexPeak = 0, floorPeak = 0, glFloorPeak = 0;
     } sum;
     int runs = 0;
     for (auto _ : state) {
-        // The three start in an order that turns each iteration, so none is always first.
-        RunResult f, g, t;
-        for (int k = 0; k < 3; ++k) {
-            switch ((runs + k) % 3) {
+        // The four start in an order that turns each iteration, so none is always first.
+        RunResult f, g, d, t;
+        for (int k = 0; k < 4; ++k) {
+            switch ((runs + k) % 4) {
                 case 0:
                     f = Launch(floorCommand, folders, conditions);
                     break;
@@ -512,13 +521,17 @@ void StartupVsEmptyWindow(benchmark::State& state) {
                     if (withGLFloor)
                         g = Launch(glFloorCommand, folders, conditions);
                     break;
+                case 2:
+                    if (withGLFloor)
+                        d = Launch(drawnFloorCommand, folders, conditions);
+                    break;
                 default:
                     t = Launch(torvexCommand, folders, conditions);
                     break;
             }
         }
-        if (!f.ok || !t.ok || (withGLFloor && !g.ok)) {
-            state.SkipWithError((!f.ok ? f.error : !t.ok ? t.error : g.error).c_str());
+        if (!f.ok || !t.ok || (withGLFloor && (!g.ok || !d.ok))) {
+            state.SkipWithError((!f.ok ? f.error : !t.ok ? t.error : !g.ok ? g.error : d.error).c_str());
             return;
         }
         if (t.afterLogMs < 0) {
@@ -541,6 +554,10 @@ void StartupVsEmptyWindow(benchmark::State& state) {
             sum.glFloorIdle += g.idleMb;
             sum.idleRatio += t.idleMb / g.idleMb;
             sum.glFloorPeak = std::max(sum.glFloorPeak, g.peakMb);
+            sum.drawnFloor += d.totalMs;
+            sum.drawnRatio += t.totalMs / d.totalMs;
+            sum.drawnFloorIdle += d.idleMb;
+            sum.drawnIdleRatio += t.idleMb / d.idleMb;
         }
         const double main = t.totalMs - t.appMs;
         sum.beforeMain += main;
@@ -576,6 +593,10 @@ void StartupVsEmptyWindow(benchmark::State& state) {
         state.counters["gl_floor_idle_MB"] = sum.glFloorIdle / n;
         state.counters["idle_MB_ratio"] = sum.idleRatio / n;
         state.counters["gl_floor_peak_MB"] = sum.glFloorPeak;
+        state.counters["drawn_floor_ms"] = sum.drawnFloor / n;
+        state.counters["drawn_ratio"] = sum.drawnRatio / n;
+        state.counters["drawn_floor_idle_MB"] = sum.drawnFloorIdle / n;
+        state.counters["drawn_idle_MB_ratio"] = sum.drawnIdleRatio / n;
     }
     state.counters["torvex_ms"] = sum.torvex / n;
     state.counters["floor_ms"] = sum.floor / n;

@@ -4,7 +4,9 @@
 // context a drawing window uses (compatibility profile, RGBA8, depth 24,
 // stencil 8, on an offscreen surface with a frame buffer of the window's
 // size) and renders one cleared frame read back into an image, as a drawing
-// window's first frame is.
+// window's first frame is. With "gl-draw" the frame also holds one shaded
+// triangle and one line: the least picture a drawing window shows, which a
+// software driver has to compile shaders for (a cleared frame needs none).
 //
 // It reports the same moment the program's probe reports: the first time
 // nothing is left to do with the window exposed. The moment goes to the file
@@ -53,7 +55,7 @@ struct GLFloor {
     std::unique_ptr<QOpenGLFramebufferObject> frameBuffer;
     QImage frame;
 
-    bool Make(const QSize& size) {
+    bool Make(const QSize& size, bool draw) {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -81,6 +83,21 @@ struct GLFloor {
             return false;
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (draw) {
+            glBegin(GL_TRIANGLES);
+            glColor3f(1, 0, 0);
+            glVertex2f(-0.5F, -0.5F);
+            glColor3f(0, 1, 0);
+            glVertex2f(0.5F, -0.5F);
+            glColor3f(0, 0, 1);
+            glVertex2f(0, 0.5F);
+            glEnd();
+            glBegin(GL_LINES);
+            glColor3f(0, 0, 0);
+            glVertex2f(-1, 0);
+            glVertex2f(1, 0);
+            glEnd();
+        }
         frame = QImage(frameBuffer->size(), QImage::Format_RGB32);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, frame.width(), frame.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
@@ -92,7 +109,8 @@ struct GLFloor {
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    const bool withGL = argc > 1 && std::strcmp(argv[1], "gl") == 0;
+    const bool draw = argc > 1 && std::strcmp(argv[1], "gl-draw") == 0;
+    const bool withGL = draw || (argc > 1 && std::strcmp(argv[1], "gl") == 0);
     QApplication application(argc, argv);
     QMainWindow window;
     auto* area = new QMdiArea;
@@ -102,7 +120,7 @@ int main(int argc, char** argv) {
         window.setGeometry(screen->availableGeometry());
     window.show();
     GLFloor gl;
-    if (withGL && !gl.Make(area->size())) {
+    if (withGL && !gl.Make(area->size(), draw)) {
         std::fprintf(stderr, "startup_floor: no OpenGL context\n");
         return 1;
     }
