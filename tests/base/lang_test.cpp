@@ -270,8 +270,10 @@ TEST_F(LangBuilderTest, StandingRequestRebuildsOnlyChangedSources) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         IStringTable::BuildOnStart("English USA");
-        const ino_t before = inode();
         c.change();
+        // Taken after the change: a removed file's inode number is free, and
+        // the rebuilt file may well be given it again.
+        const ino_t before = inode();
         IStringTable::BuildOnStart("English USA");
         EXPECT_NE(inode(), before);
         EXPECT_EQ(ReadFileBytes(Output("English USA")), NumberedLanguageFile(c.texts));
