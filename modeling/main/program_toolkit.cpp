@@ -79,6 +79,7 @@
 #include "modeling/tools/gesture/gesture.h"
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/points/point_tools.h"
+#include "modeling/tools/tools_palette.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/dialog_services.h"
@@ -209,6 +210,7 @@ class ProgramWinServices : public WinServices {
         record->document->spec.CopyFrom(keptName_);
         win_UpdateTitle(index);
     }
+    void FrameMoved() override { tool_KeepToolsPaletteBelowBars(); }
     int16_t StatusBarIndex() override { return gStatusWindow; }
     int16_t EditBarWindowIndex() override { return gEditBarWindow; }
     void HoverWindow(int16_t index) override { win_ExpandOnlyWindow(index); }

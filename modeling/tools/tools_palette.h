@@ -39,6 +39,12 @@ int16_t tool_ToolsPaletteTop();
 // Builds and opens the Tools palette (true) at tool_ToolsPaletteTop, stores
 // its bottom and its window in palette slot 1.
 bool tool_BuildToolsPalette();
+// The frame moved: a window manager frames the window some time after it is
+// shown and moves it down by its title bar, which may be after the palettes
+// were built. The Tools palette, while it is still where it was built, moves
+// down to tool_ToolsPaletteTop; one placed elsewhere (by the user or a
+// restored layout) stays where it is.
+void tool_KeepToolsPaletteBelowBars();
 // The start-up build: tool 100, sub-tool 0 current; the Tools palette, the
 // Surfaces and Solids palettes, the default pen and fill, the sub-palettes,
 // the work-plane menu, the view-tools palette. The Tools palette is shown.

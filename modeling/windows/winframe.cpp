@@ -152,6 +152,9 @@ LRESULT win_FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     MoveWindow(bar, 0, height - 42, width, 42, true);
             }
             return DefFrameProc(hwnd, client, message, wParam, lParam);
+        case WM_MOVE:
+            s.FrameMoved();
+            return DefFrameProc(hwnd, client, message, wParam, lParam);
         case WM_ACTIVATE: {
             HideToolTip();
             if (LOWORD(wParam) == WA_INACTIVE)

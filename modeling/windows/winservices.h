@@ -51,6 +51,8 @@ class WinServices {
     virtual bool ClipboardHasPicture() { return false; }
     // The clipboard holds entities another copy of the program (or this one) put there.
     virtual bool ClipboardHasCopies() { return false; }
+    // The frame window moved on the screen (its WM_MOVE).
+    virtual void FrameMoved() {}
     // The window-table indices of the status bar and of the data-entry bar (-1 none).
     virtual int16_t StatusBarIndex() { return -1; }
     virtual int16_t EditBarWindowIndex() { return -1; }

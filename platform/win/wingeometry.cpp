@@ -111,6 +111,11 @@ void ReportGeometry(HWND hwnd) {
         pos = e->client->mapToGlobal(QPoint(0, 0));
     } else if (QWidget* pc = qwin_Widget(e->parent)) {
         pos = pc->mapFromGlobal(e->client->mapToGlobal(QPoint(0, 0)));
+    } else if (e->outer && e->outer->isWindow()) {
+        // A top-level window whose client area sits inside its frame widget
+        // (the main frame's): screen coordinates, as for any top-level window,
+        // so a window manager moving the frame is reported.
+        pos = e->client->mapToGlobal(QPoint(0, 0));
     } else {
         pos = e->client->pos();
     }

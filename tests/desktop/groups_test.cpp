@@ -90,7 +90,15 @@ TEST_F(Groups, TwoLinesGroupedFromTheMenuArePickedAsOneAndUndoUngroups) {
     desktop_->Click(cx, cy + 250);
     const QImage cleared = Still();
     desktop_->Click(cx, cy);
-    const QImage picked = Still();
+    // On a busy machine the handles may show only after the screen has
+    // already been still for a while.
+    QImage picked;
+    WaitUntil(
+        [&] {
+            picked = Still();
+            return DifferingPixels(cleared, picked, Band(left, right, second)) > 0;
+        },
+        8000);
     KeepPicture(picked, "groups-picked.png");
     EXPECT_GT(DifferingPixels(cleared, picked, Band(left, right, second)), 0)
         << "a click on one line did not select its group";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <array>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/input/input_services.h"
@@ -55,6 +56,46 @@ TEST_F(ProgramPalettes, TheShellBuildsTheViewToolsPaletteThreePixelsBelowTheTool
     EXPECT_EQ(view->GetY(), gToolPaletteBottom + 3);
     EXPECT_EQ(globals->GetPaletteId(5), view->GetWindowId());
     EXPECT_NE(viewtool_Palette(), nullptr) << "the view tools answer through it";
+}
+
+// A window manager frames the window some time after it is shown and moves it
+// down by its title bar, possibly after the palettes were built: the Tools
+// palette follows while it is where it was built, and stays where the user put it.
+TEST_F(ProgramPalettes, TheToolsPaletteFollowsTheStatusWindowDownUntilTheUserMovesIt) {
+    ShellServices& shell = shell_Services();
+    shell.StatusBarCreateUpper();
+    ASSERT_NE(gStatusWindow, -1);
+    shell.PaletteBuild();
+    PopUpClass* tools = tool_ToolsPalette();
+    ASSERT_NE(tools, nullptr);
+    const auto topOf = [](int16_t index) {
+        int16_t left = 0, top = 0, right = 0, bottom = 0;
+        win_GetWindowRect(index, &left, &top, &right, &bottom);
+        return std::array<int16_t, 3>{left, top, bottom};
+    };
+    const auto pushFrameDown = [&](int by) {
+        ShowWindow(frame_, SW_RESTORE);
+        RECT r{};
+        GetWindowRect(frame_, &r);
+        MoveWindow(frame_, r.left, r.top + by, r.right - r.left, r.bottom - r.top, true);
+        QCoreApplication::processEvents();
+    };
+    const int16_t built = topOf(tools->GetWindowId())[1];
+    ASSERT_EQ(built, tool_ToolsPaletteTop());
+
+    pushFrameDown(60);
+    const int16_t statusBottom = topOf(gStatusWindow)[2];
+    const int16_t below = static_cast<int16_t>(statusBottom + ib_CaptionSize() + 1);
+    ASSERT_GT(below, built) << "the status window did not move down with the frame";
+    EXPECT_EQ(topOf(tools->GetWindowId())[0], TOOLS_PALETTE_X);
+    EXPECT_EQ(topOf(tools->GetWindowId())[1], below);
+    EXPECT_EQ(gToolPaletteBottom, below + tools->GetHeight());
+
+    win_MoveWindow(tools->GetWindowId(), 200, 300, false);
+    QCoreApplication::processEvents();
+    pushFrameDown(300);
+    EXPECT_EQ(topOf(tools->GetWindowId())[0], 200);
+    EXPECT_EQ(topOf(tools->GetWindowId())[1], 300) << "a palette the user placed stays there";
 }
 
 TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatcher) {
