@@ -21,10 +21,6 @@ int16_t gToolPaletteBottom = 0;
 
 namespace {
 
-// The top the Tools palette was built at (or last moved to by
-// tool_KeepToolsPaletteBelowBars); -1 before it is built.
-int16_t gBuiltTop = -1;
-
 // One button of the Tools palette: its picture, its catalogue name (the
 // command key), and the texts of its catalogue row and tooltip.
 struct ToolsItem {
@@ -93,7 +89,6 @@ bool tool_BuildToolsPalette() {
     palette->SetName(Text(TOOLS_TEXT_TITLE));
     palette->SetKey(TOOLS_PALETTE_KEY);
     gToolPaletteBottom = static_cast<int16_t>(top + palette->GetHeight());
-    gBuiltTop = top;
     if (globals != nullptr)
         globals->SetPaletteId(TOOLS_PALETTE_SLOT, palette->GetWindowId());
     return true;
@@ -101,18 +96,19 @@ bool tool_BuildToolsPalette() {
 
 void tool_KeepToolsPaletteBelowBars() {
     PopUpClass* palette = tool_ToolsPalette();
-    if (palette == nullptr || gBuiltTop < 0)
+    if (palette == nullptr)
         return;
+    // Where the build (or the last call) put it: its bottom is kept.
+    const int16_t placed = static_cast<int16_t>(gToolPaletteBottom - palette->GetHeight());
     int16_t left = 0, top = 0;
     win_GetWindowRect(palette->GetWindowId(), &left, &top, nullptr, nullptr);
-    if (left != TOOLS_PALETTE_X || top != gBuiltTop)
+    if (left != TOOLS_PALETTE_X || top != placed)
         return;
     const int16_t wanted = tool_ToolsPaletteTop();
     if (wanted <= top)
         return;
     win_MoveWindow(palette->GetWindowId(), left, wanted, false);
     palette->SetPosition(left, wanted);
-    gBuiltTop = wanted;
     gToolPaletteBottom = static_cast<int16_t>(wanted + palette->GetHeight());
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
-#include <array>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/input/input_services.h"
@@ -68,10 +67,13 @@ TEST_F(ProgramPalettes, TheToolsPaletteFollowsTheStatusWindowDownUntilTheUserMov
     shell.PaletteBuild();
     PopUpClass* tools = tool_ToolsPalette();
     ASSERT_NE(tools, nullptr);
-    const auto topOf = [](int16_t index) {
+    struct Place {
         int16_t left = 0, top = 0, right = 0, bottom = 0;
-        win_GetWindowRect(index, &left, &top, &right, &bottom);
-        return std::array<int16_t, 3>{left, top, bottom};
+    };
+    const auto placeOf = [](int16_t index) {
+        Place p;
+        win_GetWindowRect(index, &p.left, &p.top, &p.right, &p.bottom);
+        return p;
     };
     const auto pushFrameDown = [&](int by) {
         ShowWindow(frame_, SW_RESTORE);
@@ -80,22 +82,22 @@ TEST_F(ProgramPalettes, TheToolsPaletteFollowsTheStatusWindowDownUntilTheUserMov
         MoveWindow(frame_, r.left, r.top + by, r.right - r.left, r.bottom - r.top, true);
         QCoreApplication::processEvents();
     };
-    const int16_t built = topOf(tools->GetWindowId())[1];
+    const int16_t built = placeOf(tools->GetWindowId()).top;
     ASSERT_EQ(built, tool_ToolsPaletteTop());
 
     pushFrameDown(60);
-    const int16_t statusBottom = topOf(gStatusWindow)[2];
+    const int16_t statusBottom = placeOf(gStatusWindow).bottom;
     const int16_t below = static_cast<int16_t>(statusBottom + ib_CaptionSize() + 1);
     ASSERT_GT(below, built) << "the status window did not move down with the frame";
-    EXPECT_EQ(topOf(tools->GetWindowId())[0], TOOLS_PALETTE_X);
-    EXPECT_EQ(topOf(tools->GetWindowId())[1], below);
+    EXPECT_EQ(placeOf(tools->GetWindowId()).left, TOOLS_PALETTE_X);
+    EXPECT_EQ(placeOf(tools->GetWindowId()).top, below);
     EXPECT_EQ(gToolPaletteBottom, below + tools->GetHeight());
 
     win_MoveWindow(tools->GetWindowId(), 200, 300, false);
     QCoreApplication::processEvents();
     pushFrameDown(300);
-    EXPECT_EQ(topOf(tools->GetWindowId())[0], 200);
-    EXPECT_EQ(topOf(tools->GetWindowId())[1], 300) << "a palette the user placed stays there";
+    EXPECT_EQ(placeOf(tools->GetWindowId()).left, 200);
+    EXPECT_EQ(placeOf(tools->GetWindowId()).top, 300) << "a palette the user placed stays there";
 }
 
 TEST_F(ProgramPalettes, TheShellBuildsThePalettesAndRunsToolsThroughTheDispatcher) {
