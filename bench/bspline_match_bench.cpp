@@ -29,9 +29,9 @@
 
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"

@@ -36,10 +36,10 @@
 
 #include "modeling/acis/acis_surface_local.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_services.h"

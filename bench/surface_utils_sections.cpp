@@ -28,10 +28,10 @@
 
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acismesh.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"

@@ -64,6 +64,16 @@ function(torvex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE torvex_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# torvex_library_group(<name> LIBS ...): one name for the libraries a layer is split
+# into, for the layers above it to link: an INTERFACE library that links them all. It
+# takes its place in the layer order where it is made, after the libraries it names.
+function(torvex_library_group name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} INTERFACE)
+  torvex_layers_register(${name})
+  target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+endfunction()
+
 # torvex_test(<name> [ENTITY_PORTS] LABEL unit|gui|gl SOURCES ... DEPS ...)
 # A GoogleTest program registered with CTest under one label. gui tests run on
 # Qt's offscreen platform; gl tests are run by the Makefile under xvfb-run.

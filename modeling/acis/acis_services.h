@@ -1,6 +1,8 @@
 // What the kernel interface needs of the subsystems built above it: the program's
 // message box, the solid feature that owns an edge, the facet cache kept beside
-// each body, and the entity classes that new entities from kernel bodies are made of.
+// each body (the mesh manager's, which sits above the session and the body link
+// that ask for it), and the entity classes that new entities from kernel bodies are
+// made of.
 //
 // The kernel interface calls these through one installable interface,
 // AcisServices, whose defaults are harmless (no message shown, no feature found,
@@ -26,6 +28,9 @@ class AcisServices {
     virtual EntData* Solid_FindFeatureLink(EntData* /*solid*/, tvk::Id /*edgeId*/) { return nullptr; }
     // Drops the facets the mesh manager keeps for a body that is being deleted.
     virtual void DeleteBodyFacets(const tvk::Body& /*body*/) {}
+    // Starts the mesh manager afresh as the kernel starts (flag 1) and stops (flag 0):
+    // no refinement attached, no facets kept (GEI_InitFaceting).
+    virtual void InitFaceting(int16_t /*flag*/) {}
     // The display mode of curves made from kernel edges: the Display preferences'
     // curve setting (kelDisplayPrefsGroup::GetTypeSetting, kind 1); 2 while no
     // preferences exist.

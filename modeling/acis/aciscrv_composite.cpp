@@ -9,7 +9,7 @@
 #include "modeling/acis/aciscrv_internal.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"

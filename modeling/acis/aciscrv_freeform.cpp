@@ -61,19 +61,6 @@ tvk::geom::BSplineRecord BezierChain(const std::vector<tvk::Point3>& poles) {
     return r;
 }
 
-EdgeCurveMaker& PreviousEdgeMaker() {
-    static EdgeCurveMaker maker = nullptr;
-    return maker;
-}
-
-bool IsFreeForm(const tvk::BodyPtr& wire) {
-    if (!wire || wire->edgeCount() == 0)
-        return false;
-    const tvk::EdgeCurveKind kind = tvk::edgeCurveKind(*wire, 0);
-    return kind != tvk::EdgeCurveKind::straight && kind != tvk::EdgeCurveKind::ellipse &&
-           kind != tvk::EdgeCurveKind::none;
-}
-
 }  // namespace
 
 // ---- builders ------------------------------------------------------------------------------
@@ -260,58 +247,4 @@ int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance) {
     if (!tvk::geom::facetByFlattening(*edge, acis_FacetRequest(curve, tolerance), points))
         return 0;
     return acis_StoreDisplayPoints(curve, points);
-}
-
-// ---- curves from edges ----------------------------------------------------------------------------
-
-namespace {
-
-// The maker of GEI_CurveFromEdgeBody: free-form edges become B-splines of their
-// own data; other edges go to the maker registered before.
-CurveClass* CurveFromEdge(const tvk::BodyPtr& wire) {
-    if (IsFreeForm(wire)) {
-        const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
-        EntData* made = nullptr;
-        if (!edge || GEI_IntcurveEdgeToCurve(*edge, 2, 1, &made) == 0)
-            return nullptr;
-        if (auto* curve = dynamic_cast<CurveClass*>(made))
-            return curve;
-        delete made;
-        return nullptr;
-    }
-    return PreviousEdgeMaker() != nullptr ? PreviousEdgeMaker()(wire) : nullptr;
-}
-
-}  // namespace
-
-namespace {
-
-EntData* NewKernelCurve() {
-    return new (std::nothrow) ACurveClass();
-}
-
-}  // namespace
-
-void acis_RegisterFreeformCurves() {
-    GEI_SetCurveEdgeBuilder(ENT_SPLINE, &GEI_MakeSplineEdge);
-    GEI_SetCurveEdgeBuilder(ENT_BSPL, &acis_MakeBSplEdge);
-    GEI_SetCurveEdgeBuilder(ENT_ACURVE, &GEI_MakeACurveEdge);
-    acis_SetEntityMaker(AcisEntityKind::kernelCurve, &NewKernelCurve);
-    const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&CurveFromEdge);
-    if (previous != &CurveFromEdge)
-        PreviousEdgeMaker() = previous;
-    curve_SetFreeformKernel(&acis_FreeformKernel());
-}
-
-void acis_UnregisterFreeformCurves() {
-    GEI_SetCurveEdgeBuilder(ENT_SPLINE, nullptr);
-    GEI_SetCurveEdgeBuilder(ENT_BSPL, nullptr);
-    GEI_SetCurveEdgeBuilder(ENT_ACURVE, nullptr);
-    if (acis_EntityMaker(AcisEntityKind::kernelCurve) == &NewKernelCurve)
-        acis_SetEntityMaker(AcisEntityKind::kernelCurve, nullptr);
-    const EdgeCurveMaker current = GEI_SetEdgeCurveMaker(PreviousEdgeMaker());
-    if (current != &CurveFromEdge)
-        GEI_SetEdgeCurveMaker(current);  // a later maker stays in place
-    PreviousEdgeMaker() = nullptr;
-    curve_SetFreeformKernel(nullptr);
 }

@@ -2,9 +2,9 @@
 // their B-spline data, and the program curves made from B-spline edges.
 //
 // The builders follow the contract of aciscrv.h and are registered by type code
-// with acis_RegisterFreeformCurves, which also installs the maker of program
-// curves from B-spline edges for GEI_CurveFromEdgeBody and the entity maker of
-// kernel-backed curves.
+// with acis_RegisterFreeformCurves (freeform_registry.h), which also installs the
+// maker of program curves from B-spline edges for GEI_CurveFromEdgeBody and the
+// entity maker of kernel-backed curves.
 //
 // Knots handed in take either convention (nurbdata.h); knots handed out follow
 // the records' convention (n + degree - 1).
@@ -17,7 +17,6 @@
 
 class BSplClass;
 class CurveClass;
-class FreeformKernel;
 class NurbDataClass;
 
 // A spline's edge: its cubic Bezier segments as one B-spline with the knots 0 ..
@@ -59,12 +58,3 @@ int16_t GEI_MakeSplineFromControlPoints(int degree, int16_t rational, int count,
 // GEI_TessellateCurve for the free-form kinds: the same budget and facet option, the
 // B-spline edge faceted by flattening its Bezier pieces. 0 without an edge.
 int16_t GEI_FacetFreeformCurve(EntData* curve, double tolerance);
-
-// The free-form kernel services of the curves over the GEI_* calls.
-FreeformKernel& acis_FreeformKernel();
-
-// Registers the builders of types 12, 16 and 17, the maker of curves from
-// B-spline edges, the entity maker of kernel-backed curves and the curves'
-// free-form kernel services; and removes them.
-void acis_RegisterFreeformCurves();
-void acis_UnregisterFreeformCurves();

@@ -11,7 +11,7 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgeom.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/calc.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/links/linkservices.h"

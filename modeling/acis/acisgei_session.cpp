@@ -1,8 +1,8 @@
 // The kernel session and the file information of kernel writes.
 #include "modeling/acis/acisgei_session.h"
 
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acismesh.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/core.h"
@@ -38,7 +38,7 @@ int16_t ACIS_ModellerStart() {
         return 0;
     }
     state.started = 1;
-    GEI_InitFaceting(1);
+    acis_Services().InitFaceting(1);
     GEI_SetFileUnits(25.4);
     return state.started;
 }
@@ -49,7 +49,7 @@ int16_t ACIS_ModellerStop() {
     AcisKernelState& state = acis_KernelState();
     if (state.started == 0)
         return 0;
-    GEI_InitFaceting(0);
+    acis_Services().InitFaceting(0);
     tvk::stopSession();
     state.started = 0;
     return state.started;

@@ -2,10 +2,13 @@
 #include "modeling/acis/acisgeom.h"
 
 #include "modeling/acis/aciscrv.h"
+#include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
+#include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/affine.h"
+#include "platform/kernel/face_ops.h"
 #include "platform/kernel/geom.h"
 
 int16_t GEI_GetCircleData(const KernelObject& edge, const Matrix3D* transform, Pt3D* centre, double* radius,
@@ -48,4 +51,23 @@ int16_t GEI_CoverPlanarWire(const tvk::BodyPtr& wire, const Pt3D& normal, Kernel
         return 0;
     *face = KernelObject::OfFace(sheet.body, 0);
     return 1;
+}
+
+std::vector<tvk::BodyPtr> acis_WireBodiesOf(kelList* list) {
+    std::vector<tvk::BodyPtr> wires;
+    for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(list->GetAt(i));
+        tvk::BodyPtr wire;
+        if (entity != nullptr && GEI_MakeWireBody(entity, &wire) != 0 && wire)
+            wires.push_back(wire);
+    }
+    return wires;
+}
+
+bool GEI_CoverPlanarEdges(kelList* curves, EntData* target) {
+    const std::vector<tvk::BodyPtr> wires = acis_WireBodiesOf(curves);
+    if (wires.empty() || target == nullptr)
+        return false;
+    const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
+    return sheet.ok() && GEI_ReplaceBody(target, KernelObject::OfBody(sheet.body), false) != 0;
 }

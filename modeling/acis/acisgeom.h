@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/acis/acis_holder.h"
 #include "modeling/math/matrix3d.h"
@@ -11,6 +12,10 @@
 #include "platform/kernel/faceting.h"
 
 class EntData;
+class kelList;
+
+// Within this distance curve ends close a loop of the direct cover.
+inline constexpr double GEI_COVER_TOLERANCE = 0.001;
 
 // For a circular edge (a circle, or an ellipse whose radius ratio lies within 1e-5
 // of 1): its centre and normal moved by the transform (when given), its radius and
@@ -25,3 +30,11 @@ int16_t GEI_MakeWireBody(EntData* entity, tvk::BodyPtr* out);
 // Covers a planar closed wire body with a face oriented along the normal and hands
 // out that face (of a new sheet). 1 on success.
 int16_t GEI_CoverPlanarWire(const tvk::BodyPtr& wire, const Pt3D& normal, KernelObject* face);
+
+// Wire bodies of the members of a list that have one (curves and, when their classes
+// make one, polygons and sketches), in list order.
+std::vector<tvk::BodyPtr> acis_WireBodiesOf(kelList* list);
+
+// The curves' edges, in any order, covered as planar faces (each loop inside another
+// becoming its hole) and given to the target. True on success.
+bool GEI_CoverPlanarEdges(kelList* curves, EntData* target);

@@ -53,19 +53,6 @@ int CurvesOfEdges(const tvk::BodyPtr& body, kelList* out) {
     return made;
 }
 
-// Wire bodies of the members of a list that have one (curves and, when their classes
-// make one, polygons and sketches).
-std::vector<tvk::BodyPtr> WiresOf(kelList* list) {
-    std::vector<tvk::BodyPtr> wires;
-    for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        auto* entity = static_cast<EntData*>(list->GetAt(i));
-        tvk::BodyPtr wire;
-        if (entity != nullptr && GEI_MakeWireBody(entity, &wire) != 0 && wire)
-            wires.push_back(wire);
-    }
-    return wires;
-}
-
 // The result given to the target in place of its body (ids carried when it had one).
 int16_t Give(EntData* target, const tvk::BodyPtr& body) {
     return GEI_ReplaceBody(target, KernelObject::OfBody(body), false);
@@ -170,7 +157,7 @@ int16_t acis_PointBodyRelation(const EntData* entity, const Pt3D& point) {
 }
 
 int16_t GEI_CoverCurves(kelList* chain, EntData* surface) {
-    const std::vector<tvk::BodyPtr> wires = WiresOf(chain);
+    const std::vector<tvk::BodyPtr> wires = acis_WireBodiesOf(chain);
     if (wires.empty() || surface == nullptr)
         return 0;
     const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
@@ -180,14 +167,6 @@ int16_t GEI_CoverCurves(kelList* chain, EntData* surface) {
     if (!Give(surface, sheet.body))
         return 0;
     return static_cast<int16_t>(std::clamp(edges, 1, 32767));
-}
-
-bool GEI_CoverPlanarEdges(kelList* curves, EntData* target) {
-    const std::vector<tvk::BodyPtr> wires = WiresOf(curves);
-    if (wires.empty() || target == nullptr)
-        return false;
-    const tvk::OpResult sheet = tvk::coverPlanarEdges(wires, {0.0, 0.0, 0.0}, GEI_COVER_TOLERANCE);
-    return sheet.ok() && Give(target, sheet.body) != 0;
 }
 
 int16_t GEI_RegionRelation(const EntData* a, const EntData* b, int16_t* code) {
@@ -283,7 +262,7 @@ int16_t GEI_TrimSurfaceByCurves(kelList* /*curves*/, kelList* projected, EntData
     const tvk::BodyPtr body = BodyOf(surface);
     if (!body || body->faceCount() == 0 || target == nullptr)
         return 0;
-    const std::vector<tvk::BodyPtr> wires = WiresOf(projected);
+    const std::vector<tvk::BodyPtr> wires = acis_WireBodiesOf(projected);
     if (wires.empty())
         return 0;
     std::vector<tvk::BodyPtr> all(wires.begin(), wires.end());

@@ -19,8 +19,6 @@ class kelList;
 
 // Within this distance planar faces share a plane and touch.
 inline constexpr double GEI_FACE_TOLERANCE = 1e-5;
-// Within this distance curve ends close a loop of the direct cover.
-inline constexpr double GEI_COVER_TOLERANCE = 0.001;
 
 // The point and normal of the first face of the entity's body at (u, v), read as
 // fractions of the face's parameter box when `fractions` is set. 0 without a face.
@@ -59,10 +57,6 @@ int16_t acis_PointBodyRelation(const EntData* entity, const Pt3D& point);
 // success (4 for a chain of four lines); 0, silently, for a chain that covers no
 // single face (the region builder tries chains it cannot know are closed).
 int16_t GEI_CoverCurves(kelList* chain, EntData* surface);
-
-// The curves' edges, in any order, covered as planar faces (each loop inside another
-// becoming its hole) and given to the target. True on success.
-bool GEI_CoverPlanarEdges(kelList* curves, EntData* target);
 
 // How the planar region of b lies to the planar region of a, from how a's boundary
 // edges lie to b's face and the other way round (each edge's containment against a

@@ -53,12 +53,6 @@ EntData* Parent(EntData* entity, uint8_t link, int n) {
 
 }  // namespace
 
-const KernelPlaneSurface* GEI_PlaneSurfaceOf(const EntData* entity) {
-    if (entity == nullptr || entity->Type() != ENT_SURF)
-        return nullptr;
-    return dynamic_cast<const KernelPlaneSurface*>(entity);
-}
-
 tvk::BodyPtr GEI_MakeCurveCutter(EntData* curve, EntData* solid, const Pt3D& direction) {
     Pt3D dir;
     direction.Normalized(&dir);

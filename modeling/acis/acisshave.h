@@ -17,23 +17,10 @@
 class EntData;
 
 inline constexpr uint8_t GEI_SHAVE_SOLID = 228;
-// The subtype of a plane surface, and the size of a plane cutter against the solid's box.
-inline constexpr uint8_t GEI_PLANE_SURFACE = 10;
+// The size of a plane cutter against the solid's box.
 inline constexpr double GEI_PLANE_CUTTER_SCALE = 10.0;
 // A curve cutter reaches this far to each side when the boxes cannot be measured.
 inline constexpr double GEI_CURVE_CUTTER_REACH = 50.0;
-
-// Implemented by the surface entity of category 2: its subtype and, for a plane, a
-// point of it (its first definition point) and its normal.
-class KernelPlaneSurface {
-  public:
-    virtual ~KernelPlaneSurface() = default;
-    virtual uint8_t SurfaceSubtype() const = 0;
-    // False when the surface is no plane or has no points.
-    virtual bool SurfacePlane(Pt3D* point, Pt3D* normal) const = 0;
-};
-// The entity's plane answers, or null when it is not a surface of category 2.
-const KernelPlaneSurface* GEI_PlaneSurfaceOf(const EntData* entity);
 
 // 1 when the feature received the trimmed solid; 0 without a report for a missing body,
 // a cutter of another kind, a surface that is no plane or a curve that makes no wire;

@@ -134,3 +134,28 @@ bool GEI_PlanarFaceNormal(const tvk::Body& body, int face, Pt3D* normal) {
         *normal = Pt3D(n.x, n.y, n.z);
     return true;
 }
+
+const KernelPlaneSurface* GEI_PlaneSurfaceOf(const EntData* entity) {
+    if (entity == nullptr || entity->Type() != ENT_SURF)
+        return nullptr;
+    return dynamic_cast<const KernelPlaneSurface*>(entity);
+}
+
+void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
+    if (body == nullptr || !*body)
+        return;
+    // One new attribute table for all the faces: setting them one at a time would copy
+    // the whole table once a face.
+    const tvk::Body& b = **body;
+    tvk::Attributes attributes = b.attributes();
+    attributes.faces.resize(static_cast<size_t>(b.faceCount()));
+    bool changed = false;
+    for (tvk::EntityAttrs& a : attributes.faces) {
+        if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0)
+            continue;
+        a.flags |= GEI_FACE_SINGLE_SIDED;
+        changed = true;
+    }
+    if (changed)
+        *body = b.withAttributes(std::move(attributes));
+}

@@ -12,8 +12,9 @@
 //
 // The solid entity lives above this library: builders reach its feature parameters
 // through KernelFeatureSolid, surfaces their flip flag and face choice through
-// KernelSurface, and polygons their corners through KernelPolygonProfile, which the
-// entity classes implement (tests use fakes).
+// KernelSurface, plane surfaces their plane through KernelPlaneSurface, and polygons
+// their corners through KernelPolygonProfile, which the entity classes implement (tests
+// use fakes).
 #pragma once
 
 #include <cstdint>
@@ -110,6 +111,21 @@ class KernelPolygonProfile {
     virtual bool PolygonSideCurves(std::vector<std::unique_ptr<EntData>>* /*out*/) const { return false; }
 };
 
+// The subtype of a plane surface.
+inline constexpr uint8_t GEI_PLANE_SURFACE = 10;
+
+// Implemented by the surface entity of category 2: its subtype and, for a plane, a
+// point of it (its first definition point) and its normal.
+class KernelPlaneSurface {
+  public:
+    virtual ~KernelPlaneSurface() = default;
+    virtual uint8_t SurfaceSubtype() const = 0;
+    // False when the surface is no plane or has no points.
+    virtual bool SurfacePlane(Pt3D* point, Pt3D* normal) const = 0;
+};
+// The entity's plane answers, or null when it is not a surface of category 2.
+const KernelPlaneSurface* GEI_PlaneSurfaceOf(const EntData* entity);
+
 // The entity's feature parameters, or null when it keeps none.
 KernelFeatureSolid* GEI_FeatureOf(EntData* entity);
 // The entity's surface answers, or null when it is no surface.
@@ -144,3 +160,9 @@ int16_t GEI_HandOver(EntData* solid, const tvk::BodyPtr& body);
 
 // The number of faces of a body seen as one list, and a planar face's normal.
 bool GEI_PlanarFaceNormal(const tvk::Body& body, int face, Pt3D* normal);
+
+// Kernel faces have no side of their own: a single-sided face is a flag its body keeps,
+// set on the sheets the surface builders and stitches make.
+inline constexpr uint32_t GEI_FACE_SINGLE_SIDED = 0x1000;
+// Flags every face of the body single-sided.
+void GEI_MakeFacesSingleSided(tvk::BodyPtr* body);

@@ -8,7 +8,6 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acissol.h"
-#include "modeling/acis/acisstitch.h"
 #include "modeling/acis/acissweep.h"
 #include "modeling/acis/acissweep_options.h"
 #include "modeling/base/kellist.h"

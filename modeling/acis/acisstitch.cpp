@@ -138,25 +138,6 @@ bool FacesConnected(const tvk::Body& body) {
 
 }  // namespace
 
-void GEI_MakeFacesSingleSided(tvk::BodyPtr* body) {
-    if (body == nullptr || !*body)
-        return;
-    // One new attribute table for all the faces: setting them one at a time would copy
-    // the whole table once a face.
-    const tvk::Body& b = **body;
-    tvk::Attributes attributes = b.attributes();
-    attributes.faces.resize(static_cast<size_t>(b.faceCount()));
-    bool changed = false;
-    for (tvk::EntityAttrs& a : attributes.faces) {
-        if ((a.flags & GEI_FACE_SINGLE_SIDED) != 0)
-            continue;
-        a.flags |= GEI_FACE_SINGLE_SIDED;
-        changed = true;
-    }
-    if (changed)
-        *body = b.withAttributes(std::move(attributes));
-}
-
 std::vector<int> GEI_OpenEdges(const tvk::Body& body) {
     std::vector<int> open;
     for (int e = 0; e < body.edgeCount(); ++e) {

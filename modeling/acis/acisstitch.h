@@ -8,7 +8,7 @@
 // (option3): 1 closed, 2 open kept as a sheet (D4 > 0), 0 open otherwise.
 //
 // Kernel faces have no side of their own: a "single-sided" face is a flag its body
-// keeps (GEI_FACE_SINGLE_SIDED), set only on the sheets and results made here, never on
+// keeps (GEI_FACE_SINGLE_SIDED, acissol.h), set only on the sheets and results made here, never on
 // the entities stitched.
 #pragma once
 
@@ -24,8 +24,6 @@ inline constexpr int GEI_STITCH_QUICK_LIMIT = 25;
 inline constexpr int GEI_STITCH_MAX_SHEETS = 490;
 // The volume a quick stitch must enclose.
 inline constexpr double GEI_STITCH_MIN_VOLUME = 1e-7;
-// The face flag of a single-sided face.
-inline constexpr uint32_t GEI_FACE_SINGLE_SIDED = 0x1000;
 // Text ids of the refusal of a healed result that fails the check.
 inline constexpr uint32_t GEI_TEXT_STITCH_CHECK = 5001;
 inline constexpr uint32_t GEI_TEXT_STITCH_CHECK_DETAIL = 1325;
@@ -68,8 +66,6 @@ int16_t GEI_StitchSheets(const std::vector<tvk::BodyPtr>& sheets, EntData* targe
 // the list is empty.
 int16_t GEI_MakeSheetsFromEntities(kelList* entities, std::vector<tvk::BodyPtr>* out, int16_t reverse,
                                    int16_t singleSided);
-// Flags every face of the body single-sided.
-void GEI_MakeFacesSingleSided(tvk::BodyPtr* body);
 // The body's edges that bound fewer than two faces, by position.
 std::vector<int> GEI_OpenEdges(const tvk::Body& body);
 // Draws the open edges of the body.

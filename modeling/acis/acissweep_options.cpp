@@ -7,7 +7,6 @@
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisops.h"
 #include "modeling/acis/acissol.h"
-#include "modeling/acis/acisstitch.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "platform/kernel/face_ops.h"
 #include "platform/kernel/geom.h"

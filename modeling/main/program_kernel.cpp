@@ -9,13 +9,13 @@
 #include <string>
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_docdata.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_sat.h"
 #include "modeling/acis/acismesh.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
@@ -212,12 +212,14 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 }
 
 // The kernel interface's services: a deleted body's facets leave the mesh
-// manager's cache, its alerts are the program's message box, and the feature
-// that owns an edge is found along the solid's history. The Filing
+// manager's cache, which starts empty whenever the kernel starts or stops, its
+// alerts are the program's message box, and the feature that owns an edge is
+// found along the solid's history. The Filing
 // preferences keep their defaults until the preferences land.
 class ProgramAcisServices : public AcisServices {
   public:
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    void InitFaceting(int16_t flag) override { GEI_InitFaceting(flag); }
     void ASurf_SetState(EntData* surface, int16_t state) override { program_SurfaceSetState(surface, state); }
     // The feature of a solid's history that owns an edge.
     EntData* Solid_FindFeatureLink(EntData* solid, tvk::Id edgeId) override {

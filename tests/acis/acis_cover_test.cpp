@@ -9,7 +9,7 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/acissol.h"
 #include "platform/kernel/faceting.h"
 #include "platform/kernel/primitives.h"
 #include "platform/kernel/query.h"

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "modeling/acis/acismesh.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/acis/acisstitch.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/cad_entities/links/linkmgr.h"

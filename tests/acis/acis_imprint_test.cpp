@@ -29,7 +29,6 @@
 #include "modeling/acis/aciscrv_edgeeval.h"
 #include "modeling/acis/acisgei_query.h"
 #include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisshave.h"
 #include "modeling/acis/acissol.h"
 #include "modeling/acis/acissrf_cover.h"
 #include "modeling/acis/acisstitch.h"

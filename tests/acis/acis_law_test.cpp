@@ -9,7 +9,7 @@
 
 #include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "platform/kernel/faceting.h"
 #include "platform/kernel/geom.h"

@@ -18,10 +18,9 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/acis/acissrf_cover.h"
 #include "modeling/acis/acissrf_skin.h"
-#include "modeling/acis/acisstitch.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "platform/kernel/body_occt.h"
 #include "platform/kernel/faceting.h"

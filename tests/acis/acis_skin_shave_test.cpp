@@ -12,6 +12,7 @@
 #include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisshave.h"
 #include "modeling/acis/acisskin.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"

@@ -8,7 +8,7 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/acisextrude.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "platform/kernel/geom.h"
 #include "platform/kernel/primitives.h"

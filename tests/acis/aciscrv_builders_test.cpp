@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"

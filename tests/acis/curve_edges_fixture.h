@@ -12,11 +12,11 @@
 
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_points.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -13,6 +13,8 @@ set(cases
   "private_upward#1#fixture_middle (.) links fixture_top (.), which is added after it"
   "later_link#1#fixture_base (.) links fixture_middle (.), which is added after it"
   "chain#1#2 link(s) go upward|fixture_base (.) links fixture_top|fixture_middle (.) links fixture_top"
+  "group_upward#1#fixture_middle (.) links fixture_group (.), which is added after it"
+  "group_member_later#1#fixture_group (.) links fixture_late (.), which is added after it"
 )
 
 set(failures "")

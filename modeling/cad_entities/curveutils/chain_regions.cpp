@@ -6,6 +6,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisgeom_faceops.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"

@@ -24,7 +24,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/cad_entities/entity/entdata.h"
 
 class SolidClass;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"

@@ -19,7 +19,7 @@
 #include "modeling/acis/acisgei_faults.h"
 #include "modeling/acis/acisgei_holes.h"
 #include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/acisgeom.h"
 #include "modeling/acis/acisimprint.h"
 #include "modeling/acis/acislip.h"
 #include "modeling/acis/acismove.h"

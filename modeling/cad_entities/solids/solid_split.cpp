@@ -12,7 +12,7 @@
 
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"

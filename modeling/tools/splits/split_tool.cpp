@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/acissol.h"
 #include "modeling/acis/acissplit.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"

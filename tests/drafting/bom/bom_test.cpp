@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"

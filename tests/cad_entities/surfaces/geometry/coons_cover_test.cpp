@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_kernel.h"
 #include "modeling/acis/acisgei_check.h"
 #include "modeling/acis/acisgei_link.h"
 #include "modeling/acis/acissol.h"
+#include "modeling/acis/freeform_registry.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/bspline.h"

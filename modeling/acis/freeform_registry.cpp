@@ -1,8 +1,14 @@
-// The free-form curves' kernel services over the GEI_* calls (freeform_kernel.h).
-#include <cmath>
+// The free-form curve kinds registered with the kernel interface and the curve
+// entities (see freeform_registry.h).
+#include "modeling/acis/freeform_registry.h"
 
+#include <cmath>
+#include <new>
+
+#include "modeling/acis/acis_services.h"
 #include "modeling/acis/aciscrv.h"
 #include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/aciscrv_edgecurve.h"
 #include "modeling/acis/aciscrv_freeform.h"
 #include "modeling/acis/aciscrv_law.h"
 #include "modeling/acis/aciscrv_splinedata.h"
@@ -11,8 +17,11 @@
 #include "modeling/acis/acisgei_report.h"
 #include "modeling/acis/acisgei_xform.h"
 #include "modeling/acis/acisid.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "platform/kernel/faceting.h"
+#include "platform/kernel/geom.h"
 
 namespace {
 
@@ -105,4 +114,67 @@ class AcisFreeformKernel : public FreeformKernel {
 FreeformKernel& acis_FreeformKernel() {
     static AcisFreeformKernel kernel;
     return kernel;
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+namespace {
+
+EdgeCurveMaker& PreviousEdgeMaker() {
+    static EdgeCurveMaker maker = nullptr;
+    return maker;
+}
+
+bool IsFreeForm(const tvk::BodyPtr& wire) {
+    if (!wire || wire->edgeCount() == 0)
+        return false;
+    const tvk::EdgeCurveKind kind = tvk::edgeCurveKind(*wire, 0);
+    return kind != tvk::EdgeCurveKind::straight && kind != tvk::EdgeCurveKind::ellipse &&
+           kind != tvk::EdgeCurveKind::none;
+}
+
+// The maker of GEI_CurveFromEdgeBody: free-form edges become B-splines of their
+// own data; other edges go to the maker registered before.
+CurveClass* CurveFromEdge(const tvk::BodyPtr& wire) {
+    if (IsFreeForm(wire)) {
+        const std::shared_ptr<tvk::geom::CurveEdge> edge = tvk::geom::CurveEdge::make(wire);
+        EntData* made = nullptr;
+        if (!edge || GEI_IntcurveEdgeToCurve(*edge, 2, 1, &made) == 0)
+            return nullptr;
+        if (auto* curve = dynamic_cast<CurveClass*>(made))
+            return curve;
+        delete made;
+        return nullptr;
+    }
+    return PreviousEdgeMaker() != nullptr ? PreviousEdgeMaker()(wire) : nullptr;
+}
+
+EntData* NewKernelCurve() {
+    return new (std::nothrow) ACurveClass();
+}
+
+}  // namespace
+
+void acis_RegisterFreeformCurves() {
+    GEI_SetCurveEdgeBuilder(ENT_SPLINE, &GEI_MakeSplineEdge);
+    GEI_SetCurveEdgeBuilder(ENT_BSPL, &acis_MakeBSplEdge);
+    GEI_SetCurveEdgeBuilder(ENT_ACURVE, &GEI_MakeACurveEdge);
+    acis_SetEntityMaker(AcisEntityKind::kernelCurve, &NewKernelCurve);
+    const EdgeCurveMaker previous = GEI_SetEdgeCurveMaker(&CurveFromEdge);
+    if (previous != &CurveFromEdge)
+        PreviousEdgeMaker() = previous;
+    curve_SetFreeformKernel(&acis_FreeformKernel());
+}
+
+void acis_UnregisterFreeformCurves() {
+    GEI_SetCurveEdgeBuilder(ENT_SPLINE, nullptr);
+    GEI_SetCurveEdgeBuilder(ENT_BSPL, nullptr);
+    GEI_SetCurveEdgeBuilder(ENT_ACURVE, nullptr);
+    if (acis_EntityMaker(AcisEntityKind::kernelCurve) == &NewKernelCurve)
+        acis_SetEntityMaker(AcisEntityKind::kernelCurve, nullptr);
+    const EdgeCurveMaker current = GEI_SetEdgeCurveMaker(PreviousEdgeMaker());
+    if (current != &CurveFromEdge)
+        GEI_SetEdgeCurveMaker(current);  // a later maker stays in place
+    PreviousEdgeMaker() = nullptr;
+    curve_SetFreeformKernel(nullptr);
 }
