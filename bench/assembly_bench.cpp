@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -41,8 +41,8 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/tools/assembly/assemblytools.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acissrf_splineface.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -44,7 +44,7 @@
 #include "modeling/math/nurbs/degree_elevate.h"
 #include "modeling/math/nurbs/knot_insert.h"
 #include "modeling/math/nurbs/surface_match.h"
-#include "platform/kernel/core.h"
+#include "platform/kernel/bodies/core.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "bench/ours_vs_reference.h"
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
-#include "modeling/acis/aciscrv_internal.h"
+#include "modeling/acis/curves/curves_internal.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -52,7 +52,7 @@
 #include "modeling/tools/corner/corner.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/geometry/geom_occt.h"
 
 namespace {
 

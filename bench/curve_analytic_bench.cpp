@@ -41,15 +41,15 @@
 
 #include "bench/alloc_count.h"
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "modeling/cad_entities/curves/ellipse.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace {
 

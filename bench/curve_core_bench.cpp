@@ -49,17 +49,17 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/aciscrv_tessellate.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/curves/tessellate.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/math/lines.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace {
 

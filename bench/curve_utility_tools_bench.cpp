@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -36,8 +36,8 @@
 #include "modeling/tools/curves/curvetool_offset.h"
 #include "modeling/tools/curves/curvetool_state.h"
 #include "modeling/tools/curves/curvetool_sweep.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/core.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/core.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_internal.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/curves/curves_internal.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -33,7 +33,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/text/stroke_font.h"
-#include "platform/kernel/geom_occt.h"
+#include "platform/kernel/geometry/geom_occt.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/aciscrv_acurve.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/kernel_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/dimensions/dim_edgerefs.h"
 #include "modeling/cad_entities/entity/edgeref.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace {

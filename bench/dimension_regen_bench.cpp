@@ -31,8 +31,8 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/aciscrv_acurve.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/kernel_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
@@ -44,8 +44,8 @@
 #include "modeling/cad_entities/text/stroke_font.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/win2d/win2d_fonts.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace {

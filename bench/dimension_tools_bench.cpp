@@ -38,7 +38,7 @@
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
@@ -60,7 +60,7 @@
 #include "modeling/tools/dimensions/dimtool_state.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
-#include "platform/kernel/body_occt.h"
+#include "platform/kernel/bodies/body_occt.h"
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/view_link_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -60,11 +60,11 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/hlm/d3ehl.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/hlr_exact.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/transforms.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/hlr/hlr_exact.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "bench/drilled_blocks.h"
 #include "bench/view_link_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -31,9 +31,9 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/transforms.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/transforms.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace bench {
 

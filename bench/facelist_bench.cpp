@@ -26,8 +26,8 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/acis_holder.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/holder.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"

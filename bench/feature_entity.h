@@ -14,14 +14,14 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acis_holder.h"
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/session/holder.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace bench {
 

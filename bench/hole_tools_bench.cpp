@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_holes.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/features/holes.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -41,9 +41,9 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/solids/solid_input.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -42,7 +42,7 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winevents.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/geom.h"
 #include "platform/win/winmessages.h"
 
 namespace {

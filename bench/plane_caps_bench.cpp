@@ -17,7 +17,7 @@
 #include "bench/ours_vs_reference.h"
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"

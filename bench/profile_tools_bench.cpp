@@ -39,8 +39,8 @@
 #include "bench/ours_vs_reference.h"
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
@@ -57,8 +57,8 @@
 #include "modeling/tools/profiles/prof_tools.h"
 #include "modeling/tools/profiles/profile_frame.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

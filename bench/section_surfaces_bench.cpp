@@ -50,10 +50,10 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -69,7 +69,7 @@
 #include "modeling/cad_entities/surfaces/geometry/section_sampler.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

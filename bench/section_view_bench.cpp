@@ -35,7 +35,7 @@
 #include "bench/drilled_blocks.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/view_link_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/hatches/hatch.h"
@@ -45,8 +45,8 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_section.h"
 #include "modeling/display/view/view.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/transforms.h"
 
 namespace {
 

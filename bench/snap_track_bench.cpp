@@ -45,7 +45,7 @@
 #include "bench/program_window.h"
 #include "bench/qt_main.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/circle.h"

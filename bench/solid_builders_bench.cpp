@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_holes.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/features/holes.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -53,10 +53,10 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

@@ -56,8 +56,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
@@ -72,7 +72,7 @@
 #include "modeling/selection/hittest/hittest_provider.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
-#include "platform/kernel/body_occt.h"
+#include "platform/kernel/bodies/body_occt.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/tools/info/solinfo_interference.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/core.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/core.h"
 
 namespace {
 

@@ -56,7 +56,7 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/acisgei_docdata.h"
+#include "modeling/acis/documents/kernel_section.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -70,8 +70,8 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
-#include "platform/kernel/core.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/core.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

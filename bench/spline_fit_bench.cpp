@@ -38,10 +38,10 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -54,7 +54,7 @@
 #include "modeling/cad_entities/curves/spline_fit.h"
 #include "modeling/cad_entities/curves/splinefile.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace {
 

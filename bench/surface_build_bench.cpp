@@ -57,13 +57,13 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acissweep_options.h"
+#include "modeling/acis/sweeps/option_sweeps.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/skins.h"
-#include "platform/kernel/surface_build.h"
-#include "platform/kernel/surface_nets.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/sweeps/skins.h"
+#include "platform/kernel/sweeps/surface_build.h"
+#include "platform/kernel/sweeps/surface_nets.h"
 
 namespace {
 

@@ -53,11 +53,11 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/surface_measures.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -73,9 +73,9 @@
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/ring_net.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

@@ -40,10 +40,10 @@
 
 #include "bench/ours_vs_reference.h"
 #include "bench/temp_path.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -54,9 +54,9 @@
 #include "modeling/selection/hittest/hittest_provider.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/heal.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/booleans/heal.h"
+#include "platform/kernel/geometry/geom_fit.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_surface_local.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissrf_splineface.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
+#include "modeling/acis/surfaces/surface_local.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -48,7 +48,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/grid_file.h"
 #include "modeling/cad_entities/surfaces/geometry/trim_iges.h"
-#include "platform/kernel/body_occt.h"
+#include "platform/kernel/bodies/body_occt.h"
 
 namespace {
 

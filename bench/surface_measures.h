@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace bench {
 

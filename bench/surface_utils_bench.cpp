@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -39,7 +39,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
-#include "platform/kernel/body_occt.h"
+#include "platform/kernel/bodies/body_occt.h"
 
 namespace {
 

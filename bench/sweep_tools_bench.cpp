@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -36,8 +36,8 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/tools/sweeps/sweep_tools.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/ours_vs_reference.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -27,8 +27,8 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/instances/instances.h"
 #include "modeling/xform/xform_apply.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

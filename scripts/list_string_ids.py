@@ -83,7 +83,7 @@ RANGE_FUNCTIONS = {
 # what the argument holds. Each value is a function of the Finder.
 MANUAL_SITES = {
     # GEI_ProblemCode hands out MessageOf(code): codes 2 to 10 are texts 16 to 24.
-    ("modeling/acis/acisgei_check.cpp", "messageId"): lambda f: range(16, 25),
+    ("modeling/acis/queries/body_check.cpp", "messageId"): lambda f: range(16, 25),
     # The unit label tables, by unit.
     ("modeling/base/units.cpp", "id"):
         lambda f: f.array_ints("modeling/base/units.cpp", ("kInertiaIds", "kDensityIds", "kVolumeIds")),

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "modeling/acis/aciscrv_edgeeval.h"
+#include "modeling/acis/curves/edge_eval.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "modeling/acis/aciscrv_splinedata.h"
+#include "modeling/acis/curves/control_data.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"

@@ -3,19 +3,19 @@
 
 #include <unordered_map>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/aciscrv_edgecurve.h"
-#include "modeling/acis/acisphl.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/curves/edge_curves.h"
+#include "modeling/acis/hidden/precise.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/kernel_view.h"
 #include "modeling/drafting/patterns/pattern_table.h"
-#include "platform/kernel/attr.h"
-#include "platform/kernel/body_attrs.h"
-#include "platform/kernel/hlr_exact.h"
+#include "platform/kernel/bodies/attr.h"
+#include "platform/kernel/bodies/body_attrs.h"
+#include "platform/kernel/hlr/hlr_exact.h"
 
 namespace {
 

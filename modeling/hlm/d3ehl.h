@@ -2,8 +2,8 @@
 // camera sees them, with the edges other material hides left out or drawn as hidden lines.
 //
 // One call is one computation. The driver gathers the kernel bodies of the entities (the
-// precise hidden line's scene, modeling/acis/acisphl.h), asks the kernel layer's exact
-// hidden line (platform/kernel/hlr_exact.h) for the visible and hidden intervals of every
+// precise hidden line's scene, modeling/acis/hidden/precise.h), asks the kernel layer's exact
+// hidden line (platform/kernel/hlr/hlr_exact.h) for the visible and hidden intervals of every
 // edge and outline, turns each interval that is wanted into a curve entity on the model
 // edge's own curve, sorts it into one of five edge classes and gives it a pen from the
 // caller's five edge pens:

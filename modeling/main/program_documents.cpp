@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "modeling/acis/acis_services.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/attrpalettes/attrpalettes.h"
 #include "modeling/base/calc.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/acis/aciscrv_extend.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/curves/extend.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/main/program_surfaces.h"

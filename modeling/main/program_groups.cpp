@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/groups/group_facets.h"
 #include "modeling/cad_entities/groups/group_members.h"

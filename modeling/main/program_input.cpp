@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_docdata.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_sat.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/documents/kernel_section.h"
+#include "modeling/acis/documents/sat.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/attrpalettes/attrpalettes.h"
 #include "modeling/cad_entities/curves/curve_services.h"

@@ -2,7 +2,7 @@
 #include "modeling/main/program_redraw.h"
 #include "modeling/cad_entities/planes/plane.h"
 
-#include "modeling/acis/acisihl.h"
+#include "modeling/acis/hidden/interactive.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group_members.h"

@@ -1,7 +1,7 @@
 // Wires the commands on the selection (see program_selcmds.h).
 #include "modeling/main/program_selcmds.h"
 
-#include "modeling/acis/acisheal.h"
+#include "modeling/acis/booleans/healing.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"

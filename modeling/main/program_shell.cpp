@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/services.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "modeling/acis/aciscrv_composite.h"
+#include "modeling/acis/curves/composite.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"

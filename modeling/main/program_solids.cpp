@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/acis/aciscrv_extend.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/curves/extend.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"

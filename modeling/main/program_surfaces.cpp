@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/planes/plane.h"

@@ -12,11 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_docdata.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_sat.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/documents/kernel_section.h"
+#include "modeling/acis/documents/sat.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/layers/layer_commands.h"

@@ -15,7 +15,7 @@
 #include <ctime>
 #include <memory>
 
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/calc.h"
 #include "modeling/base/filemgr.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/sketch_frame.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

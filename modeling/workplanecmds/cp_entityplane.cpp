@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/entity/entdata.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "modeling/acis/aciscrv_freeform.h"
-#include "modeling/acis/aciscrv_splinedata.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/control_data.h"
+#include "modeling/acis/curves/freeform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"

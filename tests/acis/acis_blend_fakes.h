@@ -7,16 +7,16 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/acisblend.h"
+#include "modeling/acis/blends/edge_blends.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
-#include "platform/kernel/blend.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/face_sheet.h"
-#include "platform/kernel/facet_body.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/blends/blend.h"
+#include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/bodies/transforms.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/mesh/facet_body.h"
 #include "tests/acis/acis_feature_fakes.h"
 
 namespace torvex::test {

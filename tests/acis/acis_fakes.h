@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_holder.h"
-#include "modeling/acis/acis_services.h"
+#include "modeling/acis/session/holder.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/body_ids.h"
+#include "platform/kernel/bodies/body_ids.h"
 
 namespace torvex::test {
 

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisid.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/entity/entdata.h"
 
 namespace torvex::test {

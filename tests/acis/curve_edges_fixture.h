@@ -10,18 +10,18 @@
 
 #include <memory>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_points.h"
-#include "modeling/acis/acisid.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
+#include "modeling/acis/session/points.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entlist.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace torvex::test {
 

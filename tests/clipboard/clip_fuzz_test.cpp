@@ -57,8 +57,8 @@
 #include <functional>
 #include <limits>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/persistent_ids.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #endif

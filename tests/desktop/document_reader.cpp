@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -36,8 +36,8 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_services.h"
 #include "modeling/win2d/win2d_fonts.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

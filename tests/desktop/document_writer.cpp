@@ -72,8 +72,8 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -102,8 +102,8 @@
 #include "modeling/main/program_services.h"
 #include "modeling/sketch/sketch_create.h"
 #include "modeling/sketch/sketch_state.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/geom_fit.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/geometry/geom_fit.h"
 
 namespace {
 

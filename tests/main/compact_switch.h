@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
+#include "modeling/acis/session/services.h"
 
 namespace torvex::test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_frame.h"
@@ -28,7 +28,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/selection/pick/pick_host.h"
-#include "platform/kernel/sweeps.h"
+#include "platform/kernel/sweeps/sweeps.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/program_doc_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"

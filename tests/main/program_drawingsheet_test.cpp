@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgei_curves.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/curves/curves.h"
+#include "modeling/acis/draw/wireframe.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -22,7 +22,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "modeling/acis/acisid.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/mesh/mesh.h"

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/display/view/view.h"
@@ -16,8 +16,8 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/main/program_services.h"
-#include "platform/kernel/primitives.h"
-#include "tests/acis/acis_doc_fakes.h"
+#include "platform/kernel/features/primitives.h"
+#include "tests/acis/documents/doc_fakes.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {

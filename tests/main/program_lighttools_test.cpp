@@ -19,7 +19,7 @@
 #include "modeling/tools/light/lighttools.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/windows/journal.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/palettes/palette_fixture.h"
 
 namespace torvex::test {

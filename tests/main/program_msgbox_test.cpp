@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "modeling/acis/acis_services.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"

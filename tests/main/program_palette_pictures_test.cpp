@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/palettes/popup.h"

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "modeling/acis/acisgei_session.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"

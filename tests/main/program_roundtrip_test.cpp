@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acismesh_body.h"
+#include "modeling/acis/features/mesh_bodies.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
@@ -64,9 +64,9 @@
 #include "modeling/tools/surfaces/surftool_cut.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

@@ -7,9 +7,9 @@
 // the trim arrows and the selected solids kept while the view turns.
 #include <gtest/gtest.h>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"

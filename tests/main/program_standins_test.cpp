@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/aciscrv_composite.h"
+#include "modeling/acis/curves/composite.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <set>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -27,9 +27,9 @@
 #include "modeling/tools/trim/trim_state.h"
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/geom_fit.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {

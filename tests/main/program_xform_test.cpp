@@ -8,7 +8,7 @@
 // puts it.
 #include <gtest/gtest.h>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -32,8 +32,8 @@
 #include "modeling/tools/xform/xform_translate.h"
 #include "modeling/xform/instances/instances.h"
 #include "modeling/xform/xform_state.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/program_texts.h"
 

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "modeling/acis/acisextrude.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/sweeps/extrude.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"

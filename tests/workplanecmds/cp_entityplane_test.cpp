@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -24,8 +24,8 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/shell/app_state.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/cad_entities/workplane/cp_fakes.h"
 #include "tests/workplanecmds/cp_fake_picker.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
@@ -29,8 +29,8 @@
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
 #include "modeling/xform/xform_state.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
 
 namespace torvex::test {

@@ -6,11 +6,11 @@
 // good body in place, as the rebuild expects of every builder.
 #include <cmath>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgeom.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/curves/kernel_geometry.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_geom_entity.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
@@ -18,7 +18,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/math/outline.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

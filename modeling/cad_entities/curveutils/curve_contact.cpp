@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "modeling/acis/acisgeom_curveops.h"
+#include "modeling/acis/curves/curve_ops.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
 

@@ -20,7 +20,7 @@
 #include "modeling/cad_entities/curveutils/curve_convert.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"
 #include "modeling/cad_entities/curveutils/curveutils_internal.h"
-#include "platform/kernel/bezier_pieces.h"
+#include "platform/kernel/geometry/bezier_pieces.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "modeling/acis/aciscrv_spline.h"
+#include "modeling/acis/curves/spline_edges.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"

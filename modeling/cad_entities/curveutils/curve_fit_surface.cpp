@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/line.h"

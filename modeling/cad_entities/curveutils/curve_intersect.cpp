@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisgei_curves.h"
-#include "modeling/acis/acisgeom_curveops.h"
+#include "modeling/acis/curves/curve_ops.h"
+#include "modeling/acis/curves/curves.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/curve_services.h"

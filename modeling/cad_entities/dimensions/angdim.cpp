@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/curves/kernel_curves.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_draw_port.h"

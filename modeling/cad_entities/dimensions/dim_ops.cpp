@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "modeling/acis/aciscrv_acurve.h"
-#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/curves/kernel_curves.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/base/txt.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/curves/kernel_curves.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"

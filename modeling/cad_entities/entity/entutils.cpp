@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/undo/hook/undo.h"
-#include "platform/kernel/model_range.h"
+#include "platform/kernel/bodies/model_range.h"
 
 int32_t entlist_CountOnLayer(int selector, const EntListClass* list) {
     if (list == nullptr)

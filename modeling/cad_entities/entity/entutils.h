@@ -89,7 +89,7 @@ class DisplayBlendRecord {
 };
 
 // Whether a coordinate, radius or length (or each coordinate of a point) is a
-// number within the model's range: the bound of platform/kernel/model_range.h,
+// number within the model's range: the bound of platform/kernel/bodies/model_range.h,
 // which the kernel's calls and its blocks keep to, for every record reader.
 bool ent_InModelRange(double value);
 bool ent_InModelRange(const Pt3D& p);

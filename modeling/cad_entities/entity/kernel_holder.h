@@ -11,7 +11,7 @@
 // The classes that carry a body (solids, surfaces, curves) implement
 // KernelBodyHolder beside EntData; it lives with the entity model so that every
 // entity class, the curves below the kernel interface included, can implement it.
-// Nothing outside the body link (modeling/acis/acisgei_link.h) reads or writes the
+// Nothing outside the body link (modeling/acis/session/link.h) reads or writes the
 // field: it alone knows which classes keep which object, and it keeps the
 // persistent ids and facets consistent when the object changes.
 #pragma once
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/entity/facet_display.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 class FaceListClass;
 

@@ -2,8 +2,8 @@
 // (see feature_refs.h). Which parent and which records depend on the solid's
 // subtype: fillets record the edges of their elements, holes and bosses their
 // placement face, shells and face operations the faces they act on.
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_internal.h"

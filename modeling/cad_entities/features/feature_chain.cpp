@@ -4,7 +4,7 @@
 
 #include <unordered_set>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_refs.h"

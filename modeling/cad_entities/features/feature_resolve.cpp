@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_internal.h"
 #include "modeling/cad_entities/features/feature_refs.h"

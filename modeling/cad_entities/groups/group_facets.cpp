@@ -1,6 +1,6 @@
 // The facets of a group: its members' faces gathered into one face list
 // (GroupClass::GetFaceList), and the group's answers to the facet access of
-// any entity (acismesh.h), which the program registers for type 22.
+// any entity (modeling/acis/mesh/facets.h), which the program registers for type 22.
 #include "modeling/cad_entities/groups/group_facets.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/groups/group.h"
 

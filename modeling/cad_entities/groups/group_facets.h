@@ -1,4 +1,4 @@
-// A group's answers to the facet access of any entity (acismesh.h): the
+// A group's answers to the facet access of any entity (modeling/acis/mesh/facets.h): the
 // program registers them for type 22, so that meshes, solids, surfaces and
 // groups are all reached through Ent_GetFacetMesh and Ent_CountFacets.
 #pragma once

@@ -24,7 +24,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/entity/entdata.h"
 
 class SolidClass;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveutils/curve_intersect.h"

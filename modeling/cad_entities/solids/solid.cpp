@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <set>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/workplane/cp.h"
-#include "platform/kernel/ids.h"
+#include "platform/kernel/bodies/ids.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_holder.h"
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisfeatarray.h"
-#include "modeling/acis/acisgei_holes.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/features/feature_arrays.h"
+#include "modeling/acis/features/holes.h"
+#include "modeling/acis/session/holder.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"

@@ -1,7 +1,7 @@
 // What feature arrays ask of a solid: the array's vectors and face, and an instance's
 // suppression, placement and edge records (see KernelFeatureArray, KernelFeatureInstance).
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"

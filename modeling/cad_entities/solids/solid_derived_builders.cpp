@@ -5,8 +5,8 @@
 // shell core are in solid_split.cpp, thickening in solid_thicken.cpp.
 #include <vector>
 
-#include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"

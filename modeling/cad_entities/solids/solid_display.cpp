@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/acis/acisbodycurves.h"
-#include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/draw/body_curves.h"
+#include "modeling/acis/draw/wireframe.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"

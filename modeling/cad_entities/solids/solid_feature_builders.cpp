@@ -3,8 +3,8 @@
 // solid and its tools, placements, edges or profile.
 #include <vector>
 
-#include "modeling/acis/acisfeatarray.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/features/feature_arrays.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgei_xform.h"
-#include "modeling/acis/acisid.h"
-#include "modeling/acis/acismesh_body.h"
+#include "modeling/acis/draw/wireframe.h"
+#include "modeling/acis/features/mesh_bodies.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"

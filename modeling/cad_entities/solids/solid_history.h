@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/acis/acisgei_recorddata.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/documents/record_data.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entutils.h"
@@ -18,7 +18,7 @@
 #include "modeling/cad_entities/mesh/facet_stream.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/doc_factory.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

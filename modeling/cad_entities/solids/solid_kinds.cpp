@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "modeling/acis/acis_services.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "modeling/math/pt3d.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 class EntData;
 class kelList;

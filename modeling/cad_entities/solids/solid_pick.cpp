@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/facelist_display.h"
 #include "modeling/cad_entities/entity/hittest_port.h"

@@ -1,7 +1,7 @@
 // The primitive solids' bodies and parameters.
 //
 // Each builder derives the fields its subtype takes from the defining points
-// (radius, sizes, frame), then asks the kernel for the body (acisprim.h). The
+// (radius, sizes, frame), then asks the kernel for the body (modeling/acis/features/primitive_bodies.h). The
 // getters answer what the kernel and the property pages need without changing
 // anything; the setters write typed sizes and move the defining points to
 // match, leaving the update to the caller.
@@ -28,7 +28,8 @@ int16_t Solid_BuildEllipsoid(SolidClass& solid);
 
 // The primitive bodies by subtype, as the kernel interface names them: each derives the
 // primitive's sizes from the solid's points (the Solid_Build* of its kind) and makes the
-// body with the kernel's primitive maker (acisprim.h). 0 for another kind of entity.
+// body with the kernel's primitive maker (modeling/acis/features/primitive_bodies.h). 0 for another kind of
+// entity.
 int16_t GEI_BuildSphere(EntData* solid);
 int16_t GEI_BuildEllipsoid(EntData* solid);
 int16_t GEI_BuildBlock(EntData* solid);

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/features/feature_refs.h"

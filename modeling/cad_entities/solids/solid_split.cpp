@@ -10,9 +10,9 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -21,7 +21,7 @@
 #include "modeling/cad_entities/solids/solid_builders.h"
 #include "modeling/cad_entities/solids/solid_inputs.h"
 #include "modeling/cad_entities/solids/solid_split.h"
-#include "platform/kernel/fingerprint.h"
+#include "platform/kernel/geometry/fingerprint.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 class EntData;
 class SolidClass;

@@ -12,7 +12,7 @@
 
 #include <new>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/solids/solid.h"

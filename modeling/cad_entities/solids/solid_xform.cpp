@@ -13,8 +13,8 @@
 // scaled body, the subtype change recorded for undo first.
 #include <cmath>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/linkmgr.h"

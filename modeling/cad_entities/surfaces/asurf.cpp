@@ -8,12 +8,12 @@
 #include <new>
 #include <type_traits>
 
-#include "modeling/acis/acisgei_curves.h"
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgei_xform.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/curves/curves.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/fingerprints.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
@@ -24,7 +24,7 @@
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

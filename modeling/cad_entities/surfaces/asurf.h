@@ -31,15 +31,15 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisblend_face.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/face_blends.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/curveutils/curveutils_services.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/selection/hittest/wire_curves.h"
 #include "modeling/xform/instances/instance_entity.h"
-#include "platform/kernel/geom_surface.h"
+#include "platform/kernel/geometry/geom_surface.h"
 
 // The kinds the profile tools make.
 inline constexpr uint8_t ASURF_PLANAR_REGION = 36;

@@ -4,8 +4,8 @@
 // any def points; moved def points make the face again.
 #include <utility>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 

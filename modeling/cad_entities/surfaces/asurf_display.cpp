@@ -8,9 +8,9 @@
 // The pass is timed on an injectable clock.
 #include <algorithm>
 
-#include "modeling/acis/acisbodycurves.h"
-#include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/draw/body_curves.h"
+#include "modeling/acis/draw/wireframe.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entservices.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "modeling/acis/acissrf.h"
+#include "modeling/acis/surfaces/face_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entservices.h"

@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body_sections.h"
+#include "platform/kernel/booleans/body_sections.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_recorddata.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/documents/record_data.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/links/linkmgr.h"

@@ -8,7 +8,7 @@
 // wire it kept; one without a body answers nothing.
 #include <vector>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/cad_entities/entity/facelist_display.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/surfaces/asurf.h"

@@ -24,7 +24,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/math/pt3d.h"
-#include "platform/kernel/ops.h"
+#include "platform/kernel/bodies/ops.h"
 
 class ViewClass;
 class kelList;

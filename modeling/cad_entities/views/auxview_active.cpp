@@ -3,9 +3,9 @@
 // back to the model edge it shows.
 #include <memory>
 
-#include "modeling/acis/acis_holder.h"
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/holder.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -13,7 +13,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisihl.h"
+#include "modeling/acis/hidden/interactive.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curveclip/trim_clip.h"
 #include "modeling/cad_entities/curves/circle.h"

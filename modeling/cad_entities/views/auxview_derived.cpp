@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "modeling/cad_entities/views/auxview.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

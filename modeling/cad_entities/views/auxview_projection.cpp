@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "modeling/acis/acisihl.h"
+#include "modeling/acis/hidden/interactive.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"

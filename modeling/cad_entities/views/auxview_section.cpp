@@ -8,11 +8,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisihl.h"
-#include "modeling/acis/acissplit.h"
+#include "modeling/acis/booleans/split.h"
+#include "modeling/acis/hidden/interactive.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgeom.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/kernel_geometry.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
@@ -25,7 +25,7 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/filedialogs/filedlg_requests.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 

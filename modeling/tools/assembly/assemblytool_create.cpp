@@ -9,8 +9,8 @@
 // list, nor a holder, nor an undo command behind.
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/entity/entdata.h"

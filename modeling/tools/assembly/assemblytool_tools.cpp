@@ -2,7 +2,7 @@
 // references (see assemblytools.h).
 #include <cmath>
 
-#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissplit.h"
+#include "modeling/acis/booleans/split.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"

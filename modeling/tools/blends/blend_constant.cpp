@@ -3,8 +3,8 @@
 // round its face loops, and the corner blend (see blendtools.h).
 #include <vector>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -19,7 +19,7 @@
 #include "modeling/tools/blends/edge_loops.h"
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/options/toolopt.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <utility>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/mem.h"
 #include "modeling/base/msglog.h"
@@ -25,7 +25,7 @@
 #include "modeling/tools/draw/draw_frame.h"
 #include "modeling/tools/solids/typed_change.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -30,8 +30,8 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_text.h"
 #include "modeling/windows/winevents.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/selection/selection.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/fingerprint.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/geometry/fingerprint.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "modeling/acis/acisbool.h"
-#include "modeling/acis/acisgei_faults.h"
-#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/booleans/boolean_bodies.h"
+#include "modeling/acis/session/fault_texts.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -20,7 +20,7 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/booleans/booltools.h"
 #include "modeling/tools/draw/draw_frame.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 namespace booltool {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/units.h"

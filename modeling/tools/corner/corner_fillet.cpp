@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_tangent.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/tangent.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/circle_construct.h"

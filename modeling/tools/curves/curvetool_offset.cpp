@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "modeling/acis/aciscrv_wireoffset.h"
+#include "modeling/acis/curves/chain_offset.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/kellist.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "modeling/acis/acisbool.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/booleans/boolean_bodies.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_curves.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/curves/curves.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"

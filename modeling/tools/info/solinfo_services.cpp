@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/txt_cnum.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entdata.h"

@@ -8,7 +8,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/primitives/prim_frame.h"
 #include "modeling/tools/primitives/prim_tools.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace {
 

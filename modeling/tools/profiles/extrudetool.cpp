@@ -4,7 +4,7 @@
 // prof_tools.h).
 #include <cmath>
 
-#include "modeling/acis/acisgei_fingerprint.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"

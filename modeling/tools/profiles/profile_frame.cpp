@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/fingerprints.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"

@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 
 #include "modeling/cad_entities/solids/solid.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acisdeform.h"
+#include "modeling/acis/features/deformable_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"

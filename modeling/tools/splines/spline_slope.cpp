@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"

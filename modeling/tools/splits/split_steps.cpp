@@ -13,7 +13,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/tools/draw/draw_frame.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 namespace splittool {
 

@@ -3,9 +3,9 @@
 // a hidden split holder, all in one undo command.
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
-#include "modeling/acis/acissplit.h"
+#include "modeling/acis/booleans/split.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"

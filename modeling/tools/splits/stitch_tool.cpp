@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "modeling/acis/acisbodycurves.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/draw/body_curves.h"
+#include "modeling/acis/features/stitch.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -22,7 +22,7 @@
 #include "modeling/tools/splits/skin_tool.h"
 #include "modeling/tools/splits/split_steps.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 using namespace splittool;
 

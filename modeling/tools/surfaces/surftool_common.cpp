@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/queries/body_check.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_planes.h"

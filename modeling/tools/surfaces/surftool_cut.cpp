@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/txt.h"

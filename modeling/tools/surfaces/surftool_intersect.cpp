@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entdata.h"

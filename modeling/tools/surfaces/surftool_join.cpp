@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_surface_local.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acissrf.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_query.h"
+#include "modeling/acis/surfaces/spline_faces.h"
+#include "modeling/acis/surfaces/surface_local.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"

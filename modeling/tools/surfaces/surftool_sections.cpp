@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"

@@ -4,7 +4,7 @@
 // sources: they stay as they are when the sources change.
 #include <vector>
 
-#include "modeling/acis/acisbodycurves.h"
+#include "modeling/acis/draw/body_curves.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

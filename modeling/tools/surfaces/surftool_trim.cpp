@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"

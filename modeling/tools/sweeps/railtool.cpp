@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "modeling/acis/aciscrv_acurve.h"
+#include "modeling/acis/curves/kernel_curves.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_holes.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/features/holes.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -22,7 +22,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {

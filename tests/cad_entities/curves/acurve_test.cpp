@@ -8,10 +8,10 @@
 #include <memory>
 #include <numbers>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_xform.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/body_xform.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
@@ -20,8 +20,8 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/body_ids.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/bodies/body_ids.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/cad_entities/curves/freeform_fixture.h"
 

@@ -3,8 +3,8 @@
 // builders of circles, conics and ellipses installed for the test.
 #pragma once
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/curve_util.h"
 #include "tests/cad_entities/curves/curve_expect.h"

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_curves.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle_construct.h"
 #include "modeling/cad_entities/curves/ellipse.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/curves/spline_fit.h"

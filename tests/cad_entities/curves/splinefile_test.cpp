@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/aciscrv_law.h"
+#include "modeling/acis/curves/law.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curveutils/curve_fit.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/cad_entities/curveutils/curveutils_fixture.h"
 
 namespace torvex::test {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <memory>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curveutils/chain_loops.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/curveutils/curveutils_fixture.h"
 
 namespace torvex::test {

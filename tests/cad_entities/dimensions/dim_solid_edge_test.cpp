@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/acis/aciscrv_acurve.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/kernel_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/features/feature_chain.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "modeling/cad_entities/layers/layer.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/features/feature_fakes.h"
 
 namespace torvex::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/features/feature_services.h"
@@ -17,7 +17,7 @@
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/status_port.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/cad_entities/entity/entity_fakes.h"
 

@@ -7,11 +7,11 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/features/feature_refs.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/transforms.h"
 #include "tests/cad_entities/features/feature_fakes.h"
 
 namespace torvex::test {

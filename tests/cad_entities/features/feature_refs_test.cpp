@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/fingerprints.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/features/feature_refs.h"
 #include "tests/cad_entities/features/feature_fakes.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/groups/group_facets.h"
 #include "modeling/cad_entities/links/linkmgr.h"

@@ -12,8 +12,8 @@
 #include "modeling/cad_entities/points/point_generators.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/face_ops.h"
-#include "platform/kernel/geom.h"
+#include "platform/kernel/geometry/face_ops.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/cad_entities/curveutils/curveutils_fixture.h"
 
 namespace torvex::test {

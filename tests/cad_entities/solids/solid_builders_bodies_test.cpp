@@ -11,16 +11,16 @@
 #include <numbers>
 #include <set>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/persistent_ids.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/solids/solid_builders_fixture.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
 

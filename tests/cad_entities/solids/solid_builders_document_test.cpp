@@ -9,8 +9,8 @@
 
 #include <numbers>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -20,8 +20,8 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
-#include "platform/kernel/face_sheet.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
 

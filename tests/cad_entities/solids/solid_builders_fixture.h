@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"

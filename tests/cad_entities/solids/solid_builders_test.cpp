@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_report.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/base/log.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/display/light/light.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_builders_fixture.h"
 #include "tests/support/log_capture.h"
 

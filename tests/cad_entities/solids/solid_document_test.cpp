@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisbodies.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acismesh_body.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/features/body_routing.h"
+#include "modeling/acis/features/mesh_bodies.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -21,7 +21,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
 

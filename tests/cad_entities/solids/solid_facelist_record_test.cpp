@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/documents/record_data.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/entity/facelist_records.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"

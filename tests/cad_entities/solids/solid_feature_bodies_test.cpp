@@ -10,7 +10,7 @@
 
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 
 namespace torvex::test {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisid.h"
+#include "modeling/acis/session/persistent_ids.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 
 namespace torvex::test {
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "modeling/acis/acisbool.h"
-#include "modeling/acis/acisextrude.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/booleans/boolean_bodies.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/sweeps/extrude.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -18,8 +18,8 @@
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"
 

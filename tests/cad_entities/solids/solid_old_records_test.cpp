@@ -19,7 +19,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/doc_factory.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"

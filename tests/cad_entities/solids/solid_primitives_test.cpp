@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/cad_entities/workplane/cp.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 
 namespace torvex::test {

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisbodies.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/features/body_routing.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 
 namespace torvex::test {

@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -28,7 +28,7 @@
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"

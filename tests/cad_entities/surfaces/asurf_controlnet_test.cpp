@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
-#include "platform/kernel/geom_surface.h"
+#include "platform/kernel/geometry/geom_surface.h"
 #include "tests/cad_entities/solids/solid_view_fixture.h"
 
 namespace torvex::test {

@@ -9,10 +9,10 @@
 #include <limits>
 #include <set>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -21,8 +21,8 @@
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/selection/pick_request.h"
 #include "modeling/selection/pick_result.h"
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/heal.h"
+#include "platform/kernel/booleans/heal.h"
+#include "platform/kernel/geometry/geom_fit.h"
 #include "tests/cad_entities/solids/solid_view_fixture.h"
 
 namespace torvex::test {

@@ -9,12 +9,12 @@
 #include <set>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

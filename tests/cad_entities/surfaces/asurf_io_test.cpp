@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/acis/acisgei_recorddata.h"
+#include "modeling/acis/documents/record_data.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/files/doc_factory.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/entity/facelist_records.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

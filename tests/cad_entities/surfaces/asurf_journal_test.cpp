@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -40,8 +40,8 @@
 #include "modeling/tools/xform/xform_palette.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/xform/instances/instances.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/surfaces/flat_sheet.h"
 #include "tests/support/harness/drawing_session.h"
 

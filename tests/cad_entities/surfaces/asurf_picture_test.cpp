@@ -7,17 +7,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
 #include "modeling/display/draw/draw_prims.h"
 #include "modeling/win2d/win2d_port.h"
-#include "platform/kernel/geom_fit.h"
+#include "platform/kernel/geometry/geom_fit.h"
 #include "tests/display/redraw/redraw_gl_fixture.h"
 
 namespace torvex::test {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
-#include "platform/kernel/io.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/io/io.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {

@@ -2,8 +2,8 @@
 // running program: x from -20 to 0 and from 0 to 20, y from -10 to 10, sewn.
 #pragma once
 
-#include "platform/kernel/geom_fit.h"
-#include "platform/kernel/heal.h"
+#include "platform/kernel/booleans/heal.h"
+#include "platform/kernel/geometry/geom_fit.h"
 
 namespace torvex::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/text/stroke_font.h"

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
@@ -32,8 +32,8 @@
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/support/temp_dir.h"

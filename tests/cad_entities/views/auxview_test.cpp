@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/fio.h"
 #include "modeling/base/istring.h"
@@ -36,9 +36,9 @@
 #include "modeling/display/view/view.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/ports/status_port.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
-#include "platform/kernel/transforms.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/bodies/transforms.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/acis/curve_kinds.h"
 #include "tests/base/language_file.h"

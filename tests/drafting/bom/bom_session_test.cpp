@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -26,7 +26,7 @@
 #include "modeling/drafting/bom/bom.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/temp_dir.h"
 

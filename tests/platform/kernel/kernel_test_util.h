@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "platform/kernel/body_ids.h"
-#include "platform/kernel/body_occt.h"
-#include "platform/kernel/ops.h"
+#include "platform/kernel/bodies/body_ids.h"
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/ops.h"
 
 namespace tvk::test {
 

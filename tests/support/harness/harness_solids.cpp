@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entity/entlist.h"

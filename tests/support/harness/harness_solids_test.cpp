@@ -16,7 +16,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"

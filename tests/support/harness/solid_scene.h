@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entlist.h"

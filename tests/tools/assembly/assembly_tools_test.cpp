@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_holes.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/features/holes.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -34,8 +34,8 @@
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/tools/assembly/assemblytools.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

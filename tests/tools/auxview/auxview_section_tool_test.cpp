@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
@@ -23,7 +23,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 
 namespace torvex::test {

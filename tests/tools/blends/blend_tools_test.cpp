@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -47,8 +47,8 @@
 #include "modeling/tools/soledit/solid_edit.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/fingerprint.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/geometry/fingerprint.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"

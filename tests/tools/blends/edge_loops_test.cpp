@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "modeling/tools/blends/edge_loops.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/fingerprint.h"
-#include "platform/kernel/ids.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/ids.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/fingerprint.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -38,7 +38,7 @@
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "modeling/acis/acisgei_faults.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/fault_texts.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -36,7 +36,7 @@
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/win/winpaint.h"
 #include "tests/support/harness/drawing_session.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"

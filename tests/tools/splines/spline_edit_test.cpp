@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_edgeeval.h"
-#include "modeling/acis/aciscrv_splinedata.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/curves/control_data.h"
+#include "modeling/acis/curves/edge_eval.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -32,7 +32,7 @@
 #include "modeling/tools/splines/spline_palette.h"
 #include "modeling/tools/splines/spline_sketch.h"
 #include "modeling/ui/msgbox/msgbox.h"
-#include "platform/kernel/geom_fit.h"
+#include "platform/kernel/geometry/geom_fit.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {

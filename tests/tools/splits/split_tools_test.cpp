@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisshave.h"
+#include "modeling/acis/features/shave.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
@@ -53,8 +53,8 @@
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/tools/splits/skin_tool.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

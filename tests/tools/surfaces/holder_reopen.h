@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acis_services.h"
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/services.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/entdata.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -42,11 +42,11 @@
 #include "modeling/tools/surfaces/surftool_combine.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/face_sheet.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
-#include "platform/kernel/surface_build.h"
+#include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/sweeps/surface_build.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -36,9 +36,9 @@
 #include "modeling/tools/surfaces/surftool_features.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/undo/undolist.h"
-#include "platform/kernel/body.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/body.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acissrf.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/surfaces/face_query.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"

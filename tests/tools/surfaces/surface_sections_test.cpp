@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/acisgei_check.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/queries/body_check.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acissrf_cover.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/surfaces/cover.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/base/txt_prefs.h"
@@ -45,7 +45,7 @@
 #include "modeling/tools/surfaces/surftool_internal.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/tools/tools_palette.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 

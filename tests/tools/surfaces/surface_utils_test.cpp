@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"

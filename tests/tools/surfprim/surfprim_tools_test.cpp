@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"

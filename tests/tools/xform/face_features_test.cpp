@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisblend.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/blends/edge_blends.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -33,9 +33,9 @@
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/xform_services.h"
 #include "modeling/xform/xform_state.h"
-#include "platform/kernel/booleans.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/main/program_doc_fixture.h"
 
 namespace torvex::test {

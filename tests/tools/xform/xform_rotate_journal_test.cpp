@@ -17,8 +17,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"

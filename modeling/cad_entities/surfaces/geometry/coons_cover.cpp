@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -15,8 +15,8 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/math/matrix3d.h"
-#include "platform/kernel/face_ops.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/geometry/face_ops.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"

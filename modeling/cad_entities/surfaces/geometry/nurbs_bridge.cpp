@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "modeling/acis/aciscrv_splinedata.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/curves/control_data.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/nurbdata.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/curves/acurve.h"

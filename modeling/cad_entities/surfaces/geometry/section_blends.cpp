@@ -4,7 +4,7 @@
 // between the faces of two bodies (61).
 #include <cmath>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"

@@ -11,10 +11,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "modeling/acis/aciscrv_extend.h"
-#include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisimprint.h"
-#include "modeling/acis/acismesh.h"
+#include "modeling/acis/curves/extend.h"
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/surfaces/face_services.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"

@@ -3,7 +3,7 @@
 // between two rails (23).
 #include <cmath>
 
-#include "modeling/acis/acisgei_curves.h"
+#include "modeling/acis/curves/curves.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"

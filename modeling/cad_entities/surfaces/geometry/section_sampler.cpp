@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/ports/status_port.h"
-#include "platform/kernel/core.h"
+#include "platform/kernel/bodies/core.h"
 
 // ---- the rails ------------------------------------------------------------------
 

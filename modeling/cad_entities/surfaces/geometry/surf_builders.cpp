@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "modeling/acis/acisgei_fingerprint.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgei_report.h"
-#include "modeling/acis/acisgeom_faceops.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/fingerprints.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/report.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
@@ -28,7 +28,7 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/cad_entities/surfaces/geometry/surface_match_entry.h"
-#include "platform/kernel/booleans.h"
+#include "platform/kernel/booleans/booleans.h"
 
 namespace {
 

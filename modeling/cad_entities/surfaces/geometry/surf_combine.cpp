@@ -1,8 +1,8 @@
 // The surface Booleans and the joined surface (see surf_combine.h).
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 
-#include "modeling/acis/acisbool.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/booleans/boolean_bodies.h"
+#include "modeling/acis/features/stitch.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"

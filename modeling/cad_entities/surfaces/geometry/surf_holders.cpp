@@ -6,8 +6,8 @@
 #include <limits>
 #include <new>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisimprint.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/imprint.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entdata.h"

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/kernel/body.h"
+#include "platform/kernel/bodies/body.h"
 
 class ASurfClass;
 class EntData;

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/linkmgr.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/acis/acisdraw.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_query.h"
-#include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acisheal.h"
-#include "modeling/acis/acissrf.h"
+#include "modeling/acis/booleans/healing.h"
+#include "modeling/acis/draw/wireframe.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/body_query.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_query.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"

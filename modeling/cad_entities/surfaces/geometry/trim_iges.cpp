@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "modeling/acis/aciscrv_splinedata.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/curves/control_data.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
@@ -21,7 +21,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/io.h"
+#include "platform/kernel/io/io.h"
 
 namespace {
 

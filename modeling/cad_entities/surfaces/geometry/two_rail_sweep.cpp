@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "modeling/acis/aciscrv.h"
-#include "modeling/acis/aciscrv_edgeeval.h"
-#include "modeling/acis/acisgeom_faceops.h"
-#include "modeling/acis/acissol.h"
-#include "modeling/acis/acisstitch.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/curves/edge_eval.h"
+#include "modeling/acis/features/stitch.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/surfaces/face_services.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
@@ -32,9 +32,9 @@
 #include "modeling/math/outline.h"
 #include "modeling/math/xform_build.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/heal.h"
-#include "platform/kernel/query.h"
-#include "platform/kernel/skins.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/heal.h"
+#include "platform/kernel/sweeps/skins.h"
 
 namespace {
 

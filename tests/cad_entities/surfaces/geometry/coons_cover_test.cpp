@@ -11,10 +11,10 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -25,7 +25,7 @@
 #include "modeling/cad_entities/surfaces/geometry/coons_cover.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace torvex::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/surfaces/geometry/grid_file.h"
 #include "tests/cad_entities/surfaces/geometry/local_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/mem.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/nurbdata.h"

@@ -12,10 +12,10 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"

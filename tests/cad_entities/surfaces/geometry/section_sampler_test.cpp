@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "modeling/acis/acissol.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/registry/freeform_curves.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -36,8 +36,8 @@
 #include "modeling/cad_entities/surfaces/geometry/section_surfaces.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/primitives.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
 
 namespace torvex::test {

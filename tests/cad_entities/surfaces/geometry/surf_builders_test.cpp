@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/net_surface.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
-#include "platform/kernel/primitives.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/cad_entities/surfaces/geometry/surf_kernel_spy.h"
 #include "tests/support/log_capture.h"
 

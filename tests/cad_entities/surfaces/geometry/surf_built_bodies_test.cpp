@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissol.h"
-#include "modeling/acis/acissrf_skin.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/session/operations.h"
+#include "modeling/acis/sweeps/skinned_surfaces.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -25,8 +25,8 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/geometry/geom.h"
 
 namespace torvex::test {
 namespace {

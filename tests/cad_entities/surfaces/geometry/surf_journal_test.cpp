@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -17,7 +17,7 @@
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/xform/xform_palette.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {

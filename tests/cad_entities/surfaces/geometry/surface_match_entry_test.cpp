@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acissrf_splineface.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "modeling/acis/acisgei_query.h"
+#include "modeling/acis/queries/body_query.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/acisgei_link.h"
-#include "modeling/acis/acisgei_measure.h"
-#include "modeling/acis/acissrf.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/acis/surfaces/face_query.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"

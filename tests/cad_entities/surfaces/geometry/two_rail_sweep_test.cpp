@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "modeling/acis/aciscrv_analytic.h"
-#include "modeling/acis/aciscrv_kernel.h"
-#include "modeling/acis/acisgei_check.h"
-#include "modeling/acis/freeform_registry.h"
+#include "modeling/acis/curves/analytic.h"
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -26,8 +26,8 @@
 #include "modeling/cad_entities/surfaces/geometry/surf_kernel.h"
 #include "modeling/cad_entities/surfaces/geometry/two_rail_sweep.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/geom.h"
-#include "platform/kernel/query.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/geometry/geom.h"
 #include "tests/cad_entities/surfaces/geometry/group_makers.h"
 
 namespace torvex::test {

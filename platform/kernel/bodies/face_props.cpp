@@ -1,0 +1,124 @@
+// Curvatures, loops and edge contact of single faces (see face_props.h).
+#include "platform/kernel/bodies/face_props.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+
+#include "platform/kernel/bodies/body_occt.h"
+
+namespace tvk {
+namespace {
+
+bool validFace(const Body& body, int face) {
+    return face >= 0 && face < body.faceCount();
+}
+
+Point3 toP(const gp_Pnt& p) {
+    return {p.X(), p.Y(), p.Z()};
+}
+
+// The curvatures of the adapted surface at (u, v); false where the surface has no
+// defined curvature (a degenerate point, an undefined normal).
+bool curvatureOf(const BRepAdaptor_Surface& surface, double u, double v, SurfaceCurvature& out) {
+    BRepLProp_SLProps props(surface, u, v, 2, 1e-9);
+    if (!props.IsCurvatureDefined())
+        return false;
+    out.point = toP(props.Value());
+    out.c1 = props.MaxCurvature();
+    out.c2 = props.MinCurvature();
+    gp_Dir d1, d2;
+    if (props.IsUmbilic()) {
+        // Every direction is principal at an umbilic point: take the two parameter
+        // directions made orthogonal, so that d2 x d1 is still the normal's line.
+        const gp_Dir n = props.Normal();
+        gp_Vec du = props.D1U();
+        gp_Vec a = du - gp_Vec(n) * du.Dot(gp_Vec(n));
+        if (a.Magnitude() < 1e-12)
+            a = gp_Vec(n).Crossed(gp_Vec(1, 0, 0)).Magnitude() > 1e-6 ? gp_Vec(n).Crossed(gp_Vec(1, 0, 0))
+                                                                      : gp_Vec(n).Crossed(gp_Vec(0, 1, 0));
+        d1 = gp_Dir(a);
+        d2 = gp_Dir(gp_Vec(n).Crossed(gp_Vec(d1)));
+    } else {
+        props.CurvatureDirections(d1, d2);
+    }
+    out.d1 = {d1.X(), d1.Y(), d1.Z()};
+    out.d2 = {d2.X(), d2.Y(), d2.Z()};
+    return true;
+}
+
+}  // namespace
+
+Outcome faceCurvature(const Body& body, int face, double u, double v, SurfaceCurvature& out) {
+    if (!validFace(body, face))
+        return Outcome::failure(Code::invalidArgument, "surface curvature: no such face");
+    if (!std::isfinite(u) || !std::isfinite(v))
+        return Outcome::failure(Code::invalidArgument, "surface curvature: the parameters are not numbers");
+    return guarded("surface curvature", [&] {
+        const BRepAdaptor_Surface surface(faceAt(body, face), false);
+        if (!curvatureOf(surface, u, v, out))
+            return Outcome::failure(Code::failed, "surface curvature: undefined at the point");
+        return Outcome::success();
+    });
+}
+
+Outcome surfaceFootCurvature(const Body& body, int face, const Point3& point, SurfaceCurvature& out) {
+    if (!validFace(body, face))
+        return Outcome::failure(Code::invalidArgument, "surface curvature: no such face");
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return Outcome::failure(Code::invalidArgument, "surface curvature: the point is not a number");
+    return guarded("surface curvature", [&] {
+        const TopoDS_Face& f = faceAt(body, face);
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+        if (s.IsNull())
+            return Outcome::failure(Code::failed, "surface curvature: the face has no surface");
+        GeomAPI_ProjectPointOnSurf project(gp_Pnt(point.x, point.y, point.z), s);
+        if (!project.IsDone() || project.NbPoints() == 0)
+            return Outcome::failure(Code::failed, "surface curvature: no foot on the surface");
+        double u = 0.0, v = 0.0;
+        project.LowerDistanceParameters(u, v);
+        const BRepAdaptor_Surface surface(f, false);
+        if (!curvatureOf(surface, u, v, out))
+            return Outcome::failure(Code::failed, "surface curvature: undefined at the foot");
+        return Outcome::success();
+    });
+}
+
+int faceLoopCount(const Body& body, int face) {
+    if (!validFace(body, face))
+        return -1;
+    int loops = 0;
+    for (TopExp_Explorer w(faceAt(body, face), TopAbs_WIRE); w.More(); w.Next())
+        ++loops;
+    return loops;
+}
+
+bool pointOnFaceEdge(const Body& body, int face, double u, double v, double tolerance) {
+    if (!validFace(body, face) || !std::isfinite(u) || !std::isfinite(v))
+        return false;
+    bool on = false;
+    guarded("point on face edge", [&] {
+        const TopoDS_Face& f = faceAt(body, face);
+        const BRepAdaptor_Surface surface(f, false);
+        const TopoDS_Vertex at = BRepBuilderAPI_MakeVertex(surface.Value(u, v));
+        for (TopExp_Explorer e(f, TopAbs_EDGE); e.More() && !on; e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            BRepExtrema_DistShapeShape distance(at, edge);
+            on = distance.IsDone() && distance.Value() < tolerance;
+        }
+        return Outcome::success();
+    });
+    return on;
+}
+
+}  // namespace tvk

@@ -1,0 +1,195 @@
+// Healing and cleaning bodies (see heal.h).
+#include "platform/kernel/booleans/heal.h"
+
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepTools_History.hxx>
+#include <BRep_Tool.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeExtend.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include "platform/kernel/bodies/history_occt.h"
+#include "platform/kernel/bodies/ops_occt.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
+
+namespace tvk {
+namespace {
+
+bool closedSolid(const Body& body) {
+    return body.kind() == BodyKind::solid && isClosed(body);
+}
+
+// The only shell of a shape that has no solid, or a null shell.
+TopoDS_Shell loneShell(const TopoDS_Shape& shape) {
+    if (TopExp_Explorer(shape, TopAbs_SOLID).More())
+        return {};
+    TopoDS_Shell shell;
+    int count = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next(), ++count)
+        shell = TopoDS::Shell(ex.Current());
+    return count == 1 ? shell : TopoDS_Shell();
+}
+
+}  // namespace
+
+OpResult healBody(const BodyPtr& body, double tolerance, bool* closed) {
+    if (closed != nullptr)
+        *closed = false;
+    if (!body || body->faceCount() == 0)
+        return failedOp(Code::invalidArgument, "healing: the body has no faces");
+    if (closedSolid(*body)) {
+        if (closed != nullptr)
+            *closed = true;
+        OpResult same;
+        same.body = body;
+        same.history = History::identity(body->faceCount(), body->edgeCount());
+        return same;
+    }
+    return guardedOp("healing", Fault::healing, [&]() -> OpResult {
+        BRepBuilderAPI_Sewing sewing(tolerance);
+        sewing.Add(shapeOf(*body));
+        sewing.Perform();
+        TopoDS_Shape shape = sewing.SewedShape();
+        if (shape.IsNull())
+            return failedOp(Code::failed, Fault::nothingToSew, "healing: sewing gave nothing");
+        ShapeFix_Shape fix(shape);
+        fix.SetPrecision(tolerance);
+        fix.SetMaxTolerance(tolerance);
+        fix.Perform();
+        shape = fix.Shape();
+        const TopoDS_Shell shell = loneShell(shape);
+        if (!shell.IsNull() && BRep_Tool::IsClosed(shell)) {
+            // Made without orienting: a shell facing inwards stays so.
+            BRepBuilderAPI_MakeSolid solid(shell);
+            if (solid.IsDone())
+                shape = solid.Solid();
+        }
+        OpResult r;
+        r.body = makeBody(shape);
+        if (closed != nullptr)
+            *closed = closedSolid(*r.body);
+        return r;
+    });
+}
+
+OpResult sewBodies(std::span<const BodyPtr> bodies, double tolerance, bool* closed) {
+    if (closed != nullptr)
+        *closed = false;
+    return guardedOp("sewing", Fault::sewing, [&]() -> OpResult {
+        std::vector<const Body*> inputs;
+        BRepBuilderAPI_Sewing sewing(tolerance > 0.0 ? tolerance : 1e-6);
+        for (const BodyPtr& b : bodies) {
+            if (!b || b->faceCount() == 0)
+                return failedOp(Code::invalidArgument, "sewing: a body has no faces");
+            inputs.push_back(b.get());
+            sewing.Add(shapeOf(*b));
+        }
+        if (inputs.empty())
+            return failedOp(Code::invalidArgument, "sewing: no bodies");
+        if (inputs.size() == 1 && closedSolid(*inputs.front())) {
+            // One closed solid has nothing left to sew.
+            if (closed != nullptr)
+                *closed = true;
+            OpResult same;
+            same.body = bodies.front();
+            same.history = History::identity(same.body->faceCount(), same.body->edgeCount());
+            return same;
+        }
+        sewing.Perform();
+        if (interruptRequested())
+            return failedOp(Code::interrupted, "sewing: interrupted");
+        TopoDS_Shape shape = sewing.SewedShape();
+        if (shape.IsNull())
+            return failedOp(Code::failed, Fault::nothingToSew, "sewing: sewing gave nothing");
+        const TopoDS_Shell shell = loneShell(shape);
+        if (!shell.IsNull() && BRep_Tool::IsClosed(shell)) {
+            BRepBuilderAPI_MakeSolid solid(shell);
+            if (solid.IsDone())
+                shape = solid.Solid();
+        }
+        auto topology = makeTopology(shape);
+        TopTools_ListOfShape scratch;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            scratch.Clear();
+            if (sewing.IsModified(s))
+                scratch.Append(sewing.Modified(s));
+            else if (sewing.IsModifiedSubShape(s))
+                scratch.Append(sewing.ModifiedSubShape(s));
+            return scratch;
+        };
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, {});
+        r.body = carryOver(inputs, topology, r.history);
+        if (closed != nullptr)
+            *closed = closedSolid(*r.body);
+        return r;
+    });
+}
+
+OpResult makeTolerant(const BodyPtr& body, double tolerance) {
+    if (!body)
+        return failedOp(Code::invalidArgument, "making tolerant: no body");
+    return guardedOp("making tolerant", Fault::healing, [&]() -> OpResult {
+        ShapeFix_Shape fix(shapeOf(*body));
+        fix.SetPrecision(tolerance);
+        fix.SetMaxTolerance(tolerance);
+        fix.Perform();
+        if (!fix.Status(ShapeExtend_DONE)) {
+            OpResult same;
+            same.body = body;
+            same.history = History::identity(body->faceCount(), body->edgeCount());
+            return same;
+        }
+        auto topology = makeTopology(fix.Shape());
+        Handle(ShapeBuild_ReShape) context = fix.Context();
+        TopTools_ListOfShape scratch;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            scratch.Clear();
+            const TopoDS_Shape v = context.IsNull() ? s : context->Value(s);
+            if (!v.IsNull() && !v.IsSame(s))
+                scratch.Append(v);
+            return scratch;
+        };
+        std::vector<const Body*> inputs{body.get()};
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, {});
+        r.body = carryOver(inputs, topology, r.history);
+        return r;
+    });
+}
+
+OpResult cleanBody(const BodyPtr& body) {
+    if (!body)
+        return failedOp(Code::invalidArgument, "cleaning: no body");
+    if (!mayMergeSameDomain(*body)) {
+        OpResult same;
+        same.body = body;
+        same.history = History::identity(body->faceCount(), body->edgeCount());
+        return same;
+    }
+    return guardedOp("cleaning", Fault::healing, [&]() -> OpResult {
+        ShapeUpgrade_UnifySameDomain unify(shapeOf(*body), /*UnifyEdges=*/true, /*UnifyFaces=*/true,
+                                           /*ConcatBSplines=*/false);
+        unify.Build();
+        auto topology = makeTopology(unify.Shape());
+        const Handle(BRepTools_History) hist = unify.History();
+        static const TopTools_ListOfShape none;
+        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+            return hist.IsNull() ? none : hist->Modified(s);
+        };
+        auto deleted = [&](const TopoDS_Shape& s) { return !hist.IsNull() && hist->IsRemoved(s); };
+        std::vector<const Body*> inputs{body.get()};
+        OpResult r;
+        r.history = buildHistory(inputs, *topology, modified, deleted);
+        r.body = carryOver(inputs, topology, r.history);
+        return r;
+    });
+}
+
+}  // namespace tvk

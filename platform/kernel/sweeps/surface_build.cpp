@@ -1,0 +1,342 @@
+// Sheets made by moving curves or faces (see surface_build.h).
+#include "platform/kernel/sweeps/surface_build.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GC_MakeCircle.hxx>
+#include <Geom_Circle.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/kernel/bodies/model_range.h"
+#include "platform/kernel/bodies/ops_occt.h"
+
+namespace tvk {
+namespace {
+
+constexpr double kTiny = 1e-12;
+
+TopoDS_Wire wireOf(const Body& body) {
+    const TopoDS_Shape& shape = shapeOf(body);
+    if (shape.IsNull() || body.edgeCount() == 0)
+        return {};
+    if (shape.ShapeType() == TopAbs_WIRE)
+        return TopoDS::Wire(shape);
+    if (body.faceCount() == 0) {
+        TopExp_Explorer wires(shape, TopAbs_WIRE);
+        if (wires.More())
+            return TopoDS::Wire(wires.Current());
+    }
+    TopTools_ListOfShape edges;
+    for (int e = 0; e < body.edgeCount(); ++e)
+        edges.Append(edgeAt(body, e));
+    BRepBuilderAPI_MakeWire make;
+    make.Add(edges);
+    return make.IsDone() ? make.Wire() : TopoDS_Wire();
+}
+
+// How far a made sheet is checked before it is wrapped into a body.
+enum class SheetCheck {
+    // The analyzer in full: topology and every edge's and face's geometry.
+    full,
+    // What a builder of faces along existing ones (an offset, a pipe) can get wrong,
+    // checked directly: every wire closes (each of its vertices met an even number of
+    // times), every edge bounds one or two faces (a sheet stays manifold), every edge
+    // has its curve and a sane tolerance and every face its surface. The edges'
+    // geometry is read from the records the builder leaves: it ends by making its
+    // edges same-parameter (BRepLib measures each edge's curves against each other and
+    // sets its tolerance and flags), which is the geometric edge check the analyzer
+    // would repeat. A shape without those records falls back to the full analyzer.
+    recorded,
+    // None: a prism or revolution of a valid wire is valid by construction.
+    exact,
+};
+
+// The builder's records of the edges' and faces' geometry: true when every edge is
+// flagged same-parameter and same-range with a 3D curve (or is degenerate) and a finite
+// tolerance within `worst`, and every face has a surface.
+bool geometryRecorded(const TopoDS_Shape& made, double worst) {
+    TopTools_IndexedMapOfShape edges, faces;
+    TopExp::MapShapes(made, TopAbs_EDGE, edges);
+    TopExp::MapShapes(made, TopAbs_FACE, faces);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        const double tol = BRep_Tool::Tolerance(e);
+        if (!BRep_Tool::SameParameter(e) || !BRep_Tool::SameRange(e) || !std::isfinite(tol) || tol > worst)
+            return false;
+        if (!BRep_Tool::Degenerated(e)) {
+            double a = 0.0, b = 0.0;
+            if (BRep_Tool::Curve(e, a, b).IsNull())
+                return false;
+        }
+    }
+    for (int i = 1; i <= faces.Extent(); ++i)
+        if (BRep_Tool::Surface(TopoDS::Face(faces(i))).IsNull())
+            return false;
+    return edges.Extent() > 0 && faces.Extent() > 0;
+}
+
+// Every wire of every face closes, and every edge bounds one face or two.
+bool topologySound(const TopoDS_Shape& made) {
+    for (TopExp_Explorer w(made, TopAbs_WIRE); w.More(); w.Next()) {
+        TopTools_IndexedDataMapOfShapeListOfShape ends;
+        TopExp::MapShapesAndAncestors(w.Current(), TopAbs_VERTEX, TopAbs_EDGE, ends);
+        for (int i = 1; i <= ends.Extent(); ++i) {
+            // Each edge meets its vertex once per end: a closed edge (a circle, a seam
+            // pair) twice.
+            int count = 0;
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+                TopoDS_Vertex a, b;
+                TopExp::Vertices(TopoDS::Edge(e.Current()), a, b);
+                count += (a.IsSame(ends.FindKey(i)) ? 1 : 0) + (b.IsSame(ends.FindKey(i)) ? 1 : 0);
+            }
+            if (count % 2 != 0)
+                return false;
+        }
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape faceOf;
+    TopExp::MapShapesAndUniqueAncestors(made, TopAbs_EDGE, TopAbs_FACE, faceOf);
+    for (int i = 1; i <= faceOf.Extent(); ++i) {
+        const int n = faceOf(i).Extent();
+        if (n < 1 || n > 2)
+            return false;
+    }
+    return true;
+}
+
+// The made sheet checked valid (as `check` says) and wrapped into a body without ids.
+OpResult finishSheet(const TopoDS_Shape& made, const char* what, SheetCheck check = SheetCheck::full) {
+    if (made.IsNull())
+        return failedOp(Code::failed, std::string(what) + ": the kernel made nothing");
+    bool valid = true;
+    if (check == SheetCheck::recorded && geometryRecorded(made, 1e-3))
+        valid = topologySound(made);
+    else if (check != SheetCheck::exact)
+        // The check runs over the sub-shapes in parallel: it decides nothing about order.
+        valid = BRepCheck_Analyzer(made, Standard_True, Standard_True).IsValid();
+    if (!valid)
+        return failedOp(Code::invalidResult, Fault::resultNotValid,
+                        std::string(what) + ": the sheet is not valid");
+    OpResult r;
+    r.body = makeBody(made);
+    return r;
+}
+
+OpResult offsetShape(const TopoDS_Shape& faces, double distance, const char* what) {
+    if (!std::isfinite(distance))
+        return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                        std::string(what) + ": the distance is not a number");
+    if (distance == 0.0)
+        return finishSheet(BRepBuilderAPI_Copy(faces).Shape(), what);
+    BRepOffsetAPI_MakeOffsetShape offset;
+    offset.PerformByJoin(faces, distance, 1e-7, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Arc);
+    if (!offset.IsDone())
+        return failedOp(Code::failed, Fault::offsetCannotJoin,
+                        std::string(what) + ": the faces could not be offset");
+    return finishSheet(offset.Shape(), what, SheetCheck::recorded);
+}
+
+}  // namespace
+
+OpResult offsetSheet(const Body& body, double distance) {
+    return guardedOp("offset surface", [&]() -> OpResult {
+        if (body.faceCount() == 0)
+            return failedOp(Code::invalidArgument, Fault::bodyEmpty, "offset surface: the body has no faces");
+        // A sheet is offset as it is; a solid's faces are gathered first, since its
+        // shell would be offset as a solid.
+        const TopoDS_Shape& shape = shapeOf(body);
+        if (body.kind() == BodyKind::sheet)
+            return offsetShape(shape, distance, "offset surface");
+        BRepBuilderAPI_Sewing sew(1e-7);
+        for (int f = 0; f < body.faceCount(); ++f)
+            sew.Add(faceAt(body, f));
+        sew.Perform();
+        TopoDS_Shape faces = sew.SewedShape();
+        if (faces.IsNull())
+            return failedOp(Code::failed, "offset surface: the faces could not be gathered");
+        return offsetShape(faces, distance, "offset surface");
+    });
+}
+
+OpResult offsetFace(const Body& body, int face, double distance) {
+    return guardedOp("offset face", [&]() -> OpResult {
+        if (face < 0 || face >= body.faceCount())
+            return failedOp(Code::invalidArgument, "offset face: there is no such face");
+        BRep_Builder builder;
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        builder.Add(shell, BRepBuilderAPI_Copy(faceAt(body, face)).Shape());
+        return offsetShape(shell, distance, "offset face");
+    });
+}
+
+OpResult extrudeWire(const Body& body, const Point3& vector) {
+    return guardedOp("extruded surface", [&]() -> OpResult {
+        if (!inModelRange(vector))
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "extruded surface: the vector is not a number within the model's range");
+        const gp_Vec along = toVec(vector);
+        if (along.Magnitude() < kTiny)
+            return failedOp(Code::invalidArgument, Fault::sweepVectorZero,
+                            "extruded surface: the vector is zero");
+        const TopoDS_Wire wire = wireOf(body);
+        if (wire.IsNull())
+            return failedOp(Code::invalidArgument, "extruded surface: the curves make no wire");
+        BRepPrimAPI_MakePrism prism(wire, along, Standard_False);
+        if (!prism.IsDone())
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "extruded surface: the curves could not be swept");
+        return finishSheet(prism.Shape(), "extruded surface", SheetCheck::exact);
+    });
+}
+
+OpResult revolveWire(const Body& body, const Point3& axisPoint, const Point3& axisDir, double angle) {
+    return guardedOp("revolved surface", [&]() -> OpResult {
+        if (!inModelRange(axisPoint) || !inModelRange(axisDir) || !std::isfinite(angle))
+            return failedOp(Code::invalidArgument, Fault::beyondModelRange,
+                            "revolved surface: the axis or angle is not a number within the model's range");
+        const gp_Vec dir = toVec(axisDir);
+        if (dir.Magnitude() < kTiny)
+            return failedOp(Code::invalidArgument, Fault::revolveAxisZero,
+                            "revolved surface: the axis has no length");
+        if (std::abs(angle) < kTiny)
+            return failedOp(Code::invalidArgument, Fault::revolveAngleZero,
+                            "revolved surface: the angle is 0");
+        const TopoDS_Wire wire = wireOf(body);
+        if (wire.IsNull())
+            return failedOp(Code::invalidArgument, "revolved surface: the profile makes no wire");
+        const double turn = std::min(std::abs(angle), 2.0 * std::numbers::pi);
+        gp_Ax1 axis(toPnt(axisPoint), gp_Dir(dir));
+        if (angle < 0.0)
+            axis.Reverse();
+        BRepPrimAPI_MakeRevol revol(wire, axis, turn, Standard_False);
+        if (!revol.IsDone())
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "revolved surface: the profile could not be revolved");
+        return finishSheet(revol.Shape(), "revolved surface", SheetCheck::exact);
+    });
+}
+
+bool profileCrossesAxis(const Body& body, const Point3& a, const Point3& b) {
+    try {
+        const TopoDS_Wire wire = wireOf(body);
+        gp_Vec u(toPnt(a), toPnt(b));
+        if (wire.IsNull() || u.Magnitude() < kTiny)
+            return false;
+        u.Normalize();
+        u *= 2.0;
+        BRepBuilderAPI_MakeEdge line(toPnt(a).Translated(-u), toPnt(b).Translated(u));
+        if (!line.IsDone())
+            return false;
+        // A profile whose box keeps clear of the axis line cannot meet it.
+        Bnd_Box box;
+        BRepBndLib::Add(wire, box);
+        box.Enlarge(1e-6);
+        if (box.IsOut(gp_Lin(toPnt(a), gp_Dir(u))))
+            return false;
+        BRepExtrema_DistShapeShape distance(wire, line.Edge());
+        if (!distance.IsDone() || distance.Value() > 1e-7)
+            return false;
+        // The chain's two ends (one point for a closed chain).
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(wire, first, last);
+        const bool closed = BRep_Tool::IsClosed(wire);
+        for (int i = 1; i <= distance.NbSolution(); ++i) {
+            const gp_Pnt p = distance.PointOnShape1(i);
+            bool atEnd = false;
+            if (!closed)
+                for (const TopoDS_Vertex& v : {first, last})
+                    if (!v.IsNull() && BRep_Tool::Pnt(v).Distance(p) <= 1e-6)
+                        atEnd = true;
+            if (!atEnd)
+                return true;
+        }
+        return false;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+OpResult tubeAlongPath(const Body& body, double radius) {
+    return guardedOp("tube", [&]() -> OpResult {
+        if (!std::isfinite(radius) || radius <= 0.0)
+            return failedOp(Code::invalidArgument, "tube: the radius must be more than 0");
+        const TopoDS_Wire path = wireOf(body);
+        if (path.IsNull())
+            return failedOp(Code::invalidArgument, "tube: the path has no edges");
+        BRepTools_WireExplorer first(path);
+        if (!first.More())
+            return failedOp(Code::invalidArgument, "tube: the path has no edges");
+        double a = 0.0, b = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(first.Current(), a, b);
+        if (curve.IsNull())
+            return failedOp(Code::invalidArgument, "tube: the path has no curve");
+        gp_Pnt start;
+        gp_Vec tangent;
+        const bool reversed = first.Current().Orientation() == TopAbs_REVERSED;
+        curve->D1(reversed ? b : a, start, tangent);
+        if (reversed)
+            tangent.Reverse();
+        if (tangent.Magnitude() < kTiny)
+            return failedOp(Code::failed, "tube: the path has no direction at its start");
+        const gp_Circ circle(gp_Ax2(start, gp_Dir(tangent)), radius);
+        const TopoDS_Wire section = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire();
+        BRepOffsetAPI_MakePipe pipe(path, section);
+        pipe.Build();
+        if (!pipe.IsDone())
+            return failedOp(Code::failed, Fault::sheetMaking,
+                            "tube: the circle could not be swept along the path");
+        return finishSheet(pipe.Shape(), "tube", SheetCheck::recorded);
+    });
+}
+
+bool isSmoothPath(const Body& path) {
+    try {
+        const TopoDS_Wire wire = wireOf(path);
+        if (wire.IsNull())
+            return false;
+        int edges = 0;
+        TopoDS_Edge only;
+        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            only = edge;
+            ++edges;
+        }
+        if (edges != 1)
+            return false;
+        const BRepAdaptor_Curve curve(only);
+        return curve.Continuity() >= GeomAbs_C1;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+}  // namespace tvk

@@ -1,0 +1,96 @@
+// The Bezier pieces of a B-spline against OpenCASCADE's own evaluation: each
+// piece's ends and middle (its halves' shared point) lie on the curve at the
+// piece's knots and their midpoint, for plain and rational curves; a curve
+// with a break or a degree out of range is refused.
+#include <gtest/gtest.h>
+
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+
+#include <vector>
+
+#include "platform/kernel/geometry/bezier_pieces.h"
+
+namespace tvk::geom {
+namespace {
+
+gp_Pnt Point(const Homogeneous& h) {
+    return gp_Pnt(h.x / h.w, h.y / h.w, h.z / h.w);
+}
+
+struct Curve {
+    int degree;
+    std::vector<double> knots;  // distinct values
+    std::vector<int> mults;
+    std::vector<gp_Pnt> poles;
+    std::vector<double> weights;
+};
+
+TEST(BezierPieces, PiecesFollowTheCurveAtTheirKnotsAndMiddles) {
+    const std::vector<gp_Pnt> seven = {gp_Pnt(0, 0, 0),  gp_Pnt(1, 2, 0), gp_Pnt(3, 3, 1), gp_Pnt(4, 0, 2),
+                                       gp_Pnt(6, -1, 1), gp_Pnt(7, 2, 0), gp_Pnt(9, 1, 0)};
+    const Curve cases[] = {
+        // A cubic with a simple and a double inner knot, uneven spacing.
+        {3, {0, 0.3, 0.5, 1}, {4, 1, 2, 4}, seven, {1, 1, 1, 1, 1, 1, 1}},
+        // The same poles rational.
+        {3, {0, 0.3, 0.5, 1}, {4, 1, 2, 4}, seven, {1, 2, 0.5, 1, 3, 1, 1}},
+        // A quadratic of three spans, and a line of one.
+        {2, {0, 1, 2, 4, 5, 6}, {3, 1, 1, 1, 1, 3}, seven, {1, 1, 1, 1, 1, 1, 1}},
+        {1, {0, 1}, {2, 2}, {gp_Pnt(0, 0, 0), gp_Pnt(2, 1, 0)}, {1, 1}},
+    };
+    for (const Curve& c : cases) {
+        SCOPED_TRACE("degree " + std::to_string(c.degree) + ", " + std::to_string(c.poles.size()) + " poles");
+        const int n = static_cast<int>(c.poles.size());
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfReal weights(1, n);
+        std::vector<Homogeneous> homogeneous;
+        for (int i = 0; i < n; ++i) {
+            poles(i + 1) = c.poles[i];
+            weights(i + 1) = c.weights[i];
+            const double w = c.weights[i];
+            homogeneous.push_back({c.poles[i].X() * w, c.poles[i].Y() * w, c.poles[i].Z() * w, w});
+        }
+        const int k = static_cast<int>(c.knots.size());
+        TColStd_Array1OfReal knots(1, k);
+        TColStd_Array1OfInteger mults(1, k);
+        std::vector<double> full;
+        for (int i = 0; i < k; ++i) {
+            knots(i + 1) = c.knots[i];
+            mults(i + 1) = c.mults[i];
+            full.insert(full.end(), static_cast<size_t>(c.mults[i]), c.knots[i]);
+        }
+        const Handle(Geom_BSplineCurve) curve = new Geom_BSplineCurve(poles, weights, knots, mults, c.degree);
+
+        BezierPieces pieces;
+        ASSERT_TRUE(bezierPieces(c.degree, full, homogeneous, &pieces));
+        ASSERT_EQ(pieces.count(), c.knots.size() - 1) << "one piece per span";
+        ASSERT_EQ(pieces.breaks, c.knots);
+        for (size_t s = 0; s < pieces.count(); ++s) {
+            const Homogeneous* q = pieces.at(s);
+            const double u0 = pieces.breaks[s], u1 = pieces.breaks[s + 1];
+            EXPECT_LT(Point(q[0]).Distance(curve->Value(u0)), 1e-9) << "piece " << s << " start";
+            EXPECT_LT(Point(q[c.degree]).Distance(curve->Value(u1)), 1e-9) << "piece " << s << " end";
+            Homogeneous left[kBezierMaxDegree + 1], right[kBezierMaxDegree + 1];
+            halvePiece(q, c.degree, left, right);
+            EXPECT_LT(Point(left[c.degree]).Distance(curve->Value((u0 + u1) / 2)), 1e-9) << "piece " << s;
+            EXPECT_LT(Point(right[0]).Distance(Point(left[c.degree])), 1e-12) << "the halves meet";
+        }
+    }
+}
+
+TEST(BezierPieces, ABreakOrADegreeOutOfRangeIsRefused) {
+    const std::vector<Homogeneous> five(5, Homogeneous{1, 2, 3, 1});
+    BezierPieces pieces;
+    // Degree 1 with an inner knot repeated twice: two separate lines.
+    EXPECT_FALSE(bezierPieces(1, {0, 0, 1, 1, 2, 2, 2}, std::vector<Homogeneous>(5, {0, 0, 0, 1}), &pieces));
+    EXPECT_FALSE(bezierPieces(0, {0, 0, 0, 0, 0, 1}, five, &pieces));
+    EXPECT_FALSE(
+        bezierPieces(kBezierMaxDegree + 1, std::vector<double>(kBezierMaxDegree + 7, 0.0), five, &pieces));
+    EXPECT_FALSE(bezierPieces(3, {0, 0, 0, 0, 1, 1, 1}, five, &pieces)) << "one knot too few";
+    EXPECT_TRUE(bezierPieces(3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, five, &pieces));
+}
+
+}  // namespace
+}  // namespace tvk::geom
