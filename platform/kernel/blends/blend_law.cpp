@@ -2,10 +2,8 @@
 #include "platform/kernel/blends/blend_law.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2d_Curve.hxx>
@@ -270,14 +268,7 @@ bool NormalAlongEdge(const TopoDS_Face& face, const TopoDS_Edge& edge, double u,
     if (pc.IsNull())
         return false;
     const gp_Pnt2d uv = pc->Value(u);
-    BRepAdaptor_Surface surface(face);
-    BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined())
-        return false;
-    normal = props.Normal();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
+    return faceNormalAt(face, uv.X(), uv.Y(), normal);
 }
 
 }  // namespace

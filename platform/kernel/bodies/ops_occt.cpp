@@ -1,8 +1,10 @@
 // Helpers shared by the kernel's operation sources.
 #include "platform/kernel/bodies/ops_occt.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
@@ -105,6 +107,17 @@ OpResult finishExactPrimitive(const TopoDS_Shape& made, const char* what) {
     return r;
 }
 
+bool faceNormalAt(const TopoDS_Face& face, double u, double v, gp_Dir& normal) {
+    BRepAdaptor_Surface surface(face);
+    BRepLProp_SLProps props(surface, u, v, 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    normal = props.Normal();
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return true;
+}
+
 OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
     if (!op.IsDone())
         return failedOp(Code::failed, "the kernel could not change the body");
@@ -119,6 +132,23 @@ OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
         } catch (const Standard_Failure&) {
             // A shape the modifier does not know has no image.
         }
+        if (!image.IsNull())
+            one.Append(image);
+        return one;
+    };
+    std::vector<const Body*> inputs{&body};
+    r.history = buildHistory(inputs, *topology, modified, nullptr);
+    r.body = carryOver(inputs, topology, r.history);
+    return r;
+}
+
+OpResult modifierResult(const Body& body, const BRepTools_Modifier& modifier, const TopoDS_Shape& shape) {
+    OpResult r;
+    auto topology = makeTopology(shape);
+    TopTools_ListOfShape one;
+    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
+        one.Clear();
+        const TopoDS_Shape& image = modifier.ModifiedShape(s);
         if (!image.IsNull())
             one.Append(image);
         return one;

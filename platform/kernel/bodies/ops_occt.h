@@ -3,6 +3,7 @@
 #pragma once
 
 #include <BRepBuilderAPI_ModifyShape.hxx>
+#include <BRepTools_Modifier.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
@@ -37,6 +38,10 @@ OpResult failedOp(Code code, std::string message);
 // A failed result whose reason has an error number of its own.
 OpResult failedOp(Code code, Fault fault, std::string message);
 
+// The normal of the face at surface parameters (u, v), turned as the face is oriented;
+// false where the surface has no normal.
+bool faceNormalAt(const TopoDS_Face& face, double u, double v, gp_Dir& normal);
+
 // A sheet body of one shell holding the face, without ids.
 OpResult sheetOfFace(const TopoDS_Face& face);
 
@@ -55,5 +60,8 @@ OpResult finishExactPrimitive(const TopoDS_Shape& shape, const char* what);
 // The result of a shape modifier (a transform, a copy, a draft): every input face and
 // edge continues in its image, if it has one in the result.
 OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op);
+// The same for a modification run by a modifier over the body's shape: `shape` is
+// the modified shape, already checked by the caller.
+OpResult modifierResult(const Body& body, const BRepTools_Modifier& modifier, const TopoDS_Shape& shape);
 
 }  // namespace tvk

@@ -47,14 +47,7 @@ bool normalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Dir& normal) {
         return false;
     double u, v;
     foot.LowerDistanceParameters(u, v);
-    BRepAdaptor_Surface s(face);
-    BRepLProp_SLProps props(s, u, v, 1, 1e-9);
-    if (!props.IsNormalDefined())
-        return false;
-    normal = props.Normal();
-    if (face.Orientation() == TopAbs_REVERSED)
-        normal.Reverse();
-    return true;
+    return faceNormalAt(face, u, v, normal);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/kernel/bodies/history_occt.h"
 #include "platform/kernel/bodies/modification_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/geometry/spline_convert.h"
@@ -294,20 +293,7 @@ OpResult deformBody(const Body& body, const SpaceMap& map, double tolerance) {
             if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
                 return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
         }
-        auto topology = makeTopology(shape);
-        TopTools_ListOfShape one;
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-            one.Clear();
-            const TopoDS_Shape& image = modifier.ModifiedShape(s);
-            if (!image.IsNull())
-                one.Append(image);
-            return one;
-        };
-        const std::vector<const Body*> inputs{splines.body.get()};
-        OpResult r;
-        r.history = buildHistory(inputs, *topology, modified, nullptr);
-        r.body = carryOver(inputs, topology, r.history);
-        return r;
+        return modifierResult(*splines.body, modifier, shape);
     });
 }
 

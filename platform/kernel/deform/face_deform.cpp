@@ -35,7 +35,6 @@
 #include <cmath>
 #include <set>
 
-#include "platform/kernel/bodies/history_occt.h"
 #include "platform/kernel/bodies/modification_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/deform/dm_solver.h"
@@ -420,20 +419,7 @@ OpResult commit(const Body& body, const std::vector<Swap>& swaps, const TopTools
             if (!BRepCheck_Analyzer(f).IsValid())
                 return failedOp(Code::invalidResult, "deform: the deformed body is not valid");
     }
-    auto topology = makeTopology(out);
-    TopTools_ListOfShape one;
-    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-        one.Clear();
-        const TopoDS_Shape& image = modifier.ModifiedShape(s);
-        if (!image.IsNull())
-            one.Append(image);
-        return one;
-    };
-    const std::vector<const Body*> inputs{&body};
-    OpResult done;
-    done.history = buildHistory(inputs, *topology, modified, nullptr);
-    done.body = carryOver(inputs, topology, done.history);
-    return done;
+    return modifierResult(body, modifier, out);
 }
 
 // The pole indices of a side of the unit box (0 u = 0, 1 u = 1, 2 v = 0, 3 v = 1) in

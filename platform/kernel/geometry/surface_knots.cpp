@@ -17,7 +17,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/kernel/bodies/history_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/geometry/spline_convert.h"
 
@@ -149,20 +148,7 @@ OpResult insertKnotLines(const Body& body, const KnotLines& lines) {
         const TopoDS_Shape shape = modifier.ModifiedShape(shapeOf(*source));
         if (shape.IsNull())
             return failedOp(Code::invalidResult, "knot lines: the refined body is empty");
-        auto topology = makeTopology(shape);
-        TopTools_ListOfShape one;
-        auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-            one.Clear();
-            const TopoDS_Shape& image = modifier.ModifiedShape(s);
-            if (!image.IsNull())
-                one.Append(image);
-            return one;
-        };
-        const std::vector<const Body*> inputs{source};
-        OpResult r;
-        r.history = buildHistory(inputs, *topology, modified, nullptr);
-        r.body = carryOver(inputs, topology, r.history);
-        return r;
+        return modifierResult(*source, modifier, shape);
     });
 }
 
