@@ -18,12 +18,14 @@ struct AcisKernelState {
 };
 AcisKernelState& acis_KernelState();
 
-// Starts the kernel (session, file units 25.4) and answers the started flag: 1, also
-// at once when it already runs; 0 when the session could not start (reported).
+// Starts the kernel (session, file units 25.4, the mesh manager started afresh through
+// AcisServices::InitFaceting) and answers the started flag: 1, also at once when it
+// already runs; 0 when the session could not start (reported).
 int16_t ACIS_ModellerStart();
 // The end of a main-loop round: nothing is kept between rounds.
 void ACIS_EndRound();
-// Stops the kernel and answers the started flag, 0; does nothing when it is not running.
+// Stops the kernel (the mesh manager's facets dropped the same way) and answers the
+// started flag, 0; does nothing when it is not running.
 int16_t ACIS_ModellerStop();
 
 // The program version recorded in the product id: 8, 2 and the build number 841 (the
