@@ -1,6 +1,6 @@
 // The kernel's facets and wireframe behind the program's wiring: the entity model's
-// facet drop (a display-mode change) and the body link's deletion reach the mesh
-// manager's cache, the raw-triangle export writes the model's bodies, and
+// facet drop (a display-mode change), the body link's deletion and the kernel's stop
+// reach the mesh manager's cache, the raw-triangle export writes the model's bodies, and
 // silhouettes follow the current view; circular and elliptical kernel edges become
 // the program's circles and ellipses.
 #include "modeling/main/program_services.h"
@@ -15,6 +15,7 @@
 #include "modeling/acis/draw/wireframe.h"
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/acis/session/session.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -55,6 +56,24 @@ TEST_F(ProgramFacets, DisplayModeChangeAndBodyDeletionDropTheKernelFacets) {
     const tvk::BodyPtr keep = solid.object.body;
     GEI_DropBody(&solid);
     EXPECT_FALSE(acis_FacetCacheHolds(*body));
+}
+
+// The kernel session reaches the mesh manager only through the installed services:
+// facets made while the kernel ran are gone once it stops, and a restart keeps none.
+TEST_F(ProgramFacets, StoppingTheKernelDropsItsFacets) {
+    const bool wasRunning = acis_KernelState().started != 0;
+    ASSERT_EQ(ACIS_ModellerStart(), 1);
+    FakeBodyEntity solid(ENT_SOLID);
+    ASSERT_EQ(GEI_ReplaceBody(&solid, KernelObject::OfBody(tvk::makeSphere({0, 0, 0}, 2).body), false), 1);
+    const tvk::Body* body = solid.object.body.get();
+    ASSERT_GT(GEI_FacetEntity(&solid, params_, 0, 0, nullptr), 0);
+    ASSERT_TRUE(acis_FacetCacheHolds(*body));
+    EXPECT_EQ(ACIS_ModellerStop(), 0);
+    EXPECT_FALSE(acis_FacetCacheHolds(*body));
+    ASSERT_EQ(ACIS_ModellerStart(), 1);
+    EXPECT_FALSE(acis_FacetCacheHolds(*body));
+    if (!wasRunning)
+        ACIS_ModellerStop();
 }
 
 TEST_F(ProgramFacets, RawTriangleExportWritesTheVisibleBodies) {
