@@ -63,10 +63,9 @@ def owners(libraries):
     by_folder = {}
     for name, (_folder, files, _links) in libraries.items():
         for f in files:
+            by_stem[os.path.splitext(f)[0]] = name
             if f.endswith(".cpp"):
-                by_stem[f[:-4]] = name
                 by_folder.setdefault(os.path.dirname(f), set()).add(name)
-            by_stem.setdefault(os.path.splitext(f)[0], name)
     return by_stem, by_folder
 
 

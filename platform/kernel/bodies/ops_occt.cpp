@@ -118,20 +118,18 @@ bool faceNormalAt(const TopoDS_Face& face, double u, double v, gp_Dir& normal) {
     return true;
 }
 
-OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
-    if (!op.IsDone())
-        return failedOp(Code::failed, "the kernel could not change the body");
+namespace {
+
+// The result shape as the continuation of one input body: every face and edge of the
+// input continues in its image, when `imageOf` gives one (a null shape: none).
+template <typename ImageOf>
+OpResult continuedBody(const Body& body, const TopoDS_Shape& shape, ImageOf imageOf) {
     OpResult r;
-    auto topology = makeTopology(op.Shape());
+    auto topology = makeTopology(shape);
     TopTools_ListOfShape one;
     auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
         one.Clear();
-        TopoDS_Shape image;
-        try {
-            image = op.ModifiedShape(s);
-        } catch (const Standard_Failure&) {
-            // A shape the modifier does not know has no image.
-        }
+        const TopoDS_Shape image = imageOf(s);
         if (!image.IsNull())
             one.Append(image);
         return one;
@@ -142,21 +140,23 @@ OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
     return r;
 }
 
+}  // namespace
+
+OpResult modifierResult(const Body& body, BRepBuilderAPI_ModifyShape& op) {
+    if (!op.IsDone())
+        return failedOp(Code::failed, "the kernel could not change the body");
+    return continuedBody(body, op.Shape(), [&](const TopoDS_Shape& s) {
+        try {
+            return op.ModifiedShape(s);
+        } catch (const Standard_Failure&) {
+            // A shape the modifier does not know has no image.
+            return TopoDS_Shape();
+        }
+    });
+}
+
 OpResult modifierResult(const Body& body, const BRepTools_Modifier& modifier, const TopoDS_Shape& shape) {
-    OpResult r;
-    auto topology = makeTopology(shape);
-    TopTools_ListOfShape one;
-    auto modified = [&](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
-        one.Clear();
-        const TopoDS_Shape& image = modifier.ModifiedShape(s);
-        if (!image.IsNull())
-            one.Append(image);
-        return one;
-    };
-    std::vector<const Body*> inputs{&body};
-    r.history = buildHistory(inputs, *topology, modified, nullptr);
-    r.body = carryOver(inputs, topology, r.history);
-    return r;
+    return continuedBody(body, shape, [&](const TopoDS_Shape& s) { return modifier.ModifiedShape(s); });
 }
 
 }  // namespace tvk
