@@ -20,8 +20,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(torvex_warnings INTERFACE -Wno-restrict -Wno-stringop-overflow)
 endif()
 
-# Test programs link most libraries statically; their debug sections are
-# compressed at link, which keeps a build tree a third of its size.
+# Test programs link most libraries statically, so every one of them would
+# carry its own copy of the debug information of everything it links: some
+# 20 GB over the tree. Split DWARF keeps each object's debug information in a
+# .dwo file beside it, once, and the programs hold only the small skeleton
+# that points to those files (gdb reads them from the build tree). What is
+# left in the programs is compressed at link.
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
 # A test program links the whole program with its debug information, about a
