@@ -11,6 +11,7 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/windows/journal.h"
 #include "modeling/windows/winmsgrec.h"
+#include "modeling/windows/winops.h"
 #include "modeling/windows/winprocs.h"
 #include "modeling/windows/winservices.h"
 #include "modeling/windows/wintable.h"
@@ -384,6 +385,14 @@ int16_t win_PollMouseButton() {
     MSG msg;
     if (!PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
         RecordEmpty();
+        // The release of a button may have gone to a popup menu's or a
+        // dialog's own loop and never reach a drawing window: with nothing
+        // queued, the device says whether a button is still down. A button
+        // left down here would be reported with the next event and read as a
+        // fresh click (a context menu that opens again by itself).
+        const uint32_t downs = WIN_MOUSE_PRIMARY_DOWN | WIN_MOUSE_SECONDARY_DOWN | WIN_MOUSE_MIDDLE_DOWN;
+        if (gState.ButtonState != 0 && (win_GetMouseButtons() & downs) == 0)
+            gState.ButtonState = 0;
         return gState.ButtonState;
     }
     HWND frame = win_FrameWindow();

@@ -260,11 +260,27 @@ bool SecondPressOnControl(HWND h, int logical, const QMouseEvent& me) {
     return doubled;
 }
 
+// A press or release that a widget of Qt's own takes (a popup menu's loop, a
+// file dialog): the device's buttons still went down or up, whichever window
+// took them, so the asynchronous state follows. Without this a right button
+// released over the popup menu it opened stays down for the program.
+void NoteDeviceButton(const QMouseEvent& me) {
+    int physVk = 0;
+    if (LogicalButton(me.button(), &physVk) < 0)
+        return;
+    if (me.type() == QEvent::MouseButtonPress || me.type() == QEvent::MouseButtonDblClick)
+        SetKey(K().async, physVk, true, false);
+    else if (me.type() == QEvent::MouseButtonRelease)
+        SetKey(K().async, physVk, false, false);
+}
+
 bool HandleMouse(QWidget* w, QMouseEvent* me) {
     HWND h = ClientWindowOf(w);
     HWND frame = h ? nullptr : FrameWindowOf(w);
-    if (!h && !frame)
+    if (!h && !frame) {
+        NoteDeviceButton(*me);
         return false;
+    }
     if (HWND cap = GetCapture())
         h = cap;
     else if (frame)

@@ -191,6 +191,8 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     // a new window id would miss it.
     const std::set<xcb_window_t> beforeMenu = WindowIds();
     const WindowInfo second = RightClickMenu(cx, cy);
+    if (second.id == 0)
+        KeepPicture(desktop_->Capture(), "drawingview-no-second-menu.png");
     ASSERT_NE(second.id, 0u) << "the second right click opened no menu";
     const std::vector<MenuRow> again = RowsOf(second);
     ASSERT_EQ(again.size(), 8u);

@@ -56,6 +56,25 @@ TEST_F(GetterTest, AMoveQueuedBeforeItsReleaseReportsTheButtonItWasMadeWith) {
     EXPECT_EQ(Get().buttons, 0);
 }
 
+// A secondary press in a drawing window opens a popup menu before its release
+// comes; the release goes to the menu, a widget of Qt's own, and never to the
+// drawing window. The button is up for the program all the same: a wait for
+// the buttons to come up ends, and the next event reports no button (a held
+// button left behind was read as a new click and reopened the menu).
+TEST_F(GetterTest, AReleaseTakenByAPopupMenuLeavesTheButtonUp) {
+    HWND w = AddDrawingWindow(2);
+    Drain();
+    QTest::mousePress(qwin_Widget(w), Qt::RightButton, Qt::NoModifier, QPoint(12, 14));
+    EXPECT_EQ(Get().buttons, 3);
+    EXPECT_NE(GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0);
+    QWidget menu;
+    QTest::mouseRelease(&menu, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0) << "the device's button is up";
+    EXPECT_EQ(win_PollMouseButton(), 0) << "the wait for the buttons to come up ends";
+    PostMessage(w, WM_USER + 1, 0, 0);
+    EXPECT_EQ(Get().buttons, 0) << "the next event reports no held button";
+}
+
 // A pointer move over a palette (a tool window the frame owns) reaches the
 // palette's record, which is where its tooltips come from; a move over a
 // control of it stands for the palette; a window of the frame's own without a
