@@ -342,8 +342,11 @@ int16_t entlist_OnControlKey(int16_t) {
         ShowStatus(4, IString_Text(SELECT_TEXT_CONTROL));
         return 2;
     }
-    if (value == 0)
+    if (value == 0 && g_state.copyDown != 0) {
+        // Control let go: the copying drag's note gives way to the prompt.
         g_state.copyDown = 0;
+        ShowStatus(5, "");
+    }
     return 0;
 }
 
