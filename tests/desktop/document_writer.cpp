@@ -546,9 +546,9 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
-        kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
-        kind != "crossing") {
+        kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
+        kind != "sphere" && kind != "crossing") {
         std::fprintf(
             stderr,
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"

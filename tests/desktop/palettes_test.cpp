@@ -361,7 +361,8 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
         for (const WindowInfo& w : desktop_->Windows())
             if (IsPalette(w))
                 (w.name == name ? opened : shown.emplace_back(w)) = w;
-        EXPECT_FALSE(overlap(opened.rect, titleBar)) << "\"" << name << "\" opens over the drawing window's title bar";
+        EXPECT_FALSE(overlap(opened.rect, titleBar))
+            << "\"" << name << "\" opens over the drawing window's title bar";
         for (const WindowInfo& other : shown)
             EXPECT_FALSE(overlap(opened.rect, other.rect))
                 << "\"" << name << "\" opens over \"" << other.name << "\"";

@@ -312,10 +312,11 @@ TEST_F(SurfaceUtilsDesktop, TrimKeepsThePickedSide) {
     const double disc = std::numbers::pi * 8 * 8;
     ASSERT_EQ(shown.size(), 1u) << Describe(entities);
     EXPECT_EQ(shown[0].subType, kPiece) << Describe(shown[0]);
-    EXPECT_NEAR(shown[0].volume, 40 * 40 - disc, 0.05) << "the piece is not the sheet with a hole: "
-                                                       << Describe(shown[0]);
+    EXPECT_NEAR(shown[0].volume, 40 * 40 - disc, 0.05)
+        << "the piece is not the sheet with a hole: " << Describe(shown[0]);
     for (const SavedEntity& e : hidden)
-        EXPECT_GT(e.volume, 40 * 40 - 0.05) << "a hidden surface other than the picked sheet: " << Describe(e);
+        EXPECT_GT(e.volume, 40 * 40 - 0.05)
+            << "a hidden surface other than the picked sheet: " << Describe(e);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -43,7 +43,8 @@ bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box, Pt3D* at)
         const int32_t n = curve.NumDefPts();
         if (n < 2)
             return false;
-        hit = s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch, box) != 0;
+        hit = s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch, box) !=
+              0;
     } else {
         hit = s.Selection_HitTestPolyline(curve, request, &scratch, box) != 0;
     }
