@@ -260,8 +260,8 @@ std::string notASolidResult(const Body& result) {
 // (inside the faces) must take material away, and no more than the wall can
 // hold: the kernel sometimes offsets only some of the faces and leaves most of
 // the solid in place.
-std::string shellShortfall(const Body& body, const Body& result, const std::vector<int>& open, double thickness,
-                           const std::vector<FaceOffset>& own) {
+std::string shellShortfall(const Body& body, const Body& result, const std::vector<int>& open,
+                           double thickness, const std::vector<FaceOffset>& own) {
     std::string why = notASolidResult(result);
     if (!why.empty())
         return why;
@@ -568,8 +568,8 @@ OpResult offsetBody(const Body& body, double distance, const LocalOptions& optio
         BRepOffset_MakeOffset op;
         op.Initialize(shapeOf(body), distance, toleranceOf(options), BRepOffset_Skin, Standard_False,
                       options.repairSelfIntersections ? Standard_True : Standard_False, GeomAbs_Intersection);
-        return checkedVolume(body, runOffset(body, op, false, "offset", true, options), areaOfFaces(body) * distance,
-                             "offset", Fault::offset);
+        return checkedVolume(body, runOffset(body, op, false, "offset", true, options),
+                             areaOfFaces(body) * distance, "offset", Fault::offset);
     });
 }
 
