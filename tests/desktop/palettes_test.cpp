@@ -354,6 +354,44 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
     const Rect titleBar{x0, top, x1 - x0, bottom - top};
+    // A press held on the Tools palette's Dimension button opens its flyout
+    // over the palettes of the row: every button of it shows.
+    auto dimensionFlyoutShows = [&] {
+        WindowInfo tools;
+        const std::vector<Rect> toolCells = ButtonsOf("Tools", &tools);
+        if (toolCells.size() <= ToolsButtonOf("Dimension")) {
+            ADD_FAILURE() << "the Tools palette shows no Dimension button";
+            return;
+        }
+        const Rect& dimension = toolCells[ToolsButtonOf("Dimension")];
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Press(tools.rect.x + dimension.CentreX(), tools.rect.y + dimension.CentreY());
+        WindowInfo flyout;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && w.name.empty() &&
+                        w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 40 && w.rect.h >= 16) {
+                        flyout = w;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+        desktop_->Settle(1500);
+        const QImage shown = desktop_->Capture(flyout.rect);
+        KeepPicture(desktop_->Capture(), "palettes-dimension-flyout.png");
+        desktop_->Release(tools.rect.x + dimension.CentreX(), tools.rect.y + dimension.CentreY());
+        desktop_->Key("Escape");
+        if (!opened) {
+            ADD_FAILURE() << "a held press on the Dimension button opened no flyout";
+            return;
+        }
+        const std::vector<Rect> flyoutCells = PaletteCells(shown);
+        EXPECT_GE(flyoutCells.size(), 10u) << "the Dimension flyout lies under another palette";
+        for (size_t i = 0; i < flyoutCells.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(shown, flyoutCells[i])) << "flyout button " << i << " is hidden";
+    };
     // Each palette as it opens, against the title bar and the palettes shown then.
     const std::vector<std::string> names = ShowEveryPalette([&](const std::string& name) {
         std::vector<WindowInfo> shown;
@@ -368,9 +406,12 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
                 << "\"" << name << "\" opens over \"" << other.name << "\"";
         if (HasFailure())
             KeepPicture(desktop_->Capture(), "palettes-over-" + name + ".png");
+        if (name == "Assembly")
+            dimensionFlyoutShows();
         return false;
     });
     EXPECT_GE(names.size(), 5u);
+
     EXPECT_TRUE(program_->Running());
 }
 
