@@ -160,7 +160,13 @@ class PopUpClass : public PaletteOwner {
     int16_t GetX() const { return x_; }
     int16_t GetY() const { return y_; }
     bool IsShown() const { return shown_ != 0; }
-    void SetShownFlag(bool on) { shown_ = on ? 1 : 0; }
+    void SetShownFlag(bool on) {
+        shown_ = on ? 1 : 0;
+        everShown_ = everShown_ != 0 || on ? 1 : 0;
+    }
+    // Whether the palette has been on the screen in this run: until then it
+    // stands where it was built, not where the user left it.
+    bool WasEverShown() const { return everShown_ != 0; }
     bool IsHighlighted() const { return highlighted_ != 0; }
     void SetHighlighted(bool on) { highlighted_ = on ? 1 : 0; }
     bool IsFlyoutTracking() const { return flyoutTracking_ != 0; }
@@ -299,6 +305,7 @@ class PopUpClass : public PaletteOwner {
     int16_t selectionValue_ = 0;
     uint8_t highlighted_ = 0;
     uint8_t shown_ = 0;
+    uint8_t everShown_ = 0;
     uint8_t flyoutTracking_ = 0;
     int16_t buttonWidth_ = 0;
     int16_t buttonHeight_ = 0;

@@ -452,7 +452,7 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
     const bool wasShown = shown_ != 0;
     windowId_ = shared;
     win_ActivateWindow(shared, 2);
-    shown_ = 1;
+    SetShownFlag(true);
     int16_t thresholdX = width;
     int16_t thresholdY = height;
     if (globals != nullptr)
@@ -515,7 +515,7 @@ void PopUpClass::TrackFlyout(int16_t /*orientation*/, int16_t parentWindow, int1
             win_ActivateWindow(shared, 4);
             if (ownWindow != 0) {
                 win_MoveWindow(ownWindow, left, top, true);
-                shown_ = 1;
+                SetShownFlag(true);
                 x_ = left;
                 y_ = top;
                 TableWindowRecord* own = nullptr;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/display/window/window_geometry.h"
@@ -31,6 +32,10 @@ constexpr int kNear = 6;
 // and bottom edges within fewer than kEdgeCatch.
 constexpr int kOriginCatch = 8;
 constexpr int kEdgeCatch = 9;
+// A palette placed in the tidy row stands this far from the drawing window's
+// edges and its neighbours are looked for in steps of this many pixels.
+constexpr int kTidyGap = 4;
+constexpr int kTidyStep = 8;
 
 // The record's rectangle from its window, as the window reports it now.
 void UpdateRecord(TableWindowRecord* record) {
@@ -187,15 +192,98 @@ void PopUpClass::NotifyOption() {
 }
 
 void PopUpClass::SetShown(bool shown) {
-    shown_ = shown ? 1 : 0;
+    SetShownFlag(shown);
 }
 
 void PopUpClass::Open(int16_t x, int16_t y) {
-    shown_ = 1;
+    SetShownFlag(true);
     Draw(2, x, y);
 }
 
 // ---- operations on open palettes ----
+
+namespace {
+
+bool Overlap(const WinScreenRect& a, const WinScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// What a palette shown for the first time must keep clear of: the other
+// palettes and tool windows on the screen, and the current drawing window's
+// title bar (where the user reads the document's name and grabs the window).
+std::vector<WinScreenRect> Obstacles(const PopUpClass& palette) {
+    std::vector<WinScreenRect> out;
+    for (PopUpClass* p : gTable) {
+        if (p == nullptr || p == &palette || !p->IsShown() || p->GetWindowId() == palette.GetWindowId() ||
+            !win_WindowExists(p->GetWindowId()))
+            continue;
+        WinScreenRect r;
+        win_GetScreenRect(p->GetWindowId(), &r);
+        out.push_back(r);
+    }
+    if (globals == nullptr)
+        return out;
+    for (int slot : kSnapSlots) {
+        const int16_t id = globals->GetPaletteId(slot);
+        if (!globals->IsPaletteShown(slot) || !win_WindowExists(id))
+            continue;
+        WinScreenRect r;
+        win_GetScreenRect(id, &r);
+        out.push_back(r);
+    }
+    const int16_t drawing = globals->CurDrawWindow;
+    if (drawing >= 0 && win_WindowExists(drawing)) {
+        WinScreenRect outer;
+        win_GetScreenRect(drawing, &outer);
+        int16_t clientTop = outer.top;
+        win_GetWindowRect(drawing, nullptr, &clientTop, nullptr, nullptr);
+        if (clientTop > outer.top)
+            out.push_back({outer.left, outer.top, outer.right, clientTop});
+    }
+    return out;
+}
+
+// A palette shown for the first time stays where it was built when that
+// place is clear; otherwise it takes the first clear place of a row along
+// the top of the drawing window, left to right, the rows going down.
+void TidyFirstPlace(PopUpClass& palette) {
+    if (globals == nullptr || !win_WindowExists(palette.GetWindowId()))
+        return;
+    const int16_t window = palette.GetWindowId();
+    WinScreenRect outer;
+    win_GetScreenRect(window, &outer);
+    const std::vector<WinScreenRect> obstacles = Obstacles(palette);
+    auto clearAt = [&](int left, int top) {
+        const WinScreenRect r{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                              static_cast<int16_t>(left + outer.right - outer.left),
+                              static_cast<int16_t>(top + outer.bottom - outer.top)};
+        for (const WinScreenRect& o : obstacles)
+            if (Overlap(r, o))
+                return false;
+        return true;
+    };
+    if (clearAt(outer.left, outer.top))
+        return;
+    const int16_t drawing = globals->CurDrawWindow;
+    if (drawing < 0 || !win_WindowExists(drawing))
+        return;
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    win_GetWindowRect(drawing, &left, &top, &right, &bottom);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    for (int y = top + kTidyGap; y + height <= bottom; y += kTidyStep)
+        for (int x = left + kTidyGap; x + width <= right; x += kTidyStep)
+            if (clearAt(x, y)) {
+                // The client corner goes where the outer corner's offset puts it.
+                int16_t clientLeft = outer.left, clientTop = outer.top;
+                win_GetWindowRect(window, &clientLeft, &clientTop, nullptr, nullptr);
+                const int16_t cx = static_cast<int16_t>(x + clientLeft - outer.left);
+                const int16_t cy = static_cast<int16_t>(y + clientTop - outer.top);
+                palette.Draw(2, cx, cy);
+                return;
+            }
+}
+
+}  // namespace
 
 int16_t popup_ManageWindows(int16_t id, int16_t x, int16_t y, int16_t operation) {
     switch (operation) {
@@ -246,8 +334,11 @@ int16_t popup_ManageWindows(int16_t id, int16_t x, int16_t y, int16_t operation)
             return 0;
         case POPUP_OP_SHOW_WINDOW:
             if (PopUpClass* p = popup_FindByWindow(id)) {
+                const bool first = !p->WasEverShown();
                 p->SetShownFlag(true);
                 p->Draw(2, -1, -1);
+                if (first)
+                    TidyFirstPlace(*p);
             }
             return 0;
         default:

@@ -46,6 +46,10 @@
 //                                        from -20 to 20 in blue and a red line
 //                                        lying on it from (-10, -20) to
 //                                        (10, 20), from edge to edge
+//   desktop_document_writer trimdisc PATH
+//                                        the trim document's flat blue sheet
+//                                        with a red circle of radius 8 lying
+//                                        on it about the origin
 //   desktop_document_writer holed PATH  a flat blue B-spline patch over x and y
 //                                        from -20 to 20 with a square hole from
 //                                        -4 to 4 each way
@@ -79,6 +83,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
@@ -353,6 +358,23 @@ bool AppendTrim(EntListClass& model) {
     return ColouredLine(model, Pt3D(-10, -20, 0), Pt3D(10, 20, 0), Color8(255, 0, 0)) != nullptr;
 }
 
+bool AppendTrimDisc(EntListClass& model) {
+    ASurfClass* sheet = Sheet(true);
+    if (sheet == nullptr || !model.Append(sheet)) {
+        delete sheet;
+        return false;
+    }
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 8.0);
+    circle->Flags().shown = 1;
+    circle->Pen().SetColor(Color8(255, 0, 0));
+    circle->Update();
+    if (!model.Append(circle)) {
+        delete circle;
+        return false;
+    }
+    return true;
+}
+
 // A clamped patch of degree p x p with n x n poles over x in [x0, x0 + sx], y in
 // [-20, 20], rising by `slope` along x away from x0 from the height z0, in blue.
 ASurfClass* Patch(int p, int n, double x0, double sx, double slope, double z0 = 0.0) {
@@ -524,13 +546,13 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
-        kind != "sketchdim" && kind != "trim" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
-        kind != "crossing") {
+        kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
+        kind != "sphere" && kind != "crossing") {
         std::fprintf(
             stderr,
             "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
-            "trim|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing PATH\n",
+            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing PATH\n",
             argv[0]);
         return 2;
     }
@@ -564,6 +586,7 @@ int main(int argc, char** argv) {
             : kind == "sketch"      ? AppendSketch(*document.model)
             : kind == "sketchdim"   ? AppendSketchDimension(*document.model)
             : kind == "trim"        ? AppendTrim(*document.model)
+            : kind == "trimdisc"    ? AppendTrimDisc(*document.model)
             : kind == "holed"       ? AppendHoled(*document.model)
             : kind == "crease"      ? AppendCrease(*document.model)
             : kind == "sections"    ? AppendSections(*document.model, true)

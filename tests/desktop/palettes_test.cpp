@@ -325,6 +325,96 @@ TEST_F(Palettes, TheShowPaletteOpensClearOfTheDrawingWindowsTitleBar) {
     EXPECT_TRUE(program_->Running());
 }
 
+// Every palette the Window menu shows opens in a tidy place: none lies over
+// another, and none over the drawing window's title bar (the blue bar down the
+// frame's middle).
+TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const QImage screen = desktop_->Settle();
+    const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
+    auto blueRow = [&](int y) {
+        int blue = 0;
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
+        }
+        return blue * 10 >= (x1 - x0) * 6;
+    };
+    int top = -1, bottom = -1;
+    for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2 && bottom < 0; ++y) {
+        const bool blue = blueRow(y);
+        if (blue && top < 0)
+            top = y;
+        if (!blue && top >= 0)
+            bottom = y;
+    }
+    ASSERT_GE(top, 0) << "no drawing window's title bar down the frame's middle";
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const Rect titleBar{x0, top, x1 - x0, bottom - top};
+    // A press held on the Tools palette's Dimension button opens its flyout
+    // over the palettes of the row: every button of it shows.
+    auto dimensionFlyoutShows = [&] {
+        WindowInfo tools;
+        const std::vector<Rect> toolCells = ButtonsOf("Tools", &tools);
+        if (toolCells.size() <= ToolsButtonOf("Dimension")) {
+            ADD_FAILURE() << "the Tools palette shows no Dimension button";
+            return;
+        }
+        const Rect& dimension = toolCells[ToolsButtonOf("Dimension")];
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Press(tools.rect.x + dimension.CentreX(), tools.rect.y + dimension.CentreY());
+        WindowInfo flyout;
+        const bool opened = WaitUntil(
+            [&] {
+                for (const WindowInfo& w : desktop_->Windows())
+                    if (!before.count(w.id) && w.name.empty() &&
+                        w.type.find("TOOLTIP") == std::string::npos && w.rect.w >= 40 && w.rect.h >= 16) {
+                        flyout = w;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+        desktop_->Settle(1500);
+        const QImage shown = desktop_->Capture(flyout.rect);
+        KeepPicture(desktop_->Capture(), "palettes-dimension-flyout.png");
+        desktop_->Release(tools.rect.x + dimension.CentreX(), tools.rect.y + dimension.CentreY());
+        desktop_->Key("Escape");
+        if (!opened) {
+            ADD_FAILURE() << "a held press on the Dimension button opened no flyout";
+            return;
+        }
+        const std::vector<Rect> flyoutCells = PaletteCells(shown);
+        EXPECT_GE(flyoutCells.size(), 10u) << "the Dimension flyout lies under another palette";
+        for (size_t i = 0; i < flyoutCells.size(); ++i)
+            EXPECT_TRUE(CellHasPicture(shown, flyoutCells[i])) << "flyout button " << i << " is hidden";
+    };
+    // Each palette as it opens, against the title bar and the palettes shown then.
+    const std::vector<std::string> names = ShowEveryPalette([&](const std::string& name) {
+        std::vector<WindowInfo> shown;
+        WindowInfo opened;
+        for (const WindowInfo& w : desktop_->Windows())
+            if (IsPalette(w))
+                (w.name == name ? opened : shown.emplace_back(w)) = w;
+        EXPECT_FALSE(overlap(opened.rect, titleBar))
+            << "\"" << name << "\" opens over the drawing window's title bar";
+        for (const WindowInfo& other : shown)
+            EXPECT_FALSE(overlap(opened.rect, other.rect))
+                << "\"" << name << "\" opens over \"" << other.name << "\"";
+        if (HasFailure())
+            KeepPicture(desktop_->Capture(), "palettes-over-" + name + ".png");
+        if (name == "Assembly")
+            dimensionFlyoutShows();
+        return false;
+    });
+    EXPECT_GE(names.size(), 5u);
+
+    EXPECT_TRUE(program_->Running());
+}
+
 TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;

@@ -560,6 +560,62 @@ TEST_F(SolidFamilies, AThickenedTopFaceGrowsTheBlockByTheTypedThickness) {
     ExpectHealthy();
 }
 
+// A shell the kernel cannot make leaves the solid and says so: a 3 x 2 block
+// drawn from the Primitives flyout, the Shell button of the torn-off Features
+// flyout, a wall of 1.5 typed (thicker than half the block's width), the block
+// clicked and then its top. A box tells the user, who answers it; the saved
+// document holds the block, shown and whole, and no shell. No "Shell Solid"
+// step was recorded: one Edit > Undo takes the block itself away.
+TEST_F(SolidFamilies, AShellTheKernelCannotMakeLeavesTheSolidAndSaysSo) {
+    constexpr size_t kShellButton = 4;
+    constexpr int kShell = 230;
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
+    ASSERT_NO_FATAL_FAILURE(StartBlocks());
+    DrawBlock(0, -1, 3, 1);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const std::string flyout = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    ASSERT_FALSE(flyout.empty()) << "the Features flyout did not come off as a palette";
+    ASSERT_NO_FATAL_FAILURE(Press(flyout, kShellButton, 7));
+    TypeValue("1.5");
+    const std::set<xcb_window_t> before = WindowIds();
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    desktop_->Settle(1500);
+    ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(before, &box)) << "no box said that the shell could not be made";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(box.rect), "families-shell-box.png");
+    EXPECT_FALSE(HasBareStringId(box.name)) << box.name;
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+
+    const std::vector<SavedEntity> saved = SaveAndReadBack("shell-refused");
+    SavedEntity block;
+    ASSERT_TRUE(TheOne(saved, kBlockBox, &block)) << Describe(saved);
+    EXPECT_FALSE(block.hidden) << "the block stays shown";
+    EXPECT_NEAR(block.volume, 3 * 2 * 3, kTight) << Describe(block);
+    EXPECT_EQ(block.faces, 6) << Describe(block);
+    EXPECT_TRUE(SolidsOf(saved, kShell).empty()) << Describe(saved);
+
+    // Edit > Undo, the menu's first row: the step it takes back is the block's.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_TRUE(rows[0].enabled) << "Edit > Undo is greyed";
+    desktop_->Click(rows[0].rect.x + 40, rows[0].rect.CentreY());
+    Park();
+    desktop_->Settle(2000);
+    const std::vector<SavedEntity> after = SaveAndReadBack("shell-refused-undone");
+    EXPECT_TRUE(SolidsOf(after, kBlockBox).empty()) << "Undo took back another step: " << Describe(after);
+    EXPECT_TRUE(SolidsOf(after, kShell).empty()) << Describe(after);
+    ExpectHealthy();
+}
+
 // A rib: a 3 x 2 block drawn from the Primitives flyout and a line two inches in
 // front of it with the Tools palette; the Rib button of the torn-off Utils flyout,
 // the block clicked, then the line, then the rib's direction from the line towards

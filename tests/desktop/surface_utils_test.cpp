@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -215,6 +218,105 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     const auto [wholeLeft, wholeRight] = selectLeft("utils-trim-undone-picked.png");
     EXPECT_GT(wholeLeft, 20) << "the sheet was not selected after Undo";
     EXPECT_GT(wholeRight, 20) << "Undo left the sheet cut";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// Trim keeps the picked side: a document with a blue sheet 40 across and a red
+// circle of radius 8 lying on it, the Surface Utils palette's Trim, a click on
+// the sheet's left edge (outside the circle) and one on the circle. The sheet
+// now has a hole: the saved document read back holds one shown piece, the
+// sheet less the disc, the picked sheet hidden and no disc.
+TEST_F(SurfaceUtilsDesktop, TrimKeepsThePickedSide) {
+    constexpr int kSavedSurface = 15, kPiece = 225;
+    const std::string path = Scratch() + "/utils-trim-disc.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trimdisc", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+    const WindowInfo frame = Frame();
+    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 150);
+    ASSERT_EQ(torn, "Surface Utils");
+    Park();
+    desktop_->Settle(1500);
+    WindowInfo utils;
+    QImage shot;
+    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    ASSERT_EQ(buttons.size(), kUtilsButtons);
+
+    // The circle's red pixels, outside the palettes: its middle row and its ends there.
+    const QImage before = Still();
+    auto onPalette = [&](int x, int y) {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    };
+    int top = INT_MAX, bottom = -1;
+    for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
+        for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+            if (!onPalette(x, y) && LineRed(before.pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(bottom - top, 40) << "the circle is not drawn";
+    const int my = (top + bottom) / 2;
+    int circleLeft = INT_MAX, circleRight = -1;
+    for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
+        if (!onPalette(x, my) && LineRed(before.pixel(x, my))) {
+            circleLeft = std::min(circleLeft, x);
+            circleRight = std::max(circleRight, x);
+        }
+    ASSERT_GT(circleRight - circleLeft, 40);
+    int left = circleLeft;
+    for (int x = circleLeft - 20; x > frame.rect.x + 150; --x)
+        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+            left = x;
+    ASSERT_LT(left, circleLeft - 40) << "the sheet's outline is not drawn left of the circle";
+
+    // Trim: the sheet at its left edge, then the circle.
+    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(),
+                    utils.rect.y + buttons[kTrimButton].CentreY());
+    Park();
+    desktop_->Settle(1500);
+    const std::set<xcb_window_t> beforeTrim = WindowIds();
+    ClickAt(left, my);
+    ClickAt(circleRight, my);
+    desktop_->Settle(2000);
+    if (WindowIds() != beforeTrim) {
+        KeepPicture(desktop_->Capture(), "utils-trim-disc-message.png");
+        ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
+    }
+    for (const std::string& stuck : AnswerNewWindows(beforeTrim))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "utils-trim-disc.png");
+
+    const std::string saved = Scratch() + "/utils-trim-disc-saved.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &why)) << why;
+    std::vector<SavedEntity> shown, hidden;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedSurface && e.HasBody())
+            (e.hidden ? hidden : shown).push_back(e);
+    const double disc = std::numbers::pi * 8 * 8;
+    ASSERT_EQ(shown.size(), 1u) << Describe(entities);
+    EXPECT_EQ(shown[0].subType, kPiece) << Describe(shown[0]);
+    EXPECT_NEAR(shown[0].volume, 40 * 40 - disc, 0.05)
+        << "the piece is not the sheet with a hole: " << Describe(shown[0]);
+    for (const SavedEntity& e : hidden)
+        EXPECT_GT(e.volume, 40 * 40 - 0.05)
+            << "a hidden surface other than the picked sheet: " << Describe(e);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -231,7 +231,7 @@ int16_t GEI_OffsetFacesSolid(EntData* parent, EntData* feature) {
         return 0;
     if (!r.ok()) {
         GEI_HighlightErrorEntity(r.outcome, parent);
-        GEI_ReportError(r.outcome, feature, nullptr);
+        GEI_ReportError(r.outcome, GEI_UserNamed(parent), nullptr);
         return 0;
     }
     return GEI_HandOver(feature, r.body);

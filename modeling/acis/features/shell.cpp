@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/local_ops.h"
@@ -50,6 +51,19 @@ tvk::Outcome ScaleBy(tvk::BodyPtr* body, double factor) {
     if (r.ok())
         *body = r.body;
     return r.outcome;
+}
+
+// Whether the face thickened into `before` gave a closed, valid solid whose
+// volume grew (a positive thickness) or shrank (a negative one).
+bool GrewOrShrank(const tvk::Body& before, const tvk::BodyPtr& after, double thickness) {
+    if (!after || after->kind() != tvk::BodyKind::solid || !tvk::isClosed(*after) ||
+        GEI_IsEntityValid(KernelObject::OfBody(after)) != 1)
+        return false;
+    double was = 0.0, now = 0.0;
+    if (!tvk::volume(before, was) || !tvk::volume(*after, now))
+        return false;
+    const double tolerance = 1e-9 * std::max(1.0, was);
+    return thickness > 0 ? now > was + tolerance : now < was - tolerance;
 }
 
 }  // namespace
@@ -185,7 +199,7 @@ int16_t GEI_ShellSolid(EntData* parent, EntData* feature) {
     }
     if (GEI_WasStopped(last))
         return 0;
-    GEI_ReportError(last, feature, nullptr);
+    GEI_ReportError(last, GEI_UserNamed(parent), nullptr);
     return 0;
 }
 
@@ -224,6 +238,9 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
                 r = sheet.ok() ? tvk::thickenSheet(*sheet.body, thickness, both) : sheet;
                 if (r.ok())
                     r = thickness > 0 ? tvk::unite(*copy, *r.body) : tvk::subtract(*copy, *r.body);
+                if (r.ok() && !GrewOrShrank(*copy, r.body, thickness))
+                    r.outcome = tvk::Outcome::failure(tvk::Code::invalidResult, tvk::Fault::thicken,
+                                                      "thicken: the face did not grow into the solid");
             }
         } else {
             r = tvk::offsetBody(*copy, thickness);
@@ -233,7 +250,7 @@ int16_t GEI_ThickenSolid(EntData* parent, EntData* feature) {
         return 0;
     if (!r.ok()) {
         GEI_HighlightErrorEntity(r.outcome, parent);
-        GEI_ReportError(r.outcome, feature, nullptr);
+        GEI_ReportError(r.outcome, GEI_UserNamed(parent), nullptr);
         return 0;
     }
     return GEI_HandOver(feature, r.body);

@@ -44,6 +44,10 @@ int16_t GEI_GetErrorReporting() {
     return g_reporting;
 }
 
+EntData* GEI_UserNamed(EntData* entity) {
+    return entity != nullptr && entity->HasName() ? entity : nullptr;
+}
+
 void GEI_AppendFeatureName(EntData* solid, const tvk::Outcome& outcome, std::string* message) {
     if (solid == nullptr || message == nullptr)
         return;

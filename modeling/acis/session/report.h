@@ -32,6 +32,11 @@ int16_t GEI_GetErrorReporting();
 // the program runs quietly the same bookkeeping is done but no box appears.
 void GEI_ReportError(const tvk::Outcome& outcome, EntData* entity, const char* text);
 
+// The entity when the user gave it a name, else null: a report that names the
+// solid a tool worked on names it only by the user's name, never by the
+// program's own ("Shell_147"), which means nothing to the user.
+EntData* GEI_UserNamed(EntData* entity);
+
 // Appends ": ", string 5000, a blank and the name of the feature solid that owns the
 // edge behind the failure, when the outcome names an edge (or a face of the solid's
 // body, by its first edge) and a feature other than the solid itself owns it.

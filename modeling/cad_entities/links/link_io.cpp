@@ -293,8 +293,10 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
         int32_t position = headerCount;
         const int32_t total = 3 * headerCount;
         const std::string readingText = services.GetText(LINK_TEXT_READING);
+        // The read's steps show as passing texts: once it is done, the running
+        // tool's prompt shows again.
         if (progress)
-            link_ShowStatus(LINK_TEXT_READING);
+            status_Port().ui_ShowStatus(4, 0, readingText.c_str());
 
         EntListElement* first = ModelList != nullptr ? ModelList->NextAfter(after) : nullptr;
         // A read that leaves no entity with records needs no resolving walk: the
@@ -324,7 +326,7 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
             ok = Fail(&out.error, "Link section: the stream failed");
         if (ok) {
             if (progress)
-                link_ShowStatus(LINK_TEXT_RESOLVING);
+                status_Port().ui_ShowStatus(4, 0, services.GetText(LINK_TEXT_RESOLVING).c_str());
             // Without a link section (plain mode) entities may hold records from elsewhere.
             if (anyRecords || mode == FIO_MODE_PLAIN) {
                 out.unresolved += link_ResolveAfterRead(first);
@@ -336,6 +338,8 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
         }
         if (progress && mode != FIO_MODE_BINARY_DOC)
             status_Port().ui_EndProgress();
+        if (progress)
+            status_Port().ui_ShowStatus(5, 0, "");
     }
     if (!ok)
         return false;

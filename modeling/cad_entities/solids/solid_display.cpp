@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/selection/hittest/wire_curves.h"
@@ -154,6 +155,8 @@ bool SolidClass::PrepareDisplay() {
         data.BuildState != 0)
         return true;
     if (!data.Body) {
+        // Drawing, zooming or picking only needs the body the record describes.
+        SolidRestoreScope restore;
         if (Update() == 0 || !data.Body)
             return false;
         // A successful rebuild leaves the display to be prepared below.

@@ -20,6 +20,7 @@
 namespace {
 
 int g_updating = 0;
+int g_restoring = 0;
 SolidDerivedBuilder g_assembly = nullptr;
 
 int16_t NoBuilder(SolidClass& solid, const char* what) {
@@ -67,6 +68,14 @@ void RecordCreated(SolidClass& solid, bool faces) {
 
 bool solid_UpdateRunning() {
     return g_updating > 0;
+}
+
+SolidRestoreScope::SolidRestoreScope() {
+    ++g_restoring;
+}
+
+SolidRestoreScope::~SolidRestoreScope() {
+    --g_restoring;
 }
 
 SolidDerivedBuilder solid_SetAssemblyBuilder(SolidDerivedBuilder builder) {
@@ -188,6 +197,8 @@ int SolidClass::Update() {
     Flags().hiddenState = 1;
     ++g_updating;
     const bool hadNoBody = !Body();
+    // A body made again from an unchanged record changes nothing its dependents see.
+    const bool restoring = g_restoring > 0 && hadNoBody && Flags().NeedsRegen() == 0;
     data.BuildState = 2;
 
     int16_t result = 0;
@@ -216,7 +227,7 @@ int SolidClass::Update() {
         ClearDisplayData();
         RefreshSubEntityIds(hadNoBody);
         FreeExtents();
-        if (IsSubType() != solidsub::split && LinkHead() != nullptr)
+        if (IsSubType() != solidsub::split && LinkHead() != nullptr && !restoring)
             link_Propagate(0, this);
         Flags().SetNeedsRegen(0);
         data.BuildState = 0;

@@ -49,3 +49,15 @@ void Solid_CollectFaceIds(const SolidClass& solid, std::vector<int32_t>* out);
 
 // Whether an update runs (the application's update byte, set while any solid rebuilds).
 bool solid_UpdateRunning();
+
+// While one lives, an update of a solid that has no body and is not marked for
+// Regenerate only makes again the body its record describes (the first drawing
+// after a document was read, say): what was made from the solid was made from
+// the same record, so it is not marked out of date.
+class SolidRestoreScope {
+  public:
+    SolidRestoreScope();
+    ~SolidRestoreScope();
+    SolidRestoreScope(const SolidRestoreScope&) = delete;
+    SolidRestoreScope& operator=(const SolidRestoreScope&) = delete;
+};

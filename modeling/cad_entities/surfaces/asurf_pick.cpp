@@ -39,8 +39,10 @@ std::vector<int32_t> BodyFaceIds(const ASurfClass& surface) {
 
 // A line is tested with the caller's request, any other curve with the copy
 // that stops at the first hit.
-bool WireHit(CurveClass& curve, PickRequest* request, PickRequest* single, void* box) {
-    return wire_CurveHit(curve, curve.Type() == ENT_LINE ? request : single, box);
+// The point where the box met the curve goes to *at: the place on the surface
+// the user clicked (the trim keeps the piece there).
+bool WireHit(CurveClass& curve, PickRequest* request, PickRequest* single, void* box, Pt3D* at) {
+    return wire_CurveHit(curve, curve.Type() == ENT_LINE ? request : single, box, at);
 }
 
 }  // namespace
@@ -54,25 +56,26 @@ int ASurfClass::PickWire(PickRequest* request, PickResult* hit, void* box) {
         single = *request;
     single.keepAndCollect = 0;
     PickRequest* copy = request != nullptr ? &single : nullptr;
+    Pt3D at;
     for (const auto& c : edgeCurves_) {
-        if (WireHit(*c, request, copy, box)) {
-            pickresult_AddHit(*hit, this, c->EdgeId(), Pt3D(), nullptr, PICK_KIND_EDGE);
+        if (WireHit(*c, request, copy, box, &at)) {
+            pickresult_AddHit(*hit, this, c->EdgeId(), at, nullptr, PICK_KIND_EDGE);
             return 1;
         }
     }
     if ((kinds & (kBodyParts | kAny)) != 0) {
         for (const auto& c : isoCurves_) {
-            if (WireHit(*c, request, copy, box)) {
+            if (WireHit(*c, request, copy, box, &at)) {
                 c->SetEdgeId(c->GetId());
-                pickresult_AddHit(*hit, this, c->GetId(), Pt3D(), nullptr, kHitIsoline);
+                pickresult_AddHit(*hit, this, c->GetId(), at, nullptr, kHitIsoline);
                 return 1;
             }
         }
     }
     if ((kinds & kAny) != 0) {
         for (size_t i = 0; i < silhouetteCurves_.size(); ++i) {
-            if (WireHit(*silhouetteCurves_[i], request, copy, box)) {
-                pickresult_AddHit(*hit, this, static_cast<int32_t>(i), Pt3D(), nullptr, kHitSilhouette);
+            if (WireHit(*silhouetteCurves_[i], request, copy, box, &at)) {
+                pickresult_AddHit(*hit, this, static_cast<int32_t>(i), at, nullptr, kHitSilhouette);
                 return 1;
             }
         }

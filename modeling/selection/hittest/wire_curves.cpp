@@ -35,17 +35,22 @@ void wire_TessellateNew(WireCurves& curves, size_t from, int mode, double size) 
     }
 }
 
-bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box) {
+bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box, Pt3D* at) {
     HitTestPort& s = hittest_Port();
     PickResult scratch;
+    bool hit = false;
     if (curve.Type() == ENT_LINE) {
         const int32_t n = curve.NumDefPts();
         if (n < 2)
             return false;
-        return s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch,
-                                        box) != 0;
+        hit = s.Selection_HitTestCurve(curve, curve.AccessPts(ENT_PTS_START), n, 1, request, &scratch, box) !=
+              0;
+    } else {
+        hit = s.Selection_HitTestPolyline(curve, request, &scratch, box) != 0;
     }
-    return s.Selection_HitTestPolyline(curve, request, &scratch, box) != 0;
+    if (hit && at != nullptr)
+        *at = scratch.Point(0);
+    return hit;
 }
 
 bool wire_CurveInWindow(CurveClass& curve, PickRequest* request, void* box) {

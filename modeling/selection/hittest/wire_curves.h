@@ -25,8 +25,10 @@ void wire_TessellateNew(WireCurves& curves, size_t from, int mode, double size);
 
 // Whether the curve crosses the pick box: a line by its def points
 // (Selection::HitTestCurve), any other curve by its display points
-// (Selection::HitTestPolyline). The hit is tested into a scratch result.
-bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box);
+// (Selection::HitTestPolyline). The hit is tested into a scratch result; with
+// `at`, the point of the curve where the box met it (world coordinates) is
+// given there.
+bool wire_CurveHit(CurveClass& curve, PickRequest* request, void* box, Pt3D* at = nullptr);
 
 // Whether a window takes the curve: with the box selection taking only what it
 // encloses (the preference), every point of it lies inside; else it crosses it.

@@ -22,6 +22,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_track.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/snap/scdata.h"
@@ -297,6 +298,9 @@ void entlist_DragLoop(kelList& list, const Pt3D& press) {
     }
     entlist_AfterSelect();
     entlist_AfterMove(copies.GetCount() > 0 ? copies : list);
+    // The drag is over: a note it showed ("Dragging copies...") gives way to the prompt.
+    if (copies.GetCount() > 0)
+        status_Port().ui_ShowStatus(5, 0, "");
     if (gSCData != nullptr) {
         gSCData->classFilter = savedFilter;
         gSCData->Reset(1);

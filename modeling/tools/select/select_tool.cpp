@@ -328,13 +328,15 @@ int16_t entlist_OnShiftKey(int16_t) {
     return 0;
 }
 
-int16_t entlist_OnControlKey(int16_t) {
+int16_t entlist_OnControlKey(int16_t used) {
     const int32_t value = globals != nullptr ? globals->KeyState(KEY_CONTROL_STATE) : 0;
     if (value == -1) {
         g_state.copyDown = 0;
         g_state.lastControl = -1;
         ShowStatus(5, "");
-        return 0;
+        // Control used with a key (Ctrl+O, say) is taken: held on, it does not
+        // bring the copying note back over the command's own steps.
+        return used != 0 ? 1 : 0;
     }
     if (value != 0 && value != g_state.lastControl) {
         g_state.lastControl = value;
@@ -342,8 +344,11 @@ int16_t entlist_OnControlKey(int16_t) {
         ShowStatus(4, IString_Text(SELECT_TEXT_CONTROL));
         return 2;
     }
-    if (value == 0)
+    if (value == 0 && g_state.copyDown != 0) {
+        // Control let go: the copying drag's note gives way to the prompt.
         g_state.copyDown = 0;
+        ShowStatus(5, "");
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The Trim tool of the "SurfUtls:" palette: a kernel surface split along
-// curves, surfaces or solids into one plain surface per face. The pieces stay
+// curves, surfaces or solids, the piece on the side the user picked kept as a
+// plain surface and the rest taken away. The pieces stay
 // associative through a hidden trim holder (surf_holders.h) linked from the
 // surface and from every tool, which splits again when one of them changes.
 //
@@ -68,20 +69,22 @@ void Pass() {
     ASurfClass* surface = PickedSurface();
     if (surface == nullptr)
         return;
+    // Where the surface was picked: the side the trim keeps.
+    const Pt3D picked = gSelect->SelList().front().Point(0);
     // The surface stays out of the second pick.
     const uint8_t lock = surface->Flags().pickLock;
     surface->Flags().pickLock = 1;
     PickRequest second = ToolPick();
-    const bool picked = surftool_detail::Pick(second, SURFTOOL_TEXT_TRIM_TOOLS);
+    const bool toolsPicked = surftool_detail::Pick(second, SURFTOOL_TEXT_TRIM_TOOLS);
     surface->Flags().pickLock = lock;
-    if (!picked)
+    if (!toolsPicked)
         return;
     std::vector<EntData*> tools;
     for (const PickResult& pick : gSelect->SelList())
         if (pick.entity != nullptr && pick.entity != surface &&
             pick.entity->Flags().DeleteState() == ENT_LIVE)
             tools.push_back(pick.entity);
-    surftool_TrimSurface(surface, tools);
+    surftool_TrimSurface(surface, tools, &picked);
 }
 
 }  // namespace
@@ -95,16 +98,25 @@ ASurfClass* surftool_NewTrimHolder() {
     return holder;
 }
 
-std::vector<ASurfClass*> surftool_TrimSurface(ASurfClass* surface, const std::vector<EntData*>& tools) {
+std::vector<ASurfClass*> surftool_TrimSurface(ASurfClass* surface, const std::vector<EntData*>& tools,
+                                              const Pt3D* keep) {
     std::vector<ASurfClass*> pieces;
     if (surface == nullptr || tools.empty())
         return pieces;
     std::vector<tvk::BodyPtr> sheets;
     if (GEI_SplitByTools(surface, tools, &sheets) == 0 || sheets.empty())
         return pieces;
+    if (keep != nullptr) {
+        const int kept = SURF_NearestSheet(sheets, *keep);
+        if (kept < 0)
+            return pieces;
+        sheets = {sheets[static_cast<size_t>(kept)]};
+    }
     if (SURF_SurfacesFromBodies(surface, sheets, &pieces) == 0 || pieces.empty())
         return {};
     ASurfClass* holder = surftool_NewTrimHolder();
+    if (holder != nullptr && keep != nullptr)
+        holder->AssignPts(keep, 1);
     DrawCommand command(SURFTOOL_TEXT_TRIM_UNDO);
     if (holder == nullptr || !command.Append(holder)) {
         command.Abort();

@@ -279,9 +279,12 @@ void surftool_Project();
 ASurfClass* surftool_NewTrimHolder();
 // The surface split by the tools in one undo command: the surface hidden, a
 // trim holder linked from it and the tools (in order), one piece per face
-// linked from the holder. The pieces; none (nothing changed, nothing
-// recorded) when the split fails or gives no face.
-std::vector<ASurfClass*> surftool_TrimSurface(ASurfClass* surface, const std::vector<EntData*>& tools);
+// linked from the holder. With `keep` (the point where the user picked the
+// surface), only the piece on that side is made and the holder keeps the
+// point, so that its rebuild keeps the same side. The pieces; none (nothing
+// changed, nothing recorded) when the split fails or gives no face.
+std::vector<ASurfClass*> surftool_TrimSurface(ASurfClass* surface, const std::vector<EntData*>& tools,
+                                              const Pt3D* keep = nullptr);
 // A hidden projection holder (kind 50), not yet in the model; null when none can be had.
 ASurfClass* surftool_NewProjectHolder();
 // One holder per curve in one undo command, each with its projected curves

@@ -36,8 +36,9 @@ namespace {
 TrackballServices g_defaultServices;
 TrackballServices* g_services = nullptr;
 
-// The panel window's rectangle in the table (screen pixels).
-constexpr int16_t kLeft = 100, kTop = 400, kRight = 200, kBottom = 520;
+// The panel window's rectangle in the table (screen pixels): under the View
+// Tools palette's row, clear of it and of the palettes down the left edge.
+constexpr int16_t kLeft = 100, kTop = 452, kRight = 200, kBottom = 572;
 constexpr int16_t kWidth = 100, kHeight = 120;
 constexpr double kDefaultAngle = 5.0;
 

@@ -215,6 +215,99 @@ int roundThinnerThanWall(const Body& body, const std::vector<int>& open, double 
     return -1;
 }
 
+// How far the volume of a wall may stray from its faces' area times its
+// thickness: the faces' bending makes a wall over a rounded or hollow solid
+// somewhat larger or smaller, never by these factors. A shell whose wall comes
+// out larger than this (the kernel offset only some faces, so most of the solid
+// stays) or an offset or thickening that moves less material than this (only
+// some faces moved) is not the operation asked for.
+constexpr double kWallExcess = 2.0;
+constexpr double kWallShortfall = 0.25;
+
+double volumeOfShape(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+double areaOfFace(const TopoDS_Face& face) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    return props.Mass();
+}
+
+// The area of the body's faces, those in `except` left out.
+double areaOfFaces(const Body& body, const std::vector<int>& except = {}) {
+    double area = 0.0;
+    for (int f = 0; f < body.faceCount(); ++f)
+        if (std::find(except.begin(), except.end(), f) == except.end())
+            area += areaOfFace(faceAt(body, f));
+    return area;
+}
+
+// Why a result the kernel answered is not a closed solid holding material, or
+// "" when it is.
+std::string notASolidResult(const Body& result) {
+    if (result.kind() != BodyKind::solid || result.faceCount() == 0)
+        return "the result is not a closed solid";
+    if (volumeOfShape(shapeOf(result)) <= 0.0)
+        return "the result holds no material";
+    return "";
+}
+
+// Why a shell the kernel answered is not the hollowed solid asked for, or "".
+// Besides a closed solid it must have every open face opened, and a wall
+// (inside the faces) must take material away, and no more than the wall can
+// hold: the kernel sometimes offsets only some of the faces and leaves most of
+// the solid in place.
+std::string shellShortfall(const Body& body, const Body& result, const std::vector<int>& open,
+                           double thickness, const std::vector<FaceOffset>& own) {
+    std::string why = notASolidResult(result);
+    if (!why.empty())
+        return why;
+    for (int f : open) {
+        const Id id = body.faceId(f);
+        if (id != kNoId && result.findFace(id) >= 0)
+            return "a face to open is still closed";
+    }
+    if (thickness > 0.0)
+        return "";
+    double wall = std::abs(thickness);
+    for (const FaceOffset& f : own)
+        wall = std::max(wall, std::abs(f.offset));
+    const double before = volumeOfShape(shapeOf(body));
+    const double after = volumeOfShape(shapeOf(result));
+    if (before - after <= before * 1e-9)
+        return "the solid was not hollowed";
+    if (after > kWallExcess * areaOfFaces(body, open) * wall)
+        return "only part of the solid was hollowed";
+    return "";
+}
+
+// Why an offset or thickening that should move `expected` of volume (signed:
+// positive adds material) is not done, or "": the result must be a closed
+// solid and its volume must change the right way by a fair part of that.
+std::string offsetShortfall(const Body& body, const Body& result, double expected) {
+    std::string why = notASolidResult(result);
+    if (!why.empty())
+        return why;
+    const double change = volumeOfShape(shapeOf(result)) - volumeOfShape(shapeOf(body));
+    if (change * (expected < 0.0 ? -1.0 : 1.0) < kWallShortfall * std::abs(expected))
+        return "only part of the faces moved";
+    return "";
+}
+
+// A finished offset or thickening failed (Code::invalidResult, with the
+// operation's `fault`) when offsetShortfall finds it short of `expected`.
+OpResult checkedVolume(const Body& body, OpResult made, double expected, const char* what, Fault fault) {
+    if (!made.ok())
+        return made;
+    const std::string why = offsetShortfall(body, *made.body, expected);
+    if (why.empty())
+        return made;
+    return failedOp(Code::invalidResult, fault, std::string(what) + ": " + why);
+}
+
 // Runs the offset builder in one of its modes and finishes its result.
 OpResult runOffset(const Body& body, BRepOffset_MakeOffset& op, bool thick, const char* what, bool wantSolid,
                    const LocalOptions& options) {
@@ -371,6 +464,20 @@ OpResult shellBody(const Body& body, const std::vector<int>& open, double thickn
             r.body = clearIds(*r.body);
         return r;
     });
+    if (made.ok()) {
+        std::string why;
+        guarded("shell check", [&] {
+            why = shellShortfall(body, *made.body, open, thickness, own);
+            // A rounded face thinner than the wall closes up: whatever the kernel
+            // made of it is not that wall.
+            double radius = 0.0;
+            if (why.empty() && roundThinnerThanWall(body, open, thickness, &radius) >= 0)
+                why = "the wall is thicker than a rounded face";
+            return Outcome::success();
+        });
+        if (!why.empty())
+            made = failedOp(Code::invalidResult, Fault::shell, "shell: " + why);
+    }
     // A wall the kernel could not make says which face stood in its way when a rounded
     // face (a blend, say) is thinner than the wall: the user then knows what to change.
     const bool settled =
@@ -407,7 +514,8 @@ OpResult thickenSheet(const Body& sheet, double thickness, bool bothSides, const
             BRepOffset_MakeOffset op;
             op.Initialize(shapeOf(sheet), thickness, toleranceOf(options), BRepOffset_Skin, Standard_False,
                           selfInter ? Standard_True : Standard_False, GeomAbs_Intersection, Standard_True);
-            return runOffset(sheet, op, false, "thicken", true, options);
+            return checkedVolume(sheet, runOffset(sheet, op, false, "thicken", true, options),
+                                 areaOfFaces(sheet) * std::abs(thickness), "thicken", Fault::thicken);
         }
         // Both sides: the sheet moved back by the thickness, then grown by twice it.
         BRepOffset_MakeOffset back;
@@ -426,7 +534,8 @@ OpResult thickenSheet(const Body& sheet, double thickness, bool bothSides, const
             return thick;
         thick.history = compose(moved.history, thick.history);
         thick.body = carryOver({&sheet}, thick.body->topologyRef().lock(), thick.history);
-        return thick;
+        return checkedVolume(sheet, thick, 2.0 * areaOfFaces(sheet) * std::abs(thickness), "thicken",
+                             Fault::thicken);
     });
 }
 
@@ -459,7 +568,8 @@ OpResult offsetBody(const Body& body, double distance, const LocalOptions& optio
         BRepOffset_MakeOffset op;
         op.Initialize(shapeOf(body), distance, toleranceOf(options), BRepOffset_Skin, Standard_False,
                       options.repairSelfIntersections ? Standard_True : Standard_False, GeomAbs_Intersection);
-        return runOffset(body, op, false, "offset", true, options);
+        return checkedVolume(body, runOffset(body, op, false, "offset", true, options),
+                             areaOfFaces(body) * distance, "offset", Fault::offset);
     });
 }
 
@@ -483,7 +593,19 @@ OpResult offsetFaces(const Body& body, const std::vector<FaceOffset>& faces, con
                       options.repairSelfIntersections ? Standard_True : Standard_False, GeomAbs_Intersection);
         if (!addFaceOffsets(body, op, faces))
             return failedOp(Code::invalidArgument, "offset faces: a face is not on the body");
-        return runOffset(body, op, false, "offset faces", true, options);
+        OpResult made = runOffset(body, op, false, "offset faces", true, options);
+        // Faces offset both ways may cancel out in volume: only offsets of one
+        // sense are measured.
+        double expected = 0.0;
+        bool outwards = false, inwards = false;
+        for (const FaceOffset& f : faces) {
+            expected += areaOfFace(faceAt(body, f.face)) * f.offset;
+            outwards = outwards || f.offset > 0.0;
+            inwards = inwards || f.offset < 0.0;
+        }
+        if (outwards && inwards)
+            return made;
+        return checkedVolume(body, made, expected, "offset faces", Fault::offsetFaces);
     });
 }
 

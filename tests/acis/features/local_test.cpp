@@ -14,6 +14,7 @@
 #include "modeling/acis/session/internal.h"
 #include "platform/kernel/blends/blend.h"
 #include "platform/kernel/features/draft.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/fingerprint.h"
 #include "tests/acis/features/local_fakes.h"
 
@@ -79,11 +80,33 @@ TEST_F(Shells, AWallThickerThanARoundReadsAsSuch) {
     feature_.records = {Face({5, 5, 10})};
     EXPECT_EQ(GEI_ShellSolid(&input_, &feature_), 0);
     ASSERT_EQ(services_.boxes.size(), 1u);
-    const std::string expected =
-        GEI_KernelMessage(tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::wallThickerThanRound, "")) +
-        "\nShell_233";
-    EXPECT_EQ(services_.boxes[0].text, expected);
+    const std::string words =
+        GEI_KernelMessage(tvk::Outcome::failure(tvk::Code::failed, tvk::Fault::wallThickerThanRound, ""));
+    // The program's own name of the feature means nothing to the user: it is not shown.
+    EXPECT_EQ(services_.boxes[0].text, words);
     EXPECT_EQ(services_.boxes[0].text.find("kernel"), std::string::npos);
+    // A solid the user named is named.
+    services_.boxes.clear();
+    input_.SetName("Bracket");
+    EXPECT_EQ(GEI_ShellSolid(&input_, &feature_), 0);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].text, words + "\nBracket");
+}
+
+// A torus shelled with a wall thicker than its tube: the kernel answers a body,
+// but not a hollowed torus. The shell fails on every attempt with the shell's
+// words and keeps no body.
+TEST_F(Shells, AShellTheKernelCannotMakeFailsWithTheShellsWords) {
+    tvk::Frame at;
+    const tvk::OpResult torus = tvk::makeTorus(at, 2.0, 0.5);
+    ASSERT_TRUE(torus.ok());
+    Input(torus.body, GEI_SHELL_SOLID, LINK_SOLID_SHELL);
+    feature_.D1 = 5.5;
+    EXPECT_EQ(GEI_ShellSolid(&input_, &feature_), 0);
+    EXPECT_EQ(BodyOf(&feature_), nullptr);
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].text.find("Shell"), std::string::npos) << services_.boxes[0].text;
+    EXPECT_NE(services_.boxes[0].text.find("shell"), std::string::npos) << services_.boxes[0].text;
 }
 
 TEST_F(Shells, OuterFacesKeepTheirIdsAndTheInnerWallsGetFreshOnes) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "modeling/acis/blends/edge_blends.h"
@@ -17,6 +18,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_regen.h"
 #include "platform/kernel/bodies/query.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
 
@@ -103,6 +105,36 @@ TEST_F(SolidUpdate, ParentsThatFailEndTheUpdateAsAFailureThatKeepsTheBody) {
     EXPECT_FALSE(solid_UpdateRunning());
     link_RemoveAll(&child, 0, 0);
     link_RemoveAll(&parent, 0, 0);
+}
+
+// A body made again from the solid's unchanged record (the first drawing after
+// a read) leaves what was made from the solid as it is; a first body built
+// outside such a restore marks it for Regenerate.
+TEST_F(SolidUpdate, ABodyRestoredFromAnUnchangedRecordMarksNoDependent) {
+    struct Case {
+        bool restoring;
+        uint8_t childMarked;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const Case& c : cases) {
+        BlockClass parent(Pt3D(), 1, 1, 1);
+        BlockClass child(Pt3D(), 2, 2, 2);
+        // The body a read leaves: none until the solid is first drawn.
+        GEI_DropBody(&parent);
+        ASSERT_FALSE(parent.Body());
+        link_Add(&parent, &child, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+        parent.Flags().SetNeedsRegen(0);
+        child.Flags().SetNeedsRegen(0);
+        {
+            std::optional<SolidRestoreScope> restore;
+            if (c.restoring)
+                restore.emplace();
+            EXPECT_EQ(parent.Update(), 1);
+        }
+        EXPECT_TRUE(parent.Body());
+        EXPECT_EQ(child.Flags().NeedsRegen(), c.childMarked) << c.restoring;
+        link_RemoveAll(&child, 0, 0);
+        link_RemoveAll(&parent, 0, 0);
+    }
 }
 
 TEST_F(SolidUpdate, SubtypesWithoutBuildersAndRegenerationOff) {

@@ -35,6 +35,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/surfaces/surftools.h"
 #include "modeling/undo/undolist.h"
+#include "platform/kernel/bodies/query.h"
 #include "tests/support/harness/drawing_session.h"
 #include "tests/support/harness/solid_scene.h"
 #include "tests/tools/surfaces/holder_reopen.h"
@@ -59,6 +60,11 @@ ASurfClass* Square(double x0, double side) {
 double Area(const EntData* e) {
     double area = 0.0;
     return GEI_BodyArea(e, &area) != 0 ? area : -1.0;
+}
+
+// The x extent's right end of a surface's body.
+double RightEnd(const ASurfClass* surface) {
+    return surface->body.IsBody() ? tvk::boundingBox(*surface->body.body).max.x : -1e30;
 }
 
 std::vector<ASurfClass*> Children(EntData* holder, uint8_t type) {
@@ -198,11 +204,12 @@ TEST_F(SurfaceUtilsTools, TheUtilsLoopRunsOnAfterARestartAndEndsWhenLeft) {
     ASSERT_TRUE(Run(s));
 }
 
-// Trim from the palette: the sheet, then the line clicked. Two pieces under a
-// hidden holder; the line moved re-splits; moved off the sheet one piece is
-// hidden, and undoing that move shows it again; Undo of the trim brings the
-// sheet back.
-TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
+// Trim from the palette: the sheet clicked left of the line, then the line.
+// The left piece under a hidden holder, the right one taken away; the line
+// moved re-splits and the piece follows it (moved off the sheet, the piece is
+// the whole sheet), and undoing the moves takes it back; Undo of the trim
+// brings the sheet back.
+TEST_F(SurfaceUtilsTools, TrimKeepsTheClickedSideAndFollowsTheLine) {
     ASurfClass* sheet = nullptr;
     LineClass* line = nullptr;
     DrawingSession s = Session();
@@ -222,9 +229,10 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
         EXPECT_EQ(holder->Flags().hiddenState, 1);
         EXPECT_FALSE(holder->body);
         EXPECT_EQ(sheet->Flags().hiddenState, 1);
-        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0, 50.0}));
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0}));
         const auto pieces = Children(holder, LINK_TRIM_SURF);
-        ASSERT_EQ(pieces.size(), 2u);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_LT(RightEnd(pieces[0]), 5.0 + 1e-4) << "the piece left of the line is kept";
         for (size_t i = 0; i < pieces.size(); ++i) {
             EXPECT_EQ(pieces[i]->IsSubType(), ASURF_FREE);
             EXPECT_EQ(pieces[i]->fields.IntParam2, static_cast<int32_t>(i));
@@ -236,14 +244,14 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
         EXPECT_FALSE(entlist_CountNeedsRegen(&marked)) << marked << " marked";
 
         MoveLineTo(line, 3.0);
-        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{30.0, 70.0}));
-        EXPECT_EQ(Children(holder, LINK_TRIM_SURF), pieces) << "the same pieces take the new faces";
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{30.0}));
+        EXPECT_EQ(Children(holder, LINK_TRIM_SURF), pieces) << "the same piece takes the new face";
         MoveLineTo(line, 20.0);
         EXPECT_EQ(ShownAreas(holder), (std::vector<double>{100.0}));
         UndoLast();
-        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{30.0, 70.0}));
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{30.0}));
         UndoLast();
-        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0, 50.0}));
+        EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0}));
     });
     s.SaveAs().Wait(300).Undo().Wait(300).Do([&] {
         EXPECT_TRUE(LiveOfKind(SURF_HOLDER_TRIM).empty());
@@ -252,7 +260,7 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
     });
     ASSERT_TRUE(Run(s));
     // Read back: the hidden holder after the sheet and the line, linked from
-    // both in that order and to its two pieces; rebuilt there, the pieces valid.
+    // both in that order and to its piece; rebuilt there, the piece valid.
     int holders = 0;
     ASSERT_TRUE(ForEachSavedEntity(savedPath_, [&](EntData* entity, const SavedIndex& index) {
         if (entity->Type() != ENT_ASURF || entity->IsSubType() != SURF_HOLDER_TRIM)
@@ -270,21 +278,21 @@ TEST_F(SurfaceUtilsTools, TrimSplitsTheSheetAndFollowsTheLine) {
         EXPECT_EQ(parents[1]->Category(), 1);
         EXPECT_EQ(holder->Update(), 1);
         const auto pieces = Children(holder, LINK_TRIM_SURF);
-        ASSERT_EQ(pieces.size(), 2u);
+        ASSERT_EQ(pieces.size(), 1u);
         for (ASurfClass* piece : pieces) {
             EXPECT_EQ(GEI_IsBodyValid(piece), 1);
             EXPECT_NEAR(Area(piece), 50.0, 1e-6);
         }
     }));
     EXPECT_EQ(holders, 1);
-    // Reopened compact and regenerated: the hidden holder gives its two pieces again.
+    // Reopened compact and regenerated: the hidden holder gives its piece again.
     const HolderReopened reopened = ReopenCompactAndRebuild(savedPath_, SURF_HOLDER_TRIM, LINK_TRIM_SURF);
     EXPECT_EQ(reopened.holders, 1u);
     EXPECT_EQ(reopened.hidden, 1u);
     EXPECT_TRUE(reopened.regenerated);
-    EXPECT_EQ(reopened.results, (std::vector<size_t>{2}));
+    EXPECT_EQ(reopened.results, (std::vector<size_t>{1}));
     EXPECT_TRUE(reopened.invalid.empty()) << reopened.invalid.front();
-    ASSERT_EQ(reopened.areas.size(), 2u);
+    ASSERT_EQ(reopened.areas.size(), 1u);
     for (double area : reopened.areas)
         EXPECT_NEAR(area, 50.0, 1e-6);
 }
@@ -313,6 +321,39 @@ TEST_F(SurfaceUtilsTools, AToolMovedOntoTheSheetAddsAPiece) {
         EXPECT_EQ(ShownAreas(holder), (std::vector<double>{50.0, 50.0}));
     });
     ASSERT_TRUE(Run(s));
+}
+
+// A trim given the point where the user picked the sheet keeps the piece on
+// that side and makes no other; the holder keeps the side when the line moves.
+TEST_F(SurfaceUtilsTools, ATrimKeepsThePickedSide) {
+    struct Case {
+        Pt3D picked;
+        double area, areaAfterMove;
+    } cases[] = {
+        {Pt3D(8, 5, 0), 70.0, 40.0},
+        {Pt3D(0, 2, 0), 30.0, 60.0},
+    };
+    for (const Case& c : cases) {
+        ASurfClass* sheet = nullptr;
+        LineClass* line = nullptr;
+        DrawingSession s = Session();
+        s.Do([&] {
+            InScene([&] {
+                sheet = Add(Square(0, 10));
+                const Pt3D a(3, 0, 0), b(3, 10, 0);
+                line = Add(new LineClass(&a, &b));
+            });
+            const auto pieces = surftool_TrimSurface(sheet, {line}, &c.picked);
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_EQ(sheet->Flags().hiddenState, 1);
+            ASurfClass* holder = LiveOfKind(SURF_HOLDER_TRIM).back();
+            EXPECT_EQ(ShownAreas(holder), (std::vector<double>{c.area}));
+            MoveLineTo(line, 6.0);
+            EXPECT_EQ(ShownAreas(holder), (std::vector<double>{c.areaAfterMove}));
+            EXPECT_EQ(Children(holder, LINK_TRIM_SURF).size(), 1u);
+        });
+        ASSERT_TRUE(Run(s));
+    }
 }
 
 // Pieces made from bodies stay out of the model list until their tool adds

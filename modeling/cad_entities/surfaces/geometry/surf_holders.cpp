@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/undo/hook/undo.h"
+#include "platform/kernel/bodies/query.h"
 
 namespace {
 
@@ -189,6 +190,21 @@ int16_t SURF_BuildProjection(ASurfClass& holder) {
     return 1;
 }
 
+int SURF_NearestSheet(const std::vector<tvk::BodyPtr>& sheets, const Pt3D& at) {
+    int best = -1;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        tvk::ClosestPoint found;
+        if (!sheets[i] || !tvk::closestPointOnFaces(*sheets[i], {at.x, at.y, at.z}, -1, found))
+            continue;
+        if (found.distance < nearest) {
+            nearest = found.distance;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
 int16_t SURF_BuildTrimPieces(ASurfClass& holder) {
     const std::vector<EntData*> inputs = Parents(holder, LINK_TRIM_SURF);
     if (inputs.size() < 2 || !Live(inputs[0]))
@@ -200,6 +216,19 @@ int16_t SURF_BuildTrimPieces(ASurfClass& holder) {
     std::vector<tvk::BodyPtr> sheets;
     if (GEI_SplitByTools(surface, tools, &sheets) == 0)
         return 0;
+    // A trim that keeps the picked side keeps the one sheet nearest the
+    // picked point: the piece takes it, whatever its place in the split.
+    if (holder.NumDefPts() >= 1) {
+        Pt3D at;
+        holder.GetPts(&at, 0);
+        const int kept = SURF_NearestSheet(sheets, at);
+        if (kept < 0)
+            return 0;
+        sheets = {sheets[static_cast<size_t>(kept)]};
+        for (EntData* e : Children(holder, LINK_TRIM_SURF))
+            if (auto* piece = dynamic_cast<ASurfClass*>(e); piece != nullptr && Live(piece))
+                piece->fields.IntParam2 = 0;
+    }
     // The pieces read their parent (this holder) as built while they take their
     // new sheets.
     holder.Flags().SetNeedsRegen(0);

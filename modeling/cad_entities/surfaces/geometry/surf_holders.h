@@ -11,7 +11,9 @@
 //                         direction, IntParam2 the face id, Param1 the method
 //   55 trim holder        LINK_TRIM_SURF: parent 1 the trimmed surface, 2, 3
 //                         ... the tools; children the pieces (kind 225), each
-//                         with its index among the split's sheets in IntParam2
+//                         with its index among the split's sheets in IntParam2;
+//                         with a def point 0, the side the user picked: only
+//                         the sheet nearest it is kept, as the one piece
 //
 // Results a rebuild adds or takes away are recorded in the open undo command
 // when there is one. A rebuild never deletes an entity outright: a projected
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "modeling/math/pt3d.h"
 #include "platform/kernel/bodies/body.h"
 
 class ASurfClass;
@@ -39,6 +42,9 @@ int16_t SURF_BuildProjection(ASurfClass& holder);
 // beyond the pieces become new pieces. 1 when split, 0 without the surface or
 // a tool, or when the split failed (the pieces then keep their bodies).
 int16_t SURF_BuildTrimPieces(ASurfClass& holder);
+// The position of the sheet nearest the point (the first of equally near
+// ones), or -1 for no sheets.
+int SURF_NearestSheet(const std::vector<tvk::BodyPtr>& sheets, const Pt3D& at);
 
 // The imprinted surface (kind 60): LINK_BODY_IMPRINT parent 1's body with the
 // further parents (curves) imprinted along def point 1 minus def point 0 by the

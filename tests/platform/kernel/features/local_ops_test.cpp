@@ -95,6 +95,33 @@ TEST_F(LocalOps, ShellWithFacesOfTheirOwnThickness) {
     EXPECT_NEAR(volumeOf(*r.body), 1000.0 - 6 * 8 * 8, 1e-6);
 }
 
+// Shells the kernel answers but that are not the hollowed solid asked for
+// fail as the shell: a wall thicker than a torus's tube leaves the torus as it
+// was or a stray sliver of it, each "valid".
+TEST_F(LocalOps, AShellThatIsNotTheWallAskedForFails) {
+    Frame at;
+    const BodyPtr torus = numbered(makeTorus(at, 2.0, 0.5), ids);
+    struct Case {
+        const char* what;
+        BodyPtr body;
+        std::vector<int> open;
+        double thickness;
+    } cases[] = {
+        {"a wall far thicker than the tube", torus, {}, -5.5},
+        {"a wall just thicker than the ring", torus, {}, -4.9},
+    };
+    for (const Case& c : cases) {
+        const OpResult r = shellBody(*c.body, c.open, c.thickness);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.outcome.code, Code::invalidResult) << c.what << ": " << r.outcome.message;
+        EXPECT_NE(r.outcome.fault, Fault::none) << c.what;
+    }
+    // The same torus takes a wall inside its tube.
+    const OpResult thin = shellBody(*torus, {}, -0.25);
+    ASSERT_TRUE(thin.ok()) << thin.outcome.message;
+    EXPECT_NEAR(volumeOf(*thin.body), 2 * M_PI * M_PI * 2.0 * (0.25 - 0.0625), 1e-3);
+}
+
 TEST_F(LocalOps, ThickenASheetToEitherSideOrBoth) {
     const BodyPtr b = block(0, 0, 0, 4, 3, 2, ids);
     const OpResult sheet = sheetFromFace(*b, faceAtPoint(*b, {2, 1.5, 2}));

@@ -1,0 +1,136 @@
+// What a newcomer meets on the desktop, read off the screen: a drawing
+// window opened with Ctrl+N names its view in its title as the first one
+// does; a document opened by Ctrl+O, then zoomed by the wheel and given a
+// right click, is not marked for Regenerate (the title stays as long) and the
+// status line shows the Select tool's prompt again, not the read's last step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr int kWheelAway = 4, kWheelToward = 5;
+
+class Newcomer : public DesktopTest {
+  protected:
+    // The active drawing window's title bar: the first band of rows down the
+    // frame's middle that are blue across most of it.
+    Rect ActiveTitleBar(const QImage& screen) {
+        const WindowInfo frame = Frame();
+        const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
+        auto blueRow = [&](int y) {
+            int blue = 0;
+            for (int x = x0; x < x1; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
+            }
+            return blue * 10 >= (x1 - x0) * 6;
+        };
+        int top = -1;
+        for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2; ++y) {
+            const bool blue = blueRow(y);
+            if (blue && top < 0)
+                top = y;
+            if (!blue && top >= 0)
+                return {frame.rect.x, top, frame.rect.w, y - top};
+        }
+        return {};
+    }
+    // How wide the title's text runs in the active title bar: from its first
+    // to its last light pixel, the bar's buttons at the right end left out.
+    int TitleTextWidth(const QImage& screen) {
+        const Rect bar = ActiveTitleBar(screen);
+        if (bar.h <= 0)
+            return -1;
+        // The bar's own span along its middle row (a new window is narrower
+        // than the frame).
+        const int middle = bar.y + bar.h / 2;
+        int left = -1, right = -1;
+        for (int x = bar.x; x < bar.x + bar.w; ++x) {
+            const QRgb p = screen.pixel(x, middle);
+            if (qBlue(p) > qRed(p) + 40) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        // The bar's edge rows are left out: the window's light border runs along them.
+        int first = -1, last = -1;
+        for (int x = left + 40; x < right - 100; ++x)
+            for (int y = bar.y + 3; y < bar.y + bar.h - 3; ++y) {
+                const QRgb p = screen.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        return first < 0 ? 0 : last - first;
+    }
+    // The strip under the menu bar where the running tool's prompt shows.
+    Rect PromptStrip() {
+        const WindowInfo frame = Frame();
+        return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
+    }
+};
+
+TEST_F(Newcomer, ANewWindowNamesItsViewAndAnOpenedDocumentIsNotMarkedOutOfDate) {
+    const std::string path = Scratch() + "/drawingview.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const QImage start = Still();
+    const QImage selectPrompt = desktop_->Capture(PromptStrip());
+    const int firstTitle = TitleTextWidth(start);
+    ASSERT_GT(firstTitle, 40) << "no title on the first drawing window";
+
+    // Ctrl+N: "Untitled 2--Top" runs as long as "Untitled 1--Top".
+    desktop_->Key("ctrl+n");
+    desktop_->Settle(3000);
+    const QImage fresh = Still();
+    KeepPicture(fresh, "newcomer-ctrl-n.png");
+    EXPECT_NEAR(TitleTextWidth(fresh), firstTitle, 4) << "the new window's title does not name its view";
+
+    // Ctrl+O of a document with a block and a drawing view of it.
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Settle(3000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    const QImage opened = Still();
+    KeepPicture(opened, "newcomer-opened.png");
+    const int openedTitle = TitleTextWidth(opened);
+    ASSERT_GT(openedTitle, 40) << "no title on the opened document's window";
+    EXPECT_EQ(DifferingPixels(selectPrompt, desktop_->Capture(PromptStrip())), 0)
+        << "the status line does not show the Select tool's prompt after the document was read";
+
+    // The wheel zooms out and in, and a right click opens a menu that Escape closes.
+    const WindowInfo frame = Frame();
+    for (const int wheel : {kWheelAway, kWheelAway, kWheelToward}) {
+        desktop_->Click(frame.rect.CentreX() + 60, frame.rect.CentreY(), wheel);
+        desktop_->Settle(600);
+    }
+    const QImage zoomed = Still();
+    KeepPicture(zoomed, "newcomer-zoomed.png");
+    EXPECT_EQ(TitleTextWidth(zoomed), openedTitle) << "zooming marked the document out of date";
+    RightClickMenu(frame.rect.CentreX() + 200, frame.rect.CentreY() + 100);
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage clicked = Still();
+    KeepPicture(clicked, "newcomer-right-click.png");
+    EXPECT_EQ(TitleTextWidth(clicked), openedTitle) << "a right click marked the document out of date";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
