@@ -1,0 +1,170 @@
+// Where a new linear dimension goes, as a user places it: a line drawn with
+// the Tools palette, the "Dimen:" palette's Smart Dimension clicked on it and
+// the pointer taken below it, a click there; then the Horizontal tool's two
+// clicks and a third above them. Each dimension line runs through the click
+// that placed it, its extension lines come from the measured points and its
+// text stands at the click (the screen probed); the saved document read
+// back holds each text point at the clicked distance from its points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/dimen_desktop.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kLineButton = 1;
+constexpr size_t kSmart = 0;
+constexpr size_t kHorizontal = 1;
+constexpr int kSavedDimension = 33;
+
+class PlacedDimensions : public DimenDesktopTest {
+  protected:
+    // The clicks snap to the grid, which moves a point by half a grid step.
+    static constexpr int kSnap = 12;
+    // The row (or column) between from and to with the most pixels changed
+    // over the span [a, b] across it.
+    static int Busiest(const QImage& before, const QImage& after, bool row, int from, int to, int a, int b) {
+        int best = from, most = -1;
+        for (int i = from; i <= to; ++i) {
+            const int n = row ? Changed(before, after, a, i, b, i) : Changed(before, after, i, a, i, b);
+            if (n > most) {
+                most = n;
+                best = i;
+            }
+        }
+        return best;
+    }
+    // The ink a new dimension put on the screen, measured against the
+    // picture before it: a dimension line along the row of the placing
+    // click (py) from x0 to x1, the text's stretch around px aside;
+    // extension lines down (or up) the columns x0 and x1 from the measured
+    // points' row; the text at the click; nothing on the other side of the
+    // measured points.
+    void ExpectPlacedAt(const QImage& before, const QImage& after, int x0, int x1, int from, int px, int py,
+                        const char* what) {
+        SCOPED_TRACE(what);
+        const int line = Busiest(before, after, true, py - kSnap, py + kSnap, x0 + 20, x1 - 20);
+        const int left = Busiest(before, after, false, x0 - kSnap, x0 + kSnap, std::min(from, line) + 6,
+                                 std::max(from, line) - 6);
+        const int right = Busiest(before, after, false, x1 - kSnap, x1 + kSnap, std::min(from, line) + 6,
+                                  std::max(from, line) - 6);
+        const int textLeft = px - 70, textRight = px + 70;
+        const int leftWidth = textLeft - (left + 16), rightWidth = (right - 16) - textRight;
+        ASSERT_GT(leftWidth, 20);
+        ASSERT_GT(rightWidth, 20);
+        EXPECT_GT(Changed(before, after, left + 16, line - 1, textLeft, line + 1), leftWidth * 8 / 10)
+            << "no dimension line left of the text on the placing row " << line;
+        EXPECT_GT(Changed(before, after, textRight, line - 1, right - 16, line + 1), rightWidth * 8 / 10)
+            << "no dimension line right of the text on the placing row " << line;
+        const int top = std::min(from, line), bottom = std::max(from, line);
+        const int reach = bottom - top - 2 * kSnap;
+        ASSERT_GT(reach, 20);
+        EXPECT_GT(Changed(before, after, left - 1, top + kSnap, left + 1, bottom - kSnap), reach * 8 / 10)
+            << "no extension line from the first measured point";
+        EXPECT_GT(Changed(before, after, right - 1, top + kSnap, right + 1, bottom - kSnap), reach * 8 / 10)
+            << "no extension line from the second measured point";
+        EXPECT_GT(Changed(before, after, px - 40, line - 26, px + 40, line + 26), 60)
+            << "no text at the placing click";
+        // Nothing on the far side of the measured points.
+        const int away = from + (from - py);
+        EXPECT_LT(Changed(before, after, left + 16, std::min(from, away) + kSnap, right - 16,
+                          std::max(from, away) - kSnap),
+                  20)
+            << "the dimension shows on the other side of its points";
+    }
+};
+
+TEST_F(PlacedDimensions, ALinearDimensionIsDrawnThroughThePointWhereItWasPlaced) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo palette;
+    ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage face;
+    const std::vector<Rect> cells = ButtonsOf(&palette, &face);
+    ASSERT_EQ(cells.size(), kDimenItems);
+
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() - 120;
+    const int cy = frame.rect.CentreY() + 40;
+
+    // A line drawn with the Tools palette.
+    ClickToolsButton(kLineButton);
+    const int lx0 = cx - 200, lx1 = cx + 160, ly = cy - 40;
+    ClickAt(lx0, ly);
+    ClickAt(lx1, ly, 800);
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    const QImage drawing = Away();
+
+    // Smart Dimension: a click on the line away from its key points, the
+    // pointer taken 90 pixels below it and a click there.
+    ASSERT_TRUE(desktop_->FindWindow("Dimension", false, &palette));
+    ClickTool(palette, cells[kSmart]);
+    ClickAt(lx0 + (lx1 - lx0) / 3 + 7, ly, 1000);
+    const int px = lx0 + (lx1 - lx0) / 2 + 20, py = ly + 90;
+    desktop_->Move(px - 30, py - 30);
+    desktop_->Settle(400);
+    desktop_->Move(px, py);
+    desktop_->Settle(600);
+    ClickAt(px, py, 1200);
+    const QImage smart = Away();
+    KeepPicture(smart, "placement-smart.png");
+    ExpectPlacedAt(drawing, smart, lx0, lx1, ly, px, py, "smart dimension below the line");
+
+    // The Horizontal tool: two clicks on free points, the third 70 pixels above.
+    ClickTool(palette, cells[kHorizontal]);
+    const int hx0 = cx - 160, hx1 = cx + 140, hy = cy + 230, hpx = cx - 20, hpy = hy - 70;
+    ClickAt(hx0, hy);
+    ClickAt(hx1, hy, 1000);
+    desktop_->Move(hpx + 20, hpy + 20);
+    desktop_->Settle(400);
+    desktop_->Move(hpx, hpy);
+    desktop_->Settle(600);
+    ClickAt(hpx, hpy, 1200);
+    desktop_->Key("Escape");
+    desktop_->Settle(600);
+    const QImage horizontal = Away();
+    KeepPicture(horizontal, "placement-horizontal.png");
+    ExpectPlacedAt(smart, horizontal, hx0, hx1, hy, hpx, hpy, "horizontal dimension above its points");
+
+    // Read back: each text point stands off its measured points as far, in
+    // the measured length, as the click stood off them on the screen.
+    const std::string path = Scratch() + "/placed.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::string error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    std::vector<SavedEntity> dims;
+    for (const SavedEntity& e : saved)
+        if (e.type == kSavedDimension)
+            dims.push_back(e);
+    ASSERT_EQ(dims.size(), 2u) << Describe(saved);
+    struct Expected {
+        double offset;  // screen pixels, up positive, over the measured pixels
+        double along;
+    };
+    const Expected expected[2] = {
+        {-static_cast<double>(py - ly) / (lx1 - lx0), static_cast<double>(px - lx0) / (lx1 - lx0)},
+        {static_cast<double>(hy - hpy) / (hx1 - hx0), static_cast<double>(hpx - hx0) / (hx1 - hx0)}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dims[i].subType, 'M');
+        ASSERT_GE(dims[i].points.size(), 3u);
+        const SavedPoint& p0 = dims[i].points[0];
+        const SavedPoint& p1 = dims[i].points[1];
+        const SavedPoint& p2 = dims[i].points[2];
+        const double length = std::fabs(p1.x - p0.x);
+        ASSERT_GT(length, 1e-6);
+        EXPECT_NEAR((p2.y - p0.y) / length, expected[i].offset, 0.1) << "the text point is not at the click";
+        EXPECT_NEAR((p2.x - std::min(p0.x, p1.x)) / length, expected[i].along, 0.1);
+    }
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
