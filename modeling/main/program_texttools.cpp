@@ -85,7 +85,12 @@ namespace program_texttools {
 
 bool EditTextInPlace(EntData& entity) {
     TextClass* text = text_Of(&entity);
-    return text != nullptr && text_EditBox(*text);
+    return text != nullptr && text_EditText(*text);
+}
+
+bool EditTextAt(int16_t x, int16_t y) {
+    TextClass* text = text_TextAt(x, y);
+    return text != nullptr && text_EditText(*text);
 }
 
 void RefreshTextMenus(int16_t mode) {

@@ -301,5 +301,146 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
         ADD_FAILURE() << fault;
 }
 
+// A 10 by 10 by 4 inch part opened with Ctrl+O; the Horizontal text tool's
+// click beside it and "AB" typed: the saved text is the default size, a
+// quarter inch, not a size taken from the view. The Select tool's double
+// click on the text opens it where it stands, its caret after the letters;
+// "C" typed shows there and Return keeps "ABC" at the same size.
+class TextEditing : public DesktopText {
+  protected:
+    // Whether `after` holds a dark square of n by n pixels inside the box
+    // that `before` did not have there.
+    static bool HasNewSolidSquare(const QImage& before, const QImage& after, const Rect& box, int n) {
+        auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+        for (int y = box.y; y + n <= box.y + box.h; ++y)
+            for (int x = box.x; x + n <= box.x + box.w; ++x) {
+                bool solid = true, fresh = false;
+                for (int j = 0; j < n && solid; ++j)
+                    for (int i = 0; i < n && solid; ++i) {
+                        solid = dark(after, x + i, y + j);
+                        fresh = fresh || !dark(before, x + i, y + j);
+                    }
+                if (solid && fresh)
+                    return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(TextEditing, ANewTextInA4InPartIsTheDefaultSizeAndIsEditedByADoubleClick) {
+    const std::string part = Scratch() + "/part.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", part))
+        << "the suite's writer made no part";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(part, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    // The view fitted to the part.
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+
+    PlacedText placed;
+    placed.cells = ToolsButtons(&placed.tools);
+    ASSERT_GT(placed.cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
+    const WindowInfo frame = Frame();
+    placed.cx = frame.rect.CentreX() + 100;
+    placed.cy = frame.rect.CentreY();
+    desktop_->Click(placed.cx, placed.cy);
+    desktop_->Settle(800);
+    desktop_->Type("AB");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("placed.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "AB");
+    EXPECT_NEAR(texts[0].textHeight, 0.25, 1e-6) << "a new text is not the default size";
+
+    // The Select tool, a double click on the letters: the text opens for
+    // editing in place; "C" typed stands right of "AB".
+    desktop_->Click(placed.tools.rect.x + placed.cells[0].CentreX(),
+                    placed.tools.rect.y + placed.cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->MultiClick(placed.cx + 6, placed.cy - 5, 2);
+    const QImage opened = desktop_->Settle(1200);
+    KeepPicture(opened, "text-double-click.png");
+    desktop_->Type("C");
+    const QImage typed = desktop_->Settle(800);
+    KeepPicture(typed, "text-double-click-typed.png");
+    EXPECT_GT(DifferingPixels(opened, typed, Rect{placed.cx + 8, placed.cy - 40, 80, 46}), 10)
+        << "the typed letter does not show after the text";
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    texts = SavedTexts("edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABC") << "the double click did not open the text for editing";
+    EXPECT_NEAR(texts[0].textHeight, 0.25, 1e-6);
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The text's menu (a right click on it) has Edit Text: it opens the text
+// where it stands and "C" typed, Return, gives "ABC". The Text tool's click
+// on the text edits it too instead of starting a new one: "D" gives "ABCD"
+// and still one text. Edit > Undo takes the last change back.
+TEST_F(TextEditing, EditTextFromItsMenuAndAClickWithTheTextToolEditTheText) {
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceText("AB", &placed));
+    Park();
+    const QImage plain = desktop_->Settle(1000);
+    SelectPlacedText(placed);
+    Park();
+    const QImage selected = desktop_->Settle(1000);
+    KeepPicture(selected, "text-selected.png");
+    // Its handle: a solid square near its origin (strokes of letters are
+    // thinner), new since it was selected.
+    EXPECT_TRUE(HasNewSolidSquare(plain, selected, Rect{placed.cx - 16, placed.cy - 16, 32, 32}, 5))
+        << "the selected text shows no handle";
+    const WindowInfo menu = RightClickMenu(placed.cx + 6, placed.cy - 5);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the text";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    // Its last rows: Edit Text, Font, Style.
+    ASSERT_GE(rows.size(), 3u);
+    const MenuRow& edit = rows[rows.size() - 3];
+    ASSERT_TRUE(edit.enabled) << "Edit Text is greyed";
+    desktop_->Click(edit.rect.x + 30, edit.rect.CentreY());
+    desktop_->Settle(1200);
+    desktop_->Type("C");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("menu-edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABC") << "Edit Text did not open the text for editing";
+
+    // The Text tool's Horizontal, a click on the text, "D" typed.
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
+    desktop_->Click(placed.cx + 6, placed.cy - 5);
+    desktop_->Settle(1000);
+    desktop_->Type("D");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    texts = SavedTexts("tool-edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << "the click on the text started a new one: " << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABCD");
+
+    const WindowInfo editMenu = OpenMenu(kEditMenu);
+    ASSERT_NE(editMenu.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(editMenu, 0));
+    texts = SavedTexts("undone.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "ABC") << "Undo did not take the edit back";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 }  // namespace
 }  // namespace torvex::desktop
