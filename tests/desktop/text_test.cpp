@@ -292,9 +292,10 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
     ASSERT_EQ(texts.size(), 1u);
     const double heights[] = {6 / 72.0,  9 / 72.0,  10 / 72.0, 12 / 72.0, 14 / 72.0, 18 / 72.0, 24 / 72.0,
                               36 / 72.0, 48 / 72.0, 0.125,     0.140,     0.156,     0.180,     0.250};
+    // A height is kept as a float: 24 points is 1/3 inch within a float's precision.
     bool listed = false;
     for (double h : heights)
-        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-9;
+        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-6;
     EXPECT_TRUE(listed) << "the text's height " << texts[0].textHeight << " is none of the listed sizes";
     EXPECT_NE(texts[0].textHeight, plainHeight) << "the dialog's size did not reach the text";
     for (const std::string& fault : WindowFaults())
