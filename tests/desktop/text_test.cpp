@@ -179,7 +179,7 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
         ADD_FAILURE() << fault;
 }
 
-TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelectedText) {
+TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndZeroSayingWhyAndSizesTheSelectedText) {
     PlacedText placed;
     ASSERT_NO_FATAL_FAILURE(PlaceText("Size", &placed));
     std::vector<SavedEntity> texts = SavedTexts("placed.tx");
@@ -200,7 +200,8 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
     ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Other Size... opened no dialog";
     EXPECT_EQ(dialog.name, "Text Size");
     desktop_->Settle(1500);
-    KeepPicture(desktop_->Capture(dialog.rect), "text-size-dialog.png");
+    const QImage before0 = desktop_->Capture(dialog.rect);
+    KeepPicture(before0, "text-size-dialog.png");
 
     // The size field has the keys as the dialog opens, its text selected, and
     // again after a refusal: typing replaces it without a click.
@@ -208,12 +209,25 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
         desktop_->Type(typed);
         desktop_->Settle(300);
     };
-    // Words: the dialog stays with its old value; the text keeps its size.
+    // Words: the dialog stays with its old value and says why; the text keeps its size.
     typeSize("big");
     desktop_->Key("Return");
     desktop_->Settle(1000);
     EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "words closed the dialog";
-    KeepPicture(desktop_->Capture(dialog.rect), "text-size-refused.png");
+    const QImage words = desktop_->Capture(dialog.rect);
+    KeepPicture(words, "text-size-refused.png");
+    // The band under the size field where the dialog says why it refused.
+    const Rect reason{dialog.rect.w * 6 / 180, dialog.rect.h * 64 / 122, dialog.rect.w * 168 / 180,
+                      dialog.rect.h * 26 / 122};
+    EXPECT_GT(DifferingPixels(before0, words, reason), 30) << "the dialog does not say why it refused words";
+    // 0 is refused too, with its own reason; the dialog stays.
+    typeSize("0");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "0 closed the dialog";
+    const QImage zero = desktop_->Capture(dialog.rect);
+    KeepPicture(zero, "text-size-zero.png");
+    EXPECT_GT(DifferingPixels(words, zero, reason), 30) << "the dialog does not say why it refused 0";
     // A length with its unit.
     typeSize("0.5in");
     desktop_->Key("Return");
