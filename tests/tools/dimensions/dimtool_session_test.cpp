@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
@@ -291,6 +292,54 @@ TEST_F(DimenSessions, RadialToolsTakeCirclesAndRefuseAnythingElse) {
         EXPECT_EQ(UndoNames().back(), dimtool_Text(c.undo));
     }
     EXPECT_EQ(UndoNames().size(), count);
+}
+
+// A radius picked on a circle whose rim touches an edge of the window: its
+// text stands inside the window, whichever edge it is.
+TEST_F(DimenSessions, ARadiusPickedAtTheWindowsEdgeKeepsItsTextInTheWindow) {
+    ASSERT_NE(gCurView, nullptr);
+    const EntRect r = gCurView->ScreenRect();
+    auto inView = [&](DimenClass& d) {
+        Pt3D box[5];
+        if (d.GetTextBox(0, box) == 0)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            int16_t x = 0, y = 0;
+            gCurView->PointToScreen(box[i], &x, &y);
+            if (x < r.left || x > r.right || y < r.top || y > r.bottom)
+                return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* edge;
+        int16_t x, y;   // a screen point just inside the edge
+        double dx, dy;  // from there towards the circle's centre
+    };
+    const int16_t midX = static_cast<int16_t>((r.left + r.right) / 2);
+    const int16_t midY = static_cast<int16_t>((r.top + r.bottom) / 2);
+    const Case cases[] = {{"right", static_cast<int16_t>(r.right - 3), midY, -1, 0},
+                          {"top", midX, static_cast<int16_t>(r.top + 3), 0, -1},
+                          {"left", static_cast<int16_t>(r.left + 3), midY, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const Pt3D edge = gCurView->ScreenToWorld(c.x, c.y);
+        const Pt3D rim(edge.x, edge.y, 0);
+        const Pt3D centre(rim.x + 6 * c.dx, rim.y + 6 * c.dy, 0);
+        auto* circle = new CircleClass(centre, 6);
+        AddCurve(circle);
+        // The pick on the rim next to the edge, off its key points.
+        const double a = std::atan2(-c.dy, -c.dx) + 0.3;
+        const Pt3D pick(centre.x + 6 * std::cos(a), centre.y + 6 * std::sin(a), 0);
+        DrawingSession s = Session();
+        s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_RADIAL_IN).Click(pick).Wait(100).Escape();
+        ASSERT_TRUE(Run(s));
+        DimenClass* d = LastDimension();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(inView(*d)) << "the radius text stands outside the window";
+        d->Flags().deleteState = 1;
+        circle->Flags().deleteState = 1;
+    }
 }
 
 TEST_F(DimenSessions, AngularMeasuresTwoLinesAndRefusesParallelOnes) {
