@@ -4,10 +4,13 @@
 // clicks and a third above them. Each dimension line runs through the click
 // that placed it, its extension lines come from the measured points and its
 // text stands at the click (the screen probed); the saved document read
-// back holds each text point at the clicked distance from its points.
+// back holds each text point at the clicked distance from its points. A
+// dimension on the edge of a shaded blue block reads against its face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@ constexpr size_t kLineButton = 1;
 constexpr size_t kSmart = 0;
 constexpr size_t kHorizontal = 1;
 constexpr int kSavedDimension = 33;
+// The menu bar's Render menu and its Smooth Shaded row (separators left out).
+constexpr size_t kRenderMenu = 10;
+constexpr size_t kSmoothShadedRow = 3;
+// An entity's menu: its Color row, and Blue among the colours it opens.
+constexpr size_t kColorRow = 4;
+constexpr size_t kBlueRow = 6;
 
 class PlacedDimensions : public DimenDesktopTest {
   protected:
@@ -162,6 +171,101 @@ TEST_F(PlacedDimensions, ALinearDimensionIsDrawnThroughThePointWhereItWasPlaced)
         EXPECT_NEAR((p2.y - p0.y) / length, expected[i].offset, 0.1) << "the text point is not at the click";
         EXPECT_NEAR((p2.x - std::min(p0.x, p1.x)) / length, expected[i].along, 0.1);
     }
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A 10 by 10 by 4 inch block opened with Ctrl+O and fitted, coloured blue
+// from its menu's Color rows, Render > Smooth Shaded; Smart Dimension on its
+// left edge, placed over its face: the dimension line is drawn light, so
+// that it reads against the dark blue face (black would not).
+TEST_F(PlacedDimensions, ADimensionOnASolidsEdgeInAShadedViewReadsAgainstTheFaces) {
+    const std::string part = Scratch() + "/part.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", part))
+        << "the suite's writer made no part";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(part, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX(), cy = frame.rect.CentreY();
+
+    // The block's menu: Color, then Blue (the seventh of its colours).
+    const WindowInfo menu = RightClickMenu(cx, cy);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the block";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kColorRow);
+    desktop_->Click(rows[kColorRow].rect.x + 30, rows[kColorRow].rect.CentreY());
+    WindowInfo colours;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (IsMenu(w) && w.id != menu.id) {
+                    colours = w;
+                    return true;
+                }
+            return false;
+        },
+        5000))
+        << "the Color row opened no colours";
+    desktop_->Settle(800);
+    const std::vector<MenuRow> colourRows = RowsOf(colours);
+    ASSERT_GT(colourRows.size(), kBlueRow);
+    desktop_->Click(colourRows[kBlueRow].rect.x + 30, colourRows[kBlueRow].rect.CentreY());
+    desktop_->Settle(1500);
+    {
+        const WindowInfo render = OpenMenu(kRenderMenu);
+        ASSERT_NE(render.id, XCB_WINDOW_NONE) << "the Render menu did not open";
+        const std::vector<MenuRow> renderRows = RowsOf(render);
+        ASSERT_GT(renderRows.size(), kSmoothShadedRow);
+        desktop_->Click(renderRows[kSmoothShadedRow].rect.x + 30,
+                        renderRows[kSmoothShadedRow].rect.CentreY());
+        desktop_->Settle(2500);
+    }
+    WindowInfo palette;
+    ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage face;
+    const std::vector<Rect> cells = ButtonsOf(&palette, &face);
+    ASSERT_EQ(cells.size(), kDimenItems);
+    const QImage shaded = Away();
+    KeepPicture(shaded, "shaded-block.png");
+    // The face as the screen shows it: the run of its colour across the middle row.
+    const QRgb faceColour = shaded.pixel(cx, cy);
+    ASSERT_GT(qBlue(faceColour), qRed(faceColour) + 60) << "the block is not shaded blue";
+    int left = cx, right = cx;
+    while (left > frame.rect.x && shaded.pixel(left - 1, cy) == faceColour)
+        --left;
+    while (right < frame.rect.x + frame.rect.w - 1 && shaded.pixel(right + 1, cy) == faceColour)
+        ++right;
+    ASSERT_GT(right - left, 200) << "no shaded face in the middle of the window";
+
+    // Smart Dimension: a click on the face's left edge, placed over the face.
+    ClickTool(palette, cells[kSmart]);
+    ClickAt(left, cy + 37, 1200);
+    const int px = left + (right - left) / 3;
+    desktop_->Move(px - 20, cy + 17);
+    desktop_->Settle(400);
+    desktop_->Move(px, cy + 37);
+    desktop_->Settle(600);
+    ClickAt(px, cy + 37, 1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    const QImage dimensioned = Away();
+    KeepPicture(dimensioned, "shaded-dimension.png");
+    // The dimension line: the column near the click with the most light
+    // pixels over the face, light along most of the face's height.
+    const int top = cy - (right - left) / 3, bottom = cy + (right - left) / 3;
+    int most = 0;
+    for (int x = px - kSnap; x <= px + kSnap; ++x) {
+        int light = 0;
+        for (int y = top; y <= bottom; ++y)
+            light += qGray(dimensioned.pixel(x, y)) > 200 ? 1 : 0;
+        most = std::max(most, light);
+    }
+    EXPECT_GT(most, (bottom - top) * 6 / 10) << "the dimension line does not read against the blue face";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
