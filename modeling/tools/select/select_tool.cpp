@@ -157,6 +157,9 @@ void RunTool(bool faces) {
         gSelect->DeselectAll(true);
 
     while (gLeaveTool == 0) {
+        // A point input run by a drag or a handle resets the window's hook.
+        if (settings != nullptr)
+            settings->SetKeyEventHook(&OnWindowEvent);
         const SelectEvent event = entlist_ReadSelectEvent();
         if (gLeaveTool != 0)
             break;
