@@ -21,6 +21,11 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kLineButton = 1;
+constexpr size_t kCircleButton = 3;
+constexpr size_t kRadialIn = 5;
+// The ink of a radius's leader and text together (about 280 pixels); its
+// leader alone, the text beyond the edge, leaves about 100.
+constexpr int kRadiusInk = 180;
 constexpr size_t kSmart = 0;
 constexpr size_t kHorizontal = 1;
 constexpr int kSavedDimension = 33;
@@ -171,6 +176,54 @@ TEST_F(PlacedDimensions, ALinearDimensionIsDrawnThroughThePointWhereItWasPlaced)
         EXPECT_NEAR((p2.y - p0.y) / length, expected[i].offset, 0.1) << "the text point is not at the click";
         EXPECT_NEAR((p2.x - std::min(p0.x, p1.x)) / length, expected[i].along, 0.1);
     }
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A circle drawn with the Tools palette next to the drawing's right edge and
+// the "Dimen:" palette's Radial in clicked on its rim by that edge: the
+// radius's text shows inside the window (the screen probed for its ink
+// beside the circle), not beyond the edge.
+TEST_F(PlacedDimensions, ARadiusAtTheWindowsEdgeShowsItsTextInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo palette;
+    ASSERT_TRUE(TearOffDimenPalette(&palette)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage face;
+    const std::vector<Rect> cells = ButtonsOf(&palette, &face);
+    ASSERT_EQ(cells.size(), kDimenItems);
+    const WindowInfo frame = Frame();
+    const QImage empty = Away();
+    // The drawing's right edge on the row of the circle: from the frame's
+    // right, past its border and scroll bar and the white beyond the
+    // drawing, the drawing's last column.
+    const int cy = frame.rect.CentreY() + 120;
+    auto paper = [&](int x) { return qRed(empty.pixel(x, cy)) == 255 && qGreen(empty.pixel(x, cy)) == 255; };
+    int edge = frame.rect.x + frame.rect.w - 1;
+    while (edge > frame.rect.CentreX() && !paper(edge))
+        --edge;
+    const int lastPaper = edge;
+    while (edge > frame.rect.CentreX() && paper(edge))
+        --edge;
+    // A stretch of white wider than a grid cell is the frame's, not the drawing's.
+    if (lastPaper - edge < 40)
+        edge = lastPaper;
+    ASSERT_GT(edge, frame.rect.CentreX() + 200) << "no drawing right of the middle";
+    const int r = 45, ccx = edge - 15 - r;
+    ClickToolsButton(kCircleButton);
+    ClickAt(ccx, cy);
+    ClickAt(ccx + r, cy, 1000);
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    const QImage circle = Away();
+    // Radial in, clicked on the rim next to the edge, off its key points.
+    ASSERT_TRUE(desktop_->FindWindow("Dimension", false, &palette));
+    ClickTool(palette, cells[kRadialIn]);
+    ClickAt(ccx + static_cast<int>(r * 0.94), cy - static_cast<int>(r * 0.34), 1500);
+    const QImage radius = Away();
+    KeepPicture(radius, "radius-at-edge.png");
+    // Its leader and text inside the drawing: a leader alone leaves little ink.
+    const int ink = Changed(circle, radius, ccx - 2 * r, cy - 2 * r, edge, cy + 2 * r);
+    EXPECT_GT(ink, kRadiusInk) << "the radius's text does not show inside the window";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
