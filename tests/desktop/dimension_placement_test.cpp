@@ -5,6 +5,7 @@
 // that placed it, its extension lines come from the measured points and its
 // text stands at the click (the screen probed); the saved document read
 // back holds each text point at the clicked distance from its points. A
+// radius clicked at the drawing's edge shows its text inside the window; a
 // dimension on the edge of a shaded blue block reads against its face.
 #include <gtest/gtest.h>
 
