@@ -1,6 +1,7 @@
 // The application state object: construction, palette slots, colours, the
 // default text font in the preferences file, and the start-up entry.
 #include "modeling/appstate/appsettings.h"
+#include "modeling/appstate/default_text.h"
 
 #include <cmath>
 #include <new>
@@ -10,6 +11,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
+#include "modeling/base/units.h"
 
 AppSettings* globals = nullptr;
 
@@ -260,11 +262,33 @@ void AppSettings::LoadDefaultTextFont() {
     const int16_t style = ini.GetShort(APP_DEFAULT_TEXT_SECTION, APP_TEXT_FONT_STYLE, 0);
     DefaultTextFont.SetStyle(static_cast<uint8_t>(style));
 
-    double width = 0.0;
-    const float fallback = s.CurrentViewWidth(&width) ? static_cast<float>(0.05 * width) : 1.0f;
+    // Without a chosen height a new text starts at the document unit's
+    // drafting size (never a share of whatever the view shows).
+    const auto fallback = static_cast<float>(app_UnitDefaultTextHeight(UNIT_GetDocumentUnit()));
     const float height = ini.GetFloat(APP_DEFAULT_TEXT_SECTION, APP_TEXT_FONT_HEIGHT, fallback);
-    if (!DefaultTextFont.SetHeight(height, 1.0f))
-        DefaultTextFont.SetHeight(1.0f, 1.0f);
+    if (!(height > 0.0f) || !DefaultTextFont.SetHeight(height, 1.0f))
+        DefaultTextFont.SetHeight(fallback, 1.0f);
+}
+
+double app_UnitDefaultTextHeight(int16_t unit) {
+    return UNIT_IsMetric(unit) ? UNIT_FromDisplay(5.0, UNIT_MM) : 0.25;
+}
+
+bool app_DefaultTextHeightChosen(const AppSettings&) {
+    IniFile ini(app_Services().PreferencesPath(), true);
+    bool missing = true;
+    const float height = ini.GetFloat(APP_DEFAULT_TEXT_SECTION, APP_TEXT_FONT_HEIGHT, 0.0f, &missing);
+    return !missing && height > 0.0f;
+}
+
+bool app_FollowDocumentTextHeight(AppSettings& settings) {
+    if (app_DefaultTextHeightChosen(settings))
+        return false;
+    const auto height = static_cast<float>(app_UnitDefaultTextHeight(UNIT_GetDocumentUnit()));
+    if (std::fabs(settings.DefaultTextFont.GetHeight() - height) <= 1e-6f)
+        return false;
+    settings.DefaultTextFont.SetHeight(height, 1.0f);
+    return true;
 }
 
 // ---- text font record -----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "modeling/ports/beep_port.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/edit.h"
+#include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/native/nativectl.h"
@@ -24,6 +25,9 @@ constexpr int32_t kDialogId = 100;
 constexpr uint32_t kTitle = 722;
 constexpr uint32_t kGroupCaption = 723;
 constexpr uint32_t kPoints = 724;
+constexpr uint32_t kNotANumber = 733;
+constexpr uint32_t kNotAboveZero = 734;
+constexpr uint32_t kTooLarge = 735;
 constexpr uint32_t kOk = 128;
 constexpr uint32_t kCancel = 129;
 constexpr uint32_t kTabStop = 0x10000000;
@@ -49,24 +53,45 @@ void SetChecked(kelDialog& dialog, int32_t id, bool on) {
 
 }  // namespace
 
-bool textsize_Parse(const char* text, bool points, double* size) {
+TextSizeVerdict textsize_Check(const char* text, bool points, double* size) {
     if (text == nullptr || size == nullptr)
-        return false;
+        return TextSizeVerdict::NotANumber;
     double number = 0.0;
     const char* end = nullptr;
-    if (calc_Evaluate(text, &end, &number, false) == 0 || !std::isfinite(number) || number <= 0.0)
-        return false;
+    if (calc_Evaluate(text, &end, &number, false) == 0 || std::isnan(number))
+        return TextSizeVerdict::NotANumber;
+    if (!(number > 0.0))
+        return TextSizeVerdict::NotAboveZero;
     if (points) {
-        if (number > TEXTSIZE_MAX_POINTS)
-            return false;
+        if (!std::isfinite(number) || number > TEXTSIZE_MAX_POINTS)
+            return TextSizeVerdict::TooLarge;
         *size = number;
-        return true;
+        return TextSizeVerdict::Size;
     }
     const double inches = UNIT_FromDisplay(number, UNIT_GetDocumentUnit());
-    if (!std::isfinite(inches) || inches <= 0.0 || inches > TEXTSIZE_MAX_INCHES)
-        return false;
+    if (!(inches > 0.0))
+        return TextSizeVerdict::NotAboveZero;
+    if (!std::isfinite(inches) || inches > TEXTSIZE_MAX_INCHES)
+        return TextSizeVerdict::TooLarge;
     *size = -inches;
-    return true;
+    return TextSizeVerdict::Size;
+}
+
+bool textsize_Parse(const char* text, bool points, double* size) {
+    return textsize_Check(text, points, size) == TextSizeVerdict::Size;
+}
+
+std::string textsize_RefusalText(TextSizeVerdict verdict) {
+    switch (verdict) {
+        case TextSizeVerdict::NotANumber:
+            return IString_Text(kNotANumber);
+        case TextSizeVerdict::NotAboveZero:
+            return IString_Text(kNotAboveZero);
+        case TextSizeVerdict::TooLarge:
+            return IString_Text(kTooLarge);
+        default:
+            return std::string();
+    }
 }
 
 std::string textsize_Format(double size) {
@@ -78,7 +103,7 @@ std::string textsize_Format(double size) {
 
 kelTextSizeDlgC::kelTextSizeDlgC(double* value, const char* unitLabel, const char* initialText,
                                  uint32_t flags)
-    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(180, 100), flags, 0,
+    : kelDialog(nullptr, kDialogId, IString_Text(kTitle).c_str(), dlg_UnitBox(180, 122), flags, 0,
                 "Text Size"),
       value_(value) {
     const double start = value != nullptr ? *value : 0.0;
@@ -94,17 +119,19 @@ kelTextSizeDlgC::kelTextSizeDlgC(double* value, const char* unitLabel, const cha
                                       IString_Text(kPoints).c_str(), dlg_UnitRect(100, 16, 172, 32)));
     AddControl(new kelRadioBtnControl(this, TEXTSIZE_LENGTH, 0, unitLabel != nullptr ? unitLabel : "",
                                       dlg_UnitRect(100, 36, 172, 52)));
+    // Why a typed size was refused; empty until then.
+    AddControl(new kelTextControl(this, TEXTSIZE_MESSAGE, 0, "", dlg_UnitRect(6, 67, 176, 91)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, kGroupStart | 0x1, IString_Text(kOk).c_str(),
-                                     dlg_UnitRect(4, 72, 86, 95)));
+                                     dlg_UnitRect(4, 95, 86, 118)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
-                                     dlg_UnitRect(94, 72, 176, 95)));
+                                     dlg_UnitRect(94, 95, 176, 118)));
     LoadPosition(DLG_PLACE_ON_FRAME);
 }
 
-bool kelTextSizeDlgC::ReadField(double* size) {
+TextSizeVerdict kelTextSizeDlgC::ReadField(double* size) {
     char text[kFieldBuffer] = {};
     GetItemText(TEXTSIZE_FIELD, text, kFieldBuffer);
-    return textsize_Parse(text, Checked(*this, TEXTSIZE_POINTS), size);
+    return textsize_Check(text, Checked(*this, TEXTSIZE_POINTS), size);
 }
 
 void kelTextSizeDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
@@ -121,10 +148,13 @@ void kelTextSizeDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         }
     } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
         double size = 0.0;
-        if (!ReadField(&size)) {
-            // Words or a size out of range: the field shows its old value again
-            // and the dialog stays open.
+        const TextSizeVerdict verdict = ReadField(&size);
+        if (verdict != TextSizeVerdict::Size) {
+            // Words, 0, a negative size or one out of range: the dialog says
+            // why, stays open and shows the old value again, selected, so
+            // that typing replaces it.
             beep_Port().win_Beep();
+            SetItemText(TEXTSIZE_MESSAGE, textsize_RefusalText(verdict).c_str());
             SetItemText(TEXTSIZE_FIELD, shown_.c_str());
             if (kelControl* field = FindControl(TEXTSIZE_FIELD)) {
                 field->SetFocus(1);

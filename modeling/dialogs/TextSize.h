@@ -17,10 +17,14 @@ inline constexpr int32_t TEXTSIZE_GROUP = 101;
 inline constexpr int32_t TEXTSIZE_FIELD = 102;
 inline constexpr int32_t TEXTSIZE_POINTS = 103;
 inline constexpr int32_t TEXTSIZE_LENGTH = 104;
+inline constexpr int32_t TEXTSIZE_MESSAGE = 105;
 
 // The largest sizes the dialog accepts.
 inline constexpr double TEXTSIZE_MAX_POINTS = 7200.0;
 inline constexpr double TEXTSIZE_MAX_INCHES = 100.0;
+
+// What a typed size is: a size, or why it is refused.
+enum class TextSizeVerdict { Size, NotANumber, NotAboveZero, TooLarge };
 
 class kelTextSizeDlgC : public kelDialog {
   public:
@@ -33,9 +37,8 @@ class kelTextSizeDlgC : public kelDialog {
     void HandleEvent(int32_t controlId, kelEvent* event) override;
 
   private:
-    // The field read as a size of the chosen kind; false (nothing changed)
-    // when it is no number or out of range.
-    bool ReadField(double* size);
+    // The field read as a size of the chosen kind, or why it is refused.
+    TextSizeVerdict ReadField(double* size);
 
     double* value_;
     std::string shown_;
@@ -43,8 +46,12 @@ class kelTextSizeDlgC : public kelDialog {
 
 // The signed size typed as text: a number in the points (points true) or in
 // the document's length unit, which must be finite, above 0 and at most the
-// largest size. False for anything else, *size unchanged.
+// largest size. Anything else is refused with its reason, *size unchanged.
+TextSizeVerdict textsize_Check(const char* text, bool points, double* size);
+// The same, true for a size.
 bool textsize_Parse(const char* text, bool points, double* size);
+// The dialog's message for a refused size (empty for a size).
+std::string textsize_RefusalText(TextSizeVerdict verdict);
 // The field's text of a signed size: the points, or the length in the
 // document's unit with its decimals.
 std::string textsize_Format(double size);

@@ -74,6 +74,7 @@ struct VariableItems {
     int32_t materialName = 0;
     int32_t addToLibrary = 0;
     int32_t editMaterial = 0;
+    int32_t editText = 0;
 };
 
 class Builder {
@@ -363,6 +364,10 @@ void RunMainItem(EntData& entity, const EntRefList& one, int32_t item, const Var
         default:
             break;
     }
+    if (item == v.editText && v.editText != 0) {
+        s.EditText(entity);
+        return;
+    }
     RunKindItem(entity, item, v, sketch);
     const RenderOptions* options = gRenderOptions;
     if (options != nullptr && ((item == v.transparency && v.transparency != 0 && options->useTransparency) ||
@@ -402,13 +407,13 @@ void entmenu_RunForEntity(EntData* entity, EntData* described, int32_t /*extra*/
         ++b.Counter();
     b.Separator();
     entmenu_AddPropertyLines(described != nullptr ? described : entity, &b.Counter(), b.Menu());
+    VariableItems v;
     if (entity->Type() == ENT_TEXT) {
         b.Separator();
-        b.Item(kTextTextFirst);
+        v.editText = b.Item(kTextTextFirst);
         b.Item(kTextTextSecond);
         b.Item(kTextTextThird);
     }
-    VariableItems v;
     EntData* sketch = nullptr;
     AddCopyAndSketchItems(b, *entity, &v, &sketch);
     AddSwitchItems(b, *entity, &v);

@@ -82,6 +82,10 @@ class EntMenuServices {
     virtual void MakeDimensionReference(EntData& /*dimension*/) {}
     virtual void MakeDimensionDriving(EntData& /*dimension*/) {}
 
+    // ---- texts ----
+    // Opens the text for editing where it stands; whether the editing ran.
+    virtual bool EditText(EntData& /*text*/) { return false; }
+
     // ---- render materials ----
     // The render-properties name of the entity's material; false when it has none.
     virtual bool FindMaterial(EntData& /*entity*/, std::string* /*name*/) { return false; }

@@ -6,6 +6,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_standards.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -13,6 +14,8 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/ChangeLayer.h"
 #include "modeling/dialogs/TextSize.h"
+#include "modeling/display/redraw/shaded.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/palettes/palette_services.h"
@@ -63,6 +66,20 @@ void FreeStandards() {
     dimtool_FreeStandards();
 }
 
+// The dimensions draw through the drawing layer; over a shaded solid they
+// learn the colour its faces show, as the shaded pass gives it.
+class ProgramDimDrawPort : public DimDrawPort {
+  public:
+    bool ShadedFaceColour(const EntData& solid, Color8* out) const override {
+        const int mode = ent_Services().RenderMode();
+        if (mode < RENDER_FLAT || mode > RENDER_PHONG_EDGES)
+            return false;
+        return render_ShadeColor(static_cast<int16_t>(mode), solid, solid.Pen().GetColor(), out);
+    }
+};
+
+ProgramDimDrawPort g_dimDrawPort;
+
 }  // namespace
 
 void program_InstallDimensions() {
@@ -72,6 +89,7 @@ void program_InstallDimensions() {
     // used follow the user's defaults; the standards stay until shut-down.
     dimtool_RegisterTools();
     dimtool_SetMenuDialogs(&g_dimMenuDialogs);
+    dim_SetDrawPort(&g_dimDrawPort);
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, dimtool_DoMenuCommand);
     UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, dimtool_UnitsChanged);
@@ -88,6 +106,7 @@ void program_RemoveDimensions() {
     UNIT_SetChangeHook(UnitChangeStep::DimensionMenus, nullptr);
     for (int16_t menu : DIM_MENUS)
         app_SetMenuHandler(menu, nullptr);
+    dim_SetDrawPort(nullptr);
     dimtool_SetMenuDialogs(nullptr);
     dimtool_UnregisterTools();
     FreeStandards();

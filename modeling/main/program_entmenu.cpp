@@ -14,6 +14,7 @@
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_sketch.h"
+#include "modeling/main/program_texttools.h"
 #include "modeling/xform/instances/instances.h"
 
 namespace {
@@ -39,6 +40,7 @@ class ProgramMenuServices : public EntMenuServices {
         return program_sketch::SketchFor(entity, faceId);
     }
     void EditSketch(EntData& sketch) override { program_sketch::EditSketch(sketch); }
+    bool EditText(EntData& text) override { return program_texttools::EditTextInPlace(text); }
     // The copy walks the entity's inputs through its whole feature history
     // (the link code's copy): the copy of the entity first, then its inputs.
     bool CanCopyWithHistory() const override { return true; }

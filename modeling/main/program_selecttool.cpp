@@ -52,6 +52,7 @@ class ProgramSelectToolServices : public SelectToolServices {
     }
     void UpdateEditStates(int16_t mode) override { menu_UpdateEditStates(mode); }
     bool EditTextInPlace(EntData& text) override { return program_texttools::EditTextInPlace(text); }
+    bool EditTextAt(int16_t x, int16_t y) override { return program_texttools::EditTextAt(x, y); }
     // Selected groups pass their selection to their members, and an entity
     // inside a selected group follows it.
     void PassToMembers(bool onlySelected, int16_t value) override {

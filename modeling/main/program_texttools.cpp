@@ -1,6 +1,8 @@
 // Wires the text tools (see program_texttools.h).
 #include "modeling/main/program_texttools.h"
 
+#include "modeling/base/units.h"
+
 #include "modeling/cad_entities/text/font_menu.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/TextFont.h"
@@ -85,7 +87,12 @@ namespace program_texttools {
 
 bool EditTextInPlace(EntData& entity) {
     TextClass* text = text_Of(&entity);
-    return text != nullptr && text_EditBox(*text);
+    return text != nullptr && text_EditText(*text);
+}
+
+bool EditTextAt(int16_t x, int16_t y) {
+    TextClass* text = text_TextAt(x, y);
+    return text != nullptr && text_EditText(*text);
 }
 
 void RefreshTextMenus(int16_t mode) {
@@ -102,9 +109,13 @@ void program_InstallTextTools() {
         app_SetMenuHandler(menu, text_MenuCommand);
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{[] { text_BuildPalette(); }, {}});
     tool_SetEntry(TOOL_MAIN, TEXT_PALETTE_ID, RunTextPalette);
+    // A change of the document's unit relabels the Size menu and moves a
+    // default text height the user never chose to the new unit's.
+    UNIT_SetChangeHook(UnitChangeStep::TextSizeMenu, text_RefreshMenus);
 }
 
 void program_RemoveTextTools() {
+    UNIT_SetChangeHook(UnitChangeStep::TextSizeMenu, nullptr);
     tool_SetEntry(TOOL_MAIN, TEXT_PALETTE_ID, {});
     palette_SetBuilder(PALETTE_STEP_TEXT_FLYOUT, PaletteBuilder{});
     for (int16_t menu : kTextMenus)

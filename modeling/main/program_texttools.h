@@ -26,6 +26,8 @@ namespace program_texttools {
 
 // The in-place editing of a selected text box; whether it ran.
 bool EditTextInPlace(EntData& text);
+// The text shown at the drawing window's point opens for editing; false when there is none.
+bool EditTextAt(int16_t x, int16_t y);
 // The text menus' check marks and enabled items from the selection (mode 1)
 // or the default text font.
 void RefreshTextMenus(int16_t mode);

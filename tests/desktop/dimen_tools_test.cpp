@@ -1,7 +1,7 @@
 // The dimension tools on the desktop, as a user meets them: the Tools
 // palette's Dimension button torn off into the "Dimen:" palette, whose
 // fourteen buttons show their pictures; a horizontal dimension between two
-// real clicks, seen on the screen with ink at both arrowheads and at its text;
+// real clicks and a third that places it, seen on the screen with ink at both arrowheads and at its text;
 // a circle and two lines drawn with the Tools palette, a radius put on the
 // circle and an angle between the lines the same way; Edit > Undo by real
 // clicks takes the angle away; the document saved and read back.
@@ -49,6 +49,10 @@ TEST_F(DesktopDimen, DimensionsByRealClicksShowTheirArrowsAndTextAndUndoTakesThe
     const int x0 = cx - 300, x1 = cx - 60, y = cy + 100;
     ClickAt(x0, y);
     ClickAt(x1, y, 1200);
+    // The third click places it: its line runs 60 pixels above the points.
+    desktop_->Move((x0 + x1) / 2 + 10, y - 50);
+    desktop_->Settle(300);
+    ClickAt((x0 + x1) / 2, y - 60, 1200);
     const QImage horizontal = Away();
     KeepPicture(horizontal, "dimen-horizontal.png");
     const Rect drawn = ChangedBox(empty, horizontal, Rect{x0 - 60, y - 200, x1 - x0 + 120, 260});
@@ -92,6 +96,10 @@ TEST_F(DesktopDimen, DimensionsByRealClicksShowTheirArrowsAndTextAndUndoTakesThe
     ClickTool(palette, cells[kAngular]);
     ClickAt(lx + 90, ly);
     ClickAt(lx, ly - 90, 1500);
+    // The third click places it in the quadrant of the two picks.
+    desktop_->Move(lx + 50, ly - 50);
+    desktop_->Settle(300);
+    ClickAt(lx + 60, ly - 60, 1500);
     const QImage angle = Away();
     KeepPicture(angle, "dimen-angle.png");
     const int angleInk = Changed(radius, angle, lx - 10, ly - 160, lx + 160, ly + 10);

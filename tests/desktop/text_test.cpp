@@ -179,7 +179,7 @@ TEST_F(DesktopText, ATextTypedIntoTheDrawingIsSavedAndMadeBoldFromTheTextMenu) {
         ADD_FAILURE() << fault;
 }
 
-TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelectedText) {
+TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndZeroSayingWhyAndSizesTheSelectedText) {
     PlacedText placed;
     ASSERT_NO_FATAL_FAILURE(PlaceText("Size", &placed));
     std::vector<SavedEntity> texts = SavedTexts("placed.tx");
@@ -200,7 +200,8 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
     ASSERT_TRUE(WaitForDialog(before, &dialog)) << "Other Size... opened no dialog";
     EXPECT_EQ(dialog.name, "Text Size");
     desktop_->Settle(1500);
-    KeepPicture(desktop_->Capture(dialog.rect), "text-size-dialog.png");
+    const QImage before0 = desktop_->Capture(dialog.rect);
+    KeepPicture(before0, "text-size-dialog.png");
 
     // The size field has the keys as the dialog opens, its text selected, and
     // again after a refusal: typing replaces it without a click.
@@ -208,12 +209,25 @@ TEST_F(DesktopText, OtherSizeAsksInTheTextSizeDialogRefusesWordsAndSizesTheSelec
         desktop_->Type(typed);
         desktop_->Settle(300);
     };
-    // Words: the dialog stays with its old value; the text keeps its size.
+    // Words: the dialog stays with its old value and says why; the text keeps its size.
     typeSize("big");
     desktop_->Key("Return");
     desktop_->Settle(1000);
     EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "words closed the dialog";
-    KeepPicture(desktop_->Capture(dialog.rect), "text-size-refused.png");
+    const QImage words = desktop_->Capture(dialog.rect);
+    KeepPicture(words, "text-size-refused.png");
+    // The band under the size field where the dialog says why it refused.
+    const Rect reason{dialog.rect.w * 6 / 180, dialog.rect.h * 64 / 122, dialog.rect.w * 168 / 180,
+                      dialog.rect.h * 26 / 122};
+    EXPECT_GT(DifferingPixels(before0, words, reason), 30) << "the dialog does not say why it refused words";
+    // 0 is refused too, with its own reason; the dialog stays.
+    typeSize("0");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    EXPECT_TRUE(desktop_->FindWindow("Text Size", false, nullptr)) << "0 closed the dialog";
+    const QImage zero = desktop_->Capture(dialog.rect);
+    KeepPicture(zero, "text-size-zero.png");
+    EXPECT_GT(DifferingPixels(words, zero, reason), 30) << "the dialog does not say why it refused 0";
     // A length with its unit.
     typeSize("0.5in");
     desktop_->Key("Return");
@@ -292,11 +306,153 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
     ASSERT_EQ(texts.size(), 1u);
     const double heights[] = {6 / 72.0,  9 / 72.0,  10 / 72.0, 12 / 72.0, 14 / 72.0, 18 / 72.0, 24 / 72.0,
                               36 / 72.0, 48 / 72.0, 0.125,     0.140,     0.156,     0.180,     0.250};
+    // A height is kept as a float: 24 points is 1/3 inch within a float's precision.
     bool listed = false;
     for (double h : heights)
-        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-9;
+        listed = listed || std::fabs(texts[0].textHeight - h) < 1e-6;
     EXPECT_TRUE(listed) << "the text's height " << texts[0].textHeight << " is none of the listed sizes";
     EXPECT_NE(texts[0].textHeight, plainHeight) << "the dialog's size did not reach the text";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// A 10 by 10 by 4 inch part opened with Ctrl+O; the Horizontal text tool's
+// click beside it and "AB" typed: the saved text is the default size, a
+// quarter inch, not a size taken from the view. The Select tool's double
+// click on the text opens it where it stands, its caret after the letters;
+// "C" typed shows there and Return keeps "ABC" at the same size.
+class TextEditing : public DesktopText {
+  protected:
+    // Whether `after` holds a dark square of n by n pixels inside the box
+    // that `before` did not have there.
+    static bool HasNewSolidSquare(const QImage& before, const QImage& after, const Rect& box, int n) {
+        auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+        for (int y = box.y; y + n <= box.y + box.h; ++y)
+            for (int x = box.x; x + n <= box.x + box.w; ++x) {
+                bool solid = true, fresh = false;
+                for (int j = 0; j < n && solid; ++j)
+                    for (int i = 0; i < n && solid; ++i) {
+                        solid = dark(after, x + i, y + j);
+                        fresh = fresh || !dark(before, x + i, y + j);
+                    }
+                if (solid && fresh)
+                    return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(TextEditing, ANewTextInA4InPartIsTheDefaultSizeAndIsEditedByADoubleClick) {
+    const std::string part = Scratch() + "/part.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", part))
+        << "the suite's writer made no part";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(part, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    // The view fitted to the part.
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+
+    PlacedText placed;
+    placed.cells = ToolsButtons(&placed.tools);
+    ASSERT_GT(placed.cells.size(), kTextButton) << "the Tools palette shows no Text button";
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
+    const WindowInfo frame = Frame();
+    placed.cx = frame.rect.CentreX() + 100;
+    placed.cy = frame.rect.CentreY();
+    desktop_->Click(placed.cx, placed.cy);
+    desktop_->Settle(800);
+    desktop_->Type("AB");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("placed.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "AB");
+    EXPECT_NEAR(texts[0].textHeight, 0.25, 1e-6) << "a new text is not the default size";
+
+    // The Select tool, a double click on the letters: the text opens for
+    // editing in place; "C" typed stands right of "AB".
+    desktop_->Click(placed.tools.rect.x + placed.cells[0].CentreX(),
+                    placed.tools.rect.y + placed.cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->MultiClick(placed.cx + 6, placed.cy - 5, 2);
+    const QImage opened = desktop_->Settle(1200);
+    KeepPicture(opened, "text-double-click.png");
+    desktop_->Type("C");
+    const QImage typed = desktop_->Settle(800);
+    KeepPicture(typed, "text-double-click-typed.png");
+    EXPECT_GT(DifferingPixels(opened, typed, Rect{placed.cx + 8, placed.cy - 40, 80, 46}), 10)
+        << "the typed letter does not show after the text";
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    texts = SavedTexts("edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABC") << "the double click did not open the text for editing";
+    EXPECT_NEAR(texts[0].textHeight, 0.25, 1e-6);
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The text's menu (a right click on it) has Edit Text: it opens the text
+// where it stands and "C" typed, Return, gives "ABC". The Text tool's click
+// on the text edits it too instead of starting a new one: "D" gives "ABCD"
+// and still one text. Edit > Undo takes the last change back.
+TEST_F(TextEditing, EditTextFromItsMenuAndAClickWithTheTextToolEditTheText) {
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceText("AB", &placed));
+    Park();
+    const QImage plain = desktop_->Settle(1000);
+    SelectPlacedText(placed);
+    Park();
+    const QImage selected = desktop_->Settle(1000);
+    KeepPicture(selected, "text-selected.png");
+    // Its handle: a solid square near its origin (strokes of letters are
+    // thinner), new since it was selected.
+    EXPECT_TRUE(HasNewSolidSquare(plain, selected, Rect{placed.cx - 16, placed.cy - 16, 32, 32}, 5))
+        << "the selected text shows no handle";
+    const WindowInfo menu = RightClickMenu(placed.cx + 6, placed.cy - 5);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the text";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    // Its last rows: Edit Text, Font, Style.
+    ASSERT_GE(rows.size(), 3u);
+    const MenuRow& edit = rows[rows.size() - 3];
+    ASSERT_TRUE(edit.enabled) << "Edit Text is greyed";
+    desktop_->Click(edit.rect.x + 30, edit.rect.CentreY());
+    desktop_->Settle(1200);
+    desktop_->Type("C");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    std::vector<SavedEntity> texts = SavedTexts("menu-edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABC") << "Edit Text did not open the text for editing";
+
+    // The Text tool's Horizontal, a click on the text, "D" typed.
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
+    desktop_->Click(placed.cx + 6, placed.cy - 5);
+    desktop_->Settle(1000);
+    desktop_->Type("D");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    texts = SavedTexts("tool-edited.tx");
+    ASSERT_EQ(texts.size(), 1u) << "the click on the text started a new one: " << Describe(texts);
+    EXPECT_EQ(texts[0].text, "ABCD");
+
+    const WindowInfo editMenu = OpenMenu(kEditMenu);
+    ASSERT_NE(editMenu.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(editMenu, 0));
+    texts = SavedTexts("undone.tx");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "ABC") << "Undo did not take the edit back";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

@@ -262,14 +262,36 @@ TEST_F(GeneralDialogs, TheTextSizeFieldReadsPointsAndLengthsAndRefusesTheRest) {
         EXPECT_NEAR(size, c.accepted ? c.size : 99.0, 1e-12) << c.text;
     }
     TXT_SetDisplayPrefsProvider(nullptr);
+    // Each refusal has its reason.
+    struct Reason {
+        const char* text;
+        bool points;
+        TextSizeVerdict verdict;
+    };
+    const Reason reasons[] = {
+        {"big", true, TextSizeVerdict::NotANumber},   {"", false, TextSizeVerdict::NotANumber},
+        {"0", true, TextSizeVerdict::NotAboveZero},   {"0", false, TextSizeVerdict::NotAboveZero},
+        {"-3", false, TextSizeVerdict::NotAboveZero}, {"-12", true, TextSizeVerdict::NotAboveZero},
+        {"7201", true, TextSizeVerdict::TooLarge},    {"101", false, TextSizeVerdict::TooLarge},
+        {"18", true, TextSizeVerdict::Size},
+    };
+    for (const Reason& r : reasons) {
+        double size = 99.0;
+        EXPECT_EQ(textsize_Check(r.text, r.points, &size), r.verdict) << r.text;
+        EXPECT_EQ(textsize_RefusalText(r.verdict).empty(), r.verdict == TextSizeVerdict::Size) << r.text;
+    }
+    EXPECT_NE(textsize_RefusalText(TextSizeVerdict::NotAboveZero),
+              textsize_RefusalText(TextSizeVerdict::NotANumber));
+    TXT_SetDisplayPrefsProvider(nullptr);
     // In the document's number format.
     EXPECT_EQ(textsize_Format(-0.25), "0.250");
     EXPECT_EQ(textsize_Format(18.0), "18.0");
 }
 
 // The text-size dialog: it opens on the length or the points the value
-// stands for; words keep it open with the field's old text; OK answers the
-// size, Cancel leaves the value.
+// stands for; words, 0 and negative sizes keep it open with the field's old
+// text and a message that says why; OK answers the size, Cancel leaves the
+// value.
 TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenKind) {
     auto checked = [](kelDialog* d, int32_t id) {
         return static_cast<kelRadioBtnControl*>(d->FindControl(id))->IsChecked();
@@ -279,9 +301,14 @@ TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenK
         d->GetItemText(TEXTSIZE_FIELD, text, sizeof text);
         return std::string(text);
     };
+    auto message = [](kelDialog* d) {
+        char text[256] = {};
+        d->GetItemText(TEXTSIZE_MESSAGE, text, sizeof text);
+        return std::string(text);
+    };
     double value = -0.25;
-    std::string opened, afterWords;
-    bool lengthChosen = false, stillOpen = false;
+    std::string opened, afterWords, wordsMessage, zeroMessage, negativeMessage;
+    bool lengthChosen = false, stillOpen = false, zeroOpen = false, negativeOpen = false;
     WhenOpen({[&](kelDialog* d) {
                   opened = field(d);
                   lengthChosen = checked(d, TEXTSIZE_LENGTH) && !checked(d, TEXTSIZE_POINTS);
@@ -290,6 +317,17 @@ TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenK
               [&](kelDialog* d) {
                   afterWords = field(d);
                   stillOpen = d->IsOpen();
+                  wordsMessage = message(d);
+              },
+              Type(TEXTSIZE_FIELD, "0"), Press(KEL_ID_OK),
+              [&](kelDialog* d) {
+                  zeroOpen = d->IsOpen();
+                  zeroMessage = message(d);
+              },
+              Type(TEXTSIZE_FIELD, "-2"), Press(KEL_ID_OK),
+              [&](kelDialog* d) {
+                  negativeOpen = d->IsOpen();
+                  negativeMessage = message(d);
               },
               Type(TEXTSIZE_FIELD, "0.5"), Press(KEL_ID_OK)});
     EXPECT_TRUE(prompt_TextSizeStr(&value, "in", nullptr));
@@ -297,6 +335,13 @@ TEST_F(GeneralDialogs, TheTextSizeDialogKeepsItsValueOnWordsAndAnswersTheChosenK
     EXPECT_TRUE(lengthChosen);
     EXPECT_TRUE(stillOpen) << "words closed the dialog";
     EXPECT_EQ(afterWords, "0.250") << "the field did not show its old value again";
+    EXPECT_EQ(wordsMessage, textsize_RefusalText(TextSizeVerdict::NotANumber));
+    // 0 and a negative size are refused with a message, not taken as another size.
+    EXPECT_TRUE(zeroOpen) << "0 closed the dialog";
+    EXPECT_EQ(zeroMessage, textsize_RefusalText(TextSizeVerdict::NotAboveZero));
+    EXPECT_TRUE(negativeOpen) << "a negative size closed the dialog";
+    EXPECT_EQ(negativeMessage, textsize_RefusalText(TextSizeVerdict::NotAboveZero));
+    EXPECT_EQ(zeroMessage, "A text size must be above 0.");
     EXPECT_DOUBLE_EQ(value, -0.5);
 
     // Points chosen: a positive size.

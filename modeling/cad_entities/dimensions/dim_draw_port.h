@@ -18,6 +18,9 @@ class DimDrawPort {
     virtual void DashedLine(const Pt3D& a, const Pt3D& b);
     virtual void Arrowhead(const Pt3D& tip, const Pt3D& body, const Pt3D& normal, double length, double width,
                            int16_t style, int16_t mode);
+    // The colour a solid's faces show in the view being drawn; false when the
+    // view draws no shaded faces (and by default).
+    virtual bool ShadedFaceColour(const class EntData& /*solid*/, Color8* /*out*/) const { return false; }
 };
 
 // The installed port (the drawing layer when none is installed); null restores it.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "modeling/acis/curves/kernel_curves.h"
@@ -18,9 +19,11 @@
 #include "modeling/cad_entities/curves/freeform_kernel.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dim_edgerefs.h"
 #include "modeling/cad_entities/dimensions/dim_kind_table.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/draw_reveal.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/hittest_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -325,11 +328,105 @@ void DimenClass::Tessellate(int kind, double, double) {
         routines.tessellate(*this, 1);
 }
 
+namespace {
+
+// The relative luminance of a screen colour (sRGB).
+double Luminance(const Color8& c) {
+    auto channel = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+
+// How well two colours read against each other: 1 (the same) to 21.
+double Contrast(const Color8& a, const Color8& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Below this a line or a text does not read against what lies behind it.
+constexpr double kReadableContrast = 3.0;
+
+// The solid a dimension measures: its first live parent that is a solid.
+const EntData* MeasuredSolid(const DimenClass& d) {
+    LinkRecord* links = const_cast<DimenClass&>(d).LinkHead();
+    if (links == nullptr)
+        return nullptr;
+    for (uint8_t type : {LINK_DIM_TEXT, LINK_DIMENSION})
+        for (int which = 1; which <= 2; ++which) {
+            EntData* parent = nullptr;
+            if (link_FindParent(links, type, which, &parent) && parent != nullptr &&
+                parent->Type() == ENT_SOLID && parent->Flags().DeleteState() == ENT_LIVE)
+                return parent;
+        }
+    return nullptr;
+}
+
+// While a dimension over a shaded solid is drawn, it and its texts take the
+// readable colour instead of their own.
+class ReadableOverFaces : public DrawReveal {
+  public:
+    ReadableOverFaces(const DimenClass& dimension, const Color8& colour)
+        : dimension_(dimension), colour_(colour), outer_(entlist_Reveal()) {
+        entlist_SetReveal(this);
+    }
+    ~ReadableOverFaces() override { entlist_SetReveal(outer_); }
+    ReadableOverFaces(const ReadableOverFaces&) = delete;
+    ReadableOverFaces& operator=(const ReadableOverFaces&) = delete;
+
+    bool Reveals(const EntData& entity) const override {
+        return Mine(entity) || (outer_ != nullptr && outer_->Reveals(entity));
+    }
+    Color8 RevealColor(const EntData& entity, const Color8& color) const override {
+        if (Mine(entity))
+            return colour_;
+        return outer_ != nullptr ? outer_->RevealColor(entity, color) : color;
+    }
+
+  private:
+    bool Mine(const EntData& entity) const {
+        if (&entity == &dimension_)
+            return true;
+        for (int i = 0; i < DIM_PIECE_COUNT; ++i)
+            if (dimension_.GetPiece(i) == &entity)
+                return true;
+        return false;
+    }
+    const DimenClass& dimension_;
+    Color8 colour_;
+    const DrawReveal* outer_;
+};
+
+// The colour a dimension is drawn in over the shaded faces of the solid it
+// measures, when its own does not read against them: black or white,
+// whichever reads better. False when its own colour reads.
+bool ReadableColour(const DimenClass& d, Color8* out) {
+    const EntData* solid = MeasuredSolid(d);
+    Color8 face;
+    if (solid == nullptr || !dim_DrawPort().ShadedFaceColour(*solid, &face))
+        return false;
+    const EntServices& s = ent_Services();
+    const Color8 own =
+        s.LayerHasColorOverride(d.GetLayer()) ? s.LayerColor(d.GetLayer()) : d.Pen().GetColor();
+    if (Contrast(own, face) >= kReadableContrast)
+        return false;
+    const Color8 black(0, 0, 0), white(255, 255, 255);
+    *out = Contrast(black, face) >= Contrast(white, face) ? black : white;
+    return true;
+}
+
+}  // namespace
+
 void DimenClass::Draw(int mode) {
     if (NumDPoints() == 0)
         Tessellate(DIM_TESSELLATE_KEEP_LAYOUT, 0, 0);
     if ((Flags().IsSelected() != 0 && mode == 1) || !PointMarks().empty())
         mode = 10;
+    Color8 readable;
+    std::optional<ReadableOverFaces> recoloured;
+    if (mode == 1 && ReadableColour(*this, &readable))
+        recoloured.emplace(*this, readable);
     EntServices& services = ent_Services();
     EntData::SetupPen(this, mode, nullptr);
     services.gl_SetLineWidth(1);

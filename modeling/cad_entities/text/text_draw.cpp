@@ -53,7 +53,10 @@ void text_FaceView(TextBlock* block) {
 
 void TextClass::Draw(int mode) {
     EntServices& s = ent_Services();
-    if (mode == 1 && Flags().selected != 0)
+    // A selected text drawn as itself: its handle is set, not flipped, since
+    // the view may have drawn the selection's handles before its texts.
+    const bool selectedDraw = mode == 1 && Flags().selected != 0;
+    if (selectedDraw)
         mode = 10;
     SetupPen(this, mode, nullptr);
     s.gl_SetLineWidth(1);
@@ -69,7 +72,7 @@ void TextClass::Draw(int mode) {
     if ((Flags().displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10 || Flags().selected != 0))
-        selection_Port().HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, selectedDraw ? 1 : mode);
     if (!PointMarks().empty())
         DrawPointMarks(this, mode);
 }

@@ -10,10 +10,64 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/display/view/view.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dimtool_state.h"
 #include "modeling/tools/draw/draw_frame.h"
+
+namespace {
+
+// How many corners of the dimension's text box the current view shows.
+int CornersInView(DimenClass& dimension) {
+    Pt3D box[5];
+    if (gCurView == nullptr || dimension.GetTextBox(0, box) == 0)
+        return 4;
+    const EntRect r = gCurView->ScreenRect();
+    int inside = 0;
+    for (int i = 0; i < 4; ++i) {
+        int16_t x = 0, y = 0;
+        gCurView->PointToScreen(box[i], &x, &y);
+        inside += r.left <= x && x <= r.right && r.top <= y && y <= r.bottom ? 1 : 0;
+    }
+    return inside;
+}
+
+// A new radius or diameter whose text would stand (partly) outside the
+// window takes the first of the other places that the view shows whole: the
+// shoulder turned the other way, the leader turned in along the radius, or
+// both; else the place that shows most of it.
+void KeepTextInView(DimenClass& dimension) {
+    if (gCurView == nullptr || dimension.Update() == 0 || dimension.NumDefPts() < 3 ||
+        CornersInView(dimension) == 4)
+        return;
+    const Pt3D p1 = dimension.RefPts(1);
+    const Pt3D text = dimension.RefPts(2);
+    Pt3D radial = p1 - dimension.RefPts(0);
+    if (!radial.Normalize())
+        return;
+    // The text point as its radial leg and its shoulder from the curve point.
+    const double along = (text - p1) * radial;
+    const Pt3D leg = radial * along;
+    const Pt3D shoulder = (text - p1) - leg;
+    const Pt3D places[3] = {p1 + leg - shoulder, p1 - leg + shoulder, p1 - leg - shoulder};
+    Pt3D best = text;
+    int most = CornersInView(dimension);
+    for (const Pt3D& place : places) {
+        dimension.SetPts(2, place.x, place.y, place.z);
+        dimension.Update();
+        const int shown = CornersInView(dimension);
+        if (shown > most) {
+            most = shown;
+            best = place;
+        }
+        if (shown == 4)
+            return;
+    }
+    dimension.SetPts(2, best.x, best.y, best.z);
+}
+
+}  // namespace
 
 DimenClass* dimtool_MakeRadial(EntData* curve, const Pt3D& point, uint8_t kind, const std::string& text,
                                uint32_t undoName) {
@@ -28,6 +82,7 @@ DimenClass* dimtool_MakeRadial(EntData* curve, const Pt3D& point, uint8_t kind, 
     dimension->SetKind(kind);
     dimension->AssignPts(&point, 1);
     dimension->SetText(text.c_str());
+    KeepTextInView(*dimension);
     if (!dimtool_CommitNew(dimension, undoName))
         return nullptr;
     if (auto* c = dynamic_cast<CurveClass*>(curve))

@@ -24,6 +24,7 @@
 #include "modeling/tools/dimensions/dimtool_create.h"
 #include "modeling/tools/dimensions/dimtool_drag.h"
 #include "modeling/tools/dimensions/dimtool_optionbar.h"
+#include "modeling/tools/dimensions/dimtool_smart.h"
 #include "modeling/tools/dimensions/dimtool_state.h"
 #include "modeling/tools/dimensions/dimtool_value.h"
 #include "modeling/tools/options/toolopt.h"
@@ -82,6 +83,18 @@ DimenClass* Create(uint8_t kind, const Pt3D* points, int count, double offset) {
     return d;
 }
 
+// A single dimension between two points: made, placed where the user
+// clicks next, and recorded as one undo step once placed.
+DimenClass* CreatePlaced(uint8_t kind, const Pt3D* points) {
+    dimtool_ClearPicks();
+    DimenClass* d = dimtool_PlaceLinear(dimtool_NewLinearDim(kind, false, points, 2, 0.0));
+    if (d == nullptr)
+        return nullptr;
+    dimtool_RecordPlaced(d, DIMTOOL_UNDO_LINEAR);
+    LastToolDim.Set(d);
+    return d;
+}
+
 // The midpoint of a and b on the dimension line (G4 to G7) of d.
 Pt3D OnDimensionLine(const DimenClass& d, const Pt3D& a, const Pt3D& b) {
     Pt3D mid;
@@ -101,7 +114,7 @@ void LinearTool(uint8_t kind, const DimToolButton* buttons, const std::function<
         } else {
             Pt3D points[2];
             if (dimtool_PickTwoPoints(kind, points))
-                Create(kind, points, 2, 0.0);
+                CreatePlaced(kind, points);
         }
     });
 }
@@ -346,7 +359,7 @@ void dimtool_Oblique() {
     while (gLeaveTool == 0) {
         Pt3D points[2];
         if (dimtool_PickTwoPoints('O', points))
-            Create('O', points, 2, 0.0);
+            CreatePlaced('O', points);
     }
 }
 

@@ -9,9 +9,11 @@
 #include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_event.h"
 #include "modeling/selection/pick/pick_loop.h"
@@ -133,7 +135,11 @@ void dimtool_DiameterIn() {
     RunRadial({3, 456, DIMTOOL_DIAMETER_IN, DIMTOOL_UNDO_DIAMETER});
 }
 
-DimenClass* dimtool_MakeAngular(EntData* first, EntData* second, const Pt3D& reference) {
+namespace {
+
+// An angle between two lines, laid out for the reference point and linked to
+// both; not yet in the model list. Null when the lines give no quadrant.
+DimenClass* BuildAngular(EntData* first, EntData* second, const Pt3D& reference) {
     auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
     if (d == nullptr)
         return nullptr;
@@ -156,6 +162,33 @@ DimenClass* dimtool_MakeAngular(EntData* first, EntData* second, const Pt3D& ref
         delete d;
         return nullptr;
     }
+    return d;
+}
+
+// The tool's angle: built at the guide point, then placed by the cursor
+// like the smart tool's angle, one undo step once placed.
+DimenClass* PlaceAngle(EntData* first, EntData* second, const Pt3D& reference) {
+    DimenClass* d = BuildAngular(first, second, reference);
+    if (d == nullptr)
+        return nullptr;
+    if (ModelList == nullptr || !ModelList->Append(d)) {
+        d->RelinkDrawingViews(0, 0);
+        delete d;
+        return nullptr;
+    }
+    d->DrawAs(1);
+    EditBar_SetEntity(d);
+    DimenClass* placed = dimtool_PlaceAngular(d, first, second);
+    dimtool_RecordPlaced(placed, 455);
+    return placed;
+}
+
+}  // namespace
+
+DimenClass* dimtool_MakeAngular(EntData* first, EntData* second, const Pt3D& reference) {
+    DimenClass* d = BuildAngular(first, second, reference);
+    if (d == nullptr)
+        return nullptr;
     angdim_PinQuadrant(*d);
     // Regenerated already: CommitNew regenerates once more, which keeps the pinned quadrant.
     return dimtool_CommitNew(d, 455) ? d : nullptr;
@@ -191,9 +224,9 @@ void dimtool_Angular() {
             win_Beep();
             continue;
         }
-        if (DimenClass* d = dimtool_MakeAngular(first, second, middle))
+        if (DimenClass* d = PlaceAngle(first, second, middle))
             LastToolDim.Set(d);
-        else
+        else if (gLeaveTool == 0)
             dimtool_Status(4, DIMTOOL_TEXT_PARALLEL);
     }
     win_SetCursorShape(kCursorIdle);

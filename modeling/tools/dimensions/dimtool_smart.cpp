@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -97,6 +98,10 @@ int16_t FollowCursor(InputEvent* record, Pt3D point, int16_t phase) {
         const int32_t moved = d->NumDefPts() > 2 ? 2 : 0;
         if (Pt3D* p = d->AccessPts(moved))
             *p += at - place->last;
+        // The dimension line goes through the moved text point: its
+        // distance from the measured points follows the point.
+        if (moved == 2 && dim_IsLinearKind(d->Kind()))
+            hvpdim_DeriveFirstOffset(*d);
         d->Update();
     }
     d->DrawAs(1);
@@ -149,6 +154,40 @@ bool IsCurve(const EntData* e) {
 }
 
 }  // namespace
+
+DimenClass* dimtool_PlaceLinear(DimenClass* dimension) {
+    if (dimension == nullptr)
+        return nullptr;
+    DiscardMouseButtons();
+    Placement place;
+    place.dimension = dimension;
+    return Place(place, DIMTOOL_TEXT_PLACE_LINEAR);
+}
+
+DimenClass* dimtool_PlaceAngular(DimenClass* dimension, EntData* first, EntData* second) {
+    if (dimension == nullptr)
+        return nullptr;
+    DiscardMouseButtons();
+    Placement place;
+    place.dimension = dimension;
+    place.angular = true;
+    place.line1 = first;
+    place.line2 = second;
+    DimenClass* placed = Place(place, 0);
+    if (placed != nullptr)
+        angdim_PinQuadrant(*placed);
+    return placed;
+}
+
+void dimtool_RecordPlaced(DimenClass* dimension, uint32_t undoName) {
+    if (dimension == nullptr)
+        return;
+    if (UndoList* history = undo_GetCurrent();
+        history != nullptr && history->InitList(dimtool_Text(undoName).c_str(), 1)) {
+        dimension->Undo(UNDO_REMOVE, 0);
+        history->CloseList();
+    }
+}
 
 bool dimtool_SnappedKind(int16_t snapKind) {
     return snapKind == SNAP_ENDPOINT || snapKind == SNAP_CENTER || snapKind == SNAP_KEY_POINT;

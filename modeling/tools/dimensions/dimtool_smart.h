@@ -49,3 +49,14 @@ DimenClass* dimtool_SmartAngular(EntData* first, EntData* second, const Pt3D& p0
 
 // Whether a pick snapped in the sense of the tool (end points, centres, key points).
 bool dimtool_SnappedKind(int16_t snapKind);
+
+// The placement step of a new dimension that is in the model list and not
+// yet in the undo history: the text point (and with it the dimension line)
+// follows the cursor until the click that places it. Leaving the tool or
+// cancelling removes and deletes the dimension and gives null.
+DimenClass* dimtool_PlaceLinear(DimenClass* dimension);
+// The same for an angle between two lines: the quadrant follows the cursor;
+// the placed angle keeps its quadrant.
+DimenClass* dimtool_PlaceAngular(DimenClass* dimension, EntData* first, EntData* second);
+// One undo step, named by the text id, that takes the placed dimension away.
+void dimtool_RecordPlaced(DimenClass* dimension, uint32_t undoName);

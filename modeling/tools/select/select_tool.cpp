@@ -29,7 +29,9 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_track.h"
 #include "modeling/windows/winevents.h"
+#include "modeling/windows/wintable.h"
 #include "platform/win/winconst.h"
+#include "platform/win/wingeometry.h"
 
 namespace {
 
@@ -78,6 +80,38 @@ EntData* SingleSelected() {
     return Selected(entity) ? entity : nullptr;
 }
 
+// A double click in the drawing window, noted by the window's event hook
+// while the press is handled and acted on by the tool's loop: the screen
+// point of the second press, or none.
+struct PendingDoubleClick {
+    bool pending = false;
+    POINT point{0, 0};
+};
+PendingDoubleClick g_doubleClick;
+
+// The drawing window's event hook: the window calls it for the second press
+// of a double click (Enter also reaches it, which is no press).
+int16_t OnWindowEvent(int32_t) {
+    const MSG& last = win_EventState().LastMessage;
+    if (last.message == WM_LBUTTONDOWN) {
+        g_doubleClick.pending = true;
+        g_doubleClick.point = last.pt;
+    }
+    return 0;
+}
+
+// A pending double click on a text opens that text for editing where it stands.
+void EditOnDoubleClick() {
+    if (!g_doubleClick.pending)
+        return;
+    g_doubleClick.pending = false;
+    POINT p = g_doubleClick.point;
+    if (!ScreenToClient(win_TableWindow(CurrentWindow()), &p))
+        return;
+    if (selecttool_Services().EditTextAt(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)))
+        SetCursor(SELECT_CURSOR_TOOL);
+}
+
 // The palette's Select item chosen again while the tool runs: everything the
 // request in force lets a pick take is selected, and the flag goes. The
 // palette's own press handling has already taken the release; polling the
@@ -102,9 +136,13 @@ void RunTool(bool faces) {
     SelectToolServices& services = selecttool_Services();
     AppSettings::KeyHook savedShift = nullptr;
     AppSettings::KeyHook savedControl = nullptr;
+    AppSettings::KeyEventHook savedWindowEvent = nullptr;
+    g_doubleClick = PendingDoubleClick{};
     if (settings != nullptr) {
         savedShift = settings->GetShiftKeyHook();
         savedControl = settings->GetControlKeyHook();
+        savedWindowEvent = settings->GetKeyEventHook();
+        settings->SetKeyEventHook(&OnWindowEvent);
         settings->SetShiftKeyHook(&entlist_OnShiftKey);
     }
     // The request in force is the selection's own while the tool runs: Select
@@ -119,9 +157,16 @@ void RunTool(bool faces) {
         gSelect->DeselectAll(true);
 
     while (gLeaveTool == 0) {
+        // A point input run by a drag or a handle resets the window's hook.
+        if (settings != nullptr)
+            settings->SetKeyEventHook(&OnWindowEvent);
         const SelectEvent event = entlist_ReadSelectEvent();
         if (gLeaveTool != 0)
             break;
+        if (g_doubleClick.pending) {
+            EditOnDoubleClick();
+            continue;
+        }
         switch (event.code) {
             case SELECT_EVENT_KEY:
                 if (IsArrow(event.key))
@@ -149,6 +194,7 @@ void RunTool(bool faces) {
     if (settings != nullptr) {
         settings->SetShiftKeyHook(savedShift);
         settings->SetControlKeyHook(savedControl);
+        settings->SetKeyEventHook(savedWindowEvent);
     }
     EditBar_Setup(nullptr, true);
 }
@@ -178,6 +224,7 @@ SelectEvent entlist_ReadSelectEvent() {
     uint8_t key = SELECT_KEY_NONE;
     input_GetEvent(&event.h, &event.v, &key, &button, INPUT_WAIT_PASS, &window);
     const bool pressed = button != 0 && LastWasButtonDown();
+
     bool buttonDown = button != 0;
     if (gSCData != nullptr) {
         // The entity under the pointer is read while the selection mode holds.

@@ -30,6 +30,9 @@ class SelectToolServices {
     virtual bool GroupChildSelected(EntData& /*parent*/) { return false; }
     // text_EditInPlace: editing of the text starts where it stands; whether it did.
     virtual bool EditTextInPlace(EntData& /*text*/) { return false; }
+    // A double click at the drawing window's point (x, y): the text shown
+    // there opens for editing where it stands; false when there is none.
+    virtual bool EditTextAt(int16_t /*x*/, int16_t /*y*/) { return false; }
     // The kind of the single selected entity takes over the data-entry bar
     // (points, lines, circles, dimensions, constraints, solids); others nothing.
     virtual void AttachToBar(EntData& /*entity*/) {}

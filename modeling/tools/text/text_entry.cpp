@@ -85,13 +85,19 @@ int16_t CaretColumn(int16_t x, const std::string& text, std::size_t count, int16
 // echo with its anchor, and a redraw of the view under it leaves it whole.
 class Entry {
   public:
-    Entry(int16_t window, int16_t x, int16_t y, int16_t pixels)
+    // The echo in the font at the height (inches on the screen's scale);
+    // the text starts as `initial`, the caret after it.
+    Entry(int16_t window, int16_t x, int16_t y, int16_t pixels, const TextFontSpec& font, double height,
+          const std::string& initial)
         : window_(window),
           hwnd_(win_TableWindow(window)),
           x_(x),
           y_(y),
           pixels_(pixels),
-          caretColour_(CaretColour()) {
+          caretColour_(CaretColour()),
+          font_(font),
+          height_(height),
+          text_(initial) {
         anchor_ = gCurView->ScreenToWorld(x, y);
         if (hwnd_ != nullptr)
             qwin_SetOverlay(hwnd_, [this](QImage& shown, const QPoint& origin) { Paint(shown, origin); });
@@ -105,8 +111,7 @@ class Entry {
 
     void SelectFont() const {
         Port();
-        const TextFontSpec& font = globals->DefaultTextFont;
-        win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
+        win2d_SetFont(font_.GetFontId(), pixels_, font_.GetStyle());
     }
     void ShowCaret() {
         if (caretShown_)
@@ -122,11 +127,11 @@ class Entry {
         Changed();
     }
     // The view moved or was drawn again: the echo follows its anchor at the
-    // pixel size of the default height now.
+    // pixel size of its height now.
     void Follow() {
         int16_t x = x_, y = y_;
         gCurView->PointToScreen(anchor_, &x, &y);
-        const int16_t pixels = text_HeightToPixels(globals->DefaultTextFont.GetHeight());
+        const int16_t pixels = text_HeightToPixels(height_);
         // A redraw of the view under the echo shows the overlay again by itself.
         if (x == x_ && y == y_ && pixels == pixels_)
             return;
@@ -217,8 +222,7 @@ class Entry {
             dc.bkColor = window->bkColor;
         }
         const win2d_PortGuard guard(&dc);
-        const TextFontSpec& font = globals->DefaultTextFont;
-        win2d_SetFont(font.GetFontId(), pixels_, font.GetStyle());
+        win2d_SetFont(font_.GetFontId(), pixels_, font_.GetStyle());
         const auto x = static_cast<int16_t>(x_ - origin.x());
         const auto y = static_cast<int16_t>(y_ - origin.y());
         if (!text_.empty()) {
@@ -238,6 +242,8 @@ class Entry {
     int16_t y_;
     int16_t pixels_;
     uint32_t caretColour_;
+    TextFontSpec font_;
+    double height_;
     Pt3D anchor_;
     std::string text_;
     bool caretShown_ = false;
@@ -256,15 +262,10 @@ void text_DrawCaret(int16_t x, int16_t y, const std::string& text) {
     CaretLine(column, y, h, CaretColour());
 }
 
-uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys) {
-    if (gCurView == nullptr || globals == nullptr || out == nullptr)
-        return 0;
-    g_counts = TextEntryCounts();
-    const int16_t window = app_State()->CurDrawWindow;
-    const int16_t pixels = mode == TEXT_ENTRY_DEFAULT_FONT || mode == TEXT_ENTRY_ERASE
-                               ? text_HeightToPixels(globals->DefaultTextFont.GetHeight())
-                               : mode;
-    Entry entry(window, x, y, pixels);
+namespace {
+
+// The entry loop over an echo made by the caller.
+uint8_t RunEntry(Entry& entry, int16_t window, int16_t endKeys) {
     entry.SelectFont();
     // The click that placed the anchor ends before the first key counts.
     while (win_PollMouseButton() != 0) {
@@ -306,8 +307,36 @@ uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, i
     entry.HideCaret();
     if (window >= 0)
         win_ActivateWindow(window, 0);
+    return key;
+}
+
+}  // namespace
+
+uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys) {
+    if (gCurView == nullptr || globals == nullptr || out == nullptr)
+        return 0;
+    g_counts = TextEntryCounts();
+    const int16_t window = app_State()->CurDrawWindow;
+    const double height = globals->DefaultTextFont.GetHeight();
+    const int16_t pixels =
+        mode == TEXT_ENTRY_DEFAULT_FONT || mode == TEXT_ENTRY_ERASE ? text_HeightToPixels(height) : mode;
+    Entry entry(window, x, y, pixels, globals->DefaultTextFont, height, std::string());
+    const uint8_t key = RunEntry(entry, window, endKeys);
     *out = entry.Text();
     if (mode == TEXT_ENTRY_ERASE)
         entry.EraseArea();
+    return key;
+}
+
+uint8_t text_EditExisting(int16_t x, int16_t y, const TextFontSpec& font, double height,
+                          const std::string& text, std::string* out) {
+    if (gCurView == nullptr || globals == nullptr || out == nullptr)
+        return 0;
+    g_counts = TextEntryCounts();
+    const int16_t window = app_State()->CurDrawWindow;
+    const std::string start = text.size() > TEXT_ENTRY_MAX ? text.substr(0, TEXT_ENTRY_MAX) : text;
+    Entry entry(window, x, y, text_HeightToPixels(height), font, height, start);
+    const uint8_t key = RunEntry(entry, window, 1);
+    *out = entry.Text();
     return key;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "modeling/appstate/appsettings_textfont.h"
+
 // Starting modes: the default text font at its pixel size; mode 4 also
 // erases the typed text's area afterwards. Any other mode is a pixel size.
 inline constexpr int16_t TEXT_ENTRY_DEFAULT_FONT = 2;
@@ -33,6 +35,14 @@ inline constexpr std::size_t TEXT_ENTRY_MAX = 255;
 // and are refused. Answers the ending key with the text in *out; 0 without a
 // current view (nothing else happens, *out untouched).
 uint8_t text_EditAtPoint(int16_t x, int16_t y, int16_t mode, std::string* out, int16_t endKeys);
+// Edits a one-line text where it stands: the echo at the anchor (x, y) in
+// the text's font at its height (inches on the screen's scale) starts with
+// the text and the caret after it; typing adds, Backspace drops the last
+// character. Ends as text_EditAtPoint with endKeys 1 and answers the ending
+// key (Escape: the caller keeps the text as it was) with the edited text in
+// *out; 0 without a current view.
+uint8_t text_EditExisting(int16_t x, int16_t y, const TextFontSpec& font, double height,
+                          const std::string& text, std::string* out);
 // The caret: an XOR line one pixel right of the text's width in the port's
 // font (of "|" for an empty text), as high as the font; drawing it again
 // removes it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/appstate/default_text.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkregen.h"
@@ -213,6 +214,9 @@ void text_CheckMenus(const TextFontSpec& font, int16_t, double scale) {
 }
 
 void text_RefreshMenus() {
+    // A default height the user never chose follows the document's unit.
+    if (globals != nullptr)
+        app_FollowDocumentTextHeight(*globals);
     textsize_UpdateLabels();
     text_UpdateMenusFromSelection(1);
 }

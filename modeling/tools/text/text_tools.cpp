@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/appstate/default_text.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -218,6 +219,8 @@ PopUpClass* text_BuildPalette() {
     palette->SetName(drawtool_Text(TEXT_TEXT_PALETTE_NAME));
     drawtool_AddPaletteItems(palette, kItems, static_cast<int>(std::size(kItems)));
     const bool open = drawtool_OpenPalette(palette);
+    if (globals != nullptr)
+        globals->LoadDefaultTextFont();
     text_RefreshMenus();
     return open ? text_Palette() : nullptr;
 }
@@ -225,8 +228,11 @@ PopUpClass* text_BuildPalette() {
 void text_ToolLoop() {
     const FileSpec none;
     selection_Port().DeselectAll(true);
-    if (globals != nullptr)
+    if (globals != nullptr) {
         globals->InPaletteLoop = 1;
+        // The document's unit may have changed since the last text.
+        app_FollowDocumentTextHeight(*globals);
+    }
     while (gLeaveTool == 0) {
         PopUpClass* palette = text_Palette();
         switch (palette != nullptr ? palette->GetSelection() : -1) {
@@ -286,6 +292,12 @@ void text_HorizontalTool() {
             }
             point = points[0];
             gCurView->PointToScreen(point, &x, &y);
+            // A click on a text opens that text for editing.
+            if (TextClass* hit = text_TextAt(x, y)) {
+                text_EditText(*hit);
+                key = 0;
+                continue;
+            }
         }
         const double h0 = DefaultFont().GetHeight();
         const double h = SheetHeight(h0);
@@ -540,6 +552,73 @@ bool text_EditBox(TextClass& text) {
     while (win_PollMouseButton() != 0) {
     }
     return ran != 0;
+}
+
+bool text_EditText(TextClass& text) {
+    if (text.Kind() == TEXT_BOX)
+        return text_EditBox(text);
+    if (gCurView == nullptr || globals == nullptr || !text.HasPoints() ||
+        text.Flags().DeleteState() != ENT_LIVE)
+        return false;
+    int16_t x = 0, y = 0;
+    gCurView->PointToScreen(text.RefPts(0), &x, &y);
+    const std::string before = text.Text();
+    // The text makes way for its echo while it is edited (a selected text
+    // would still be drawn among the selection).
+    selection_Port().DeselectAll(true);
+    const uint8_t shown = text.Flags().shown;
+    text.Flags().shown = 0;
+    gCurView->DoCommand(1);
+    UseDrawWindowPort();
+    Status(TEXT_TEXT_EDIT);
+    input_SetCursorMode(INPUT_CURSOR_APPLY, TEXT_CURSOR, -1);
+    std::string typed;
+    const uint8_t key = text_EditExisting(x, y, text.Font(), text.GetFontScale(false), before, &typed);
+    input_SetCursorMode(INPUT_CURSOR_TOOL_AGAIN, 0, -1);
+    text.Flags().shown = shown;
+    // Return or a click keeps the change; Escape, or leaving the tool, keeps
+    // the text as it was; an emptied text is not kept either.
+    const bool accepted = key == TEXT_KEY_RETURN || key == TEXT_END_CLICK ||
+                          key == TEXT_END_CLICK_ELSEWHERE ||
+                          (key != 0 && key != TEXT_KEY_ESCAPE && gLeaveTool == 0);
+    if (accepted && !typed.empty() && typed != before) {
+        {
+            UndoCommandScope command(drawtool_Text(TEXT_TEXT_CHANGE).c_str());
+            text.Undo(UNDO_MISC_DATA, 0);
+        }
+        text.SetText(typed);
+        text.Update();
+    }
+    gCurView->DoCommand(1);
+    return true;
+}
+
+TextClass* text_TextAt(int16_t x, int16_t y) {
+    if (gCurView == nullptr || ModelList == nullptr)
+        return nullptr;
+    constexpr int kMargin = 3;
+    TextClass* found = nullptr;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        TextClass* text = text_Of(e->GetEntity());
+        if (text == nullptr || text->Flags().DeleteState() != ENT_LIVE || !text->IsVisible() ||
+            !text->HasPoints() || text->Kind() == TEXT_ALONG_CURVE)
+            continue;
+        Pt3D box[5];
+        text->Layout(0, text->RefPts(0), box);
+        int left = 32767, top = 32767, right = -32768, bottom = -32768;
+        for (int i = 0; i < 4; ++i) {
+            int16_t sx = 0, sy = 0;
+            gCurView->PointToScreen(box[i], &sx, &sy);
+            left = std::min<int>(left, sx);
+            right = std::max<int>(right, sx);
+            top = std::min<int>(top, sy);
+            bottom = std::max<int>(bottom, sy);
+        }
+        // The last one in the list is drawn on top.
+        if (x >= left - kMargin && x <= right + kMargin && y >= top - kMargin && y <= bottom + kMargin)
+            found = text;
+    }
+    return found;
 }
 
 void text_SelectedEditHook(EntData&) {}

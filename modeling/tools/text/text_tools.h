@@ -30,6 +30,7 @@ inline constexpr int16_t TEXT_ITEM_COUNT = 4;
 inline constexpr uint32_t TEXT_TEXT_PALETTE_NAME = 715;
 inline constexpr uint32_t TEXT_TEXT_PICK_POINT = 705;
 inline constexpr uint32_t TEXT_TEXT_TYPE = 706;
+inline constexpr uint32_t TEXT_TEXT_EDIT = 732;
 inline constexpr uint32_t TEXT_TEXT_CREATE = 707;
 inline constexpr uint32_t TEXT_TEXT_PICK_CURVE = 708;
 inline constexpr uint32_t TEXT_TEXT_CHANGE_ANGLE = 709;
@@ -85,6 +86,15 @@ void text_SetRememberedAngle(double degrees);
 // accepted change is one undo command that keeps the text field in step
 // with the long text. Whether the editor ran.
 bool text_EditBox(TextClass& text);
+// Editing of a text where it stands: a text box in its box editor, any
+// other text in the one-line entry, which starts with the text and a caret
+// after it. Return or a click keeps the change as one "Change Text" undo
+// command; Escape keeps the text as it was. Whether the editing ran.
+bool text_EditText(TextClass& text);
+// The live, shown text whose box holds the screen point (a few pixels of
+// margin), the topmost one; null when there is none. Texts along a curve
+// are not found.
+TextClass* text_TextAt(int16_t x, int16_t y);
 // The per-kind hook of a single selected entity: a text sets up nothing.
 void text_SelectedEditHook(EntData& text);
 // Back to the start state (tests).

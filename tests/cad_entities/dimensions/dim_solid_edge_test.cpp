@@ -12,13 +12,16 @@
 #include "modeling/acis/curves/kernel_curves.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/freeform_kernel.h"
+#include "modeling/cad_entities/dimensions/dim_draw_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
+#include "modeling/cad_entities/entity/draw_reveal.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/cad_entities/entity/entity_fakes.h"
 
 namespace torvex::test {
 namespace {
@@ -145,6 +148,56 @@ TEST_F(DimSolidEdgeTest, AnEdgeCutAwayLeavesTheDimensionAtItsLastPoints) {
     EXPECT_NEAR(p0.x, -2, 1e-9);
     EXPECT_NEAR(p1.x, 2, 1e-9);
     EXPECT_NEAR(dim_->GetMeasuredValue(), 4, 1e-9);
+}
+
+// A dimension on the solid's edge in a shaded view: drawn in its own colour
+// when that reads against the faces the view shows, else in black or white,
+// whichever reads; in a view without shaded faces always in its own colour.
+class ShadedFaces : public DimDrawPort {
+  public:
+    bool ShadedFaceColour(const EntData&, Color8* out) const override {
+        if (!shaded)
+            return false;
+        *out = face;
+        return true;
+    }
+    bool shaded = true;
+    Color8 face;
+};
+
+TEST_F(DimSolidEdgeTest, OverShadedFacesItIsDrawnInAColourThatReads) {
+    RecordingServices services;
+    ent_SetServices(&services);
+    ShadedFaces faces;
+    dim_SetDrawPort(&faces);
+    struct Case {
+        const char* name;
+        bool shaded;
+        Color8 own, face, drawn;
+    };
+    const Color8 black(0, 0, 0), white(255, 255, 255);
+    const Case cases[] = {
+        {"black on grey faces", true, black, Color8(170, 170, 170), black},
+        {"black on dark blue faces", true, black, Color8(0, 0, 110), white},
+        {"red on the same red", true, Color8(255, 40, 40), Color8(255, 40, 40), black},
+        {"dark grey on black faces", true, Color8(60, 60, 60), Color8(20, 20, 20), white},
+        {"wireframe", false, black, Color8(0, 0, 110), black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        faces.shaded = c.shaded;
+        faces.face = c.face;
+        dim_->Pen().SetColor(c.own);
+        services.colors.clear();
+        dim_->Draw(1);
+        ASSERT_FALSE(services.colors.empty());
+        for (const Color8& drawn : services.colors)
+            EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(dim_->Pen().GetColor(), c.own) << "the dimension's own colour changed";
+    }
+    EXPECT_EQ(entlist_Reveal(), nullptr) << "the drawing left its colouring installed";
+    dim_SetDrawPort(nullptr);
+    ent_SetServices(nullptr);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/appstate/default_text.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/lasterror.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "tests/cad_entities/entity/entity_fakes.h"
 #include "tests/support/temp_dir.h"
@@ -60,8 +63,19 @@ class AppSettingsTest : public ::testing::Test {
         services_.prefs = dir_.file("txPrefs.ini");
         app_SetServices(&services_);
     }
-    void TearDown() override { app_SetServices(nullptr); }
+    void TearDown() override {
+        TXT_SetDisplayPrefsProvider(nullptr);
+        app_SetServices(nullptr);
+    }
     AppSettings& G() { return *globals; }
+    // The document's unit from now on.
+    static void UseUnit(int16_t unit) {
+        TXT_SetDisplayPrefsProvider([unit] {
+            TXT_DisplayPrefs prefs;
+            prefs.UnitType = unit;
+            return prefs;
+        });
+    }
     std::string PrefsValue(const char* key) {
         IniFile ini(services_.prefs, false);
         return ini.GetText(APP_DEFAULT_TEXT_SECTION, key, "<missing>");
@@ -226,14 +240,46 @@ TEST_F(AppSettingsTest, DefaultTextFontLivesInThePreferencesFile) {
     EXPECT_FLOAT_EQ(other.GetDefaultTextHeight(1.0f), 2.5f);
 }
 
+// Without a chosen height a new text starts at the document unit's drafting
+// size, whatever the view shows: a quarter inch, or 5 mm in a metric document.
 TEST_F(AppSettingsTest, MissingTextFontKeysTakeTheDefaults) {
     G().LoadDefaultTextFont();
     EXPECT_EQ(G().GetDefaultTextFontId(), 0);
     EXPECT_EQ(G().GetDefaultTextStyle(), 0);
-    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 1.0f) << "no view: 1.0";
-    services_.viewWidth = 40.0;
+    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 0.25f) << "an inch document";
+    services_.viewWidth = 100.0;
     G().LoadDefaultTextFont();
-    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 2.0f) << "5% of the view's width";
+    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 0.25f) << "the view's width is no text size";
+    UseUnit(UNIT_MM);
+    G().LoadDefaultTextFont();
+    EXPECT_NEAR(G().GetDefaultTextHeight(1.0f), 5.0 / 25.4, 1e-6) << "a metric document: 5 mm";
+    UseUnit(UNIT_INCH);
+    EXPECT_FALSE(app_DefaultTextHeightChosen(G()));
+}
+
+// The default height follows the document's unit until the user chooses
+// one; a chosen height (written to the preferences) stays through a change
+// of unit and through a restart.
+TEST_F(AppSettingsTest, TheDefaultTextHeightFollowsTheUnitUntilOneIsChosen) {
+    G().LoadDefaultTextFont();
+    UseUnit(UNIT_CM);
+    EXPECT_TRUE(app_FollowDocumentTextHeight(G()));
+    EXPECT_NEAR(G().GetDefaultTextHeight(1.0f), 5.0 / 25.4, 1e-6);
+    EXPECT_FALSE(app_FollowDocumentTextHeight(G())) << "nothing left to change";
+    EXPECT_EQ(PrefsValue(APP_TEXT_FONT_HEIGHT), "<missing>") << "the unit's height is not written";
+    UseUnit(UNIT_FOOT);
+    EXPECT_TRUE(app_FollowDocumentTextHeight(G()));
+    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 0.25f);
+
+    ASSERT_TRUE(G().SetDefaultTextHeight(0.5f, 1.0f));
+    EXPECT_TRUE(app_DefaultTextHeightChosen(G()));
+    UseUnit(UNIT_MM);
+    EXPECT_FALSE(app_FollowDocumentTextHeight(G()));
+    EXPECT_FLOAT_EQ(G().GetDefaultTextHeight(1.0f), 0.5f) << "the chosen height was lost";
+    AppSettings other;
+    other.LoadDefaultTextFont();
+    EXPECT_FLOAT_EQ(other.GetDefaultTextHeight(1.0f), 0.5f);
+    UseUnit(UNIT_INCH);
 }
 
 int16_t gHookArg = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ struct ScriptedInput : PickLoopInput {
     int32_t ShiftValue() const override { return shift; }
     void SetShiftHook(KeyHook h) override { hook = h; }
     std::string Text(uint32_t id) const override {
+        if (texts)
+            return texts(id);
         return id == PICK_STR_SHIFT_HINT ? " (Shift: more)" : "!";
     }
     void ShowStatus(int16_t kind, const std::string& text) override {
@@ -115,6 +118,8 @@ struct ScriptedInput : PickLoopInput {
     int16_t window = 1;
     KeyHook hook = nullptr;
     std::vector<std::string> prompts;
+    // The string table, when a case reads the program's own texts.
+    std::function<std::string(uint32_t)> texts;
 
   private:
     RecordingHooks& hooks_;
@@ -180,6 +185,45 @@ TEST_F(PickLoopTest, ShiftHeldKeepsTheLoopAndStripsTheHint) {
     EXPECT_EQ(input.prompts[2], "Pick the entities");
     EXPECT_EQ(input.prompts[3], "Pick the entities (Shift: more)");
     EXPECT_EQ(input.hook, nullptr);  // the loop's handler is removed at the end
+}
+
+// The program's English text of a string id, as its language file holds it.
+std::string EnglishText(uint32_t id) {
+    std::ifstream master(std::string(TORVEX_SOURCE_DATA_DIR) + "/Strings/win/Master_Strings_English USA.txt");
+    std::string line;
+    for (uint32_t n = 1; std::getline(master, line); ++n)
+        if (n == id)
+            return line.substr(0, line.find_last_not_of('\r') + 1);
+    return std::string();
+}
+
+// The prompts of the surface tools' picks of several entities, shown with
+// the loop's own Shift hint: each tells of Shift once.
+TEST_F(PickLoopTest, ThePromptsOfPicksOfSeveralTellOfShiftOnce) {
+    input.texts = EnglishText;
+    const uint32_t prompts[] = {
+        1473,  // Surface Utils > Offset: faces, surfaces or planes
+        1476,  // Trim: the curves, surfaces or solids that trim
+        1481,  // Project: the curves to project
+        4386,  // Tangent Cover: the edges around the opening
+    };
+    for (uint32_t id : prompts) {
+        SCOPED_TRACE(id);
+        const std::string prompt = EnglishText(id);
+        ASSERT_FALSE(prompt.empty());
+        input.prompts.clear();
+        input.ShowStatus(1, prompt);
+        sel.DeselectAll(true);
+        hooks.leaveTool = 0;
+        Run({ClickAt(20, 10)});
+        EXPECT_TRUE(pick_PickEntities(sel, request, false));
+        ASSERT_GE(input.prompts.size(), 2u);
+        const std::string& shown = input.prompts[1];
+        size_t count = 0;
+        for (size_t at = shown.find("Shift"); at != std::string::npos; at = shown.find("Shift", at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << shown;
+    }
 }
 
 TEST_F(PickLoopTest, StartFromSelectionReadsNoEvent) {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/display/view/view.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/snap/scdata.h"
@@ -57,6 +58,25 @@ class DimenSessions : public DrawingSessionTest {
             if (r.type == ENT_DIMENSION)
                 out.push_back(r);
         return out;
+    }
+    static DimenClass* LastDimension() {
+        DimenClass* d = nullptr;
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (DimenClass* x = dim_Of(e->GetEntity()); x != nullptr && x->Flags().deleteState == 0)
+                d = x;
+        return d;
+    }
+    // The dimension line (G4 to G7) passes through the point, and both
+    // extension lines stand square to the measuring direction.
+    static void ExpectLineThrough(const DimenClass& d, const Pt3D& point) {
+        const Pt3D& g4 = d.LayoutPts[4];
+        const Pt3D& g7 = d.LayoutPts[7];
+        Pt3D along = g7 - g4;
+        ASSERT_TRUE(along.Normalize()) << "no dimension line";
+        const Pt3D off = point - g4;
+        EXPECT_LT((off - along * (off * along)).Length(), 1e-6) << "the dimension line misses the point";
+        EXPECT_LT(std::fabs((g4 - d.RefPts(0)) * along), 1e-6) << "extension line 1 is not square";
+        EXPECT_LT(std::fabs((g7 - d.RefPts(1)) * along), 1e-6) << "extension line 2 is not square";
     }
     static bool HasLink(const EntityRow& row, uint8_t type) {
         const std::string prefix = std::to_string(type) + " ";
@@ -144,30 +164,71 @@ TEST_F(DimenSessions, EscapeWhilePlacingLeavesNoDimensionAndNoUndo) {
     EXPECT_TRUE(UndoNames().empty());
 }
 
-TEST_F(DimenSessions, HorizontalVerticalAndObliqueMakeOneDimensionEach) {
+// Two clicks give the measured points; the dimension then follows the
+// cursor until the third click places it: its text stands there and its
+// dimension line runs through that point, square to the measuring direction.
+TEST_F(DimenSessions, HorizontalVerticalAndObliqueMakeOneDimensionEachWhereTheThirdClickPlacesIt) {
     struct Case {
         int16_t item;
         uint8_t kind;
+        Pt3D place;
     };
-    const Case cases[] = {
-        {DIMTOOL_ITEM_HORIZONTAL, 'M'}, {DIMTOOL_ITEM_VERTICAL, 'N'}, {DIMTOOL_ITEM_OBLIQUE, 'O'}};
+    const Case cases[] = {{DIMTOOL_ITEM_HORIZONTAL, 'M', {4, -5, 0}},
+                          {DIMTOOL_ITEM_VERTICAL, 'N', {12, 1.5, 0}},
+                          {DIMTOOL_ITEM_OBLIQUE, 'O', {2, 6, 0}}};
     size_t count = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         DrawingSession s = Session();
-        s.Palette(DIMTOOL_PALETTE_ID, c.item).Click({0, 0, 0}).Click({8, 3, 0}).Wait(100).SaveAs();
+        s.Palette(DIMTOOL_PALETTE_ID, c.item).Click({0, 0, 0}).Click({8, 3, 0}).Wait(100);
+        s.Move({c.place.x + 0.5, c.place.y + 0.5, 0}).Move(c.place).Click(c.place).Wait(100).SaveAs();
         ASSERT_TRUE(Run(s));
         const std::vector<EntityRow> dims = Dimensions(Saved());
         ASSERT_EQ(dims.size(), ++count);
         EXPECT_EQ(dims.back().subType, c.kind);
-        ASSERT_GE(dims.back().points.size(), 2u);
+        ASSERT_GE(dims.back().points.size(), 3u);
         EXPECT_EQ(dims.back().points[0], Pt3D(0, 0, 0));
         EXPECT_EQ(dims.back().points[1], Pt3D(8, 3, 0));
+        EXPECT_LT(Pt3D_Distance(dims.back().points[2], c.place), 1e-6)
+            << "the text is not where it was placed";
         // The tools' dimensions are linked to nothing.
         EXPECT_TRUE(dims.back().links.empty());
+        DimenClass* d = LastDimension();
+        ASSERT_NE(d, nullptr);
+        ExpectLineThrough(*d, c.place);
     }
     const std::string linear = dimtool_Text(DIMTOOL_UNDO_LINEAR);
     EXPECT_EQ(UndoNames(), (std::vector<std::string>{linear, linear, linear}));
+}
+
+// The smart tool's dimension of a line: the click that places it puts the
+// dimension line through the click, whichever side of the line it is on.
+TEST_F(DimenSessions, TheSmartToolsLinearDimensionRunsThroughThePlacingClick) {
+    AddLine({0, 0, 0}, {10, 0, 0});
+    const Pt3D places[] = {{6, 7, 0}, {3, -4, 0}, {8, -9, 0}};
+    for (const Pt3D& place : places) {
+        SCOPED_TRACE(place.y);
+        DrawingSession s = Session();
+        s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).Click({3, 0, 0}).Wait(100);
+        s.Move({place.x - 0.5, place.y - 0.5, 0}).Move(place).Click(place).Wait(100);
+        ASSERT_TRUE(Run(s));
+        DimenClass* d = LastDimension();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Kind(), 'M');
+        EXPECT_LT(Pt3D_Distance(d->RefPts(2), place), 1e-6);
+        ExpectLineThrough(*d, place);
+        d->Flags().deleteState = 1;
+    }
+}
+
+// Escape while the third click is awaited leaves nothing and no undo step.
+TEST_F(DimenSessions, EscapeWhileAHorizontalDimensionIsPlacedLeavesNothing) {
+    DrawingSession s = Session();
+    s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_HORIZONTAL).Click({0, 0, 0}).Click({8, 3, 0}).Wait(100);
+    s.Move({4, -4, 0}).Move({4, -5, 0}).Escape().Wait(100).SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(Dimensions(Saved()).empty());
+    EXPECT_TRUE(UndoNames().empty());
 }
 
 TEST_F(DimenSessions, AChainContinuesWhereThePreviousDimensionEnded) {
@@ -233,13 +294,63 @@ TEST_F(DimenSessions, RadialToolsTakeCirclesAndRefuseAnythingElse) {
     EXPECT_EQ(UndoNames().size(), count);
 }
 
+// A radius picked on a circle whose rim touches an edge of the window: its
+// text stands inside the window, whichever edge it is.
+TEST_F(DimenSessions, ARadiusPickedAtTheWindowsEdgeKeepsItsTextInTheWindow) {
+    ASSERT_NE(gCurView, nullptr);
+    const EntRect r = gCurView->ScreenRect();
+    auto inView = [&](DimenClass& d) {
+        Pt3D box[5];
+        if (d.GetTextBox(0, box) == 0)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            int16_t x = 0, y = 0;
+            gCurView->PointToScreen(box[i], &x, &y);
+            if (x < r.left || x > r.right || y < r.top || y > r.bottom)
+                return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* edge;
+        int16_t x, y;   // a screen point just inside the edge
+        double dx, dy;  // from there towards the circle's centre
+    };
+    const int16_t midX = static_cast<int16_t>((r.left + r.right) / 2);
+    const int16_t midY = static_cast<int16_t>((r.top + r.bottom) / 2);
+    const Case cases[] = {{"right", static_cast<int16_t>(r.right - 3), midY, -1, 0},
+                          {"top", midX, static_cast<int16_t>(r.top + 3), 0, -1},
+                          {"left", static_cast<int16_t>(r.left + 3), midY, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const Pt3D edge = gCurView->ScreenToWorld(c.x, c.y);
+        const Pt3D rim(edge.x, edge.y, 0);
+        const Pt3D centre(rim.x + 6 * c.dx, rim.y + 6 * c.dy, 0);
+        auto* circle = new CircleClass(centre, 6);
+        AddCurve(circle);
+        // The pick on the rim next to the edge, off its key points.
+        const double a = std::atan2(-c.dy, -c.dx) + 0.3;
+        const Pt3D pick(centre.x + 6 * std::cos(a), centre.y + 6 * std::sin(a), 0);
+        DrawingSession s = Session();
+        s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_RADIAL_IN).Click(pick).Wait(100).Escape();
+        ASSERT_TRUE(Run(s));
+        DimenClass* d = LastDimension();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(inView(*d)) << "the radius text stands outside the window";
+        d->Flags().deleteState = 1;
+        circle->Flags().deleteState = 1;
+    }
+}
+
 TEST_F(DimenSessions, AngularMeasuresTwoLinesAndRefusesParallelOnes) {
     AddLine({-10, 0, 0}, {10, 0, 0});
     AddLine({0, -10, 0}, {0, 10, 0});
     AddLine({-10, 5, 0}, {10, 5, 0});
     DrawingSession s = Session();
     s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_ANGULAR).Click({-7, 5, 0}).Click({7, 0, 0}).Wait(100);
-    s.Click({6, 0, 0}).Click({0, -6, 0}).Wait(100).SaveAs();
+    // The angle follows the cursor until the click that places it.
+    s.Click({6, 0, 0}).Click({0, -6, 0}).Wait(100).Move({3, -3, 0}).Move({4, -4, 0}).Click({4, -4, 0});
+    s.Wait(100).SaveAs();
     ASSERT_TRUE(Run(s));
     const std::vector<EntityRow> dims = Dimensions(Saved());
     ASSERT_EQ(dims.size(), 1u);
@@ -339,6 +450,8 @@ TEST_F(DimenSeries, PressingOnTheNewDimensionsTextDragsIt) {
     };
     DrawingSession s = Session();
     s.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_HORIZONTAL).Click(ends[0]).Click(ends[1]).Wait(100);
+    // Placed where the two-point layout puts it.
+    s.Move({before.x + 0.3, before.y, 0}).Move(before).Click(before).Wait(100);
     s.Move({text.x + 0.2, text.y, 0}).Move(text).Wait(100).Drag(text, {text.x + 4, text.y + 3, 0}).Wait(200);
     s.Do([&] {
         DimenClass* d = live();

@@ -300,8 +300,9 @@ TEST_F(TextTools, AKeyOnASelectedBoxEditsItAsOneUndoCommand) {
 }
 
 // A click of the Select tool on a text's letters, away from its origin,
-// selects the text (its outlines are tested against the click's box).
-TEST_F(TextTools, AClickOnATextsLettersSelectsIt) {
+// selects the text (its outlines are tested against the click's box), which
+// then shows its handle.
+TEST_F(TextTools, AClickOnATextsLettersSelectsItAndShowsItsHandle) {
     auto* text = new TextClass(Pt3D(-30, 0, 0));
     text->SetText("WWWWWW");
     text->SetHeight(5.0);
@@ -320,16 +321,78 @@ TEST_F(TextTools, AClickOnATextsLettersSelectsIt) {
                 onLetter = p;
             }
     ASSERT_GT(Pt3D_Distance(onLetter, text->RefPts(0)), 5.0);
+    QImage shown;
     DrawingSession s = Session();
-    s.Palette(TOOL_MAIN, 0).Click(onLetter);
+    s.Palette(TOOL_MAIN, 0).Click(onLetter).Move({onLetter.x, onLetter.y + 20, 0}).Do([&] {
+        shown = qwin_ShownImage(win_TableWindow(globals->CurDrawWindow));
+    });
     ASSERT_TRUE(Run(s));
     EXPECT_NE(text->Flags().IsSelected(), 0) << "the click on the letters did not select the text";
+    // The selected text shows its handle: a solid square on its origin.
+    int16_t x = 0, y = 0;
+    PixelOf(text->RefPts(0), &x, &y);
+    ASSERT_FALSE(shown.isNull());
+    int dark = 0;
+    for (int j = y - 2; j <= y + 2; ++j)
+        for (int i = x - 2; i <= x + 2; ++i)
+            dark +=
+                i >= 0 && j >= 0 && i < shown.width() && j < shown.height() && qGray(shown.pixel(i, j)) < 100;
+    EXPECT_EQ(dark, 25) << "no handle on the selected text's origin";
+}
+
+// The Horizontal tool's click on a text opens that text where it stands
+// instead of starting a new one: the keys add to its end and Backspace takes
+// its last letter; Return keeps the change as one "Change Text" step, which
+// Undo takes back; Escape leaves the text as it was and records nothing.
+TEST_F(TextTools, TheTextToolsClickOnATextEditsIt) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool keep;
+        const char* result;
+    };
+    const Case cases[] = {{"Return keeps", "C\bDE", true, "ABDE"}, {"Escape leaves", "XY", false, "AB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = new TextClass(Pt3D(-30, 0, 0));
+        text->SetText("AB");
+        text->SetHeight(5.0);
+        ASSERT_TRUE(ModelList->Append(text));
+        text->Update();
+        const int undoBefore = UndoCount();
+        // A point inside its box, right of its origin.
+        Pt3D box[5];
+        text->Layout(0, text->RefPts(0), box);
+        const Pt3D inside = (box[0] + box[2]) * 0.5;
+        DrawingSession s = Session();
+        s.Palette(TEXT_PALETTE_ID, TEXT_ITEM_HORIZONTAL).Click(inside);
+        for (const char* k = c.keys; *k != '\0'; ++k)
+            s.Key(*k == '\b' ? static_cast<char>(TEXT_KEY_BACKSPACE) : *k);
+        if (c.keep)
+            s.Enter();
+        s.Escape().Escape();
+        ASSERT_TRUE(Run(s));
+        ASSERT_EQ(LiveTexts().size(), 1u) << "the click made a new text";
+        EXPECT_EQ(text->Text(), c.result);
+        EXPECT_TRUE(text->IsVisible()) << "the text stayed hidden after its editing";
+        if (c.keep) {
+            ASSERT_EQ(UndoCount(), undoBefore + 1);
+            EXPECT_EQ(UndoNames().back(), "Change Text");
+            undo_GetCurrent()->PerformUndo(0);
+            EXPECT_EQ(text->Text(), "AB");
+        } else {
+            EXPECT_EQ(UndoCount(), undoBefore);
+        }
+        text->Flags().SetDeleteState(ENT_DELETED);
+    }
 }
 
 // Under the X server: while "AB" is typed its echo stands at the click in
 // the drawing window with the caret right of it, the echo follows a zoom
 // about another point, and after the entry no caret is left.
 TEST_F(TextTools, TheEchoAndCaretShowWhileTypingAndFollowAZoom) {
+    // A default height chosen large enough to read in this wide view.
+    ASSERT_TRUE(globals->SetDefaultTextHeight(5.0, 1.0));
     const Pt3D at(-30, 0, 0);
     int16_t x = 0, y = 0;
     PixelOf(at, &x, &y);

@@ -24,6 +24,9 @@ inline const std::vector<LanguageRecord>& ControlTexts() {
     static const std::vector<LanguageRecord> texts = {
         {128, "OK"},
         {129, "Cancel"},
+        {733, "Type the size as a number."},
+        {734, "A text size must be above 0."},
+        {735, "That is too large: a text size is at most 7200 points or 100 inches."},
         {752, "Message"},
         {2379, "No"},
         {2380, "Yes"},
