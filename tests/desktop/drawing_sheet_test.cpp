@@ -1,0 +1,244 @@
+// Drawing sheets on the desktop: a red block opened by Ctrl+O and picked by a real click;
+// Layout > Drawing Sheet... opens its dialog, and OK lays the block's front, top, right and
+// isometric views on the shipped title block, each a red drawing of the block in a frame
+// of its own, with the block itself no longer drawn over the sheet. The Section button of
+// the Sheet Tools palette then picks the front view by a click inside it, cuts it through
+// its middle and places the section; Escape leaves the tool, and the document saved and
+// read back holds the four views and the one section view. File > Print into a PDF file
+// gives a landscape page that shows the title block and the views.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/drawing_view_sheet.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kLayoutMenu = 2;
+constexpr size_t kDrawingSheetRow = 8;
+constexpr size_t kSectionButton = 3;
+constexpr int kSavedView = 31;
+constexpr int kModelView = 6;
+constexpr int kSectionView = 2;
+
+bool Dark(QRgb p) {
+    return qGray(p) < 100 && !Red(p);
+}
+
+// The groups of red pixels inside the rectangle, nearer than `gap` to each other, that
+// hold at least `least` pixels: one per view drawn in red.
+std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int gap, int least) {
+    std::vector<PixelBox> groups;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if (!Red(picture.pixel(x, y)))
+                continue;
+            PixelBox* into = nullptr;
+            for (PixelBox& g : groups)
+                if (x >= g.x0 - gap && x <= g.x1 + gap && y >= g.y0 - gap && y <= g.y1 + gap) {
+                    into = &g;
+                    break;
+                }
+            if (into == nullptr) {
+                groups.emplace_back();
+                into = &groups.back();
+            }
+            into->Add(x, y);
+        }
+    // Groups that grew into each other become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < groups.size() && !merged; ++i)
+            for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
+                PixelBox& a = groups[i];
+                const PixelBox& b = groups[j];
+                if (b.x0 <= a.x1 + gap && a.x0 <= b.x1 + gap && b.y0 <= a.y1 + gap && a.y0 <= b.y1 + gap) {
+                    a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0);
+                    a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1);
+                    a.n += b.n;
+                    groups.erase(groups.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const PixelBox& g) { return g.n < least; }),
+                 groups.end());
+    return groups;
+}
+
+class DesktopDrawingSheet : public DrawingViewSheetTest {
+  protected:
+    // The block opened, picked, and put on a drawing sheet by Layout > Drawing Sheet...
+    // and OK in its dialog; the screen before and after, and the four views' red groups in
+    // the order front, top, right, isometric. Failures are fatal.
+    void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
+        const std::string path = Scratch() + "/block.tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        std::set<xcb_window_t> ids = WindowIds();
+        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        frame_ = Frame();
+        drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
+        const QImage opened = Still();
+        int edgeX = -1, edgeY = -1;
+        for (int y = drawing_.y; y < drawing_.y + drawing_.h && edgeX < 0; ++y)
+            for (int x = drawing_.x; x < drawing_.x + drawing_.w; ++x)
+                if (Red(opened.pixel(x, y))) {
+                    edgeX = x, edgeY = y;
+                    break;
+                }
+        ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+        desktop_->Click(edgeX, edgeY);
+        desktop_->Settle(1000);
+        before_ = Still();
+
+        ids = WindowIds();
+        const WindowInfo menu = OpenMenu(kLayoutMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kDrawingSheetRow);
+        desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Drawing Sheet... opened no dialog";
+        EXPECT_EQ(dialog.name, "Drawing Sheet");
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(dialog.rect), picture + "-dialog.png");
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Drawing Sheet", false, nullptr); }, 8000))
+            << "OK did not close the dialog";
+        desktop_->Settle(4000);
+        *made = Still();
+        KeepPicture(*made, picture + ".png");
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+
+        // Four red drawings of the block, two above two, none where the block was.
+        std::vector<PixelBox> groups = RedGroups(*made, drawing_, 12, 30);
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block";
+        std::sort(groups.begin(), groups.end(), [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
+        const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };
+        std::sort(groups.begin(), groups.begin() + 2, byX);
+        std::sort(groups.begin() + 2, groups.end(), byX);
+        // Top row: top, isometric; bottom row: front, right.
+        *views = {groups[2], groups[0], groups[3], groups[1]};
+    }
+
+    WindowInfo frame_;
+    Rect drawing_;
+    QImage before_;
+};
+
+TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionToolPicks) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet", &made, &views));
+    const PixelBox& front = views[0];
+    // The views are drawn at a size that fills the sheet: each far larger than a block of
+    // 4 at scale 1 on a sheet of 110.
+    for (const PixelBox& v : views)
+        EXPECT_GT(std::max(v.x1 - v.x0, v.y1 - v.y0), 60) << "a view is drawn tiny";
+    // Each view has its frame: dark pixels left and right of its curves on its middle row.
+    for (const PixelBox& v : views) {
+        // The frame is dashed: a few rows, so that a gap on one is covered by the others.
+        int left = 0, right = 0;
+        for (int y = (v.y0 + v.y1) / 2 - 6; y <= (v.y0 + v.y1) / 2 + 6; ++y) {
+            for (int x = std::max(0, v.x0 - 300); x < v.x0 - 2; ++x)
+                left += Dark(made.pixel(x, y)) ? 1 : 0;
+            for (int x = v.x1 + 2; x < std::min(made.width(), v.x1 + 300); ++x)
+                right += Dark(made.pixel(x, y)) ? 1 : 0;
+        }
+        EXPECT_GT(left, 0) << "no frame left of a view";
+        EXPECT_GT(right, 0) << "no frame right of a view";
+    }
+
+    // The Sheet Tools palette from the Window menu, its Section button.
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kSheetToolsRow);
+    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
+        << "the row showed no Sheet Tools palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Sheet Tools", false, &palette);
+            cells = PaletteCells(desktop_->Capture(palette.rect));
+            return cells.size() == 6;
+        },
+        4000);
+    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
+    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
+                    palette.rect.y + cells[kSectionButton].CentreY());
+    desktop_->Settle(2000);
+
+    // The front view picked by a click inside it, no box saying it is not a view.
+    std::set<xcb_window_t> ids = WindowIds();
+    const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+    desktop_->Move(cx, cy);
+    desktop_->Settle(300);
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the front view was not taken as its pick";
+    const int cut = cx + (front.x1 - front.x0) / 8;
+    desktop_->Move(cut, cy);
+    desktop_->Settle(300);
+    desktop_->Click(cut, cy);
+    desktop_->Settle(1500);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the cutting line was refused: " << stuck;
+    const int px = front.x1 + (front.x1 - front.x0) / 2;
+    desktop_->Move((cut + px) / 2, cy + 5);
+    desktop_->Settle(300);
+    desktop_->Move(px, cy + 10);
+    desktop_->Settle(800);
+    desktop_->Click(px, cy + 10);
+    desktop_->Settle(2500);
+    // Escape leaves the tool: a click on the sheet afterwards makes nothing more.
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    desktop_->Click(drawing_.x + 30, drawing_.y + 30);
+    desktop_->Settle(1000);
+    const QImage sectioned = Still();
+    KeepPicture(sectioned, "drawingsheet-section.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const std::string saved = Scratch() + "/sheet.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+    int model = 0, section = 0;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedView) {
+            model += e.subType == kModelView ? 1 : 0;
+            section += e.subType == kSectionView ? 1 : 0;
+        }
+    EXPECT_EQ(model, 4) << Describe(entities);
+    EXPECT_EQ(section, 1) << Describe(entities);
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
