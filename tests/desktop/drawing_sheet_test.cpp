@@ -127,7 +127,8 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         // Four red drawings of the block, two above two, none where the block was.
         std::vector<PixelBox> groups = RedGroups(*made, drawing_, 12, 30);
         ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block";
-        std::sort(groups.begin(), groups.end(), [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
+        std::sort(groups.begin(), groups.end(),
+                  [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
         const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };
         std::sort(groups.begin(), groups.begin() + 2, byX);
         std::sort(groups.begin() + 2, groups.end(), byX);

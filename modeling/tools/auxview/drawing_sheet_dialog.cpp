@@ -62,7 +62,8 @@ Dialog g_dialog;
 std::vector<std::string> drawwiz_ListLayouts(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (!it->is_regular_file(error))
             continue;
         std::string extension = it->path().extension().string();
@@ -71,7 +72,8 @@ std::vector<std::string> drawwiz_ListLayouts(const std::string& folder) {
         if (extension == ".asc" || extension == ".tx")
             out.push_back(it->path().string());
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return Leaf(a) < Leaf(b); });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return Leaf(a) < Leaf(b); });
     return out;
 }
 
@@ -105,11 +107,12 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
     for (int32_t i = 0; i < 4; ++i) {
         const int16_t x = static_cast<int16_t>(84 + (i % 2) * 78);
         const int16_t y = static_cast<int16_t>(36 + (i / 2) * 16);
-        AddControl(new kelCheckBtnControl(this, DRAWWIZ_VIEW_FIRST + i, 0, Text(names[i], fallbacks[i]).c_str(),
-                                          dlg_UnitRect(x, y, static_cast<int16_t>(x + 74), y + 13),
-                                          &views_[i]));
+        AddControl(
+            new kelCheckBtnControl(this, DRAWWIZ_VIEW_FIRST + i, 0, Text(names[i], fallbacks[i]).c_str(),
+                                   dlg_UnitRect(x, y, static_cast<int16_t>(x + 74), y + 13), &views_[i]));
     }
-    AddControl(new kelCheckBtnControl(this, DRAWWIZ_FIT, 0, Text(kFitText, "Fit the views to the sheet").c_str(),
+    AddControl(new kelCheckBtnControl(this, DRAWWIZ_FIT, 0,
+                                      Text(kFitText, "Fit the views to the sheet").c_str(),
                                       dlg_UnitRect(84, 90, 240, 103), &fit_));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(),
                                      dlg_UnitRect(50, 144, 120, 163)));
@@ -143,7 +146,8 @@ bool kelDrawWizDlgC::Store() {
     if (settings_ == nullptr)
         return false;
     double scale = settings_->viewScale;
-    if (fit_ == 0 && (GetItemDouble(DRAWWIZ_SCALE, &scale) != 1 || !std::isfinite(scale) || !(scale >= 1e-6))) {
+    if (fit_ == 0 &&
+        (GetItemDouble(DRAWWIZ_SCALE, &scale) != 1 || !std::isfinite(scale) || !(scale >= 1e-6))) {
         message_Port().MessageBox(1, Text(kBadScaleText, "The scale must be a number greater than 0."),
                                   Text(kTitle, "Drawing Sheet"));
         return false;
@@ -155,7 +159,8 @@ bool kelDrawWizDlgC::Store() {
     }
     if (auto* list = dynamic_cast<kelDropDownControl*>(FindControl(DRAWWIZ_LAYOUT))) {
         int32_t index = -1;
-        if (list->GetCurSel(&index, nullptr, 0) && index >= 0 && index < static_cast<int32_t>(layouts_.size()))
+        if (list->GetCurSel(&index, nullptr, 0) && index >= 0 &&
+            index < static_cast<int32_t>(layouts_.size()))
             settings_->templatePath = layouts_[static_cast<size_t>(index)];
     }
     settings_->viewScale = scale;
