@@ -34,11 +34,12 @@ bool Dark(QRgb p) {
 
 // The groups of red pixels inside the rectangle, nearer than `gap` to each other, that
 // hold at least `least` pixels: one per view drawn in red.
-std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int gap, int least) {
+std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int gap, int least,
+                                bool (*red)(QRgb) = &Red) {
     std::vector<PixelBox> groups;
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
-            if (!Red(picture.pixel(x, y)))
+            if (!red(picture.pixel(x, y)))
                 continue;
             PixelBox* into = nullptr;
             for (PixelBox& g : groups)
@@ -239,6 +240,76 @@ TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionTo
     ASSERT_TRUE(program_->Running()) << "the program ended";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheViews) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-print", &made, &views));
+    // File > Print (Ctrl+P): the print dialog, whose file printer prints into the file
+    // it names in the home folder; Print.
+    const std::string pdf = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(pdf);
+    std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+p");
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Ctrl+P opened no print dialog";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(dialog.rect), "drawingsheet-print-dialog.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                   !desktop_->FindWindow(dialog.name, false, nullptr);
+        },
+        20000))
+        << "Print wrote no PDF file";
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The page, rendered by pdftoppm: landscape, the sheet's border and title-block lines
+    // (long dark runs), and four red drawings of the block.
+    const std::string stem = Scratch() + "/page";
+    const std::string command = "pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + stem + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the page";
+    page = page.convertToFormat(QImage::Format_RGB32);
+    KeepPicture(page, "drawingsheet-print-page.png");
+    EXPECT_GT(page.width(), page.height()) << "the sheet is not printed on a landscape page";
+    // Thin lines come out grey on paper, red ones pale.
+    const auto ink = [](QRgb p) { return qGray(p) < 200 && qRed(p) - qGreen(p) < 40; };
+    const auto pink = [](QRgb p) {
+        return qRed(p) > 150 && qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40;
+    };
+    int longest = 0, rows = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0, most = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = ink(page.pixel(x, y)) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        longest = std::max(longest, most);
+        rows += most > page.width() / 4 ? 1 : 0;
+    }
+    EXPECT_GT(longest, page.width() / 2) << "no sheet border on the page";
+    // The border's top and bottom and the title block's three lines.
+    EXPECT_GE(rows, 4) << "no title block on the page";
+    const std::vector<PixelBox> printed =
+        RedGroups(page, Rect{0, 0, page.width(), page.height()}, 16, 40, pink);
+    EXPECT_EQ(printed.size(), 4u) << "the page does not show the four views";
+    // No grid: the work plane's grid lines, drawn on the screen near the sheet's lower left
+    // corner, are not on paper: the lower left eighth of the page is blank inside the border.
+    int gridInk = 0;
+    for (int y = page.height() * 7 / 8; y < page.height() - page.height() / 20; ++y)
+        for (int x = page.width() / 12; x < page.width() / 8; ++x)
+            gridInk += ink(page.pixel(x, y)) ? 1 : 0;
+    EXPECT_LT(gridInk, 30) << "the work plane's grid is printed";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
 }  // namespace
