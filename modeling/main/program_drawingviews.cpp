@@ -345,6 +345,11 @@ void Popup(EntData& view, int16_t x, int16_t y) {
         auxview_TitleClick(*v, static_cast<int16_t>(-x), static_cast<int16_t>(-y));
 }
 
+EntData* ViewAt(int16_t x, int16_t y) {
+    auxview_Input().ScreenToWindow(&x, &y);
+    return auxview_FindViewAt(x, y);
+}
+
 bool ActiveForPaste() {
     return globals != nullptr && auxview_Of(globals->ActiveDrawingView) != nullptr;
 }

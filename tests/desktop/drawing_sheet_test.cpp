@@ -24,6 +24,9 @@ namespace {
 constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
 constexpr size_t kSectionButton = 3;
+constexpr size_t kViewMenu = 3;
+// View > Zoom Window: the 22nd row (after Fit All).
+constexpr size_t kZoomWindowRow = 21;
 constexpr int kSavedView = 31;
 constexpr int kModelView = 6;
 constexpr int kSectionView = 2;
@@ -307,6 +310,43 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
         for (int x = page.width() / 12; x < page.width() / 8; ++x)
             gridInk += ink(page.pixel(x, y)) ? 1 : 0;
     EXPECT_LT(gridInk, 30) << "the work plane's grid is printed";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// On the sheet: a right click inside a view opens the view's menu of eight items, and
+// View > Zoom Window dragged around the top view shows that view filling the window.
+TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheSheet) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-zoom", &made, &views));
+    const PixelBox& top = views[1];
+    const int cx = (top.x0 + top.x1) / 2, cy = (top.y0 + top.y1) / 2;
+    const WindowInfo viewMenu = RightClickMenu(cx, cy);
+    ASSERT_NE(viewMenu.id, 0u) << "the right click on the view opened no menu";
+    KeepPicture(desktop_->Capture(), "drawingsheet-view-menu.png");
+    EXPECT_EQ(RowsOf(viewMenu).size(), 8u) << "the menu is not the view's";
+    CloseMenus();
+    desktop_->Settle(1000);
+
+    const WindowInfo menu = OpenMenu(kViewMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kZoomWindowRow);
+    desktop_->Click(rows[kZoomWindowRow].rect.x + 40, rows[kZoomWindowRow].rect.CentreY());
+    desktop_->Settle(1000);
+    const int w = top.x1 - top.x0, h = top.y1 - top.y0;
+    desktop_->Drag(top.x0 - w / 4, top.y0 - h / 4, top.x1 + w / 4, top.y1 + h / 4);
+    desktop_->Settle(2500);
+    const QImage zoomed = Still();
+    KeepPicture(zoomed, "drawingsheet-zoomed.png");
+    const std::vector<PixelBox> after = RedGroups(zoomed, drawing_, 12, 30);
+    ASSERT_FALSE(after.empty()) << "nothing red shows after Zoom Window";
+    const PixelBox& big = *std::max_element(after.begin(), after.end(), [](const PixelBox& a, const PixelBox& b) {
+        return a.x1 - a.x0 < b.x1 - b.x0;
+    });
+    EXPECT_GT(big.x1 - big.x0, 2 * w) << "Zoom Window did not zoom in on the view";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
