@@ -140,6 +140,43 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         *views = {groups[2], groups[0], groups[3], groups[1]};
     }
 
+    // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
+    void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kSheetToolsRow);
+        desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+        Park();
+        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, palette); }, 8000))
+            << "the row showed no Sheet Tools palette";
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow("Sheet Tools", false, palette);
+                *cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells->size() == 6;
+            },
+            4000);
+        ASSERT_EQ(cells->size(), 6u) << "the palette shows no six buttons";
+    }
+    // The document saved by File > Save As and read back: its model-to-sheet and section
+    // views counted.
+    void CountSavedViews(int* model, int* section) {
+        const std::string saved = Scratch() + "/sheet.tx";
+        ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+        std::vector<SavedEntity> entities;
+        std::string error;
+        ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+        *model = *section = 0;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedView) {
+                *model += e.subType == kModelView ? 1 : 0;
+                *section += e.subType == kSectionView ? 1 : 0;
+            }
+    }
+
     WindowInfo frame_;
     Rect drawing_;
     QImage before_;
@@ -169,26 +206,9 @@ TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionTo
     }
 
     // The Sheet Tools palette from the Window menu, its Section button.
-    const WindowInfo menu = OpenMenu(kWindowMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kSheetToolsRow);
-    desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
-    Park();
     WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, &palette); }, 8000))
-        << "the row showed no Sheet Tools palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
     std::vector<Rect> cells;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Sheet Tools", false, &palette);
-            cells = PaletteCells(desktop_->Capture(palette.rect));
-            return cells.size() == 6;
-        },
-        4000);
-    ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
     desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
                     palette.rect.y + cells[kSectionButton].CentreY());
     desktop_->Settle(2000);
@@ -225,19 +245,10 @@ TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionTo
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
 
-    const std::string saved = Scratch() + "/sheet.tx";
-    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
-    std::vector<SavedEntity> entities;
-    std::string error;
-    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
     int model = 0, section = 0;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedView) {
-            model += e.subType == kModelView ? 1 : 0;
-            section += e.subType == kSectionView ? 1 : 0;
-        }
-    EXPECT_EQ(model, 4) << Describe(entities);
-    EXPECT_EQ(section, 1) << Describe(entities);
+    ASSERT_NO_FATAL_FAILURE(CountSavedViews(&model, &section));
+    EXPECT_EQ(model, 4) << "the saved sheet lost its views";
+    EXPECT_EQ(section, 1) << "the saved sheet holds no section view, or more than the one made";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
@@ -343,13 +354,53 @@ TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheShe
     KeepPicture(zoomed, "drawingsheet-zoomed.png");
     const std::vector<PixelBox> after = RedGroups(zoomed, drawing_, 12, 30);
     ASSERT_FALSE(after.empty()) << "nothing red shows after Zoom Window";
-    const PixelBox& big = *std::max_element(after.begin(), after.end(), [](const PixelBox& a, const PixelBox& b) {
-        return a.x1 - a.x0 < b.x1 - b.x0;
-    });
+    const PixelBox& big =
+        *std::max_element(after.begin(), after.end(),
+                          [](const PixelBox& a, const PixelBox& b) { return a.x1 - a.x0 < b.x1 - b.x0; });
     EXPECT_GT(big.x1 - big.x0, 2 * w) << "Zoom Window did not zoom in on the view";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The Section tool is left for the selection tool picked on the Tools palette: clicks on
+// the front view afterwards, as the Section tool would take them, make no section.
+TEST_F(DesktopDrawingSheet, AnotherToolLeavesTheSectionTool) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-leave", &made, &views));
+    WindowInfo palette;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
+                    palette.rect.y + cells[kSectionButton].CentreY());
+    desktop_->Settle(2000);
+    WindowInfo tools;
+    const std::vector<Rect> buttons = ToolsButtons(&tools);
+    ASSERT_FALSE(buttons.empty()) << "the Tools palette does not show";
+    // The pointer comes to the button before pressing it, as a hand does.
+    desktop_->Move(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(500);
+    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(1500);
+    const PixelBox& front = views[0];
+    const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+    std::set<xcb_window_t> ids = WindowIds();
+    for (const int x : {cx, cx + (front.x1 - front.x0) / 8, front.x1 + (front.x1 - front.x0) / 2}) {
+        desktop_->Move(x, cy);
+        desktop_->Settle(300);
+        desktop_->Click(x, cy);
+        desktop_->Settle(1200);
+    }
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    KeepPicture(Still(), "drawingsheet-left.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    int model = 0, section = 0;
+    ASSERT_NO_FATAL_FAILURE(CountSavedViews(&model, &section));
+    EXPECT_EQ(model, 4);
+    EXPECT_EQ(section, 0) << "the Section tool still ran after the selection tool was picked";
 }
 
 }  // namespace
