@@ -403,5 +403,65 @@ TEST_F(DesktopDrawingSheet, AnotherToolLeavesTheSectionTool) {
     EXPECT_EQ(section, 0) << "the Section tool still ran after the selection tool was picked";
 }
 
+// File > Print to Fit of the sheet asks the print dialog for its file, prints the sheet
+// whole on a landscape page, and leaves the Tools and Sheet Tools palettes where and as
+// they were.
+TEST_F(DesktopDrawingSheet, PrintToFitAsksItsFileFitsTheSheetAndLeavesThePalettes) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-fit", &made, &views));
+    WindowInfo sheetTools;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&sheetTools, &cells));
+    WindowInfo tools;
+    ASSERT_FALSE(ToolsButtons(&tools).empty()) << "the Tools palette does not show";
+    Park();
+    const QImage before = desktop_->Settle(1000);
+
+    const std::string pdf = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(pdf);
+    std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(0);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GE(rows.size(), 3u);
+    // Print to Fit is the row above Exit.
+    const MenuRow& row = rows[rows.size() - 2];
+    desktop_->Click(row.rect.x + 40, row.rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Print to Fit asked for no printer or file";
+    EXPECT_EQ(dialog.name, "Print");
+    desktop_->Settle(1500);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                   !desktop_->FindWindow(dialog.name, false, nullptr);
+        },
+        20000))
+        << "Print to Fit wrote no PDF file";
+    desktop_->Settle(2500);
+    Park();
+    const QImage after = desktop_->Settle(1500);
+    KeepPicture(after, "drawingsheet-fit-after.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const std::string stem = Scratch() + "/fit";
+    const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the page";
+    KeepPicture(page, "drawingsheet-fit-page.png");
+    EXPECT_GT(page.width(), page.height()) << "the sheet is not fitted to a landscape page";
+    // Both palettes show again, where they were and as they were.
+    EXPECT_LT(DifferingPixels(before, after, tools.rect), tools.rect.w * tools.rect.h / 20)
+        << "the Tools palette is not as it was";
+    EXPECT_LT(DifferingPixels(before, after, sheetTools.rect), sheetTools.rect.w * sheetTools.rect.h / 20)
+        << "the Sheet Tools palette is not as it was";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
 }  // namespace
 }  // namespace torvex::desktop
