@@ -208,6 +208,7 @@ class ProgramShellServices : public ShellServices {
         solinfo_UpdateMenu();
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
+    void BomAttributesToggle() override { program_drafting::ShowSelectionAttributes(); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;
