@@ -55,7 +55,8 @@ void kelBomAttrsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         if (auto* list = dynamic_cast<kelListControl*>(FindControl(BOMATTRS_LIST)))
             for (const std::string& line : lines_)
                 list->AddString(line.c_str());
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK) || kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
+    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK) ||
+               kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
         EndDialog(1);
         event->result = 1;
         return;

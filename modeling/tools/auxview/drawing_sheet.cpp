@@ -229,9 +229,6 @@ AuxViewClass* NewStandardView(int index, const AuxViewClass* like) {
     int16_t code = -1;
     view_ClassifyCamera(camera.Data().eye, camera.Data().reference,
                         camera.Data().reference + camera.Data().up, &code, &name);
-    // The classification names no corner view "Isometric".
-    if (index == DRAWINGSHEET_VIEW_ISO)
-        name = IString_Text(kIsometricText, "Isometric");
     camera.SetViewName(name.c_str());
     auto* view = new AuxViewClass(camera, Pt3D(0, 1, 0), Pt3D(1, 0, 0));
     AuxViewSettings& s = view->Settings();
@@ -438,6 +435,7 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
     for (size_t i = 0; i < views.size(); ++i)
         if (!SetUpView(*views[i], s, inputs, static_cast<int>(i), total))
             return false;
+    // The standard-view names call the isometric corner by another name.
     if (AuxViewClass* iso = chosen[DRAWINGSHEET_VIEW_ISO]; iso != nullptr && iso->Camera() != nullptr) {
         const std::string name = IString_Text(kIsometricText, "Isometric");
         iso->Camera()->SetViewName(name.c_str());
