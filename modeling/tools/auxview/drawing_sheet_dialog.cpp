@@ -111,9 +111,10 @@ kelDrawWizDlgC::kelDrawWizDlgC(DrawingSheetSettings* settings, int32_t helpValue
             new kelCheckBtnControl(this, DRAWWIZ_VIEW_FIRST + i, 0, Text(names[i], fallbacks[i]).c_str(),
                                    dlg_UnitRect(x, y, static_cast<int16_t>(x + 74), y + 13), &views_[i]));
     }
+    // Not bound: a bound box keeps its clicks to itself, and the scale field follows it.
     AddControl(new kelCheckBtnControl(this, DRAWWIZ_FIT, 0,
                                       Text(kFitText, "Fit the views to the sheet").c_str(),
-                                      dlg_UnitRect(84, 90, 240, 103), &fit_));
+                                      dlg_UnitRect(84, 90, 240, 103)));
     AddControl(new kelPushBtnControl(this, KEL_ID_OK, 1, IString_Text(kOk).c_str(),
                                      dlg_UnitRect(50, 144, 120, 163)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, IString_Text(kCancel).c_str(),
@@ -139,6 +140,8 @@ void kelDrawWizDlgC::Show() {
     if (auto* field = dynamic_cast<kelFloatControl*>(FindControl(DRAWWIZ_SCALE)))
         field->SetValue(settings_ != nullptr ? settings_->viewScale : 1.0);
     // A fitted sheet picks its own scale.
+    if (auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(DRAWWIZ_FIT)))
+        box->SetCheck(fit_);
     EnableItem(DRAWWIZ_SCALE, fit_ == 0);
 }
 
@@ -186,9 +189,14 @@ void kelDrawWizDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         event->result = 1;
         return;
     }
-    kelDialog::HandleEvent(controlId, event);
-    if (controlId == DRAWWIZ_FIT)
+    if (controlId == DRAWWIZ_FIT && event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
+        if (auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(DRAWWIZ_FIT)))
+            fit_ = box->IsChecked() ? 1 : 0;
         EnableItem(DRAWWIZ_SCALE, fit_ == 0);
+        event->result = 1;
+        return;
+    }
+    kelDialog::HandleEvent(controlId, event);
 }
 
 void drawwiz_Install() {
