@@ -24,6 +24,10 @@ namespace {
 constexpr size_t kLayoutMenu = 2;
 constexpr size_t kDrawingSheetRow = 8;
 constexpr size_t kSectionButton = 3;
+constexpr size_t kAuxiliaryButton = 2;
+constexpr size_t kDetailButton = 4;
+constexpr int kDetailView = 1;
+constexpr int kAuxiliaryView = 4;
 constexpr size_t kViewMenu = 3;
 // View > Zoom Window: the 22nd row (after Fit All).
 constexpr size_t kZoomWindowRow = 21;
@@ -461,6 +465,83 @@ TEST_F(DesktopDrawingSheet, PrintToFitAsksItsFileFitsTheSheetAndLeavesThePalette
     EXPECT_LT(DifferingPixels(before, after, sheetTools.rect), sheetTools.rect.w * sheetTools.rect.h / 20)
         << "the Sheet Tools palette is not as it was";
     ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The Detail and Auxiliary tools pick the sheet's views by a click inside them: a detail
+// of the right view's corner placed in the free lower left of the sheet, an auxiliary
+// view folded out of the top view along a slanted line; the saved document holds both.
+TEST_F(DesktopDrawingSheet, TheDetailAndAuxiliaryToolsPickTheSheetsViews) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-derived", &made, &views));
+    WindowInfo palette;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+    const auto press = [&](size_t button) {
+        const int x = palette.rect.x + cells[button].CentreX(), y = palette.rect.y + cells[button].CentreY();
+        desktop_->Move(x, y);
+        desktop_->Settle(400);
+        desktop_->Click(x, y);
+        desktop_->Settle(1500);
+    };
+    const auto click = [&](int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(300);
+        desktop_->Click(x, y);
+        desktop_->Settle(800);
+    };
+    std::set<xcb_window_t> ids = WindowIds();
+
+    // Detail: the right view, a circle about its top-right corner, placed low on the left.
+    const PixelBox& right = views[2];
+    press(kDetailButton);
+    click((right.x0 + right.x1) / 2, (right.y0 + right.y1) / 2);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the right view was not taken as its pick";
+    const int r = std::max(8, (right.y1 - right.y0) / 3);
+    click(right.x1, right.y0);
+    desktop_->Move(right.x1 + r / 2, right.y0);
+    click(right.x1 + r, right.y0);
+    desktop_->Settle(1000);
+    const int px = views[0].x0, py = std::min(drawing_.y + drawing_.h - 60, views[0].y1 + 150);
+    desktop_->Move((right.x1 + px) / 2, (right.y0 + py) / 2);
+    click(px, py);
+    desktop_->Settle(2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the detail was refused: " << stuck;
+
+    // Auxiliary: the top view, a fold line across its lower right corner, placed out to
+    // the lower right.
+    const PixelBox& top = views[1];
+    press(kAuxiliaryButton);
+    click((top.x0 + top.x1) / 2, (top.y0 + top.y1) / 2);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the top view was not taken as its pick";
+    click((top.x0 + top.x1) / 2, top.y1 + 6);
+    click(top.x1 + 6, (top.y0 + top.y1) / 2);
+    desktop_->Settle(1000);
+    desktop_->Move(top.x1 + 30, top.y1 + 30);
+    click(top.x1 + 60, top.y1 + 60);
+    desktop_->Settle(2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "drawingsheet-derived.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the auxiliary view was refused: " << stuck;
+
+    const std::string saved = Scratch() + "/derived.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+    int details = 0, auxiliaries = 0;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedView) {
+            details += e.subType == kDetailView ? 1 : 0;
+            auxiliaries += e.subType == kAuxiliaryView ? 1 : 0;
+        }
+    EXPECT_EQ(details, 1) << "the Detail tool made no view of the right view";
+    EXPECT_EQ(auxiliaries, 1) << "the Auxiliary tool made no view of the top view";
 }
 
 }  // namespace
