@@ -121,7 +121,10 @@ class SheetDrawPort : public AuxViewDrawPort {
     void FillQuad(const int16_t* xs, const int16_t* ys) override {
         win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0);
     }
+    // Measured in the font the text is drawn in: the name and the scale after it line up
+    // whatever font was drawn in before.
     int16_t TextWidth(const std::string& text) const override {
+        win2d_SetFont(0, kTextSize, 0);
         int16_t height = 0;
         return win2d_TextWidth(text.c_str(), &height);
     }
