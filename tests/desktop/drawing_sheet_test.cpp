@@ -330,8 +330,9 @@ TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheVi
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
-// On the sheet: a right click inside a view opens the view's menu of eight items, and
-// View > Zoom Window dragged around the top view shows that view filling the window.
+// On the sheet: a right click inside a view opens the view's menu of eight items, and,
+// with the view made active by a click, View > Zoom Window dragged around it shows that
+// view filling the window.
 TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheSheet) {
     QImage made;
     std::vector<PixelBox> views;
@@ -345,6 +346,9 @@ TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheShe
     CloseMenus();
     desktop_->Settle(1000);
 
+    // The view made active by a click inside it: Zoom Window still zooms the sheet.
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
     const WindowInfo menu = OpenMenu(kViewMenu);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
     const std::vector<MenuRow> rows = RowsOf(menu);
