@@ -191,6 +191,11 @@ void entmenu_RunAtEmptySpot(int16_t x, int16_t y) {
         entmenu_Services().RunDrawingViewPopup(*globals->ActiveDrawingView, x, y);
         return;
     }
+    // Inside a view's frame on the sheet the view's own menu opens, active or not.
+    if (EntData* view = entmenu_Services().DrawingViewAt(x, y)) {
+        entmenu_Services().RunDrawingViewPopup(*view, x, y);
+        return;
+    }
     entmenu_RunBackground(x, y);
 }
 

@@ -98,6 +98,8 @@ class EntMenuServices {
     // ---- drawing views ----
     // The popup of the active drawing view at screen point (x, y).
     virtual void RunDrawingViewPopup(EntData& /*view*/, int16_t /*x*/, int16_t /*y*/) {}
+    // The drawing view whose frame holds screen point (x, y), or null.
+    virtual EntData* DrawingViewAt(int16_t /*x*/, int16_t /*y*/) { return nullptr; }
 
     // ---- solids and kernel surfaces ----
     // Whether copies with history and linked instances can be made (their

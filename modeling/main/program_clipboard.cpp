@@ -10,6 +10,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
+#include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_preferences.h"
@@ -56,6 +57,8 @@ class ProgramClipServices : public ClipServices {
     void TextMenus(int16_t mode) override { program_texttools::RefreshTextMenus(mode); }
     void DimensionMenu() override { dimtool_UpdateDimMenu(); }
     void DefPointsCheck(int16_t mode) override { defpts_UpdateCheck(mode == 1 ? 1 : 0); }
+    // Window > Bill of Materials Attributes follows the selection's attributes.
+    void DraftingMenus(int16_t mode) override { program_drafting::RefreshBomMenu(mode); }
     bool ScreenToPlane(int16_t x, int16_t y, Pt3D* point) override {
         if (gCurView == nullptr)
             return false;

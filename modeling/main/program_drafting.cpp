@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/kellist.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/symbols/symbol.h"
@@ -24,6 +26,7 @@
 #include "modeling/display/window/window_system.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/drafting/bom/bom.h"
+#include "modeling/drafting/bom/bom_attributes_dialog.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_document.h"
 #include "modeling/drafting/patterns/pattern_table.h"
@@ -290,3 +293,33 @@ void LeaveEditing() {
 }
 
 }  // namespace program_symbols
+
+namespace {
+
+constexpr int16_t kWindowMenu = 138;
+constexpr int16_t kBomAttributesItem = 22;
+
+std::vector<EntData*> SelectedEntities() {
+    kelList picked;
+    selection_Port().CollectSelected(true, &picked);
+    std::vector<EntData*> out;
+    for (int32_t i = 0; i < picked.GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(picked.GetAt(i)); e != nullptr && e->Flags().deleteState == 0)
+            out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+void program_drafting::ShowSelectionAttributes() {
+    const std::vector<EntData*> selected = SelectedEntities();
+    for (EntData* e : selected)
+        bom_ComputeValues(e);
+    bom_ShowAttributes(bom_AttributesOf(selected));
+}
+
+void program_drafting::RefreshBomMenu(int16_t mode) {
+    const bool on = mode == 1 && !bom_AttributesOf(SelectedEntities()).empty();
+    if (gMainMenuBar != nullptr)
+        gMainMenuBar->EnableItem(kWindowMenu, kBomAttributesItem, on);
+}

@@ -27,6 +27,8 @@
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/tools/auxview/auxview_palette.h"
 #include "modeling/tools/auxview/changeview_dialog.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
+#include "modeling/tools/auxview/drawing_sheet_dialog.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/win2d/win2d_port.h"
@@ -119,7 +121,10 @@ class SheetDrawPort : public AuxViewDrawPort {
     void FillQuad(const int16_t* xs, const int16_t* ys) override {
         win2d_FillRect(2, xs[0], ys[0], xs[2], ys[2], 0);
     }
+    // Measured in the font the text is drawn in: the name and the scale after it line up
+    // whatever font was drawn in before.
     int16_t TextWidth(const std::string& text) const override {
+        win2d_SetFont(0, kTextSize, 0);
         int16_t height = 0;
         return win2d_TextWidth(text.c_str(), &height);
     }
@@ -249,9 +254,12 @@ void program_InstallDrawingViews() {
     auxview_SetInput(&g_input);
     // The "Sheet Tools" palette and tool 150.
     auxview_RegisterPalette();
+    // Layout > Drawing Sheet... and Model To Sheet ask their dialog first.
+    drawwiz_Install();
 }
 
 void program_RemoveDrawingViews() {
+    drawingsheet_SetDialog(nullptr);
     DOC_RegisterEntityKind(ENT_AUXVIEW, g_docBefore);
     dim_SetViewPort(nullptr);
     auxview_SetDrawPort(nullptr);
@@ -338,6 +346,11 @@ bool Press(int16_t x, int16_t y, int16_t window, bool buttonDown) {
 void Popup(EntData& view, int16_t x, int16_t y) {
     if (AuxViewClass* v = auxview_Of(&view))
         auxview_TitleClick(*v, static_cast<int16_t>(-x), static_cast<int16_t>(-y));
+}
+
+EntData* ViewAt(int16_t x, int16_t y) {
+    auxview_Input().ScreenToWindow(&x, &y);
+    return auxview_FindViewAt(x, y);
 }
 
 bool ActiveForPaste() {

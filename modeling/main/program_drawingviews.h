@@ -50,8 +50,10 @@ int16_t SetViewsDrawn(int16_t value);
 void DrawAll(int16_t pass);
 // A press in a drawing window offered to the drawing views; whether one took it.
 bool Press(int16_t x, int16_t y, int16_t window, bool buttonDown);
-// The active view's menu at a screen point of a context click.
+// A view's menu at a screen point of a context click inside its frame.
 void Popup(EntData& view, int16_t x, int16_t y);
+// The drawing view whose frame holds the screen point, or null.
+EntData* ViewAt(int16_t x, int16_t y);
 // Whether a drawing view is active, and pasting the clipboard into it.
 bool ActiveForPaste();
 void Paste(const Matrix3D& transform);

@@ -35,6 +35,7 @@ class ProgramMenuServices : public EntMenuServices {
     void RunDrawingViewPopup(EntData& view, int16_t x, int16_t y) override {
         program_drawingviews::Popup(view, x, y);
     }
+    EntData* DrawingViewAt(int16_t x, int16_t y) override { return program_drawingviews::ViewAt(x, y); }
     // The context menus' sketch items: the sketch of the entity, and editing it.
     EntData* SketchFor(EntData& entity, int32_t faceId) override {
         return program_sketch::SketchFor(entity, faceId);

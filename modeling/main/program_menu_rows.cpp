@@ -48,7 +48,6 @@ constexpr PendingRow kPending[] = {
     {MENU_WINDOW, 18, "the Edit Object window"},
     {MENU_WINDOW, 19, "the layer palette"},
     {MENU_WINDOW, 21, "the equations window"},
-    {MENU_WINDOW, 22, "the bill-of-materials attributes window"},
     {MENU_WINDOW, 123, "the modeless windows' placement"},
     // The Pen menu's dialog rows (Pen > Arrowhead Size..., Pen > Pen Styles >
     // Pen Styles...): the pen dialogs are still the pen layer's do-nothing defaults.

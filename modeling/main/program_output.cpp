@@ -7,15 +7,20 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <memory>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/crash/crash_report.h"
 #include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/view/view.h"
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/help/help_menu.h"
@@ -38,14 +43,67 @@ constexpr int kExplorerSlot = 16;
 constexpr const char* kProgramsSection = "ExternalPrograms";
 constexpr const char* kProblemReportKey = "ProblemReportCommand";
 
+// A sheet printed whole keeps a little paper around its border.
+constexpr double kSheetMargin = 0.02;
+
 class ProgramPrintServices : public PrintServices {
   public:
+    // A drawing holds a drawing sheet when it shows a live model-to-sheet view; the sheet
+    // is everything it shows in model space (the views' frames, the title block), as the
+    // window's own view sees it with no view active.
+    bool SheetBox(double box[4]) override {
+        if (ModelList == nullptr || CurrentLayerTable == nullptr || gWindowView == nullptr)
+            return false;
+        auxview_DeactivateAll();
+        ViewClass* view = gCurView != nullptr ? gCurView : gWindowView;
+        bool views = false;
+        double b[4] = {1e300, 1e300, -1e300, -1e300};
+        const auto widen = [&](Pt3D p) {
+            view->WorldToViewPoints(1, &p);
+            b[0] = std::min(b[0], p.x), b[1] = std::min(b[1], p.y);
+            b[2] = std::max(b[2], p.x), b[3] = std::max(b[3], p.y);
+        };
+        for (EntListElement* el = ModelList->GetHead(); el != nullptr; el = el->Next()) {
+            EntData* e = el->GetEntity();
+            if (e == nullptr || e->Flags().deleteState != 0 || e->Flags().hiddenState != 0 ||
+                e->Flags().ownerViewId != 0 || CurrentLayerTable->IsVisible(e->GetLayer()) == 0)
+                continue;
+            if (AuxViewClass* v = auxview_Of(e)) {
+                views = views || v->Flags().subType == AUXVIEW_MODEL;
+                for (int32_t i = 0; i < 2 && i < v->NumDefPts(); ++i)
+                    widen(*v->AccessPts(i));
+                continue;
+            }
+            Pt3D lo, hi;
+            e->GetExtents(1, &lo, &hi);
+            if (!(std::abs(lo.x) < 1e12 && std::abs(lo.y) < 1e12 && std::abs(hi.x) < 1e12 &&
+                  std::abs(hi.y) < 1e12))
+                continue;
+            widen(lo);
+            widen(hi);
+            widen(Pt3D(lo.x, hi.y, lo.z));
+            widen(Pt3D(hi.x, lo.y, hi.z));
+        }
+        if (!views || !(b[2] > b[0]) || !(b[3] > b[1]))
+            return false;
+        const double m = kSheetMargin * std::max(b[2] - b[0], b[3] - b[1]);
+        box[0] = b[0] - m, box[1] = b[1] - m, box[2] = b[2] + m, box[3] = b[3] + m;
+        return true;
+    }
     void HidePopups() override {
         win_WindowServices().ManagePopups(7);
         if (globals != nullptr) {
             win_ActivateWindow(globals->GetPaletteId(kExplorerSlot), 4);
             win_ActivateWindow(globals->GetPaletteId(kTrackballSlot), 4);
         }
+    }
+    // Every palette that was shown is shown again where it was.
+    void ShowPopups() override {
+        win_WindowServices().ManagePopups(5);
+        if (globals != nullptr)
+            for (int slot : {kExplorerSlot, kTrackballSlot})
+                if (globals->IsPaletteShown(slot))
+                    win_ActivateWindow(globals->GetPaletteId(slot), 8);
     }
     void ShowDialogs(bool show) override { DLG_ShowAllOpen(show); }
 };

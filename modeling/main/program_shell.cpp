@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
 #include "modeling/clipboard/clip_copy.h"
@@ -208,6 +209,7 @@ class ProgramShellServices : public ShellServices {
         solinfo_UpdateMenu();
     }
     void DrawingSheetCommand() override { DrawingSheet_Command(); }
+    void BomAttributesToggle() override { program_drafting::ShowSelectionAttributes(); }
     void LayerStep(bool next, int16_t mode) override {
         if (CurrentLayerTable == nullptr)
             return;
@@ -217,7 +219,19 @@ class ProgramShellServices : public ShellServices {
             layer_SelectPrevious(*CurrentLayerTable, mode);
     }
     // ---- the current view ----
+    // The View menu's commands move the window over the sheet: while a drawing view's
+    // camera is the current view (the view is active, or was left active by a click the
+    // views did not take), the window gets its own view back first, so that they never
+    // re-aim the view's camera. A redraw leaves the views as they are.
     void ViewCommand(int16_t code) override {
+        const bool camera =
+            gCurView != nullptr && gCurView != gWindowView && gCurView->Data().drawingViewFlag != 0;
+        if (code != VIEW_CMD_REDRAW && code != VIEW_CMD_REDRAW_MENU && gWindowView != nullptr &&
+            (camera || (globals != nullptr && globals->ActiveDrawingView != nullptr))) {
+            auxview_DeactivateAll();
+            view_SetViews(gWindowView, gWindowView);
+            view_Redraw(gCurView, gRenderOptions != nullptr ? gRenderOptions->staticMode : 1, 1, 0, nullptr);
+        }
         if (gCurView != nullptr)
             gCurView->DoCommand(code);
     }

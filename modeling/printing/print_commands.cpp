@@ -103,30 +103,59 @@ bool print_SheetPage(const PrintPageLayout& layout, int16_t page, int32_t width,
     return true;
 }
 
-void file_PrintWindow() {
-    if (!print_PrintDialog(nullptr) || globals == nullptr)
-        return;
-    win_ActivateWindow(globals->CurDrawWindow, 0);
-    PrintJob* job = print_CreateContext(nullptr);
-    if (job == nullptr)
-        return;
+bool print_FitSheetPage(const double box[4], int32_t width, int32_t height, PrintSheetPage* out) {
+    const double w = box[2] - box[0], h = box[3] - box[1];
+    if (!(w > 0.0) || !(h > 0.0) || width < 2 || height < 2 || out == nullptr)
+        return false;
+    PrintSheetPage p;
+    p.number = 1;
+    p.x0 = box[0], p.y0 = box[1], p.x1 = box[2], p.y1 = box[3];
+    const double pixels = std::min((width - 1) / w, (height - 1) / h);
+    const auto printedWidth = static_cast<int32_t>(std::lround(w * pixels));
+    const auto printedHeight = static_cast<int32_t>(std::lround(h * pixels));
+    p.left = (width - 1 - printedWidth) / 2;
+    p.top = (height - 1 - printedHeight) / 2;
+    p.right = p.left + printedWidth;
+    p.bottom = p.top + printedHeight;
+    p.pixelsPerUnit = pixels;
+    *out = p;
+    return true;
+}
+
+namespace {
+
+// The drawing's sheet: the paper follows its orientation before the dialog offers it.
+bool SheetToPrint(double box[4]) {
+    if (!print_Services().SheetBox(box))
+        return false;
+    print_SetPaperOrientation(box[2] - box[0] > box[3] - box[1]);
+    return true;
+}
+
+// Prints the sheet or the page layout's pages of the current view into the job after
+// the print dialog was confirmed; the job ends completed or abandoned.
+void PrintPages(PrintJob* job, const double* sheetBox) {
     int32_t top = 0, bottom = 0, left = 0, right = 0;
     PrintPageLayout layout;
     ViewClass* view = gCurView;
     if (!print_GetPrintableRect(job, &top, &bottom, &left, &right) || view == nullptr ||
-        !print_Services().PageLayout(&layout)) {
+        (sheetBox == nullptr && !print_Services().PageLayout(&layout))) {
         print_EndDocument(job, false);
         return;
     }
     const ViewData saved = view->Data();
     const int mode = print_Services().CurrentRenderMode();
     bool failed = false;
-    const int16_t pages = static_cast<int16_t>(layout.columns * layout.rows);
+    const int16_t pages = sheetBox != nullptr ? 1 : static_cast<int16_t>(layout.columns * layout.rows);
     for (int16_t number = 1; number <= pages && !failed; ++number) {
         PrintSheetPage page;
-        if (!print_IsPageInRange(job, number) ||
-            !print_SheetPage(layout, number, right - left + 1, bottom - top + 1, &page))
+        if (sheetBox != nullptr) {
+            if (!print_FitSheetPage(sheetBox, right - left + 1, bottom - top + 1, &page))
+                continue;
+        } else if (!print_IsPageInRange(job, number) ||
+                   !print_SheetPage(layout, number, right - left + 1, bottom - top + 1, &page)) {
             continue;
+        }
         ViewData& v = view->Data();
         v.viewMin.x = page.x0;
         v.viewMin.y = page.y0;
@@ -151,10 +180,36 @@ void file_PrintWindow() {
     print_EndDocument(job, !failed);
 }
 
+}  // namespace
+
+void file_PrintWindow() {
+    double box[4] = {0, 0, 0, 0};
+    const bool sheet = globals != nullptr && SheetToPrint(box);
+    if (!print_PrintDialog(nullptr) || globals == nullptr)
+        return;
+    win_ActivateWindow(globals->CurDrawWindow, 0);
+    PrintJob* job = print_CreateContext(nullptr);
+    if (job == nullptr)
+        return;
+    PrintPages(job, sheet ? box : nullptr);
+}
+
 void file_PrintToFit(int16_t mode) {
     if (globals == nullptr)
         return;
     PrintServices& services = print_Services();
+    // The dialog names the printer, and for a file printer the file to print into.
+    double box[4] = {0, 0, 0, 0};
+    const bool sheet = SheetToPrint(box);
+    if (!print_PrintDialog(nullptr))
+        return;
+    if (sheet) {
+        // A sheet is drawn to the page as it is, not as the window's picture of it.
+        win_ActivateWindow(globals->CurDrawWindow, 0);
+        if (PrintJob* job = print_CreateContext(nullptr))
+            PrintPages(job, box);
+        return;
+    }
     const int16_t window = globals->CurDrawWindow;
     TableWindowRecord* record = nullptr;
     const bool hasWindow = win_GetCurrentWindow(&record);
@@ -225,6 +280,7 @@ void file_PrintToFit(int16_t mode) {
         win_EraseCurrentWindow();
     }
     win_RedrawAllWindows(1);
+    services.ShowPopups();
     services.ShowDialogs(true);
     if (hasWindow && win_GetCurrentWindow(&record))
         win_RedrawWindow(record);

@@ -53,8 +53,13 @@ class PrintServices {
     virtual void RedrawView(ViewClass& view, int mode);
     // The render-mode settings' current drawing mode (1 wireframe).
     virtual int CurrentRenderMode();
-    // popup_ManageWindows(7) and dlg_ShowAll(show).
+    // The current drawing's drawing sheet: the box of what it shows (view-plane minimum
+    // x, y and maximum x, y of the current view); false when the drawing holds none.
+    virtual bool SheetBox(double /*box*/[4]) { return false; }
+    // popup_ManageWindows(7) and dlg_ShowAll(show); ShowPopups shows again what
+    // HidePopups hid.
     virtual void HidePopups() {}
+    virtual void ShowPopups() {}
     virtual void ShowDialogs(bool /*show*/) {}
 };
 

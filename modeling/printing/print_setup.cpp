@@ -57,6 +57,13 @@ void print_SetLandscape(bool on) {
         gPrintSetup.devMode->orientation = on ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
 }
 
+void print_SetPaperOrientation(bool landscape) {
+    print_NeedDefaultPrinter();
+    if (!gPrintSetup.devMode)
+        gPrintSetup.devMode = PrintDevMode();
+    gPrintSetup.devMode->orientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+}
+
 bool print_IsLandscape() {
     print_NeedDefaultPrinter();
     return gPrinterKnown && gPrintSetup.devMode && gPrintSetup.devMode->orientation == DMORIENT_LANDSCAPE;

@@ -74,6 +74,9 @@ void print_NeedDefaultPrinter();
 // Sets the device mode's orientation (2 landscape, 1 portrait) when a printer
 // is known and the record has a device mode.
 void print_SetLandscape(bool on);
+// The paper the next print is offered on: landscape or portrait, printer known or not
+// (a device mode is made when the record has none).
+void print_SetPaperOrientation(bool landscape);
 // The device mode's orientation is landscape; false without a printer.
 bool print_IsLandscape();
 // The print dialog and the printer-setup dialog (a null owner: the frame);

@@ -33,6 +33,10 @@
 //                                        drawn before it
 //   desktop_document_writer block PATH  a red block 10 x 10 x 4 about the origin,
 //                                        alone
+//   desktop_document_writer attributedblock PATH
+//                                        the same block carrying the bill-of-
+//                                        materials set "Parts" (Part "Bracket",
+//                                        its Volume)
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -82,6 +86,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -263,6 +268,22 @@ bool AppendBlock(EntListClass& model) {
         delete block;
         return false;
     }
+    return true;
+}
+
+// The block carrying a bill-of-materials set "Parts": its part name and its volume.
+bool AppendAttributedBlock(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    EntData* block = EntListClass::GetTail(&model)->GetEntity();
+    auto* set = new AttributeClass();
+    set->SetTitle("Parts");
+    if (!set->AddField("Part", ATTR_STRING) || !set->AddField("Volume", ATTR_VOLUME) || !model.Append(set)) {
+        delete set;
+        return false;
+    }
+    set->Field(0).text = "Bracket";
+    link_Add(block, set, LINK_ATT_BOM, 0, 1);
     return true;
 }
 
@@ -545,13 +566,15 @@ bool AppendSections(EntListClass& model, bool withPlane) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "sketch" &&
-        kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
+        kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
+        kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "crossing") {
         std::fprintf(
             stderr,
-            "usage: %s sheet|capped|polygon|dimensions|drawingview|opaqueview|block|sketch|sketchdim|"
+            "usage: %s "
+            "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
             "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing PATH\n",
             argv[0]);
         return 2;
@@ -578,20 +601,21 @@ int main(int argc, char** argv) {
         ActivePlane = &plane;
         ASurfClass* sheet = kind == "sheet" ? Sheet() : nullptr;
         EntData* polygon = kind == "polygon" ? FilledRectangle() : nullptr;
-        if (kind == "capped"        ? AppendCapped(*document.model)
-            : kind == "dimensions"  ? AppendDimensions(*document.model)
-            : kind == "drawingview" ? AppendDrawingView(*document.model)
-            : kind == "opaqueview"  ? AppendOpaqueView(*document.model)
-            : kind == "block"       ? AppendBlock(*document.model)
-            : kind == "sketch"      ? AppendSketch(*document.model)
-            : kind == "sketchdim"   ? AppendSketchDimension(*document.model)
-            : kind == "trim"        ? AppendTrim(*document.model)
-            : kind == "trimdisc"    ? AppendTrimDisc(*document.model)
-            : kind == "holed"       ? AppendHoled(*document.model)
-            : kind == "crease"      ? AppendCrease(*document.model)
-            : kind == "sections"    ? AppendSections(*document.model, true)
-            : kind == "intersect"   ? AppendSections(*document.model, false)
-            : kind == "crossing"    ? AppendCrossing(*document.model)
+        if (kind == "capped"            ? AppendCapped(*document.model)
+            : kind == "dimensions"      ? AppendDimensions(*document.model)
+            : kind == "drawingview"     ? AppendDrawingView(*document.model)
+            : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
+            : kind == "block"           ? AppendBlock(*document.model)
+            : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
+            : kind == "sketch"          ? AppendSketch(*document.model)
+            : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
+            : kind == "trim"            ? AppendTrim(*document.model)
+            : kind == "trimdisc"        ? AppendTrimDisc(*document.model)
+            : kind == "holed"           ? AppendHoled(*document.model)
+            : kind == "crease"          ? AppendCrease(*document.model)
+            : kind == "sections"        ? AppendSections(*document.model, true)
+            : kind == "intersect"       ? AppendSections(*document.model, false)
+            : kind == "crossing"        ? AppendCrossing(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

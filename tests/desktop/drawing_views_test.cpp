@@ -389,9 +389,10 @@ TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesI
 }
 
 // A block opened by Ctrl+O and picked by a real click on its red edge; the Sheet Tools
-// palette's Model To Sheet button puts the shipped title block around it: the sheet's
-// dark border and title-block lines and, inside the two views' frames, the block's red
-// edges seen from the front and from the top. Edit > Undo takes the sheet away again.
+// palette's Model To Sheet button and OK in the drawing-sheet dialog put the shipped
+// title block around it: the sheet's dark border and title-block lines and, inside the
+// views' frames, the block's red edges (the top and isometric views above the front and
+// right ones). Edit > Undo takes the sheet away again.
 TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     const std::string path = Scratch() + "/block.tx";
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
@@ -441,6 +442,14 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     ids = WindowIds();
     desktop_->Click(palette.rect.x + cells[kModelToSheetButton].CentreX(),
                     palette.rect.y + cells[kModelToSheetButton].CentreY());
+    // The drawing-sheet dialog first; OK takes its choices as they come.
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Model To Sheet opened no dialog";
+    EXPECT_EQ(dialog.name, "Drawing Sheet");
+    desktop_->Settle(1000);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 8000))
+        << "OK did not close the dialog";
     desktop_->Settle(4000);
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     desktop_->Settle(1000);
@@ -451,7 +460,7 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
 
     // The sheet: long runs of dark pixels that were not dark before (its border and the
     // title block's lines), and new red curves in the upper half of the drawing, left and
-    // right of its middle (the front and the top view of the block).
+    // right of its middle (the top and the isometric view of the block).
     const auto longestNewDarkRun = [&](const QImage& now) {
         int most = 0;
         for (int y = drawing.y; y < drawing.y + drawing.h; ++y) {
@@ -469,8 +478,8 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
         for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
             if (Red(made.pixel(x, y)) && !Red(before.pixel(x, y)))
                 ++(x < drawing.x + drawing.w / 2 ? left : right);
-    EXPECT_GT(left, 40) << "the front view shows no curves";
-    EXPECT_GT(right, 40) << "the top view shows no curves";
+    EXPECT_GT(left, 40) << "the top view shows no curves";
+    EXPECT_GT(right, 40) << "the isometric view shows no curves";
 
     desktop_->Key("ctrl+z");
     desktop_->Settle(2000);

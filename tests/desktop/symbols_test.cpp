@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,80 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_TRUE(program_->Running()) << "the program ended";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// With no symbol definition yet, the Symbols palette's Symbol 1 Pt button on a selected
+// line asks whether to make a definition of it; Yes opens the new definition for editing
+// (its exit button shows), and the click on the button ends it: the document saved holds
+// the one definition.
+TEST_F(DesktopSymbols, ThePlaceToolWithNoDefinitionOffersToMakeOneOfTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 60;
+    const int cy = frame.rect.CentreY();
+    desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx - 90, cy);
+    desktop_->Settle(700);
+    desktop_->Click(cx + 90, cy);
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(700);
+    desktop_->Drag(cx - 130, cy - 60, cx + 130, cy + 60);
+    desktop_->Settle(700);
+
+    const WindowInfo windowMenu = OpenMenu(kWindowMenu);
+    ASSERT_NE(windowMenu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> windowRows = RowsOf(windowMenu);
+    ASSERT_GT(windowRows.size(), kSymbolsRow);
+    desktop_->Click(windowRows[kSymbolsRow].rect.x + 40, windowRows[kSymbolsRow].rect.CentreY());
+    Park();
+    WindowInfo palette;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbols", false, &palette); }, 8000))
+        << "Window > Symbols showed no Symbols palette";
+    desktop_->Raise(palette.id);
+    desktop_->Settle(1500);
+    std::vector<Rect> buttons;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow("Symbols", false, &palette);
+            buttons = PaletteCells(desktop_->Capture(palette.rect));
+            return buttons.size() == 2;
+        },
+        4000);
+    ASSERT_EQ(buttons.size(), 2u) << "Symbol 1 Pt, Symbol 2 Pt";
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Move(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY());
+    desktop_->Settle(500);
+    desktop_->Click(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY());
+    WindowInfo question;
+    ASSERT_TRUE(WaitForDialog(ids, &question)) << "the place tool with no definition asked nothing";
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(question.rect), "symbols-offer.png");
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    desktop_->Key("Return");
+    Box button;
+    ASSERT_TRUE(WaitUntil([&] { return ExitButton(&button); }, 15000))
+        << "Yes opened no definition for editing";
+    desktop_->Click(button.x1 - 12, button.y1 - 12);
+    ASSERT_TRUE(WaitUntil([&] { return !ExitButton(&button); }, 15000))
+        << "the exit button stayed after a click";
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    int definitions = 0, instances = 0;
+    ASSERT_NO_FATAL_FAILURE(Saved("offered.tx", &definitions, &instances));
+    EXPECT_EQ(definitions, 1) << "no definition was made of the selected line";
+    EXPECT_EQ(instances, 0);
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
 }

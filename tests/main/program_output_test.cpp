@@ -59,14 +59,16 @@ TEST_F(ProgramOutput, FileMenuPrintsTheDrawingWindowOnTheDefaultPrinter) {
     EXPECT_EQ(printers_.log.pages.size(), 1u);
     EXPECT_EQ(printers_.log.calls.back(), "end document");
 
-    // File item 20: the window's picture, on a white background without a question.
+    // File item 20: the print dialog first (it names the file of a file printer), then
+    // the window's picture, on a white background without a question.
     printers_.log = PrintLog();
     app_DoMenuCommand(MENU_FILE, 20);
+    EXPECT_EQ(printers_.dialogs, 2);
     EXPECT_EQ(printers_.log.pages.size(), 1u);
 
     // File item 18: the printer-setup dialog.
     app_DoMenuCommand(MENU_FILE, 18);
-    EXPECT_EQ(printers_.dialogs, 2);
+    EXPECT_EQ(printers_.dialogs, 3);
     EXPECT_TRUE(printers_.lastWasSetup);
 }
 

@@ -192,6 +192,71 @@ TEST_F(PrintCommandsTest, FittingSheetPrintsOnePageAndAFailedPageAbandonsTheJob)
     EXPECT_TRUE(system_.log.calls.empty());
 }
 
+// A drawing sheet is printed whole on one page of its orientation, fitted and centred,
+// by File > Print and by Print to Fit alike; both ask the print dialog (which names the
+// file of a file printer), and Print to Fit shows the palettes again afterwards.
+TEST_F(PrintCommandsTest, ADrawingSheetPrintsWholeOnOnePageOfItsOrientation) {
+    struct Case {
+        const char* what;
+        double sheet[4];
+        bool fit;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"wide sheet, Print", {0, 0, 110, 80}, false, true},
+        {"tall sheet, Print", {-5, -5, 15, 35}, false, false},
+        {"wide sheet, Print to Fit", {0, 0, 110, 80}, true, true},
+    };
+    for (const Case& c : cases) {
+        services_.hasSheet = true;
+        std::copy(c.sheet, c.sheet + 4, services_.sheet);
+        services_.mappings.clear();
+        services_.calls.clear();
+        system_.log = PrintLog();
+        const int dialogs = system_.dialogs;
+        const ViewData before = gCurView->Data();
+        if (c.fit)
+            file_PrintToFit(-1);
+        else
+            file_PrintWindow();
+        EXPECT_EQ(system_.dialogs, dialogs + 1) << c.what;
+        ASSERT_EQ(system_.log.pages.size(), 1u) << c.what;
+        const QImage& page = system_.log.pages[0];
+        EXPECT_EQ(page.width() > page.height(), c.landscape) << c.what;
+        ASSERT_EQ(services_.mappings.size(), 1u) << c.what;
+        const ViewData& v = services_.mappings[0];
+        EXPECT_NEAR(v.viewMin.x, c.sheet[0], 1e-9) << c.what;
+        EXPECT_NEAR(v.viewMin.y, c.sheet[1], 1e-9) << c.what;
+        EXPECT_NEAR(v.viewMax.x, c.sheet[2], 1e-9) << c.what;
+        EXPECT_NEAR(v.viewMax.y, c.sheet[3], 1e-9) << c.what;
+        // One scale both ways, the sheet filling the page one way and centred the other.
+        EXPECT_DOUBLE_EQ(v.xScale, v.yScale) << c.what;
+        const int w = v.sMaxX - v.sMinX, h = v.sMaxY - v.sMinY;
+        EXPECT_TRUE(w >= page.width() - 3 || h >= page.height() - 3) << c.what;
+        EXPECT_NEAR(v.sMinX, page.width() - 1 - v.sMaxX, 2) << c.what;
+        EXPECT_NEAR(v.sMinY, page.height() - 1 - v.sMaxY, 2) << c.what;
+        EXPECT_EQ(gCurView->Data().viewMin, before.viewMin) << c.what;
+        EXPECT_EQ(system_.log.calls.back(), "end document") << c.what;
+    }
+    services_.hasSheet = false;
+}
+
+TEST_F(PrintCommandsTest, PrintToFitAsksItsPrinterAndShowsThePalettesAgain) {
+    const int dialogs = system_.dialogs;
+    file_PrintToFit(-1);
+    EXPECT_EQ(system_.dialogs, dialogs + 1);
+    EXPECT_EQ(system_.log.pages.size(), 1u);
+    EXPECT_NE(std::find(services_.calls.begin(), services_.calls.end(), "show popups"),
+              services_.calls.end());
+    // A cancelled dialog prints nothing and hides nothing.
+    system_.log = PrintLog();
+    services_.calls.clear();
+    system_.confirm = false;
+    file_PrintToFit(-1);
+    EXPECT_TRUE(system_.log.calls.empty());
+    EXPECT_TRUE(services_.calls.empty());
+}
+
 // The page picture at the window's picture's place: left half red, right half blue.
 void ExpectWindowPicture(const QImage& page, int windowWidth, int windowHeight) {
     const int factor = std::min(849 / windowWidth, 1099 / windowHeight);

@@ -96,10 +96,13 @@ class RecordingPrintSystem : public PrintSystem {
             script(setup);
         return confirm;
     }
-    std::unique_ptr<PrintDevice> OpenDevice(const PrintSetup&) override {
+    std::unique_ptr<PrintDevice> OpenDevice(const PrintSetup& setup) override {
         if (!hasPrinter)
             return nullptr;
-        return std::make_unique<RecordingDevice>(&log, printable, dpi, stretch, pagesAllowed);
+        // Landscape paper turns the printable area.
+        const bool landscape = setup.devMode && setup.devMode->orientation == DMORIENT_LANDSCAPE;
+        const QSize area = landscape ? printable.transposed() : printable;
+        return std::make_unique<RecordingDevice>(&log, area, dpi, stretch, pagesAllowed);
     }
 
     PrintLog log;
@@ -157,7 +160,14 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
         win2d_FillRect(2, v.sMinX, v.sMinY, static_cast<int16_t>(v.sMaxX + 1),
                        static_cast<int16_t>(v.sMaxY + 1), 0);
     }
+    bool SheetBox(double box[4]) override {
+        if (!hasSheet)
+            return false;
+        std::copy(sheet, sheet + 4, box);
+        return true;
+    }
     void HidePopups() override { calls.push_back("hide popups"); }
+    void ShowPopups() override { calls.push_back("show popups"); }
     void ShowDialogs(bool show) override { calls.push_back(show ? "show dialogs" : "hide dialogs"); }
     Color8 GetBackgroundColor() const override { return background; }
     void SetBackgroundColor(const Color8& color) override {
@@ -166,6 +176,9 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
     }
 
     PrintPageLayout layout;
+    // The drawing sheet the drawing holds, when it holds one.
+    bool hasSheet = false;
+    double sheet[4] = {0, 0, 0, 0};
     int refreshed = 0;
     std::vector<ViewData> mappings;
     std::vector<int> modes;

@@ -131,7 +131,8 @@ void view_RedrawGDI(ViewClass* view, int16_t mode, int16_t erase) {
         if (ActivePlane != nullptr)
             ActivePlane->UpdateDisplayAxes();
         if (!overGL) {
-            if (ActivePlane != nullptr)
+            // The work plane's axes and grid help on the screen; they are no part of a print.
+            if (ActivePlane != nullptr && (globals == nullptr || globals->Printing == 0))
                 ActivePlane->DrawAxes(1);
             if (s.AxesShown())
                 view_DrawWorldAxes(drawnView, 1);

@@ -61,6 +61,9 @@ std::vector<AttributeClass*> bom_DistinctRecords(const std::vector<AttributeClas
 // Collect, compute, gather records, group (and number when asked).
 void bom_Gather(const std::string& title, int viewFlag, bool number, std::vector<EntData*>* entities,
                 std::vector<AttributeClass*>* records);
+// The live attribute sets of the entities: those hanging off each one and the attached
+// attributes among them, each once, in order. Table records are none of them.
+std::vector<AttributeClass*> bom_AttributesOf(const std::vector<EntData*>& entities);
 // A copy of an entity takes clones of the source's attributes (not its table links).
 void bom_CopyAttributes(EntData* source, EntData* copy);
 

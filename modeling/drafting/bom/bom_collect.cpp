@@ -494,6 +494,22 @@ void bom_Gather(const std::string& title, int viewFlag, bool number, std::vector
         bom_NumberItems(*records);
 }
 
+std::vector<AttributeClass*> bom_AttributesOf(const std::vector<EntData*>& entities) {
+    std::vector<AttributeClass*> out;
+    const auto take = [&out](AttributeClass& a) {
+        if (a.Flags().DeleteState() == ENT_LIVE && a.IsSubType() == ATTR_SUBTYPE_ATTACHED &&
+            std::find(out.begin(), out.end(), &a) == out.end())
+            out.push_back(&a);
+    };
+    for (EntData* e : entities) {
+        if (AttributeClass* a = attr_Of(e))
+            take(*a);
+        else
+            ForEachAttribute(e, take);
+    }
+    return out;
+}
+
 void bom_CopyAttributes(EntData* source, EntData* copy) {
     if (source == nullptr || copy == nullptr)
         return;

@@ -220,6 +220,10 @@ void auxview_ToolLoop() {
             tool_ResetToSelect();
             break;
         }
+        // Escape ends the tool for good: the palette would otherwise start its item again,
+        // and the dispatcher takes the Escape back to the selection tool.
+        if (gLeaveTool != 0 && globals != nullptr && globals->EscapePressed() != 0)
+            break;
         palette = auxview_Palette();
         if (palette == nullptr)
             break;

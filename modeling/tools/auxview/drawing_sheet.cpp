@@ -1,6 +1,8 @@
 // Drawing sheets from title-block templates (see drawing_sheet.h).
 #include "modeling/tools/auxview/drawing_sheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -181,7 +183,139 @@ bool SetUpView(AuxViewClass& view, const DrawingSheetSettings& s, const std::vec
     return true;
 }
 
+// Each standard view's camera: the direction from the target to the eye and the up
+// direction.
+struct StandardCamera {
+    Pt3D toEye;
+    Pt3D up;
+};
+const StandardCamera kStandardCameras[4] = {
+    {Pt3D(0, -1, 0), Pt3D(0, 0, 1)},  // front
+    {Pt3D(0, 0, 1), Pt3D(0, 1, 0)},   // top
+    {Pt3D(1, 0, 0), Pt3D(0, 0, 1)},   // right
+    {Pt3D(1, -1, 1), Pt3D(0, 0, 1)},  // isometric
+};
+constexpr double kCameraDistance = 1000;
+constexpr uint32_t kIsometricText = 567;
+constexpr double kSameDirection = 0.9999;
+
+Pt3D Unit(const Pt3D& p) {
+    const double l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    return l > 0 ? Pt3D(p.x / l, p.y / l, p.z / l) : p;
+}
+
+// Which standard view a view's camera looks from; -1 for none.
+int StandardIndex(const AuxViewClass& view) {
+    if (view.Camera() == nullptr)
+        return -1;
+    const ViewData& d = view.Camera()->Data();
+    const Pt3D toEye = Unit(d.eye - d.reference);
+    for (int i = 0; i < 4; ++i) {
+        const Pt3D k = Unit(kStandardCameras[i].toEye);
+        if (toEye.x * k.x + toEye.y * k.y + toEye.z * k.z > kSameDirection)
+            return i;
+    }
+    return -1;
+}
+
+// A new model-to-sheet view from a standard direction, its frame given later by the
+// layout; the template's first view (when there is one) lends its settings.
+AuxViewClass* NewStandardView(int index, const AuxViewClass* like) {
+    ViewClass camera;
+    camera.SetSubType(2);
+    const StandardCamera& c = kStandardCameras[index];
+    camera.SetEyeAndTarget(Unit(c.toEye) * kCameraDistance, Pt3D(0, 0, 0), c.up);
+    std::string name;
+    int16_t code = -1;
+    view_ClassifyCamera(camera.Data().eye, camera.Data().reference,
+                        camera.Data().reference + camera.Data().up, &code, &name);
+    camera.SetViewName(name.c_str());
+    auto* view = new AuxViewClass(camera, Pt3D(0, 1, 0), Pt3D(1, 0, 0));
+    AuxViewSettings& s = view->Settings();
+    if (like != nullptr) {
+        s.edgePens = like->Settings().edgePens;
+        s.sheetNormal = like->Settings().sheetNormal;
+    } else {
+        s.edgePens = {255, 255, 0, 0, 0};
+        s.sheetNormal = Pt3D(0, 0, 1);
+    }
+    s.frameMinX = -0.5, s.frameMaxX = 0.5, s.frameMinY = -0.5, s.frameMaxY = 0.5;
+    view->SetSubType(kModelViewKind);
+    view->SetName(name.c_str());
+    return view;
+}
+
+void Widen(double box[4], const Pt3D& lo, const Pt3D& hi) {
+    box[0] = std::min(box[0], std::min(lo.x, hi.x));
+    box[1] = std::min(box[1], std::min(lo.y, hi.y));
+    box[2] = std::max(box[2], std::max(lo.x, hi.x));
+    box[3] = std::max(box[3], std::max(lo.y, hi.y));
+}
+
+// Puts the view's frame on the sheet rectangle at the scale, centred on its contents,
+// with its frame, label and scale shown.
+void PlaceView(AuxViewClass& view, const double frame[4], double scale) {
+    const double w = frame[2] - frame[0], h = frame[3] - frame[1];
+    view.SetPtsArray({Pt3D(frame[0], frame[3], 0), Pt3D(frame[2], frame[1], 0)});
+    AuxViewSettings& v = view.Settings();
+    double box[4];
+    const bool shown = view.MeasureContents(false, box);
+    const double cx = shown ? (box[0] + box[2]) / 2 : 0, cy = shown ? (box[1] + box[3]) / 2 : 0;
+    v.frameMinX = cx - w / 2, v.frameMaxX = cx + w / 2;
+    v.frameMinY = cy - h / 2, v.frameMaxY = cy + h / 2;
+    view.SetScale(scale);
+    v.showFrame = 1;
+    v.showLabel = 1;
+    v.showScale = 1;
+    view.SetHiddenPatternScale(UnitFactor() / scale);
+    view.SyncCamera();
+    view.FitFrame(false);
+    view.ComputeExtents(17);
+}
+
 }  // namespace
+
+double DrawingSheet_RoundScale(double fit) {
+    if (!(fit > 0) || !std::isfinite(fit))
+        return 0;
+    // 1, 2, 2.5, 4, 5 in every decade, and their reciprocals below 1 (1:2, 1:4, 1:5 ...).
+    static const double kSteps[] = {1, 2, 2.5, 4, 5};
+    if (fit >= 1) {
+        double decade = std::pow(10.0, std::floor(std::log10(fit) + 1e-12));
+        double best = decade;
+        for (double step : kSteps)
+            if (step * decade <= fit * (1 + 1e-9))
+                best = step * decade;
+        return best;
+    }
+    // Below 1: the smallest reduction 1:n with n of the series that fits.
+    const double need = 1 / fit;
+    double decade = std::pow(10.0, std::floor(std::log10(need) + 1e-12));
+    for (int round = 0; round < 2; ++round, decade *= 10)
+        for (double step : kSteps)
+            if (step * decade >= need * (1 - 1e-9))
+                return 1 / (step * decade);
+    return 1 / (10 * decade);
+}
+
+DrawingSheetCells DrawingSheet_Cells(const double sheet[4], double titleTop) {
+    const double width = sheet[2] - sheet[0], height = sheet[3] - sheet[1];
+    const double margin = 0.03 * std::min(width, height);
+    const double x0 = sheet[0] + margin, x1 = sheet[2] - margin;
+    const double y0 = std::clamp(titleTop, sheet[1], sheet[3]) + margin, y1 = sheet[3] - margin;
+    const double cw = (x1 - x0) / 2, ch = std::max(0.0, (y1 - y0) / 2);
+    // Each frame leaves a tenth of its cell around it, and more below for its label.
+    const int column[4] = {0, 0, 1, 1}, row[4] = {0, 1, 0, 1};
+    DrawingSheetCells cells{};
+    for (int i = 0; i < 4; ++i) {
+        const double left = x0 + column[i] * cw, bottom = y0 + row[i] * ch;
+        cells.frame[i][0] = left + 0.05 * cw;
+        cells.frame[i][2] = left + 0.95 * cw;
+        cells.frame[i][1] = bottom + 0.15 * ch;
+        cells.frame[i][3] = bottom + 0.95 * ch;
+    }
+    return cells;
+}
 
 DrawingSheetDialog& drawingsheet_Dialog() {
     return g_dialog != nullptr ? *g_dialog : g_defaultDialog;
@@ -270,12 +404,92 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
         if (AuxViewClass* v = auxview_Of(e); v != nullptr && Live(v))
             views.push_back(v);
     }
+    // The chosen standard views: the template's view looking that way, else a new one;
+    // a template view that looks another way, or the same way as one already taken, or
+    // from a direction not chosen, is not part of the sheet.
+    AuxViewClass* chosen[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (AuxViewClass* v : views) {
+        const int index = StandardIndex(*v);
+        if (index >= 0 && s.views[static_cast<size_t>(index)] != 0 && chosen[index] == nullptr)
+            chosen[index] = v;
+        else
+            v->Flags().deleteState = 1;
+    }
+    const AuxViewClass* like = views.empty() ? nullptr : views.front();
+    views.clear();
+    for (int i = 0; i < 4; ++i) {
+        if (s.views[static_cast<size_t>(i)] == 0)
+            continue;
+        if (chosen[i] == nullptr) {
+            std::unique_ptr<AuxViewClass> made(NewStandardView(i, like));
+            if (!ModelList->Append(made.get()))
+                return false;
+            chosen[i] = made.release();
+            chosen[i]->Undo(UNDO_REMOVE, 0);
+        }
+        views.push_back(chosen[i]);
+    }
     const int total = static_cast<int>(views.size()) + 1;
     if (count != nullptr)
         *count = total;
     for (size_t i = 0; i < views.size(); ++i)
         if (!SetUpView(*views[i], s, inputs, static_cast<int>(i), total))
             return false;
+    // The standard-view names call the isometric corner by another name.
+    if (AuxViewClass* iso = chosen[DRAWINGSHEET_VIEW_ISO]; iso != nullptr && iso->Camera() != nullptr) {
+        const std::string name = IString_Text(kIsometricText, "Isometric");
+        iso->Camera()->SetViewName(name.c_str());
+        iso->SetName(name.c_str());
+    }
+
+    // The sheet: what the template drew; its title block: the box of its texts with a
+    // margin above them.
+    double sheet[4] = {1e300, 1e300, -1e300, -1e300};
+    double texts[4] = {1e300, 1e300, -1e300, -1e300};
+    for (EntData* e : After(tail)) {
+        if (!Live(e) || auxview_Of(e) != nullptr || e->Flags().ownerViewId != 0)
+            continue;
+        Pt3D lo, hi;
+        e->GetExtents(1, &lo, &hi);
+        if (!(std::abs(lo.x) < 1e12 && std::abs(hi.x) < 1e12))
+            continue;
+        Widen(sheet, lo, hi);
+        if (e->Type() == ENT_TEXT)
+            Widen(texts, lo, hi);
+    }
+    if (sheet[2] > sheet[0] && sheet[3] > sheet[1] && !views.empty()) {
+        const double titleTop = texts[3] > texts[1] ? texts[3] + 0.08 * (sheet[3] - sheet[1]) : sheet[1];
+        const DrawingSheetCells cells = DrawingSheet_Cells(sheet, titleTop);
+        double fit = 1e300;
+        for (int i = 0; i < 4; ++i) {
+            if (chosen[i] == nullptr || s.views[static_cast<size_t>(i)] == 0)
+                continue;
+            double box[4];
+            if (!chosen[i]->MeasureContents(false, box))
+                continue;
+            const double w = box[2] - box[0], h = box[3] - box[1];
+            const double fw = (cells.frame[i][2] - cells.frame[i][0]) * kFitFactor;
+            const double fh = (cells.frame[i][3] - cells.frame[i][1]) * kFitFactor;
+            if (w > 1e-9)
+                fit = std::min(fit, fw / w);
+            if (h > 1e-9)
+                fit = std::min(fit, fh / h);
+        }
+        double scale = s.fitSheet != 0 ? DrawingSheet_RoundScale(fit < 1e299 ? fit : 1.0) : s.viewScale;
+        if (!(scale > 0))
+            scale = 1.0;
+        for (int i = 0; i < 4; ++i)
+            if (chosen[i] != nullptr && s.views[static_cast<size_t>(i)] != 0)
+                PlaceView(*chosen[i], cells.frame[i], scale);
+    }
+    // The sheet shows the views of the model, not the model itself: the layers that held
+    // what was shown are hidden (the command recorded their visibility for undo).
+    for (EntData* input : inputs) {
+        const int16_t layer = input->GetLayer();
+        if (layer != s.sheetLayer && layer != s.titleBlockLayer && layer != s.drawingLayer &&
+            layer != s.dimensionLayer && layers->IsVisible(layer) != 0)
+            layers->SetVisible(layer, 0);
+    }
     layers->SetCurrent(s.drawingLayer);
     layers->SetVisible(s.sheetLayer, 1);
     layers->SetVisible(s.titleBlockLayer, 1);

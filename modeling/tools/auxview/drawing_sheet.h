@@ -48,7 +48,34 @@ struct DrawingSheetSettings {
     // Per edge class the pen style; 1 gives the model's own pen (255), 0 leaves it out.
     std::array<int32_t, 5> edgePenChoice{1, 1, 0, 0, 0};
     int16_t hiddenLineFlag = 0;
+    // The standard views the sheet shows, in the order of DRAWINGSHEET_VIEW_*: a view of
+    // the template looking the same way is used, the others are made.
+    std::array<int16_t, 4> views{1, 1, 1, 1};
+    // Lay the views out over the sheet at one scale that fits them all (viewScale is then
+    // not used); off: every view at viewScale.
+    int16_t fitSheet = 1;
 };
+
+// The standard views a sheet can show, and where each goes: the top view above the
+// front view, the right view beside it, the isometric view above that.
+enum : int {
+    DRAWINGSHEET_VIEW_FRONT = 0,
+    DRAWINGSHEET_VIEW_TOP,
+    DRAWINGSHEET_VIEW_RIGHT,
+    DRAWINGSHEET_VIEW_ISO
+};
+
+// The largest scale of the ordered series (… 1:4, 1:2, 1:1, 2:1, 4:1, 5:1, 10:1 …) that is
+// not above `fit`; 0 for a scale that is no positive number.
+double DrawingSheet_RoundScale(double fit);
+
+// Where the views go on a sheet: its box (minimum x, y, maximum x, y) and the top of its
+// title block; the frame of each of the four views (same order), a rectangle of the same
+// form, in the two columns and two rows above the title block.
+struct DrawingSheetCells {
+    double frame[4][4];
+};
+DrawingSheetCells DrawingSheet_Cells(const double sheet[4], double titleTop);
 
 // The drawing-sheet dialog on the settings; false when cancelled. The default accepts
 // them as they are.

@@ -60,6 +60,7 @@ inline constexpr uint32_t SYMBOL_STR_NEW_UNDO = 6369;
 inline constexpr uint32_t SYMBOL_STR_EDIT_UNDO = 6370;
 inline constexpr uint32_t SYMBOL_STR_DELETE_UNDO = 6371;
 inline constexpr uint32_t SYMBOL_STR_NESTS = 6372;
+inline constexpr uint32_t SYMBOL_STR_MAKE_FROM_SELECTION = 6491;
 
 // What the tools need of the program above them; the defaults do nothing
 // (tests install scripted ones).
@@ -95,6 +96,10 @@ bool symbol_BuildPalette();
 // 20 new definition, 21 edit, 22 delete; any other value runs the palette.
 void symbol_Tool(int16_t subTool);
 void symbol_PaletteLoop(int16_t subTool);
+// With no symbol definition and a selection: asks whether to make a definition of the
+// selected entities and, on yes, starts it as New Definition does; the tool is left
+// either way. False (nothing asked) when there is a definition or nothing is selected.
+bool symbol_OfferDefinition();
 // One placement of the current definition by one or two points.
 void symbol_PlaceTool(int count);
 // The same with the points given (the placement's steps after the point input).

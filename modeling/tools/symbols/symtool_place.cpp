@@ -4,6 +4,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_track.h"
@@ -110,7 +111,22 @@ bool symbol_PlaceAt(int count, const Pt3D* points) {
     return true;
 }
 
+bool symbol_OfferDefinition() {
+    SymbolClass* definition = nullptr;
+    if (symbol_EditingOn() || symbol_GetCurrentDefinition(&definition) ||
+        selection_Port().CountSelected(false) == 0)
+        return false;
+    // Nothing to place yet, but something to make it of: the selection becomes the new
+    // definition when the user agrees.
+    if (symtool_Port().Ask(SYMBOL_STR_MAKE_FROM_SELECTION, SYMBOL_STR_TITLE))
+        symbol_NewDefinitionTool();
+    gLeaveTool = 1;
+    return true;
+}
+
 void symbol_PlaceTool(int count) {
+    if (symbol_OfferDefinition())
+        return;
     std::string prompt = app_Text(count == 1 ? SYMBOL_STR_PROMPT_ONE : SYMBOL_STR_PROMPT_TWO);
     if (symbol_EditingOn()) {
         prompt = app_Text(SYMBOL_STR_EDIT_PROMPT);

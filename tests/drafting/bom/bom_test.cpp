@@ -36,6 +36,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/drafting/bom/bom.h"
+#include "modeling/drafting/bom/bom_attributes_dialog.h"
 #include "modeling/undo/undolist.h"
 #include "tests/cad_entities/curves/record_round_trip.h"
 #include "tests/cad_entities/solids/solid_fixture.h"
@@ -409,6 +410,31 @@ class Bom : public SolidFixture {
     UndoList history_;
     ScriptedBom dialogs_;
 };
+
+// The Bill of Materials Attributes window's sets: those hanging off the selected
+// entities and the selected attached sets, each once; tables and deleted sets are none;
+// each field is one line.
+TEST_F(Bom, TheSelectionsAttributesAreItsSetsEachOnceOneLineAField) {
+    SolidClass* box = Block({0, 0, 0}, {1, 2, 3});
+    LineClass* bare = Line({0, 0, 0}, {1, 0, 0});
+    auto templ = Make("Parts", {{"Part", ATTR_STRING}, {"V", ATTR_VOLUME}});
+    AttributeClass* a = Attach(box, *templ);
+    a->Field(0).text = "Bracket";
+    EXPECT_TRUE(bom_AttributesOf({bare}).empty());
+    EXPECT_EQ(bom_AttributesOf({box}), std::vector<AttributeClass*>{a});
+    EXPECT_EQ(bom_AttributesOf({box, a, bare}), std::vector<AttributeClass*>{a}) << "a set is listed once";
+    bom_ComputeValues(box);
+    const std::vector<std::string> lines = bom_AttributeLines({a});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Parts: Part = Bracket");
+    EXPECT_EQ(lines[1].rfind("Parts: V = 6", 0), 0u) << lines[1];
+    a->SetSubType(ATTR_SUBTYPE_TABLE);
+    EXPECT_TRUE(bom_AttributesOf({box}).empty()) << "a table record is no attribute of the box";
+    a->SetSubType(ATTR_SUBTYPE_ATTACHED);
+    a->Flags().deleteState = 1;
+    EXPECT_TRUE(bom_AttributesOf({box}).empty()) << "a deleted set is none";
+    a->Flags().deleteState = 0;
+}
 
 TEST_F(Bom, ValuesOfABoxInTheDocumentUnit) {
     TXT_SetDisplayPrefsProvider([] {

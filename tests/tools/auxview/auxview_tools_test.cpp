@@ -21,6 +21,7 @@
 #include "modeling/tools/auxview/auxview_labels.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/tools/auxview/changeview.h"
+#include "modeling/tools/auxview/drawing_sheet.h"
 #include "modeling/undo/undolist.h"
 
 namespace torvex::test {
@@ -31,6 +32,46 @@ std::vector<std::string> Letters(const std::string& s) {
     for (char c : s)
         out.emplace_back(1, c);
     return out;
+}
+
+// The scale a drawing sheet's views fit at: the largest of the series 1, 2, 2.5, 4, 5 a
+// decade (and their reductions 1:2, 1:2.5, 1:4, 1:5) that is not above the fitting one.
+TEST(DrawingSheetLayout, TheFittingScaleIsRoundedDownToTheSeries) {
+    const struct {
+        double fit, scale;
+    } cases[] = {
+        {1.0, 1.0},  {1.7, 1.0},   {2.0, 2.0},   {2.6, 2.5},  {4.9, 4.0},
+        {9.99, 5.0}, {10.0, 10.0}, {37.0, 25.0}, {0.9, 0.5},  {0.5, 0.5},
+        {0.45, 0.4}, {0.3, 0.25},  {0.21, 0.2},  {0.15, 0.1}, {0.012, 0.01},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(DrawingSheet_RoundScale(c.fit), c.scale, 1e-12) << c.fit;
+    EXPECT_EQ(DrawingSheet_RoundScale(0.0), 0.0);
+    EXPECT_EQ(DrawingSheet_RoundScale(-2.0), 0.0);
+    EXPECT_EQ(DrawingSheet_RoundScale(std::nan("")), 0.0);
+}
+
+// The four frames sit in two columns and two rows above the title block, inside the
+// sheet, apart from each other: front lower left, top above it, right beside it, the
+// isometric view above that.
+TEST(DrawingSheetLayout, TheFramesLieAboveTheTitleBlockInTwoRowsAndColumns) {
+    const double sheet[4] = {0, 0, 110, 80};
+    const DrawingSheetCells cells = DrawingSheet_Cells(sheet, 27);
+    const auto& f = cells.frame;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GT(f[i][0], sheet[0]) << i;
+        EXPECT_LT(f[i][2], sheet[2]) << i;
+        EXPECT_GT(f[i][1], 27.0) << i << ": the frame reaches into the title block";
+        EXPECT_LT(f[i][3], sheet[3]) << i;
+        EXPECT_GT(f[i][2] - f[i][0], 40.0) << i;
+        EXPECT_GT(f[i][3] - f[i][1], 15.0) << i;
+    }
+    EXPECT_LT(f[DRAWINGSHEET_VIEW_FRONT][3], f[DRAWINGSHEET_VIEW_TOP][1])
+        << "the top view is above the front";
+    EXPECT_LT(f[DRAWINGSHEET_VIEW_FRONT][2], f[DRAWINGSHEET_VIEW_RIGHT][0]) << "the right view is beside it";
+    EXPECT_NEAR(f[DRAWINGSHEET_VIEW_FRONT][1], f[DRAWINGSHEET_VIEW_RIGHT][1], 1e-9);
+    EXPECT_LT(f[DRAWINGSHEET_VIEW_RIGHT][3], f[DRAWINGSHEET_VIEW_ISO][1]);
+    EXPECT_NEAR(f[DRAWINGSHEET_VIEW_TOP][0], f[DRAWINGSHEET_VIEW_FRONT][0], 1e-9);
 }
 
 TEST(DrawingViewLabels, NextLabelFollowsTheHighestInUse) {

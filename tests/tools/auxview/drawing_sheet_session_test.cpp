@@ -1,11 +1,12 @@
 // Drawing views in the running program, as a user drives them. Model To Sheet: a block
 // picked by a click in the fixed top view, the Sheet Tools palette's Model To Sheet
-// pressed, the shipped title block read in around it with its two views; Save As, the saved
-// document read back; one Undo takes the whole sheet away. Pressed, or chosen from the
-// Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's
-// rubber band makes a view that a click activates, whose handle a drag moves and from
-// which Control drags project turned copies, and whose tab opens its menu (Explode,
-// Change Orientation to Top); Regen Views regenerates a view that missed a regeneration.
+// pressed, the shipped title block read in around it with its front and top views and the
+// right and isometric views made beside them, framed, at one scale, the block's layer
+// hidden; Save As, the saved document read back; one Undo takes the whole sheet away. Pressed, or chosen from
+// the Layout menu, with nothing picked it says so and changes nothing. The Drawing tool's rubber band makes a
+// view that a click activates, whose handle a drag moves and from which Control drags project turned copies,
+// and whose tab opens its menu (Explode, Change Orientation to Top); Regen Views regenerates a view that
+// missed a regeneration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,11 +120,23 @@ TEST_F(DrawingSheetSession, ModelToSheetOnAPickedBlockIsOneUndoableSheet) {
     });
     Press(s);
     s.Wait(500).Do([&] {
+        // The template's front and top views and the right and isometric views made
+        // beside them, each framed with its label and scale, all at one scale.
         const std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 2u);
+        ASSERT_EQ(views.size(), 4u);
         char name[256];
         EXPECT_STREQ(views[0]->GetName(name, sizeof name), "Front");
         EXPECT_STREQ(views[1]->GetName(name, sizeof name), "Top");
+        EXPECT_STREQ(views[2]->GetName(name, sizeof name), "Right");
+        EXPECT_STREQ(views[3]->GetName(name, sizeof name), "Isometric");
+        for (const AuxViewClass* v : views) {
+            EXPECT_EQ(v->Settings().showFrame, 1);
+            EXPECT_EQ(v->Settings().showLabel, 1);
+            EXPECT_EQ(v->Settings().showScale, 1);
+            EXPECT_DOUBLE_EQ(v->GetScale(), views[0]->GetScale());
+        }
+        // The block's layer is hidden: the sheet shows its views, not the block itself.
+        EXPECT_EQ(CurrentLayerTable->IsVisible(block->GetLayer()), 0);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo, IString_Text(DRAWINGSHEET_TEXT_UNDO)}));
         EXPECT_NE(CurrentLayerTable->FindByName("Drawing 1", 1, -1), -1);
     });
@@ -141,12 +154,13 @@ TEST_F(DrawingSheetSession, ModelToSheetOnAPickedBlockIsOneUndoableSheet) {
             if (r.type == ENT_AUXVIEW)
                 EXPECT_EQ(r.layer, "Drawing 1");
         }
-        EXPECT_EQ(views, 2);
+        EXPECT_EQ(views, 4);
         EXPECT_EQ(texts, 2);
         EXPECT_EQ(solids, 1);
     });
     s.Undo().Do([&] {
         EXPECT_TRUE(Views().empty());
+        EXPECT_NE(CurrentLayerTable->IsVisible(block->GetLayer()), 0) << "Undo left the block's layer hidden";
         EXPECT_EQ(Live(), liveBefore);
         EXPECT_EQ(CurrentLayerTable->FindByName("Drawing 1", 1, -1), -1);
         EXPECT_EQ(UndoNames(), (std::vector<std::string>{kSceneUndo}));
@@ -425,9 +439,9 @@ bool AnswerYes(int kind, const std::string& text, const std::string&) {
     return true;
 }
 
-// A sheet of two views, one of them held after it missed a regeneration: Regen Views
+// A sheet of four views, one of them held after it missed a regeneration: Regen Views
 // asks about one stale view, and on yes regenerates it and holds it again (1.0); the
-// other is left as it was. Saved and read back, both views are there.
+// others are left as they were. Saved and read back, all four views are there.
 TEST_F(DrawingSheetSession, RegenViewsRegeneratesTheViewThatMissedARegeneration) {
     g_asked.clear();
     globals->Quiet = 0;
@@ -439,25 +453,26 @@ TEST_F(DrawingSheetSession, RegenViewsRegeneratesTheViewThatMissedARegeneration)
     Press(s);
     s.Wait(500).Do([&] {
         const std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 2u);
+        ASSERT_EQ(views.size(), 4u);
         // The front view was held and a change of the model reached it.
         views[0]->Settings().regenHold = 2.0;
     });
     s.Palette(AUXVIEW_PALETTE_ID, AUXVIEW_ITEM_REGEN).Move({-30, -20, 0}).Wait(500).Do([&] {
         const std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 2u);
+        ASSERT_EQ(views.size(), 4u);
         ASSERT_EQ(g_asked.size(), 1u) << "Regen Views asks once";
         EXPECT_EQ(g_asked[0].kind, 2);
         EXPECT_EQ(g_asked[0].text.rfind("1 ", 0), 0u) << g_asked[0].text;
         EXPECT_DOUBLE_EQ(views[0]->Settings().regenHold, 1.0);
-        EXPECT_DOUBLE_EQ(views[1]->Settings().regenHold, 0.0);
+        for (size_t i = 1; i < views.size(); ++i)
+            EXPECT_DOUBLE_EQ(views[i]->Settings().regenHold, 0.0) << i;
         EXPECT_EQ(auxview_CountStale(), 0);
     });
     s.SaveAs().Do([&] {
         int views = 0;
         for (const EntityRow& r : Saved())
             views += r.type == ENT_AUXVIEW ? 1 : 0;
-        EXPECT_EQ(views, 2);
+        EXPECT_EQ(views, 4);
     });
     ASSERT_TRUE(Run(s));
     app_SetMessageBoxHandler(nullptr);

@@ -184,6 +184,32 @@ TEST_F(SymbolTools, NewDefinitionEndsByTheExitButtonWithItsMembers) {
         EXPECT_EQ(line->Flags().hiddenState, 0);
 }
 
+// The place tool with no definition: with entities selected it offers to make one of
+// them (yes starts the editing, no changes nothing); with nothing selected it asks
+// nothing, and the placement says how to make one.
+TEST_F(SymbolTools, PlacingWithNoDefinitionOffersToMakeOneFromTheSelection) {
+    EXPECT_FALSE(symbol_OfferDefinition()) << "nothing selected: nothing to offer";
+    EXPECT_TRUE(spy_->asked.empty());
+    const Pt3D p(5, 5, 0);
+    EXPECT_FALSE(symbol_PlaceAt(1, &p));
+    EXPECT_EQ(spy_->messages, std::vector<uint32_t>{SYMBOL_STR_NO_DEFINITION});
+    EXPECT_EQ(app_Text(SYMBOL_STR_NO_DEFINITION).find("Symbol Manager"), std::string::npos)
+        << "the message names a manager that does not exist";
+
+    LineClass* a = AddLine({0, 0, 0}, {2, 0, 0});
+    selection_Port().Select(a, true, 1, true);
+    spy_->answer = false;
+    EXPECT_TRUE(symbol_OfferDefinition());
+    gLeaveTool = 0;
+    EXPECT_EQ(spy_->asked, std::vector<uint32_t>{SYMBOL_STR_MAKE_FROM_SELECTION});
+    EXPECT_FALSE(symbol_EditingOn()) << "no changed nothing";
+    spy_->answer = true;
+    EXPECT_TRUE(symbol_OfferDefinition());
+    gLeaveTool = 0;
+    EXPECT_TRUE(symbol_EditingOn()) << "yes starts the new definition";
+    EXPECT_EQ(Live(ENT_SYMBOL, SYMBOL_DEFINITION).size(), 1u);
+}
+
 TEST_F(SymbolTools, PlacingTheDefinitionUnderEditingIsRefused) {
     NewDefinitionFromTwoLines();
     const Pt3D p(5, 5, 0);

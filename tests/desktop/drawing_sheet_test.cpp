@@ -1,0 +1,552 @@
+// Drawing sheets on the desktop: a red block opened by Ctrl+O and picked by a real click;
+// Layout > Drawing Sheet... opens its dialog, and OK lays the block's front, top, right and
+// isometric views on the shipped title block, each a red drawing of the block in a frame
+// of its own, with the block itself no longer drawn over the sheet. The Section button of
+// the Sheet Tools palette then picks the front view by a click inside it, cuts it through
+// its middle and places the section; Escape leaves the tool, and the document saved and
+// read back holds the four views and the one section view. File > Print into a PDF file
+// gives a landscape page that shows the title block and the views.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/drawing_view_sheet.h"
+#include "tests/desktop/saved_document.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kLayoutMenu = 2;
+constexpr size_t kDrawingSheetRow = 8;
+constexpr size_t kSectionButton = 3;
+constexpr size_t kAuxiliaryButton = 2;
+constexpr size_t kDetailButton = 4;
+constexpr int kDetailView = 1;
+constexpr int kAuxiliaryView = 4;
+constexpr size_t kViewMenu = 3;
+// View > Zoom Window: the 22nd row (after Fit All).
+constexpr size_t kZoomWindowRow = 21;
+constexpr int kSavedView = 31;
+constexpr int kModelView = 6;
+constexpr int kSectionView = 2;
+
+bool Dark(QRgb p) {
+    return qGray(p) < 100 && !Red(p);
+}
+
+// The groups of red pixels inside the rectangle, nearer than `gap` to each other, that
+// hold at least `least` pixels: one per view drawn in red.
+std::vector<PixelBox> RedGroups(const QImage& picture, const Rect& r, int gap, int least,
+                                bool (*red)(QRgb) = &Red) {
+    std::vector<PixelBox> groups;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if (!red(picture.pixel(x, y)))
+                continue;
+            PixelBox* into = nullptr;
+            for (PixelBox& g : groups)
+                if (x >= g.x0 - gap && x <= g.x1 + gap && y >= g.y0 - gap && y <= g.y1 + gap) {
+                    into = &g;
+                    break;
+                }
+            if (into == nullptr) {
+                groups.emplace_back();
+                into = &groups.back();
+            }
+            into->Add(x, y);
+        }
+    // Groups that grew into each other become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < groups.size() && !merged; ++i)
+            for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
+                PixelBox& a = groups[i];
+                const PixelBox& b = groups[j];
+                if (b.x0 <= a.x1 + gap && a.x0 <= b.x1 + gap && b.y0 <= a.y1 + gap && a.y0 <= b.y1 + gap) {
+                    a.x0 = std::min(a.x0, b.x0), a.y0 = std::min(a.y0, b.y0);
+                    a.x1 = std::max(a.x1, b.x1), a.y1 = std::max(a.y1, b.y1);
+                    a.n += b.n;
+                    groups.erase(groups.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const PixelBox& g) { return g.n < least; }),
+                 groups.end());
+    return groups;
+}
+
+class DesktopDrawingSheet : public DrawingViewSheetTest {
+  protected:
+    // The block opened, picked, and put on a drawing sheet by Layout > Drawing Sheet...
+    // and OK in its dialog; the screen before and after, and the four views' red groups in
+    // the order front, top, right, isometric. Failures are fatal.
+    void MakeSheet(const std::string& picture, QImage* made, std::vector<PixelBox>* views) {
+        const std::string path = Scratch() + "/block.tx";
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        std::set<xcb_window_t> ids = WindowIds();
+        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        frame_ = Frame();
+        drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
+        const QImage opened = Still();
+        int edgeX = -1, edgeY = -1;
+        for (int y = drawing_.y; y < drawing_.y + drawing_.h && edgeX < 0; ++y)
+            for (int x = drawing_.x; x < drawing_.x + drawing_.w; ++x)
+                if (Red(opened.pixel(x, y))) {
+                    edgeX = x, edgeY = y;
+                    break;
+                }
+        ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+        desktop_->Click(edgeX, edgeY);
+        desktop_->Settle(1000);
+        before_ = Still();
+
+        ids = WindowIds();
+        const WindowInfo menu = OpenMenu(kLayoutMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Layout menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kDrawingSheetRow);
+        desktop_->Click(rows[kDrawingSheetRow].rect.x + 40, rows[kDrawingSheetRow].rect.CentreY());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Drawing Sheet... opened no dialog";
+        EXPECT_EQ(dialog.name, "Drawing Sheet");
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(dialog.rect), picture + "-dialog.png");
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Drawing Sheet", false, nullptr); }, 8000))
+            << "OK did not close the dialog";
+        desktop_->Settle(4000);
+        *made = Still();
+        KeepPicture(*made, picture + ".png");
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+
+        // Four red drawings of the block, two above two, none where the block was.
+        std::vector<PixelBox> groups = RedGroups(*made, drawing_, 12, 30);
+        ASSERT_EQ(groups.size(), 4u) << "the sheet does not show four views of the block";
+        std::sort(groups.begin(), groups.end(),
+                  [](const PixelBox& a, const PixelBox& b) { return a.y0 < b.y0; });
+        const auto byX = [](const PixelBox& a, const PixelBox& b) { return a.x0 < b.x0; };
+        std::sort(groups.begin(), groups.begin() + 2, byX);
+        std::sort(groups.begin() + 2, groups.end(), byX);
+        // Top row: top, isometric; bottom row: front, right.
+        *views = {groups[2], groups[0], groups[3], groups[1]};
+    }
+
+    // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
+    void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kSheetToolsRow);
+        desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
+        Park();
+        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, palette); }, 8000))
+            << "the row showed no Sheet Tools palette";
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1500);
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow("Sheet Tools", false, palette);
+                *cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells->size() == 6;
+            },
+            4000);
+        ASSERT_EQ(cells->size(), 6u) << "the palette shows no six buttons";
+    }
+    // The document saved by File > Save As and read back: its model-to-sheet and section
+    // views counted.
+    void CountSavedViews(int* model, int* section) {
+        const std::string saved = Scratch() + "/sheet.tx";
+        ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+        std::vector<SavedEntity> entities;
+        std::string error;
+        ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+        *model = *section = 0;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedView) {
+                *model += e.subType == kModelView ? 1 : 0;
+                *section += e.subType == kSectionView ? 1 : 0;
+            }
+    }
+
+    WindowInfo frame_;
+    Rect drawing_;
+    QImage before_;
+};
+
+TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionToolPicks) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet", &made, &views));
+    const PixelBox& front = views[0];
+    // The views are drawn at a size that fills the sheet: each far larger than a block of
+    // 4 at scale 1 on a sheet of 110.
+    for (const PixelBox& v : views)
+        EXPECT_GT(std::max(v.x1 - v.x0, v.y1 - v.y0), 60) << "a view is drawn tiny";
+    // Each view has its frame: dark pixels left and right of its curves on its middle row.
+    for (const PixelBox& v : views) {
+        // The frame is dashed: a few rows, so that a gap on one is covered by the others.
+        int left = 0, right = 0;
+        for (int y = (v.y0 + v.y1) / 2 - 6; y <= (v.y0 + v.y1) / 2 + 6; ++y) {
+            for (int x = std::max(0, v.x0 - 300); x < v.x0 - 2; ++x)
+                left += Dark(made.pixel(x, y)) ? 1 : 0;
+            for (int x = v.x1 + 2; x < std::min(made.width(), v.x1 + 300); ++x)
+                right += Dark(made.pixel(x, y)) ? 1 : 0;
+        }
+        EXPECT_GT(left, 0) << "no frame left of a view";
+        EXPECT_GT(right, 0) << "no frame right of a view";
+    }
+
+    // The Sheet Tools palette from the Window menu, its Section button.
+    WindowInfo palette;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
+                    palette.rect.y + cells[kSectionButton].CentreY());
+    desktop_->Settle(2000);
+
+    // The front view picked by a click inside it, no box saying it is not a view.
+    std::set<xcb_window_t> ids = WindowIds();
+    const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+    desktop_->Move(cx, cy);
+    desktop_->Settle(300);
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the front view was not taken as its pick";
+    const int cut = cx + (front.x1 - front.x0) / 8;
+    desktop_->Move(cut, cy);
+    desktop_->Settle(300);
+    desktop_->Click(cut, cy);
+    desktop_->Settle(1500);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the cutting line was refused: " << stuck;
+    const int px = front.x1 + (front.x1 - front.x0) / 2;
+    desktop_->Move((cut + px) / 2, cy + 5);
+    desktop_->Settle(300);
+    desktop_->Move(px, cy + 10);
+    desktop_->Settle(800);
+    desktop_->Click(px, cy + 10);
+    desktop_->Settle(2500);
+    // Escape leaves the tool: a click on the sheet afterwards makes nothing more.
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    desktop_->Click(drawing_.x + 30, drawing_.y + 30);
+    desktop_->Settle(1000);
+    const QImage sectioned = Still();
+    KeepPicture(sectioned, "drawingsheet-section.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    int model = 0, section = 0;
+    ASSERT_NO_FATAL_FAILURE(CountSavedViews(&model, &section));
+    EXPECT_EQ(model, 4) << "the saved sheet lost its views";
+    EXPECT_EQ(section, 1) << "the saved sheet holds no section view, or more than the one made";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+    const std::string logs = program_->Logs();
+    EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+TEST_F(DesktopDrawingSheet, PrintingASheetGivesAPdfPageWithTheTitleBlockAndTheViews) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-print", &made, &views));
+    // File > Print (Ctrl+P): the print dialog, whose file printer prints into the file
+    // it names in the home folder; Print.
+    const std::string pdf = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(pdf);
+    std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+p");
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Ctrl+P opened no print dialog";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(dialog.rect), "drawingsheet-print-dialog.png");
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                   !desktop_->FindWindow(dialog.name, false, nullptr);
+        },
+        20000))
+        << "Print wrote no PDF file";
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    // The page, rendered by pdftoppm: landscape, the sheet's border and title-block lines
+    // (long dark runs), and four red drawings of the block.
+    const std::string stem = Scratch() + "/page";
+    const std::string command = "pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + stem + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the page";
+    page = page.convertToFormat(QImage::Format_RGB32);
+    KeepPicture(page, "drawingsheet-print-page.png");
+    EXPECT_GT(page.width(), page.height()) << "the sheet is not printed on a landscape page";
+    // Thin lines come out grey on paper, red ones pale.
+    const auto ink = [](QRgb p) { return qGray(p) < 200 && qRed(p) - qGreen(p) < 40; };
+    const auto pink = [](QRgb p) {
+        return qRed(p) > 150 && qRed(p) - qGreen(p) > 40 && qRed(p) - qBlue(p) > 40;
+    };
+    int longest = 0, rows = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0, most = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = ink(page.pixel(x, y)) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        longest = std::max(longest, most);
+        rows += most > page.width() / 4 ? 1 : 0;
+    }
+    EXPECT_GT(longest, page.width() / 2) << "no sheet border on the page";
+    // The border's top and bottom and the title block's three lines.
+    EXPECT_GE(rows, 4) << "no title block on the page";
+    const std::vector<PixelBox> printed =
+        RedGroups(page, Rect{0, 0, page.width(), page.height()}, 16, 40, pink);
+    EXPECT_EQ(printed.size(), 4u) << "the page does not show the four views";
+    // No grid: the work plane's grid lines, drawn on the screen near the sheet's lower left
+    // corner, are not on paper: the lower left eighth of the page is blank inside the border.
+    int gridInk = 0;
+    for (int y = page.height() * 7 / 8; y < page.height() - page.height() / 20; ++y)
+        for (int x = page.width() / 12; x < page.width() / 8; ++x)
+            gridInk += ink(page.pixel(x, y)) ? 1 : 0;
+    EXPECT_LT(gridInk, 30) << "the work plane's grid is printed";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// On the sheet: a right click inside a view opens the view's menu of eight items, and,
+// with the view made active by a click, View > Zoom Window dragged around it shows that
+// view filling the window.
+TEST_F(DesktopDrawingSheet, AViewsMenuOpensOnARightClickAndZoomWindowZoomsTheSheet) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-zoom", &made, &views));
+    const PixelBox& top = views[1];
+    const int cx = (top.x0 + top.x1) / 2, cy = (top.y0 + top.y1) / 2;
+    const WindowInfo viewMenu = RightClickMenu(cx, cy);
+    ASSERT_NE(viewMenu.id, 0u) << "the right click on the view opened no menu";
+    KeepPicture(desktop_->Capture(), "drawingsheet-view-menu.png");
+    EXPECT_EQ(RowsOf(viewMenu).size(), 8u) << "the menu is not the view's";
+    CloseMenus();
+    desktop_->Settle(1000);
+
+    // The view made active by a click inside it: Zoom Window still zooms the sheet.
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    const WindowInfo menu = OpenMenu(kViewMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kZoomWindowRow);
+    desktop_->Click(rows[kZoomWindowRow].rect.x + 40, rows[kZoomWindowRow].rect.CentreY());
+    desktop_->Settle(1000);
+    const int w = top.x1 - top.x0, h = top.y1 - top.y0;
+    desktop_->Drag(top.x0 - w / 4, top.y0 - h / 4, top.x1 + w / 4, top.y1 + h / 4);
+    desktop_->Settle(2500);
+    const QImage zoomed = Still();
+    KeepPicture(zoomed, "drawingsheet-zoomed.png");
+    const std::vector<PixelBox> after = RedGroups(zoomed, drawing_, 12, 30);
+    ASSERT_FALSE(after.empty()) << "nothing red shows after Zoom Window";
+    const PixelBox& big =
+        *std::max_element(after.begin(), after.end(),
+                          [](const PixelBox& a, const PixelBox& b) { return a.x1 - a.x0 < b.x1 - b.x0; });
+    EXPECT_GT(big.x1 - big.x0, 2 * w) << "Zoom Window did not zoom in on the view";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The Section tool is left for the selection tool picked on the Tools palette: clicks on
+// the front view afterwards, as the Section tool would take them, make no section.
+TEST_F(DesktopDrawingSheet, AnotherToolLeavesTheSectionTool) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-leave", &made, &views));
+    WindowInfo palette;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+    desktop_->Click(palette.rect.x + cells[kSectionButton].CentreX(),
+                    palette.rect.y + cells[kSectionButton].CentreY());
+    desktop_->Settle(2000);
+    WindowInfo tools;
+    const std::vector<Rect> buttons = ToolsButtons(&tools);
+    ASSERT_FALSE(buttons.empty()) << "the Tools palette does not show";
+    // The pointer comes to the button before pressing it, as a hand does.
+    desktop_->Move(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(500);
+    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
+    desktop_->Settle(1500);
+    const PixelBox& front = views[0];
+    const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
+    std::set<xcb_window_t> ids = WindowIds();
+    for (const int x : {cx, cx + (front.x1 - front.x0) / 8, front.x1 + (front.x1 - front.x0) / 2}) {
+        desktop_->Move(x, cy);
+        desktop_->Settle(300);
+        desktop_->Click(x, cy);
+        desktop_->Settle(1200);
+    }
+    desktop_->Key("Escape");
+    desktop_->Settle(800);
+    KeepPicture(Still(), "drawingsheet-left.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    int model = 0, section = 0;
+    ASSERT_NO_FATAL_FAILURE(CountSavedViews(&model, &section));
+    EXPECT_EQ(model, 4);
+    EXPECT_EQ(section, 0) << "the Section tool still ran after the selection tool was picked";
+}
+
+// File > Print to Fit of the sheet asks the print dialog for its file, prints the sheet
+// whole on a landscape page, and leaves the Tools and Sheet Tools palettes where and as
+// they were.
+TEST_F(DesktopDrawingSheet, PrintToFitAsksItsFileFitsTheSheetAndLeavesThePalettes) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-fit", &made, &views));
+    WindowInfo sheetTools;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&sheetTools, &cells));
+    WindowInfo tools;
+    ASSERT_FALSE(ToolsButtons(&tools).empty()) << "the Tools palette does not show";
+    Park();
+    const QImage before = desktop_->Settle(1000);
+
+    const std::string pdf = home_.path().string() + "/print.pdf";
+    std::filesystem::remove(pdf);
+    std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(0);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GE(rows.size(), 3u);
+    // Print to Fit is the row above Exit.
+    const MenuRow& row = rows[rows.size() - 2];
+    desktop_->Click(row.rect.x + 40, row.rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "Print to Fit asked for no printer or file";
+    EXPECT_EQ(dialog.name, "Print");
+    desktop_->Settle(1500);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(pdf, error) > 1000 && !error &&
+                   !desktop_->FindWindow(dialog.name, false, nullptr);
+        },
+        20000))
+        << "Print to Fit wrote no PDF file";
+    desktop_->Settle(2500);
+    Park();
+    const QImage after = desktop_->Settle(1500);
+    KeepPicture(after, "drawingsheet-fit-after.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const std::string stem = Scratch() + "/fit";
+    const std::string command = "pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + stem + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm could not render " << pdf;
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull()) << "no picture of the page";
+    KeepPicture(page, "drawingsheet-fit-page.png");
+    EXPECT_GT(page.width(), page.height()) << "the sheet is not fitted to a landscape page";
+    // Both palettes show again, where they were and as they were.
+    EXPECT_LT(DifferingPixels(before, after, tools.rect), tools.rect.w * tools.rect.h / 20)
+        << "the Tools palette is not as it was";
+    EXPECT_LT(DifferingPixels(before, after, sheetTools.rect), sheetTools.rect.w * sheetTools.rect.h / 20)
+        << "the Sheet Tools palette is not as it was";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// The Detail and Auxiliary tools pick the sheet's views by a click inside them: a detail
+// of the right view's corner placed in the free lower left of the sheet, an auxiliary
+// view folded out of the top view along a slanted line; the saved document holds both.
+TEST_F(DesktopDrawingSheet, TheDetailAndAuxiliaryToolsPickTheSheetsViews) {
+    QImage made;
+    std::vector<PixelBox> views;
+    ASSERT_NO_FATAL_FAILURE(MakeSheet("drawingsheet-derived", &made, &views));
+    WindowInfo palette;
+    std::vector<Rect> cells;
+    ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
+    const auto press = [&](size_t button) {
+        const int x = palette.rect.x + cells[button].CentreX(), y = palette.rect.y + cells[button].CentreY();
+        desktop_->Move(x, y);
+        desktop_->Settle(400);
+        desktop_->Click(x, y);
+        desktop_->Settle(1500);
+    };
+    const auto click = [&](int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(300);
+        desktop_->Click(x, y);
+        desktop_->Settle(800);
+    };
+    std::set<xcb_window_t> ids = WindowIds();
+
+    // Detail: the right view, a circle about its top-right corner, placed low on the left.
+    const PixelBox& right = views[2];
+    press(kDetailButton);
+    click((right.x0 + right.x1) / 2, (right.y0 + right.y1) / 2);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the right view was not taken as its pick";
+    const int r = std::max(8, (right.y1 - right.y0) / 3);
+    click(right.x1, right.y0);
+    desktop_->Move(right.x1 + r / 2, right.y0);
+    click(right.x1 + r, right.y0);
+    desktop_->Settle(1000);
+    const int px = views[0].x0, py = std::min(drawing_.y + drawing_.h - 60, views[0].y1 + 150);
+    desktop_->Move((right.x1 + px) / 2, (right.y0 + py) / 2);
+    click(px, py);
+    desktop_->Settle(2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the detail was refused: " << stuck;
+
+    // Auxiliary: the top view, a fold line across its lower right corner, placed out to
+    // the lower right.
+    const PixelBox& top = views[1];
+    press(kAuxiliaryButton);
+    click((top.x0 + top.x1) / 2, (top.y0 + top.y1) / 2);
+    EXPECT_TRUE(WindowIds() == ids) << "the click inside the top view was not taken as its pick";
+    click((top.x0 + top.x1) / 2, top.y1 + 6);
+    click(top.x1 + 6, (top.y0 + top.y1) / 2);
+    desktop_->Settle(1000);
+    desktop_->Move(top.x1 + 30, top.y1 + 30);
+    click(top.x1 + 60, top.y1 + 60);
+    desktop_->Settle(2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Still(), "drawingsheet-derived.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << "the auxiliary view was refused: " << stuck;
+
+    const std::string saved = Scratch() + "/derived.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+    int details = 0, auxiliaries = 0;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedView) {
+            details += e.subType == kDetailView ? 1 : 0;
+            auxiliaries += e.subType == kAuxiliaryView ? 1 : 0;
+        }
+    EXPECT_EQ(details, 1) << "the Detail tool made no view of the right view";
+    EXPECT_EQ(auxiliaries, 1) << "the Auxiliary tool made no view of the top view";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
