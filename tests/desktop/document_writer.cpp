@@ -568,9 +568,8 @@ int main(int argc, char** argv) {
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
         kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
-        kind != "crease" &&
-        kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
-        kind != "sphere" && kind != "crossing") {
+        kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
+        kind != "adjacent" && kind != "sphere" && kind != "crossing") {
         std::fprintf(
             stderr,
             "usage: %s "

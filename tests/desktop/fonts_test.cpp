@@ -88,8 +88,10 @@ TEST_F(FontMenu, TheFontMenuListsTheFamiliesWithTheFontOfNewTextsChecked) {
     KeepPicture(desktop_->Capture(menu.rect), "font_menu");
     // Liberation Sans, Serif and Mono, and the Windows names they stand for.
     ASSERT_GE(rows.size(), 6u);
+    // The fonts in use come first: the stroke font of new dimensions, then the
+    // font of new texts, which is checked.
     const int checked = CheckedRow(rows);
-    EXPECT_EQ(checked, 0) << "the font of new texts, in use, comes first and is checked";
+    EXPECT_EQ(checked, 1) << "the font of new texts is in use and checked";
     CloseMenus();
 }
 
@@ -101,17 +103,18 @@ TEST_F(FontMenu, AFontChosenByAClickBecomesTheFontOfNewTexts) {
     WindowInfo menu;
     std::vector<MenuRow> rows = FontRows(&menu);
     ASSERT_GE(rows.size(), 6u);
-    ASSERT_EQ(CheckedRow(rows), 0);
+    ASSERT_EQ(CheckedRow(rows), 1);
     const MenuRow chosen = rows[2];
     desktop_->Click(chosen.rect.x + 40, chosen.rect.CentreY());
     Park();
     // The preferences file of the program's account names the chosen font.
     ASSERT_FALSE(PreferredFont().empty()) << "no preferences name the font of new texts";
+    EXPECT_NE(PreferredFont(), "Arial") << "the font of new texts before the click";
     std::vector<MenuRow> again = FontRows(&menu);
     KeepPicture(desktop_->Capture(menu.rect), "font_menu_after_choice");
     const int checked = CheckedRow(again);
-    ASSERT_GE(checked, 0) << "one font is checked";
-    EXPECT_NE(checked, 0) << "the font checked before the click is still the font of new texts";
+    // The chosen font took the old one's place among the fonts in use.
+    EXPECT_EQ(checked, 1) << "the chosen font, now in use, is checked";
     CloseMenus();
 }
 

@@ -18,6 +18,7 @@
 
 #include "modeling/acis/session/operations.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/txt_prefs.h"
@@ -202,16 +203,26 @@ TEST_F(ProgramDrawingSheet, ModelToSheetMakesNumberedLayersNamedLiveViewsAndOneU
     EXPECT_EQ(document->layers->GetCurrentIndex(), drawing);
     EXPECT_EQ(document->layers->GetParent(drawing), document->layers->FindByName("View 3", 1, -1));
 
+    // The four standard views by default, each shown in its frame with its label.
     const std::vector<AuxViewClass*> views = Views();
-    ASSERT_EQ(views.size(), 2u);
+    ASSERT_EQ(views.size(), 4u);
     char name[256];
     EXPECT_STREQ(views[0]->GetName(name, sizeof name), "Front");
     EXPECT_STREQ(views[1]->GetName(name, sizeof name), "Top");
+    // The right view is made beside the template's two: it looks from +x, and takes
+    // its name from the standard views' texts (none are loaded here).
+    ASSERT_NE(views[2]->Camera(), nullptr);
+    const Pt3D toEye = views[2]->Camera()->Data().eye - views[2]->Camera()->Data().reference;
+    EXPECT_GT(toEye.x, 0);
+    EXPECT_NEAR(toEye.y, 0, 1e-9);
+    EXPECT_NEAR(toEye.z, 0, 1e-9);
+    EXPECT_EQ(std::string(views[3]->GetName(name, sizeof name)), IString_Text(567, "Isometric"))
+        << "named by the program's text for the isometric corner";
     for (AuxViewClass* v : views) {
         SCOPED_TRACE(v->GetName(name, sizeof name));
         EXPECT_EQ(v->Flags().subType, AUXVIEW_MODEL);
         EXPECT_EQ(v->GetLayer(), drawing);
-        EXPECT_EQ(v->Settings().showFrame, 0);
+        EXPECT_EQ(v->Settings().showFrame, 1);
         EXPECT_EQ(v->Settings().hiddenLineOption, 1);
         EXPECT_EQ(v->Settings().edgePens[0], 255);
         kelList children;
@@ -241,7 +252,7 @@ TEST_F(ProgramDrawingSheet, ModelToSheetMakesNumberedLayersNamedLiveViewsAndOneU
         DOC_BindDocument(document.get());
         ASSERT_EQ(DOC_ImportNative(SpecOf(path), encoding, DOC_READ_OPEN), 1);
         const std::vector<AuxViewClass*> opened = Views();
-        ASSERT_EQ(opened.size(), 2u);
+        ASSERT_EQ(opened.size(), 4u);
         EXPECT_STREQ(opened[0]->GetName(name, sizeof name), "Front");
         EXPECT_STREQ(opened[1]->GetName(name, sizeof name), "Top");
         for (AuxViewClass* v : opened) {
@@ -364,7 +375,9 @@ TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
         SCOPED_TRACE(c.name);
         SelectedBlock();
         dialog_.templatePath = Template(TitleBlockTemplate());
+        // The stored scale, not one fitted to the sheet.
         dialog_.edit = [&](DrawingSheetSettings& s) {
+            s.fitSheet = 0;
             s.viewScale = c.viewScale;
             s.scaleOne = c.scaleOne;
             s.edgePenChoice = c.pens;
@@ -378,12 +391,14 @@ TEST_F(ProgramDrawingSheet, SettingsGiveScalesPatternScalesAndPens) {
         const bool made = DrawingSheet_Command();
         TXT_SetDisplayPrefsProvider(provider);
         ASSERT_TRUE(made);
+        // The template's views and the ones made beside them alike.
         const std::vector<AuxViewClass*> views = Views();
-        ASSERT_FALSE(views.empty());
-        AuxViewClass* v = views.back();
-        EXPECT_DOUBLE_EQ(v->GetScale(), c.scale);
-        EXPECT_NEAR(v->Settings().hiddenPatternScale, c.patternScale, 1e-12);
-        EXPECT_EQ(v->Settings().edgePens, c.edgePens);
+        ASSERT_EQ(views.size(), 4u);
+        for (AuxViewClass* v : views) {
+            EXPECT_DOUBLE_EQ(v->GetScale(), c.scale);
+            EXPECT_NEAR(v->Settings().hiddenPatternScale, c.patternScale, 1e-12);
+            EXPECT_EQ(v->Settings().edgePens, c.edgePens);
+        }
         history_.PerformUndo(0);
         EXPECT_TRUE(Views().empty());
         dialog_.edit = nullptr;

@@ -233,6 +233,9 @@ AuxViewClass* NewStandardView(int index, const AuxViewClass* like) {
     auto* view = new AuxViewClass(camera, Pt3D(0, 1, 0), Pt3D(1, 0, 0));
     AuxViewSettings& s = view->Settings();
     if (like != nullptr) {
+        // The template's stored scale too, so that a sheet kept at the stored
+        // scales shows its made views at the same one.
+        view->SetScale(like->GetScale());
         s.edgePens = like->Settings().edgePens;
         s.sheetNormal = like->Settings().sheetNormal;
     } else {
@@ -475,12 +478,17 @@ bool DrawingSheet_Build(EntData* tail, DrawingSheetSettings* settings, int* coun
             if (h > 1e-9)
                 fit = std::min(fit, fh / h);
         }
-        double scale = s.fitSheet != 0 ? DrawingSheet_RoundScale(fit < 1e299 ? fit : 1.0) : s.viewScale;
-        if (!(scale > 0))
-            scale = 1.0;
+        // Fitted, every view takes one rounded scale; otherwise each keeps the scale
+        // its set-up gave it (the stored one, times the settings' factor).
+        double scale = 0;
+        if (s.fitSheet != 0) {
+            scale = DrawingSheet_RoundScale(fit < 1e299 ? fit : 1.0);
+            if (!(scale > 0))
+                scale = 1.0;
+        }
         for (int i = 0; i < 4; ++i)
             if (chosen[i] != nullptr && s.views[static_cast<size_t>(i)] != 0)
-                PlaceView(*chosen[i], cells.frame[i], scale);
+                PlaceView(*chosen[i], cells.frame[i], scale > 0 ? scale : chosen[i]->GetScale());
     }
     // The sheet shows the views of the model, not the model itself: the layers that held
     // what was shown are hidden (the command recorded their visibility for undo).

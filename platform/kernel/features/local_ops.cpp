@@ -287,11 +287,13 @@ std::string shellShortfall(const Body& body, const Body& result, const std::vect
 // Why an offset or thickening that should move `expected` of volume (signed:
 // positive adds material) is not done, or "": the result must be a closed
 // solid and its volume must change the right way by a fair part of that.
+// A sheet holds no volume: what its open faces would enclose is no measure of it.
 std::string offsetShortfall(const Body& body, const Body& result, double expected) {
     std::string why = notASolidResult(result);
     if (!why.empty())
         return why;
-    const double change = volumeOfShape(shapeOf(result)) - volumeOfShape(shapeOf(body));
+    const double before = body.kind() == BodyKind::solid ? volumeOfShape(shapeOf(body)) : 0.0;
+    const double change = volumeOfShape(shapeOf(result)) - before;
     if (change * (expected < 0.0 ? -1.0 : 1.0) < kWallShortfall * std::abs(expected))
         return "only part of the faces moved";
     return "";
