@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 class EntData;
 class UndoCmd;
@@ -57,6 +60,19 @@ int16_t sketch_ApplyDimensionChange(EntData* entity);
 // that is taken back is taken back by that command, and only while it is
 // still the newest one, never by an earlier command of the user's.
 int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own);
+
+// A typed value of a driving dimension of a sketch, its text already changed
+// inside the caller's open command: the sketch's members are recorded in that
+// command and the sketch (active or not) is solved. 1 when the geometry took
+// the value (the dimension measures what it shows); 0 when the value cannot
+// hold, with the constraints it contradicts in `contradicting` when the
+// solver named any. A dimension that does not drive, or no sketch: 0.
+int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contradicting);
+// What the user is told of a contradiction: the dimension's name for a
+// driving dimension's constraint, else the constraint kind's name (through
+// `kindName`), each once, joined by ", ".
+std::string sketch_NameConstraints(const std::vector<EntData*>& constraints,
+                                   const std::function<std::string(int32_t textId)>& kindName);
 
 // Writes the values of the sketch's equations into its driving dimensions'
 // texts (display unit, doubled for a diameter), and the measured values of

@@ -1,6 +1,7 @@
 // Solving, read-back and dragging (see dcm_solve.h).
 #include "modeling/constraints/dcm_solve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -448,10 +449,19 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members, DcmChec
             kelList constraints;
             dcm_CollectConstraints(members.GetAt(i), dcmkind::any, &constraints, true, false);
             for (int32_t k = 0; k < constraints.GetCount(); ++k) {
-                SolverNodeRec* r = dcm_NodeRecOf(static_cast<EntData*>(constraints.GetAt(k)));
-                if (r != nullptr && r->dnode &&
-                    dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent)
-                    found.failed = true;
+                auto* c = static_cast<EntData*>(constraints.GetAt(k));
+                SolverNodeRec* r = dcm_NodeRecOf(c);
+                if (r == nullptr)
+                    continue;
+                const bool contradicts =
+                    (r->dnode && dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent) ||
+                    (r->rnode && dcm_GetSystem()->status(r->rnode) == solver2d::d_status::inconsistent);
+                if (!contradicts)
+                    continue;
+                found.failed = true;
+                if (std::find(found.contradicting.begin(), found.contradicting.end(), c) ==
+                    found.contradicting.end())
+                    found.contradicting.push_back(c);
             }
         }
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/math/pt3d.h"
 
@@ -25,6 +26,9 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members);
 struct DcmCheckFindings {
     bool overDefined = false;  // some geometry is over-defined (status 3)
     bool failed = false;       // the evaluation failed, a constraint contradicts, or a dimension check failed
+    // The constraints (driving dimensions' hidden ones included) that the
+    // solver left out as contradicting the others, each once, in member order.
+    std::vector<EntData*> contradicting;
 };
 // 1 when the evaluation succeeded and no geometry is over-defined and no
 // driving dimension reports a bad status; else 0, with the reasons in

@@ -37,6 +37,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
     void AddDimension(EntData* dimension, int16_t) override {
         sketch_AddDrivingDimension(dimension, nullptr);
     }
+    int16_t ApplyTypedValue(EntData* dimension, std::string* why) override;
 };
 
 ProgramDimConstraintPort g_dimPort;
@@ -59,6 +60,24 @@ std::string Text(uint32_t id) {
     std::string out = text != nullptr ? text : "";
     IString_ReleaseString(id);
     return out;
+}
+
+// A value that contradicts the sketch names the constraints it meets.
+int16_t ProgramDimConstraintPort::ApplyTypedValue(EntData* dimension, std::string* why) {
+    std::vector<EntData*> contradicting;
+    const int16_t applied = sketch_ApplyTypedValue(dimension, &contradicting);
+    if (applied == 0 && why != nullptr) {
+        const std::string names = sketch_NameConstraints(contradicting, [](int32_t id) {
+            return id > 0 ? Text(static_cast<uint32_t>(id)) : std::string();
+        });
+        why->clear();
+        if (!names.empty()) {
+            std::string text = Text(6481);
+            const size_t at = text.find("%s");
+            *why = at == std::string::npos ? text + " " + names : text.replace(at, 2, names);
+        }
+    }
+    return applied;
 }
 
 // After a failed solve: keep the new dimension driving (yes), or let it

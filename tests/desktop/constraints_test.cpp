@@ -10,7 +10,7 @@
 // The user's road on a fresh drawing: the constraint palette's Sketch Mode
 // and a click on empty space sketch on the work plane; a rectangle drawn with
 // the Lines palette's Connected Line gets its corners and its sides' levels
-// by itself; the drawing's own menu switches new dimensions to driving, and
+// by itself; the drawing's own menu offers Driving (on: new dimensions drive), and
 // the smart dimension on the bottom side then drives it; the top side is
 // dragged, Edit > Undo puts it back and Edit > Redo drags it again; the badge
 // leaves sketch mode, and the document saved and read back holds the
@@ -320,16 +320,18 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
               400)
         << "no rectangle shows";
 
-    // The drawing's own menu in sketch mode: its last row, Driving, makes
-    // new dimensions drive the sketch.
+    // The drawing's own menu in sketch mode offers Driving as its last row,
+    // on already: new dimensions drive the sketch. Escape leaves it as it is.
     {
         const WindowInfo menu = RightClickMenu(frame.rect.x + 120, frame.rect.y + frame.rect.h - 140);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on empty space";
         const std::vector<MenuRow> rows = RowsOf(menu);
         ASSERT_FALSE(rows.empty());
         KeepPicture(desktop_->Capture(menu.rect), "road-background-menu.png");
-        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
-        desktop_->Settle(1500);
+        EXPECT_TRUE(rows.back().enabled) << "the Driving row is greyed";
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        CloseMenus();
     }
 
     // The smart dimension on the bottom side, placed below it.
