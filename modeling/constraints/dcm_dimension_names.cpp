@@ -2,8 +2,8 @@
 #include "modeling/constraints/dcm_dimension_names.h"
 
 #include <strings.h>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>

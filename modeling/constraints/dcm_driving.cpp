@@ -369,7 +369,8 @@ bool MeasuresItsValue(DimenClass* d) {
         return true;
     if (d->Kind() != 'S')
         return false;
-    return std::fabs(180.0 - measured - wanted) <= tolerance || std::fabs(360.0 - measured - wanted) <= tolerance;
+    return std::fabs(180.0 - measured - wanted) <= tolerance ||
+           std::fabs(360.0 - measured - wanted) <= tolerance;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_delete.h"
+#include "modeling/constraints/dcm_dimension_names.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
@@ -536,6 +537,8 @@ TEST_F(TypedValues, ALoneCirclesDiameterTakesTypedValues) {
     for (const char* typed : {"1.5", "3"}) {
         SCOPED_TRACE(typed);
         d->SetText(typed);
+        // The dimension's equation takes the typed diameter, as Modify Value hands it on.
+        EXPECT_EQ(equation_UpdateFromDimension(d), 1);
         std::vector<EntData*> contradicting;
         EXPECT_EQ(sketch_ApplyTypedValue(d, &contradicting), 1);
         EXPECT_TRUE(contradicting.empty());

@@ -5,8 +5,8 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -46,7 +46,8 @@ Pt3D dimtool_PlaneY() {
 }
 
 void dimtool_JoinSketch(DimenClass* dimension) {
-    if (dimension != nullptr && sketch_IsActive() && globals != nullptr && globals->SketchDimensionsDriving != 0)
+    if (dimension != nullptr && sketch_IsActive() && globals != nullptr &&
+        globals->SketchDimensionsDriving != 0)
         sketch_AddDimension(dimension, 0);
 }
 

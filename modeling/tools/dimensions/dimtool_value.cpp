@@ -117,7 +117,8 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
             history->AbortOpen();
         dimension->Update();
         dimension->DrawAs(1);
-        dimtool_FillValueBar(dimension);
+        // The bar shows the value in force again and stays with the dimension.
+        dimtool_AttachValueBar(dimension);
         const std::string message = why.empty() ? dimtool_Text(DIMTOOL_TEXT_VALUE_FAILED) : why;
         status_Port().ui_ShowStatus(4, 0, message.c_str());
         win_Beep();
@@ -127,8 +128,11 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
     if (open)
         history->CloseList();
     dimension->DrawAs(1);
-    if (sketch != nullptr)
+    if (sketch != nullptr) {
         RedrawView();
+        // The regeneration let the bar go: it stays with the dimension for the next value.
+        dimtool_AttachValueBar(dimension);
+    }
     return 1;
 }
 

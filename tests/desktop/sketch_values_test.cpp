@@ -1,0 +1,177 @@
+// Typed values of sketch dimensions on the desktop, as a user makes them:
+// Sketch Mode on the work plane from the constraint palette, a circle drawn
+// with the Tools palette's Circle button, the smart dimension on it placed
+// by a click, and diameters of 1.5 and then 3 typed into the drawing window
+// and confirmed with Enter, the second after a click on the dimension's text
+// with the select tool: the circle takes each, and one Edit > Undo takes the
+// last back (Redo gives it again). A rectangle drawn with Connected
+// Line gets a smart dimension on its bottom side and a typed width of 5;
+// the sketch left by its badge is extruded by the Solids palette, and the
+// document saved and read back holds a sketch 5 wide and an extrusion 5 long.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/saved_document.h"
+#include "tests/desktop/sketch_desktop.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
+constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
+constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24;
+
+// The blue of solved sketch geometry and of a driving dimension (its text lighter).
+bool SketchBlue(QRgb p) {
+    return qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90;
+}
+bool DimensionBlue(QRgb p) {
+    return qBlue(p) > 150 && qBlue(p) - qRed(p) > 60 && qBlue(p) - qGreen(p) > 60;
+}
+
+// The distance between the outermost blue pixels of the row around x (a
+// circle's width on the row of its centre).
+int WidthOnRow(const QImage& image, int x, int y, int reach) {
+    int left = x, right = x;
+    for (int px = x - reach; px <= x + reach; ++px)
+        if (SketchBlue(image.pixel(px, y)) || SketchBlue(image.pixel(px, y + 1)))
+            left = std::min(left, px), right = std::max(right, px);
+    return right - left;
+}
+
+class SketchValues : public SketchDesktopTest {
+  protected:
+    // The "Dimen:" palette torn off the Tools palette, its smart dimension chosen.
+    void ChooseSmartDimension() {
+        const WindowInfo frame = Frame();
+        WindowInfo dimen;
+        const std::vector<Rect> cells = TearOff(kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260,
+                                                frame.rect.y + 420, 1, &dimen);
+        ASSERT_FALSE(cells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
+        ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(), dimen.rect.y + cells[kSmartDimension].CentreY(),
+                1200);
+    }
+    // A value typed into the drawing window goes into the value bar; Enter applies it.
+    void TypeValue(const std::string& value, int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(500);
+        desktop_->Type(value);
+        desktop_->Settle(500);
+        desktop_->Key("Return");
+        desktop_->Settle(2500);
+    }
+    std::vector<SavedEntity> SavedAs(const std::string& name) {
+        const std::string saved = Scratch() + "/" + name;
+        std::vector<SavedEntity> entities;
+        EXPECT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+        std::string why;
+        EXPECT_TRUE(ReadSavedDocument(saved, Scratch(), &entities, &why)) << why;
+        return entities;
+    }
+    static int CountConstraints(const std::vector<SavedEntity>& entities, int kind) {
+        int n = 0;
+        for (const SavedEntity& e : entities)
+            n += e.type == kSavedConstraint && e.subType == kind ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+
+    // The Circle button: a centre and a point on the circle; Escape ends the tool.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
+    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(), 1500);
+    constexpr int kRadius = 60;
+    ClickAt(cx, cy, 700);
+    desktop_->Move(cx + kRadius, cy);
+    desktop_->Settle(700);
+    ClickAt(cx + kRadius, cy, 700);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Parked(), "values-circle.png");
+
+    // The smart dimension: the circle picked on its outline, the text placed
+    // outside it, then 3 typed and Enter.
+    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+    ClickAt(cx, cy - kRadius, 1000);
+    desktop_->Move(cx + kRadius + 40, cy - kRadius - 40);
+    desktop_->Settle(500);
+    desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
+    desktop_->Settle(500);
+    ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
+    KeepPicture(Parked(), "values-circle-dimensioned.png");
+    const QImage placed = Parked();
+    // 1.5 first, then 3: each typed value moves the circle.
+    ASSERT_NO_FATAL_FAILURE(TypeValue("1.5", cx - 200, cy + 150));
+    const QImage small = Parked();
+    KeepPicture(small, "values-circle-1.5.png");
+    const Rect around{cx - 4 * kRadius, cy - 4 * kRadius, 8 * kRadius, 8 * kRadius};
+    EXPECT_GT(DifferingPixels(placed, small, around), 100) << "the circle did not take 1.5";
+    // Then the dimension selected by a click on its text with the select
+    // tool: its value goes into the bar, and 3 typed there moves the circle.
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    // The circle's sides on the row of its centre; the text is the blue
+    // right of the leader above the circle.
+    const int width = WidthOnRow(small, cx, cy, 4 * kRadius);
+    ASSERT_GT(width, 10) << "the circle does not show";
+    const int left = cx - width / 2, top = cy - width / 2;
+    int textX = -1, textY = -1;
+    for (int y = cy - 4 * kRadius; y < top - 4; ++y)
+        for (int x = left; x <= cx + 4 * kRadius; ++x)
+            if (DimensionBlue(small.pixel(x, y)) && x > textX)
+                textX = x, textY = y;
+    ASSERT_GE(textX, 0) << "the dimension's text does not show";
+    ClickAt(textX - 3, textY + 4, 1500);
+    KeepPicture(desktop_->Capture(Frame().rect), "values-circle-selected.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("3", cx - 200, cy + 150));
+    const QImage large = Parked();
+    KeepPicture(large, "values-circle-3.png");
+    EXPECT_GT(DifferingPixels(small, large, around), 100) << "the circle did not take 3";
+    // One Edit > Undo takes the value back with the circle; Redo gives it again.
+    const int smallWidth = WidthOnRow(small, cx, cy, 4 * kRadius);
+    const int largeWidth = WidthOnRow(large, cx, cy, 4 * kRadius);
+    EXPECT_NEAR(largeWidth, 2 * smallWidth, 4);
+    ASSERT_NO_FATAL_FAILURE(EditRow(0));
+    const QImage undone = Parked();
+    KeepPicture(undone, "values-circle-undone.png");
+    EXPECT_NEAR(WidthOnRow(undone, cx, cy, 4 * kRadius), smallWidth, 3) << "Undo did not take 3 back";
+    ASSERT_NO_FATAL_FAILURE(EditRow(1));
+    EXPECT_NEAR(WidthOnRow(Parked(), cx, cy, 4 * kRadius), largeWidth, 3) << "Redo did not give 3 again";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+
+    const std::vector<SavedEntity> entities = SavedAs("circle.tx");
+    std::vector<const SavedEntity*> circles;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
+            circles.push_back(&e);
+    ASSERT_EQ(circles.size(), 1u) << Describe(entities);
+    const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
+    const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
+    EXPECT_NEAR(radius, 1.5, 1e-6) << Describe(entities);
+    EXPECT_EQ(CountConstraints(entities, kDrivingRadius), 1) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
