@@ -115,14 +115,16 @@ class SketchDesktopTest : public DesktopTest {
         ClickAt(palette.rect.x + 15, palette.rect.y + idleTop + 12, 1500);
         ClickAt(x, y, 2000);
         Rect badge;
-        ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "Sketch Mode did not enter sketch mode";
+        ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000))
+            << "Sketch Mode did not enter sketch mode";
     }
     // The badge clicked: sketch mode ends.
     void LeaveSketchMode() {
         Rect badge;
         ASSERT_TRUE(Badge(&badge)) << "no badge shows";
         desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
-        ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+        ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000))
+            << "the badge stayed after a click on it";
     }
     QImage Parked() {
         Park();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,11 @@ class SketchValues : public SketchDesktopTest {
     void ChooseSmartDimension() {
         const WindowInfo frame = Frame();
         WindowInfo dimen;
-        const std::vector<Rect> cells = TearOff(kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260,
-                                                frame.rect.y + 420, 1, &dimen);
+        const std::vector<Rect> cells = TearOff(
+            kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260, frame.rect.y + 420, 1, &dimen);
         ASSERT_FALSE(cells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
-        ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(), dimen.rect.y + cells[kSmartDimension].CentreY(),
-                1200);
+        ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(),
+                dimen.rect.y + cells[kSmartDimension].CentreY(), 1200);
     }
     // A value typed into the drawing window goes into the value bar; Enter applies it.
     void TypeValue(const std::string& value, int x, int y) {
@@ -90,7 +91,8 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
-    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(), 1500);
+    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
+            1500);
     constexpr int kRadius = 60;
     ClickAt(cx, cy, 700);
     desktop_->Move(cx + kRadius, cy);
@@ -168,6 +170,129 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
     EXPECT_NEAR(radius, 1.5, 1e-6) << Describe(entities);
     EXPECT_EQ(CountConstraints(entities, kDrivingRadius), 1) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The Solids palette's Profiles group (its first item shown is Extrude).
+constexpr size_t kProfilesGroup = 1;
+
+TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Long) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+
+    // A rectangle by Connected Line: bottom side, right, top, left, closed on the first point.
+    WindowInfo lines;
+    const std::vector<Rect> lineCells =
+        TearOff(kLineButton, "Lines", frame.rect.x + frame.rect.w - 260, frame.rect.y + 160, 5, &lines);
+    ASSERT_GE(lineCells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
+    ClickAt(lines.rect.x + lineCells[kConnectedLine].CentreX(),
+            lines.rect.y + lineCells[kConnectedLine].CentreY(), 1200);
+    const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+    ClickAt(left, bottom);
+    ClickAt(right, bottom);
+    ClickAt(right, top);
+    ClickAt(left, top);
+    ClickAt(left, bottom, 1200);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Parked(), "values-rectangle.png");
+
+    // The smart dimension on the bottom side, placed below it.
+    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+    ClickAt(cx + 40, bottom, 1000);
+    desktop_->Move(cx + 40, bottom + 50);
+    desktop_->Settle(500);
+    desktop_->Move(cx + 40, bottom + 60);
+    desktop_->Settle(500);
+    ClickAt(cx + 40, bottom + 60, 1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const QImage dimensioned = Parked();
+    KeepPicture(dimensioned, "values-rectangle-dimensioned.png");
+
+    // Window > Solids, its Profiles button: Extrude; one click on the
+    // sketch's left side takes the sketch, 2 typed and Enter extrude it.
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    std::vector<Rect> groups;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow(solids.name, false, &solids);
+            groups = PaletteCells(desktop_->Capture(solids.rect));
+            return groups.size() > kProfilesGroup;
+        },
+        5000);
+    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
+    ClickAt(solids.rect.x + groups[kProfilesGroup].CentreX(),
+            solids.rect.y + groups[kProfilesGroup].CentreY(), 1500);
+    const std::set<xcb_window_t> before = WindowIds();
+    ClickAt(left, cy + 20, 1500);
+    WindowInfo box;
+    EXPECT_FALSE(WaitForDialog(before, &box, 2000)) << "a click on the sketch asked \"" << box.name << "\"";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx + 10, top - 60));
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    const QImage extruded = Parked();
+    KeepPicture(extruded, "values-rectangle-extruded.png");
+
+    // A secondary click on the sketch's left side, where the extrusion's edge
+    // lies over it: the solid's menu, whose Edit Sketch row comes before its
+    // last row, Transparent.
+    const WindowInfo menu = RightClickMenu(left, cy + 20);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the sketch";
+    KeepPicture(desktop_->Capture(menu.rect), "values-rectangle-menu.png");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GE(rows.size(), 2u);
+    desktop_->Click(rows[rows.size() - 2].rect.x + 30, rows[rows.size() - 2].rect.CentreY());
+    Rect badge;
+    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "no badge after Edit Sketch";
+    const QImage editing = Parked();
+    KeepPicture(editing, "values-rectangle-edit-sketch.png");
+
+    // The dimension's text, below the bottom side, selected with the select
+    // tool: 5 typed there.
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    int textX = -1, textY = -1;
+    for (int y = bottom + 12; y < bottom + 120 && textX < 0; ++y)
+        for (int x = left; x <= right && textX < 0; ++x)
+            if (DimensionBlue(editing.pixel(x, y)))
+                textX = x, textY = y;
+    ASSERT_GE(textX, 0) << "the dimension's text does not show";
+    ClickAt(textX + 2, textY + 4, 1500);
+    KeepPicture(Parked(), "values-rectangle-selected.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("5", cx - 200, top - 120));
+    KeepPicture(Parked(), "values-rectangle-typed.png");
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    KeepPicture(Parked(), "values-rectangle-left.png");
+
+    const std::vector<SavedEntity> entities = SavedAs("rectangle.tx");
+    std::vector<const SavedEntity*> sides;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            sides.push_back(&e);
+    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+    EXPECT_NEAR(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 5.0, 1e-6) << Describe(entities);
+    EXPECT_EQ(CountConstraints(entities, kDrivingLength), 1) << Describe(entities);
+    const SavedEntity* extrusion = nullptr;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedSolid && !e.hidden && e.HasBody())
+            extrusion = &e;
+    ASSERT_NE(extrusion, nullptr) << "no extrusion was saved: " << Describe(entities);
+    EXPECT_NEAR(extrusion->Size(0), 5.0, 1e-4) << Describe(*extrusion);
+    EXPECT_NEAR(extrusion->Size(2), 2.0, 1e-4) << Describe(*extrusion);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
