@@ -217,11 +217,17 @@ void RecordEquationForUndo(DimenClass* d, DCMEquation* added) {
 }
 
 void AddEquationRecord(DimenClass* d, EntData* sketch) {
-    dcm_DefaultDimensionName(d);
     EquationList* list = equation_CurrentList();
+    char name[DCM_NAME_FIELD + 1] = {};
+    d->GetName(name, static_cast<int>(sizeof name));
+    // A dimension made driving again keeps its name and its equation.
+    if (name[0] != '\0' && list != nullptr && equation_FindByName(name, 0) != nullptr) {
+        MarkEquation(d, sketch_IsDrivingDimension(d));
+        return;
+    }
+    dcm_DefaultDimensionName(d);
     if (list == nullptr)
         return;
-    char name[DCM_NAME_FIELD + 1] = {};
     d->GetName(name, static_cast<int>(sizeof name));
     auto eq = std::make_unique<DCMEquation>(EquationSubkind(d->Kind()));
     eq->SetName(name);
@@ -284,6 +290,24 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch) {
         return;
     }
     sketch_MakeDimensionDriving(d);
+    // A dimension that was driving before gets its own constraint entity back.
+    kelList own;
+    dcm_CollectConstraints(d, kind, &own, true, true);
+    for (int32_t i = 0; i < own.GetCount(); ++i) {
+        auto* c = static_cast<EntData*>(own.GetAt(i));
+        if (c->Flags().DeleteState() == ENT_LIVE)
+            continue;
+        link_RecordUndo(c, UNDO_FLAG, UNDO_FLAG_DELETE);
+        c->Flags().SetDeleteState(ENT_LIVE);
+        c->Update();
+    }
+    if (own.GetCount() > 0) {
+        if (g_services.recordSketchForUndo != nullptr)
+            g_services.recordSketchForUndo(g1);
+        sketch_ApplyDimensionChange(d);
+        AddEquationRecord(d, sketch);
+        return;
+    }
     auto* c = new DCMClass(kind);
     if (kind == dcmkind::angularDimension)
         c->Value = 45.0;

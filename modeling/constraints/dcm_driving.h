@@ -46,6 +46,8 @@ void sketch_SetDrivingServices(const DcmDrivingServices& services);
 // driving one gets its hidden constraint entity (recorded for undo in the
 // open command) and the sketch is solved. Either way the dimension gets its
 // default name and its equation (owner: sketch, else the active sketch).
+// A dimension made driving again (the menu's Driving row) gets its own
+// constraint entity back and keeps its name and equation.
 void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch);
 
 // Re-solves the active sketch after a change to entity. 1 when the change

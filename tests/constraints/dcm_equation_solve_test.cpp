@@ -549,6 +549,23 @@ TEST_F(TypedValues, ALoneCirclesDiameterTakesTypedValues) {
     sketch_MakeDimensionReference(d);
     std::vector<EntData*> none;
     EXPECT_EQ(sketch_ApplyTypedValue(d, &none), 0);
+
+    // Made driving again (its constraint deleted as a reference): the same
+    // constraint comes back, the name and the one equation stay, and it drives.
+    DCMClass* c = ConstraintOf(d);
+    ASSERT_NE(c, nullptr);
+    c->Flags().SetDeleteState(ENT_DELETED);
+    const size_t equations = list_.Size();
+    sketch_AddDrivingDimension(d, sketch_);
+    EXPECT_TRUE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(ConstraintOf(d), c);
+    EXPECT_EQ(c->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(list_.Size(), equations);
+    EXPECT_STREQ(d->Name(), "D1");
+    d->SetText("2");
+    EXPECT_EQ(equation_UpdateFromDimension(d), 1);
+    EXPECT_EQ(sketch_ApplyTypedValue(d, &none), 1);
+    EXPECT_NEAR(circle->GetRadius(), 1.0, 1e-6);
 }
 
 // A second diameter of the same circle typed to another size contradicts
