@@ -273,7 +273,11 @@ void CollectMarked(EntData* e, SolverNodeRec* r, double x, double y) {
             }
             break;
         case ENT_LINE:
-            if (marks.front().index == 0) {
+            // A corner grip moves the marked end alone; the rest follows the constraints.
+            if (marks.front().kind == DCM_MARK_CORNER) {
+                if (marks.front().index == 0 || marks.front().index == 1)
+                    a.Add(r->ChildNode(marks.front().index == 0 ? 0 : DCM_LAST_CHILD, e), x, y);
+            } else if (marks.front().index == 0) {
                 a.Add(r->ChildNode(0, e), x, y);
                 a.Add(r->ChildNode(DCM_LAST_CHILD, e), 0, 0);
             } else if (marks.front().index == 1) {

@@ -13,6 +13,11 @@
 class EntData;
 class EntUniqueList;
 
+// The kind of a point mark by which a drag takes a line's end as a corner:
+// that end is dragged and the line's other end is not held, so the rest of the
+// sketch follows the constraints around the corner.
+inline constexpr int16_t DCM_MARK_CORNER = 7;
+
 // What dcm_Drag answers.
 inline constexpr int16_t DCM_DRAG_FAILED = 0;   // no sketch, or no model could be built
 inline constexpr int16_t DCM_DRAG_DONE = 1;     // the geometry was dragged

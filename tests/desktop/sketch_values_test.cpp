@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,23 @@ int WidthOnRow(const QImage& image, int x, int y, int reach) {
     return right - left;
 }
 
+// The row of the blue line nearest to y in column x, and the column of the
+// blue line nearest to x in row y (-1 when none within 120 pixels).
+int BlueRow(const QImage& image, int x, int y) {
+    for (int d = 0; d <= 120; ++d)
+        for (const int row : {y - d, y + d})
+            if (row >= 0 && row < image.height() && SketchBlue(image.pixel(x, row)))
+                return row;
+    return -1;
+}
+int BlueColumn(const QImage& image, int x, int y) {
+    for (int d = 0; d <= 120; ++d)
+        for (const int column : {x - d, x + d})
+            if (column >= 0 && column < image.width() && SketchBlue(image.pixel(column, y)))
+                return column;
+    return -1;
+}
+
 class SketchValues : public SketchDesktopTest {
   protected:
     // The "Dimen:" palette torn off the Tools palette, its smart dimension chosen.
@@ -55,6 +73,26 @@ class SketchValues : public SketchDesktopTest {
         ASSERT_FALSE(cells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
         ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(),
                 dimen.rect.y + cells[kSmartDimension].CentreY(), 1200);
+    }
+    // A rectangle by Connected Line, 320 by 180 pixels about (cx, cy): bottom
+    // side, right, top, left, closed on the first point.
+    void DrawRectangle(int cx, int cy) {
+        const WindowInfo frame = Frame();
+        WindowInfo lines;
+        const std::vector<Rect> cells =
+            TearOff(kLineButton, "Lines", frame.rect.x + frame.rect.w - 260, frame.rect.y + 160, 5, &lines);
+        ASSERT_GE(cells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
+        ClickAt(lines.rect.x + cells[kConnectedLine].CentreX(),
+                lines.rect.y + cells[kConnectedLine].CentreY(), 1200);
+        const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+        ClickAt(left, bottom);
+        ClickAt(right, bottom);
+        ClickAt(right, top);
+        ClickAt(left, top);
+        ClickAt(left, bottom, 1200);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        KeepPicture(Parked(), "values-rectangle.png");
     }
     // A value typed into the drawing window goes into the value bar; Enter applies it.
     void TypeValue(const std::string& value, int x, int y) {
@@ -184,22 +222,8 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
     ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
 
-    // A rectangle by Connected Line: bottom side, right, top, left, closed on the first point.
-    WindowInfo lines;
-    const std::vector<Rect> lineCells =
-        TearOff(kLineButton, "Lines", frame.rect.x + frame.rect.w - 260, frame.rect.y + 160, 5, &lines);
-    ASSERT_GE(lineCells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
-    ClickAt(lines.rect.x + lineCells[kConnectedLine].CentreX(),
-            lines.rect.y + lineCells[kConnectedLine].CentreY(), 1200);
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
     const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
-    ClickAt(left, bottom);
-    ClickAt(right, bottom);
-    ClickAt(right, top);
-    ClickAt(left, top);
-    ClickAt(left, bottom, 1200);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
-    KeepPicture(Parked(), "values-rectangle.png");
 
     // The smart dimension on the bottom side, placed below it.
     ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
@@ -293,6 +317,82 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     ASSERT_NE(extrusion, nullptr) << "no extrusion was saved: " << Describe(entities);
     EXPECT_NEAR(extrusion->Size(0), 5.0, 1e-4) << Describe(*extrusion);
     EXPECT_NEAR(extrusion->Size(2), 2.0, 1e-4) << Describe(*extrusion);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    // The sides as drawn (the clicks snap to the grid).
+    const QImage drawn = Parked();
+    const int topRow = BlueRow(drawn, cx - 80, cy - 90), bottomRow = BlueRow(drawn, cx - 80, cy + 90);
+    const int leftColumn = BlueColumn(drawn, cx - 160, cy), rightColumn = BlueColumn(drawn, cx + 160, cy);
+    ASSERT_TRUE(topRow >= 0 && bottomRow >= 0 && leftColumn >= 0 && rightColumn >= 0)
+        << "the rectangle does not show";
+    // The top side selected by a click, then its right end, the upper right
+    // corner, pressed and dragged up and to the right.
+    ClickAt(cx - 80, topRow, 1200);
+    desktop_->Press(rightColumn, topRow);
+    desktop_->Settle(300);
+    for (int step = 1; step <= 6; ++step) {
+        desktop_->Move(rightColumn + step * 10, topRow - step * 10);
+        desktop_->Settle(150);
+    }
+    desktop_->Release(rightColumn + 60, topRow - 60);
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    const QImage dragged = Parked();
+    KeepPicture(dragged, "values-corner-dragged.png");
+    // The corner went up and to the right; the other sides stayed.
+    const int newTop = BlueRow(dragged, cx - 80, topRow - 50),
+              newRight = BlueColumn(dragged, rightColumn + 50, cy);
+    EXPECT_LT(newTop, topRow - 30) << "the top side did not go up";
+    EXPECT_GT(newRight, rightColumn + 30) << "the right side did not go right";
+    EXPECT_EQ(BlueRow(dragged, cx - 80, bottomRow), bottomRow) << "the bottom side moved";
+    EXPECT_EQ(BlueColumn(dragged, leftColumn, cy), leftColumn) << "the left side moved";
+
+    // Edit > Undo takes the drag back as one step; Redo does it again.
+    ASSERT_NO_FATAL_FAILURE(EditRow(0));
+    const QImage undone = Parked();
+    KeepPicture(undone, "values-corner-undone.png");
+    EXPECT_EQ(BlueColumn(undone, rightColumn, cy), rightColumn) << "Undo did not take the drag back";
+    ASSERT_NO_FATAL_FAILURE(EditRow(1));
+    EXPECT_EQ(BlueColumn(Parked(), newRight, cy), newRight) << "Redo did not drag again";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+
+    // The saved rectangle: closed, its sides level or upright, the lower
+    // left corner where it was drawn and the upper right one moved away.
+    const std::vector<SavedEntity> entities = SavedAs("corner.tx");
+    std::vector<const SavedEntity*> sides;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            sides.push_back(&e);
+    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+    for (size_t i = 0; i < 4; ++i) {
+        const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
+        const SavedPoint& next = sides[(i + 1) % 4]->points[0];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9);
+        EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
+    }
+    const SavedPoint &lowerLeft = sides[0]->points[0], &upperRight = sides[1]->points[1];
+    const double drawnRatio = static_cast<double>(rightColumn - leftColumn) / (bottomRow - topRow);
+    const double savedRatio = (upperRight.x - lowerLeft.x) / (upperRight.y - lowerLeft.y);
+    EXPECT_GT(upperRight.x, lowerLeft.x);
+    EXPECT_GT(upperRight.y, lowerLeft.y);
+    EXPECT_LT(savedRatio, drawnRatio * 0.95) << "the rectangle kept its shape: it was moved, not reshaped";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
