@@ -25,7 +25,7 @@ namespace {
 
 constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
 constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
-constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24;
+constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24, kEqualLength = 31;
 
 // The blue of solved sketch geometry and of a driving dimension (its text lighter).
 bool SketchBlue(QRgb p) {
@@ -74,9 +74,9 @@ class SketchValues : public SketchDesktopTest {
         ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(),
                 dimen.rect.y + cells[kSmartDimension].CentreY(), 1200);
     }
-    // A rectangle by Connected Line, 320 by 180 pixels about (cx, cy): bottom
-    // side, right, top, left, closed on the first point.
-    void DrawRectangle(int cx, int cy) {
+    // A rectangle by Connected Line, 2 * halfWidth by 180 pixels about (cx,
+    // cy): bottom side, right, top, left, closed on the first point.
+    void DrawRectangle(int cx, int cy, int halfWidth = 160) {
         const WindowInfo frame = Frame();
         WindowInfo lines;
         const std::vector<Rect> cells =
@@ -84,7 +84,7 @@ class SketchValues : public SketchDesktopTest {
         ASSERT_GE(cells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
         ClickAt(lines.rect.x + cells[kConnectedLine].CentreX(),
                 lines.rect.y + cells[kConnectedLine].CentreY(), 1200);
-        const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+        const int left = cx - halfWidth, right = cx + halfWidth, bottom = cy + 90, top = cy - 90;
         ClickAt(left, bottom);
         ClickAt(right, bottom);
         ClickAt(right, top);
@@ -396,6 +396,48 @@ TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+TEST_F(SketchValues, EqualMarksBothLines) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    // A square, so that Equal moves nothing and only its signs show.
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy, 90));
+    const QImage drawn = Parked();
+    const int bottomRow = BlueRow(drawn, cx, cy + 90), rightColumn = BlueColumn(drawn, cx + 90, cy);
+    const int leftColumn = BlueColumn(drawn, cx - 90, cy), topRow = BlueRow(drawn, cx, cy - 90);
+    ASSERT_TRUE(bottomRow >= 0 && rightColumn >= 0 && leftColumn >= 0 && topRow >= 0)
+        << "the square does not show";
+
+    // The constraint palette's Equal item, then the bottom side and the right side.
+    WindowInfo palette;
+    ASSERT_TRUE(desktop_->FindWindow("Sketch", false, &palette)) << "no constraint palette in sketch mode";
+    constexpr int kItems = 15, kEqualItem = 12;
+    ASSERT_GE(palette.rect.h, kItems * 24);
+    const int itemsTop = palette.rect.h - kItems * 24;
+    ClickAt(palette.rect.x + 15, palette.rect.y + itemsTop + kEqualItem * 24 + 12, 1500);
+    const QImage before = Parked();
+    ClickAt((leftColumn + 3 * rightColumn) / 4 - 30, bottomRow, 1200);
+    ClickAt(rightColumn, (3 * topRow + bottomRow) / 4 - 30, 2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage equal = Parked();
+    KeepPicture(equal, "values-equal.png");
+
+    // A sign beside each side, none by the left one.
+    const int width = rightColumn - leftColumn, height = bottomRow - topRow;
+    const Rect bySide{leftColumn + 10, bottomRow - 30, width - 20, 28};
+    const Rect byRight{rightColumn - 30, topRow + 10, 60, height - 20};
+    const Rect byLeft{leftColumn - 30, topRow + 10, 60, height - 20};
+    EXPECT_GT(DifferingPixels(before, equal, bySide), 15) << "no sign by the bottom side";
+    EXPECT_GT(DifferingPixels(before, equal, byRight), 15) << "no sign by the right side";
+    EXPECT_LT(DifferingPixels(before, equal, byLeft), 15) << "the left side changed";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const std::vector<SavedEntity> entities = SavedAs("equal.tx");
+    EXPECT_EQ(CountConstraints(entities, kEqualLength), 1) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace
