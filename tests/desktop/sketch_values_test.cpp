@@ -94,6 +94,37 @@ class SketchValues : public SketchDesktopTest {
         desktop_->Settle(1000);
         KeepPicture(Parked(), "values-rectangle.png");
     }
+    // The Tools palette's select button, then empty space in the drawing.
+    void ClickToolsAndDrawing() {
+        WindowInfo tools;
+        const std::vector<Rect> buttons = ToolsButtons(&tools);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY(), 1000);
+        const WindowInfo frame = Frame();
+        ClickAt(frame.rect.x + 200, frame.rect.y + frame.rect.h - 120, 1000);
+    }
+    // How far the label of each of the Edit menu's first two rows reaches
+    // (the rightmost dark pixel left of the shortcut column), in the menu.
+    void EditLabels(std::vector<int>* reach, const std::string& picture) {
+        const WindowInfo edit = OpenMenu(kSketchEditMenu);
+        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+        const QImage menu = desktop_->Capture(edit.rect);
+        KeepPicture(menu, picture);
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        CloseMenus();
+        ASSERT_GE(rows.size(), 2u);
+        reach->clear();
+        for (size_t r = 0; r < 2; ++r) {
+            const Rect row{rows[r].rect.x - edit.rect.x, rows[r].rect.y - edit.rect.y, rows[r].rect.w,
+                           rows[r].rect.h};
+            int right = 0;
+            for (int y = std::max(0, row.y); y < std::min(menu.height(), row.y + row.h); ++y)
+                for (int x = 0; x < menu.width() * 6 / 10; ++x)
+                    if (qGray(menu.pixel(x, y)) < 100)
+                        right = std::max(right, x);
+            reach->push_back(right);
+        }
+    }
     // A value typed into the drawing window goes into the value bar; Enter applies it.
     void TypeValue(const std::string& value, int x, int y) {
         desktop_->Move(x, y);
@@ -364,10 +395,22 @@ TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
     EXPECT_EQ(BlueColumn(dragged, leftColumn, cy), leftColumn) << "the left side moved";
 
     // Edit > Undo takes the drag back as one step; Redo does it again.
+    // The Edit menu names the drag, also after the Tools palette and the
+    // drawing were clicked (the drawing window activated again): its Undo
+    // row reads longer than "Can't Redo" below it.
+    std::vector<int> labels;
+    ASSERT_NO_FATAL_FAILURE(ClickToolsAndDrawing());
+    ASSERT_NO_FATAL_FAILURE(EditLabels(&labels, "values-corner-edit-menu.png"));
+    EXPECT_GT(labels[0], labels[1] + 15) << "the Edit menu does not name the drag it undoes";
     ASSERT_NO_FATAL_FAILURE(EditRow(0));
     const QImage undone = Parked();
     KeepPicture(undone, "values-corner-undone.png");
     EXPECT_EQ(BlueColumn(undone, rightColumn, cy), rightColumn) << "Undo did not take the drag back";
+    // Now Redo names the drag: its row reads longer than "Can't Redo" did.
+    std::vector<int> after;
+    ASSERT_NO_FATAL_FAILURE(ClickToolsAndDrawing());
+    ASSERT_NO_FATAL_FAILURE(EditLabels(&after, "values-corner-edit-menu-undone.png"));
+    EXPECT_GT(after[1], labels[1] + 15) << "the Edit menu does not name the drag it redoes";
     ASSERT_NO_FATAL_FAILURE(EditRow(1));
     EXPECT_EQ(BlueColumn(Parked(), newRight, cy), newRight) << "Redo did not drag again";
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
