@@ -545,10 +545,13 @@ TEST_F(TypedValues, ALoneCirclesDiameterTakesTypedValues) {
         EXPECT_NEAR(circle->GetRadius() * 2.0, std::atof(typed), 1e-6);
     }
     EXPECT_EQ(g_asked, 0);
-    // A dimension that only measures takes no value.
+    // A dimension that only measures takes no value, and a solve leaves the
+    // circle as it is (its constraint drives nothing).
     sketch_MakeDimensionReference(d);
     std::vector<EntData*> none;
     EXPECT_EQ(sketch_ApplyTypedValue(d, &none), 0);
+    EXPECT_EQ(Solve(), 1);
+    EXPECT_NEAR(circle->GetRadius(), 1.5, 1e-6);
 
     // Made driving again (its constraint deleted as a reference): the same
     // constraint comes back, the name and the one equation stay, and it drives.

@@ -4,7 +4,8 @@
 // by a click, and diameters of 1.5 and then 3 typed into the drawing window
 // and confirmed with Enter, the second after a click on the dimension's text
 // with the select tool: the circle takes each, and one Edit > Undo takes the
-// last back (Redo gives it again). A rectangle drawn with Connected
+// last back (Redo gives it again). Made a reference from its menu, the
+// dimension takes no typed value. A rectangle drawn with Connected
 // Line gets a smart dimension on its bottom side and a typed width of 5;
 // the sketch left by its badge is extruded by the Solids palette, and the
 // document saved and read back holds a sketch 5 wide and an extrusion 5 long.
@@ -224,7 +225,34 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     KeepPicture(undone, "values-circle-undone.png");
     EXPECT_NEAR(WidthOnRow(undone, cx, cy, 4 * kRadius), smallWidth, 3) << "Undo did not take 3 back";
     ASSERT_NO_FATAL_FAILURE(EditRow(1));
-    EXPECT_NEAR(WidthOnRow(Parked(), cx, cy, 4 * kRadius), largeWidth, 3) << "Redo did not give 3 again";
+    const QImage redone = Parked();
+    EXPECT_NEAR(WidthOnRow(redone, cx, cy, 4 * kRadius), largeWidth, 3) << "Redo did not give 3 again";
+
+    // Made a reference by the last row of the dimension's menu (Driving), the
+    // dimension takes no typed value: 2 typed changes nothing.
+    int refX = -1, refY = -1;
+    for (int y = cy - 4 * kRadius; y < cy - largeWidth / 2 - 4; ++y)
+        for (int x = cx - largeWidth / 2; x <= cx + 4 * kRadius; ++x)
+            if (DimensionBlue(redone.pixel(x, y)) && x > refX)
+                refX = x, refY = y;
+    ASSERT_GE(refX, 0) << "the dimension's text does not show";
+    {
+        const WindowInfo menu = RightClickMenu(refX - 3, refY + 4);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the dimension";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_TRUE(rows.back().enabled) << "the Driving row is greyed";
+        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+        desktop_->Settle(1500);
+    }
+    ClickAt(refX - 3, refY + 4, 1500);
+    const QImage reference = Parked();
+    KeepPicture(reference, "values-circle-reference.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy + 150));
+    const QImage refused = Parked();
+    KeepPicture(refused, "values-circle-refused.png");
+    EXPECT_EQ(WidthOnRow(refused, cx, cy, 4 * kRadius), WidthOnRow(reference, cx, cy, 4 * kRadius))
+        << "a typed value changed a reference dimension's circle";
     desktop_->Key("Escape");
     desktop_->Settle(1000);
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
@@ -238,7 +266,6 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
     const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
     EXPECT_NEAR(radius, 1.5, 1e-6) << Describe(entities);
-    EXPECT_EQ(CountConstraints(entities, kDrivingRadius), 1) << Describe(entities);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
