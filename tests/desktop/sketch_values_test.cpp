@@ -1,19 +1,22 @@
-// Typed values of sketch dimensions on the desktop, as a user makes them:
-// Sketch Mode on the work plane from the constraint palette, a circle drawn
-// with the Tools palette's Circle button, the smart dimension on it placed
-// by a click, and diameters of 1.5 and then 3 typed into the drawing window
-// and confirmed with Enter, the second after a click on the dimension's text
-// with the select tool: the circle takes each, and one Edit > Undo takes the
-// last back (Redo gives it again). Made a reference from its menu, the
-// dimension takes no typed value. A rectangle drawn with Connected
-// Line gets a smart dimension on its bottom side and a typed width of 5;
-// the sketch left by its badge is extruded by the Solids palette, and the
-// document saved and read back holds a sketch 5 wide and an extrusion 5 long.
+// Sketches on the desktop, as a user makes them, each on the work plane from
+// the constraint palette's Sketch Mode:
+// - a circle with a smart diameter dimension takes a typed 1.5 and, after a
+//   click on the dimension's text with the select tool, a typed 3; one
+//   Edit > Undo takes the 3 back and Redo gives it again; made a reference
+//   from the dimension's menu it takes no typed value;
+// - a rectangle with a smart dimension on its bottom side is extruded by one
+//   click on the sketch (no question comes), then Edit Sketch from the
+//   solid's menu, a click on the dimension's text and a typed 5 make the
+//   sketch 5 wide and its extrusion 5 long;
+// - the corner of a selected side dragged with the select tool reshapes the
+//   rectangle (its other sides stay), and the Edit menu names the drag for
+//   Undo and then for Redo;
+// - Equal between two sides of a square shows its sign by both.
+// Each ends in the saved document read back or the screen probed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
