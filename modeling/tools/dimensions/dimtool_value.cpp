@@ -77,9 +77,10 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
         return 0;
     EntData* sketch = sketch_FindOwnerSolid(dimension);
     const bool driving = (dimension->Style.DimFlags & DIMFLAG_TYPED_VALUE) != 0;
-    // A dimension of a sketch that only measures never shows a value its
-    // geometry does not have: a typed value changes nothing and says why.
-    if (sketch != nullptr && !driving && dimtool_IsTypedValue(texts[0])) {
+    // A dimension of a sketch (or any dimension while a sketch is edited)
+    // that only measures never shows a value its geometry does not have: a
+    // typed value changes nothing and says why.
+    if ((sketch != nullptr || sketch_IsActive()) && !driving && dimtool_IsTypedValue(texts[0])) {
         dimtool_FillValueBar(dimension);
         status_Port().ui_ShowStatus(4, 0, dimtool_Text(DIMTOOL_TEXT_MEASURES).c_str());
         win_Beep();

@@ -46,7 +46,8 @@ void dimtool_FillValueBar(DimenClass* dimension);
 // dependents regenerate (with AutoRegen off they are marked for Regenerate and
 // the status line says so); when the value cannot hold or a regeneration
 // fails the command is taken back and the failure shown. A typed value for a
-// sketch dimension that does not drive changes nothing and says so. Answers 1
+// sketch dimension that does not drive (or for any dimension that does not
+// drive while a sketch is edited) changes nothing and says so. Answers 1
 // when applied.
 int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
 // Whether a typed text is a value (it has a digit and no "#" mark).

@@ -21,10 +21,12 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/sketch/sketch_state.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dimtool_create.h"
@@ -267,6 +269,23 @@ TEST_F(DimensionToolModel, TextBarChangesRememberBeforeADimensionAndAreOneUndoSt
     EditBar_AttachSelected(nullptr);
 }
 
+// Sketch mode on for the life of a scope, as the link services answer it.
+class SketchModeOn {
+  public:
+    SketchModeOn() : before_(link_Services().SketchIsActive()) { Set(true); }
+    ~SketchModeOn() { Set(before_); }
+    SketchModeOn(const SketchModeOn&) = delete;
+    SketchModeOn& operator=(const SketchModeOn&) = delete;
+
+  private:
+    static void Set(bool on) {
+        if (globals != nullptr)
+            globals->SketchMode = on ? 1 : 0;
+        sketch_State().active = on ? 1 : 0;
+    }
+    bool before_;
+};
+
 // A sketch as the constraint port reports it: its solid regenerates or
 // fails, and a typed value holds or is refused with a reason.
 class TestSketch : public DimConstraintPort {
@@ -331,6 +350,16 @@ TEST_F(DimensionToolModel, ModifyValueIsOneStepAndASketchTakesOnlyValuesItsGeome
     EXPECT_EQ(UndoCount(), 3);
     EXPECT_EQ(UndoNames().back(), DIMTOOL_MODIFY_VALUE);
     dim_SetConstraintPort(nullptr);
+    // While a sketch is edited, a dimension that does not drive takes no value either.
+    d->Style.DimFlags &= static_cast<uint16_t>(~DIMFLAG_TYPED_VALUE);
+    EditBar_AttachSelected(d);
+    {
+        SketchModeOn sketching;
+        texts[0] = "30";
+        EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 0);
+    }
+    EXPECT_EQ(d->GetText(), "20");
+    EXPECT_EQ(UndoCount(), 3);
     for (const auto& [text, value] : std::vector<std::pair<std::string, bool>>{
              {"20", true}, {"R1.5", true}, {"# TYP", false}, {"2X #", false}, {"TYP", false}, {"", false}})
         EXPECT_EQ(dimtool_IsTypedValue(text), value) << text;
