@@ -360,7 +360,7 @@ int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own) {
         return 0;
     }
     if (d != nullptr) {
-        if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d))
+        if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d, findings.contradicting))
             return 1;
         sketch_MakeDimensionReference(d);
         // Its constraint entities go with undo: a reference dimension drives nothing.

@@ -32,7 +32,8 @@ struct DcmDrivingServices {
     EntData* (*activeSketch)() = nullptr;
     bool (*autoRegen)() = nullptr;
     void (*recordSketchForUndo)(EntData* entity) = nullptr;
-    bool (*askKeepDriving)(EntData* dimension) = nullptr;
+    // The constraints the solver found contradicting the others go with the question.
+    bool (*askKeepDriving)(EntData* dimension, const std::vector<EntData*>& contradicting) = nullptr;
     void (*tellUndone)() = nullptr;
     // A change kept although it over-defines the sketch (a status-line note).
     void (*tellOverDefined)() = nullptr;

@@ -226,6 +226,7 @@ namespace {
 
 EntData* g_activeSketch = nullptr;
 int g_asked = 0;
+size_t g_namedWithQuestion = 0;
 bool g_answer = false;
 
 class PlacingDimensions : public EquationSketch {
@@ -236,8 +237,9 @@ class PlacingDimensions : public EquationSketch {
         ModelList = &model_;
         DcmDrivingServices services;
         services.activeSketch = [] { return g_activeSketch; };
-        services.askKeepDriving = [](EntData*) {
+        services.askKeepDriving = [](EntData*, const std::vector<EntData*>& contradicting) {
             ++g_asked;
+            g_namedWithQuestion = contradicting.size();
             return g_answer;
         };
         sketch_SetDrivingServices(services);
@@ -403,6 +405,7 @@ TEST_F(PlacingDimensions, AFailedSolveAsksAndTurnsTheDimensionToAReference) {
     DCMClass* c = Constrain(dcmkind::linearDimension, side_[2], d);
     EXPECT_EQ(sketch_ApplyDimensionChange(d), 1);
     EXPECT_EQ(g_asked, 1);
+    EXPECT_GE(g_namedWithQuestion, 1u) << "the question names no conflicting constraint";
     EXPECT_FALSE(sketch_IsDrivingDimension(d));
     EXPECT_EQ(d->GetText(), "(#)");
     EXPECT_EQ(c->Flags().DeleteState(), ENT_DELETED);
