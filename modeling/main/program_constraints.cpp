@@ -79,7 +79,7 @@ std::string WithNames(std::string text, const std::string& names) {
 bool AskKeepDriving(EntData*, const std::vector<EntData*>& contradicting) {
     std::string text = Text(6150);
     if (const std::string names = NamesOf(contradicting); !names.empty())
-        text = WithNames(Text(6483), names) + "\n" + text;
+        text = WithNames(Text(6496), names) + "\n" + text;
     return msgbox_Show(2, text.c_str(), Text(6151).c_str());
 }
 
@@ -89,7 +89,7 @@ int16_t ProgramDimConstraintPort::ApplyTypedValue(EntData* dimension, std::strin
     const int16_t applied = sketch_ApplyTypedValue(dimension, &contradicting);
     if (applied == 0 && why != nullptr) {
         const std::string names = NamesOf(contradicting);
-        *why = names.empty() ? std::string() : WithNames(Text(6481), names);
+        *why = names.empty() ? std::string() : WithNames(Text(6494), names);
     }
     return applied;
 }

@@ -30,8 +30,8 @@ inline constexpr uint32_t DIMTOOL_TEXT_VALUE_FAILED = 6397;
 inline constexpr const char* DIMTOOL_MODIFY_VALUE = "Modify Value";
 // The status texts of a value typed for a sketch dimension that only
 // measures, and of a sketch whose solids wait for Regenerate.
-inline constexpr uint32_t DIMTOOL_TEXT_MEASURES = 6480;
-inline constexpr uint32_t DIMTOOL_TEXT_MARKED_REGEN = 6482;
+inline constexpr uint32_t DIMTOOL_TEXT_MEASURES = 6493;
+inline constexpr uint32_t DIMTOOL_TEXT_MARKED_REGEN = 6495;
 
 // null: the bar without an entity ("0.0"), with Modify Value as its
 // callback. A dimension: the bar filled from it and attached to it. Any other
