@@ -165,7 +165,7 @@ class AppSettings : public AppState {
     uint8_t InPaletteLoop = 0;
     uint8_t SketchSolve = 1;
     // Set: dimensions made while a sketch is edited are driving (the background menu switches it).
-    uint8_t SketchDimensionsDriving = 0;
+    uint8_t SketchDimensionsDriving = 1;
     // Cleared while a document is being read: no redraw happens then.
     uint8_t RedrawEnabled = 1;
     // While nonzero, the view rotation tool started for one drag waits for another.

@@ -2,15 +2,19 @@
 #include "modeling/constraints/dcm_dimension_names.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_equation.h"
+#include "modeling/undo/hook/undo.h"
 
 namespace {
 
@@ -101,12 +105,82 @@ bool dcm_RestoreDimensionEquation(RemovedEquation removed) {
     return true;
 }
 
+namespace {
+
+// The equations named after a dimension, in list order.
+std::vector<DCMEquation*> EquationsOf(EntData* dimension) {
+    std::vector<DCMEquation*> out;
+    EquationList* list = equation_CurrentList();
+    const std::string name = NameOf(dimension);
+    if (list == nullptr || name.empty())
+        return out;
+    for (size_t i = 0; i < list->Size(); ++i)
+        if (strncasecmp(list->At(i)->Name().c_str(), name.c_str(), DCM_NAME_FIELD) == 0)
+            out.push_back(list->At(i));
+    return out;
+}
+
+// The value, kind and expression of each equation of the dimension, as bytes
+// of the undo block: per equation a double, a short, a length and the text.
+bool CaptureEquations(EntData* dimension, std::vector<unsigned char>* out) {
+    if (out == nullptr)
+        return false;
+    out->clear();
+    auto put = [out](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        out->insert(out->end(), b, b + n);
+    };
+    for (DCMEquation* eq : EquationsOf(dimension)) {
+        const std::string& text = eq->Expression();
+        const auto length = static_cast<uint32_t>(text.size());
+        put(&eq->value, sizeof eq->value);
+        put(&eq->kind, sizeof eq->kind);
+        put(&length, sizeof length);
+        put(text.data(), text.size());
+    }
+    return true;
+}
+
+void RestoreEquations(EntData* dimension, void* block, int32_t size) {
+    const auto* b = static_cast<const unsigned char*>(block);
+    size_t at = 0;
+    const auto total = static_cast<size_t>(std::max<int32_t>(size, 0));
+    for (DCMEquation* eq : EquationsOf(dimension)) {
+        double value = 0;
+        int16_t kind = 0;
+        uint32_t length = 0;
+        if (b == nullptr || total - at < sizeof value + sizeof kind + sizeof length)
+            return;
+        std::memcpy(&value, b + at, sizeof value);
+        std::memcpy(&kind, b + at + sizeof value, sizeof kind);
+        std::memcpy(&length, b + at + sizeof value + sizeof kind, sizeof length);
+        at += sizeof value + sizeof kind + sizeof length;
+        if (total - at < length)
+            return;
+        eq->SetExpression(std::string(reinterpret_cast<const char*>(b + at), length));
+        eq->value = value;
+        eq->kind = kind;
+        at += length;
+    }
+}
+
+}  // namespace
+
 int16_t equation_UpdateFromDimension(EntData* dimension) {
     if (equation_CurrentList() == nullptr)
         return 0;
     DimenClass* dim = AsDimension(dimension);
     if (dim == nullptr || (dim->Style.DimFlags & DIMFLAG_TYPED_VALUE) == 0)
         return 1;
+    // Recorded in the caller's open command, so that taking the typed text
+    // back takes the equations' values back with it.
+    std::vector<unsigned char> before;
+    if (CaptureEquations(dim, &before) && !before.empty()) {
+        UndoMiscCallbacks callbacks;
+        callbacks.restore = &RestoreEquations;
+        callbacks.capture = &CaptureEquations;
+        undo_SaveMiscData(dim, before.data(), static_cast<int32_t>(before.size()), callbacks);
+    }
     equation_UpdateFromText(NameOf(dimension).c_str(), dim->GetText().c_str());
     return 1;
 }

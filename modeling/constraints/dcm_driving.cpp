@@ -217,11 +217,17 @@ void RecordEquationForUndo(DimenClass* d, DCMEquation* added) {
 }
 
 void AddEquationRecord(DimenClass* d, EntData* sketch) {
-    dcm_DefaultDimensionName(d);
     EquationList* list = equation_CurrentList();
+    char name[DCM_NAME_FIELD + 1] = {};
+    d->GetName(name, static_cast<int>(sizeof name));
+    // A dimension made driving again keeps its name and its equation.
+    if (name[0] != '\0' && list != nullptr && equation_FindByName(name, 0) != nullptr) {
+        MarkEquation(d, sketch_IsDrivingDimension(d));
+        return;
+    }
+    dcm_DefaultDimensionName(d);
     if (list == nullptr)
         return;
-    char name[DCM_NAME_FIELD + 1] = {};
     d->GetName(name, static_cast<int>(sizeof name));
     auto eq = std::make_unique<DCMEquation>(EquationSubkind(d->Kind()));
     eq->SetName(name);
@@ -284,6 +290,24 @@ void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch) {
         return;
     }
     sketch_MakeDimensionDriving(d);
+    // A dimension that was driving before gets its own constraint entity back.
+    kelList own;
+    dcm_CollectConstraints(d, kind, &own, true, true);
+    for (int32_t i = 0; i < own.GetCount(); ++i) {
+        auto* c = static_cast<EntData*>(own.GetAt(i));
+        if (c->Flags().DeleteState() == ENT_LIVE)
+            continue;
+        link_RecordUndo(c, UNDO_FLAG, UNDO_FLAG_DELETE);
+        c->Flags().SetDeleteState(ENT_LIVE);
+        c->Update();
+    }
+    if (own.GetCount() > 0) {
+        if (g_services.recordSketchForUndo != nullptr)
+            g_services.recordSketchForUndo(g1);
+        sketch_ApplyDimensionChange(d);
+        AddEquationRecord(d, sketch);
+        return;
+    }
     auto* c = new DCMClass(kind);
     if (kind == dcmkind::angularDimension)
         c->Value = 45.0;
@@ -336,7 +360,7 @@ int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own) {
         return 0;
     }
     if (d != nullptr) {
-        if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d))
+        if (g_services.askKeepDriving != nullptr && g_services.askKeepDriving(d, findings.contradicting))
             return 1;
         sketch_MakeDimensionReference(d);
         // Its constraint entities go with undo: a reference dimension drives nothing.
@@ -355,6 +379,79 @@ int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own) {
         g_services.tellUndone();
     TakeBackOpenCommand(own);
     return 0;
+}
+
+namespace {
+
+// Whether the dimension measures what its text says, within the solver's
+// reach; an angle may be measured from either side of its lines.
+bool MeasuresItsValue(DimenClass* d) {
+    const double wanted = d->GetDrivingValue(nullptr, false);
+    const double measured = d->GetMeasuredValue();
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(wanted));
+    if (std::fabs(measured - wanted) <= tolerance)
+        return true;
+    if (d->Kind() != 'S')
+        return false;
+    return std::fabs(180.0 - measured - wanted) <= tolerance ||
+           std::fabs(360.0 - measured - wanted) <= tolerance;
+}
+
+}  // namespace
+
+int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contradicting) {
+    if (contradicting != nullptr)
+        contradicting->clear();
+    DimenClass* d = AsDimension(dimension);
+    if (d == nullptr || !sketch_IsDrivingDimension(d))
+        return 0;
+    EntData* sketch = sketch_OwnerSolid(d);
+    if (sketch == nullptr)
+        return 0;
+    if (g_services.recordSketchForUndo != nullptr)
+        g_services.recordSketchForUndo(d);
+    DcmCheckFindings findings;
+    EntUniqueList members;
+    sketch_CollectEntities(sketch, &members, true);
+    dcm_SolveAndCheck(sketch, members, &findings);
+    // Redundant constraints that all hold keep the value: only a contradiction refuses it.
+    if (findings.failed) {
+        if (contradicting != nullptr)
+            *contradicting = findings.contradicting;
+        return 0;
+    }
+    d->Update();
+    return MeasuresItsValue(d) ? 1 : 0;
+}
+
+std::string sketch_NameConstraints(const std::vector<EntData*>& constraints,
+                                   const std::function<std::string(int32_t textId)>& kindName) {
+    std::vector<std::string> names;
+    for (EntData* e : constraints) {
+        auto* c = dynamic_cast<DCMClass*>(e);
+        if (c == nullptr)
+            continue;
+        std::string name;
+        // A driving dimension's constraint has the dimension as its last parent.
+        for (int n = 1; name.empty(); ++n) {
+            EntData* p = Parent(c, LINK_CONSTRAINTS, n);
+            if (p == nullptr)
+                break;
+            if (AsDimension(p) != nullptr) {
+                char buffer[DCM_NAME_FIELD + 1] = {};
+                p->GetName(buffer, static_cast<int>(sizeof buffer));
+                name = buffer;
+            }
+        }
+        if (name.empty() && kindName)
+            name = kindName(dcm_KindNameTextId(c->Kind()));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 void sketch_SyncDimensionTexts(EntData* sketch) {

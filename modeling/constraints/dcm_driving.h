@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 class EntData;
 class UndoCmd;
@@ -29,7 +32,8 @@ struct DcmDrivingServices {
     EntData* (*activeSketch)() = nullptr;
     bool (*autoRegen)() = nullptr;
     void (*recordSketchForUndo)(EntData* entity) = nullptr;
-    bool (*askKeepDriving)(EntData* dimension) = nullptr;
+    // The constraints the solver found contradicting the others go with the question.
+    bool (*askKeepDriving)(EntData* dimension, const std::vector<EntData*>& contradicting) = nullptr;
     void (*tellUndone)() = nullptr;
     // A change kept although it over-defines the sketch (a status-line note).
     void (*tellOverDefined)() = nullptr;
@@ -43,6 +47,8 @@ void sketch_SetDrivingServices(const DcmDrivingServices& services);
 // driving one gets its hidden constraint entity (recorded for undo in the
 // open command) and the sketch is solved. Either way the dimension gets its
 // default name and its equation (owner: sketch, else the active sketch).
+// A dimension made driving again (the menu's Driving row) gets its own
+// constraint entity back and keeps its name and equation.
 void sketch_AddDrivingDimension(EntData* dimension, EntData* sketch);
 
 // Re-solves the active sketch after a change to entity. 1 when the change
@@ -57,6 +63,19 @@ int16_t sketch_ApplyDimensionChange(EntData* entity);
 // that is taken back is taken back by that command, and only while it is
 // still the newest one, never by an earlier command of the user's.
 int16_t sketch_ApplyClosedChange(EntData* entity, const UndoCmd* own);
+
+// A typed value of a driving dimension of a sketch, its text already changed
+// inside the caller's open command: the sketch's members are recorded in that
+// command and the sketch (active or not) is solved. 1 when the geometry took
+// the value (the dimension measures what it shows); 0 when the value cannot
+// hold, with the constraints it contradicts in `contradicting` when the
+// solver named any. A dimension that does not drive, or no sketch: 0.
+int16_t sketch_ApplyTypedValue(EntData* dimension, std::vector<EntData*>* contradicting);
+// What the user is told of a contradiction: the dimension's name for a
+// driving dimension's constraint, else the constraint kind's name (through
+// `kindName`), each once, joined by ", ".
+std::string sketch_NameConstraints(const std::vector<EntData*>& constraints,
+                                   const std::function<std::string(int32_t textId)>& kindName);
 
 // Writes the values of the sketch's equations into its driving dimensions'
 // texts (display unit, doubled for a diameter), and the measured values of

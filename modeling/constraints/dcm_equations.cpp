@@ -235,6 +235,10 @@ void dcm_AddEquation(int32_t owner, DCMEquation* eq, EntData* dimension, int mod
         eq->constant = -eq->value;  // internal units, whatever the display unit
     } else {
         eq->Parse();
+        // A plain number of a diameter equation states the diameter, while
+        // its variable holds the radius (as its value does).
+        if (eq->subkind == DCM_SUB_DIAMETER && eq->kind == DCM_EQ_CONSTANT)
+            eq->constant *= 0.5;
         // Kept as typed and left out of the model; the user is told which.
         if (eq->kind == DCM_EQ_NONE)
             TellUnreadable(eq);

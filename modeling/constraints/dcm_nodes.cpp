@@ -467,8 +467,9 @@ void dcm_AddConstraintNodes(EntData* constraint) {
             break;
         case dcmkind::angularDimension: {
             EntData* d = c->Geometry(3);
+            // A reference dimension keeps its constraint but drives nothing.
             if (p1 == p2 || !IsLive(d) || d->Type() != ENT_DIMENSION ||
-                DimensionLetter(d) != DIM_KIND_ANGULAR)
+                DimensionLetter(d) != DIM_KIND_ANGULAR || !IsDriving(d))
                 return;
             e1 = dcm_ResolveDimensionGeometry(d, p1, 1, nullptr);
             e2 = dcm_ResolveDimensionGeometry(d, p2, 2, nullptr);
@@ -484,8 +485,9 @@ void dcm_AddConstraintNodes(EntData* constraint) {
         case dcmkind::radiusDimension:
         case dcmkind::ellipseXRadius:
         case dcmkind::ellipseYRadius: {
+            // A reference dimension keeps its constraint but drives nothing.
             if (!IsLive(p1) || !IsLive(p2) || (p1->Type() != ENT_CIRCLE && p1->Type() != ENT_ELLIPSE) ||
-                !NodeOf(p1))
+                !NodeOf(p1) || !IsDriving(p2))
                 return;
             record->letter = DimensionLetter(p2);
             record->value = DimensionValue(p2);

@@ -1,6 +1,7 @@
 // Solving, read-back and dragging (see dcm_solve.h).
 #include "modeling/constraints/dcm_solve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -272,7 +273,11 @@ void CollectMarked(EntData* e, SolverNodeRec* r, double x, double y) {
             }
             break;
         case ENT_LINE:
-            if (marks.front().index == 0) {
+            // A corner grip moves the marked end alone; the rest follows the constraints.
+            if (marks.front().kind == DCM_MARK_CORNER) {
+                if (marks.front().index == 0 || marks.front().index == 1)
+                    a.Add(r->ChildNode(marks.front().index == 0 ? 0 : DCM_LAST_CHILD, e), x, y);
+            } else if (marks.front().index == 0) {
                 a.Add(r->ChildNode(0, e), x, y);
                 a.Add(r->ChildNode(DCM_LAST_CHILD, e), 0, 0);
             } else if (marks.front().index == 1) {
@@ -448,10 +453,19 @@ int16_t dcm_SolveAndCheck(EntData* sketch, const EntUniqueList& members, DcmChec
             kelList constraints;
             dcm_CollectConstraints(members.GetAt(i), dcmkind::any, &constraints, true, false);
             for (int32_t k = 0; k < constraints.GetCount(); ++k) {
-                SolverNodeRec* r = dcm_NodeRecOf(static_cast<EntData*>(constraints.GetAt(k)));
-                if (r != nullptr && r->dnode &&
-                    dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent)
-                    found.failed = true;
+                auto* c = static_cast<EntData*>(constraints.GetAt(k));
+                SolverNodeRec* r = dcm_NodeRecOf(c);
+                if (r == nullptr)
+                    continue;
+                const bool contradicts =
+                    (r->dnode && dcm_GetSystem()->status(r->dnode) == solver2d::d_status::inconsistent) ||
+                    (r->rnode && dcm_GetSystem()->status(r->rnode) == solver2d::d_status::inconsistent);
+                if (!contradicts)
+                    continue;
+                found.failed = true;
+                if (std::find(found.contradicting.begin(), found.contradicting.end(), c) ==
+                    found.contradicting.end())
+                    found.contradicting.push_back(c);
             }
         }
     }

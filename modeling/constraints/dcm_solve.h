@@ -6,11 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/math/pt3d.h"
 
 class EntData;
 class EntUniqueList;
+
+// The kind of a point mark by which a drag takes a line's end as a corner:
+// that end is dragged and the line's other end is not held, so the rest of the
+// sketch follows the constraints around the corner.
+inline constexpr int16_t DCM_MARK_CORNER = 7;
 
 // What dcm_Drag answers.
 inline constexpr int16_t DCM_DRAG_FAILED = 0;   // no sketch, or no model could be built
@@ -25,6 +31,9 @@ int16_t dcm_Solve(EntData* sketch, const EntUniqueList& members);
 struct DcmCheckFindings {
     bool overDefined = false;  // some geometry is over-defined (status 3)
     bool failed = false;       // the evaluation failed, a constraint contradicts, or a dimension check failed
+    // The constraints (driving dimensions' hidden ones included) that the
+    // solver left out as contradicting the others, each once, in member order.
+    std::vector<EntData*> contradicting;
 };
 // 1 when the evaluation succeeded and no geometry is over-defined and no
 // driving dimension reports a bad status; else 0, with the reasons in

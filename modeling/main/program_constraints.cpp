@@ -37,6 +37,7 @@ class ProgramDimConstraintPort : public DimConstraintPort {
     void AddDimension(EntData* dimension, int16_t) override {
         sketch_AddDrivingDimension(dimension, nullptr);
     }
+    int16_t ApplyTypedValue(EntData* dimension, std::string* why) override;
 };
 
 ProgramDimConstraintPort g_dimPort;
@@ -61,10 +62,36 @@ std::string Text(uint32_t id) {
     return out;
 }
 
+// The names of the constraints, for the user ("D1, Horizontal").
+std::string NamesOf(const std::vector<EntData*>& constraints) {
+    return sketch_NameConstraints(
+        constraints, [](int32_t id) { return id > 0 ? Text(static_cast<uint32_t>(id)) : std::string(); });
+}
+
+// The text with its "%s" replaced by the names (or the names after it).
+std::string WithNames(std::string text, const std::string& names) {
+    const size_t at = text.find("%s");
+    return at == std::string::npos ? text + " " + names : text.replace(at, 2, names);
+}
+
 // After a failed solve: keep the new dimension driving (yes), or let it
-// become a reference dimension (no).
-bool AskKeepDriving(EntData*) {
-    return msgbox_Show(2, Text(6150).c_str(), Text(6151).c_str());
+// become a reference dimension (no). The question names what it conflicts with.
+bool AskKeepDriving(EntData*, const std::vector<EntData*>& contradicting) {
+    std::string text = Text(6150);
+    if (const std::string names = NamesOf(contradicting); !names.empty())
+        text = WithNames(Text(6496), names) + "\n" + text;
+    return msgbox_Show(2, text.c_str(), Text(6151).c_str());
+}
+
+// A value that contradicts the sketch names the constraints it meets.
+int16_t ProgramDimConstraintPort::ApplyTypedValue(EntData* dimension, std::string* why) {
+    std::vector<EntData*> contradicting;
+    const int16_t applied = sketch_ApplyTypedValue(dimension, &contradicting);
+    if (applied == 0 && why != nullptr) {
+        const std::string names = NamesOf(contradicting);
+        *why = names.empty() ? std::string() : WithNames(Text(6494), names);
+    }
+    return applied;
 }
 
 void TellUndone() {

@@ -82,7 +82,11 @@ class ProgramMenuServices : public EntMenuServices {
         return sketch_IsDrivingDimension(&dimension);
     }
     void MakeDimensionReference(EntData& dimension) override { sketch_MakeDimensionReference(&dimension); }
-    void MakeDimensionDriving(EntData& dimension) override { sketch_MakeDimensionDriving(&dimension); }
+    // Driving again: the dimension's constraint entity comes back (or is
+    // made) and the sketch is solved, so that the dimension drives at once.
+    void MakeDimensionDriving(EntData& dimension) override {
+        sketch_AddDrivingDimension(&dimension, sketch_OwnerSolid(&dimension));
+    }
 
     EntData* InstanceSource(EntData& solid) override {
         EntData* source = nullptr;

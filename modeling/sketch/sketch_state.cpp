@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
@@ -46,6 +47,61 @@ struct HoverState {
     std::vector<EntData*> marked;   // its geometries, highlighted
 };
 HoverState g_hover;
+
+// A press on an end of a selected line of the sketch (the cursor snaps to
+// it) drags that corner alone: for the drag no member counts as selected and
+// only that end is marked, so the solver reshapes the sketch around the
+// corner instead of moving every selected curve. The members' selection and
+// marks come back afterwards.
+class CornerGrip {
+  public:
+    CornerGrip(const EntUniqueList& members, const Pt3D& press) {
+        for (int32_t i = 0; i < members.GetCount() && line_ == nullptr; ++i) {
+            EntData* e = members.GetAt(i);
+            if (e == nullptr || e->Type() != ENT_LINE || e->Flags().IsSelected() == 0 || e->NumDefPts() < 2)
+                continue;
+            for (int index : {0, 1})
+                if (Pt3D_Distance(e->RefPts(index), press) <= kCornerReach) {
+                    line_ = e;
+                    index_ = index;
+                    break;
+                }
+        }
+        if (line_ == nullptr)
+            return;
+        for (int32_t i = 0; i < members.GetCount(); ++i) {
+            EntData* e = members.GetAt(i);
+            if (e == nullptr)
+                continue;
+            held_.push_back({e, e->Flags().selected, e->PointMarks()});
+            e->Flags().selected = 0;
+            e->SetPointMarks(0, nullptr, 0);
+        }
+        line_->AddPointMark(index_, DCM_MARK_CORNER);
+    }
+    ~CornerGrip() {
+        for (const Held& h : held_) {
+            h.entity->Flags().selected = h.selected;
+            h.entity->SetPointMarks(0, nullptr, 0);
+            for (const PointMark& m : h.marks)
+                h.entity->AddPointMark(m.index, m.kind);
+        }
+    }
+    CornerGrip(const CornerGrip&) = delete;
+    CornerGrip& operator=(const CornerGrip&) = delete;
+
+  private:
+    // The snapped press lies on the end itself; model units.
+    static constexpr double kCornerReach = 1e-6;
+    struct Held {
+        EntData* entity;
+        uint8_t selected;
+        std::vector<PointMark> marks;
+    };
+    EntData* line_ = nullptr;
+    int index_ = 0;
+    std::vector<Held> held_;
+};
 
 }  // namespace
 
@@ -194,6 +250,7 @@ int16_t sketch_DragEntities(const kelList& list, const Pt3D& press) {
         sketch_RecordListForUndo(members);
     }
     SketchModePort& port = sketch_Port();
+    const CornerGrip grip(members, press);
     Pt3D p0 = press;
     Pt3D p = press;
     bool dragged = false;

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modeling/base/txt_prefs.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_delete.h"
+#include "modeling/constraints/dcm_dimension_names.h"
 #include "modeling/constraints/dcm_driving.h"
 #include "modeling/constraints/dcm_equation.h"
 #include "modeling/constraints/dcm_equations.h"
@@ -223,6 +226,7 @@ namespace {
 
 EntData* g_activeSketch = nullptr;
 int g_asked = 0;
+size_t g_namedWithQuestion = 0;
 bool g_answer = false;
 
 class PlacingDimensions : public EquationSketch {
@@ -233,8 +237,9 @@ class PlacingDimensions : public EquationSketch {
         ModelList = &model_;
         DcmDrivingServices services;
         services.activeSketch = [] { return g_activeSketch; };
-        services.askKeepDriving = [](EntData*) {
+        services.askKeepDriving = [](EntData*, const std::vector<EntData*>& contradicting) {
             ++g_asked;
+            g_namedWithQuestion = contradicting.size();
             return g_answer;
         };
         sketch_SetDrivingServices(services);
@@ -400,6 +405,7 @@ TEST_F(PlacingDimensions, AFailedSolveAsksAndTurnsTheDimensionToAReference) {
     DCMClass* c = Constrain(dcmkind::linearDimension, side_[2], d);
     EXPECT_EQ(sketch_ApplyDimensionChange(d), 1);
     EXPECT_EQ(g_asked, 1);
+    EXPECT_GE(g_namedWithQuestion, 1u) << "the question names no conflicting constraint";
     EXPECT_FALSE(sketch_IsDrivingDimension(d));
     EXPECT_EQ(d->GetText(), "(#)");
     EXPECT_EQ(c->Flags().DeleteState(), ENT_DELETED);
@@ -509,6 +515,88 @@ TEST_F(DeleteStates, ACurveTakesItsConstraintsAndDimensionsAndToolsDeleteConstra
     dcm_CollectConstraints(side_[1], dcmkind::any, &any, true, false);
     EXPECT_EQ(vertical.GetCount(), 0);
     EXPECT_GT(any.GetCount(), 0);  // the others stay
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+using TypedValues = PlacingDimensions;
+
+// A lone circle's diameter dimension placed in the sketch drives it: typed
+// values move the circle, the text and the equation agree with the geometry.
+TEST_F(TypedValues, ALoneCirclesDiameterTakesTypedValues) {
+    MakeSketch();
+    g_activeSketch = sketch_;
+    auto* circle = Member(Keep(std::make_unique<CircleClass>(At(1, 1), 1.0, frame_.normal)));
+    circle->Update();
+    DimenClass* d = Placed('^', circle);
+    d->SetPtsArray({At(1, 1) + Pt3D(0.7071, 0.7071, 0)});
+    sketch_AddDrivingDimension(d, sketch_);
+    ASSERT_TRUE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(g_asked, 0);
+    for (const char* typed : {"1.5", "3"}) {
+        SCOPED_TRACE(typed);
+        d->SetText(typed);
+        // The dimension's equation takes the typed diameter, as Modify Value hands it on.
+        EXPECT_EQ(equation_UpdateFromDimension(d), 1);
+        std::vector<EntData*> contradicting;
+        EXPECT_EQ(sketch_ApplyTypedValue(d, &contradicting), 1);
+        EXPECT_TRUE(contradicting.empty());
+        EXPECT_NEAR(circle->GetRadius() * 2.0, std::atof(typed), 1e-6);
+    }
+    EXPECT_EQ(g_asked, 0);
+    // A dimension that only measures takes no value, and a solve leaves the
+    // circle as it is (its constraint drives nothing).
+    sketch_MakeDimensionReference(d);
+    std::vector<EntData*> none;
+    EXPECT_EQ(sketch_ApplyTypedValue(d, &none), 0);
+    EXPECT_EQ(Solve(), 1);
+    EXPECT_NEAR(circle->GetRadius(), 1.5, 1e-6);
+
+    // Made driving again (its constraint deleted as a reference): the same
+    // constraint comes back, the name and the one equation stay, and it drives.
+    DCMClass* c = ConstraintOf(d);
+    ASSERT_NE(c, nullptr);
+    c->Flags().SetDeleteState(ENT_DELETED);
+    const size_t equations = list_.Size();
+    sketch_AddDrivingDimension(d, sketch_);
+    EXPECT_TRUE(sketch_IsDrivingDimension(d));
+    EXPECT_EQ(ConstraintOf(d), c);
+    EXPECT_EQ(c->Flags().DeleteState(), ENT_LIVE);
+    EXPECT_EQ(list_.Size(), equations);
+    EXPECT_STREQ(d->Name(), "D1");
+    d->SetText("2");
+    EXPECT_EQ(equation_UpdateFromDimension(d), 1);
+    EXPECT_EQ(sketch_ApplyTypedValue(d, &none), 1);
+    EXPECT_NEAR(circle->GetRadius(), 1.0, 1e-6);
+}
+
+// A second diameter of the same circle typed to another size contradicts
+// the first: refused, naming the dimension it meets.
+TEST_F(TypedValues, AContradictingValueIsRefusedAndItsConstraintsNamed) {
+    MakeSketch();
+    g_activeSketch = sketch_;
+    auto* circle = Member(Keep(std::make_unique<CircleClass>(At(1, 1), 1.0, frame_.normal)));
+    circle->Update();
+    DimenClass* first = Placed('^', circle);
+    first->SetPtsArray({At(1, 1) + Pt3D(0.7071, 0.7071, 0)});
+    sketch_AddDrivingDimension(first, sketch_);
+    // The second repeats the first: kept driving when asked.
+    g_answer = true;
+    DimenClass* second = Placed('^', circle);
+    second->SetPtsArray({At(1, 1) + Pt3D(-0.7071, 0.7071, 0)});
+    sketch_AddDrivingDimension(second, sketch_);
+    ASSERT_TRUE(sketch_IsDrivingDimension(second));
+    std::vector<EntData*> contradicting;
+    second->SetText("5");
+    EXPECT_EQ(sketch_ApplyTypedValue(second, &contradicting), 0);
+    ASSERT_FALSE(contradicting.empty());
+    const std::string names =
+        sketch_NameConstraints(contradicting, [](int32_t id) { return "kind " + std::to_string(id); });
+    EXPECT_NE(names.find("D1"), std::string::npos) << names;
 }
 
 }  // namespace

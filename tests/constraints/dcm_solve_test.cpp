@@ -228,6 +228,26 @@ TEST_F(DriverSolve, DragsMoveAMarkedEndOrASelectedLineAndARefusedDragBeepsOnceAn
     ExpectNoRecordsLeft();
 }
 
+// A corner grip on the upper right end of a rectangle with only its width
+// held: the corner moves up and the rectangle grows, its sides level and
+// upright, while the lower left corner (held at the axis) stays.
+TEST_F(RectangleSketch, ACornerGripReshapesTheRectangleAroundItsCorner) {
+    MakeSketch();
+    Rectangle r = Build(false);
+    EntUniqueList members = Members();
+    ASSERT_EQ(dcm_Solve(sketch_, members), 1);
+    const double height = r.side[1]->RefPts(1).y - r.side[1]->RefPts(0).y;
+    r.side[1]->AddPointMark(1, DCM_MARK_CORNER);
+    Pt3D by(0, 1, 0);
+    ASSERT_EQ(dcm_Drag(sketch_, members, &by), DCM_DRAG_DONE);
+    dcm_EndDrag();
+    EXPECT_NEAR(r.side[1]->RefPts(1).y - r.side[1]->RefPts(0).y, height + 1, 1e-6);
+    EXPECT_LT(Pt3D_Distance(r.side[0]->RefPts(0), At(0, 0)), 1e-6);
+    EXPECT_NEAR(Pt3D_Distance(r.side[0]->RefPts(0), r.side[0]->RefPts(1)), 4.0, 1e-6);
+    EXPECT_NEAR(r.side[2]->RefPts(0).y, r.side[2]->RefPts(1).y, 1e-9) << "the top stays level";
+    ExpectNoRecordsLeft();
+}
+
 // The drag vector is carried into the solver's plane with its length.
 TEST_F(DriverSolve, ADragOnATiltedPlaneMovesAlongThePlane) {
     MakeSketch(Pt3D(1, 2, 3), Pt3D(0, 1, 1), Pt3D(1, 0, 0));

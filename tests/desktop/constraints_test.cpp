@@ -10,7 +10,7 @@
 // The user's road on a fresh drawing: the constraint palette's Sketch Mode
 // and a click on empty space sketch on the work plane; a rectangle drawn with
 // the Lines palette's Connected Line gets its corners and its sides' levels
-// by itself; the drawing's own menu switches new dimensions to driving, and
+// by itself; the drawing's own menu offers Driving (on: new dimensions drive), and
 // the smart dimension on the bottom side then drives it; the top side is
 // dragged, Edit > Undo puts it back and Edit > Redo drags it again; the badge
 // leaves sketch mode, and the document saved and read back holds the
@@ -26,12 +26,11 @@
 
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/saved_document.h"
+#include "tests/desktop/sketch_desktop.h"
 
 namespace torvex::desktop {
 namespace {
 
-// The Window menu's Sketch row (its palettes, then its windows).
-constexpr size_t kConstraintsRow = 17;
 constexpr int kItems = 15;
 constexpr int kHorizontalItem = 3;
 constexpr int kSavedConstraint = 39;
@@ -43,92 +42,16 @@ bool Ink(QRgb p) {
     return qGray(p) < 110;
 }
 
-// The badge's blue square (data/Bitmaps/310.bmp).
-bool BadgeBlue(QRgb p) {
-    return std::abs(qRed(p) - 30) < 12 && std::abs(qGreen(p) - 80) < 12 && std::abs(qBlue(p) - 170) < 12;
-}
-
 // A sketch line's solved blue.
 bool SketchBlue(QRgb p) {
     return qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90;
 }
 
-constexpr size_t kEditMenu = 1;
 constexpr size_t kLineButton = 1, kDimensionButton = 8;
 constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
-constexpr int kIdleItems = 2;
 constexpr int kCoincident = 20, kDriving = 24, kHorizontal = 28, kVertical = 29;
 
-class ConstraintPalette : public DesktopTest {
-  protected:
-    // The badge's square in the lower right quarter of the frame.
-    bool Badge(Rect* box) {
-        const WindowInfo frame = Frame();
-        const Rect quarter{frame.rect.x + frame.rect.w / 2, frame.rect.y + frame.rect.h / 2, frame.rect.w / 2,
-                           frame.rect.h / 2};
-        Park();
-        const QImage picture = desktop_->Settle(1500);
-        int x0 = picture.width(), y0 = picture.height(), x1 = -1, y1 = -1, count = 0;
-        for (int y = quarter.y; y < std::min(picture.height(), quarter.y + quarter.h); ++y)
-            for (int x = quarter.x; x < std::min(picture.width(), quarter.x + quarter.w); ++x)
-                if (BadgeBlue(picture.pixel(x, y))) {
-                    ++count;
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                }
-        *box = Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        return count >= 1500;
-    }
-    // A Tools palette flyout torn off into the drawing by a drag from its
-    // button; its buttons (at least `least`), with the palette.
-    std::vector<Rect> TearOff(size_t button, const std::string& name, int dropX, int dropY, size_t least,
-                              WindowInfo* palette) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            WindowInfo tools;
-            const std::vector<Rect> cells = ToolsButtons(&tools);
-            if (cells.size() <= button)
-                return {};
-            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
-                               dropX, dropY);
-            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
-            Park();
-            desktop_->Settle(2000);
-            if (desktop_->FindWindow(name, false, palette))
-                break;
-            desktop_->Key("Escape");
-            desktop_->Settle(1000);
-        }
-        if (palette->id == XCB_WINDOW_NONE)
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1000);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= least;
-            },
-            4000);
-        return cells;
-    }
-    void ClickAt(int x, int y, int settle = 800) {
-        desktop_->Click(x, y);
-        desktop_->Settle(settle);
-    }
-    void EditRow(size_t row) {
-        const WindowInfo edit = OpenMenu(kEditMenu);
-        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(edit);
-        ASSERT_GT(rows.size(), row);
-        ASSERT_TRUE(rows[row].enabled) << "Edit menu row " << row << " is greyed";
-        desktop_->Click(rows[row].rect.x + 30, rows[row].rect.CentreY());
-        desktop_->Settle(2000);
-    }
-    QImage Parked() {
-        Park();
-        return desktop_->Settle(1500);
-    }
-};
+using ConstraintPalette = SketchDesktopTest;
 
 TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolShows) {
     const std::string path = Scratch() + "/sketch.tx";
@@ -166,8 +89,9 @@ TEST_F(ConstraintPalette, HorizontalFromThePaletteLevelsADrawnLineAndItsSymbolSh
         ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
         const std::vector<MenuRow> windowRows = RowsOf(window);
         KeepPicture(desktop_->Capture(window.rect), "constraint-window-menu.png");
-        ASSERT_GT(windowRows.size(), kConstraintsRow);
-        desktop_->Click(windowRows[kConstraintsRow].rect.x + 40, windowRows[kConstraintsRow].rect.CentreY());
+        ASSERT_GT(windowRows.size(), kSketchPaletteRow);
+        desktop_->Click(windowRows[kSketchPaletteRow].rect.x + 40,
+                        windowRows[kSketchPaletteRow].rect.CentreY());
         Park();
         desktop_->Settle(2000);
         WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
@@ -268,34 +192,9 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
 
-    // Window > Sketch shows the constraint palette; its Sketch Mode, then a
-    // click on empty space, sketches on the work plane.
-    WindowInfo palette;
-    for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
-        const WindowInfo window = OpenMenu(kWindowMenu);
-        ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(window);
-        KeepPicture(desktop_->Capture(window.rect), "road-window-menu.png");
-        ASSERT_GT(rows.size(), kConstraintsRow);
-        desktop_->Click(rows[kConstraintsRow].rect.x + 40, rows[kConstraintsRow].rect.CentreY());
-        Park();
-        desktop_->Settle(2000);
-        WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
-    }
-    if (palette.id == XCB_WINDOW_NONE) {
-        std::string names;
-        for (const WindowInfo& w : desktop_->Windows())
-            names += "\"" + w.name + "\" ";
-        FAIL() << "Window > Sketch showed no constraint palette; windows: " << names;
-    }
-    KeepPicture(desktop_->Capture(palette.rect), "road-idle-palette.png");
-    ASSERT_GE(palette.rect.h, kIdleItems * 24);
-    const int idleTop = palette.rect.h - kIdleItems * 24;
-    ClickAt(palette.rect.x + 15, palette.rect.y + idleTop + 12, 1500);
     const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
-    ClickAt(cx, cy - 200, 2000);
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
     Rect badge;
-    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "Sketch Mode did not enter sketch mode";
 
     // A rectangle by Connected Line: bottom side, right, top, left, closed on
     // the first point.
@@ -320,16 +219,18 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
               400)
         << "no rectangle shows";
 
-    // The drawing's own menu in sketch mode: its last row, Driving, makes
-    // new dimensions drive the sketch.
+    // The drawing's own menu in sketch mode offers Driving as its last row,
+    // on already: new dimensions drive the sketch. Escape leaves it as it is.
     {
         const WindowInfo menu = RightClickMenu(frame.rect.x + 120, frame.rect.y + frame.rect.h - 140);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on empty space";
         const std::vector<MenuRow> rows = RowsOf(menu);
         ASSERT_FALSE(rows.empty());
         KeepPicture(desktop_->Capture(menu.rect), "road-background-menu.png");
-        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
-        desktop_->Settle(1500);
+        EXPECT_TRUE(rows.back().enabled) << "the Driving row is greyed";
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        CloseMenus();
     }
 
     // The smart dimension on the bottom side, placed below it.

@@ -289,11 +289,14 @@ EntData* DCMClass::Clone(const Matrix3D& matrix) const {
 }
 
 double DCMClass::AnchorParameter() const {
-    EntData* g1 = Geometry(1);
-    if (g1 == nullptr)
+    return AnchorParameterOn(Geometry(1));
+}
+
+double DCMClass::AnchorParameterOn(EntData* geometry) const {
+    if (geometry == nullptr)
         return 0.5;
     kelList attached;
-    dcm_CollectConstraints(g1, dcmkind::any, &attached, false, false);
+    dcm_CollectConstraints(geometry, dcmkind::any, &attached, false, false);
     if (attached.GetCount() == 0)
         return 0.5;
     int counted = 0;
@@ -408,14 +411,26 @@ bool DCMClass::PlaceAnchor() {
                 AssignPts(&p, 1);
             return true;
         }
+        case dcmkind::equalLength:
+        case dcmkind::equalRadius: {
+            // The sign marks both geometries: an anchor on each.
+            if (g1 == nullptr || !PointOn(g1, t, &p))
+                return true;
+            Pt3D q;
+            if (g2 != nullptr && PointOn(g2, AnchorParameterOn(g2raw), &q)) {
+                const Pt3D both[2] = {p, q};
+                AssignPts(both, 2);
+            } else {
+                AssignPts(&p, 1);
+            }
+            return true;
+        }
         case dcmkind::midpoint:
         case dcmkind::parallel:
         case dcmkind::perpendicular:
         case dcmkind::horizontal:
         case dcmkind::vertical:
-        case dcmkind::equalLength:
         case dcmkind::colinear:
-        case dcmkind::equalRadius:
         case dcmkind::normal:
         case dcmkind::horizontalPoints:
         case dcmkind::verticalPoints:

@@ -170,6 +170,8 @@ class DCMClass : public EntData {
     // the counted kinds on that geometry spread at p / (n + 1); 0.5 without
     // geometry 1 or attached constraints.
     double AnchorParameter() const;
+    // The same spread along another of its geometries (an equal sign's second one).
+    double AnchorParameterOn(EntData* geometry) const;
     // For geometry 1 and 2 that are solids with an edge id: the edge found
     // again from its reference.
     void RefindEdges();

@@ -213,6 +213,13 @@ void DCMClass::Tessellate(int /*kind*/, double /*a*/, double /*b*/) {
         case dcmkind::equalRadius:
             b.PxStroke(-10, -10, 10, -10);
             b.PxStroke(-10, -4, 10, -4);
+            // The same sign by the second geometry.
+            if (AllocatedPts() >= 2) {
+                b.anchor = RefPts(1);
+                b.screenKnown = false;
+                b.PxStroke(-10, -10, 10, -10);
+                b.PxStroke(-10, -4, 10, -4);
+            }
             break;
         case dcmkind::colinear: {
             b.PxStroke(-10, -10, 10, -10);
@@ -251,6 +258,14 @@ void DCMClass::GetExtents(int /*flags*/, Pt3D* min, Pt3D* max) {
                     r * std::sqrt(std::fmax(0.0, 1 - n.z * n.z)));
     *min = Pt3D(a.x - half.x, a.y - half.y, a.z - half.z);
     *max = Pt3D(a.x + half.x, a.y + half.y, a.z + half.z);
+    // An equal sign also stands by its second geometry.
+    if ((kind_ == dcmkind::equalLength || kind_ == dcmkind::equalRadius) && AllocatedPts() >= 2) {
+        const Pt3D b = RefPts(1);
+        *min = Pt3D(std::fmin(min->x, b.x - half.x), std::fmin(min->y, b.y - half.y),
+                    std::fmin(min->z, b.z - half.z));
+        *max = Pt3D(std::fmax(max->x, b.x + half.x), std::fmax(max->y, b.y + half.y),
+                    std::fmax(max->z, b.z + half.z));
+    }
 }
 
 void DCMClass::Draw(int mode) {

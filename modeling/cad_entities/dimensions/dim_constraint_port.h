@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class EntData;
 
@@ -23,6 +24,11 @@ class DimConstraintPort {
     virtual void AddDimension(EntData* /*dimension*/, int16_t /*flag*/) {}
     // sketch_FindOwnerSolid: the sketch solid that owns the entity, or null.
     virtual EntData* FindOwnerSolid(EntData* /*entity*/) { return nullptr; }
+    // The typed value of a driving dimension of a
+    // sketch solves the sketch (its members recorded in the open command). 1
+    // when the geometry took the value; 0 with what the user is told in *why
+    // (empty for the usual message).
+    virtual int16_t ApplyTypedValue(EntData* /*dimension*/, std::string* /*why*/) { return 1; }
 };
 
 // The installed port (a default instance when none is installed); the caller

@@ -301,8 +301,13 @@ void win_SelectWindow(TableWindowRecord* record, int16_t full) {
         s.RefreshExplorerLayers();
     if (CalculationList != calculationsBefore)
         s.RefreshEquations();
-    if (record->undo)
-        record->undo->SetMenuText(0);
+    // The Edit menu names the steps Undo and Redo take: in sketch mode the
+    // sketch's own history stands for the document's.
+    if (record->undo) {
+        UndoList* shown = win_WindowServices().DocumentUndoList(record->undo.get());
+        shown->SetMenuText(0);
+        shown->SetRedoMenuText(0);
+    }
 
     if (full != 0) {
         win_FocusDrawingWindow(record);

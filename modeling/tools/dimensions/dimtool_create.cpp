@@ -3,8 +3,10 @@
 
 #include <new>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -98,6 +100,12 @@ Pt3D dimtool_PlaneY() {
     return ActivePlane != nullptr ? ActivePlane->GetYAxis() : Pt3D(0, 1, 0);
 }
 
+void dimtool_JoinSketch(DimenClass* dimension) {
+    if (dimension != nullptr && sketch_IsActive() && globals != nullptr &&
+        globals->SketchDimensionsDriving != 0)
+        sketch_AddDimension(dimension, 0);
+}
+
 bool dimtool_CommitNew(DimenClass* dimension, uint32_t undoName) {
     if (dimension == nullptr)
         return false;
@@ -113,6 +121,7 @@ bool dimtool_CommitNew(DimenClass* dimension, uint32_t undoName) {
             delete dimension;
             return false;
         }
+        dimtool_JoinSketch(dimension);
         command.Keep();
     } else if (ModelList == nullptr || !ModelList->Append(dimension)) {
         dimension->RelinkDrawingViews(0, 0);

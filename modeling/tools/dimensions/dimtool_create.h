@@ -35,10 +35,15 @@ Pt3D dimtool_PlaneY();
 
 // Regenerates the new dimension; when that fails, drops its drawing-view
 // links, deletes it and answers false. Otherwise appends it to the model list
-// (with undoName != 0 as one undo command recording its creation), draws it
+// (with undoName != 0 as one undo command recording its creation, in which
+// it joins the sketch in sketch mode), draws it
 // and attaches it to the typed-value bar. The dimension is the model list's
 // from then on.
 bool dimtool_CommitNew(DimenClass* dimension, uint32_t undoName);
+// In sketch mode a new dimension joins the sketch as a driving dimension of
+// what it measures, inside the command that records its creation (unless the
+// drawing's menu switched new dimensions to plain ones).
+void dimtool_JoinSketch(DimenClass* dimension);
 
 // A radius or diameter dimension of the kind with the text pattern, one
 // definition point at the pick point, linked to the curve (and the links

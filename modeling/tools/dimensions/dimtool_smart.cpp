@@ -458,8 +458,7 @@ int16_t dimtool_SmartDimension(int16_t) {
             if (UndoList* history = undo_GetCurrent();
                 history != nullptr && history->InitList(dimtool_Text(DIMTOOL_UNDO_LINEAR).c_str(), 1)) {
                 made->Undo(UNDO_REMOVE, 0);
-                if (globals != nullptr && globals->SketchDimensionsDriving != 0)
-                    sketch_AddDimension(made, 0);
+                dimtool_JoinSketch(made);
                 history->CloseList();
             }
         }

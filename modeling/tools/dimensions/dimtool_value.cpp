@@ -1,13 +1,17 @@
 // The typed-value bar and the text-and-tolerance bar (see dimtool_value.h).
 #include "modeling/tools/dimensions/dimtool_value.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/display/redraw/redraw.h"
+#include "modeling/display/view/view.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dimtool_state.h"
@@ -30,6 +34,12 @@ std::string FormatLength(double value) {
 DimenClass* AttachedDimension() {
     EntData* entity = EditBar_GetEntity(true);
     return dimtool_IsLive(entity) ? dim_Of(entity) : nullptr;
+}
+
+// The sketch's geometry moved (or went back): the current view is drawn afresh.
+void RedrawView() {
+    if (gCurView != nullptr)
+        view_Redraw(gCurView, 1, 1, 0, nullptr);
 }
 
 }  // namespace
@@ -65,6 +75,17 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
     DimenClass* dimension = AttachedDimension();
     if (dimension == nullptr)
         return 0;
+    EntData* sketch = sketch_FindOwnerSolid(dimension);
+    const bool driving = (dimension->Style.DimFlags & DIMFLAG_TYPED_VALUE) != 0;
+    // A dimension of a sketch (or any dimension while a sketch is edited)
+    // that only measures never shows a value its geometry does not have: a
+    // typed value changes nothing and says why.
+    if ((sketch != nullptr || sketch_IsActive()) && !driving && dimtool_IsTypedValue(texts[0])) {
+        dimtool_FillValueBar(dimension);
+        status_Port().ui_ShowStatus(4, 0, dimtool_Text(DIMTOOL_TEXT_MEASURES).c_str());
+        win_Beep();
+        return 0;
+    }
     UndoList* history = undo_GetCurrent();
     const bool open = history != nullptr && history->InitList(DIMTOOL_MODIFY_VALUE, 1) != 0;
     dimension->DrawAs(5);
@@ -74,27 +95,53 @@ int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t*, int16_t, 
     int result = dimension->Update();
     dimension->DrawAs(5);
     equations_SetFromDimension(dimension);
-    if (EntData* solid = sketch_FindOwnerSolid(dimension)) {
-        result = solid->Update();
-        if (result != 0 && feat_Services().AutoRegen())
-            result = link_RegenerateDirty(0) ? 1 : 0;
+    std::string why;
+    if (sketch != nullptr && result != 0) {
+        // The sketch takes the value first; its solid and what is built on
+        // it follow in the same command.
+        if (driving)
+            result = dim_ConstraintPort().ApplyTypedValue(dimension, &why);
+        if (result != 0)
+            result = sketch->Update();
+        if (result != 0) {
+            link_Propagate(0, sketch);
+            if (feat_Services().AutoRegen())
+                result = link_RegenerateDirty(0) ? 1 : 0;
+            else
+                status_Port().ui_ShowStatus(1, 0, dimtool_Text(DIMTOOL_TEXT_MARKED_REGEN).c_str());
+        }
     }
     if (result == 0) {
-        // The command is still open: taking it back restores the text
-        // without touching the user's earlier commands.
+        // The command is still open: taking it back restores the text (and
+        // the sketch) without touching the user's earlier commands.
         if (open)
             history->AbortOpen();
         dimension->Update();
         dimension->DrawAs(1);
-        const std::string message = dimtool_Text(DIMTOOL_TEXT_VALUE_FAILED);
+        // The bar shows the value in force again and stays with the dimension.
+        dimtool_AttachValueBar(dimension);
+        const std::string message = why.empty() ? dimtool_Text(DIMTOOL_TEXT_VALUE_FAILED) : why;
         status_Port().ui_ShowStatus(4, 0, message.c_str());
         win_Beep();
+        RedrawView();
         return 0;
     }
     if (open)
         history->CloseList();
     dimension->DrawAs(1);
+    if (sketch != nullptr) {
+        RedrawView();
+        // The regeneration let the bar go: it stays with the dimension for the next value.
+        dimtool_AttachValueBar(dimension);
+    }
     return 1;
+}
+
+bool dimtool_IsTypedValue(const std::string& text) {
+    // A text with the measured-value mark, or with no digit, is a text and not a value.
+    if (text.find('#') != std::string::npos)
+        return false;
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string& dimtool_SlotText(int16_t slot) {

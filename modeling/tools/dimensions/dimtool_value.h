@@ -28,6 +28,10 @@ inline constexpr uint32_t DIMTOOL_UNDO_DRAG = 6399;
 // The status text of a typed value taken back.
 inline constexpr uint32_t DIMTOOL_TEXT_VALUE_FAILED = 6397;
 inline constexpr const char* DIMTOOL_MODIFY_VALUE = "Modify Value";
+// The status texts of a value typed for a sketch dimension that only
+// measures, and of a sketch whose solids wait for Regenerate.
+inline constexpr uint32_t DIMTOOL_TEXT_MEASURES = 6493;
+inline constexpr uint32_t DIMTOOL_TEXT_MARKED_REGEN = 6495;
 
 // null: the bar without an entity ("0.0"), with Modify Value as its
 // callback. A dimension: the bar filled from it and attached to it. Any other
@@ -37,10 +41,17 @@ void dimtool_AttachValueBar(EntData* entity);
 // characters), "0.0" without one.
 void dimtool_FillValueBar(DimenClass* dimension);
 // The typed-value callback: a typed text becomes the attached dimension's
-// text, one "Modify Value" command; in a sketch the sketch solid is
-// regenerated, and when the dimension, the solid or the regeneration fails
-// the command is taken back and the failure shown. Answers 1 when applied.
+// text, one "Modify Value" command. In a sketch a driving dimension's value
+// solves the sketch and moves its geometry, then the sketch solid and its
+// dependents regenerate (with AutoRegen off they are marked for Regenerate and
+// the status line says so); when the value cannot hold or a regeneration
+// fails the command is taken back and the failure shown. A typed value for a
+// sketch dimension that does not drive (or for any dimension that does not
+// drive while a sketch is edited) changes nothing and says so. Answers 1
+// when applied.
 int16_t dimtool_ModifyValue(const EditBarTexts& texts, const uint8_t* kinds, int16_t field, int16_t live);
+// Whether a typed text is a value (it has a digit and no "#" mark).
+bool dimtool_IsTypedValue(const std::string& text);
 
 // The text pattern of a slot (2 radius, 3 diameter, 4 angular, else linear).
 std::string& dimtool_SlotText(int16_t slot);

@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/input/input_cursor.h"
+#include "modeling/selection/pick/pick_host.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -87,6 +88,23 @@ std::string Join(std::initializer_list<uint32_t> ids) {
         text += drawtool_Text(id);
     }
     return text;
+}
+
+// The sketch every picked curve belongs to; null when a pick is no curve of
+// a live sketch or the curves belong to different sketches.
+EntData* SketchOfCurves(const std::vector<Picked>& picked) {
+    EntData* sketch = nullptr;
+    for (const Picked& p : picked) {
+        if (!IsLive(p.entity))
+            continue;
+        if (p.entity->Category() != kCurveCategory)
+            return nullptr;
+        EntData* s = pick_Host().SketchOf(*p.entity);
+        if (s == nullptr || !IsLive(s) || !IsSketch(s) || (sketch != nullptr && s != sketch))
+            return nullptr;
+        sketch = s;
+    }
+    return sketch;
 }
 
 }  // namespace
@@ -169,6 +187,16 @@ int16_t profile_FromSelection(EntData** profile, int32_t* faceId, int16_t presel
     *faceId = 0;
     *profile = nullptr;
     const std::vector<Picked> picked = SelectedInOrder();
+    // A curve of a sketch stands for its sketch: to the profile tools a
+    // sketch is one profile, taken at one click when its curves close.
+    if (EntData* sketch = SketchOfCurves(picked)) {
+        kelList curves;
+        solid_BuildServices().SketchProfileCurves(*sketch, &curves);
+        if (curves.GetCount() > 0 && chain_IsClosed(&curves, nullptr)) {
+            *profile = sketch;
+            return 1;
+        }
+    }
     // A single open curve the user had selected before: the tool asks again, quietly.
     if (preselected != 0 && picked.size() == 1 && picked[0].entity->Category() == kCurveCategory &&
         IsLive(picked[0].entity)) {

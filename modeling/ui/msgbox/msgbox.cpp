@@ -1,8 +1,12 @@
 // The program's message box (see msgbox.h).
 #include "modeling/ui/msgbox/msgbox.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/filemgr.h"
@@ -12,7 +16,9 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/control_services.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/windows/winclasses.h"
 #include "modeling/windows/wintable.h"
+#include "platform/win/winfont.h"
 
 namespace {
 
@@ -92,6 +98,79 @@ MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox) {
     return l;
 }
 
+namespace {
+
+// What the text control takes beyond the text's own width and height.
+constexpr int kTextSlack = 8;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+// The line broken into pieces no wider than the room: at the last blank that
+// fits, else at the last character that fits.
+void Wrap(const std::string& line, int room, const std::function<int(const std::string&)>& width,
+          std::vector<std::string>* out) {
+    std::string rest = line;
+    while (!rest.empty() && width(rest) > room) {
+        size_t fits = 1;
+        while (fits < rest.size() && width(rest.substr(0, fits + 1)) <= room)
+            ++fits;
+        size_t cut = rest.rfind(' ', fits);
+        if (cut == std::string::npos || cut == 0)
+            cut = fits;
+        out->push_back(rest.substr(0, cut));
+        rest.erase(0, cut);
+        if (!rest.empty() && rest.front() == ' ')
+            rest.erase(0, 1);
+    }
+    out->push_back(rest);
+}
+
+}  // namespace
+
+MsgBoxFit msgbox_Fit(const char* text, bool withCheckBox, const std::function<int(const std::string&)>& width,
+                     int lineHeight) {
+    MsgBoxFit fit;
+    fit.text = text != nullptr ? text : "";
+    fit.layout = msgbox_Layout(fit.text.c_str(), withCheckBox);
+    if (!width || lineHeight <= 0)
+        return fit;
+    // The text control spans the icon's place too.
+    const int extra = kIconWidth + kGap;
+    const int room = kMaxTextWidth + extra - kTextSlack;
+    std::vector<std::string> shown;
+    for (const std::string& line : LinesOf(fit.text))
+        Wrap(line, room, width, &shown);
+    int widest = 0;
+    for (const std::string& line : shown)
+        widest = std::max(widest, width(line));
+    std::string joined;
+    for (size_t i = 0; i < shown.size(); ++i)
+        joined += (i == 0 ? "" : "\n") + shown[i];
+    fit.text = joined;
+    MsgBoxLayout& l = fit.layout;
+    const int needWidth = std::min<int>(widest + kTextSlack - extra, kMaxTextWidth);
+    const int needHeight = static_cast<int>(shown.size()) * lineHeight + kTextSlack;
+    const int grownWidth = std::max<int>(l.textWidth, needWidth);
+    const int grownHeight = std::max<int>(l.textHeight, needHeight);
+    const int16_t down = Short(grownHeight - l.textHeight);
+    l.textWidth = Short(grownWidth);
+    l.textHeight = Short(grownHeight);
+    l.buttonTop = Short(l.buttonTop + down);
+    l.boxWidth = Short(kSideMargin + kIconWidth + kGap + l.textWidth + kSideMargin);
+    l.boxHeight = Short(l.buttonTop + kButtonHeight + kGap);
+    l.centre = Short(l.boxWidth / 2);
+    return fit;
+}
+
 kelRect MsgBoxLayout::Box() const {
     return kelRect(0, 0, boxWidth, boxHeight);
 }
@@ -115,16 +194,32 @@ kelRect MsgBoxLayout::Button(bool first, bool twoButtons) const {
 
 // ---- the box ----
 
+namespace {
+
+// The box fitted to the text as the dialog font draws it.
+MsgBoxFit FitToFont(const char* text, bool withCheckBox) {
+    const HFONT font = win_DialogFont();
+    const QFontMetrics metrics(font != nullptr ? qwin_FontOf(font) : QFont());
+    return msgbox_Fit(
+        text, withCheckBox,
+        [&metrics](const std::string& line) {
+            return metrics.horizontalAdvance(QString::fromUtf8(line.c_str()));
+        },
+        metrics.lineSpacing());
+}
+
+}  // namespace
+
 kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title,
                                      uint16_t boxCode, bool withCheckBox, int32_t helpValue, uint32_t flags)
-    : kelDialog(parent, 100, title ? title : "", msgbox_Layout(text, withCheckBox).Box(), flags, helpValue,
+    : kelDialog(parent, 100, title ? title : "", FitToFont(text, withCheckBox).layout.Box(), flags, helpValue,
                 "MessageBox"),
-      text_(text ? text : ""),
+      text_(FitToFont(text, withCheckBox).text),
       title_(title ? title : ""),
       hasTitle_(title != nullptr),
       boxCode_(boxCode),
       withCheckBox_(withCheckBox),
-      layout_(msgbox_Layout(text, withCheckBox)) {
+      layout_(FitToFont(text, withCheckBox).layout) {
     AddControl(new kelTextControl(this, MSGBOX_ID_TEXT, 0, "Put your text here", layout_.Message()));
     if (withCheckBox_)
         AddControl(new kelCheckBtnControl(this, MSGBOX_ID_CHECK, 0, ctl_Text(kTextDoNotShow).c_str(),

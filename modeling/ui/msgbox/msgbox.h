@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "modeling/ui/dialog/dialog.h"
@@ -50,6 +51,18 @@ void msgbox_MeasureText(const char* text, int16_t* longest, int16_t* lines);
 // characters a line, else 5 per character plus 20, at most 800; 12 pixels a
 // line plus three, at most 600; room for the check box when asked.
 MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox);
+
+// The text as the box shows it and the box's layout: the layout above, grown
+// so that every line of the text as the box's font draws it (its width in
+// pixels by `width`, `lineHeight` pixels a line) shows whole; a line wider
+// than the widest box is wrapped at its blanks (or, without one, where it
+// reaches the edge).
+struct MsgBoxFit {
+    std::string text;
+    MsgBoxLayout layout;
+};
+MsgBoxFit msgbox_Fit(const char* text, bool withCheckBox, const std::function<int(const std::string&)>& width,
+                     int lineHeight);
 
 class kelMessageBoxDlgC : public kelDialog {
   public:

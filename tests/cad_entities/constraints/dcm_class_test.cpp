@@ -229,6 +229,21 @@ TEST_F(DCMLinked, SymbolsOfCountedKindsSpreadEvenlyAlongTheirLineInLinkOrder) {
     EXPECT_DOUBLE_EQ(lonely.AnchorParameter(), 0.5);
 }
 
+// An equal constraint marks both of its lines: an anchor on each.
+TEST_F(DCMLinked, AnEqualConstraintHasAnAnchorOnEachGeometry) {
+    LineClass* first = Line({0, 0, 0}, {4, 0, 0});
+    LineClass* second = Line({0, 2, 0}, {0, 6, 0});
+    DCMClass* equal = Constraint(dcmkind::equalLength, first, second);
+    ASSERT_EQ(equal->Update(), 1);
+    ASSERT_EQ(equal->NumDefPts(), 2);
+    EXPECT_EQ(equal->RefPts(0), Pt3D(2, 0, 0));
+    EXPECT_EQ(equal->RefPts(1), Pt3D(0, 4, 0));
+    // Without its second geometry it stands by the first alone.
+    DCMClass* alone = Constraint(dcmkind::equalLength, first);
+    ASSERT_EQ(alone->Update(), 1);
+    EXPECT_EQ(alone->NumDefPts(), 1);
+}
+
 TEST_F(DCMLinked, FixedAnchorsAtADefinitionPointOrAlongTheLineAndOffsetsKeepBothRadii) {
     LineClass* line = Line({0, 0, 0}, {4, 0, 0});
     DCMClass* end = Constraint(dcmkind::fixed, line);

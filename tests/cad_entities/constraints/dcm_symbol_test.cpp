@@ -142,6 +142,21 @@ TEST_F(ConstraintSymbols, AfterAFourfoldZoomTheNextDrawRebuildsTheSymbolAtTheSam
     EXPECT_NEAR(boxAfter, boxBefore, 1);
 }
 
+TEST_F(ConstraintSymbols, AnEqualSignStandsByBothGeometriesAndItsBoxHoldsBoth) {
+    DCMClass* equal = Make(dcmkind::equalLength, Pt3D(0, 0, 0));
+    const Pt3D both[2] = {Pt3D(-2, 0, 0), Pt3D(2, 1, 0)};
+    equal->AssignPts(both, 2);
+    view_.strokes.clear();
+    equal->Draw(1);
+    ASSERT_EQ(equal->NumDPoints(), 8);
+    EXPECT_EQ(view_.strokes.size(), 4u);
+    Pt3D lo, hi;
+    equal->GetExtents(0, &lo, &hi);
+    EXPECT_LT(lo.x, -2.0);
+    EXPECT_GT(hi.x, 2.0);
+    EXPECT_GT(hi.y, 1.0);
+}
+
 TEST_F(ConstraintSymbols, WithoutGeometryNothingIsDrawnOrFramedAndPicksReportKindThree) {
     auto* lost = new DCMClass(dcmkind::horizontal);
     kept_.emplace_back(lost);

@@ -8,19 +8,25 @@
 
 #include <clocale>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/dimensions/dim_constraint_port.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/sketch/sketch_state.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/dimensions/dimtool_create.h"
@@ -263,18 +269,44 @@ TEST_F(DimensionToolModel, TextBarChangesRememberBeforeADimensionAndAreOneUndoSt
     EditBar_AttachSelected(nullptr);
 }
 
-// A sketch whose solid fails to regenerate, as the constraint port reports it.
-class FailingSketch : public DimConstraintPort {
+// Sketch mode on for the life of a scope, as the link services answer it.
+class SketchModeOn {
+  public:
+    SketchModeOn() : before_(link_Services().SketchIsActive()) { Set(true); }
+    ~SketchModeOn() { Set(before_); }
+    SketchModeOn(const SketchModeOn&) = delete;
+    SketchModeOn& operator=(const SketchModeOn&) = delete;
+
+  private:
+    static void Set(bool on) {
+        if (globals != nullptr)
+            globals->SketchMode = on ? 1 : 0;
+        sketch_State().active = on ? 1 : 0;
+    }
+    bool before_;
+};
+
+// A sketch as the constraint port reports it: its solid regenerates or
+// fails, and a typed value holds or is refused with a reason.
+class TestSketch : public DimConstraintPort {
   public:
     class Solid : public LineClass {
       public:
-        int Update() override { return 0; }
+        int Update() override { return fails ? 0 : 1; }
+        bool fails = false;
     };
     EntData* FindOwnerSolid(EntData*) override { return &solid; }
+    int16_t ApplyTypedValue(EntData*, std::string* why) override {
+        ++applied;
+        *why = refusal;
+        return refusal.empty() ? 1 : 0;
+    }
     Solid solid;
+    std::string refusal;
+    int applied = 0;
 };
 
-TEST_F(DimensionToolModel, ModifyValueIsOneStepAndAFailedSketchTakesItBack) {
+TEST_F(DimensionToolModel, ModifyValueIsOneStepAndASketchTakesOnlyValuesItsGeometryHolds) {
     const Pt3D ends[2] = {{0, 0, 0}, {4, 0, 0}};
     DimenClass* d = dimtool_NewLinearDim('M', true, ends, 2, 0.0);
     ASSERT_NE(d, nullptr);
@@ -284,18 +316,53 @@ TEST_F(DimensionToolModel, ModifyValueIsOneStepAndAFailedSketchTakesItBack) {
     // Values handed over while the tool waits change nothing.
     EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 1), 0);
     EXPECT_EQ(UndoCount(), 1);
+    // Outside a sketch a typed text is the dimension's text.
     EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 1);
     EXPECT_EQ(d->GetText(), "12.5");
     EXPECT_EQ(UndoNames().back(), DIMTOOL_MODIFY_VALUE);
 
-    FailingSketch sketch;
+    TestSketch sketch;
     dim_SetConstraintPort(&sketch);
     EditBar_AttachSelected(d);
+    // A sketch dimension that only measures takes no value (a text with the
+    // measured mark stays a text).
     texts[0] = "20";
     EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 0);
-    dim_SetConstraintPort(nullptr);
+    EXPECT_EQ(sketch.applied, 0);
     EXPECT_EQ(d->GetText(), "12.5");
     EXPECT_EQ(UndoCount(), 2);
+    // Driving: a value the solver refuses, or a solid that fails, is taken back.
+    d->Style.DimFlags |= DIMFLAG_TYPED_VALUE;
+    sketch.refusal = "conflicts with D1";
+    EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 0);
+    EXPECT_EQ(sketch.applied, 1);
+    EXPECT_EQ(d->GetText(), "12.5");
+    EXPECT_EQ(UndoCount(), 2);
+    sketch.refusal.clear();
+    sketch.solid.fails = true;
+    EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 0);
+    EXPECT_EQ(d->GetText(), "12.5");
+    EXPECT_EQ(UndoCount(), 2);
+    // A value that holds is one Modify Value step.
+    sketch.solid.fails = false;
+    EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 1);
+    EXPECT_EQ(d->GetText(), "20");
+    EXPECT_EQ(UndoCount(), 3);
+    EXPECT_EQ(UndoNames().back(), DIMTOOL_MODIFY_VALUE);
+    dim_SetConstraintPort(nullptr);
+    // While a sketch is edited, a dimension that does not drive takes no value either.
+    d->Style.DimFlags &= static_cast<uint16_t>(~DIMFLAG_TYPED_VALUE);
+    EditBar_AttachSelected(d);
+    {
+        SketchModeOn sketching;
+        texts[0] = "30";
+        EXPECT_EQ(dimtool_ModifyValue(texts, nullptr, 0, 0), 0);
+    }
+    EXPECT_EQ(d->GetText(), "20");
+    EXPECT_EQ(UndoCount(), 3);
+    for (const auto& [text, value] : std::vector<std::pair<std::string, bool>>{
+             {"20", true}, {"R1.5", true}, {"# TYP", false}, {"2X #", false}, {"TYP", false}, {"", false}})
+        EXPECT_EQ(dimtool_IsTypedValue(text), value) << text;
     // A bar without a dimension shows 0.0 and applies nothing.
     dimtool_AttachValueBar(nullptr);
     std::string shown;

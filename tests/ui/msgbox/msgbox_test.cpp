@@ -2,6 +2,7 @@
 // code, answers given by clicks and keys through the event getter, the
 // title's fall-backs, the silence during drawing, and the answers remembered
 // in "MessageBox.ini".
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -114,6 +115,76 @@ TEST_F(MsgBoxTest, LayoutFollowsTheLengthOfTheText) {
     EXPECT_EQ(l.Button(true, false), kelRect(91, 98, 166, 121));
     EXPECT_EQ(l.Button(true, true), kelRect(49, 98, 124, 121));
     EXPECT_EQ(l.Button(false, true), kelRect(133, 98, 208, 121));
+}
+
+// The box grows for a font wider and taller than the measures assume: every
+// line shows whole, a line too long for the widest box is wrapped at its
+// blanks, and a short text keeps the measures.
+TEST_F(MsgBoxTest, TheBoxGrowsToShowTheWholeTextInItsFont) {
+    const auto width = [](const std::string& line) { return 7 * static_cast<int>(line.size()); };
+    const MsgBoxFit small = msgbox_Fit("short", false, width, 15);
+    const MsgBoxLayout measures = msgbox_Layout("short", false);
+    EXPECT_EQ(small.text, "short");
+    EXPECT_EQ(small.layout.boxWidth, measures.boxWidth);
+    EXPECT_EQ(small.layout.boxHeight, measures.boxHeight);
+
+    // 80 characters: 420 pixels by the measures, 560 as drawn.
+    const std::string line(80, 'x');
+    const MsgBoxFit wide = msgbox_Fit(line.c_str(), false, width, 15);
+    EXPECT_EQ(wide.text, line);
+    EXPECT_GE(wide.layout.Message().right - wide.layout.Message().left, 560);
+
+    // Five lines of 15 pixels do not fit in (5 + 3) * 12 less the slack.
+    const MsgBoxFit tall = msgbox_Fit("a\nb\nc\nd\ne\nf\ng", false, width, 15);
+    EXPECT_GE(tall.layout.textHeight, 7 * 15);
+    EXPECT_EQ(tall.layout.buttonTop - tall.layout.textHeight, measures.buttonTop - measures.textHeight);
+
+    // A line of words wider than the widest box: wrapped at blanks, every
+    // piece within the text control.
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += (i == 0 ? "" : " ") + std::string("word") + std::to_string(i);
+    const MsgBoxFit wrapped = msgbox_Fit(words.c_str(), false, width, 15);
+    int16_t longest = 0, lines = 0;
+    msgbox_MeasureText(wrapped.text.c_str(), &longest, &lines);
+    EXPECT_GT(lines, 1);
+    const int room = wrapped.layout.Message().right - wrapped.layout.Message().left;
+    size_t start = 0;
+    std::string joined;
+    while (start <= wrapped.text.size()) {
+        const size_t end = std::min(wrapped.text.find('\n', start), wrapped.text.size());
+        const std::string piece = wrapped.text.substr(start, end - start);
+        EXPECT_LE(width(piece), room) << piece;
+        joined += (joined.empty() ? "" : " ") + piece;
+        start = end + 1;
+    }
+    EXPECT_EQ(joined, words) << "no word lost";
+    EXPECT_GE(wrapped.layout.textHeight, lines * 15);
+}
+
+// The box of a failed regeneration that names many entities: its label, in
+// the font it is drawn with, holds the whole text.
+TEST_F(MsgBoxTest, ALongMessageShowsWholeInItsLabel) {
+    std::string names;
+    for (int i = 1; i <= 12; ++i)
+        names += (i == 1 ? "" : ", ") + std::string("Extrusion_") + std::to_string(100 + i);
+    const std::string text =
+        "These could not be rebuilt: " + names + ". They stay marked, and Regenerate tries them again.";
+    QSize needed, shown;
+    WhenOpen([&](kelMessageBoxDlgC* box) {
+        auto* label = qobject_cast<QLabel*>(qwin_Widget(box->FindControl(MSGBOX_ID_TEXT)->GetHwnd()));
+        if (label != nullptr) {
+            const QFontMetrics metrics(label->font());
+            needed = metrics.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, label->text()).size();
+            shown = label->size();
+        }
+        Click(box, KEL_ID_OK);
+    });
+    EXPECT_EQ(msgbox_Run(text.c_str(), "Regenerate", 0x301), 1);
+    ASSERT_TRUE(seen_.shown);
+    ASSERT_GT(needed.width(), 0) << "the box has no label";
+    EXPECT_LE(needed.width(), shown.width()) << "a line is cut at the right";
+    EXPECT_LE(needed.height(), shown.height()) << "a line is cut at the bottom";
 }
 
 TEST_F(MsgBoxTest, ButtonsOfTheCodesAnsweredByClicks) {

@@ -1,0 +1,135 @@
+// What the desktop cases of sketch mode share: the sketch-mode badge found on
+// the screen, a Tools palette flyout torn off into the drawing, clicks that
+// settle, Edit menu rows, a parked picture, and the road into sketch mode on
+// the work plane through the constraint palette.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+
+// The badge's blue square (data/Bitmaps/310.bmp).
+inline bool BadgeBlue(QRgb p) {
+    return std::abs(qRed(p) - 30) < 12 && std::abs(qGreen(p) - 80) < 12 && std::abs(qBlue(p) - 170) < 12;
+}
+
+// The Window menu's Sketch row (its palettes, then its windows), the Edit
+// menu, and the idle constraint palette's two items.
+inline constexpr size_t kSketchPaletteRow = 17;
+inline constexpr size_t kSketchEditMenu = 1;
+inline constexpr int kSketchIdleItems = 2;
+
+class SketchDesktopTest : public DesktopTest {
+  protected:
+    // The badge's square in the lower right quarter of the frame.
+    bool Badge(Rect* box) {
+        const WindowInfo frame = Frame();
+        const Rect quarter{frame.rect.x + frame.rect.w / 2, frame.rect.y + frame.rect.h / 2, frame.rect.w / 2,
+                           frame.rect.h / 2};
+        Park();
+        const QImage picture = desktop_->Settle(1500);
+        int x0 = picture.width(), y0 = picture.height(), x1 = -1, y1 = -1, count = 0;
+        for (int y = quarter.y; y < std::min(picture.height(), quarter.y + quarter.h); ++y)
+            for (int x = quarter.x; x < std::min(picture.width(), quarter.x + quarter.w); ++x)
+                if (BadgeBlue(picture.pixel(x, y))) {
+                    ++count;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        *box = Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        return count >= 1500;
+    }
+    // A Tools palette flyout torn off into the drawing by a drag from its
+    // button; its buttons (at least `least`), with the palette.
+    std::vector<Rect> TearOff(size_t button, const std::string& name, int dropX, int dropY, size_t least,
+                              WindowInfo* palette) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            WindowInfo tools;
+            const std::vector<Rect> cells = ToolsButtons(&tools);
+            if (cells.size() <= button)
+                return {};
+            desktop_->HeldDrag(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
+                               dropX, dropY);
+            WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000);
+            Park();
+            desktop_->Settle(2000);
+            if (desktop_->FindWindow(name, false, palette))
+                break;
+            desktop_->Key("Escape");
+            desktop_->Settle(1000);
+        }
+        if (palette->id == XCB_WINDOW_NONE)
+            return {};
+        desktop_->Raise(palette->id);
+        desktop_->Settle(1000);
+        std::vector<Rect> cells;
+        WaitUntil(
+            [&] {
+                desktop_->FindWindow(name, false, palette);
+                cells = PaletteCells(desktop_->Capture(palette->rect));
+                return cells.size() >= least;
+            },
+            4000);
+        return cells;
+    }
+    void ClickAt(int x, int y, int settle = 800) {
+        desktop_->Click(x, y);
+        desktop_->Settle(settle);
+    }
+    void EditRow(size_t row) {
+        const WindowInfo edit = OpenMenu(kSketchEditMenu);
+        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        ASSERT_GT(rows.size(), row);
+        ASSERT_TRUE(rows[row].enabled) << "Edit menu row " << row << " is greyed";
+        desktop_->Click(rows[row].rect.x + 30, rows[row].rect.CentreY());
+        desktop_->Settle(2000);
+    }
+    // Window > Sketch shows the constraint palette; its Sketch Mode, then a
+    // click on empty space at (x, y), sketches on the work plane.
+    void SketchOnTheWorkPlane(int x, int y) {
+        WindowInfo palette;
+        for (int attempt = 0; attempt < 2 && !desktop_->FindWindow("Sketch", false, &palette); ++attempt) {
+            const WindowInfo window = OpenMenu(kWindowMenu);
+            ASSERT_NE(window.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+            const std::vector<MenuRow> rows = RowsOf(window);
+            ASSERT_GT(rows.size(), kSketchPaletteRow);
+            desktop_->Click(rows[kSketchPaletteRow].rect.x + 40, rows[kSketchPaletteRow].rect.CentreY());
+            Park();
+            desktop_->Settle(2000);
+            WaitUntil([&] { return desktop_->FindWindow("Sketch", false, &palette); }, 5000);
+        }
+        if (palette.id == XCB_WINDOW_NONE) {
+            std::string names;
+            for (const WindowInfo& w : desktop_->Windows())
+                names += "\"" + w.name + "\" ";
+            FAIL() << "Window > Sketch showed no constraint palette; windows: " << names;
+        }
+        KeepPicture(desktop_->Capture(palette.rect), "sketch-idle-palette.png");
+        ASSERT_GE(palette.rect.h, kSketchIdleItems * 24);
+        const int idleTop = palette.rect.h - kSketchIdleItems * 24;
+        ClickAt(palette.rect.x + 15, palette.rect.y + idleTop + 12, 1500);
+        ClickAt(x, y, 2000);
+        Rect badge;
+        ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000))
+            << "Sketch Mode did not enter sketch mode";
+    }
+    // The badge clicked: sketch mode ends.
+    void LeaveSketchMode() {
+        Rect badge;
+        ASSERT_TRUE(Badge(&badge)) << "no badge shows";
+        desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
+        ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000))
+            << "the badge stayed after a click on it";
+    }
+    QImage Parked() {
+        Park();
+        return desktop_->Settle(1500);
+    }
+};
+
+}  // namespace torvex::desktop

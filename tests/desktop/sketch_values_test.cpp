@@ -1,0 +1,517 @@
+// Sketches on the desktop, as a user makes them, each on the work plane from
+// the constraint palette's Sketch Mode:
+// - a circle with a smart diameter dimension takes a typed 1.5 and, after a
+//   click on the dimension's text with the select tool, a typed 3; one
+//   Edit > Undo takes the 3 back and Redo gives it again; made a reference
+//   from the dimension's menu it takes no typed value;
+// - a rectangle with a smart dimension on its bottom side is extruded by one
+//   click on the sketch (no question comes), then Edit Sketch from the
+//   solid's menu, a click on the dimension's text and a typed 5 make the
+//   sketch 5 wide and its extrusion 5 long;
+// - the corner of a selected side dragged with the select tool reshapes the
+//   rectangle (its other sides stay), and the Edit menu names the drag for
+//   Undo and then for Redo;
+// - Equal between two sides of a square shows its sign by both.
+// Each ends in the saved document read back or the screen probed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/saved_document.h"
+#include "tests/desktop/sketch_desktop.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
+constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
+constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24, kEqualLength = 31;
+
+// The blue of solved sketch geometry and of a driving dimension (its text lighter).
+bool SketchBlue(QRgb p) {
+    return qBlue(p) > 170 && qRed(p) < 90 && qGreen(p) < 90;
+}
+bool DimensionBlue(QRgb p) {
+    return qBlue(p) > 150 && qBlue(p) - qRed(p) > 60 && qBlue(p) - qGreen(p) > 60;
+}
+
+// The distance between the outermost blue pixels of the row around x (a
+// circle's width on the row of its centre).
+int WidthOnRow(const QImage& image, int x, int y, int reach) {
+    int left = x, right = x;
+    for (int px = x - reach; px <= x + reach; ++px)
+        if (SketchBlue(image.pixel(px, y)) || SketchBlue(image.pixel(px, y + 1)))
+            left = std::min(left, px), right = std::max(right, px);
+    return right - left;
+}
+
+// The row of the blue line nearest to y in column x, and the column of the
+// blue line nearest to x in row y (-1 when none within 120 pixels).
+int BlueRow(const QImage& image, int x, int y) {
+    for (int d = 0; d <= 120; ++d)
+        for (const int row : {y - d, y + d})
+            if (row >= 0 && row < image.height() && SketchBlue(image.pixel(x, row)))
+                return row;
+    return -1;
+}
+int BlueColumn(const QImage& image, int x, int y) {
+    for (int d = 0; d <= 120; ++d)
+        for (const int column : {x - d, x + d})
+            if (column >= 0 && column < image.width() && SketchBlue(image.pixel(column, y)))
+                return column;
+    return -1;
+}
+
+class SketchValues : public SketchDesktopTest {
+  protected:
+    // The "Dimen:" palette torn off the Tools palette, its smart dimension chosen.
+    void ChooseSmartDimension() {
+        const WindowInfo frame = Frame();
+        WindowInfo dimen;
+        const std::vector<Rect> cells = TearOff(
+            kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260, frame.rect.y + 420, 1, &dimen);
+        ASSERT_FALSE(cells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
+        ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(),
+                dimen.rect.y + cells[kSmartDimension].CentreY(), 1200);
+    }
+    // A rectangle by Connected Line, 2 * halfWidth by 180 pixels about (cx,
+    // cy): bottom side, right, top, left, closed on the first point.
+    void DrawRectangle(int cx, int cy, int halfWidth = 160) {
+        const WindowInfo frame = Frame();
+        WindowInfo lines;
+        const std::vector<Rect> cells =
+            TearOff(kLineButton, "Lines", frame.rect.x + frame.rect.w - 260, frame.rect.y + 160, 5, &lines);
+        ASSERT_GE(cells.size(), 5u) << "the Line button tore off no \"Lines\" palette";
+        ClickAt(lines.rect.x + cells[kConnectedLine].CentreX(),
+                lines.rect.y + cells[kConnectedLine].CentreY(), 1200);
+        const int left = cx - halfWidth, right = cx + halfWidth, bottom = cy + 90, top = cy - 90;
+        ClickAt(left, bottom);
+        ClickAt(right, bottom);
+        ClickAt(right, top);
+        ClickAt(left, top);
+        ClickAt(left, bottom, 1200);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+        KeepPicture(Parked(), "values-rectangle.png");
+    }
+    // The Tools palette's select button, then empty space in the drawing.
+    void ClickToolsAndDrawing() {
+        WindowInfo tools;
+        const std::vector<Rect> buttons = ToolsButtons(&tools);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY(), 1000);
+        const WindowInfo frame = Frame();
+        ClickAt(frame.rect.x + 200, frame.rect.y + frame.rect.h - 120, 1000);
+    }
+    // How far the label of each of the Edit menu's first two rows reaches
+    // (the rightmost dark pixel left of the shortcut column), in the menu.
+    void EditLabels(std::vector<int>* reach, const std::string& picture) {
+        const WindowInfo edit = OpenMenu(kSketchEditMenu);
+        ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+        const QImage menu = desktop_->Capture(edit.rect);
+        KeepPicture(menu, picture);
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        CloseMenus();
+        ASSERT_GE(rows.size(), 2u);
+        reach->clear();
+        for (size_t r = 0; r < 2; ++r) {
+            const Rect row{rows[r].rect.x - edit.rect.x, rows[r].rect.y - edit.rect.y, rows[r].rect.w,
+                           rows[r].rect.h};
+            int right = 0;
+            for (int y = std::max(0, row.y); y < std::min(menu.height(), row.y + row.h); ++y)
+                for (int x = 0; x < menu.width() * 6 / 10; ++x)
+                    if (qGray(menu.pixel(x, y)) < 100)
+                        right = std::max(right, x);
+            reach->push_back(right);
+        }
+    }
+    // A value typed into the drawing window goes into the value bar; Enter applies it.
+    void TypeValue(const std::string& value, int x, int y) {
+        desktop_->Move(x, y);
+        desktop_->Settle(500);
+        desktop_->Type(value);
+        desktop_->Settle(500);
+        desktop_->Key("Return");
+        desktop_->Settle(2500);
+    }
+    std::vector<SavedEntity> SavedAs(const std::string& name) {
+        const std::string saved = Scratch() + "/" + name;
+        std::vector<SavedEntity> entities;
+        EXPECT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+        std::string why;
+        EXPECT_TRUE(ReadSavedDocument(saved, Scratch(), &entities, &why)) << why;
+        return entities;
+    }
+    static int CountConstraints(const std::vector<SavedEntity>& entities, int kind) {
+        int n = 0;
+        for (const SavedEntity& e : entities)
+            n += e.type == kSavedConstraint && e.subType == kind ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+
+    // The Circle button: a centre and a point on the circle; Escape ends the tool.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
+    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
+            1500);
+    constexpr int kRadius = 60;
+    ClickAt(cx, cy, 700);
+    desktop_->Move(cx + kRadius, cy);
+    desktop_->Settle(700);
+    ClickAt(cx + kRadius, cy, 700);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    KeepPicture(Parked(), "values-circle.png");
+
+    // The smart dimension: the circle picked on its outline, the text placed
+    // outside it, then 3 typed and Enter.
+    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+    ClickAt(cx, cy - kRadius, 1000);
+    desktop_->Move(cx + kRadius + 40, cy - kRadius - 40);
+    desktop_->Settle(500);
+    desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
+    desktop_->Settle(500);
+    ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
+    KeepPicture(Parked(), "values-circle-dimensioned.png");
+    const QImage placed = Parked();
+    // 1.5 first, then 3: each typed value moves the circle.
+    ASSERT_NO_FATAL_FAILURE(TypeValue("1.5", cx - 200, cy + 150));
+    const QImage small = Parked();
+    KeepPicture(small, "values-circle-1.5.png");
+    const Rect around{cx - 4 * kRadius, cy - 4 * kRadius, 8 * kRadius, 8 * kRadius};
+    EXPECT_GT(DifferingPixels(placed, small, around), 100) << "the circle did not take 1.5";
+    // Then the dimension selected by a click on its text with the select
+    // tool: its value goes into the bar, and 3 typed there moves the circle.
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    // The circle's sides on the row of its centre; the text is the blue
+    // right of the leader above the circle.
+    const int width = WidthOnRow(small, cx, cy, 4 * kRadius);
+    ASSERT_GT(width, 10) << "the circle does not show";
+    const int left = cx - width / 2, top = cy - width / 2;
+    int textX = -1, textY = -1;
+    for (int y = cy - 4 * kRadius; y < top - 4; ++y)
+        for (int x = left; x <= cx + 4 * kRadius; ++x)
+            if (DimensionBlue(small.pixel(x, y)) && x > textX)
+                textX = x, textY = y;
+    ASSERT_GE(textX, 0) << "the dimension's text does not show";
+    ClickAt(textX - 3, textY + 4, 1500);
+    KeepPicture(desktop_->Capture(Frame().rect), "values-circle-selected.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("3", cx - 200, cy + 150));
+    const QImage large = Parked();
+    KeepPicture(large, "values-circle-3.png");
+    EXPECT_GT(DifferingPixels(small, large, around), 100) << "the circle did not take 3";
+    // One Edit > Undo takes the value back with the circle; Redo gives it again.
+    const int smallWidth = WidthOnRow(small, cx, cy, 4 * kRadius);
+    const int largeWidth = WidthOnRow(large, cx, cy, 4 * kRadius);
+    EXPECT_NEAR(largeWidth, 2 * smallWidth, 4);
+    ASSERT_NO_FATAL_FAILURE(EditRow(0));
+    const QImage undone = Parked();
+    KeepPicture(undone, "values-circle-undone.png");
+    EXPECT_NEAR(WidthOnRow(undone, cx, cy, 4 * kRadius), smallWidth, 3) << "Undo did not take 3 back";
+    ASSERT_NO_FATAL_FAILURE(EditRow(1));
+    const QImage redone = Parked();
+    EXPECT_NEAR(WidthOnRow(redone, cx, cy, 4 * kRadius), largeWidth, 3) << "Redo did not give 3 again";
+
+    // Made a reference by the last row of the dimension's menu (Driving), the
+    // dimension takes no typed value: 2 typed changes nothing.
+    int refX = -1, refY = -1;
+    for (int y = cy - 4 * kRadius; y < cy - largeWidth / 2 - 4; ++y)
+        for (int x = cx - largeWidth / 2; x <= cx + 4 * kRadius; ++x)
+            if (DimensionBlue(redone.pixel(x, y)) && x > refX)
+                refX = x, refY = y;
+    ASSERT_GE(refX, 0) << "the dimension's text does not show";
+    {
+        const WindowInfo menu = RightClickMenu(refX - 3, refY + 4);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the dimension";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_TRUE(rows.back().enabled) << "the Driving row is greyed";
+        desktop_->Click(rows.back().rect.x + 30, rows.back().rect.CentreY());
+        desktop_->Settle(1500);
+    }
+    ClickAt(refX - 3, refY + 4, 1500);
+    const QImage reference = Parked();
+    KeepPicture(reference, "values-circle-reference.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy + 150));
+    const QImage refused = Parked();
+    KeepPicture(refused, "values-circle-refused.png");
+    EXPECT_EQ(WidthOnRow(refused, cx, cy, 4 * kRadius), WidthOnRow(reference, cx, cy, 4 * kRadius))
+        << "a typed value changed a reference dimension's circle";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+
+    const std::vector<SavedEntity> entities = SavedAs("circle.tx");
+    std::vector<const SavedEntity*> circles;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
+            circles.push_back(&e);
+    ASSERT_EQ(circles.size(), 1u) << Describe(entities);
+    const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
+    const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
+    EXPECT_NEAR(radius, 1.5, 1e-6) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The Solids palette's Profiles group (its first item shown is Extrude).
+constexpr size_t kProfilesGroup = 1;
+
+TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Long) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
+    const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+
+    // The smart dimension on the bottom side, placed below it.
+    ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
+    ClickAt(cx + 40, bottom, 1000);
+    desktop_->Move(cx + 40, bottom + 50);
+    desktop_->Settle(500);
+    desktop_->Move(cx + 40, bottom + 60);
+    desktop_->Settle(500);
+    ClickAt(cx + 40, bottom + 60, 1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const QImage dimensioned = Parked();
+    KeepPicture(dimensioned, "values-rectangle-dimensioned.png");
+
+    // Window > Solids, its Profiles button: Extrude; one click on the
+    // sketch's left side takes the sketch, 2 typed and Enter extrude it.
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    std::vector<Rect> groups;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow(solids.name, false, &solids);
+            groups = PaletteCells(desktop_->Capture(solids.rect));
+            return groups.size() > kProfilesGroup;
+        },
+        5000);
+    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
+    ClickAt(solids.rect.x + groups[kProfilesGroup].CentreX(),
+            solids.rect.y + groups[kProfilesGroup].CentreY(), 1500);
+    const std::set<xcb_window_t> before = WindowIds();
+    ClickAt(left, cy + 20, 1500);
+    WindowInfo box;
+    EXPECT_FALSE(WaitForDialog(before, &box, 2000)) << "a click on the sketch asked \"" << box.name << "\"";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx + 10, top - 60));
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+    const QImage extruded = Parked();
+    KeepPicture(extruded, "values-rectangle-extruded.png");
+
+    // A secondary click on the sketch's left side, where the extrusion's edge
+    // lies over it: the solid's menu, whose Edit Sketch row comes before its
+    // last row, Transparent.
+    const WindowInfo menu = RightClickMenu(left, cy + 20);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the sketch";
+    KeepPicture(desktop_->Capture(menu.rect), "values-rectangle-menu.png");
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GE(rows.size(), 2u);
+    desktop_->Click(rows[rows.size() - 2].rect.x + 30, rows[rows.size() - 2].rect.CentreY());
+    Rect badge;
+    ASSERT_TRUE(WaitUntil([&] { return Badge(&badge); }, 15000)) << "no badge after Edit Sketch";
+    const QImage editing = Parked();
+    KeepPicture(editing, "values-rectangle-edit-sketch.png");
+
+    // The dimension's text, below the bottom side, selected with the select
+    // tool: 5 typed there.
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    int textX = -1, textY = -1;
+    for (int y = bottom + 12; y < bottom + 120 && textX < 0; ++y)
+        for (int x = left; x <= right && textX < 0; ++x)
+            if (DimensionBlue(editing.pixel(x, y)))
+                textX = x, textY = y;
+    ASSERT_GE(textX, 0) << "the dimension's text does not show";
+    ClickAt(textX + 2, textY + 4, 1500);
+    KeepPicture(Parked(), "values-rectangle-selected.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("5", cx - 200, top - 120));
+    KeepPicture(Parked(), "values-rectangle-typed.png");
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    KeepPicture(Parked(), "values-rectangle-left.png");
+
+    const std::vector<SavedEntity> entities = SavedAs("rectangle.tx");
+    std::vector<const SavedEntity*> sides;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            sides.push_back(&e);
+    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+    EXPECT_NEAR(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 5.0, 1e-6) << Describe(entities);
+    EXPECT_EQ(CountConstraints(entities, kDrivingLength), 1) << Describe(entities);
+    const SavedEntity* extrusion = nullptr;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedSolid && !e.hidden && e.HasBody())
+            extrusion = &e;
+    ASSERT_NE(extrusion, nullptr) << "no extrusion was saved: " << Describe(entities);
+    EXPECT_NEAR(extrusion->Size(0), 5.0, 1e-4) << Describe(*extrusion);
+    EXPECT_NEAR(extrusion->Size(2), 2.0, 1e-4) << Describe(*extrusion);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
+    {
+        WindowInfo palette;
+        const std::vector<Rect> buttons = ToolsButtons(&palette);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
+    }
+    // The sides as drawn (the clicks snap to the grid).
+    const QImage drawn = Parked();
+    const int topRow = BlueRow(drawn, cx - 80, cy - 90), bottomRow = BlueRow(drawn, cx - 80, cy + 90);
+    const int leftColumn = BlueColumn(drawn, cx - 160, cy), rightColumn = BlueColumn(drawn, cx + 160, cy);
+    ASSERT_TRUE(topRow >= 0 && bottomRow >= 0 && leftColumn >= 0 && rightColumn >= 0)
+        << "the rectangle does not show";
+    // The top side selected by a click, then its right end, the upper right
+    // corner, pressed and dragged up and to the right.
+    ClickAt(cx - 80, topRow, 1200);
+    desktop_->Press(rightColumn, topRow);
+    desktop_->Settle(300);
+    for (int step = 1; step <= 6; ++step) {
+        desktop_->Move(rightColumn + step * 10, topRow - step * 10);
+        desktop_->Settle(150);
+    }
+    desktop_->Release(rightColumn + 60, topRow - 60);
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    const QImage dragged = Parked();
+    KeepPicture(dragged, "values-corner-dragged.png");
+    // The corner went up and to the right; the other sides stayed.
+    const int newTop = BlueRow(dragged, cx - 80, topRow - 50),
+              newRight = BlueColumn(dragged, rightColumn + 50, cy);
+    EXPECT_LT(newTop, topRow - 30) << "the top side did not go up";
+    EXPECT_GT(newRight, rightColumn + 30) << "the right side did not go right";
+    EXPECT_EQ(BlueRow(dragged, cx - 80, bottomRow), bottomRow) << "the bottom side moved";
+    EXPECT_EQ(BlueColumn(dragged, leftColumn, cy), leftColumn) << "the left side moved";
+
+    // Edit > Undo takes the drag back as one step; Redo does it again.
+    // The Edit menu names the drag, also after the Tools palette and the
+    // drawing were clicked (the drawing window activated again): its Undo
+    // row reads longer than "Can't Redo" below it.
+    std::vector<int> labels;
+    ASSERT_NO_FATAL_FAILURE(ClickToolsAndDrawing());
+    ASSERT_NO_FATAL_FAILURE(EditLabels(&labels, "values-corner-edit-menu.png"));
+    EXPECT_GT(labels[0], labels[1] + 15) << "the Edit menu does not name the drag it undoes";
+    ASSERT_NO_FATAL_FAILURE(EditRow(0));
+    const QImage undone = Parked();
+    KeepPicture(undone, "values-corner-undone.png");
+    EXPECT_EQ(BlueColumn(undone, rightColumn, cy), rightColumn) << "Undo did not take the drag back";
+    // Now Redo names the drag: its row reads longer than "Can't Redo" did.
+    std::vector<int> after;
+    ASSERT_NO_FATAL_FAILURE(ClickToolsAndDrawing());
+    ASSERT_NO_FATAL_FAILURE(EditLabels(&after, "values-corner-edit-menu-undone.png"));
+    EXPECT_GT(after[1], labels[1] + 15) << "the Edit menu does not name the drag it redoes";
+    ASSERT_NO_FATAL_FAILURE(EditRow(1));
+    EXPECT_EQ(BlueColumn(Parked(), newRight, cy), newRight) << "Redo did not drag again";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+
+    // The saved rectangle: closed, its sides level or upright, the lower
+    // left corner where it was drawn and the upper right one moved away.
+    const std::vector<SavedEntity> entities = SavedAs("corner.tx");
+    std::vector<const SavedEntity*> sides;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            sides.push_back(&e);
+    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+    for (size_t i = 0; i < 4; ++i) {
+        const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
+        const SavedPoint& next = sides[(i + 1) % 4]->points[0];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9);
+        EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
+    }
+    const SavedPoint &lowerLeft = sides[0]->points[0], &upperRight = sides[1]->points[1];
+    const double drawnRatio = static_cast<double>(rightColumn - leftColumn) / (bottomRow - topRow);
+    const double savedRatio = (upperRight.x - lowerLeft.x) / (upperRight.y - lowerLeft.y);
+    EXPECT_GT(upperRight.x, lowerLeft.x);
+    EXPECT_GT(upperRight.y, lowerLeft.y);
+    EXPECT_LT(savedRatio, drawnRatio * 0.95) << "the rectangle kept its shape: it was moved, not reshaped";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(SketchValues, EqualMarksBothLines) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    // A square, so that Equal moves nothing and only its signs show.
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy, 90));
+    const QImage drawn = Parked();
+    const int bottomRow = BlueRow(drawn, cx, cy + 90), rightColumn = BlueColumn(drawn, cx + 90, cy);
+    const int leftColumn = BlueColumn(drawn, cx - 90, cy), topRow = BlueRow(drawn, cx, cy - 90);
+    ASSERT_TRUE(bottomRow >= 0 && rightColumn >= 0 && leftColumn >= 0 && topRow >= 0)
+        << "the square does not show";
+
+    // The constraint palette's Equal item, then the bottom side and the right side.
+    WindowInfo palette;
+    ASSERT_TRUE(desktop_->FindWindow("Sketch", false, &palette)) << "no constraint palette in sketch mode";
+    constexpr int kItems = 15, kEqualItem = 12;
+    ASSERT_GE(palette.rect.h, kItems * 24);
+    const int itemsTop = palette.rect.h - kItems * 24;
+    ClickAt(palette.rect.x + 15, palette.rect.y + itemsTop + kEqualItem * 24 + 12, 1500);
+    const QImage before = Parked();
+    ClickAt((leftColumn + 3 * rightColumn) / 4 - 30, bottomRow, 1200);
+    ClickAt(rightColumn, (3 * topRow + bottomRow) / 4 - 30, 2000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage equal = Parked();
+    KeepPicture(equal, "values-equal.png");
+
+    // A sign beside each side, none by the left one.
+    const int width = rightColumn - leftColumn, height = bottomRow - topRow;
+    const Rect bySide{leftColumn + 10, bottomRow - 30, width - 20, 28};
+    const Rect byRight{rightColumn - 30, topRow + 10, 60, height - 20};
+    const Rect byLeft{leftColumn - 30, topRow + 10, 60, height - 20};
+    EXPECT_GT(DifferingPixels(before, equal, bySide), 15) << "no sign by the bottom side";
+    EXPECT_GT(DifferingPixels(before, equal, byRight), 15) << "no sign by the right side";
+    EXPECT_LT(DifferingPixels(before, equal, byLeft), 15) << "the left side changed";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const std::vector<SavedEntity> entities = SavedAs("equal.tx");
+    EXPECT_EQ(CountConstraints(entities, kEqualLength), 1) << Describe(entities);
+    EXPECT_TRUE(program_->Running());
+}
+
+}  // namespace
+}  // namespace torvex::desktop
