@@ -19,8 +19,8 @@ constexpr size_t kLineButton = 1;
 
 class OpeningDocuments : public DesktopTest {
   protected:
-    // The Tools palette's Line button and two clicks, ended by Escape.
-    void DrawLine(int x0, int y0, int x1, int y1) {
+    // A button of the Tools palette, clicked.
+    void ClickTool(size_t button) {
         WindowInfo tools;
         ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Tools", false, &tools); }, 15000))
             << "no Tools palette";
@@ -31,12 +31,16 @@ class OpeningDocuments : public DesktopTest {
             [&] {
                 desktop_->FindWindow("Tools", false, &tools);
                 cells = PaletteCells(desktop_->Capture(tools.rect));
-                return cells.size() > kLineButton;
+                return cells.size() > button;
             },
             5000);
-        ASSERT_GT(cells.size(), kLineButton) << "the Tools palette shows no Line button";
-        desktop_->Click(tools.rect.x + cells[kLineButton].CentreX(), tools.rect.y + cells[kLineButton].CentreY());
+        ASSERT_GT(cells.size(), button) << "the Tools palette shows too few buttons";
+        desktop_->Click(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY());
         desktop_->Settle(1500);
+    }
+    // The Tools palette's Line button and two clicks, ended by Escape.
+    void DrawLine(int x0, int y0, int x1, int y1) {
+        ASSERT_NO_FATAL_FAILURE(ClickTool(kLineButton));
         desktop_->Click(x0, y0);
         desktop_->Settle(700);
         desktop_->Click(x1, y1);
@@ -128,6 +132,50 @@ TEST_F(OpeningDocuments, ALineDrawnInUntitledIsOfferedForSavingBeforeCtrlOReplac
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The edit bar after Ctrl+O: a line drawn in Untitled 1 stays in the bar with
+// its fields (X, Y, ... Length 3.5); once a saved document has opened in the
+// window's place (the drawing not saved), the bar shows nothing of the line:
+// it looks as it did when the program started, with the Select tool.
+TEST_F(OpeningDocuments, TheEditBarShowsNothingOfThePreviousDrawingAfterCtrlO) {
+    const std::string block = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const Rect bar{frame.rect.x, frame.rect.y + frame.rect.h - 45, frame.rect.w, 26};
+    const QImage started = desktop_->Capture(bar);
+    KeepPicture(started, "opening-bar-started.png");
+    const int cx = frame.rect.CentreX() + 150, cy = frame.rect.CentreY();
+    ASSERT_NO_FATAL_FAILURE(DrawLine(cx - 120, cy + 40, cx + 120, cy + 40));
+    Still();
+    const QImage picked = desktop_->Capture(bar);
+    KeepPicture(picked, "opening-bar-line.png");
+    ASSERT_GT(DifferingPixels(started, picked), 50) << "the bar shows nothing of the line picked";
+
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Key("ctrl+o");
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(before, &box)) << "Ctrl+O showed no box";
+    desktop_->Settle(2000);
+    desktop_->Type(block);
+    desktop_->Key("Return");
+    desktop_->Settle(2000);
+    // OK to the question whether it takes the drawing's place, No to saving.
+    ASSERT_TRUE(WaitForDialog(before, &box)) << "no question whether the file takes the drawing's place";
+    desktop_->Key("Return");
+    desktop_->Settle(2000);
+    ASSERT_TRUE(WaitForDialog(before, &box)) << "no save question for the drawn line";
+    desktop_->Key("alt+n");
+    desktop_->Settle(3000);
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    KeepPicture(Still(), "opening-bar-screen.png");
+    const QImage opened = desktop_->Capture(bar);
+    KeepPicture(opened, "opening-bar-opened.png");
+    EXPECT_EQ(DifferingPixels(started, opened), 0) << "the bar still shows the line's fields after Ctrl+O";
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace
