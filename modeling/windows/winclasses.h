@@ -14,6 +14,9 @@
 // here; until then both classes use the default procedure.
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -108,4 +111,7 @@ int16_t win_DialogMessageBox(HWND dialog, int16_t kind, const char* text, const 
 // through a loop on the event getter.
 using WinMessageBoxHandler = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void win_SetMessageBoxHandler(WinMessageBoxHandler handler);
+// The width a message box takes so that a window manager's title bar shows
+// the whole title in the font's bold face (at most 800 pixels).
+int win_MessageBoxTitleRoom(const QString& title, const QFont& font);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);

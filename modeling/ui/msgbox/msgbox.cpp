@@ -27,6 +27,9 @@ constexpr int16_t kCheckBoxHeight = 25;
 constexpr int16_t kLineHeight = 12;
 constexpr int16_t kMaxTextWidth = 800;
 constexpr int16_t kMaxTextHeight = 600;
+// A title bar's measures: a character of its bold font, and its icon and buttons.
+constexpr std::size_t kTitleCharWidth = 8;
+constexpr std::size_t kTitleBarRoom = 110;
 // Two buttons sit this far left and right of the middle one's place.
 constexpr int16_t kButtonShift = kButtonWidth / 2 + kGap;
 // Texts of the buttons, the check box and the default title.
@@ -77,12 +80,21 @@ void msgbox_MeasureText(const char* text, int16_t* longest, int16_t* lines) {
         *lines = Short(std::min<int32_t>(count, INT16_MAX));
 }
 
-MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox) {
+int16_t msgbox_TitleRoom(const char* title) {
+    const std::size_t length = title != nullptr ? std::strlen(title) : 0;
+    return Short(std::min<std::size_t>(length * kTitleCharWidth + kTitleBarRoom, INT16_MAX));
+}
+
+MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox, const char* title) {
     int16_t longest = 0;
     int16_t lines = 0;
     msgbox_MeasureText(text, &longest, &lines);
     MsgBoxLayout l;
-    const int32_t width = longest < 36 ? 200 : 5 * longest + 20;
+    int32_t width = longest < 36 ? 200 : 5 * longest + 20;
+    // The parts of the box beside its text area count towards the title's room.
+    const int32_t besideText = 2 * kSideMargin + kIconWidth + kGap;
+    if (title != nullptr && *title != '\0')
+        width = std::max<int32_t>(width, msgbox_TitleRoom(title) - besideText);
     l.textWidth = Short(std::min<int32_t>(width, kMaxTextWidth));
     l.textHeight = Short(std::min<int32_t>((lines + 3) * kLineHeight, kMaxTextHeight));
     l.buttonTop = Short(kGap + l.textHeight + 3 * kGap + (withCheckBox ? kGap + kCheckBoxHeight : 0));
@@ -117,14 +129,14 @@ kelRect MsgBoxLayout::Button(bool first, bool twoButtons) const {
 
 kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title,
                                      uint16_t boxCode, bool withCheckBox, int32_t helpValue, uint32_t flags)
-    : kelDialog(parent, 100, title ? title : "", msgbox_Layout(text, withCheckBox).Box(), flags, helpValue,
-                "MessageBox"),
+    : kelDialog(parent, 100, title ? title : "", msgbox_Layout(text, withCheckBox, title).Box(), flags,
+                helpValue, "MessageBox"),
       text_(text ? text : ""),
       title_(title ? title : ""),
       hasTitle_(title != nullptr),
       boxCode_(boxCode),
       withCheckBox_(withCheckBox),
-      layout_(msgbox_Layout(text, withCheckBox)) {
+      layout_(msgbox_Layout(text, withCheckBox, title)) {
     AddControl(new kelTextControl(this, MSGBOX_ID_TEXT, 0, "Put your text here", layout_.Message()));
     if (withCheckBox_)
         AddControl(new kelCheckBtnControl(this, MSGBOX_ID_CHECK, 0, ctl_Text(kTextDoNotShow).c_str(),

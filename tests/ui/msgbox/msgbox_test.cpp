@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "modeling/base/iniutils.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -114,6 +116,32 @@ TEST_F(MsgBoxTest, LayoutFollowsTheLengthOfTheText) {
     EXPECT_EQ(l.Button(true, false), kelRect(91, 98, 166, 121));
     EXPECT_EQ(l.Button(true, true), kelRect(49, 98, 124, 121));
     EXPECT_EQ(l.Button(false, true), kelRect(133, 98, 208, 121));
+}
+
+// A title widens the box until the title bar has room for it whole (8 pixels
+// a character and 110 for the bar's icon and buttons), up to the text's 800;
+// a short title, or none, leaves the text's width.
+TEST_F(MsgBoxTest, TheBoxWidensForItsWholeTitle) {
+    const std::string longTitle = "Regenerate failed - Mounting Bracket Assembly Rev C.tx";
+    const std::string huge(300, 'x');
+    struct Case {
+        const char* title;
+        int16_t boxWidth;
+    } cases[] = {
+        {nullptr, 257},
+        {"", 257},
+        {"Torvex", 257},
+        {longTitle.c_str(), static_cast<int16_t>(longTitle.size() * 8 + 110)},
+        {huge.c_str(), 857},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title != nullptr ? c.title : "(none)");
+        const MsgBoxLayout l = msgbox_Layout("short", false, c.title);
+        EXPECT_EQ(l.boxWidth, c.boxWidth);
+        if (c.title != nullptr && std::strlen(c.title) < 90)
+            EXPECT_GE(l.boxWidth, msgbox_TitleRoom(c.title));
+        EXPECT_EQ(l.Button(true, false).left, l.centre - 37) << "the button stays in the middle";
+    }
 }
 
 TEST_F(MsgBoxTest, ButtonsOfTheCodesAnsweredByClicks) {
