@@ -14,14 +14,15 @@
 // here; until then both classes use the default procedure.
 #pragma once
 
-#include <QFont>
-#include <QString>
-
 #include <cstdint>
 #include <string>
 
 #include "platform/win/winconst.h"
 #include "platform/win/wintypes.h"
+
+// Declared only: the header stays free of the toolkit's macros.
+class QFont;
+class QString;
 
 inline constexpr const char* WIN_CLASS_FRAME = "KEL-VODA Frame";
 inline constexpr const char* WIN_CLASS_CHILD = "KEL-VODA Child";

@@ -1,7 +1,8 @@
 // Opening a document with Ctrl+O on the desktop, as a user does it: a line
 // drawn in the first drawing window and not saved is offered for saving
 // before the opened document takes the window's place, and saved where the
-// user says.
+// user says; once the document has opened, the edit bar shows nothing of the
+// line it showed before.
 #include <gtest/gtest.h>
 
 #include <filesystem>

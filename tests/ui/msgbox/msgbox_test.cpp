@@ -128,10 +128,8 @@ TEST_F(MsgBoxTest, TheBoxWidensForItsWholeTitle) {
         const char* title;
         int16_t boxWidth;
     } cases[] = {
-        {nullptr, 257},
-        {"", 257},
-        {"Torvex", 257},
-        {longTitle.c_str(), static_cast<int16_t>(longTitle.size() * 8 + 110)},
+        {nullptr, 257},      {"", 257},
+        {"Torvex", 257},     {longTitle.c_str(), static_cast<int16_t>(longTitle.size() * 8 + 110)},
         {huge.c_str(), 857},
     };
     for (const Case& c : cases) {
