@@ -157,9 +157,12 @@ namespace {
 
 // Reads the file in place of the current document's model; on success the
 // document adopts the file, its undo history (which named the entities just
-// replaced) is cleared and the opening sections are applied. 1 on success.
+// replaced) is cleared and the opening sections are applied. Whatever the read
+// gives, the running tool leaves and nothing goes on showing the old model's
+// entities. 1 on success.
 short OpenInPlace(const FileSpec& spec) {
     const DocServices& services = DOC_Services();
+    services.modelReplaced();
     services.suspendAutosave(1);
     DocHeaderRecord header;
     DocReadReport report;

@@ -34,6 +34,7 @@ DocServices Defaults() {
     s.beginUndoCommand = [](const std::string&) {};
     s.endUndoCommand = [] {};
     s.clearUndoHistory = [] {};
+    s.modelReplaced = [] {};
     s.documentChanged = [] { return false; };
     s.suspendAutosave = [](int) {};
     return s;
@@ -76,6 +77,7 @@ DocServices DOC_SetServices(const DocServices& services) {
     Take(s.beginUndoCommand, services.beginUndoCommand, d.beginUndoCommand);
     Take(s.endUndoCommand, services.endUndoCommand, d.endUndoCommand);
     Take(s.clearUndoHistory, services.clearUndoHistory, d.clearUndoHistory);
+    Take(s.modelReplaced, services.modelReplaced, d.modelReplaced);
     Take(s.documentChanged, services.documentChanged, d.documentChanged);
     Take(s.suspendAutosave, services.suspendAutosave, d.suspendAutosave);
     return previous;

@@ -78,6 +78,10 @@ struct DocServices {
     std::function<void()> endUndoCommand;
     // Clears the undo and redo history of the current document.
     std::function<void()> clearUndoHistory;
+    // The current document's model is being replaced by a file (a confirmed
+    // Open in its place, Revert): the running tool leaves and whatever shows
+    // an entity of the old model (the edit bar's fields) lets go of it.
+    std::function<void()> modelReplaced;
     // The application's document-changed flag.
     std::function<bool()> documentChanged;
     // Raises (+1) or lowers (-1) the autosave suspension count.

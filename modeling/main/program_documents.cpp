@@ -22,6 +22,7 @@
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/editbar/editbar.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
@@ -145,6 +146,14 @@ void program_InstallDocuments() {
     };
     doc.confirm = app_Confirm;
     doc.askSaveChanges = app_AskSaveChanges;
+    // A model read in place of another: the edit bar lets go of the entity it
+    // held and empties its fields, which showed the old model's values, and the
+    // tool running leaves for the Select tool, as after File > New (a drawing
+    // tool started again would show its last entity's values).
+    doc.modelReplaced = [] {
+        EditBar_Setup(nullptr, false);
+        shell_Services().SetCurrentTool(APP_START_TOOL, 0);
+    };
     DOC_SetServices(doc);
     MEM_SetLowMemoryWarning([](const char* text) { app_MessageBox(1, text, app_Text(3986)); });
     layer_SetServices(&g_layerServices);
@@ -164,6 +173,7 @@ void program_RemoveDocuments() {
     doc.askYesNo = nullptr;
     doc.confirm = nullptr;
     doc.askSaveChanges = nullptr;
+    doc.modelReplaced = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
 }

@@ -2,9 +2,13 @@
 // message box (see winclasses.h).
 #include "modeling/windows/winclasses.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -299,6 +303,15 @@ void win_SetMessageBoxHandler(WinMessageBoxHandler handler) {
     gMessageBoxHandler = handler;
 }
 
+int win_MessageBoxTitleRoom(const QString& title, const QFont& font) {
+    // The window manager writes the title in a bold face and cuts what does
+    // not fit with "..."; its icon and buttons take about 110 pixels.
+    QFont bold = font;
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(title) * 11 / 10 + 110;
+    return std::min(wanted, 800);
+}
+
 // The default message box: a Qt message box answered while the caller waits
 // on the event getter, so timers and other windows go on being served.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
@@ -335,6 +348,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     QPointer<QMessageBox> box = new QMessageBox(icon, qwin_FromCp1252(caption), qwin_FromCp1252(text),
                                                 buttons, qwin_OuterWidget(owner));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A box sized for a short text would have its title cut, and a title
+    // ends in the name that matters (the document's): the box is widened
+    // until the title fits (a spacer in the box's own grid, the one width a
+    // message box keeps).
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(win_MessageBoxTitleRoom(box->windowTitle(), box->font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // A box without an owner widget belongs to the dialog on top of the modal
     // stack, else to the frame: the window manager keeps it above that window.
     if (!box->parentWidget()) {

@@ -20,6 +20,10 @@
 #include "platform/win/winconst.h"
 #include "platform/win/wintypes.h"
 
+// Declared only: the header stays free of the toolkit's macros.
+class QFont;
+class QString;
+
 inline constexpr const char* WIN_CLASS_FRAME = "KEL-VODA Frame";
 inline constexpr const char* WIN_CLASS_CHILD = "KEL-VODA Child";
 inline constexpr const char* WIN_CLASS_MENU = "KEL-VODA Menu";
@@ -108,4 +112,7 @@ int16_t win_DialogMessageBox(HWND dialog, int16_t kind, const char* text, const 
 // through a loop on the event getter.
 using WinMessageBoxHandler = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void win_SetMessageBoxHandler(WinMessageBoxHandler handler);
+// The width a message box takes so that a window manager's title bar shows
+// the whole title in the font's bold face (at most 800 pixels).
+int win_MessageBoxTitleRoom(const QString& title, const QFont& font);
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);

@@ -177,6 +177,47 @@ TEST_F(DocExchangeTest, ReopenReadsTheFileAgainAndClearsTheHistory) {
     DOC_SetServices(before);
 }
 
+// A model read in place of another (a confirmed Open, Revert) is announced
+// before the read, so that nothing goes on showing the old model's entities;
+// a cancelled Open or save question announces nothing.
+TEST_F(DocExchangeTest, AModelReadInPlaceIsAnnouncedOnlyWhenTheOpenGoesAhead) {
+    AddLine(1);
+    ASSERT_EQ(DOC_Save(Spec("m.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    AddLine(2);
+    struct Case {
+        bool confirmed;
+        DocSaveAnswer save;
+        int announced;
+    };
+    for (const Case& c : {Case{false, DocSaveAnswer::No, 0}, Case{true, DocSaveAnswer::Cancel, 0},
+                          Case{true, DocSaveAnswer::No, 1}}) {
+        int announced = 0;
+        size_t entitiesThen = 0;
+        DocServices s;
+        s.documentChanged = [] { return true; };
+        s.confirm = [&](const std::string&) { return c.confirmed; };
+        s.askSaveChanges = [&](const FileSpec&) { return c.save; };
+        s.modelReplaced = [&] {
+            ++announced;
+            entitiesThen = Entities(ModelList).size();
+        };
+        const DocServices before = DOC_SetServices(s);
+        DOC_OpenCommand(Spec("m.tx"));
+        DOC_SetServices(before);
+        EXPECT_EQ(announced, c.announced) << "confirmed " << c.confirmed;
+        if (announced > 0)
+            EXPECT_EQ(entitiesThen, 2u) << "announced after the old model was gone";
+    }
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    int announced = 0;
+    DocServices s;
+    s.modelReplaced = [&] { ++announced; };
+    const DocServices before = DOC_SetServices(s);
+    EXPECT_EQ(DOC_Reopen(), 1);
+    DOC_SetServices(before);
+    EXPECT_EQ(announced, 1);
+}
+
 // A line whose reader declines a version it does not know (as every kind's
 // reader does) and, standing for a record it cannot take, the weight 2.
 class DecliningLine : public TestLine {

@@ -2,7 +2,10 @@
 // dialog styles from flags, rectangles, centring, the modal stack, message
 // boxes answered by an injected handler, mouse flags with swapped buttons and
 // the cursor table.
+#include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "modeling/windows/winops.h"
@@ -169,6 +172,39 @@ TEST_F(ClassesTest, MessageBoxKindsMapTheAnswers) {
     }
     EXPECT_EQ(win_DialogMessageBox(frame_, 1, "text", "caption"), 0) << "only in dialog windows";
     EXPECT_EQ(win_DialogMessageBox(d, 1, nullptr, "caption"), 0);
+}
+
+// A message box with a short text is as wide as its title needs, so that the
+// window manager cuts none of it (a title ends in the document's name); a
+// short title keeps the box its text's width.
+TEST_F(ClassesTest, AMessageBoxIsWideEnoughForItsWholeTitle) {
+    struct Seen {
+        int width = 0;
+        int room = 0;
+    };
+    auto shown = [](const char* title) {
+        Seen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+                    seen.width = box->width();
+                    seen.room = win_MessageBoxTitleRoom(box->windowTitle(), box->font());
+                    box->done(QMessageBox::Ok);
+                }
+        });
+        poll.start(50);
+        MessageBox(nullptr, "Done.", title, MB_OK | MB_ICONINFORMATION);
+        return seen;
+    };
+    const Seen longTitle = shown("Regenerate failed - Mounting Bracket Assembly Rev C.tx");
+    ASSERT_GT(longTitle.width, 0) << "the box never showed";
+    EXPECT_GE(longTitle.width, longTitle.room);
+    const Seen shortTitle = shown("Torvex");
+    EXPECT_LT(shortTitle.width, longTitle.width) << "a short title widened its box";
+    EXPECT_GT(win_MessageBoxTitleRoom(QStringLiteral("Regenerate - a.tx"), QFont()),
+              win_MessageBoxTitleRoom(QStringLiteral("a.tx"), QFont()));
+    EXPECT_EQ(win_MessageBoxTitleRoom(QString(300, QChar('x')), QFont()), 800) << "no wider than 800";
 }
 
 TEST_F(ClassesTest, MouseFlagsFollowThePhysicalButtonsThroughTheSwap) {

@@ -33,6 +33,9 @@ constexpr int16_t kCheckBoxHeight = 25;
 constexpr int16_t kLineHeight = 12;
 constexpr int16_t kMaxTextWidth = 800;
 constexpr int16_t kMaxTextHeight = 600;
+// A title bar's measures: a character of its bold font, and its icon and buttons.
+constexpr std::size_t kTitleCharWidth = 8;
+constexpr std::size_t kTitleBarRoom = 110;
 // Two buttons sit this far left and right of the middle one's place.
 constexpr int16_t kButtonShift = kButtonWidth / 2 + kGap;
 // Texts of the buttons, the check box and the default title.
@@ -83,12 +86,21 @@ void msgbox_MeasureText(const char* text, int16_t* longest, int16_t* lines) {
         *lines = Short(std::min<int32_t>(count, INT16_MAX));
 }
 
-MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox) {
+int16_t msgbox_TitleRoom(const char* title) {
+    const std::size_t length = title != nullptr ? std::strlen(title) : 0;
+    return Short(std::min<std::size_t>(length * kTitleCharWidth + kTitleBarRoom, INT16_MAX));
+}
+
+MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox, const char* title) {
     int16_t longest = 0;
     int16_t lines = 0;
     msgbox_MeasureText(text, &longest, &lines);
     MsgBoxLayout l;
-    const int32_t width = longest < 36 ? 200 : 5 * longest + 20;
+    int32_t width = longest < 36 ? 200 : 5 * longest + 20;
+    // The parts of the box beside its text area count towards the title's room.
+    const int32_t besideText = 2 * kSideMargin + kIconWidth + kGap;
+    if (title != nullptr && *title != '\0')
+        width = std::max<int32_t>(width, msgbox_TitleRoom(title) - besideText);
     l.textWidth = Short(std::min<int32_t>(width, kMaxTextWidth));
     l.textHeight = Short(std::min<int32_t>((lines + 3) * kLineHeight, kMaxTextHeight));
     l.buttonTop = Short(kGap + l.textHeight + 3 * kGap + (withCheckBox ? kGap + kCheckBoxHeight : 0));
@@ -137,10 +149,10 @@ void Wrap(const std::string& line, int room, const std::function<int(const std::
 }  // namespace
 
 MsgBoxFit msgbox_Fit(const char* text, bool withCheckBox, const std::function<int(const std::string&)>& width,
-                     int lineHeight) {
+                     int lineHeight, const char* title) {
     MsgBoxFit fit;
     fit.text = text != nullptr ? text : "";
-    fit.layout = msgbox_Layout(fit.text.c_str(), withCheckBox);
+    fit.layout = msgbox_Layout(fit.text.c_str(), withCheckBox, title);
     if (!width || lineHeight <= 0)
         return fit;
     // The text control spans the icon's place too.
@@ -197,7 +209,7 @@ kelRect MsgBoxLayout::Button(bool first, bool twoButtons) const {
 namespace {
 
 // The box fitted to the text as the dialog font draws it.
-MsgBoxFit FitToFont(const char* text, bool withCheckBox) {
+MsgBoxFit FitToFont(const char* text, bool withCheckBox, const char* title) {
     const HFONT font = win_DialogFont();
     const QFontMetrics metrics(font != nullptr ? qwin_FontOf(font) : QFont());
     return msgbox_Fit(
@@ -205,21 +217,21 @@ MsgBoxFit FitToFont(const char* text, bool withCheckBox) {
         [&metrics](const std::string& line) {
             return metrics.horizontalAdvance(QString::fromUtf8(line.c_str()));
         },
-        metrics.lineSpacing());
+        metrics.lineSpacing(), title);
 }
 
 }  // namespace
 
 kelMessageBoxDlgC::kelMessageBoxDlgC(kelUserObj* parent, const char* text, const char* title,
                                      uint16_t boxCode, bool withCheckBox, int32_t helpValue, uint32_t flags)
-    : kelDialog(parent, 100, title ? title : "", FitToFont(text, withCheckBox).layout.Box(), flags, helpValue,
-                "MessageBox"),
-      text_(FitToFont(text, withCheckBox).text),
+    : kelDialog(parent, 100, title ? title : "", FitToFont(text, withCheckBox, title).layout.Box(), flags,
+                helpValue, "MessageBox"),
+      text_(FitToFont(text, withCheckBox, title).text),
       title_(title ? title : ""),
       hasTitle_(title != nullptr),
       boxCode_(boxCode),
       withCheckBox_(withCheckBox),
-      layout_(FitToFont(text, withCheckBox).layout) {
+      layout_(FitToFont(text, withCheckBox, title).layout) {
     AddControl(new kelTextControl(this, MSGBOX_ID_TEXT, 0, "Put your text here", layout_.Message()));
     if (withCheckBox_)
         AddControl(new kelCheckBtnControl(this, MSGBOX_ID_CHECK, 0, ctl_Text(kTextDoNotShow).c_str(),

@@ -49,20 +49,26 @@ struct MsgBoxLayout {
 void msgbox_MeasureText(const char* text, int16_t* longest, int16_t* lines);
 // The layout of a box for the text: the text area 200 pixels wide up to 35
 // characters a line, else 5 per character plus 20, at most 800; 12 pixels a
-// line plus three, at most 600; room for the check box when asked.
-MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox);
+// line plus three, at most 600; room for the check box when asked. With a
+// title the text area widens (to the same 800 at most) until the window
+// manager's title bar has room for the whole title: a title that names a
+// document would otherwise lose the name at its end to the bar's "...".
+MsgBoxLayout msgbox_Layout(const char* text, bool withCheckBox, const char* title = nullptr);
+// The box width, in pixels, at which a title bar shows the whole title: 8
+// pixels a character (a bold title font) and 110 for the bar's icon and buttons.
+int16_t msgbox_TitleRoom(const char* title);
 
 // The text as the box shows it and the box's layout: the layout above, grown
 // so that every line of the text as the box's font draws it (its width in
 // pixels by `width`, `lineHeight` pixels a line) shows whole; a line wider
 // than the widest box is wrapped at its blanks (or, without one, where it
-// reaches the edge).
+// reaches the edge); never narrower than the title needs.
 struct MsgBoxFit {
     std::string text;
     MsgBoxLayout layout;
 };
 MsgBoxFit msgbox_Fit(const char* text, bool withCheckBox, const std::function<int(const std::string&)>& width,
-                     int lineHeight);
+                     int lineHeight, const char* title = nullptr);
 
 class kelMessageBoxDlgC : public kelDialog {
   public:

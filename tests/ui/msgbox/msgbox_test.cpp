@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "modeling/base/iniutils.h"
 #include "modeling/ui/msgbox/msgbox.h"
@@ -185,6 +187,30 @@ TEST_F(MsgBoxTest, ALongMessageShowsWholeInItsLabel) {
     ASSERT_GT(needed.width(), 0) << "the box has no label";
     EXPECT_LE(needed.width(), shown.width()) << "a line is cut at the right";
     EXPECT_LE(needed.height(), shown.height()) << "a line is cut at the bottom";
+}
+
+// A title widens the box until the title bar has room for it whole (8 pixels
+// a character and 110 for the bar's icon and buttons), up to the text's 800;
+// a short title, or none, leaves the text's width.
+TEST_F(MsgBoxTest, TheBoxWidensForItsWholeTitle) {
+    const std::string longTitle = "Regenerate failed - Mounting Bracket Assembly Rev C.tx";
+    const std::string huge(300, 'x');
+    struct Case {
+        const char* title;
+        int16_t boxWidth;
+    } cases[] = {
+        {nullptr, 257},      {"", 257},
+        {"Torvex", 257},     {longTitle.c_str(), static_cast<int16_t>(longTitle.size() * 8 + 110)},
+        {huge.c_str(), 857},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title != nullptr ? c.title : "(none)");
+        const MsgBoxLayout l = msgbox_Layout("short", false, c.title);
+        EXPECT_EQ(l.boxWidth, c.boxWidth);
+        if (c.title != nullptr && std::strlen(c.title) < 90)
+            EXPECT_GE(l.boxWidth, msgbox_TitleRoom(c.title));
+        EXPECT_EQ(l.Button(true, false).left, l.centre - 37) << "the button stays in the middle";
+    }
 }
 
 TEST_F(MsgBoxTest, ButtonsOfTheCodesAnsweredByClicks) {
