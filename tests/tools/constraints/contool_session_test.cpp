@@ -20,7 +20,6 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
-#include "modeling/entmenu/entmenu.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/input/input_services.h"
@@ -308,13 +307,10 @@ TEST_F(ConstraintSessions, TheUsersRoadFromThePaletteToTheBadgeKeepsAConstrained
     draw.Click({12, 7, 0}).Click({2, 7, 0}).Click({2, 1, 0}).Move({5, 4, 0}).Escape().Wait(200);
     draw.Do([] { ASSERT_EQ(Lines().size(), 4u); });
 
-    // The bottom side's length, placed below it, drives the sketch: the
-    // Driving row of the drawing's own menu in sketch mode switches new
-    // dimensions to driving first.
-    draw.Do([] {
-        ASSERT_EQ(globals->SketchDimensionsDriving, 0);
-        entmenu_ToggleDrivingDimensions();
-    });
+    // The bottom side's length, placed below it, drives the sketch: new
+    // dimensions in sketch mode drive from the start (the Driving row of the
+    // drawing's own menu is on).
+    draw.Do([] { ASSERT_EQ(globals->SketchDimensionsDriving, 1); });
     draw.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_SMART).Click({7, 1, 0}).Wait(100);
     draw.Move({7, -2.5, 0}).Move({7, -3, 0}).Click({7, -3, 0}).Wait(200).Escape();
     draw.Do([] { EXPECT_EQ(sketch_SolveActive(false), 1); });
