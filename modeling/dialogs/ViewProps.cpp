@@ -10,6 +10,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/ok_cancel.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 
@@ -119,16 +120,12 @@ void kelViewPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         Show();
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        if (Read()) {
-            Apply();
-            EndDialog(1);
-        }
-        event->result = 1;
-        return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
-        EndDialog(0);
-        event->result = 1;
+    } else if (dlg_HandleOkCancel(*this, controlId, event, [this] {
+                   if (!Read())
+                       return false;
+                   Apply();
+                   return true;
+               })) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);

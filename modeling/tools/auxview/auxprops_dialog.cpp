@@ -11,6 +11,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/ok_cancel.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 
@@ -240,15 +241,10 @@ void kelAuxPropsDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         Show();
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        // A field that holds no usable number keeps the dialog open.
-        if (Read())
-            EndDialog(1);
-        event->result = 1;
-        return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
-        EndDialog(0);
-        event->result = 1;
+    } else if (dlg_HandleOkCancel(*this, controlId, event, [this] {
+                   // A field that holds no usable number keeps the dialog open.
+                   return Read();
+               })) {
         return;
     }
     kelDialog::HandleEvent(controlId, event);

@@ -14,6 +14,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/ok_cancel.h"
 #include "modeling/ui/dialog/placement.h"
 #include "modeling/ui/native/kelevent.h"
 
@@ -179,14 +180,7 @@ void kelDrawWizDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         return;
     if (controlId == GetId() && event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_INIT) {
         Show();
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        if (Store())
-            EndDialog(1);
-        event->result = 1;
-        return;
-    } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {
-        EndDialog(0);
-        event->result = 1;
+    } else if (dlg_HandleOkCancel(*this, controlId, event, [this] { return Store(); })) {
         return;
     }
     if (controlId == DRAWWIZ_FIT && event->group == KEL_GROUP_CHECKBTN && event->code == KEL_CHECK_CLICKED) {
