@@ -16,12 +16,12 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/winwindow.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/tools/auxview/dialog_user.h"
 
 namespace torvex::test {
 namespace {
 
-class DrawViewProperties : public ControlsFixture {
+class DrawViewProperties : public DialogUserFixture {
   protected:
     static AuxViewProps Values() {
         AuxViewProps p;
@@ -41,27 +41,6 @@ class DrawViewProperties : public ControlsFixture {
         p.frame = {10, 50, 30, 5};
         return p;
     }
-    static void Start(kelDialog& d) {
-        ShowWindow(d.GetHwnd(), SW_SHOW);
-        kelEventDlg start(KEL_DLG_INIT);
-        kelDialog::SendEvent(&d, d.GetId(), &start);
-    }
-    static void Type(kelDialog& d, int32_t id, const std::string& text) {
-        QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QString::fromStdString(text));
-        win_FlushInput();
-    }
-    static void Click(kelDialog& d, int32_t id) {
-        QTest::mouseClick(qwin_Widget(d.FindControl(id)->GetHwnd()), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(4, 4));
-        win_FlushInput();
-    }
-    static void Push(kelDialog& d, int32_t id) {
-        kelEventPushBtn pushed(KEL_BTN_PRESSED);
-        kelDialog::SendEvent(&d, id, &pushed);
-    }
-    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()); }
 };
 
 TEST_F(DrawViewProperties, ShowsTheValuesAndGivesBackWhatWasTypedAndTicked) {

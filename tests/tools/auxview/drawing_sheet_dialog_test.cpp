@@ -17,7 +17,7 @@
 #include "modeling/windows/winmsgrec.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/tools/auxview/dialog_user.h"
 
 namespace torvex::test {
 namespace {
@@ -31,10 +31,10 @@ class CountingMessages : public MessagePort {
     std::vector<std::string> shown;
 };
 
-class DrawingSheetDialogTest : public ControlsFixture {
+class DrawingSheetDialogTest : public DialogUserFixture {
   protected:
     void SetUp() override {
-        ControlsFixture::SetUp();
+        DialogUserFixture::SetUp();
         for (const char* name : {"B Sheet.asc", "A Sheet.tx", "notes.txt"})
             std::ofstream(folder_.path() / name) << "x";
         settings_.templatePath = (folder_.path() / "B Sheet.asc").string();
@@ -43,29 +43,8 @@ class DrawingSheetDialogTest : public ControlsFixture {
     }
     void TearDown() override {
         message_SetPort(nullptr);
-        ControlsFixture::TearDown();
+        DialogUserFixture::TearDown();
     }
-    static void Start(kelDialog& d) {
-        ShowWindow(d.GetHwnd(), SW_SHOW);
-        kelEventDlg start(KEL_DLG_INIT);
-        kelDialog::SendEvent(&d, d.GetId(), &start);
-    }
-    static void Type(kelDialog& d, int32_t id, const std::string& text) {
-        QWidget* field = qwin_Widget(d.FindControl(id)->GetHwnd());
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QString::fromStdString(text));
-        win_FlushInput();
-    }
-    static void Click(kelDialog& d, int32_t id) {
-        QTest::mouseClick(qwin_Widget(d.FindControl(id)->GetHwnd()), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(4, 4));
-        win_FlushInput();
-    }
-    static void Push(kelDialog& d, int32_t id) {
-        kelEventPushBtn pushed(KEL_BTN_PRESSED);
-        kelDialog::SendEvent(&d, id, &pushed);
-    }
-    static bool Enabled(kelDialog& d, int32_t id) { return IsWindowEnabled(d.FindControl(id)->GetHwnd()); }
 
     TempDir folder_;
     DrawingSheetSettings settings_;
