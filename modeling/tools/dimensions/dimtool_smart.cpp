@@ -138,6 +138,17 @@ DimenClass* Place(Placement& place, uint32_t prompt) {
     return d;
 }
 
+// Places an angle between the two lines as Place does; the quadrant the
+// angle opens into follows the cursor.
+DimenClass* PlaceAngle(DimenClass* dimension, EntData* first, EntData* second) {
+    Placement place;
+    place.dimension = dimension;
+    place.angular = true;
+    place.line1 = first;
+    place.line2 = second;
+    return Place(place, 0);
+}
+
 void DiscardMouseButtons() {
     while (win_PollMouseButton() != 0) {
     }
@@ -168,12 +179,7 @@ DimenClass* dimtool_PlaceAngular(DimenClass* dimension, EntData* first, EntData*
     if (dimension == nullptr)
         return nullptr;
     DiscardMouseButtons();
-    Placement place;
-    place.dimension = dimension;
-    place.angular = true;
-    place.line1 = first;
-    place.line2 = second;
-    DimenClass* placed = Place(place, 0);
+    DimenClass* placed = PlaceAngle(dimension, first, second);
     if (placed != nullptr)
         angdim_PinQuadrant(*placed);
     return placed;
@@ -378,12 +384,7 @@ DimenClass* dimtool_SmartAngular(EntData* first, EntData* second, const Pt3D& p0
     }
     d->DrawAs(1);
     EditBar_SetEntity(d);
-    Placement place;
-    place.dimension = d;
-    place.angular = true;
-    place.line1 = first;
-    place.line2 = second;
-    DimenClass* placed = Place(place, 0);
+    DimenClass* placed = PlaceAngle(d, first, second);
     if (placed != nullptr) {
         placed->ScaleLineWidth(1.0, s);
         angdim_PinQuadrant(*placed);
