@@ -107,32 +107,81 @@ class SurfaceUtilsDesktop : public DesktopTest {
         desktop_->Click(x, y);
         desktop_->Settle(1500);
     }
+    // The suite's writer's document `kind` written to `path`, the program
+    // started, the document opened by Ctrl+O and fitted to the window.
+    void OpenWritten(const char* kind, const std::string& path) {
+        ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
+            << "the suite's writer made no document";
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        const std::set<xcb_window_t> ids = WindowIds();
+        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+    }
+    // The program's frame, and the torn Surface Utils palette with its
+    // buttons and the picture they were read from.
+    struct UtilsPalette {
+        WindowInfo frame;
+        WindowInfo utils;
+        std::vector<Rect> buttons;
+        QImage shot;
+    };
+    // Window > Surfaces, and the group's Surface Utils palette torn off to
+    // `below` pixels under the top of the program's frame.
+    void TearOffUtils(int below, UtilsPalette* out) {
+        ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
+        out->frame = Frame();
+        const std::string torn =
+            TearOff(kUtilsGroup, out->frame.rect.CentreX() + 100, out->frame.rect.y + below);
+        ASSERT_EQ(torn, "Surface Utils");
+        Park();
+        desktop_->Settle(1500);
+        out->buttons = ButtonsOf(torn, &out->utils, kUtilsButtons, &out->shot);
+    }
+    // Surface Utils > Trim, then a click on the sheet at (sheetX, y) and one on
+    // the cutting curve at (curveX, y). A message instead of the cut is a
+    // failure; its picture is kept.
+    void Trim(const UtilsPalette& palette, int sheetX, int curveX, int y, const std::string& messagePicture) {
+        const Rect& trim = palette.buttons[kTrimButton];
+        desktop_->Click(palette.utils.rect.x + trim.CentreX(), palette.utils.rect.y + trim.CentreY());
+        Park();
+        desktop_->Settle(1500);
+        const std::set<xcb_window_t> beforeTrim = WindowIds();
+        ClickAt(sheetX, y);
+        ClickAt(curveX, y);
+        desktop_->Settle(2000);
+        if (WindowIds() != beforeTrim) {
+            KeepPicture(desktop_->Capture(), messagePicture);
+            ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
+        }
+        for (const std::string& stuck : AnswerNewWindows(beforeTrim))
+            ADD_FAILURE() << stuck;
+    }
+    // Whether the point lies on (or within 4 pixels of) the Surfaces group or
+    // the torn palette.
+    bool OnPalette(const WindowInfo& utils, int x, int y) const {
+        for (const Rect& r : {utils.rect, group_.rect})
+            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
+                return true;
+        return false;
+    }
 
     WindowInfo group_;
 };
 
 TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) {
     const std::string path = Scratch() + "/utils-trim.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("trim", path));
 
     // The group and its Surface Utils palette torn off: eight buttons, each a picture.
-    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const WindowInfo frame = Frame();
-    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
-    ASSERT_EQ(torn, "Surface Utils");
-    Park();
-    desktop_->Settle(1500);
-    WindowInfo utils;
-    QImage shot;
-    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    UtilsPalette palette;
+    ASSERT_NO_FATAL_FAILURE(TearOffUtils(300, &palette));
+    const WindowInfo& frame = palette.frame;
+    const WindowInfo& utils = palette.utils;
+    const std::vector<Rect>& buttons = palette.buttons;
+    const QImage& shot = palette.shot;
     EXPECT_EQ(UnpaintedWhy(shot), "");
     if (buttons.size() != kUtilsButtons)
         KeepPicture(desktop_->Capture(), "utils-trim-palette.png");
@@ -144,39 +193,20 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     const QImage before = Still();
     KeepPicture(before, "utils-trim-opened.png");
     std::vector<std::pair<int, int>> red;
-    auto onPalette = [&](int x, int y) {
-        for (const Rect& r : {utils.rect, group_.rect})
-            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
-                return true;
-        return false;
-    };
     for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
         for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
+            if (!OnPalette(utils, x, y) && LineRed(before.pixel(x, y)))
                 red.emplace_back(x, y);
     ASSERT_GT(red.size(), 50u) << "the line is not drawn";
     const auto [mx, my] = red[red.size() / 2];
     int left = mx;
     for (int x = mx - 20; x > frame.rect.x + 150; --x)
-        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
             left = x;
     ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
 
     // Trim: the sheet, then the line.
-    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(),
-                    utils.rect.y + buttons[kTrimButton].CentreY());
-    Park();
-    desktop_->Settle(1500);
-    const std::set<xcb_window_t> beforeTrim = WindowIds();
-    ClickAt(left, my);
-    ClickAt(mx, my);
-    desktop_->Settle(2000);
-    if (WindowIds() != beforeTrim) {
-        KeepPicture(desktop_->Capture(), "utils-trim-message.png");
-        ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
-    }
-    for (const std::string& stuck : AnswerNewWindows(beforeTrim))
-        ADD_FAILURE() << stuck;
+    Trim(palette, left, mx, my, "utils-trim-message.png");
     // The Tools palette's Select tool ends the trim; a click on the sheet's left
     // edge now selects only the piece left of the line: the right edge keeps its
     // colour.
@@ -188,7 +218,7 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
     desktop_->Settle(1500);
     int right = mx;
     for (int x = mx + 20; x < frame.rect.x + frame.rect.w - 20; ++x)
-        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
             right = x;
     ASSERT_GT(right, mx + 40) << "the sheet's outline is not drawn right of the line";
     const Rect leftEdge{left - 3, my - 40, 7, 81}, rightEdge{right - 3, my - 40, 7, 81};
@@ -231,38 +261,20 @@ TEST_F(SurfaceUtilsDesktop, TheUtilsPaletteShowsItsPicturesAndTrimCutsTheSheet) 
 TEST_F(SurfaceUtilsDesktop, TrimKeepsThePickedSide) {
     constexpr int kSavedSurface = 15, kPiece = 225;
     const std::string path = Scratch() + "/utils-trim-disc.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trimdisc", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const WindowInfo frame = Frame();
-    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 150);
-    ASSERT_EQ(torn, "Surface Utils");
-    Park();
-    desktop_->Settle(1500);
-    WindowInfo utils;
-    QImage shot;
-    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("trimdisc", path));
+    UtilsPalette palette;
+    ASSERT_NO_FATAL_FAILURE(TearOffUtils(150, &palette));
+    const WindowInfo& frame = palette.frame;
+    const WindowInfo& utils = palette.utils;
+    const std::vector<Rect>& buttons = palette.buttons;
     ASSERT_EQ(buttons.size(), kUtilsButtons);
 
     // The circle's red pixels, outside the palettes: its middle row and its ends there.
     const QImage before = Still();
-    auto onPalette = [&](int x, int y) {
-        for (const Rect& r : {utils.rect, group_.rect})
-            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
-                return true;
-        return false;
-    };
     int top = INT_MAX, bottom = -1;
     for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
         for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-            if (!onPalette(x, y) && LineRed(before.pixel(x, y))) {
+            if (!OnPalette(utils, x, y) && LineRed(before.pixel(x, y))) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
@@ -270,32 +282,19 @@ TEST_F(SurfaceUtilsDesktop, TrimKeepsThePickedSide) {
     const int my = (top + bottom) / 2;
     int circleLeft = INT_MAX, circleRight = -1;
     for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-        if (!onPalette(x, my) && LineRed(before.pixel(x, my))) {
+        if (!OnPalette(utils, x, my) && LineRed(before.pixel(x, my))) {
             circleLeft = std::min(circleLeft, x);
             circleRight = std::max(circleRight, x);
         }
     ASSERT_GT(circleRight - circleLeft, 40);
     int left = circleLeft;
     for (int x = circleLeft - 20; x > frame.rect.x + 150; --x)
-        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
             left = x;
     ASSERT_LT(left, circleLeft - 40) << "the sheet's outline is not drawn left of the circle";
 
     // Trim: the sheet at its left edge, then the circle.
-    desktop_->Click(utils.rect.x + buttons[kTrimButton].CentreX(),
-                    utils.rect.y + buttons[kTrimButton].CentreY());
-    Park();
-    desktop_->Settle(1500);
-    const std::set<xcb_window_t> beforeTrim = WindowIds();
-    ClickAt(left, my);
-    ClickAt(circleRight, my);
-    desktop_->Settle(2000);
-    if (WindowIds() != beforeTrim) {
-        KeepPicture(desktop_->Capture(), "utils-trim-disc-message.png");
-        ADD_FAILURE() << "the trim showed a message instead of cutting the sheet";
-    }
-    for (const std::string& stuck : AnswerNewWindows(beforeTrim))
-        ADD_FAILURE() << stuck;
+    Trim(palette, left, circleRight, my, "utils-trim-disc-message.png");
     desktop_->Key("Escape");
     desktop_->Settle(1000);
     KeepPicture(Still(), "utils-trim-disc.png");
@@ -327,43 +326,25 @@ TEST_F(SurfaceUtilsDesktop, TrimKeepsThePickedSide) {
 // away and the line shows red again.
 TEST_F(SurfaceUtilsDesktop, ProjectPutsTheLineOntoTheSheetUntilUndo) {
     const std::string path = Scratch() + "/utils-project.tx";
-    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
-        << "the suite's writer made no document";
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const WindowInfo frame = Frame();
-    const std::string torn = TearOff(kUtilsGroup, frame.rect.CentreX() + 100, frame.rect.y + 300);
-    ASSERT_EQ(torn, "Surface Utils");
-    Park();
-    desktop_->Settle(1500);
-    WindowInfo utils;
-    QImage shot;
-    const std::vector<Rect> buttons = ButtonsOf(torn, &utils, kUtilsButtons, &shot);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("trim", path));
+    UtilsPalette palette;
+    ASSERT_NO_FATAL_FAILURE(TearOffUtils(300, &palette));
+    const WindowInfo& frame = palette.frame;
+    const WindowInfo& utils = palette.utils;
+    const std::vector<Rect>& buttons = palette.buttons;
     ASSERT_EQ(buttons.size(), kUtilsButtons);
 
     const QImage before = Still();
-    auto onPalette = [&](int x, int y) {
-        for (const Rect& r : {utils.rect, group_.rect})
-            if (x >= r.x - 4 && x < r.x + r.w + 4 && y >= r.y - 4 && y < r.y + r.h + 4)
-                return true;
-        return false;
-    };
     std::vector<std::pair<int, int>> red;
     for (int y = frame.rect.y + 40; y < frame.rect.y + frame.rect.h - 40; ++y)
         for (int x = frame.rect.x + 150; x < frame.rect.x + frame.rect.w; ++x)
-            if (!onPalette(x, y) && LineRed(before.pixel(x, y)))
+            if (!OnPalette(utils, x, y) && LineRed(before.pixel(x, y)))
                 red.emplace_back(x, y);
     ASSERT_GT(red.size(), 50u) << "the line is not drawn";
     const auto [mx, my] = red[red.size() / 2];
     int left = mx;
     for (int x = mx - 20; x > frame.rect.x + 150; --x)
-        if (!onPalette(x, my) && SheetBlue(before.pixel(x, my)))
+        if (!OnPalette(utils, x, my) && SheetBlue(before.pixel(x, my)))
             left = x;
     ASSERT_LT(left, mx - 40) << "the sheet's outline is not drawn left of the line";
     // Around the middle of the line, well inside the sheet.
