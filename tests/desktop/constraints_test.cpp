@@ -194,7 +194,6 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
 
     const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
     ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
-    Rect badge;
 
     // A rectangle by Connected Line: bottom side, right, top, left, closed on
     // the first point.
@@ -241,22 +240,10 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
     KeepPicture(desktop_->Capture(dimen.rect), "road-dimen-palette.png");
     ClickAt(dimen.rect.x + dimenCells[kSmartDimension].CentreX(),
             dimen.rect.y + dimenCells[kSmartDimension].CentreY(), 1200);
-    ClickAt(cx + 40, bottom, 1000);
-    desktop_->Move(cx + 40, bottom + 50);
-    desktop_->Settle(500);
-    desktop_->Move(cx + 40, bottom + 60);
-    desktop_->Settle(500);
-    ClickAt(cx + 40, bottom + 60, 1500);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    DimensionPlacedBelow(cx + 40, bottom);
 
     // The select tool; the top side picked off its middle and dragged up.
-    {
-        WindowInfo tools;
-        const std::vector<Rect> cells = ToolsButtons(&tools);
-        ASSERT_FALSE(cells.empty());
-        ClickAt(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY(), 1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
     const QImage undragged = Parked();
     KeepPicture(undragged, "road-dimensioned.png");
     // The top side's row as drawn (the clicks snap to the grid).
@@ -293,9 +280,7 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
     EXPECT_LT(DifferingPixels(dragged, redone, band), moved / 4) << "Redo did not drag it again";
 
     // The badge leaves sketch mode.
-    ASSERT_TRUE(Badge(&badge));
-    desktop_->Click(badge.x + badge.w / 2, badge.y + badge.h / 2);
-    ASSERT_TRUE(WaitUntil([&] { return !Badge(&badge); }, 15000)) << "the badge stayed after a click on it";
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
 
     const std::string saved = Scratch() + "/road.tx";
     ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
@@ -311,18 +296,8 @@ TEST_F(ConstraintPalette, TheUsersRoadFromSketchModeToTheBadgeKeepsADrivenRectan
     EXPECT_EQ(kinds(kHorizontal), 2) << Describe(entities);
     EXPECT_EQ(kinds(kVertical), 2) << Describe(entities);
     EXPECT_EQ(kinds(kDriving), 1) << Describe(entities);
-    std::vector<const SavedEntity*> sides;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
-            sides.push_back(&e);
-    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
-    for (size_t i = 0; i < 4; ++i) {
-        const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
-        const SavedPoint& next = sides[(i + 1) % 4]->points[0];
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9) << Describe(entities);
-        EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
-    }
+    const std::vector<const SavedEntity*> sides = ShownLines(entities);
+    ASSERT_NO_FATAL_FAILURE(ExpectClosedRectangle(sides, entities));
     // The drag kept the bottom side, which the driving dimension holds.
     EXPECT_GT(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 1e-3);
     EXPECT_GT(std::abs(sides[1]->points[1].y - sides[1]->points[0].y),

@@ -1,7 +1,8 @@
 // What the desktop cases of sketch mode share: the sketch-mode badge found on
 // the screen, a Tools palette flyout torn off into the drawing, clicks that
-// settle, Edit menu rows, a parked picture, and the road into sketch mode on
-// the work plane through the constraint palette.
+// settle, Edit menu rows, a parked picture, the road into sketch mode on
+// the work plane through the constraint palette, and the saved sketch read
+// back.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 
@@ -80,6 +82,25 @@ class SketchDesktopTest : public DesktopTest {
         desktop_->Click(x, y);
         desktop_->Settle(settle);
     }
+    // With the smart dimension chosen: the side at (x, y) picked, the
+    // dimension placed 60 pixels below the pick, and the tool left.
+    void DimensionPlacedBelow(int x, int y) {
+        ClickAt(x, y, 1000);
+        desktop_->Move(x, y + 50);
+        desktop_->Settle(500);
+        desktop_->Move(x, y + 60);
+        desktop_->Settle(500);
+        ClickAt(x, y + 60, 1500);
+        desktop_->Key("Escape");
+        desktop_->Settle(1000);
+    }
+    // The Tools palette's select button.
+    void ChooseSelectTool() {
+        WindowInfo tools;
+        const std::vector<Rect> buttons = ToolsButtons(&tools);
+        ASSERT_FALSE(buttons.empty());
+        ClickAt(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY(), 1000);
+    }
     void EditRow(size_t row) {
         const WindowInfo edit = OpenMenu(kSketchEditMenu);
         ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
@@ -129,6 +150,26 @@ class SketchDesktopTest : public DesktopTest {
     QImage Parked() {
         Park();
         return desktop_->Settle(1500);
+    }
+    // The shown lines of the saved document, in the order saved.
+    static std::vector<const SavedEntity*> ShownLines(const std::vector<SavedEntity>& entities) {
+        std::vector<const SavedEntity*> lines;
+        for (const SavedEntity& e : entities)
+            if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+                lines.push_back(&e);
+        return lines;
+    }
+    // Four sides, each level or upright, each ending where the next begins.
+    static void ExpectClosedRectangle(const std::vector<const SavedEntity*>& sides,
+                                      const std::vector<SavedEntity>& entities) {
+        ASSERT_EQ(sides.size(), 4u) << Describe(entities);
+        for (size_t i = 0; i < 4; ++i) {
+            const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
+            const SavedPoint& next = sides[(i + 1) % 4]->points[0];
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9) << Describe(entities);
+            EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
+        }
     }
 };
 

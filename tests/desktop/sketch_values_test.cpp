@@ -100,10 +100,7 @@ class SketchValues : public SketchDesktopTest {
     }
     // The Tools palette's select button, then empty space in the drawing.
     void ClickToolsAndDrawing() {
-        WindowInfo tools;
-        const std::vector<Rect> buttons = ToolsButtons(&tools);
-        ASSERT_FALSE(buttons.empty());
-        ClickAt(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY(), 1000);
+        ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
         const WindowInfo frame = Frame();
         ClickAt(frame.rect.x + 200, frame.rect.y + frame.rect.h - 120, 1000);
     }
@@ -196,12 +193,7 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     // tool: its value goes into the bar, and 3 typed there moves the circle.
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    {
-        WindowInfo palette;
-        const std::vector<Rect> buttons = ToolsButtons(&palette);
-        ASSERT_FALSE(buttons.empty());
-        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
     // The circle's sides on the row of its centre; the text is the blue
     // right of the leader above the circle.
     const int width = WidthOnRow(small, cx, cy, 4 * kRadius);
@@ -288,14 +280,7 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
 
     // The smart dimension on the bottom side, placed below it.
     ASSERT_NO_FATAL_FAILURE(ChooseSmartDimension());
-    ClickAt(cx + 40, bottom, 1000);
-    desktop_->Move(cx + 40, bottom + 50);
-    desktop_->Settle(500);
-    desktop_->Move(cx + 40, bottom + 60);
-    desktop_->Settle(500);
-    ClickAt(cx + 40, bottom + 60, 1500);
-    desktop_->Key("Escape");
-    desktop_->Settle(1000);
+    DimensionPlacedBelow(cx + 40, bottom);
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
     const QImage dimensioned = Parked();
     KeepPicture(dimensioned, "values-rectangle-dimensioned.png");
@@ -344,12 +329,7 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
 
     // The dimension's text, below the bottom side, selected with the select
     // tool: 5 typed there.
-    {
-        WindowInfo palette;
-        const std::vector<Rect> buttons = ToolsButtons(&palette);
-        ASSERT_FALSE(buttons.empty());
-        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
     int textX = -1, textY = -1;
     for (int y = bottom + 12; y < bottom + 120 && textX < 0; ++y)
         for (int x = left; x <= right && textX < 0; ++x)
@@ -364,10 +344,7 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     KeepPicture(Parked(), "values-rectangle-left.png");
 
     const std::vector<SavedEntity> entities = SavedAs("rectangle.tx");
-    std::vector<const SavedEntity*> sides;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
-            sides.push_back(&e);
+    const std::vector<const SavedEntity*> sides = ShownLines(entities);
     ASSERT_EQ(sides.size(), 4u) << Describe(entities);
     EXPECT_NEAR(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 5.0, 1e-6) << Describe(entities);
     EXPECT_EQ(CountConstraints(entities, kDrivingLength), 1) << Describe(entities);
@@ -389,12 +366,7 @@ TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
     const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
     ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
     ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
-    {
-        WindowInfo palette;
-        const std::vector<Rect> buttons = ToolsButtons(&palette);
-        ASSERT_FALSE(buttons.empty());
-        ClickAt(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY(), 1000);
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseSelectTool());
     // The sides as drawn (the clicks snap to the grid).
     const QImage drawn = Parked();
     const int topRow = BlueRow(drawn, cx - 80, cy - 90), bottomRow = BlueRow(drawn, cx - 80, cy + 90);
@@ -448,18 +420,8 @@ TEST_F(SketchValues, ACornerDraggedWithTheSelectToolReshapesTheSketch) {
     // The saved rectangle: closed, its sides level or upright, the lower
     // left corner where it was drawn and the upper right one moved away.
     const std::vector<SavedEntity> entities = SavedAs("corner.tx");
-    std::vector<const SavedEntity*> sides;
-    for (const SavedEntity& e : entities)
-        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
-            sides.push_back(&e);
-    ASSERT_EQ(sides.size(), 4u) << Describe(entities);
-    for (size_t i = 0; i < 4; ++i) {
-        const SavedPoint &a = sides[i]->points[0], &b = sides[i]->points[1];
-        const SavedPoint& next = sides[(i + 1) % 4]->points[0];
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(std::abs(a.x - b.x) < 1e-9 || std::abs(a.y - b.y) < 1e-9);
-        EXPECT_LT(std::abs(b.x - next.x) + std::abs(b.y - next.y), 1e-9) << "the rectangle is open";
-    }
+    const std::vector<const SavedEntity*> sides = ShownLines(entities);
+    ASSERT_NO_FATAL_FAILURE(ExpectClosedRectangle(sides, entities));
     const SavedPoint &lowerLeft = sides[0]->points[0], &upperRight = sides[1]->points[1];
     const double drawnRatio = static_cast<double>(rightColumn - leftColumn) / (bottomRow - topRow);
     const double savedRatio = (upperRight.x - lowerLeft.x) / (upperRight.y - lowerLeft.y);
