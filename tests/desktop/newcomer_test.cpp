@@ -23,24 +23,10 @@ class Newcomer : public DesktopTest {
     // frame's middle that are blue across most of it.
     Rect ActiveTitleBar(const QImage& screen) {
         const WindowInfo frame = Frame();
-        const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
-        auto blueRow = [&](int y) {
-            int blue = 0;
-            for (int x = x0; x < x1; ++x) {
-                const QRgb p = screen.pixel(x, y);
-                blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
-            }
-            return blue * 10 >= (x1 - x0) * 6;
-        };
-        int top = -1;
-        for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2; ++y) {
-            const bool blue = blueRow(y);
-            if (blue && top < 0)
-                top = y;
-            if (!blue && top >= 0)
-                return {frame.rect.x, top, frame.rect.w, y - top};
-        }
-        return {};
+        const Rect bar = DrawingTitleBar(screen, frame.rect);
+        if (bar.y < 0 || bar.h <= 0)
+            return {};
+        return {frame.rect.x, bar.y, frame.rect.w, bar.h};
     }
     // How wide the title's text runs in the active title bar: from its first
     // to its last light pixel, the bar's buttons at the right end left out.

@@ -297,26 +297,9 @@ TEST_F(Palettes, TheShowPaletteOpensClearOfTheDrawingWindowsTitleBar) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const QImage screen = desktop_->Settle();
-    // A row of the bar is blue across most of a span right of the palettes,
-    // the window's name in it aside.
-    const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
-    auto blueRow = [&](int y) {
-        int blue = 0;
-        for (int x = x0; x < x1; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
-        }
-        return blue * 10 >= (x1 - x0) * 6;
-    };
-    int top = -1, bottom = -1;
-    for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2 && bottom < 0; ++y) {
-        const bool blue = blueRow(y);
-        if (blue && top < 0)
-            top = y;
-        if (!blue && top >= 0)
-            bottom = y;
-    }
-    ASSERT_GE(top, 0) << "no drawing window's title bar down the frame's middle";
+    const Rect bar = DrawingTitleBar(screen, frame.rect);
+    ASSERT_GE(bar.y, 0) << "no drawing window's title bar down the frame's middle";
+    const int top = bar.y, bottom = bar.y + bar.h;
     WindowInfo show;
     ASSERT_TRUE(ShowPalette("Show", &show)) << "the Window menu does not show the Show palette";
     KeepPicture(desktop_->Settle(), "show-palette.png");
@@ -332,28 +315,11 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const QImage screen = desktop_->Settle();
-    const int x0 = frame.rect.x + 400, x1 = frame.rect.x + frame.rect.w - 300;
-    auto blueRow = [&](int y) {
-        int blue = 0;
-        for (int x = x0; x < x1; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
-        }
-        return blue * 10 >= (x1 - x0) * 6;
-    };
-    int top = -1, bottom = -1;
-    for (int y = std::max(0, frame.rect.y); y < frame.rect.y + frame.rect.h / 2 && bottom < 0; ++y) {
-        const bool blue = blueRow(y);
-        if (blue && top < 0)
-            top = y;
-        if (!blue && top >= 0)
-            bottom = y;
-    }
-    ASSERT_GE(top, 0) << "no drawing window's title bar down the frame's middle";
+    const Rect titleBar = DrawingTitleBar(screen, frame.rect);
+    ASSERT_GE(titleBar.y, 0) << "no drawing window's title bar down the frame's middle";
     auto overlap = [](const Rect& a, const Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    const Rect titleBar{x0, top, x1 - x0, bottom - top};
     // A press held on the Tools palette's Dimension button opens its flyout
     // over the palettes of the row: every button of it shows.
     auto dimensionFlyoutShows = [&] {

@@ -189,6 +189,27 @@ std::string UnpaintedWhy(const QImage& picture) {
     return "";
 }
 
+Rect DrawingTitleBar(const QImage& screen, const Rect& frame) {
+    const int x0 = frame.x + 400, x1 = frame.x + frame.w - 300;
+    auto blueRow = [&](int y) {
+        int blue = 0;
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 40 ? 1 : 0;
+        }
+        return blue * 10 >= (x1 - x0) * 6;
+    };
+    int top = -1, bottom = -1;
+    for (int y = std::max(0, frame.y); y < frame.y + frame.h / 2 && bottom < 0; ++y) {
+        const bool blue = blueRow(y);
+        if (blue && top < 0)
+            top = y;
+        if (!blue && top >= 0)
+            bottom = y;
+    }
+    return Rect{x0, top, x1 - x0, bottom - top};
+}
+
 int DifferingPixels(const QImage& a, const QImage& b, const Rect& within) {
     if (a.size() != b.size())
         return a.width() * a.height() + b.width() * b.height();

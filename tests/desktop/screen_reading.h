@@ -47,6 +47,13 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
 // the rectangle (the whole picture when empty); an empty box when none do.
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});
 
+// The active drawing window's title bar on a screen where the program's
+// frame has the rectangle: the first band of rows in the frame's upper half
+// that are blue across most of a span right of the palettes (the window's
+// name in it aside), over that span. y is -1 when no row is; the band ends
+// at -1 when it runs on past the upper half.
+Rect DrawingTitleBar(const QImage& screen, const Rect& frame);
+
 // Whether a text holds a bare string id in brackets, as "[4463]".
 bool HasBareStringId(const std::string& text);
 
