@@ -367,6 +367,32 @@ std::vector<Rect> DesktopTest::ToolsButtons(WindowInfo* palette) {
     return cells;
 }
 
+void DesktopTest::ShowPaletteFromWindowMenu(size_t row, const std::string& name, size_t count,
+                                            WindowInfo* palette, std::vector<Rect>* buttons,
+                                            QImage* picture) {
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), row);
+    desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+    Park();
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 8000))
+        << "Window > " << name << " showed no " << name << " palette";
+    desktop_->Raise(palette->id);
+    desktop_->Settle(1500);
+    QImage shot;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow(name, false, palette);
+            shot = desktop_->Capture(palette->rect);
+            *buttons = PaletteCells(shot);
+            return buttons->size() == count;
+        },
+        4000);
+    if (picture != nullptr)
+        *picture = shot;
+}
+
 bool DesktopTest::ShowSolids(WindowInfo* solids) {
     for (int click = 0; click < 2; ++click) {
         const WindowInfo menu = OpenMenu(kWindowMenu);

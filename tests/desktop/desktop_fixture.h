@@ -57,6 +57,12 @@ class DesktopTest : public ::testing::Test {
     // The Tools palette's buttons, in palette coordinates, once it shows
     // (raised first); empty when it does not show.
     std::vector<Rect> ToolsButtons(WindowInfo* palette);
+    // Window > the row: the palette of that name shows and is raised; its
+    // buttons (palette coordinates), once `count` of them show or time ran
+    // out, and the palette's picture they were read from when asked.
+    // Failures are fatal; the count of buttons is the caller's to check.
+    void ShowPaletteFromWindowMenu(size_t row, const std::string& name, size_t count, WindowInfo* palette,
+                                   std::vector<Rect>* buttons, QImage* picture = nullptr);
     // File > Save As into the path, typed into the box that comes; false when
     // no box came or nothing was saved.
     bool SaveAs(const std::string& path);

@@ -146,23 +146,7 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
 
     // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
     void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
-        const WindowInfo menu = OpenMenu(kWindowMenu);
-        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        ASSERT_GT(rows.size(), kSheetToolsRow);
-        desktop_->Click(rows[kSheetToolsRow].rect.x + 40, rows[kSheetToolsRow].rect.CentreY());
-        Park();
-        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Sheet Tools", false, palette); }, 8000))
-            << "the row showed no Sheet Tools palette";
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow("Sheet Tools", false, palette);
-                *cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells->size() == 6;
-            },
-            4000);
+        ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, palette, cells));
         ASSERT_EQ(cells->size(), 6u) << "the palette shows no six buttons";
     }
     // The document saved by File > Save As and read back: its model-to-sheet and section

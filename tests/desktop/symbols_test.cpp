@@ -187,27 +187,11 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     EXPECT_EQ(instances, 0);
 
     // Window > Symbols shows the palette, a picture on each of its buttons.
-    const WindowInfo windowMenu = OpenMenu(kWindowMenu);
-    ASSERT_NE(windowMenu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> windowRows = RowsOf(windowMenu);
-    ASSERT_GT(windowRows.size(), kSymbolsRow);
-    desktop_->Click(windowRows[kSymbolsRow].rect.x + 40, windowRows[kSymbolsRow].rect.CentreY());
-    Park();
     WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbols", false, &palette); }, 8000))
-        << "Window > Symbols showed no Symbols palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
     std::vector<Rect> buttons;
     QImage pictures;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Symbols", false, &palette);
-            pictures = desktop_->Capture(palette.rect);
-            buttons = PaletteCells(pictures);
-            return buttons.size() == 2;
-        },
-        4000);
+    ASSERT_NO_FATAL_FAILURE(
+        ShowPaletteFromWindowMenu(kSymbolsRow, "Symbols", 2, &palette, &buttons, &pictures));
     KeepPicture(pictures, "symbols-palette.png");
     ASSERT_EQ(buttons.size(), 2u) << "Symbol 1 Pt, Symbol 2 Pt";
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -307,25 +291,9 @@ TEST_F(DesktopSymbols, ThePlaceToolWithNoDefinitionOffersToMakeOneOfTheSelection
     desktop_->Drag(cx - 130, cy - 60, cx + 130, cy + 60);
     desktop_->Settle(700);
 
-    const WindowInfo windowMenu = OpenMenu(kWindowMenu);
-    ASSERT_NE(windowMenu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> windowRows = RowsOf(windowMenu);
-    ASSERT_GT(windowRows.size(), kSymbolsRow);
-    desktop_->Click(windowRows[kSymbolsRow].rect.x + 40, windowRows[kSymbolsRow].rect.CentreY());
-    Park();
     WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbols", false, &palette); }, 8000))
-        << "Window > Symbols showed no Symbols palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
     std::vector<Rect> buttons;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Symbols", false, &palette);
-            buttons = PaletteCells(desktop_->Capture(palette.rect));
-            return buttons.size() == 2;
-        },
-        4000);
+    ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSymbolsRow, "Symbols", 2, &palette, &buttons));
     ASSERT_EQ(buttons.size(), 2u) << "Symbol 1 Pt, Symbol 2 Pt";
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Move(palette.rect.x + buttons[0].CentreX(), palette.rect.y + buttons[0].CentreY());

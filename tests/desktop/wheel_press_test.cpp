@@ -75,25 +75,9 @@ TEST_F(WheelThenPress, TheFirstPressOnLineAfterEscapeAndWheelStepsShowsItsPrompt
 }
 
 TEST_F(WheelThenPress, TheFirstPressOnASymbolsButtonAfterEscapeAndWheelStepsShowsItsPrompt) {
-    const WindowInfo windowMenu = OpenMenu(kWindowMenu);
-    ASSERT_NE(windowMenu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(windowMenu);
-    ASSERT_GT(rows.size(), kSymbolsRow);
-    desktop_->Click(rows[kSymbolsRow].rect.x + 40, rows[kSymbolsRow].rect.CentreY());
-    Park();
     WindowInfo palette;
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Symbols", false, &palette); }, 8000))
-        << "Window > Symbols showed no Symbols palette";
-    desktop_->Raise(palette.id);
-    desktop_->Settle(1500);
     std::vector<Rect> buttons;
-    WaitUntil(
-        [&] {
-            desktop_->FindWindow("Symbols", false, &palette);
-            buttons = PaletteCells(desktop_->Capture(palette.rect));
-            return buttons.size() == 2;
-        },
-        4000);
+    ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSymbolsRow, "Symbols", 2, &palette, &buttons));
     ASSERT_EQ(buttons.size(), 2u) << "Symbol 1 Pt, Symbol 2 Pt";
 
     EscapeThenWheel(kWheelAway);
