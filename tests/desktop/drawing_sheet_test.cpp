@@ -144,6 +144,15 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         *views = {groups[2], groups[0], groups[3], groups[1]};
     }
 
+    // A click at the point, the pointer come there and rested `rest` ms first
+    // as a hand does; then `settle` ms for the program.
+    void ClickAfterRest(int x, int y, int rest, int settle) {
+        desktop_->Move(x, y);
+        desktop_->Settle(rest);
+        desktop_->Click(x, y);
+        desktop_->Settle(settle);
+    }
+
     // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
     void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
         ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, palette, cells));
@@ -204,25 +213,16 @@ TEST_F(DesktopDrawingSheet, ADrawingSheetOfThePartShowsFourViewsThatTheSectionTo
     // The front view picked by a click inside it, no box saying it is not a view.
     std::set<xcb_window_t> ids = WindowIds();
     const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
-    desktop_->Move(cx, cy);
-    desktop_->Settle(300);
-    desktop_->Click(cx, cy);
-    desktop_->Settle(1500);
+    ClickAfterRest(cx, cy, 300, 1500);
     EXPECT_TRUE(WindowIds() == ids) << "the click inside the front view was not taken as its pick";
     const int cut = cx + (front.x1 - front.x0) / 8;
-    desktop_->Move(cut, cy);
-    desktop_->Settle(300);
-    desktop_->Click(cut, cy);
-    desktop_->Settle(1500);
+    ClickAfterRest(cut, cy, 300, 1500);
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << "the cutting line was refused: " << stuck;
     const int px = front.x1 + (front.x1 - front.x0) / 2;
     desktop_->Move((cut + px) / 2, cy + 5);
     desktop_->Settle(300);
-    desktop_->Move(px, cy + 10);
-    desktop_->Settle(800);
-    desktop_->Click(px, cy + 10);
-    desktop_->Settle(2500);
+    ClickAfterRest(px, cy + 10, 800, 2500);
     // Escape leaves the tool: a click on the sheet afterwards makes nothing more.
     desktop_->Key("Escape");
     desktop_->Settle(1000);
@@ -371,18 +371,12 @@ TEST_F(DesktopDrawingSheet, AnotherToolLeavesTheSectionTool) {
     const std::vector<Rect> buttons = ToolsButtons(&tools);
     ASSERT_FALSE(buttons.empty()) << "the Tools palette does not show";
     // The pointer comes to the button before pressing it, as a hand does.
-    desktop_->Move(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
-    desktop_->Settle(500);
-    desktop_->Click(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY());
-    desktop_->Settle(1500);
+    ClickAfterRest(tools.rect.x + buttons[0].CentreX(), tools.rect.y + buttons[0].CentreY(), 500, 1500);
     const PixelBox& front = views[0];
     const int cx = (front.x0 + front.x1) / 2, cy = (front.y0 + front.y1) / 2;
     std::set<xcb_window_t> ids = WindowIds();
     for (const int x : {cx, cx + (front.x1 - front.x0) / 8, front.x1 + (front.x1 - front.x0) / 2}) {
-        desktop_->Move(x, cy);
-        desktop_->Settle(300);
-        desktop_->Click(x, cy);
-        desktop_->Settle(1200);
+        ClickAfterRest(x, cy, 300, 1200);
     }
     desktop_->Key("Escape");
     desktop_->Settle(800);
@@ -467,17 +461,9 @@ TEST_F(DesktopDrawingSheet, TheDetailAndAuxiliaryToolsPickTheSheetsViews) {
     ASSERT_NO_FATAL_FAILURE(ShowSheetTools(&palette, &cells));
     const auto press = [&](size_t button) {
         const int x = palette.rect.x + cells[button].CentreX(), y = palette.rect.y + cells[button].CentreY();
-        desktop_->Move(x, y);
-        desktop_->Settle(400);
-        desktop_->Click(x, y);
-        desktop_->Settle(1500);
+        ClickAfterRest(x, y, 400, 1500);
     };
-    const auto click = [&](int x, int y) {
-        desktop_->Move(x, y);
-        desktop_->Settle(300);
-        desktop_->Click(x, y);
-        desktop_->Settle(800);
-    };
+    const auto click = [&](int x, int y) { ClickAfterRest(x, y, 300, 800); };
     std::set<xcb_window_t> ids = WindowIds();
 
     // Detail: the right view, a circle about its top-right corner, placed low on the left.
