@@ -144,15 +144,6 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         *views = {groups[2], groups[0], groups[3], groups[1]};
     }
 
-    // A click at the point, the pointer come there and rested `rest` ms first
-    // as a hand does; then `settle` ms for the program.
-    void ClickAfterRest(int x, int y, int rest, int settle) {
-        desktop_->Move(x, y);
-        desktop_->Settle(rest);
-        desktop_->Click(x, y);
-        desktop_->Settle(settle);
-    }
-
     // Window > Sheet Tools: the palette and its six buttons (palette coordinates).
     void ShowSheetTools(WindowInfo* palette, std::vector<Rect>* cells) {
         ASSERT_NO_FATAL_FAILURE(ShowPaletteFromWindowMenu(kSheetToolsRow, "Sheet Tools", 6, palette, cells));

@@ -47,6 +47,15 @@ class DrawingViewSheetTest : public DesktopTest {
         return desktop_->Settle(1000);
     }
 
+    // A click at the point, the pointer come there and rested `rest` ms first
+    // as a hand does; then `settle` ms for the program.
+    void ClickAfterRest(int x, int y, int rest, int settle) {
+        desktop_->Move(x, y);
+        desktop_->Settle(rest);
+        desktop_->Click(x, y);
+        desktop_->Settle(settle);
+    }
+
     // Writes and opens the sheet, shows the palette and finds the view; the
     // screen before any tool is kept as `picture`. Failures are fatal.
     void OpenSheetWithTools(const std::string& picture, DrawingViewSheet* sheet) {

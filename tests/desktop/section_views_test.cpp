@@ -144,27 +144,18 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
         << "the Section button showed no bar";
     desktop_->Settle(1500);
     ids = WindowIds();
-    desktop_->Move(cx, cy);
-    desktop_->Settle(300);
-    desktop_->Click(cx, cy);
-    desktop_->Settle(1500);
+    ClickAfterRest(cx, cy, 300, 1500);
     EXPECT_TRUE(WindowIds() == ids) << "the click on the view opened a window";
     // The cut a little right of the picking click: on its pixel it would be a double click.
     const int cut = cx + (view.x1 - view.x0) / 8;
-    desktop_->Move(cut, cy);
-    desktop_->Settle(300);
-    desktop_->Click(cut, cy);
-    desktop_->Settle(1500);
+    ClickAfterRest(cut, cy, 300, 1500);
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << "the cutting line was refused: " << stuck;
     const int w = view.x1 - view.x0;
     const int px = std::min(frame.rect.x + frame.rect.w - w - 20, view.x1 + w / 2 + 60);
     desktop_->Move((cut + px) / 2, cy);
     desktop_->Settle(300);
-    desktop_->Move(px, cy);
-    desktop_->Settle(800);
-    desktop_->Click(px, cy);
-    desktop_->Settle(2500);
+    ClickAfterRest(px, cy, 800, 2500);
     desktop_->Key("Escape");
     const QImage made = park();
     KeepPicture(made, "sectionview-made.png");
