@@ -53,13 +53,10 @@ TEST_F(DesktopBomAttributes, TheRowIsOfferedForASelectionWithAttributesAndListsT
     desktop_->Settle(800);
 
     int edgeX = -1, edgeY = -1;
-    for (int y = frame.rect.y + 80; y < frame.rect.y + frame.rect.h - 60 && edgeX < 0; ++y)
-        for (int x = frame.rect.x + 60; x < frame.rect.x + frame.rect.w - 60; ++x)
-            if (Red(opened.pixel(x, y))) {
-                edgeX = x, edgeY = y;
-                break;
-            }
-    ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+    ASSERT_TRUE(FirstPixelWhere(
+        opened, Rect{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140}, Red,
+        &edgeX, &edgeY))
+        << "the block is not on the screen";
     desktop_->Click(edgeX, edgeY);
     desktop_->Settle(1000);
 

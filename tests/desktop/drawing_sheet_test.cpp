@@ -99,13 +99,8 @@ class DesktopDrawingSheet : public DrawingViewSheetTest {
         drawing_ = Rect{frame_.rect.x + 40, frame_.rect.y + 70, frame_.rect.w - 80, frame_.rect.h - 110};
         const QImage opened = Still();
         int edgeX = -1, edgeY = -1;
-        for (int y = drawing_.y; y < drawing_.y + drawing_.h && edgeX < 0; ++y)
-            for (int x = drawing_.x; x < drawing_.x + drawing_.w; ++x)
-                if (Red(opened.pixel(x, y))) {
-                    edgeX = x, edgeY = y;
-                    break;
-                }
-        ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+        ASSERT_TRUE(FirstPixelWhere(opened, drawing_, Red, &edgeX, &edgeY))
+            << "the block is not on the screen";
         desktop_->Click(edgeX, edgeY);
         desktop_->Settle(1000);
         before_ = Still();

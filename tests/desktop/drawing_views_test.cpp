@@ -408,13 +408,7 @@ TEST_F(DesktopSheetTools, ModelToSheetPutsTheSelectedBlockOnATitledSheet) {
     KeepPicture(opened, "sheet-tools-block.png");
     // A click on a red edge picks the block.
     int edgeX = -1, edgeY = -1;
-    for (int y = drawing.y; y < drawing.y + drawing.h && edgeX < 0; ++y)
-        for (int x = drawing.x; x < drawing.x + drawing.w; ++x)
-            if (Red(opened.pixel(x, y))) {
-                edgeX = x, edgeY = y;
-                break;
-            }
-    ASSERT_GE(edgeX, 0) << "the block is not on the screen";
+    ASSERT_TRUE(FirstPixelWhere(opened, drawing, Red, &edgeX, &edgeY)) << "the block is not on the screen";
     desktop_->Click(edgeX, edgeY);
     desktop_->Settle(1000);
 

@@ -47,6 +47,20 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
 // the rectangle (the whole picture when empty); an empty box when none do.
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});
 
+// The first pixel inside the rectangle, row by row from the top and left to
+// right along a row, that passes the test; false when none does.
+template <class Test>
+bool FirstPixelWhere(const QImage& image, const Rect& within, Test test, int* x, int* y) {
+    for (int row = within.y; row < within.y + within.h; ++row)
+        for (int column = within.x; column < within.x + within.w; ++column)
+            if (test(image.pixel(column, row))) {
+                *x = column;
+                *y = row;
+                return true;
+            }
+    return false;
+}
+
 // The active drawing window's title bar on a screen where the program's
 // frame has the rectangle: the first band of rows in the frame's upper half
 // that are blue across most of a span right of the palettes (the window's
