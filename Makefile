@@ -39,9 +39,9 @@ test: build
 # compiled at -O1, which the sanitizers are made for: a source compiles in about
 # half the time it takes at -O2, and the reports' stacks keep more of their frames.
 # Debug sections are compressed in the objects too (-gz): the instrumented tree
-# is large, and the reports need only its line tables. Each instrumented test
-# program is about half a gigabyte, so scripts/sanitize-tests builds and runs
-# them in batches and deletes each batch's programs after its run.
+# is large, and the reports need only its line tables. scripts/sanitize-tests
+# builds and runs the test programs in batches and deletes each batch's
+# programs after its run.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DTORVEX_SANITIZE=address,undefined -DTORVEX_BUILD_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -20,17 +20,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(torvex_warnings INTERFACE -Wno-restrict -Wno-stringop-overflow)
 endif()
 
-# Test programs link most libraries statically, so every one of them would
-# carry its own copy of the debug information of everything it links: some
-# 20 GB over the tree. Split DWARF keeps each object's debug information in a
-# .dwo file beside it, once, and the programs hold only the small skeleton
-# that points to those files (gdb reads them from the build tree). What is
-# left in the programs is compressed at link.
-add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+# Every library is a shared library, so each test program holds only its own
+# code and the tree holds each library's code and debug information once (linked
+# statically, the 550 test programs carried a copy of everything they link: some
+# 10 GB). Split DWARF keeps each object's debug information in a .dwo file beside
+# it, and both the objects and those files are written compressed (-gz): gdb reads
+# them from the build tree as they are.
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf> $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 add_link_options(-Wl,--compress-debug-sections=zlib)
 
-# A test program links the whole program with its debug information, about a
-# gigabyte of memory per link (more under the sanitizers). On a machine with
+# A link of a large library or test program takes up to a gigabyte of memory
+# (more under the sanitizers). On a machine with
 # many cores and less memory than two gigabytes per core, unbounded parallel
 # links get killed, so Ninja runs at most one link per 2 GB of the machine's
 # memory, and one compile per 768 MB.
@@ -63,7 +63,7 @@ include(TorvexLayers)
 # relative to the repository root, so an include names the layer it comes from.
 function(torvex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES})
   torvex_layers_register(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE torvex_warnings ${ARG_PRIVATE_DEPS})

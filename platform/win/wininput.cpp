@@ -207,13 +207,11 @@ bool HandleFrameMouse(HWND h, QMouseEvent* me) {
         case QEvent::MouseButtonDblClick:
             if (logical < 0)
                 return true;
-            SetKey(K().async, physVk, true, false);
             message = me->type() == QEvent::MouseButtonPress ? downs[logical] : dbls[logical];
             break;
         case QEvent::MouseButtonRelease:
             if (logical < 0)
                 return true;
-            SetKey(K().async, physVk, false, false);
             message = ups[logical];
             break;
         default:
@@ -260,10 +258,11 @@ bool SecondPressOnControl(HWND h, int logical, const QMouseEvent& me) {
     return doubled;
 }
 
-// A press or release that a widget of Qt's own takes (a popup menu's loop, a
-// file dialog): the device's buttons still went down or up, whichever window
-// took them, so the asynchronous state follows. Without this a right button
-// released over the popup menu it opened stays down for the program.
+// The device's buttons go down and up whichever widget takes the press or the
+// release: one of the program's windows, a frame's margin, or a widget of Qt's
+// own (a popup menu's loop, a file dialog), so the asynchronous state follows
+// every one. A right button released over the popup menu its press opened
+// would otherwise stay down for the program.
 void NoteDeviceButton(const QMouseEvent& me) {
     int physVk = 0;
     if (LogicalButton(me.button(), &physVk) < 0)
@@ -277,10 +276,9 @@ void NoteDeviceButton(const QMouseEvent& me) {
 bool HandleMouse(QWidget* w, QMouseEvent* me) {
     HWND h = ClientWindowOf(w);
     HWND frame = h ? nullptr : FrameWindowOf(w);
-    if (!h && !frame) {
-        NoteDeviceButton(*me);
+    NoteDeviceButton(*me);
+    if (!h && !frame)
         return false;
-    }
     if (HWND cap = GetCapture())
         h = cap;
     else if (frame)
@@ -304,7 +302,6 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
         case QEvent::MouseButtonPress:
             if (logical < 0)
                 return true;
-            SetKey(K().async, physVk, true, false);
             message = downs[logical];
             if (e->native && (qwin_ClassStyle(h) & CS_DBLCLKS) && SecondPressOnControl(h, logical, *me))
                 message = dbls[logical];
@@ -323,11 +320,9 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
                 }
                 // Qt reports a press it takes for a double click in place
                 // of that press; the layer's own test decides what it is.
-                SetKey(K().async, physVk, true, false);
                 message = SecondPressOnControl(h, logical, *me) ? dbls[logical] : downs[logical];
                 break;
             }
-            SetKey(K().async, physVk, true, false);
             message = (qwin_ClassStyle(h) & CS_DBLCLKS) ? dbls[logical] : downs[logical];
             // Qt delivers the second press of a double click and then the
             // double click; the program expects the double click in place of
@@ -339,7 +334,6 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
         case QEvent::MouseButtonRelease:
             if (logical < 0)
                 return true;
-            SetKey(K().async, physVk, false, false);
             message = ups[logical];
             break;
         default:
