@@ -266,8 +266,8 @@ ProgramDialogServices g_dialogServices;
 // view places it and the model list takes it.
 class ProgramPasteServices : public PasteServices {
   public:
-    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* width, int* height) override {
-        return program_PictureFromBitmap(bitmap, width, height);
+    EntData* MakePicture(const Win2dImage& bitmap, int* width, int* height) override {
+        return program_PictureFromBitmap(bitmap, width, height).release();
     }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         if (gCurView == nullptr)
@@ -284,14 +284,15 @@ class ProgramPasteServices : public PasteServices {
         *y = sy;
         return true;
     }
-    bool AddToModel(std::unique_ptr<EntData> picture) override {
-        if (ModelList == nullptr || !ModelList->Append(picture.get()))
+    bool AddToModel(EntData* picture) override {
+        std::unique_ptr<EntData> owned(picture);
+        if (ModelList == nullptr || !ModelList->Append(owned.get()))
             return false;
-        picture.release()->Draw(1);
+        owned.release()->Draw(1);
         return true;
     }
-    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
-        picture.AssignPts(corners, count);
+    void PlacePicture(EntData* picture, const Pt3D* corners, int count) override {
+        picture->AssignPts(corners, count);
     }
 };
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
-#include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/win2d/win2d_dc.h"
 #include "modeling/win2d/win2d_dib.h"
 #include "modeling/win2d/win2d_port.h"
@@ -119,21 +118,18 @@ int16_t win_PasteClipboardBitmap(int16_t mode, EntData** out, bool add) {
         return result;
 
     int w = 0, h = 0;
-    std::unique_ptr<EntData> picture = services.MakePicture(bitmap, &w, &h);
-    if (!picture)
+    EntData* picture = services.MakePicture(bitmap, &w, &h);
+    if (picture == nullptr)
         return result;
     Pt3D corners[4] = {first, first, first, first};
     services.ScreenToWorld(x + w, y + h, &corners[1]);
     services.ScreenToWorld(x, y + h, &corners[2]);
     services.ScreenToWorld(x + w, y, &corners[3]);
-    services.PlacePicture(*picture, corners, 4);
-    EntData* placed = picture.get();
-    if (add) {
-        if (!services.AddToModel(std::move(picture)))
-            return result;  // the list refused it: nothing is placed
-    } else {
-        picture.release();  // the caller owns it
-    }
-    *out = placed;
+    services.PlacePicture(picture, corners, 4);
+    // Refused by the list, the picture is gone and nothing is placed; without
+    // add the caller owns it.
+    if (add && !services.AddToModel(picture))
+        return result;
+    *out = picture;
     return 1;
 }

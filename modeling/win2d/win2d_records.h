@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 #include "modeling/math/pt3d.h"
 #include "modeling/win2d/win2d_image.h"
@@ -38,14 +37,16 @@ bool win_ClipboardHasBitmap();
 
 // What pasting a picture needs of the subsystems above: picture entities and
 // the current view. The program installs the real ones; the stand-in makes no
-// picture and knows no view.
+// picture and knows no view. The entity class sits above this layer, so a
+// picture passes through here only as a pointer: the services make it, place
+// it and either give it to the model list or hand it to the caller, who
+// deletes it; this layer never deletes or reads one.
 class PasteServices {
   public:
     virtual ~PasteServices() = default;
-    // A picture entity made from the bitmap, with its width and height in
+    // A new picture entity made from the bitmap, with its width and height in
     // pixels; null when the picture could not be made.
-    virtual std::unique_ptr<EntData> MakePicture(const Win2dImage& /*bitmap*/, int* /*width*/,
-                                                 int* /*height*/) {
+    virtual EntData* MakePicture(const Win2dImage& /*bitmap*/, int* /*width*/, int* /*height*/) {
         return nullptr;
     }
     // The world point under a client pixel of the current view; false without a view.
@@ -54,10 +55,12 @@ class PasteServices {
     virtual bool WorldToScreen(const Pt3D& /*world*/, int* /*x*/, int* /*y*/) { return false; }
     // Gives the picture its corners in world coordinates (the first, the far
     // one, then the other two); the stand-in leaves it as it was made.
-    virtual void PlacePicture(EntData& /*picture*/, const Pt3D* /*corners*/, int /*count*/) {}
+    virtual void PlacePicture(EntData* /*picture*/, const Pt3D* /*corners*/, int /*count*/) {}
     // Appends the picture to the model list (which takes it) and draws it;
-    // false when the list refused it (the picture is then deleted).
-    virtual bool AddToModel(std::unique_ptr<EntData> /*picture*/) { return false; }
+    // false when the list refused it: the picture is then deleted here. The
+    // stand-in makes no picture, so it is never given one; services that make
+    // pictures answer this too.
+    virtual bool AddToModel(EntData* /*picture*/) { return false; }
 };
 PasteServices& win_PasteServices();
 // The caller keeps ownership; null restores the stand-in.

@@ -32,12 +32,12 @@ TEST(ProgramServices, PastedPicturesArePlacedByTheCurrentViewIntoTheModel) {
     ASSERT_TRUE(paste.ScreenToWorld(x, y, &back));
     EXPECT_NEAR(back.x, 50, 0.5);
     EXPECT_NEAR(back.y, 50, 0.5);
-    EXPECT_FALSE(paste.AddToModel(std::make_unique<EntData>()));  // type 0: the list refuses it
+    EXPECT_FALSE(paste.AddToModel(new EntData()));  // type 0: the list refuses it, and deletes it
     EXPECT_EQ(model.HeadEntity(), nullptr);
     auto picture = std::make_unique<EntData>();
     picture->SetType(26);
     EntData* placed = picture.get();
-    EXPECT_TRUE(paste.AddToModel(std::move(picture)));
+    EXPECT_TRUE(paste.AddToModel(picture.release()));
     EXPECT_EQ(model.HeadEntity(), placed);
 
     program_RemoveServices();

@@ -77,7 +77,7 @@ TEST_F(ProgramPictures, EveryPictureQuestionIsAnsweredByThePicture) {
     QImage image(30, 12, QImage::Format_ARGB32);
     image.fill(qRgb(200, 100, 50));
     int w = 0, h = 0;
-    std::unique_ptr<EntData> pasted = paste.MakePicture(win2d_MakeImage(image), &w, &h);
+    std::unique_ptr<EntData> pasted(paste.MakePicture(win2d_MakeImage(image), &w, &h));
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(w, 30);
     EXPECT_EQ(h, 12);

@@ -271,16 +271,16 @@ TEST_F(ClipboardTest, CopiesTheRectangleOfThePort) {
 // Pictures made as plain entities; the view maps pixel (x, y) to world (x, -y).
 class FakePaste : public PasteServices {
   public:
-    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
+    EntData* MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
         ++made;
         if (fail)
             return nullptr;
         *w = bitmap.Width();
         *h = bitmap.Height();
-        return std::make_unique<EntData>();
+        return new EntData();
     }
-    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
-        picture.AssignPts(corners, count);
+    void PlacePicture(EntData* picture, const Pt3D* corners, int count) override {
+        picture->AssignPts(corners, count);
     }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         *world = Pt3D(x, -y, 0);
@@ -291,10 +291,11 @@ class FakePaste : public PasteServices {
         *y = 200 - static_cast<int>(world.y);
         return true;
     }
-    bool AddToModel(std::unique_ptr<EntData> picture) override {
+    bool AddToModel(EntData* picture) override {
+        std::unique_ptr<EntData> owned(picture);
         if (refuse)
             return false;
-        model.push_back(std::move(picture));
+        model.push_back(std::move(owned));
         return true;
     }
     int made = 0;

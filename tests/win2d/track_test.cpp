@@ -365,13 +365,13 @@ TEST_F(TrackTest, PortRequestsOfTheWindowLayerReachTheDrawingLayer) {
 
 class PlacingPaste : public PasteServices {
   public:
-    std::unique_ptr<EntData> MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
+    EntData* MakePicture(const Win2dImage& bitmap, int* w, int* h) override {
         *w = bitmap.Width();
         *h = bitmap.Height();
-        return std::make_unique<EntData>();
+        return new EntData();
     }
-    void PlacePicture(EntData& picture, const Pt3D* corners, int count) override {
-        picture.AssignPts(corners, count);
+    void PlacePicture(EntData* picture, const Pt3D* corners, int count) override {
+        picture->AssignPts(corners, count);
     }
     bool ScreenToWorld(int x, int y, Pt3D* world) override {
         *world = Pt3D(x, y, 0);
