@@ -172,7 +172,8 @@ kelEntEditDlgC::kelEntEditDlgC(int32_t helpValue, uint32_t flags)
             entityData_ = page;
     }
     AddControl(new kelTextControl(this, ENTEDIT_STATUS, 0, "Entity count info goes here", kStatusRect));
-    AddControl(new kelPushBtnControl(this, ENTEDIT_APPLY, kDefaultButton, Text(kTextApply).c_str(), kApplyRect));
+    AddControl(
+        new kelPushBtnControl(this, ENTEDIT_APPLY, kDefaultButton, Text(kTextApply).c_str(), kApplyRect));
     AddControl(new kelPushBtnControl(this, ENTEDIT_CLOSE, 0, Text(kTextClose).c_str(), kCloseRect));
     rememberedTitle_.clear();
 }
@@ -539,7 +540,8 @@ void EntEdit_Close(int flag) {
 int16_t EntEdit_AddLinePattern(const char* name) {
     if (g_dialog == nullptr || g_dialog->EntityDataPage() == nullptr)
         return 0;
-    auto* list = dynamic_cast<kelBaseListControl*>(g_dialog->EntityDataPage()->FindControl(ENTEDIT_LINE_PATTERNS));
+    auto* list =
+        dynamic_cast<kelBaseListControl*>(g_dialog->EntityDataPage()->FindControl(ENTEDIT_LINE_PATTERNS));
     if (list == nullptr)
         return 0;
     return list->AddString(name) ? 1 : 0;

@@ -252,7 +252,9 @@ bool EditPage_AngleChanged(kelUserObj* control, double previous, double* out) {
     double* typed = out != nullptr ? out : &local;
     if (!IsEditField(control))
         return false;
-    auto read = [control](double* v) { return control->GetValueWithUnits(v, nullptr, nullptr, nullptr) != 0; };
+    auto read = [control](double* v) {
+        return control->GetValueWithUnits(v, nullptr, nullptr, nullptr) != 0;
+    };
     auto write = [control](double v) { return control->SetLength(v, kAngleFormat) != 0; };
     if (!ReadField(control, previous, typed, read, write))
         return false;

@@ -215,7 +215,8 @@ EntEditPageFactory entedit_PageFactory(int order) {
     return Factories()[static_cast<std::size_t>(order - 1)];
 }
 
-std::string EntEdit_PageControlKey(const kelEntEditCtlPage& page, uint32_t n, char* buffer, std::size_t size) {
+std::string EntEdit_PageControlKey(const kelEntEditCtlPage& page, uint32_t n, char* buffer,
+                                   std::size_t size) {
     char key[128] = {};
     const unsigned long position = n;
     if (const char* name = EntEdit_PageKindName(page.GetPageId()))
