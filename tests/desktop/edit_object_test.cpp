@@ -99,8 +99,7 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowOnTheSelectedLineAndItsC
     // inside the frame's right edge.
     ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &dialog));
     const QImage top = desktop_->Capture();
-    const Rect box =
-        InkBox(top, Rect{dialog.rect.x + dialog.rect.w - 20, dialog.rect.y - 18, 19, 16}, Grey);
+    const Rect box = InkBox(top, Rect{dialog.rect.x + dialog.rect.w - 20, dialog.rect.y - 18, 19, 16}, Grey);
     ASSERT_FALSE(box.Empty()) << "no close box above the window's right end";
     desktop_->Click(box.CentreX(), box.CentreY());
     EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Edit Object", false, nullptr); }, 5000))

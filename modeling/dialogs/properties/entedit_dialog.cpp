@@ -30,6 +30,7 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/placement.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/undo/undolist.h"
@@ -433,7 +434,7 @@ void kelEntEditDlgC::ApplyPages() {
     if (globals != nullptr)
         globals->ExplorerRefreshEnabled = explorer;
     if (!regenerated)
-        MessageBox(1, Text(kTextRegenFailed).c_str(), Text(kTextTitle).c_str());
+        msgbox_Show(1, Text(kTextRegenFailed).c_str(), Text(kTextTitle).c_str());
     win_RefreshExplorerTree();
     EntEdit_Refresh(0);
     // The user learns which pages the Apply had to leave as they were,
