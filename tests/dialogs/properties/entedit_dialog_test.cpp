@@ -27,166 +27,37 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/session/link.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
-#include "modeling/cad_entities/entity/enttypes.h"
-#include "modeling/acis/session/link.h"
-#include "modeling/menus/menu_bars.h"
-#include "modeling/shell/shell_services.h"
-#include "modeling/ui/controls/buttons.h"
-#include "modeling/ui/dialog/menu.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_table.h"
+#include "modeling/menus/menu_bars.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/selection/pick_result.h"
+#include "modeling/shell/shell_services.h"
+#include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/undo/hook/undo.h"
+#include "tests/dialogs/properties/entedit_test_pages.h"
 #include "tests/entmenu/entmenu_fixture.h"
 
 namespace torvex::test {
 namespace {
-
-constexpr int kLineRow = 2;
-constexpr int kCircleRow = 3;
-constexpr int32_t kLineField = 301;
-constexpr int32_t kNotifyButton = 302;
-
-// The last page of each test class the window built.
-class LinePage;
-class CirclePage;
-class GeneralPage;
-LinePage* g_line = nullptr;
-GeneralPage* g_general = nullptr;
-
-// Lines: the X of their start points in one field (a length).
-class LinePage : public kelEntEditCtlPage {
-  public:
-    LinePage(kelEntEditDlgC* dialog, int16_t general)
-        : kelEntEditCtlPage(dialog, 12, IString_Text(3989).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
-        field = new kelEditControl(dialog, kLineField, 0, "", kelRect(10, 10, 120, 30));
-        AddControl(field, false);
-        button = new kelPushBtnControl(dialog, kNotifyButton, 0, "Again", kelRect(10, 40, 120, 60));
-        AddControl(button, false);
-        MixedValue_Init(&x, 0);
-        x.xControl = field;
-        g_line = this;
-    }
-    bool Accept(EntData* object) override {
-        if (object == nullptr)
-            return IsAccepting();
-        if (IsAccepting() && object->Type() == ENT_LINE) {
-            MixedValue_Add(&x, object->RefPts(0));
-            Take(object);
-            return true;
-        }
-        if (IsAccepting())
-            Refuse();
-        return IsAccepting();
-    }
-    void Reset() override {
-        kelEntEditCtlPage::Reset();
-        MixedValue_Clear(&x);
-    }
-    void Manage() override {
-        kelEntEditCtlPage::Manage();
-        MixedValue_Show(&x);
-    }
-    void Apply() override {
-        Pt3D typed;
-        int16_t same = 1;
-        if (!MixedValue_Read(&x, &typed, &same, nullptr, nullptr) || same != 0)
-            return;
-        for (EntData* line : LiveObjects()) {
-            line->Undo(UNDO_PTS, 0);
-            const Pt3D start = line->RefPts(0);
-            line->SetPts(0, typed.x, start.y, start.z);
-            link_Propagate(1, line);
-        }
-    }
-    // A click on the page's button redistributes the selection from inside the handler.
-    void HandleEvent(int32_t controlId, kelEvent* event) override {
-        if (controlId != kNotifyButton || event->code != KEL_BTN_PRESSED)
-            return;
-        EntEdit_Refresh(0);
-        tabsDuringHandler = EntEdit_Dialog()->Tabs()->GetTabCount();
-        event->result = 1;
-    }
-
-    kelEditControl* field;
-    kelPushBtnControl* button;
-    MixedValue x;
-    int tabsDuringHandler = -1;
-};
-
-class CirclePage : public kelEntEditCtlPage {
-  public:
-    CirclePage(kelEntEditDlgC* dialog, int16_t general)
-        : kelEntEditCtlPage(dialog, 13, IString_Text(3989).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {}
-    bool Accept(EntData* object) override {
-        if (object == nullptr)
-            return IsAccepting();
-        if (IsAccepting() && object->Type() == ENT_CIRCLE) {
-            Take(object);
-            return true;
-        }
-        if (IsAccepting())
-            Refuse();
-        return IsAccepting();
-    }
-};
-
-// Everything; its Apply can mark an entity for regeneration.
-class GeneralPage : public kelEntEditCtlPage {
-  public:
-    GeneralPage(kelEntEditDlgC* dialog, int16_t general)
-        : kelEntEditCtlPage(dialog, 10, IString_Text(3990).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
-        patterns = new kelDropDownControl(dialog, ENTEDIT_LINE_PATTERNS, 0, kelRect(10, 10, 120, 30));
-        AddControl(patterns, false);
-        g_general = this;
-    }
-    bool Accept(EntData* object) override {
-        if (object == nullptr)
-            return IsAccepting();
-        Take(object);
-        return true;
-    }
-    void Reset() override {
-        kelEntEditCtlPage::Reset();
-        ++resets;
-    }
-    void Apply() override {
-        ++applies;
-        if (mark != nullptr)
-            link_Propagate(1, mark);
-    }
-
-    kelDropDownControl* patterns;
-    int resets = 0;
-    int applies = 0;
-    EntData* mark = nullptr;
-};
-
-kelEntEditCtlPage* MakeLinePage(kelEntEditDlgC* d, int16_t g) {
-    return new LinePage(d, g);
-}
-kelEntEditCtlPage* MakeCirclePage(kelEntEditDlgC* d, int16_t g) {
-    return new CirclePage(d, g);
-}
-kelEntEditCtlPage* MakeGeneralPage(kelEntEditDlgC* d, int16_t g) {
-    return new GeneralPage(d, g);
-}
 
 // An entity whose regeneration always fails.
 class Stubborn : public EntData {
@@ -224,9 +95,7 @@ class EntEditWindow : public EntMenuTest {
         ASSERT_TRUE(win_RegisterDialogClasses());
         shell_Services().MenuBarBuild();
         shell_Services().MenuBarAttach();
-        entedit_RegisterPage(kLineRow, MakeLinePage);
-        entedit_RegisterPage(kCircleRow, MakeCirclePage);
-        entedit_RegisterPage(ENTEDIT_ENTDATA_ROW, MakeGeneralPage);
+        RegisterTestPages(true);
         beep_SetPort(&beeps_);
         msgbox_SetAnswerHook(KeepBox);
         Boxes().clear();
@@ -237,8 +106,7 @@ class EntEditWindow : public EntMenuTest {
         g_general = nullptr;
         msgbox_SetAnswerHook(nullptr);
         beep_SetPort(nullptr);
-        for (int order : {kLineRow, kCircleRow, ENTEDIT_ENTDATA_ROW})
-            entedit_RegisterPage(order, nullptr);
+        RegisterTestPages(false);
         shell_Services().MenuBarDelete();
         EntMenuTest::TearDown();
     }
@@ -265,7 +133,9 @@ class EntEditWindow : public EntMenuTest {
         kelCtlPage* page = Window()->Tabs()->GetPageMgr().GetCurrentPage();
         return page != nullptr ? page->GetTitle() : "(none)";
     }
-    static bool ApplyEnabled() { return IsWindowEnabled(Window()->FindControl(ENTEDIT_APPLY)->GetHwnd()) != 0; }
+    static bool ApplyEnabled() {
+        return IsWindowEnabled(Window()->FindControl(ENTEDIT_APPLY)->GetHwnd()) != 0;
+    }
     static void Press(int32_t id) {
         kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
         kelDialog::SendEvent(Window(), id, &pushed);
@@ -310,7 +180,8 @@ TEST_F(EntEditWindow, KindPagesShowOnlyForASelectionTheyTakeWholeAndTheStatusLin
     EXPECT_FALSE(ApplyEnabled());
 
     Select({a});
-    EXPECT_EQ(Tabs(), (std::vector<std::string>{Kind(), General()})) << "the kind page before the general one";
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{Kind(), General()}))
+        << "the kind page before the general one";
     EXPECT_EQ(Window()->StatusText(), "1 " + LineName() + " " + IString_Text(2333));
     EXPECT_TRUE(ApplyEnabled());
     EXPECT_EQ(g_line->Objects().size(), 1u);
