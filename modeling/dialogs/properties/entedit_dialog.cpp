@@ -343,6 +343,8 @@ void kelEntEditDlgC::LoadSelection(Selection* selection) {
     }
     std::string objectName;
     std::string kindName;
+    int32_t lastType = 0;  // the kind whose name kindName was compared with last
+    int lastSubType = 0;
     int32_t count = 0;
     if (tabs_ != nullptr)
         tabs_->RemoveAllPages();
@@ -362,18 +364,28 @@ void kelEntEditDlgC::LoadSelection(Selection* selection) {
                 taken = page->TryAdd(selection, i) || taken;
             if (object == nullptr || !taken)
                 continue;
-            char name[kNameSize] = {};
-            object->DefaultName(name, kNameSize, 0);
-            char kind[kNameSize] = {};
-            ent_GetTypeName(object->Type(), object->IsSubType(), kind, kNameSize, 0);
-            if (count == 0) {
-                objectName = name;
-                kindName = kind;
-            } else {
-                if (!objectName.empty() && objectName != name)
+            // Once both names differ they stay empty: later objects are only counted.
+            if (count == 0 || !objectName.empty()) {
+                char name[kNameSize] = {};
+                object->DefaultName(name, kNameSize, 0);
+                if (count == 0)
+                    objectName = name;
+                else if (objectName != name)
                     objectName.clear();
-                if (!kindName.empty() && kindName != kind)
-                    kindName.clear();
+            }
+            if (count == 0 || !kindName.empty()) {
+                const int32_t type = object->Type();
+                const int subType = object->IsSubType();
+                if (count == 0 || type != lastType || subType != lastSubType) {
+                    char kind[kNameSize] = {};
+                    ent_GetTypeName(type, subType, kind, kNameSize, 0);
+                    if (count == 0)
+                        kindName = kind;
+                    else if (kindName != kind)
+                        kindName.clear();
+                    lastType = type;
+                    lastSubType = subType;
+                }
             }
             ++count;
         }

@@ -79,6 +79,7 @@ void kelEntEditCtlPage::Reset() {
     kelCtlPage::Reset();
     accepting_ = 1;
     objects_.clear();
+    members_.clear();
 }
 
 void kelEntEditCtlPage::Notify(int32_t controlId, kelEvent* event) {
@@ -86,7 +87,9 @@ void kelEntEditCtlPage::Notify(int32_t controlId, kelEvent* event) {
 }
 
 bool kelEntEditCtlPage::TryAdd(Selection* selection, int32_t index) {
-    if (selection == nullptr || index < 0 || index >= selection->Count())
+    // A page that refused an object of this distribution takes nothing more
+    // (its Accept would answer the cleared flag).
+    if (accepting_ == 0 || selection == nullptr || index < 0 || index >= selection->Count())
         return false;
     EntData* entity = selection->Record(index).entity;
     if (entity == nullptr || Holds(entity))
@@ -117,10 +120,12 @@ std::vector<EntData*> kelEntEditCtlPage::LiveObjects() const {
 void kelEntEditCtlPage::Refuse() {
     accepting_ = 0;
     objects_.clear();
+    members_.clear();
 }
 
-bool kelEntEditCtlPage::Holds(const EntData* object) const {
-    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+void kelEntEditCtlPage::Take(EntData* object) {
+    if (members_.insert(object).second)
+        objects_.push_back(object);
 }
 
 // ---- MixedValue ----

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "modeling/math/pt3d.h"
@@ -80,12 +81,16 @@ class kelEntEditCtlPage : public kelCtlPage {
 
   protected:
     // Appends an object taken by Accept.
-    void Take(EntData* object) { objects_.push_back(object); }
-    bool Holds(const EntData* object) const;
+    void Take(EntData* object);
+    bool Holds(const EntData* object) const { return members_.count(object) != 0; }
 
   private:
     int16_t accepting_ = 1;
-    std::vector<EntData*> objects_;  // not owned
+    std::vector<EntData*> objects_;  // not owned, in the order taken
+    // The same objects for the membership test: a general page may hold the
+    // whole of a large selection, which a scan per offered entry would make
+    // quadratic.
+    std::unordered_set<const EntData*> members_;
 };
 
 // Three values collected from several objects and shown in up to three

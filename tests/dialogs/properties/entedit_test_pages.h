@@ -98,7 +98,8 @@ class LinePage : public kelEntEditCtlPage {
 class CirclePage : public kelEntEditCtlPage {
   public:
     CirclePage(kelEntEditDlgC* dialog, int16_t general)
-        : kelEntEditCtlPage(dialog, 13, IString_Text(3989).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {}
+        : kelEntEditCtlPage(dialog, 13, IString_Text(3989).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
+    }
     bool Accept(EntData* object) override {
         if (object == nullptr)
             return IsAccepting();
