@@ -29,6 +29,7 @@
 
 #include "modeling/acis/session/link.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/filemgr_lists.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -215,7 +216,10 @@ TEST_F(EntEditWindow, TheChosenTabStaysChosenAlsoAcrossAnEmptySelection) {
 TEST_F(EntEditWindow, TheModesShowToggleDisableAndKeepTheStartUpSetting) {
     auto checked = [] { return Checked(ENTEDIT_MENU, ENTEDIT_MENU_ITEM); };
     EXPECT_EQ(EntEdit_Show(-1), -1) << "nothing to hide before the window exists";
+    // The folder-list cache is on while the window is made, then as it was.
+    const bool cached = FILE_SetFolderListCaching(true);
     EXPECT_EQ(EntEdit_Show(-2), 1);
+    EXPECT_TRUE(FILE_SetFolderListCaching(cached)) << "the cache the caller had on was forced off";
     EXPECT_TRUE(checked());
     EXPECT_EQ(EntEdit_Show(-2), -1);
     EXPECT_FALSE(checked());
@@ -264,7 +268,10 @@ TEST_F(EntEditWindow, ApplyWritesEveryPageInOneUndoCommandAndUndoTakesItBack) {
     EXPECT_EQ(g_line->field->IsVisible(), 1);
     g_line->field->SetText("0.5");
     const int16_t before = UndoCount();
+    globals->ExplorerRefreshEnabled = 0;  // a caller holds the Explorer's refreshes back
     Press(ENTEDIT_APPLY);
+    EXPECT_EQ(globals->ExplorerRefreshEnabled, 0) << "the Explorer's flag is put back, not forced on";
+    globals->ExplorerRefreshEnabled = 1;
     EXPECT_DOUBLE_EQ(a->RefPts(0).x, 0.5);
     EXPECT_DOUBLE_EQ(b->RefPts(0).x, 0.5);
     EXPECT_EQ(g_general->applies, 1);
