@@ -37,6 +37,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_table.h"
@@ -416,8 +417,32 @@ TEST_F(EntEditWindow, APickedFaceStandsForItsFeatureAndALooseViewCurveForItself)
     sheetLine->Flags().ownerViewId = 7;
     PickResult curve;
     curve.entity = sheetLine;
-    EXPECT_EQ(EntEdit_ResolvePick(curve), sheetLine);
-    link_RemoveAll(feature, 0, 0);
+    EXPECT_EQ(EntEdit_ResolvePick(curve), sheetLine) << "a curve drawn on the sheet is itself";
+
+    // Curves a drawing view of the block generated: one showing a block edge
+    // stands for the block, one whose edge no solid of the view holds for
+    // itself (not for the last solid the view looked at).
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_MODEL);
+    ASSERT_TRUE(ModelList->Append(view));
+    link_Add(block, view, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    auto generated = [&](int32_t edgeId) {
+        LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+        line->Flags().ownerViewId = view->GetId();
+        line->SetEdgeId(edgeId);
+        link_Add(view, line, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+        return line;
+    };
+    LineClass* edge = generated(block->Body()->edgeId(0));
+    LineClass* stray = generated(987654);
+    PickResult onEdge;
+    onEdge.entity = edge;
+    EXPECT_EQ(EntEdit_ResolvePick(onEdge), block);
+    PickResult onStray;
+    onStray.entity = stray;
+    EXPECT_EQ(EntEdit_ResolvePick(onStray), stray);
+    for (EntData* e : std::initializer_list<EntData*>{edge, stray, view, feature})
+        link_RemoveAll(e, 0, 0);
 }
 
 TEST_F(EntEditWindow, ThePickPopupOffersEditObjectAndOpensTheWindow) {
