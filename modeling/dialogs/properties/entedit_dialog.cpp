@@ -417,8 +417,13 @@ void kelEntEditDlgC::UpdateApplyButton() {
 
 void kelEntEditDlgC::ApplyPages() {
     DisableItem(ENTEDIT_APPLY);
+    // Every change is recorded before it is made: without a history to record
+    // into (no document) nothing is written.
     UndoList* history = undo_GetCurrent();
-    const bool opened = history != nullptr && history->InitList(Text(kTextUndoName).c_str(), kUndoRedo) != 0;
+    if (history == nullptr || history->InitList(Text(kTextUndoName).c_str(), kUndoRedo) == 0) {
+        EntEdit_Refresh(0);
+        return;
+    }
     std::vector<std::string> skipped;
     for (kelEntEditCtlPage* page : pageList_) {
         if (!page->HasObjects())
@@ -434,9 +439,9 @@ void kelEntEditDlgC::ApplyPages() {
         explorer = globals->ExplorerRefreshEnabled;
         globals->ExplorerRefreshEnabled = 0;
     }
-    if (opened && regenerated) {
+    if (regenerated) {
         history->CloseList();
-    } else if (opened) {
+    } else {
         // Only this Apply's own command is taken back: when it recorded
         // nothing there is nothing to take back, and the user's previous
         // command stays as it was.
@@ -455,7 +460,8 @@ void kelEntEditDlgC::ApplyPages() {
         NoteLeftUnchanged(skipped);
     if (globals != nullptr && globals->CurDrawWindow != -1)
         input_SetCursorMode(1, 0, globals->CurDrawWindow);
-    EnableItem(ENTEDIT_APPLY, true);
+    // The reload has set Apply for the objects now shown (off without any, or
+    // while the current tab's page cannot apply); it is not forced on.
 }
 
 // ---- the free functions ----

@@ -367,6 +367,7 @@ TEST_F(EntEditWindow, BadInputDeletedObjectsAndAClosedDocumentWriteNothing) {
     EXPECT_DOUBLE_EQ(a->RefPts(0).x, 0.0);
     EXPECT_EQ(UndoCount(), before);
     EXPECT_TRUE(Tabs().empty()) << "the reload dropped the deleted line";
+    EXPECT_FALSE(ApplyEnabled()) << "with nothing left Apply stays off after the reload";
     a->Flags().SetDeleteState(ENT_LIVE);
 
     // No drawing window: the pages let go, the tabs go, Apply is off.
