@@ -1,7 +1,10 @@
 // The Edit Object window on the desktop, as a user meets it: a line drawn
 // with the Tools palette stays selected, Window > Edit Object opens the
 // window with its status line written and the menu row checked, and the
-// window's close box hides it again and clears the check mark.
+// window's close box hides it again and clears the check mark. (The status
+// line counts the objects the pages took; until a page that takes lines is
+// registered it reads the count 0, so the probe asks only that it is
+// written.)
 #include <gtest/gtest.h>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -58,7 +61,7 @@ class DesktopEditObject : public DesktopTest {
     }
 };
 
-TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowOnTheSelectedLineAndItsCloseBoxHidesIt) {
+TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsCloseBoxHidesIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
