@@ -446,6 +446,20 @@ TEST_F(EntEditWindow, APickedFaceStandsForItsFeatureAndALooseViewCurveForItself)
         link_RemoveAll(e, 0, 0);
 }
 
+// The control dump keys a page's control by the page's kind name and its
+// place on the page; a control on no page keeps the toolkit's key.
+TEST_F(EntEditWindow, TheDumpKeysPageControlsByTheirPage) {
+    ASSERT_EQ(EntEdit_Show(1), 1);
+    uint32_t counter = 0;
+    char key[64] = {};
+    EXPECT_STREQ(Window()->NextControlKey(g_line->field, &counter, key, sizeof key), "LINE c1");
+    EXPECT_STREQ(Window()->NextControlKey(g_line->button, &counter, nullptr, 0), "LINE c2");
+    EXPECT_STREQ(Window()->NextControlKey(g_general->patterns, &counter, key, sizeof key), "ENTDATA c1");
+    counter = 4;
+    EXPECT_STREQ(Window()->NextControlKey(Window()->FindControl(ENTEDIT_APPLY), &counter, key, sizeof key),
+                 "c5");
+}
+
 TEST_F(EntEditWindow, ThePickPopupOffersEditObjectAndOpensTheWindow) {
     LineClass* a = AddLine({0, 0, 0}, {1, 0, 0});
     menus_.Answer(ENTMENU_BASE_ENTITY, ENTMENU_ITEM_EDIT_OBJECT);
