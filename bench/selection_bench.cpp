@@ -13,17 +13,18 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
 
 namespace {
 
 // A drawing window is current; nothing is drawn; refreshes are counted.
-struct BenchHooks : SelectionHost, SelectionRefresh {
+struct BenchHooks : SelectionHost, SelectionRefresh, EditObjectPort {
     int64_t refreshes = 0;
     bool DrawingWindowCurrent() const override { return true; }
     void RedrawEntity(EntData&, int) override {}
-    void EditObject() override { ++refreshes; }
+    void Refresh(int) override { ++refreshes; }
 };
 
 class Line : public EntData {
@@ -100,6 +101,7 @@ void BM_SelectAll(benchmark::State& state) {
     BenchHooks hooks;
     selection_SetHost(&hooks);
     selection_SetRefresh(&hooks);
+    editobject_SetPort(&hooks);
     Selection sel;
     for (auto _ : state) {
         sel.SelectAll(1, 0);
@@ -111,6 +113,7 @@ void BM_SelectAll(benchmark::State& state) {
     sel.DeselectAll(false);
     selection_SetHost(nullptr);
     selection_SetRefresh(nullptr);
+    editobject_SetPort(nullptr);
 }
 
 void BM_DeselectAll(benchmark::State& state) {
@@ -118,6 +121,7 @@ void BM_DeselectAll(benchmark::State& state) {
     BenchHooks hooks;
     selection_SetHost(&hooks);
     selection_SetRefresh(&hooks);
+    editobject_SetPort(&hooks);
     Selection sel;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,6 +135,7 @@ void BM_DeselectAll(benchmark::State& state) {
     SetCounters(state, hooks);
     selection_SetHost(nullptr);
     selection_SetRefresh(nullptr);
+    editobject_SetPort(nullptr);
 }
 
 void BM_RemoveEveryOther(benchmark::State& state) {
@@ -138,6 +143,7 @@ void BM_RemoveEveryOther(benchmark::State& state) {
     BenchHooks hooks;
     selection_SetHost(&hooks);
     selection_SetRefresh(&hooks);
+    editobject_SetPort(&hooks);
     Selection sel;
     for (auto _ : state) {
         state.PauseTiming();
@@ -156,6 +162,7 @@ void BM_RemoveEveryOther(benchmark::State& state) {
     sel.DeselectAll(false);
     selection_SetHost(nullptr);
     selection_SetRefresh(nullptr);
+    editobject_SetPort(nullptr);
 }
 
 void BM_NaiveSelectAll(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/editbar/editbar_controls.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/wintable.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-EditBarServices gDefaultServices;
-EditBarServices* gServices = nullptr;
 std::unique_ptr<EditBar> gBar;
 // A field was edited since the last commit.
 bool gEdited = false;
@@ -80,14 +79,6 @@ void FirstCommaToPoint(std::string* text) {
 }
 
 }  // namespace
-
-EditBarServices& editbar_Services() {
-    return gServices != nullptr ? *gServices : gDefaultServices;
-}
-
-void editbar_SetServices(EditBarServices* services) {
-    gServices = services;
-}
 
 bool EditBar::Edited() {
     return gEdited;
@@ -680,7 +671,7 @@ void EditBar::Commit(int16_t live) {
     if (live == 0)
         ReleaseEntity(false);
     gEdited = false;
-    editbar_Services().RefreshEditObject();
+    editobject_Port().Refresh(0);
 }
 
 // ---- the program-wide bar and its wrappers ----

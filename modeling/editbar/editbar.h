@@ -65,18 +65,6 @@ using EditBarTexts = std::array<std::string, EDITBAR_FIELDS>;
 using EditBarCallback = std::function<int16_t(const EditBarTexts& texts, const uint8_t* kinds,
                                               int16_t changedField, int16_t live)>;
 
-// What the bar needs of subsystems above it: the selection of the attached
-// entity and the Edit Object dialog's refresh. The defaults do nothing.
-class EditBarServices {
-  public:
-    virtual ~EditBarServices() = default;
-    // Selection::Select (entity, 1, 125, 1), Selection::DeselectAll and the end
-    // of a selection update (BeginEndUpdate 2, which refreshes the display).
-    virtual void RefreshEditObject() {}
-};
-EditBarServices& editbar_Services();
-void editbar_SetServices(EditBarServices* services);
-
 class EditBar : public WinEditBar {
   public:
     // Made for the strip of the window table (its children exist only when the strip does).

@@ -19,6 +19,7 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
 #include "modeling/ui/dialog/menu.h"
@@ -344,8 +345,8 @@ void RunMainItem(EntData& entity, const EntRefList& one, int32_t item, const Var
         case ENTMENU_ITEM_EDIT_OBJECT:
             entity.Flags().selected = 1;
             KeepServedSelected(one);
-            s.ShowEditObject();
-            selection_Refresh().EditObject();
+            editobject_Port().Show(1);
+            editobject_Port().Refresh(0);
             return;
         case ENTMENU_ITEM_CHANGE_TYPE:
             entity.Flags().selected = 1;
@@ -395,7 +396,7 @@ void entmenu_RunForEntity(EntData* entity, EntData* described, int32_t /*extra*/
     entmenu_AddPatternMenu(one, b.Menu());
     kelMenu* layers = entmenu_AddLayerMenu(one, b.Menu());
     b.Item(kTextEditObject);
-    if (!s.HasEditObject())
+    if (!editobject_Port().Exists())
         b.Unavailable(ENTMENU_ITEM_EDIT_OBJECT);
     b.Item(kTextChangeType);
     if (!s.HasChangeType())
@@ -446,5 +447,5 @@ void entmenu_RunForEntity(EntData* entity, EntData* described, int32_t /*extra*/
             break;
     }
     if (base != 0)
-        selection_Refresh().EditObject();
+        editobject_Port().Refresh(0);
 }

@@ -13,6 +13,7 @@
 #include "modeling/entmenu/entmenu.h"
 #include "modeling/entmenu/entmenu_internal.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selection/pick/pick_host.h"
 #include "modeling/selection/pick/pick_loop.h"
 #include "modeling/selection/pick/pick_loop_input.h"
@@ -131,7 +132,7 @@ kelMenu* BuildListMenu(const EntRefList& list, PopupMenu& popup) {
     entmenu_AddPatternMenu(list, menu);
     kelMenu* layers = entmenu_AddLayerMenu(list, menu);
     AddItem(menu, ENTMENU_BASE_ENTITY, ENTMENU_ITEM_EDIT_OBJECT, Text(kTextEditObject));
-    if (!s.HasEditObject())
+    if (!editobject_Port().Exists())
         if (kelMenuItem* item = menu->ItemAt(menu->GetEntryCount()))
             item->SetUnavailable();
     if (s.HasSymbols())
@@ -162,8 +163,8 @@ void RunListMenu(const EntRefList& list, int16_t x, int16_t y) {
                     if (e != nullptr)
                         e->Flags().selected = 1;
                 KeepServedSelected(list);
-                entmenu_Services().ShowEditObject();
-                selection_Refresh().EditObject();
+                editobject_Port().Show(1);
+                editobject_Port().Refresh(0);
             } else if (item == ENTMENU_ITEM_LIST_SYMBOL) {
                 KeepServedSelected(list);
                 if (!EditingSymbol() && !entmenu_MakeSymbol())
@@ -184,7 +185,7 @@ void RunListMenu(const EntRefList& list, int16_t x, int16_t y) {
             break;
     }
     if (base != 0)
-        selection_Refresh().EditObject();
+        editobject_Port().Refresh(0);
     KeepServedSelected(list);
 }
 

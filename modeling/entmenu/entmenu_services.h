@@ -47,10 +47,6 @@ class EntMenuServices {
     virtual int UpdateLayerPage(int /*mask*/, bool /*refresh*/) { return 0; }
 
     // ---- dialogs ----
-    // The Edit Object dialog: whether the program has it, and showing it
-    // (made when needed) on the selection.
-    virtual bool HasEditObject() const { return false; }
-    virtual void ShowEditObject() {}
     // The Change Type dialog on the selection.
     virtual bool HasChangeType() const { return false; }
     virtual void RunChangeType() {}

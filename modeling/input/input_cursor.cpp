@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/win2d/win2d_port.h"
@@ -206,7 +207,7 @@ bool input_EditSelection() {
         }
     }
     if (!pictureShown)
-        s.ShowEditObject();
+        editobject_Port().Show(1);
     return true;
 }
 

@@ -140,8 +140,6 @@ class InputServices {
     virtual void PlaySound(EntData* /*sound*/) {}
     virtual int16_t PictureState(EntData* /*picture*/) { return 0; }
     virtual void SetPictureState(EntData* /*picture*/, int16_t /*state*/) {}
-    // EntEdit_Show(1): the Edit Object dialog.
-    virtual void ShowEditObject() {}
 
     // ---- preferences ----
     virtual bool CustomCursors() const { return true; }

@@ -260,16 +260,6 @@ class ProgramInputServices : public InputServices {
 
 ProgramInputServices g_inputServices;
 
-// The edit bar's attached entity is selected and released through the input
-// layer's selection calls, so it follows the selection the program installs
-// there; the Edit Object dialog's refresh goes to the window table's.
-class ProgramEditBarServices : public EditBarServices {
-  public:
-    void RefreshEditObject() override { win_WindowServices().RefreshEditObject(); }
-};
-
-ProgramEditBarServices g_editBarServices;
-
 // The shortcuts' services that built subsystems answer: the open palettes
 // whose items are catalogue rows and which a tool key selects, one sheet of
 // the default printer for the single-page fit, and the cursor state's
@@ -363,7 +353,6 @@ ProgramShortcutCatalogue g_shortcutCatalogue;
 
 void program_InstallInput() {
     input_SetServices(&g_inputServices);
-    editbar_SetServices(&g_editBarServices);
     // Keyboard shortcuts and the keyboard-only commands of menu 166.
     key_SetServices(&g_keyServices);
     palette_SetServices(&g_paletteServices);
@@ -377,7 +366,6 @@ void program_InstallInput() {
 
 void program_RemoveInput() {
     editbar_Delete();
-    editbar_SetServices(nullptr);
     key_SetPrintCatalogue(nullptr);
     penui_UnregisterPalettes();
     penui_UnregisterMenus();

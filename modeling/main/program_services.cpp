@@ -22,6 +22,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_duplicate.h"
+#include "modeling/main/program_editobject.h"
 #include "modeling/main/program_entapi_makers.h"
 #include "modeling/main/program_entities.h"
 #include "modeling/main/program_entmenu.h"
@@ -159,6 +160,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallSelCmds, program_RemoveSelCmds},      // the commands on the selection
     {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
     {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
+    {program_InstallEditObject, program_RemoveEditObject},  // the Edit Object window behind its port
 };
 
 }  // namespace

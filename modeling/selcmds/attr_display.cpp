@@ -3,6 +3,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/shell/app_menu.h"
@@ -110,7 +111,7 @@ void res_ObjectResolutionCommand() {
     }
     if (history != nullptr)
         history->CloseList();
-    s.EditObjectRefresh();
+    editobject_Port().Refresh(0);
 }
 
 bool defpts_SelectionState() {

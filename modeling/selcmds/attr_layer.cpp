@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selcmds/attributes.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/undo/undolist.h"
@@ -31,7 +32,7 @@ void AfterMove() {
     if (globals != nullptr)
         globals->ModelBoxValid = 0;
     LayerCommandServices& layers = layer_CommandServices();
-    layers.EditObjectRefresh(0);
+    editobject_Port().Refresh(0);
     selection_Port().SelectMask_Show(7);
     layers.MarkDocumentChanged();
     if (CurrentLayerTable != nullptr)

@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
@@ -181,7 +182,7 @@ void rev_ReverseCommand() {
     rev_ReverseSelection();
     if (history != nullptr)
         history->CloseList();
-    s.EditObjectRefresh();
+    editobject_Port().Refresh(0);
     if (s.AutoRegen())
         s.RegenerateDirty();
 }

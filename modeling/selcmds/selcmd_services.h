@@ -74,8 +74,6 @@ class SelCmdServices {
     virtual void RedrawActive();
     // win_ActivateWindow (CurDrawWindow, 0).
     virtual void ActivateDrawWindow() {}
-    // The Edit Object window's refresh (EntEdit_Refresh 0).
-    virtual void EditObjectRefresh() {}
     // auxview_DeactivateAll and DesignExplorer_RefreshLayers (0).
     virtual void DeactivateDrawingViews() {}
     virtual void RefreshExplorerLayers() {}

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/selection/selection_hooks.h"
 
@@ -548,7 +549,7 @@ void selection_RefreshViews() {
     if (window)
         refresh.Menus();
     refresh.DesignExplorer();
-    refresh.EditObject();
+    editobject_Port().Refresh(0);
     // The pen menus and palettes follow the selection whether or not a drawing
     // window is current (without one they show the default pen).
     refresh.AttributePalettes();

@@ -61,12 +61,12 @@ class SelectionModel {
 class SelectionRefresh {
   public:
     virtual ~SelectionRefresh() = default;
-    // In this order at the outermost end of an update; each does nothing
-    // while its window is closed. The menus are refreshed only when a drawing
-    // window is current.
+    // In this order at the outermost end of an update (the Edit Object
+    // window's refresh, through its port, follows the Design Explorer's);
+    // each does nothing while its window is closed. The menus are refreshed
+    // only when a drawing window is current.
     virtual void Menus() {}
     virtual void DesignExplorer() {}
-    virtual void EditObject() {}
     virtual void AttributePalettes() {}
     virtual void BillOfMaterials() {}
     virtual void EquationsWindow(int /*mode*/) {}

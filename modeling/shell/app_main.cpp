@@ -29,6 +29,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
 #include "modeling/shell/shell_prompts.h"
@@ -502,7 +503,7 @@ void ShutDown() {
     Tick();
     s.CrosshatchClose();
     Tick();
-    s.EditObjectClose();
+    editobject_Port().Show(0);
     Tick();
     s.SnapFiltersClose();
     Tick();

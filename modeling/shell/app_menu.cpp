@@ -9,6 +9,7 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/iges_mode.h"
@@ -427,7 +428,7 @@ void menu_Window(int16_t item) {
             app_LeaveTool();
             break;
         case 18:
-            s.EditObjectToggle();
+            editobject_Port().Show(-2);
             break;
         case 21:
             s.EquationsToggle();

@@ -160,7 +160,6 @@ class ShellServices {
     virtual void TextFontClose() {}
     virtual void DimensionFontClose() {}
     virtual void CrosshatchClose() {}
-    virtual void EditObjectClose() {}
     virtual void SnapFiltersClose() {}
     virtual void DesignExplorerClose() {}
     virtual void EquationsClose() {}
@@ -276,7 +275,6 @@ class ShellServices {
     virtual void PaletteShow(int16_t /*paletteId*/, bool /*show*/) {}  // popup_ManageWindows 8 / 4
     virtual void SnapFiltersToggle() {}
     virtual void DesignExplorerToggle() {}
-    virtual void EditObjectToggle() {}
     virtual void EquationsToggle() {}
     virtual void BomAttributesToggle() {}
     virtual void PopupsHideAll() {}                // popup_ManageWindows 7

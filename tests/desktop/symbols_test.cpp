@@ -134,7 +134,7 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
 
     // A right click on the horizontal line opens its menu (the click on a
     // selected entity applies the menu to that one): Make Symbol is the
-    // first row offered after the greyed Edit Object and Change Type rows.
+    // first row offered after the greyed Change Type row.
     const WindowInfo menu = RightClickMenu(cx + 30, cy + 50);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the selected line";
     KeepPicture(desktop_->Capture(menu.rect), "symbols-menu.png");

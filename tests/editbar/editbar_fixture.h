@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/editbar/editbar.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/windows/winclasses.h"
 #include "platform/win/winwindow.h"
@@ -27,7 +28,7 @@ struct Commit {
     int16_t live = -1;
 };
 
-class SelectionSpy : public EditBarServices, public SelectionPort {
+class SelectionSpy : public EditObjectPort, public SelectionPort {
   public:
     void Select(EntData*, bool, int, bool) override { calls.push_back("select"); }
     void DeselectAll(bool) override { calls.push_back("deselect all"); }
@@ -35,7 +36,7 @@ class SelectionSpy : public EditBarServices, public SelectionPort {
         if (mode == 2)
             calls.push_back("end update");
     }
-    void RefreshEditObject() override { calls.push_back("edit object"); }
+    void Refresh(int) override { calls.push_back("edit object"); }
     std::vector<std::string> calls;
 };
 
@@ -64,7 +65,7 @@ class EditBarTest : public InputTest {
         TXT_SetDisplayPrefsProvider([] { return Prefs(); });
         strip_ = AddMenuWindow(kStrip, WIN_KIND_EDITBAR, 0, 400, stripWidth_, 42);
         Drain();
-        editbar_SetServices(&selection_);
+        editobject_SetPort(&selection_);
         selection_SetPort(&selection_);
         app_SetMessageBoxHandler(KeepMessage);
         Messages().clear();
@@ -77,7 +78,7 @@ class EditBarTest : public InputTest {
         editbar_Delete();
         ActivePlane = nullptr;
         app_SetMessageBoxHandler(nullptr);
-        editbar_SetServices(nullptr);
+        editobject_SetPort(nullptr);
         selection_SetPort(nullptr);
         TXT_SetDisplayPrefsProvider(nullptr);
         InputTest::TearDown();

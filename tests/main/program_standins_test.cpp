@@ -58,6 +58,7 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/solid_port.h"
@@ -123,7 +124,7 @@ std::vector<Seam> Seams() {
         {"DimConstraintPort", [] { return typeid(dim_ConstraintPort()) != typeid(DimConstraintPort); }},
         {"DuplicateDialogs", [] { return typeid(xform_DuplicateDialogs()) != typeid(DuplicateDialogs); }},
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
-        {"EditBarServices", [] { return typeid(editbar_Services()) != typeid(EditBarServices); }},
+        {"EditObjectPort", [] { return editobject_PortInstalled(); }},
         {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
         {"EntMenuServices", [] { return typeid(entmenu_Services()) != typeid(EntMenuServices); }},
         {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},

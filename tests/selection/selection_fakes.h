@@ -11,6 +11,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
 
@@ -26,7 +27,7 @@ class FakeEntity : public EntData {
     }
 };
 
-struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh {
+struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh, EditObjectPort {
     bool window = true;
     int leaveTool = 0;
     std::vector<std::string> refreshes;
@@ -41,11 +42,13 @@ struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh {
         selection_SetHost(this);
         selection_SetModel(this);
         selection_SetRefresh(this);
+        editobject_SetPort(this);
     }
     ~RecordingHooks() override {
         selection_SetHost(nullptr);
         selection_SetModel(nullptr);
         selection_SetRefresh(nullptr);
+        editobject_SetPort(nullptr);
     }
     RecordingHooks(const RecordingHooks&) = delete;
     RecordingHooks& operator=(const RecordingHooks&) = delete;
@@ -73,7 +76,7 @@ struct RecordingHooks : SelectionHost, SelectionModel, SelectionRefresh {
     }
     void Menus() override { refreshes.emplace_back("menus"); }
     void DesignExplorer() override { refreshes.emplace_back("explorer"); }
-    void EditObject() override { refreshes.emplace_back("editobject"); }
+    void Refresh(int) override { refreshes.emplace_back("editobject"); }
     void AttributePalettes() override { refreshes.emplace_back("palettes"); }
     void BillOfMaterials() override { refreshes.emplace_back("bom"); }
     void EquationsWindow(int) override { refreshes.emplace_back("equations"); }

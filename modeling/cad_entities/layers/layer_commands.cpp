@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_io_text.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/editobject_port.h"
 
 namespace {
 
@@ -113,19 +114,19 @@ void LayerClass::Refresh(int16_t code, int16_t forced) {
             if (code == LAYER_REFRESH_ADDED)
                 layer_RetessellateShown(*this);
             selection_Port().SelectMask_Show(f + 2);
-            ui.EditObjectRefresh(1);
+            editobject_Port().Refresh(1);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_DELETED:
             layer_RetessellateShown(*this);
             selection_Port().SelectMask_Show(f + 7);
-            ui.EditObjectRefresh(0);
+            editobject_Port().Refresh(0);
             ui.MarkDocumentChanged();
             break;
         case LAYER_REFRESH_VISIBILITY:
             layer_DeselectHidden(*this);
             layer_RetessellateShown(*this);
-            ui.EditObjectRefresh(0);
+            editobject_Port().Refresh(0);
             selection_Port().SelectMask_Show(f + 7);
             ui.MarkDocumentChanged();
             break;

@@ -46,8 +46,6 @@ class LayerCommandServices {
     // The cached screen extents of the shown entities are computed again.
     virtual void RefreshScreenExtents(bool /*forced*/) {}
     virtual void RefreshDesignExplorer() {}
-    // The Edit Object window refreshes (flag 1: items were added).
-    virtual void EditObjectRefresh(int /*flag*/) {}
     // The current document is marked changed.
     virtual void MarkDocumentChanged() {}
 };

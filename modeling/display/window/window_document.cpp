@@ -28,6 +28,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/ports/editobject_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/undo/undolist.h"
 
@@ -525,7 +526,7 @@ bool win_AfterDrawingWindowClosed(int16_t closedId) {
         return true;
     }
     selection_Port().DeselectAll(false);
-    s.RefreshEditObject();
+    editobject_Port().Refresh(0);
     s.ManagePopups(7);
     s.ShowDocumentDialogs(false);
     if (globals != nullptr) {

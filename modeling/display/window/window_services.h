@@ -122,7 +122,6 @@ class WindowServices {
     // The layer-manager page's settings, without showing it; false when there is no page.
     virtual bool LayerPage(LayerPageState* /*state*/) { return false; }
     virtual void RefreshEquations() {}
-    virtual void RefreshEditObject() {}
     // The modeless dialogs that depend on a document, shown or hidden.
     virtual void ShowDocumentDialogs(bool /*show*/) {}
     virtual void CollapseAllDialogs() {}

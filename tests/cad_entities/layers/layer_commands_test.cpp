@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/layers/layer_commands.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/editobject_port.h"
 #include "tests/cad_entities/entity/entity_fakes.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using Plain = torvex::test::ShownEntity;
 
 // The layer commands' calls, and what they ask of the selection through its port.
-class RecordingCommands : public LayerCommandServices, public SelectionPort {
+class RecordingCommands : public LayerCommandServices, public SelectionPort, public EditObjectPort {
   public:
     int16_t dialogAnswer = -1;  // -1: Cancel
     int clears = 0, explorer = 0, changed = 0;
@@ -36,7 +37,7 @@ class RecordingCommands : public LayerCommandServices, public SelectionPort {
     void ShowLayerStatus(const std::string& text) override { status = text; }
     void RefreshDesignExplorer() override { ++explorer; }
     void SelectMask_Show(int code) override { maskCodes.push_back(code); }
-    void EditObjectRefresh(int flag) override { editObject.push_back(flag); }
+    void Refresh(int flag) override { editObject.push_back(flag); }
     void MarkDocumentChanged() override { ++changed; }
     void Reset() { *this = RecordingCommands(); }
 };
@@ -59,6 +60,7 @@ class LayerCommandsTest : public ::testing::Test {
         ModelList = &model;
         layer_SetCommandServices(&ui);
         selection_SetPort(&ui);
+        editobject_SetPort(&ui);
         layer_SetServices(&beeps);
         beep_SetPort(&beeps);
         table = std::make_unique<LayerClass>(1, 0);  // Construction 1, Dimension 2, a layer 3 (current)
@@ -72,6 +74,7 @@ class LayerCommandsTest : public ::testing::Test {
         table.reset();
         layer_SetCommandServices(nullptr);
         selection_SetPort(nullptr);
+        editobject_SetPort(nullptr);
         layer_SetServices(nullptr);
         beep_SetPort(nullptr);
     }

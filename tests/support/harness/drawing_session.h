@@ -199,7 +199,6 @@ class CurveSnap : public InputServices {
     void PlaySound(EntData* sound) override { base_->PlaySound(sound); }
     int16_t PictureState(EntData* picture) override { return base_->PictureState(picture); }
     void SetPictureState(EntData* picture, int16_t state) override { base_->SetPictureState(picture, state); }
-    void ShowEditObject() override { base_->ShowEditObject(); }
     bool CustomCursors() const override { return base_->CustomCursors(); }
     double NudgeDistance() const override { return base_->NudgeDistance(); }
     int16_t AxisPreference() const override { return base_->AxisPreference(); }
