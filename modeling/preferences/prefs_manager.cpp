@@ -143,6 +143,13 @@ int16_t kelPrefsMgr::ShowDialog() {
 int16_t PREFS_Init() {
     delete gPrefsMgr;
     gPrefsMgr = nullptr;
+    // A handle on each file while every group reads it: all handles on a file
+    // share one parsed document, so each file is parsed once and a damaged
+    // one is reported once, not once per group and key reader.
+    const IniFile userFile(FILE_GetFilePath(2, PREFS_FILE_USER), false);
+    const char* factoryName = FILE_GetIniFileName(PREFS_FILE_FACTORY);
+    const IniFile factoryFile(factoryName != nullptr ? FILE_GetFolderPathEx(2, factoryName) : std::string(),
+                              false);
     auto* manager = new kelPrefsMgr();
     // Set only once every group is built: a group's own load finds no manager.
     gPrefsMgr = manager;

@@ -54,8 +54,8 @@ void kelUnitPrefsGroup::Load() {
     }
     // A code no length is shown in would blank every field of the program.
     if (!IsLengthUnit(unit)) {
-        const std::string message =
-            "\"" + std::string(unitKey) + "\" " + std::to_string(unit) + " is no length unit; inches are used.";
+        const std::string message = "\"" + std::string(unitKey) + "\" " + std::to_string(unit) +
+                                    " is no length unit; inches are used.";
         LOGGER_Warning(message.c_str(), kSource, __LINE__);
         unit = kUnitBuiltIn;
     }

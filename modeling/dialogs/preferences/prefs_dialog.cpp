@@ -94,8 +94,9 @@ kelPrefsDlgC::~kelPrefsDlgC() {
 const char* kelPrefsDlgC::NextControlKey(kelControl* control, uint32_t* counter, char* buffer,
                                          std::size_t size) {
     int32_t position = 0;
-    const kelCtlPage* page =
-        list_ != nullptr && control != nullptr ? list_->PageManager().FindPageOfControl(control, &position) : nullptr;
+    const kelCtlPage* page = list_ != nullptr && control != nullptr
+                                 ? list_->PageManager().FindPageOfControl(control, &position)
+                                 : nullptr;
     if (page == nullptr)
         return kelDialog::NextControlKey(control, counter, buffer, size);
     key_ = std::string(page->GetTitle()) + " c" + std::to_string(position);

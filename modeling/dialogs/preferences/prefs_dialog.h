@@ -39,7 +39,8 @@ class kelPrefsDlgC : public kelDialog {
     // A control of a page is dumped as "<page title> c<position in the
     // page>"; any other as the dialog's "c<counter>". Without a buffer the
     // key is kept by this dialog until the next call.
-    const char* NextControlKey(kelControl* control, uint32_t* counter, char* buffer, std::size_t size) override;
+    const char* NextControlKey(kelControl* control, uint32_t* counter, char* buffer,
+                               std::size_t size) override;
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void Dump() override { kelDialog::Dump(); }
     void Apply() override { kelDialog::Apply(); }

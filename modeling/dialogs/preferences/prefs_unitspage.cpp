@@ -38,7 +38,8 @@ kelUnitPrefsPage::kelUnitPrefsPage(kelUnitPrefsGroup& group, kelDialog* dialog, 
     if (!Place(unitList_))
         unitList_ = nullptr;
     Place(new kelTextControl(dialog_, -1, kRightAligned,
-                             IString_Text(kDigitsCaption, "Decimal digits:").c_str(), UnitRect(0, 29, 130, 42)));
+                             IString_Text(kDigitsCaption, "Decimal digits:").c_str(),
+                             UnitRect(0, 29, 130, 42)));
     Place(new kelEditControl(dialog_, UNITPAGE_DIGITS, 0, "", UnitRect(134, 26, 174, 47)));
     anglesBox_ = new kelCheckBtnControl(dialog_, UNITPAGE_ANGLES, kTabStop,
                                         IString_Text(kAnglesText, "Decimal angles").c_str(),
