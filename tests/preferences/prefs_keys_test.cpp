@@ -99,12 +99,18 @@ TEST_F(PrefsKeys, EachKeyReadsTheUsersEntryOverTheFactorysOverTheBuiltInValue) {
     const ProbeGroup::Values builtIn;
     const Case cases[] = {
         {"in neither file", "", "", builtIn},
-        {"factory only", "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n", "", {-3, 65535, "factory", {1, 2, 3}}},
+        {"factory only",
+         "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n",
+         "",
+         {-3, 65535, "factory", {1, 2, 3}}},
         {"user only", "", "Count=12\nSize=0\nName=mine\nColour=255,0,128\n", {12, 0, "mine", {255, 0, 128}}},
-        {"both, differing", "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n",
-         "Count=12\nSize=5\nName=mine\nColour=4,5,6\n", {12, 5, "mine", {4, 5, 6}}},
+        {"both, differing",
+         "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n",
+         "Count=12\nSize=5\nName=mine\nColour=4,5,6\n",
+         {12, 5, "mine", {4, 5, 6}}},
         {"the user's entry damaged: the factory value",
-         "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n", "Count=twelve\nSize=70000\nColour=red\n",
+         "Count=-3\nSize=65535\nName=factory\nColour=1,2,3\n",
+         "Count=twelve\nSize=70000\nColour=red\n",
          {-3, 65535, "factory", {1, 2, 3}}},
     };
     for (const Case& c : cases) {
@@ -149,7 +155,8 @@ TEST_F(PrefsKeys, AForcedSaveIntoNoFileWritesThisTextAndReadsBackFromLineFeedTex
     group.forceSave = 1;
     group.Save();
     EXPECT_EQ(Read(userPath),
-              "\r\n[Probe]\r\nPrefsGroupVersion=1.0.0\r\nCount=7\r\nSize=40000\r\nName=a b\r\nColour=0,128,255\r\n");
+              "\r\n[Probe]\r\nPrefsGroupVersion=1.0.0\r\nCount=7\r\nSize=40000\r\nName=a "
+              "b\r\nColour=0,128,255\r\n");
     Put(userPath, "[Probe]\nPrefsGroupVersion=1.0.0\nCount=-7\nSize=4\nName=a b\nColour=0,128,255\n");
     IniFile_FlushAll();
     ProbeGroup reread;

@@ -66,9 +66,8 @@ class UnitPrefs : public ::testing::Test {
 
 TEST_F(UnitPrefs, TheUnitsKeyFollowsTheLanguage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"English", "UnitType"},     {"English USA", "UnitType"}, {"English UK", "UnitType"},
-        {"", "UnitType"},            {"French", "UnitTypeG"},     {"German", "UnitTypeG"},
-        {"english uk", "UnitTypeG"},
+        {"English", "UnitType"}, {"English USA", "UnitType"}, {"English UK", "UnitType"},  {"", "UnitType"},
+        {"French", "UnitTypeG"}, {"German", "UnitTypeG"},     {"english uk", "UnitTypeG"},
     };
     for (const auto& [language, key] : cases)
         EXPECT_STREQ(kelUnitPrefsGroup::UnitKeyFor(language), key) << language;
@@ -95,8 +94,8 @@ TEST_F(UnitPrefs, ReadValuesAreHeldToWhatTheFieldsCanShow) {
     const Case cases[] = {
         {"UnitType=4\nDisplayDecimalDigits=12\n", UNIT_MM, 8},
         {"UnitType=9\nDisplayDecimalDigits=-2\n", UNIT_DM, 0},
-        {"UnitType=7\nDisplayDecimalDigits=8\n", UNIT_INCH, 8},  // degrees are no length
-        {"UnitType=8\n", UNIT_INCH, 3},                          // yards format nothing
+        {"UnitType=7\nDisplayDecimalDigits=8\n", UNIT_INCH, 8},        // degrees are no length
+        {"UnitType=8\n", UNIT_INCH, 3},                                // yards format nothing
         {"UnitType=42\nDisplayDecimalDigits=100000\n", UNIT_INCH, 3},  // out of a short: the default
         {"UnitTypeG=4\nUnitType=10\n", UNIT_POINT, 3},
     };
@@ -114,7 +113,8 @@ TEST_F(UnitPrefs, TheChangeNoticeGoesOutOnceWhenAKeyWasWrittenAndNeverOtherwise)
     kelUnitPrefsGroup units;
     units.Save();
     EXPECT_EQ(notices, 0) << "an unchanged group announced a change";
-    EXPECT_EQ(Entries(userPath, PREFS_UNITS_SECTION), (std::set<std::string>{PREFS_VERSION_ENTRY, "UnitType"}));
+    EXPECT_EQ(Entries(userPath, PREFS_UNITS_SECTION),
+              (std::set<std::string>{PREFS_VERSION_ENTRY, "UnitType"}));
     units.DisplayDecimalDigits = 1;
     units.DisplayDecimalAngles = 1;
     units.Save();
@@ -139,7 +139,8 @@ TEST_F(UnitPrefs, FormattingFollowsTheUnitsGroupWhileTheManagerLives) {
     EXPECT_EQ(TXT_GetDisplayPrefs().DisplayDecimalDigits, 1);
     EXPECT_EQ(TXT_GetDisplayPrefs().DisplayDecimalAngles, 1);
     char text[32] = {};
-    UNIT_FormatLengthField(1.0, UNIT_DOCUMENT, 2, TXT_GetDisplayPrefs().DisplayDecimalDigits, text, sizeof text);
+    UNIT_FormatLengthField(1.0, UNIT_DOCUMENT, 2, TXT_GetDisplayPrefs().DisplayDecimalDigits, text,
+                           sizeof text);
     EXPECT_EQ(std::string(text).substr(0, 7), "   25.4");
     gPrefsMgr->units->UnitType = UNIT_CM;
     EXPECT_EQ(UNIT_GetDocumentUnit(), UNIT_CM);
@@ -210,7 +211,8 @@ TEST_F(UnitPrefs, TheToolsOptionsAreRestoredAndSavedOnlyWhileTheGeneralSettingIs
     Put(userPath, "[General]\nSave Last Tool's Option=FALSE\n");
     PREFS_Init();
     PREFS_Shutdown();
-    EXPECT_EQ(calls, (std::vector<std::string>{"defaults"})) << "the options were touched with the setting off";
+    EXPECT_EQ(calls, (std::vector<std::string>{"defaults"}))
+        << "the options were touched with the setting off";
 }
 
 TEST_F(UnitPrefs, ADamagedFileKeepsTheBuiltInValuesKeyByKeyReportsOnceAndStartUpGoesOn) {
@@ -227,7 +229,8 @@ TEST_F(UnitPrefs, ADamagedFileKeepsTheBuiltInValuesKeyByKeyReportsOnceAndStartUp
     EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 3);
     auto count = [&](const std::string& part) {
         std::size_t n = 0;
-        for (std::size_t at = log.Text().find(part); at != std::string::npos; at = log.Text().find(part, at + 1))
+        for (std::size_t at = log.Text().find(part); at != std::string::npos;
+             at = log.Text().find(part, at + 1))
             ++n;
         return n;
     };
