@@ -274,6 +274,27 @@ TEST_F(PrefsDialog, DigitsThatAreNoNumberRefuseThatFieldOnly) {
     EXPECT_EQ(gPrefsMgr->units->DisplayDecimalAngles, 1);
 }
 
+TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADialogMakesNothing) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    {
+        IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
+        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Colors");
+    }
+    IniFile_FlushAll();
+    std::string shown;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  shown = Current(d);
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(shown, "General");
+    kelUnitPrefsPage alone(*gPrefsMgr->units, nullptr, nullptr);
+    EXPECT_EQ(alone.GetControlCount(), 0);
+    EXPECT_TRUE(alone.UnitCodes().empty());
+    EXPECT_STREQ(alone.GetTitle(), "Units");
+    EXPECT_EQ(alone.GetPageId(), (1 << 16) | PREFS_UNITS_GROUP_ID);
+}
+
 class PrefsDialogFrench : public PrefsDialog {
   protected:
     void SetUp() override { Start("French"); }
