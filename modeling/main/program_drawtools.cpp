@@ -8,7 +8,6 @@
 #include "modeling/acis/curves/extend.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/surfaces/imprint.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/main/program_surfaces.h"
 #include "modeling/tools/draw/circle_palette.h"
@@ -17,7 +16,6 @@
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/tools/draw/line_state.h"
 #include "modeling/tools/draw/line_tool.h"
-#include "modeling/tools/options/toolopt.h"
 #include "modeling/tools/points/point_tools.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/trim/trim_state.h"
@@ -88,10 +86,6 @@ ProgramTrimBodies g_trimBodies;
 void program_InstallDrawTools() {
     line_ResetState();
     line_ResetStamps();
-    if (prefs_Port().SaveLastToolsOption())
-        toolopt_Load();
-    else
-        toolopt_SetDefaults();
     line_SetPointTool(point_PointTool);
     line_RegisterPalette();
     tool_SetEntry(TOOL_MAIN, LINE_PALETTE_ID, RunLinePalette);
@@ -122,11 +116,5 @@ void program_RemoveDrawTools() {
     tool_SetEntry(TOOL_MAIN, LINE_PALETTE_ID, {});
     line_UnregisterPalette();
     line_SetPointTool(nullptr);
-    program_SaveDrawToolOptions();
     line_ResetState();
-}
-
-void program_SaveDrawToolOptions() {
-    if (prefs_Port().SaveLastToolsOption())
-        toolopt_Save();
 }

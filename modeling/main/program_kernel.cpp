@@ -20,6 +20,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -219,6 +220,8 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 class ProgramAcisServices : public AcisServices {
   public:
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    // The Units preferences' unit, by which SAT files scale and the solid kinds measure.
+    int16_t DocumentUnitCode() override { return UNIT_GetDocumentUnit(); }
     void InitFaceting(int16_t flag) override { GEI_InitFaceting(flag); }
     void ASurf_SetState(EntData* surface, int16_t state) override { program_SurfaceSetState(surface, state); }
     // The feature of a solid's history that owns an edge.

@@ -26,7 +26,6 @@ constexpr PendingRow kPending[] = {
     {MENU_FILE, 10, "the import and export dialog"},
     {MENU_FILE, FILE_ITEM_BATCH, "the batch conversion dialog"},
     {MENU_FILE, 12, "the parts catalogue"},
-    {MENU_FILE, 14, "the preferences dialog"},
     {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_FILE, 17, "the drawing size dialog"},
     {MENU_EDIT, 16, "the Change Type dialog"},

@@ -2,9 +2,13 @@
 #include "modeling/main/program_preferences.h"
 
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/status/status_line.h"
+#include "modeling/tools/options/toolopt.h"
 
 namespace {
 
@@ -32,16 +36,39 @@ ProgramPrefs g_prefs;
 
 }  // namespace
 
-void program_InstallPrefs() {
+void program_CreatePrefs() {
     PREFS_Init();
     if (kelGeneralPrefsGroup* g = General())
         g->standardViewsChanged = [](bool aerospace) { view_RedefineStandardViews(aerospace ? 1 : 0); };
+}
+
+void program_InstallPrefs() {
+    PrefsHooks hooks;
+    hooks.runDialog = prefsdlg_Run;
+    hooks.loadToolOptions = [] { toolopt_Load(); };
+    hooks.saveToolOptions = [] { toolopt_Save(); };
+    hooks.setToolOptionDefaults = toolopt_SetDefaults;
+    hooks.statusMessage = [](const std::string& text) { ui_ShowStatus(4, 0, text.c_str()); };
+    PREFS_SetHooks(std::move(hooks));
+    prefsdlg_RegisterPages();
+    // The manager is made again at start-up, once the language is known.
+    program_CreatePrefs();
     prefs_SetPort(&g_prefs);
 }
 
 void program_RemovePrefs() {
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
+    prefsdlg_UnregisterPages();
+    PREFS_SetHooks(PrefsHooks{});
+}
+
+int16_t program_PrefsDialog() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->ShowDialog() : 0;
+}
+
+double program_ModelStartScale() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->modelStartScale : 1.0;
 }
 
 bool program_AxesShown() {

@@ -1,13 +1,21 @@
-// Wires the preferences: the manager and its groups made at start-up and
-// deleted at shut-down, the preferences port answered from them, and the
-// General group's live world-axes state for the redraw, the View menu and
-// sketch mode.
+// Wires the preferences: the manager and its groups made at start-up (again
+// by the shell once the language is known) and deleted at shut-down, the
+// manager's hooks (the preferences dialog, the tools' remembered options, the
+// status line), the pages of the groups that have one, the preferences port
+// answered from the groups, and the General group's live world-axes state for the redraw,
+// the View menu and sketch mode.
 #pragma once
 
 #include <cstdint>
 
 void program_InstallPrefs();
 void program_RemovePrefs();
+// PREFS_Init with the groups' program hooks set (the shell's start-up step).
+void program_CreatePrefs();
+// File > Preferences: the dialog's result (0 without a manager).
+int16_t program_PrefsDialog();
+// "ModelStartScale" of "Misc" (1.0 without a manager).
+double program_ModelStartScale();
 
 // The General group's live world-axes state (off while no manager exists).
 bool program_AxesShown();

@@ -78,6 +78,7 @@
 #include "modeling/palettes/popup_table.h"
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "modeling/printing/print_commands.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/selcmds/eyedrop.h"
@@ -164,7 +165,11 @@ class ProgramShellServices : public ShellServices {
         gl_DropContextAhead();
     }
     void GLMakeContextAhead() override { gl_StartContextAhead(); }
-    void ToolOptionsSave() override { program_SaveDrawToolOptions(); }
+    // ---- the preferences: the manager saves the tools' remembered options as it goes ----
+    void PrefsCreateManager() override { program_CreatePrefs(); }
+    void PrefsSaveOnClose() override { PREFS_CloseAll(); }
+    void PrefsDeleteManager() override { PREFS_Shutdown(); }
+    void PrefsDialog() override { program_PrefsDialog(); }
     // ---- the kernel and the model ----
     void KernelEndRound() override { ACIS_EndRound(); }
     void RefreshExtents(bool force) override { entlist_RefreshExtents(force ? 1 : 0); }
@@ -472,6 +477,7 @@ class ProgramViewHost : public ViewHost {
   public:
     // The world axes count in the extents while they are shown.
     bool WorldAxesShown() const override { return program_AxesShown(); }
+    double ModelStartScale() const override { return program_ModelStartScale(); }
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override {
         view_Redraw(&view, static_cast<int16_t>(mode), 1, 1, nullptr);

@@ -60,8 +60,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "PrefsPort::AmbPopup", "PrefsPort::EntireExtents", "PrefsPort::PickBoxSize",
           "PrefsPort::SelectSize", "PrefsPort::ConfirmMove", "PrefsPort::MovePercent", "PrefsPort::MinLength",
           "PrefsPort::SolidDragCopyMode", "PrefsPort::SurfaceDragCopyMode", "PrefsPort::NativeOnly",
-          "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor",
-          "TrackballServices::HiddenInstance"}},
+          "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor"}},
     };
     return table;
 }
@@ -70,6 +69,7 @@ const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
         "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
         "ASurfDrawServices",  // the kernel surfaces' drawing, likewise
+        "TrackballServices::HiddenInstance",  // the shell's own answer (app_IsHidden)
     };
     return names;
 }

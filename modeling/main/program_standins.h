@@ -19,7 +19,7 @@ struct ProgramStandIn {
 // The table, one row per unbuilt subsystem.
 const std::vector<ProgramStandIn>& program_StandIns();
 
-// The interfaces the program never replaces because their own defaults are
-// the real answers (they forward to the layers below or do the work
-// themselves).
+// The interfaces, or single calls of one ("Port::Call"), the program never
+// replaces because their own defaults are the real answers (they forward to
+// the layers below or do the work themselves).
 const std::vector<std::string>& program_OwnDefaults();

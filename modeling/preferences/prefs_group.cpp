@@ -2,6 +2,7 @@
 #include "modeling/preferences/prefs_group.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "modeling/base/filemgr.h"
@@ -22,7 +23,25 @@ const char* CopyOut(const std::string& text, char* buffer, uint16_t size) {
     return buffer;
 }
 
+std::map<uint16_t, PrefsPageMaker>& PageMakers() {
+    static std::map<uint16_t, PrefsPageMaker> makers;
+    return makers;
+}
+
 }  // namespace
+
+void PREFS_SetPageMaker(uint16_t groupId, PrefsPageMaker maker) {
+    if (maker != nullptr)
+        PageMakers()[groupId] = maker;
+    else
+        PageMakers().erase(groupId);
+}
+
+void kelPrefsGroup::AddPage(kelDialog* dialog, kelListPgMgrControl* list) {
+    const auto found = PageMakers().find(groupId_);
+    if (found != PageMakers().end())
+        found->second(*this, dialog, list);
+}
 
 kelPrefsGroup::kelPrefsGroup(uint16_t vendorId, uint16_t groupId, const char* name, const char* vendorName) {
     name_ = name != nullptr ? Cut(name, kNameCapacity)
@@ -65,9 +84,12 @@ std::string kelPrefsGroup::GetIniPath() const {
 }
 
 void kelPrefsGroup::ReadVersion() {
-    IniFile ini(GetIniPath(), true);
+    // Read only: the factory file in particular is never marked for writing.
+    IniFile ini(GetIniPath(), false);
     uint32_t major = 0, minor = 0, increment = 0;
-    if (ini.GetVersion(name_.c_str(), PREFS_VERSION_ENTRY, &major, &minor, &increment))
+    // The section the base save writes the entry into, so that a group whose
+    // title is not its section finds its own version again.
+    if (ini.GetVersion(GetName(), PREFS_VERSION_ENTRY, &major, &minor, &increment))
         version_ = (major & 0xFFu) << 24 | (minor & 0xFFu) << 16 | (increment & 0xFFFFu);
     else
         version_ = 0;
@@ -83,6 +105,7 @@ void kelPrefsGroup::Save() {
 
 PrefsKeyReader::PrefsKeyReader(kelPrefsGroup& group, const char* section) {
     group.SetSection(section);
+    group.ReadVersion();
     const std::string userPath = group.GetIniPath();
     section_ = group.GetName();
     group.SetSection(nullptr);
@@ -106,6 +129,29 @@ double PrefsKeyReader::Double(const char* key, double builtIn) {
     return user_->GetDFLOAT(section_.c_str(), key, factory);
 }
 
+int16_t PrefsKeyReader::Short(const char* key, int16_t builtIn) {
+    const int16_t factory = factory_->GetShort(section_.c_str(), key, builtIn);
+    return user_->GetShort(section_.c_str(), key, factory);
+}
+
+uint16_t PrefsKeyReader::UShort(const char* key, uint16_t builtIn) {
+    const uint16_t factory = factory_->GetUShort(section_.c_str(), key, builtIn);
+    return user_->GetUShort(section_.c_str(), key, factory);
+}
+
+std::string PrefsKeyReader::String(const char* key, const std::string& builtIn) {
+    const std::string factory = factory_->GetText(section_.c_str(), key, builtIn.c_str());
+    return user_->GetText(section_.c_str(), key, factory.c_str());
+}
+
+PrefsColor PrefsKeyReader::Color(const char* key, const PrefsColor& builtIn) {
+    // A reader leaves its outputs as they were when the entry is missing or damaged.
+    PrefsColor value = builtIn;
+    factory_->GetRGB8(section_.c_str(), key, &value.red, &value.green, &value.blue);
+    user_->GetRGB8(section_.c_str(), key, &value.red, &value.green, &value.blue);
+    return value;
+}
+
 PrefsKeyWriter::PrefsKeyWriter(kelPrefsGroup& group, const char* section) : group_(group) {
     group.SetSection(section);
     group.kelPrefsGroup::Save();
@@ -119,7 +165,7 @@ PrefsKeyWriter::~PrefsKeyWriter() {
 }
 
 bool PrefsKeyWriter::Bool(const char* key, int16_t current, int16_t* stored) {
-    if ((current != 0) == (*stored != 0) && group_.forceSave == 0)
+    if (!Due((current != 0) != (*stored != 0)))
         return false;
     user_->WriteBool(section_.c_str(), key, current != 0);
     *stored = current;
@@ -127,9 +173,41 @@ bool PrefsKeyWriter::Bool(const char* key, int16_t current, int16_t* stored) {
 }
 
 bool PrefsKeyWriter::Double(const char* key, double current, double* stored) {
-    if (current == *stored && group_.forceSave == 0)
+    if (!Due(current != *stored))
         return false;
     user_->WriteDFLOAT(section_.c_str(), key, current);
+    *stored = current;
+    return true;
+}
+
+bool PrefsKeyWriter::Short(const char* key, int16_t current, int16_t* stored) {
+    if (!Due(current != *stored))
+        return false;
+    user_->WriteShort(section_.c_str(), key, current);
+    *stored = current;
+    return true;
+}
+
+bool PrefsKeyWriter::UShort(const char* key, uint16_t current, uint16_t* stored) {
+    if (!Due(current != *stored))
+        return false;
+    user_->WriteUShort(section_.c_str(), key, current);
+    *stored = current;
+    return true;
+}
+
+bool PrefsKeyWriter::String(const char* key, const std::string& current, std::string* stored) {
+    if (!Due(current != *stored))
+        return false;
+    user_->WriteString(section_.c_str(), key, current.c_str());
+    *stored = current;
+    return true;
+}
+
+bool PrefsKeyWriter::Color(const char* key, const PrefsColor& current, PrefsColor* stored) {
+    if (!Due(!(current == *stored)))
+        return false;
+    user_->WriteRGB(section_.c_str(), key, current.red, current.green, current.blue);
     *stored = current;
     return true;
 }

@@ -15,6 +15,16 @@
 #include <string>
 
 class IniFile;
+class kelDialog;
+class kelListPgMgrControl;
+class kelPrefsGroup;
+
+// Makes a group's page in the preferences dialog and adds it to the page
+// list (the page then belongs to the list). The pages live in the dialog
+// tier, above the groups, so the program registers one maker per group id.
+using PrefsPageMaker = void (*)(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list);
+// Registers the maker of a group id's page (null: the group shows no page).
+void PREFS_SetPageMaker(uint16_t groupId, PrefsPageMaker maker);
 
 // File ids of the group's file (the known files of the file manager).
 inline constexpr int16_t PREFS_FILE_USER = 0;     // txPrefs.ini
@@ -23,6 +33,14 @@ inline constexpr int16_t PREFS_FILE_FACTORY = 2;  // txFactoryPrefs.ini
 inline constexpr const char* PREFS_VERSION_ENTRY = "PrefsGroupVersion";
 // Every group of the program names this supplier.
 inline constexpr const char* PREFS_VENDOR = "Brenwick Systems, Inc.";
+
+// A colour key's value: levels 0..255, written "red,green,blue".
+struct PrefsColor {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    bool operator==(const PrefsColor&) const = default;
+};
 
 class kelPrefsGroup {
   public:
@@ -48,6 +66,9 @@ class kelPrefsGroup {
     static uint32_t GetCurrentVersion(uint32_t* major = nullptr, uint32_t* minor = nullptr,
                                       uint32_t* increment = nullptr);
 
+    // Makes the group's page through the maker registered for its id; no
+    // page without one.
+    virtual void AddPage(kelDialog* dialog, kelListPgMgrControl* list);
     // The full path of the group's file: the factory file straight from its
     // data folder (file id 2), otherwise the user's copy.
     virtual std::string GetIniPath() const;
@@ -69,11 +90,15 @@ class kelPrefsGroup {
     uint8_t forceSave = 0;             // while set, Save writes every key
 
   protected:
-    // "PrefsGroupVersion" from the section named by the name (the override
-    // is not consulted); 0 when the file holds none.
+    // "PrefsGroupVersion" from the section the base save writes it into: the
+    // override while one is set (a derived group's fixed section, set by the
+    // key reader), else the name. The file is opened read only; 0 when it
+    // holds none.
     void ReadVersion();
 
   private:
+    friend class PrefsKeyReader;
+
     std::string name_;
     std::string vendorName_;
     uint16_t vendorId_ = 0;
@@ -83,10 +108,12 @@ class kelPrefsGroup {
 };
 
 // The key-read rule of a derived group's Load: with the group's section
-// override set to `section`, the user's file and the factory file beside it
-// are opened (the override cleared again at once); each key then reads the
-// factory entry with the built-in default, and the user's entry with that
-// result as its default.
+// override set to `section`, the stored version is read again from that
+// section and the user's file and the factory file beside it are opened (the
+// override cleared again at once); each key then reads the factory entry with
+// the built-in default, and the user's entry with that result as its default.
+// Both files are opened read only. An entry that does not parse as its type
+// counts as missing (the file layer logs it once).
 class PrefsKeyReader {
   public:
     PrefsKeyReader(kelPrefsGroup& group, const char* section);
@@ -96,6 +123,10 @@ class PrefsKeyReader {
 
     bool Bool(const char* key, bool builtIn);
     double Double(const char* key, double builtIn);
+    int16_t Short(const char* key, int16_t builtIn);
+    uint16_t UShort(const char* key, uint16_t builtIn);
+    std::string String(const char* key, const std::string& builtIn);
+    PrefsColor Color(const char* key, const PrefsColor& builtIn);
 
   private:
     std::string section_;
@@ -118,8 +149,15 @@ class PrefsKeyWriter {
     // True when the key was written.
     bool Bool(const char* key, int16_t current, int16_t* stored);
     bool Double(const char* key, double current, double* stored);
+    bool Short(const char* key, int16_t current, int16_t* stored);
+    bool UShort(const char* key, uint16_t current, uint16_t* stored);
+    bool String(const char* key, const std::string& current, std::string* stored);
+    bool Color(const char* key, const PrefsColor& current, PrefsColor* stored);
 
   private:
+    // Whether the key is to be written: its value changed or every key is forced.
+    bool Due(bool changed) const { return changed || group_.forceSave != 0; }
+
     kelPrefsGroup& group_;
     std::string section_;
     std::unique_ptr<IniFile> user_;

@@ -3,27 +3,93 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/msglog.h"
+#include "modeling/base/txt_prefs.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
 namespace {
 
+constexpr const char* kSource = "prefs_manager.cpp";
 constexpr const char* kMisc = "Misc";
 
 int16_t Flag(bool on) {
     return on ? 1 : 0;
 }
 
+PrefsHooks& Hooks() {
+    static PrefsHooks hooks;
+    return hooks;
+}
+
+kelPrefsGroup* MakeGeneral(kelPrefsMgr& manager) {
+    manager.general = new (std::nothrow) kelGeneralPrefsGroup();
+    return manager.general;
+}
+
+kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
+    manager.units = new (std::nothrow) kelUnitPrefsGroup();
+    return manager.units;
+}
+
+// Whether the tools' options are restored and saved: the General group's
+// setting; off without the group, so that nothing is written on a guess.
+bool KeepsToolOptions() {
+    return gPrefsMgr != nullptr && gPrefsMgr->general != nullptr &&
+           gPrefsMgr->general->current.saveLastToolsOption != 0;
+}
+
+void Run(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
 }  // namespace
 
+const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
+    static const std::array<PrefsGroupRow, PREFS_GROUP_ROWS> rows = {{
+        {10, "Colors", nullptr},
+        {19, "DCM", nullptr},
+        {17, "Display", nullptr},
+        {12, "Drafting Assistant", nullptr},
+        {22, "Associations", nullptr},
+        {13, "Filing", nullptr},
+        {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
+        {15, "Grid", nullptr},
+        {18, "Localization", nullptr},
+        {21, "Copying", nullptr},
+        {24, "Pathes", nullptr},
+        {16, "Select", nullptr},
+        {23, "Skins", nullptr},
+        {20, "Space Mouse", nullptr},
+        {PREFS_UNITS_GROUP_ID, PREFS_UNITS_SECTION, MakeUnits},
+    }};
+    return rows;
+}
+
+void PREFS_SetHooks(PrefsHooks hooks) {
+    Hooks() = std::move(hooks);
+}
+
 kelPrefsMgr::kelPrefsMgr() {
-    auto group = std::unique_ptr<kelGeneralPrefsGroup>(new (std::nothrow) kelGeneralPrefsGroup());
-    kelGeneralPrefsGroup* made = group.get();
-    if (AddGroup(std::move(group)))
-        general = made;
+    for (const PrefsGroupRow& row : PREFS_GroupRows()) {
+        if (row.make == nullptr)
+            continue;
+        if (AddGroup(std::unique_ptr<kelPrefsGroup>(row.make(*this))))
+            continue;
+        // The typed pointer stays null and every reader checks it; the user
+        // hears once which settings fell back to the program's own.
+        const std::string message = "The preference group \"" + std::string(row.section) +
+                                    "\" could not be made; its settings keep "
+                                    "the built-in values.";
+        LOGGER_Error(message.c_str(), kSource, __LINE__);
+        if (Hooks().statusMessage)
+            Hooks().statusMessage(message);
+    }
 }
 
 kelPrefsMgr::~kelPrefsMgr() = default;
@@ -70,13 +136,31 @@ int16_t kelPrefsMgr::Load(int16_t folderId, int16_t fileId) {
     return 1;
 }
 
+int16_t kelPrefsMgr::ShowDialog() {
+    return Hooks().runDialog ? Hooks().runDialog(*this) : 0;
+}
+
 int16_t PREFS_Init() {
     delete gPrefsMgr;
     gPrefsMgr = nullptr;
+    // A handle on each file while every group reads it: all handles on a file
+    // share one parsed document, so each file is parsed once and a damaged
+    // one is reported once, not once per group and key reader.
+    const IniFile userFile(FILE_GetFilePath(2, PREFS_FILE_USER), false);
+    const char* factoryName = FILE_GetIniFileName(PREFS_FILE_FACTORY);
+    const IniFile factoryFile(factoryName != nullptr ? FILE_GetFolderPathEx(2, factoryName) : std::string(),
+                              false);
     auto* manager = new kelPrefsMgr();
     // Set only once every group is built: a group's own load finds no manager.
     gPrefsMgr = manager;
     manager->Load(2, PREFS_FILE_USER);
+    // The provider reads the manager each time, so a scope that swaps it
+    // for a while and puts it back never holds a stale group.
+    TXT_SetDisplayPrefsProvider(PREFS_DisplayPrefs);
+    if (KeepsToolOptions())
+        Run(Hooks().loadToolOptions);
+    else
+        Run(Hooks().setToolOptionDefaults);
     return 1;
 }
 
@@ -88,6 +172,11 @@ void PREFS_CloseAll() {
 }
 
 void PREFS_Shutdown() {
+    if (gPrefsMgr == nullptr)
+        return;
+    if (KeepsToolOptions())
+        Run(Hooks().saveToolOptions);
+    TXT_SetDisplayPrefsProvider(nullptr);
     delete gPrefsMgr;
     gPrefsMgr = nullptr;
 }

@@ -356,6 +356,10 @@ class ComboBox : public QComboBox {
   public:
     ComboBox(QWidget* parent, HWND hwnd) : QComboBox(parent), hwnd_(hwnd) {
         setEditable(false);
+        // A drop-down list's window rectangle counts the open list's height too;
+        // the closed box itself is one line high, as Windows draws it, so that
+        // the box does not stand over the controls below it.
+        setFixedHeight(sizeHint().height());
         QObject::connect(this, &QComboBox::currentIndexChanged, [this]() {
             if (!quiet_)
                 qwin_NotifyParent(hwnd_, CBN_SELCHANGE);

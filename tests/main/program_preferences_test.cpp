@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "modeling/acis/session/services.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/view/view_host.h"
@@ -112,9 +115,35 @@ class ProgramPreferencesFromFiles : public ProgramPreferences {
         return "[General]\nAxisOnStartup=TRUE\nNudgeDistance=0.125\n[Misc]\nSelectMode=TRUE\n";
     }
     std::string UserPrefs() const override {
-        return "[General]\nSave Last Tool's Option=FALSE\nNudgeDistance=0.5\n[Misc]\nSelectMode=FALSE\n";
+        return "[General]\nSave Last Tool's Option=FALSE\nNudgeDistance=0.5\n[Misc]\nSelectMode=FALSE\n"
+               "ModelStartScale=2.5\n[Units]\nUnitType=4\nDisplayDecimalDigits=1\n";
     }
 };
+
+// The shell's start-up step makes the manager again (once the language is
+// known) with its program hooks; the views start at the "Misc" scale, the
+// kernel and the formatting read the Units group's unit, and closing every
+// window and shutting down reach the groups.
+TEST_F(ProgramPreferencesFromFiles, TheShellsPreferenceStepsReachTheManagerAndItsGroups) {
+    EXPECT_EQ(view_Host().ModelStartScale(), 2.5);
+    EXPECT_EQ(acis_Services().DocumentUnitCode(), UNIT_MM);
+    EXPECT_EQ(UNIT_GetDocumentUnit(), UNIT_MM);
+    EXPECT_EQ(TXT_GetDisplayPrefs().DisplayDecimalDigits, 1);
+    // Changed and not saved: the groups made again read the files again.
+    gPrefsMgr->units->UnitType = UNIT_CM;
+    shell_Services().PrefsCreateManager();
+    ASSERT_NE(gPrefsMgr, nullptr);
+    ASSERT_NE(gPrefsMgr->general, nullptr);
+    EXPECT_TRUE(static_cast<bool>(gPrefsMgr->general->standardViewsChanged)) << "the new group lost its hook";
+    EXPECT_EQ(gPrefsMgr->units->UnitType, UNIT_MM);
+    shell_Services().PrefsSaveOnClose();
+    shell_Services().PrefsDeleteManager();
+    EXPECT_EQ(gPrefsMgr, nullptr);
+    EXPECT_EQ(UNIT_GetDocumentUnit(), UNIT_INCH) << "the formatting kept a deleted group";
+    EXPECT_EQ(view_Host().ModelStartScale(), 1.0);
+    shell_Services().PrefsCreateManager();
+    EXPECT_NE(gPrefsMgr, nullptr);
+}
 
 TEST_F(ProgramPreferencesFromFiles,
        TheAccountsSettingsWinOverTheFactoryFileAndTheFactoryOverTheBuiltInValues) {

@@ -223,13 +223,19 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_FILE, 14},      {MENUID_FILE, 15},
-        {MENUID_FILE, 17},      {MENUID_INFO, 3},
-        {MENUID_INFO, 16},      {MENUID_INFO, 17},
-        {MENUID_VIEW, 35},      {MENUID_VIEW, 34},
-        {MENUID_VIEW, 60},      {MENUID_RENDERING, 9},
-        {MENUID_RENDERING, 22}, {MENUID_WINDOW, 16},
-        {MENUID_PEN, 8},        {187, 1},  // Pen Styles...
+        {MENUID_FILE, 15},
+        {MENUID_FILE, 17},
+        {MENUID_INFO, 3},
+        {MENUID_INFO, 16},
+        {MENUID_INFO, 17},
+        {MENUID_VIEW, 35},
+        {MENUID_VIEW, 34},
+        {MENUID_VIEW, 60},
+        {MENUID_RENDERING, 9},
+        {MENUID_RENDERING, 22},
+        {MENUID_WINDOW, 16},
+        {MENUID_PEN, 8},
+        {187, 1},  // Pen Styles...
     };
     const RowCase working[] = {
         {MENUID_FILE, 1},       {MENUID_FILE, 18},
@@ -246,6 +252,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_RENDERING, 5},  {MENUID_RENDERING, 7},
         {MENUID_VIEW, 17},      {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},     {MENUID_VIEW, 32},
+        {MENUID_FILE, 14},  // Preferences...
     };
     // (The Information menu's measures follow the selection: with nothing
     // selected the Edit menu's refresh greys them, so none is listed here.)

@@ -253,8 +253,9 @@ TEST_F(ProgramStandIns, EveryRowNamesKnownSeamsOfASubsystemThatHasNotLanded) {
         }
     }
     for (const std::string& name : program_OwnDefaults()) {
-        EXPECT_TRUE(known.count(name) != 0) << name;
-        EXPECT_TRUE(installedWhole.count(name) == 0) << name << " is installed by the program";
+        EXPECT_TRUE(known.count(SeamInterface(name)) != 0) << name;
+        if (name.find("::") == std::string::npos)
+            EXPECT_TRUE(installedWhole.count(name) == 0) << name << " is installed by the program";
     }
 }
 

@@ -9,26 +9,32 @@ namespace {
 // The longest page title read back from the list on a selection change.
 constexpr int16_t kTitleSize = 128;
 
-// Runs an operation on each page.
-template <typename F>
+// The page visitors of the list: every page is visited.
 class PageIter : public kelIter {
   public:
-    explicit PageIter(F f) : f_(f) {}
     bool Visit(void* item, void*) override {
         if (item)
-            f_(static_cast<kelCtlPage*>(item));
+            Call(static_cast<kelCtlPage*>(item));
         return true;
     }
-
-  private:
-    F f_;
+    virtual void Call(kelCtlPage* page) = 0;
 };
 
-template <typename F>
-void ForEveryPage(kelCtlPageMgr& pages, F f) {
-    PageIter<F> iterator(f);
-    pages.ForEachPage(iterator, nullptr);
-}
+class _RestoreIter : public PageIter {
+    void Call(kelCtlPage* page) override { page->Restore(); }
+};
+
+class _SaveIter : public PageIter {
+    void Call(kelCtlPage* page) override { page->Save(); }
+};
+
+class _RevertIter : public PageIter {
+    void Call(kelCtlPage* page) override { page->Revert(); }
+};
+
+class _FactoryIter : public PageIter {
+    void Call(kelCtlPage* page) override { page->Factory(); }
+};
 
 }  // namespace
 
@@ -180,22 +186,26 @@ void kelListPgMgrControl::HandleListEvent(int32_t controlId, kelEvent* event) {
 }
 
 void kelListPgMgrControl::Restore() {
-    ForEveryPage(pages_, [](kelCtlPage* page) { page->Restore(); });
+    _RestoreIter visitor;
+    pages_.ForEachPage(visitor, nullptr);
 }
 
 void kelListPgMgrControl::Save() {
-    ForEveryPage(pages_, [](kelCtlPage* page) { page->Save(); });
+    _SaveIter visitor;
+    pages_.ForEachPage(visitor, nullptr);
 }
 
 void kelListPgMgrControl::Revert(bool all) {
+    _RevertIter visitor;
     if (all)
-        ForEveryPage(pages_, [](kelCtlPage* page) { page->Revert(); });
+        pages_.ForEachPage(visitor, nullptr);
     else if (kelCtlPage* page = pages_.GetCurrentPage())
-        page->Revert();
+        visitor.Visit(page, nullptr);
 }
 
 void kelListPgMgrControl::Factory() {
-    ForEveryPage(pages_, [](kelCtlPage* page) { page->Factory(); });
+    _FactoryIter visitor;
+    pages_.ForEachPage(visitor, nullptr);
 }
 
 bool kelListPgMgrControl::AddPage(kelCtlPage* page) {

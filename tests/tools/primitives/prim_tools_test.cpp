@@ -22,6 +22,8 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
+#include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_open.h"
@@ -34,6 +36,8 @@
 #include "modeling/tools/primitives/prim_tools.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/view/viewtools.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/controls/listctl.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/windows/wintable.h"
 #include "platform/kernel/features/primitives.h"
@@ -1110,6 +1114,40 @@ TEST_F(PrimTools, TheFirstRunInAMetricDocumentStartsTheLengthsAtTenMillimetres) 
     }
     TXT_SetDisplayPrefsProvider(nullptr);
     primtool_ResetSizes();
+}
+
+// File > Preferences, millimetres chosen on the Units page and OK: a block
+// typed afterwards as 25.4 on each side is a block of 1 inch in the saved
+// document, which stores lengths in inches whatever unit they were typed in.
+TEST_F(PrimTools, AfterChoosingMillimetresInThePreferencesATypedBlockOf25Point4IsOneInch) {
+    DrawingSession s = Session();
+    bool chosen = false;
+    s.Menu(129, 14).Wait(200).Do([&chosen] {
+        kelPrefsDlgC* dialog = nullptr;
+        for (int32_t i = gDialogList.GetCount() - 1; i >= 0 && dialog == nullptr; --i)
+            if (auto* d = dynamic_cast<kelPrefsDlgC*>(gDialogList.GetAt(i)); d != nullptr && d->IsOpen())
+                dialog = d;
+        ASSERT_NE(dialog, nullptr) << "File > Preferences opened no dialog";
+        ASSERT_TRUE(dialog->PageList()->SelectPageByTitle("Units"));
+        auto* units = dynamic_cast<kelDropDownControl*>(dialog->FindControl(UNITPAGE_UNIT));
+        ASSERT_NE(units, nullptr);
+        ASSERT_TRUE(units->SelectString(UNIT_GetName(UNIT_MM, 1).c_str()));
+        chosen = true;
+    });
+    // OK is the dialog's default button.
+    s.Enter().Wait(200).Do(
+        [] { EXPECT_EQ(UNIT_GetDocumentUnit(), UNIT_MM) << "OK did not store millimetres"; });
+    Tool(s, SOLPRIM_BLOCK, &LastBlockSelect, 0);
+    s.TypeAll({{0, "0"}, {1, "0"}, {2, "0"}, {3, "25.4"}, {4, "25.4"}, {5, "25.4"}}).Escape();
+    s.SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(chosen);
+    const std::vector<SolidRow> rows = ReadSolids(savedPath_);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].d[0], 1.0, 1e-9);
+    EXPECT_NEAR(rows[0].d[1], 1.0, 1e-9);
+    EXPECT_NEAR(rows[0].d[2], 1.0, 1e-9);
+    EXPECT_NEAR(rows[0].volume, 1.0, 1e-9);
 }
 
 }  // namespace

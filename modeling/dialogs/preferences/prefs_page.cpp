@@ -1,0 +1,44 @@
+// The preference page base (see prefs_page.h).
+#include "modeling/dialogs/preferences/prefs_page.h"
+
+#include "modeling/dialogs/dialog_units.h"
+#include "modeling/preferences/prefs_group.h"
+#include "modeling/ui/controls/listctl.h"
+#include "modeling/ui/dialog/control.h"
+
+namespace {
+
+int32_t PageId(const kelPrefsGroup& group) {
+    return static_cast<int32_t>(static_cast<uint32_t>(group.VendorId()) << 16 | group.GroupId());
+}
+
+}  // namespace
+
+kelPrefsCtlPage::kelPrefsCtlPage(kelPrefsGroup& group, kelDialog* dialog, uint32_t flags)
+    : kelCtlPage(dialog, PageId(group), group.GetName(), flags), group_(group) {}
+
+void kelPrefsCtlPage::Save() {
+    group_.Save();
+}
+
+bool kelPrefsCtlPage::Join(kelListPgMgrControl* list) {
+    if (list == nullptr || !list->AddPage(this))
+        return false;
+    list_ = list;
+    return true;
+}
+
+bool kelPrefsCtlPage::Place(kelControl* control) {
+    if (control == nullptr)
+        return false;
+    if (list_ != nullptr && list_->PageManager().AddControlTo(GetPageId(), control))
+        return true;
+    // Only a control that no list holds may go; one the page lists is the dialog's.
+    if (IndexOf(control) == 0)
+        delete control;
+    return false;
+}
+
+kelRect kelPrefsCtlPage::UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    return dlg_UnitRect(left, top, right, bottom);
+}

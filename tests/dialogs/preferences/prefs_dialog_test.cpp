@@ -1,0 +1,316 @@
+// The preferences dialog run modally on the event getter over real settings
+// files, answered by clicks on its buttons: the pages in the groups'
+// creation order, Apply storing and staying open, OK closing with 1, Cancel
+// after Apply keeping what Apply stored, the two reverts, the factory
+// button, the group shown last chosen again, the dump keys; the Units page
+// holding typed digits to 0..8 and refusing text that is no number; and the
+// unit's key read under the language the program runs in.
+#include <QTimer>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modeling/base/iniutils.h"
+#include "modeling/base/istring.h"
+#include "modeling/base/units.h"
+#include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_page.h"
+#include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/controls/listctl.h"
+#include "platform/win/winwindow.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/program_texts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui/dialog/dialog_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+// A page for the General group that counts what the dialog asks of it.
+class CountingPage : public kelPrefsCtlPage {
+  public:
+    CountingPage(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list)
+        : kelPrefsCtlPage(group, dialog, 0) {
+        Join(list);
+        ++made;
+    }
+    void Save() override { ++saves; }
+    void Revert() override { ++reverts; }
+    void Factory() override { ++factories; }
+    static void Make(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list) {
+        new CountingPage(group, dialog, list);
+    }
+    static inline int made = 0, saves = 0, reverts = 0, factories = 0;
+};
+
+class PrefsDialog : public DialogTest {
+  protected:
+    void SetUp() override { Start("English USA"); }
+    // The program's texts under the language's name, then the dialog set-up.
+    void Start(const std::string& language) {
+        roots_ = std::make_unique<FolderRoots>(dir_.path().string());
+        const std::string share = dir_.file("share");
+        WriteProgramTexts(share, std::string(TORVEX_SOURCE_ROOT) + "/data");
+        if (language != "English USA") {
+            std::filesystem::rename(share + "/Strings/win/Strings_English USA.lng",
+                                    share + "/Strings/win/Strings_" + language + ".lng");
+            WriteFileBytes(share + "/Strings/Strings.ini", "[IString]\nLanguage_new=" + language + "\n");
+        }
+        ASSERT_EQ(IString_Init(), 1);
+        ASSERT_EQ(IString_GetCurrentLanguage(), language);
+        DialogTest::SetUp();
+        CountingPage::made = CountingPage::saves = CountingPage::reverts = CountingPage::factories = 0;
+        prefsdlg_RegisterPages();
+        PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, CountingPage::Make);
+        kelPrefsGroup probe(1, 99, "probe", nullptr);
+        userPath_ = probe.GetIniPath();
+        probe.fileId = PREFS_FILE_FACTORY;
+        factoryPath_ = probe.GetIniPath();
+        UNIT_SetChangeHook(UnitChangeStep::StatusFields, [this] { ++notices_; });
+    }
+    void TearDown() override {
+        UNIT_SetChangeHook(UnitChangeStep::StatusFields, nullptr);
+        PREFS_Shutdown();
+        PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, nullptr);
+        prefsdlg_UnregisterPages();
+        IniFile_FlushAll();
+        DialogTest::TearDown();
+        IString_Term();
+        roots_.reset();
+    }
+    void Put(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFileBytes(path, text);
+        IniFile_FlushAll();
+    }
+    std::set<std::string> Units() {
+        IniFile_FlushAll();
+        IniFile ini(userPath_, false);
+        std::list<std::string> names;
+        ini.GetEntryNames(PREFS_UNITS_SECTION, names);
+        return {names.begin(), names.end()};
+    }
+
+    static kelPrefsDlgC* Open() {
+        for (int32_t i = gDialogList.GetCount() - 1; i >= 0; --i)
+            if (auto* d = dynamic_cast<kelPrefsDlgC*>(gDialogList.GetAt(i)); d != nullptr && d->IsOpen())
+                return d;
+        return nullptr;
+    }
+    // Steps run one after another while the dialog is open: each looks at
+    // it or changes it, and may end with a click on a button (0: none).
+    using Step = std::function<int32_t(kelPrefsDlgC*)>;
+    int16_t Run(std::vector<Step> steps) {
+        steps_ = std::move(steps);
+        Next();
+        return prefsdlg_Run(*gPrefsMgr);
+    }
+    void Next() {
+        QTimer::singleShot(5, &timerOwner_, [this] {
+            kelPrefsDlgC* d = Open();
+            if (d == nullptr || steps_.empty()) {
+                if (!steps_.empty())
+                    Next();
+                return;
+            }
+            const Step step = steps_.front();
+            steps_.erase(steps_.begin());
+            if (const int32_t button = step(d); button != 0)
+                QTest::mouseClick(qwin_Widget(d->FindControl(button)->GetHwnd()), Qt::LeftButton,
+                                  Qt::NoModifier, QPoint(4, 4));
+            Next();
+        });
+    }
+    static std::string Text(kelDialog* d, int32_t id) {
+        char text[64] = {};
+        d->GetItemText(id, text, sizeof text);
+        return text;
+    }
+    static std::vector<std::string> Titles(kelPrefsDlgC* d) {
+        std::vector<std::string> titles;
+        for (int32_t i = 0; i < d->PageList()->PageManager().GetPageCount(); ++i)
+            titles.emplace_back(d->PageList()->PageManager().PageAt(i)->GetTitle());
+        return titles;
+    }
+    static std::string Current(kelPrefsDlgC* d) {
+        const kelCtlPage* page = d->PageList()->PageManager().GetCurrentPage();
+        return page != nullptr ? page->GetTitle() : "";
+    }
+    static int32_t ChosenUnit(kelPrefsDlgC* d) {
+        int32_t index = -1;
+        auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(UNITPAGE_UNIT));
+        return list != nullptr && list->GetCurSel(&index, nullptr, 0) ? index : -1;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<FolderRoots> roots_;
+    std::string userPath_, factoryPath_;
+    int notices_ = 0;
+    std::vector<Step> steps_;
+    QObject timerOwner_;
+};
+
+TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
+    Put(userPath_, "[Units]\nPrefsGroupVersion=1.0.0\nUnitType=4\nDisplayDecimalDigits=2\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    std::vector<std::string> titles;
+    std::string shown, digitsShown;
+    int32_t unitShown = -2;
+    const int16_t cancelled = Run({
+        [&](kelPrefsDlgC* d) {
+            titles = Titles(d);
+            shown = Current(d);
+            EXPECT_TRUE(d->PageList()->SelectPageByTitle("Units"));
+            unitShown = ChosenUnit(d);
+            digitsShown = Text(d, UNITPAGE_DIGITS);
+            d->SetItemText(UNITPAGE_DIGITS, "12");
+            return PREFSDLG_APPLY;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_TRUE(d->IsOpen()) << "Apply closed the dialog";
+            EXPECT_EQ(Text(d, UNITPAGE_DIGITS), "8") << "12 typed is shown held to 8";
+            EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 8);
+            EXPECT_EQ(notices_, 1);
+            EXPECT_EQ(CountingPage::saves, 1);
+            d->SetItemText(UNITPAGE_DIGITS, "5");
+            return KEL_ID_CANCEL;
+        },
+    });
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"General", "Units"})) << "the pages follow the groups' order";
+    EXPECT_EQ(shown, "General") << "with nothing remembered the first page shows";
+    EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
+    EXPECT_EQ(digitsShown, "2");
+    EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 8) << "Cancel undid what Apply stored";
+    EXPECT_EQ(CountingPage::reverts, 1) << "Cancel reverts every page";
+    EXPECT_EQ(Units(), (std::set<std::string>{PREFS_VERSION_ENTRY, "UnitType", "DisplayDecimalDigits"}));
+
+    // Opened again, the Units page shows first; OK with nothing changed writes nothing.
+    notices_ = 0;
+    std::string again;
+    std::string pageKey, buttonKey;
+    const int16_t accepted = Run({[&](kelPrefsDlgC* d) {
+        again = Current(d);
+        kelCtlPage* units = d->PageList()->PageManager().GetCurrentPage();
+        uint32_t counter = 4;
+        pageKey = d->NextControlKey(units->ControlAt(2), &counter, nullptr, 0);
+        buttonKey = d->NextControlKey(d->FindControl(PREFSDLG_APPLY), &counter, nullptr, 0);
+        return KEL_ID_OK;
+    }});
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(again, "Units");
+    EXPECT_EQ(pageKey, "Units c3");
+    EXPECT_EQ(buttonKey, "c5");
+    EXPECT_EQ(notices_, 0) << "an unchanged OK announced a change";
+    EXPECT_EQ(Units(), (std::set<std::string>{PREFS_VERSION_ENTRY, "UnitType", "DisplayDecimalDigits"}));
+}
+
+TEST_F(PrefsDialog, RevertsShowTheGroupsValuesAndTheFactoryButtonWritesEveryKey) {
+    Put(userPath_, "[Units]\nUnitType=4\nDisplayDecimalDigits=2\n");
+    Put(factoryPath_, "[Units]\nUnitType=5\nDisplayDecimalDigits=1\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    const int16_t result = Run({
+        [&](kelPrefsDlgC* d) {
+            d->PageList()->SelectPageByTitle("Units");
+            d->SetItemText(UNITPAGE_DIGITS, "6");
+            CountingPage::reverts = 0;
+            return PREFSDLG_REVERT_PAGE;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_EQ(Text(d, UNITPAGE_DIGITS), "2");
+            EXPECT_EQ(CountingPage::reverts, 0) << "reverting the current page touched another";
+            d->SetItemText(UNITPAGE_DIGITS, "6");
+            return PREFSDLG_REVERT_ALL;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_EQ(Text(d, UNITPAGE_DIGITS), "2");
+            EXPECT_EQ(CountingPage::reverts, 1);
+            return PREFSDLG_FACTORY;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_TRUE(d->IsOpen()) << "the factory button closed the dialog";
+            EXPECT_EQ(Text(d, UNITPAGE_DIGITS), "1");
+            EXPECT_EQ(ChosenUnit(d), 4) << "centimetres, the factory unit";
+            EXPECT_EQ(gPrefsMgr->units->UnitType, UNIT_CM);
+            return KEL_ID_CANCEL;
+        },
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Units(), (std::set<std::string>{PREFS_VERSION_ENTRY, "UnitType", "DisplayDecimalDigits",
+                                              "DisplayDecimalAngles"}));
+    IniFile ini(userPath_, false);
+    EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitType", 0), UNIT_CM);
+}
+
+TEST_F(PrefsDialog, DigitsThatAreNoNumberRefuseThatFieldOnly) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    std::string left;
+    const int16_t result = Run({
+        [&](kelPrefsDlgC* d) {
+            d->PageList()->SelectPageByTitle("Units");
+            d->SetItemText(UNITPAGE_DIGITS, "many");
+            auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(UNITPAGE_UNIT));
+            list->SetCurSel(3);
+            dynamic_cast<kelCheckBtnControl*>(d->FindControl(UNITPAGE_ANGLES))->SetCheck(1);
+            return PREFSDLG_APPLY;
+        },
+        [&](kelPrefsDlgC* d) {
+            left = Text(d, UNITPAGE_DIGITS);
+            return KEL_ID_OK;
+        },
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(left, "many") << "the refused text stays for the user to mend";
+    EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 3);
+    EXPECT_EQ(gPrefsMgr->units->UnitType, UNIT_MM);
+    EXPECT_EQ(gPrefsMgr->units->DisplayDecimalAngles, 1);
+}
+
+TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADialogMakesNothing) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    {
+        IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
+        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Colors");
+    }
+    IniFile_FlushAll();
+    std::string shown;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  shown = Current(d);
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(shown, "General");
+    kelUnitPrefsPage alone(*gPrefsMgr->units, nullptr, nullptr);
+    EXPECT_EQ(alone.GetControlCount(), 0);
+    EXPECT_TRUE(alone.UnitCodes().empty());
+    EXPECT_STREQ(alone.GetTitle(), "Units");
+    EXPECT_EQ(alone.GetPageId(), (1 << 16) | PREFS_UNITS_GROUP_ID);
+}
+
+class PrefsDialogFrench : public PrefsDialog {
+  protected:
+    void SetUp() override { Start("French"); }
+};
+
+TEST_F(PrefsDialogFrench, AnotherLanguageReadsAndWritesTheUnitUnderUnitTypeG) {
+    Put(factoryPath_, "[Units]\nUnitTypeG=4\nUnitType=1\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    EXPECT_EQ(gPrefsMgr->units->UnitType, UNIT_MM);
+    gPrefsMgr->units->UnitType = UNIT_M;
+    gPrefsMgr->units->Save();
+    IniFile_FlushAll();
+    IniFile ini(userPath_, false);
+    EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitTypeG", 0), UNIT_M);
+    EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitType", -9), -9) << "the English entry was written";
+}
+
+}  // namespace
+}  // namespace torvex::test
