@@ -69,19 +69,25 @@ QList<QMdiSubWindow*> Arranged(QMdiArea* area) {
 }
 
 // A new child without a rectangle of its own: three quarters of the client
-// area, one cascade step below and right of the previous child, starting
-// over at the top left where the next step would leave the area.
+// area, one cascade step below and right of the previous child (so a first
+// child placed clear of whatever stands over the area's edge leads the
+// cascade clear of it too), starting over at the top left where the step
+// would leave the area.
 QRect DefaultChildRect(QMdiArea* area, const MDICREATESTRUCT& mc) {
     const QRect client = area->viewport()->rect();
     QSize size(client.width() * 3 / 4, client.height() * 3 / 4);
     if (mc.cx != kUseDefault && mc.cx > 0 && mc.cy > 0)
         size = QSize(mc.cx, mc.cy);
     size = size.expandedTo(QSize(160, 120));
-    const int steps = std::max(
-        1, std::min(client.width() - size.width(), client.height() - size.height()) / kCascadeStep + 1);
-    const int n = static_cast<int>(Arranged(area).size());
-    const int offset = (n % steps) * kCascadeStep;
-    return QRect(QPoint(offset, offset), size);
+    const QList<QMdiSubWindow*> shown = Arranged(area);
+    QPoint at(0, 0);
+    if (!shown.isEmpty() && !shown.back()->isMaximized()) {
+        at = shown.back()->geometry().topLeft() + QPoint(kCascadeStep, kCascadeStep);
+        if (at.x() < 0 || at.y() < 0 || at.x() + size.width() > client.width() ||
+            at.y() + size.height() > client.height())
+            at = QPoint(0, 0);
+    }
+    return QRect(at, size);
 }
 
 // Tiling: vertically the children stand side by side in columns as tall as

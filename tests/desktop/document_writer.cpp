@@ -14,6 +14,8 @@
 //   desktop_document_writer polygon PATH a rectangle from (-20, -10) to
 //                                        (20, 10) filled with pattern 3 in
 //                                        blue, outlined in red
+//   desktop_document_writer marks PATH  the polygon document's rectangle and a
+//                                        green point entity at (35, 0)
 //   desktop_document_writer dimensions PATH
 //                                        the rectangle's four sides as red
 //                                        lines with a horizontal dimension
@@ -90,6 +92,7 @@
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/dimensions/dim_attach.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -170,6 +173,24 @@ EntData* FilledRectangle() {
     polygon->Flags().shown = 1;
     polygon->Update();
     return polygon;
+}
+
+// The filled rectangle and a green point entity right of it.
+bool AppendMarks(EntListClass& model) {
+    EntData* polygon = FilledRectangle();
+    if (!model.Append(polygon)) {
+        delete polygon;
+        return false;
+    }
+    auto* point = new PointClass(Pt3D(35, 0, 0));
+    point->Flags().shown = 1;
+    point->Pen().SetColor(Color8(0, 200, 0));
+    point->Update();
+    if (!model.Append(point)) {
+        delete point;
+        return false;
+    }
+    return true;
 }
 
 // One linear dimension in blue with sizes that read at the fitted view's scale.
@@ -569,12 +590,12 @@ int main(int argc, char** argv) {
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
         kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
         kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
-        kind != "adjacent" && kind != "sphere" && kind != "crossing") {
+        kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
-            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing PATH\n",
+            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks PATH\n",
             argv[0]);
         return 2;
     }
@@ -615,6 +636,7 @@ int main(int argc, char** argv) {
             : kind == "sections"        ? AppendSections(*document.model, true)
             : kind == "intersect"       ? AppendSections(*document.model, false)
             : kind == "crossing"        ? AppendCrossing(*document.model)
+            : kind == "marks"           ? AppendMarks(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

@@ -118,5 +118,28 @@ TEST_F(Newcomer, ANewWindowNamesItsViewAndAnOpenedDocumentIsNotMarkedOutOfDate) 
         ADD_FAILURE() << fault;
 }
 
+// Ctrl+N: the new drawing window cascades over the first one and starts
+// right of the Tools palette as the first one does: just right of the
+// palette, along the new window's title bar, the first window shows as
+// before (a window running on under the palette shows its icon and its
+// title bar's blue there).
+TEST_F(Newcomer, AWindowOpenedByCtrlNStartsRightOfTheToolsPalette) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo tools;
+    ASSERT_FALSE(ToolsButtons(&tools).empty()) << "the Tools palette does not show";
+    const WindowInfo frame = Frame();
+    const QImage start = Still();
+    desktop_->Key("ctrl+n");
+    desktop_->Settle(3000);
+    const QImage fresh = Still();
+    KeepPicture(fresh, "newcomer-ctrl-n-left.png");
+    const Rect bar = DrawingTitleBar(fresh, frame.rect);
+    ASSERT_GT(bar.h, 0) << "no active title bar after Ctrl+N";
+    const Rect besidePalette{tools.rect.x + tools.rect.w + 1, bar.y, 6, bar.h};
+    EXPECT_EQ(DifferingPixels(start, fresh, besidePalette), 0)
+        << "the new window starts under the Tools palette";
+    EXPECT_TRUE(program_->Running());
+}
+
 }  // namespace
 }  // namespace torvex::desktop

@@ -5,6 +5,7 @@
 // line it showed before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -176,6 +177,55 @@ TEST_F(OpeningDocuments, TheEditBarShowsNothingOfThePreviousDrawingAfterCtrlO) {
     const QImage opened = desktop_->Capture(bar);
     KeepPicture(opened, "opening-bar-opened.png");
     EXPECT_EQ(DifferingPixels(started, opened), 0) << "the bar still shows the line's fields after Ctrl+O";
+    EXPECT_TRUE(program_->Running());
+}
+
+// A block (10 by 10 by 4 in red) fitted with Ctrl+F and saved by the user
+// opens again by Ctrl+O as it was saved, whole in the drawing window: its
+// red lies inside the window's drawing area with room all round and fills a
+// fair part of it, neither cut at an edge nor lost small in a corner.
+TEST_F(OpeningDocuments, ABlockSavedFittedOpensWholeInTheWindow) {
+    const std::string block = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(block, ids)) << "Ctrl+O showed no box";
+    desktop_->Settle(3000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const std::string saved = Scratch() + "/fitted.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(saved, ids)) << "Ctrl+O showed no box";
+    desktop_->Settle(3000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    const QImage shown = Still();
+    KeepPicture(shown, "opening-block.png");
+    const WindowInfo frame = Frame();
+    const Rect bar = DrawingTitleBar(shown, frame.rect);
+    ASSERT_GT(bar.h, 0) << "no drawing window's title bar";
+    // The window's drawing area: below its title bar, inside its frame and
+    // scroll bars, clear of the Tools palette.
+    const Rect area{frame.rect.x + 45, bar.y + bar.h + 2, frame.rect.w - 75,
+                    frame.rect.y + frame.rect.h - 75 - bar.y - bar.h};
+    int x0 = shown.width(), y0 = shown.height(), x1 = -1, y1 = -1;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_GE(x1, 0) << "the block does not show";
+    EXPECT_GT(x0, area.x + 10) << "the block is cut at the window's left";
+    EXPECT_LT(x1, area.x + area.w - 10) << "the block is cut at the window's right";
+    EXPECT_GT(y0, area.y + 10) << "the block is cut at the window's top";
+    EXPECT_LT(y1, area.y + area.h - 10) << "the block is cut at the window's bottom";
+    EXPECT_GT(std::max((x1 - x0) * 4 / area.w, (y1 - y0) * 4 / area.h), 0)
+        << "the block shows in less than a quarter of the window both ways";
     EXPECT_TRUE(program_->Running());
 }
 

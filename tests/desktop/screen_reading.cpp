@@ -240,6 +240,28 @@ Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within) {
     return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
+bool HasHandleSquare(const QImage& before, const QImage& after, const Rect& within, int n) {
+    if (before.size() != after.size() || n < 1)
+        return false;
+    const Rect r = within.Intersected(Rect{0, 0, after.width(), after.height()});
+    for (int y = r.y; y + n <= r.y + r.h; ++y)
+        for (int x = r.x; x + n <= r.x + r.w; ++x) {
+            const QRgb colour = after.pixel(x, y);
+            const bool white = qRed(colour) > 240 && qGreen(colour) > 240 && qBlue(colour) > 240;
+            bool solid = !white, fresh = false, inverted = true;
+            for (int j = 0; j < n && (solid || inverted); ++j)
+                for (int i = 0; i < n && (solid || inverted); ++i) {
+                    const QRgb was = before.pixel(x + i, y + j), is = after.pixel(x + i, y + j);
+                    solid = solid && is == colour;
+                    fresh = fresh || was != colour;
+                    inverted = inverted && was != is;
+                }
+            if ((solid && fresh) || inverted)
+                return true;
+        }
+    return false;
+}
+
 bool HasBareStringId(const std::string& text) {
     static const std::regex kId("\\[[0-9]+\\]");
     return std::regex_search(text, kId);

@@ -46,6 +46,12 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
 // The box of the pixels that differ between two pictures of one size within
 // the rectangle (the whole picture when empty); an empty box when none do.
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});
+// Whether `after` shows, inside the rectangle, an n by n square that
+// `before` (a picture of the same size) did not: of one colour other than
+// white that was not there whole (a selection handle drawn in a colour), or
+// of pixels that all differ (a handle that inverts the picture under it).
+// Lines are thinner and a fill pattern is no solid square.
+bool HasHandleSquare(const QImage& before, const QImage& after, const Rect& within, int n);
 
 // The first pixel inside the rectangle, row by row from the top and left to
 // right along a row, that passes the test; false when none does.

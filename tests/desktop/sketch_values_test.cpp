@@ -8,6 +8,8 @@
 //   click on the sketch (no question comes), then Edit Sketch from the
 //   solid's menu, a click on the dimension's text and a typed 5 make the
 //   sketch 5 wide and its extrusion 5 long;
+// - the same rectangle takes a typed width of 4 through the Horizontal
+//   dimension tool, picked from corner to corner;
 // - the corner of a selected side dragged with the select tool reshapes the
 //   rectangle (its other sides stay), and the Edit menu names the drag for
 //   Undo and then for Redo;
@@ -28,7 +30,7 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
-constexpr size_t kConnectedLine = 2, kSmartDimension = 0;
+constexpr size_t kConnectedLine = 2, kSmartDimension = 0, kHorizontalDimension = 1;
 constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24, kEqualLength = 31;
 
 // The blue of solved sketch geometry and of a driving dimension (its text lighter).
@@ -68,16 +70,17 @@ int BlueColumn(const QImage& image, int x, int y) {
 
 class SketchValues : public SketchDesktopTest {
   protected:
-    // The "Dimen:" palette torn off the Tools palette, its smart dimension chosen.
-    void ChooseSmartDimension() {
+    // The "Dimen:" palette torn off the Tools palette, one of its tools chosen.
+    void ChooseDimensionTool(size_t item) {
         const WindowInfo frame = Frame();
         WindowInfo dimen;
-        const std::vector<Rect> cells = TearOff(
-            kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260, frame.rect.y + 420, 1, &dimen);
-        ASSERT_FALSE(cells.empty()) << "the Dimension button tore off no \"Dimen:\" palette";
-        ClickAt(dimen.rect.x + cells[kSmartDimension].CentreX(),
-                dimen.rect.y + cells[kSmartDimension].CentreY(), 1200);
+        const std::vector<Rect> cells =
+            TearOff(kDimensionButton, "Dimension", frame.rect.x + frame.rect.w - 260, frame.rect.y + 420,
+                    item + 1, &dimen);
+        ASSERT_GT(cells.size(), item) << "the Dimension button tore off no \"Dimen:\" palette";
+        ClickAt(dimen.rect.x + cells[item].CentreX(), dimen.rect.y + cells[item].CentreY(), 1200);
     }
+    void ChooseSmartDimension() { ChooseDimensionTool(kSmartDimension); }
     // A rectangle by Connected Line, 2 * halfWidth by 180 pixels about (cx,
     // cy): bottom side, right, top, left, closed on the first point.
     void DrawRectangle(int cx, int cy, int halfWidth = 160) {
@@ -355,6 +358,44 @@ TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf5AndItsExtrusionIs5Lon
     ASSERT_NE(extrusion, nullptr) << "no extrusion was saved: " << Describe(entities);
     EXPECT_NEAR(extrusion->Size(0), 5.0, 1e-4) << Describe(*extrusion);
     EXPECT_NEAR(extrusion->Size(2), 2.0, 1e-4) << Describe(*extrusion);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The "Dimen:" palette's Horizontal tool from corner to corner of the
+// bottom side, the dimension placed below it: 4 typed right after makes the
+// rectangle 4 wide, as the smart tool's dimension does.
+TEST_F(SketchValues, ARectangleInASketchTakesATypedWidthOf4FromTheHorizontalTool) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle(cx, cy));
+    const int left = cx - 160, right = cx + 160, bottom = cy + 90, top = cy - 90;
+
+    ASSERT_NO_FATAL_FAILURE(ChooseDimensionTool(kHorizontalDimension));
+    ClickAt(left, bottom, 1000);
+    desktop_->Move(right - 10, bottom - 10);
+    desktop_->Settle(500);
+    ClickAt(right, bottom, 1000);
+    desktop_->Move(cx, bottom + 50);
+    desktop_->Settle(500);
+    desktop_->Move(cx, bottom + 60);
+    desktop_->Settle(500);
+    ClickAt(cx, bottom + 60, 1500);
+    KeepPicture(Parked(), "values-horizontal-placed.png");
+    ASSERT_NO_FATAL_FAILURE(TypeValue("4", cx - 200, top - 120));
+    KeepPicture(Parked(), "values-horizontal-typed.png");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+
+    const std::vector<SavedEntity> entities = SavedAs("horizontal.tx");
+    const std::vector<const SavedEntity*> sides = ShownLines(entities);
+    ASSERT_NO_FATAL_FAILURE(ExpectClosedRectangle(sides, entities));
+    EXPECT_NEAR(std::abs(sides[0]->points[1].x - sides[0]->points[0].x), 4.0, 1e-6) << Describe(entities);
+    EXPECT_EQ(CountConstraints(entities, kDrivingLength), 1) << Describe(entities);
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

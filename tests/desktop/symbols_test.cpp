@@ -6,7 +6,8 @@
 // ends the editing. Window > Symbols shows the "Symbols:" palette with its
 // two pictures; its Symbol 2 Pt button and two clicks place an instance, seen
 // on the screen at the drawing's scale; Edit > Undo by real clicks takes it
-// away again. The documents saved on the way are read back.
+// away again. The Select tool's box round the instance shows its handle. The
+// documents saved on the way are read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,6 +247,28 @@ TEST_F(DesktopSymbols, MakeSymbolFromTheMenuEditedAndPlacedByClicksAndUndone) {
     ASSERT_NO_FATAL_FAILURE(Saved("placed.tx", &definitions, &instances));
     EXPECT_EQ(definitions, 1);
     EXPECT_EQ(instances, 1);
+
+    // The Select tool's box round the instance: its handle shows at its
+    // insertion point, drawn once and not drawn and then inverted away. The
+    // pointer rests where the placing's last click left it for each picture,
+    // its snap mark away from the handle.
+    const std::vector<Rect> tool = ToolsButtons(&tools);
+    ASSERT_FALSE(tool.empty()) << "the Tools palette does not show";
+    desktop_->Click(tools.rect.x + tool[0].CentreX(), tools.rect.y + tool[0].CentreY());
+    desktop_->Settle(800);
+    const auto rested = [&] {
+        desktop_->Move(px + 200, py);
+        desktop_->Settle(1200);
+        return desktop_->Capture();
+    };
+    const QImage unpicked = rested();
+    // A box dragged round the instance alone selects it.
+    desktop_->Drag(added.x0 - 20, added.y0 - 20, added.x1 + 20, added.y1 + 20);
+    desktop_->Settle(1200);
+    const QImage picked = rested();
+    KeepPicture(picked, "symbols-picked.png");
+    EXPECT_TRUE(HasHandleSquare(unpicked, picked, Rect{px - 7, py - 7, 15, 15}, 5))
+        << "the picked instance shows no handle at its insertion point";
 
     // Edit > Undo: the instance goes, the lines stay.
     ASSERT_NO_FATAL_FAILURE(Undo());

@@ -321,26 +321,7 @@ TEST_F(DesktopText, TheTextFontDialogFromTheFontMenuStylesTheSelectedTextAndShow
 // quarter inch, not a size taken from the view. The Select tool's double
 // click on the text opens it where it stands, its caret after the letters;
 // "C" typed shows there and Return keeps "ABC" at the same size.
-class TextEditing : public DesktopText {
-  protected:
-    // Whether `after` holds a dark square of n by n pixels inside the box
-    // that `before` did not have there.
-    static bool HasNewSolidSquare(const QImage& before, const QImage& after, const Rect& box, int n) {
-        auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; };
-        for (int y = box.y; y + n <= box.y + box.h; ++y)
-            for (int x = box.x; x + n <= box.x + box.w; ++x) {
-                bool solid = true, fresh = false;
-                for (int j = 0; j < n && solid; ++j)
-                    for (int i = 0; i < n && solid; ++i) {
-                        solid = dark(after, x + i, y + j);
-                        fresh = fresh || !dark(before, x + i, y + j);
-                    }
-                if (solid && fresh)
-                    return true;
-            }
-        return false;
-    }
-};
+class TextEditing : public DesktopText {};
 
 TEST_F(TextEditing, ANewTextInA4InPartIsTheDefaultSizeAndIsEditedByADoubleClick) {
     const std::string part = Scratch() + "/part.tx";
@@ -414,7 +395,7 @@ TEST_F(TextEditing, EditTextFromItsMenuAndAClickWithTheTextToolEditTheText) {
     KeepPicture(selected, "text-selected.png");
     // Its handle: a solid square near its origin (strokes of letters are
     // thinner), new since it was selected.
-    EXPECT_TRUE(HasNewSolidSquare(plain, selected, Rect{placed.cx - 16, placed.cy - 16, 32, 32}, 5))
+    EXPECT_TRUE(HasHandleSquare(plain, selected, Rect{placed.cx - 16, placed.cy - 16, 32, 32}, 5))
         << "the selected text shows no handle";
     const WindowInfo menu = RightClickMenu(placed.cx + 6, placed.cy - 5);
     ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "no menu opened on the text";

@@ -425,7 +425,11 @@ uint8_t dim_KindFromName(const char* text) {
 // ---- the driving value -------------------------------------------------------------
 
 double DimenClass::GetDrivingValue(TextClass** mainPiece, bool halveDiameter) {
-    const double measured = GetMeasuredValue();
+    const bool halve = halveDiameter && (Kind() == '^' || Kind() == '_');
+    // A diameter measures across; asked for its half, the measured value is
+    // halved too, or a dimension that is not driving would hand the solver a
+    // radius twice the size of its circle.
+    const double measured = halve ? 0.5 * GetMeasuredValue() : GetMeasuredValue();
     TextClass* value = GetPiece(DIM_PIECE_VALUE);
     if (mainPiece != nullptr)
         *mainPiece = value;
@@ -461,7 +465,7 @@ double DimenClass::GetDrivingValue(TextClass** mainPiece, bool halveDiameter) {
             continue;
         if (Kind() != DIM_KIND_ANGULAR)
             result = UNIT_FromDisplay(result, UNIT_DOCUMENT);
-        if (halveDiameter && (Kind() == '^' || Kind() == '_'))
+        if (halve)
             result *= 0.5;
         return result;
     }

@@ -320,8 +320,9 @@ class DimenClass : public EntData {
     // The value a driving dimension stands for: the first line of the main
     // text that evaluates (its digits and operators only; radius and diameter
     // marks dropped), in inches for lengths, halved for diameters when asked;
-    // the measured value when the typed-value flag is clear, piece 0 is
-    // absent or no line evaluates. mainPiece (when given) receives piece 0.
+    // the measured value (halved likewise) when the typed-value flag is clear,
+    // piece 0 is absent or no line evaluates. mainPiece (when given) receives
+    // piece 0.
     double GetDrivingValue(TextClass** mainPiece, bool halveDiameter);
     // Draws every piece in the dimension's layer and pen colour, and the bar
     // of a stacked fraction.

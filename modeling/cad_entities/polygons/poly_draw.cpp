@@ -65,7 +65,10 @@ void PolyClass::Draw(int mode) {
         mode = 0;
     if (NumDPoints() == 0)
         Tessellate(2, 0, 0);
-    if (mode == 1 && Flags().selected != 0)
+    // A selected polygon drawn as itself: its handles are set, not flipped,
+    // since the view may have drawn the selection's handles before it.
+    const bool selectedDraw = mode == 1 && Flags().selected != 0;
+    if (selectedDraw)
         mode = 10;
     if (std::abs(mode) != 2 && mode != 3 && block_.fillPattern != 0)
         DrawFill(mode);
@@ -88,7 +91,7 @@ void PolyClass::Draw(int mode) {
     if ((Flags().displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (std::abs(mode) == 10 || Flags().selected != 0))
-        selection_Port().HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, selectedDraw ? 1 : mode);
     if (!PointMarks().empty())
         DrawPointMarks(this, mode);
 }

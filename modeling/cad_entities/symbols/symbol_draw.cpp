@@ -147,7 +147,10 @@ void FrameScreenRect(const ExtentsCache& c) {
 void SymbolClass::Draw(int mode) {
     if (IsSubType() == 0)
         return;
-    if (mode == 1 && Flags().selected != 0)
+    // A selected symbol drawn as itself: its handle is set, not flipped,
+    // since the view may have drawn the selection's handles before it.
+    const bool selectedDraw = mode == 1 && Flags().selected != 0;
+    if (selectedDraw)
         mode = 10;
     EntServices& s = ent_Services();
     SetupPen(this, mode, nullptr);
@@ -167,7 +170,7 @@ void SymbolClass::Draw(int mode) {
     if ((Flags().displayOptions & 1) != 0)
         DrawDefPoints(2, mode);
     if (!s.WindowHighlightsByColor() && (mode == 10 || mode == -10 || Flags().selected != 0))
-        selection_Port().HighlightEntity(*this, mode);
+        selection_Port().HighlightEntity(*this, selectedDraw ? 1 : mode);
 }
 
 int SymbolClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {

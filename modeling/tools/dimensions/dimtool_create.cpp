@@ -162,14 +162,16 @@ DimenClass* dimtool_NewLinearDim(uint8_t kind, bool withUndo, const Pt3D* points
     return dimension;
 }
 
+bool dimtool_Linkable(const EntData* entity) {
+    return entity != nullptr &&
+           (entity->Category() == 1 || entity->Type() == ENT_POINT || entity->Type() == ENT_SURF);
+}
+
 void dimtool_LinkToPicks(DimenClass& dimension, uint8_t linkType) {
-    auto linkable = [](EntData* e) {
-        return e != nullptr && (e->Category() == 1 || e->Type() == ENT_POINT || e->Type() == ENT_SURF);
-    };
     if (DimPickCurve2 != nullptr) {
-        if (linkable(DimPickCurve1))
+        if (dimtool_Linkable(DimPickCurve1))
             dimtool_LinkToPick(dimension, 1, linkType);
-        if (linkable(DimPickCurve2))
+        if (dimtool_Linkable(DimPickCurve2))
             dimtool_LinkToPick(dimension, 2, linkType);
     } else if (DimPickCurve1 != nullptr) {
         dimtool_LinkToPick(dimension, 3, linkType);

@@ -59,6 +59,8 @@ DimenClass* dimtool_NewRadiusDim(EntData* curve, const Pt3D& point, bool withUnd
 // FirstOffset. Null when its regeneration failed (it is then discarded).
 DimenClass* dimtool_NewLinearDim(uint8_t kind, bool withUndo, const Pt3D* points, int count, double offset);
 
+// What a pick links a dimension to: a curve, a point entity or a surface.
+bool dimtool_Linkable(const EntData* entity);
 // Links the dimension to the smart tool's pick curves (see the .cpp) and
 // clears them.
 void dimtool_LinkToPicks(DimenClass& dimension, uint8_t linkType);

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/dimensions/dim_attach.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -84,9 +86,13 @@ DimenClass* Create(uint8_t kind, const Pt3D* points, int count, double offset) {
 }
 
 // A single dimension between two points: made, placed where the user
-// clicks next, and recorded as one undo step once placed.
+// clicks next, and recorded as one undo step once placed. When both points
+// were picked on geometry it is linked to them as the smart tool's
+// dimensions are, so in sketch mode it joins the sketch and drives it; a
+// dimension half on geometry would have nothing to measure from.
 DimenClass* CreatePlaced(uint8_t kind, const Pt3D* points) {
-    dimtool_ClearPicks();
+    if (DimPickCurve1 == nullptr || DimPickCurve2 == nullptr)
+        dimtool_ClearPicks();
     DimenClass* d = dimtool_PlaceLinear(dimtool_NewLinearDim(kind, false, points, 2, 0.0));
     if (d == nullptr)
         return nullptr;
@@ -223,6 +229,43 @@ int16_t OrdinateTyped(const EditBarTexts& texts, const uint8_t*, int16_t, int16_
     return 1;
 }
 
+// Whether the curve or point entity has an end, a middle, a centre or (a
+// point entity) its point at the point.
+bool EndsAt(EntData* e, const Pt3D& point) {
+    if (e == nullptr || (e->Category() != 1 && e->Type() != ENT_POINT))
+        return false;
+    const int32_t code = dim_FindAttachmentCode(e, point);
+    return code != DIM_ATTACH_NONE && (code < 0 || e->Type() == ENT_POINT);
+}
+
+// The first visible curve or point entity of the model that ends at the point.
+EntData* GeometryAt(const Pt3D& point) {
+    for (EntListElement* el = EntListClass::GetHead(ModelList); el != nullptr; el = el->Next()) {
+        EntData* e = el->GetEntity();
+        if (e != nullptr && e->Flags().deleteState == 0 && e->IsVisible() && EndsAt(e, point))
+            return e;
+    }
+    return nullptr;
+}
+
+// The pick of the point just entered, as the first or the second pick: a
+// point at an end, a middle or a centre of a curve (a solid's edge too) or
+// at a point entity stands for it, whichever snap put it there (a grid
+// point or the point of a dimension on the same corner may win the snap);
+// any other point stands for nothing.
+void TakePointPick(const LinearRecord& record, const Pt3D& point) {
+    const int which = record.NumPts;
+    if (which == 1)
+        dimtool_ClearPicks();
+    if (which != 1 && which != 2)
+        return;
+    dimtool_TakePick(which);
+    EntData*& entity = which == 2 ? DimPickEntity2 : DimPickEntity1;
+    EntData*& curve = which == 2 ? DimPickCurve2 : DimPickCurve1;
+    if (!EndsAt(curve, point))
+        entity = curve = GeometryAt(point);
+}
+
 }  // namespace
 
 int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
@@ -231,7 +274,7 @@ int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
         record->seen = record->NumPts;
     if (record->NumPts > record->seen) {
         record->seen = record->NumPts;
-        DimPickCurve1 = DimPickCurve2 = nullptr;
+        TakePointPick(*record, point);
         const auto kind = static_cast<uint8_t>(record->ClientData);
         dimtool_Prompt(SecondCursor(kind), SecondPrompt(kind));
         return 0;
@@ -250,7 +293,12 @@ int16_t dimtool_LinearInput(InputEvent* input, Pt3D point, int16_t) {
 }
 
 bool dimtool_PickTwoPoints(uint8_t kind, Pt3D out[2]) {
-    dimtool_ShowTextBar(1);
+    // In sketch mode the bar is the smart tool's typed-value bar, with the
+    // dimension just made: a typed value drives the sketch.
+    if (sketch_IsActive())
+        dimtool_AttachValueBar(LastToolDim.Get());
+    else
+        dimtool_ShowTextBar(1);
     dimtool_ShowLinearKindPrompt(kind);
     const bool picked = PickPoints(kind, out, 2);
     win_SetCursorShape(38);

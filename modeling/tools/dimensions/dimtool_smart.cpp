@@ -191,8 +191,17 @@ void dimtool_RecordPlaced(DimenClass* dimension, uint32_t undoName) {
     if (UndoList* history = undo_GetCurrent();
         history != nullptr && history->InitList(dimtool_Text(undoName).c_str(), 1)) {
         dimension->Undo(UNDO_REMOVE, 0);
+        dimtool_JoinSketch(dimension);
         history->CloseList();
     }
+}
+
+void dimtool_TakePick(int which) {
+    EntData*& entity = which == 2 ? DimPickEntity2 : DimPickEntity1;
+    EntData*& curve = which == 2 ? DimPickCurve2 : DimPickCurve1;
+    dimtool_ResolvePick(&entity, &curve, which == 2 ? &DimPickPoint2 : &DimPickPoint1);
+    if (dimtool_Linkable(entity))
+        curve = entity;
 }
 
 bool dimtool_SnappedKind(int16_t snapKind) {
@@ -416,7 +425,7 @@ int16_t dimtool_SmartDimension(int16_t) {
         first.ShowMarkers = 0;
         first.input_TrackPoints(INPUT_TRACK_MIN);
         if (gLeaveTool == 0 && first.NumPts >= 1) {
-            dimtool_ResolvePick(&DimPickEntity1, &DimPickCurve1, &DimPickPoint1);
+            dimtool_TakePick(1);
             snapped1 = dimtool_SnappedKind(first.LastHit.SnapKind);
             const bool shift = globals != nullptr && globals->KeyState(KEY_SHIFT_STATE) != 0;
             if (shift || snapped1) {
@@ -425,7 +434,7 @@ int16_t dimtool_SmartDimension(int16_t) {
                 second.ShowMarkers = 0;
                 second.input_TrackPoints(INPUT_TRACK_STEP);
                 if (gLeaveTool == 0 && second.NumPts >= 1) {
-                    dimtool_ResolvePick(&DimPickEntity2, &DimPickCurve2, &DimPickPoint2);
+                    dimtool_TakePick(2);
                     snapped2 = dimtool_SnappedKind(second.LastHit.SnapKind);
                 }
             }
@@ -436,13 +445,6 @@ int16_t dimtool_SmartDimension(int16_t) {
             break;
         if (gSelect != nullptr)
             gSelect->BeginEndUpdate(1);
-        auto own = [](EntData* e) {
-            return e != nullptr && (e->Category() == 1 || e->Category() == 8 || e->Type() == ENT_SURF);
-        };
-        if (own(DimPickEntity1))
-            DimPickCurve1 = DimPickEntity1;
-        if (own(DimPickEntity2))
-            DimPickCurve2 = DimPickEntity2;
         DimenClass* made = nullptr;
         if (EntData* c1 = DimPickCurve1) {
             EntData* c2 = DimPickCurve2;
@@ -455,14 +457,7 @@ int16_t dimtool_SmartDimension(int16_t) {
                                            c2 != nullptr ? DimPickPoint2 : DimPickPoint1);
         }
         LastToolDim.Set(made);
-        if (made != nullptr) {
-            if (UndoList* history = undo_GetCurrent();
-                history != nullptr && history->InitList(dimtool_Text(DIMTOOL_UNDO_LINEAR).c_str(), 1)) {
-                made->Undo(UNDO_REMOVE, 0);
-                dimtool_JoinSketch(made);
-                history->CloseList();
-            }
-        }
+        dimtool_RecordPlaced(made, DIMTOOL_UNDO_LINEAR);
         dimtool_AttachValueBar(made);
         if (gSelect != nullptr)
             gSelect->BeginEndUpdate(2);

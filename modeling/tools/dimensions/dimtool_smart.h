@@ -33,6 +33,11 @@ int16_t dimtool_SmartDimension(int16_t argument);
 // to (a point entity on a solid wins over the solid; a solid's edge through
 // the point when the snap gave no curve) and the snapped point.
 void dimtool_ResolvePick(EntData** entity, EntData** curve, Pt3D* point);
+// The pick of the point input just finished (or of the point just entered)
+// into the first (which 1) or the second pick set: dimtool_ResolvePick, then
+// a picked curve, point entity or surface is itself what the dimension
+// measures (a solid stays the entity of the edge curve found on it).
+void dimtool_TakePick(int which);
 // The first of the solid's edge curves that passes within 1e-4 of the point; null when none does.
 CurveClass* dimtool_EdgeCurveAt(SolidClass* solid, const Pt3D& point);
 // Both are lines and not parallel.
@@ -58,5 +63,7 @@ DimenClass* dimtool_PlaceLinear(DimenClass* dimension);
 // The same for an angle between two lines: the quadrant follows the cursor;
 // the placed angle keeps its quadrant.
 DimenClass* dimtool_PlaceAngular(DimenClass* dimension, EntData* first, EntData* second);
-// One undo step, named by the text id, that takes the placed dimension away.
+// One undo step, named by the text id, that takes the placed dimension away;
+// in sketch mode the dimension joins the sketch in that step
+// (dimtool_JoinSketch).
 void dimtool_RecordPlaced(DimenClass* dimension, uint32_t undoName);

@@ -250,6 +250,38 @@ TEST_F(Thickening, ASolidsFaceAddsOrRemovesMaterial) {
     EXPECT_NEAR(VolumeOf(&feature_), 5 * 4 * 3, 1e-6);
 }
 
+// A torus thickened inward as a whole (an offset of every face) by more
+// than its tube's radius: the kernel answers a valid torus with the tube
+// turned inside out, which holds far more than the little material such an
+// offset could leave. The thickening fails with the offset's words, keeps no
+// body and leaves the torus as it was; a thinner offset goes through.
+TEST_F(Thickening, AnOffsetTheKernelAnswersWithTooLittleChangeFailsAndKeepsTheSolid) {
+    tvk::Frame at;
+    const tvk::OpResult torus = tvk::makeTorus(at, 2.0, 0.5);
+    ASSERT_TRUE(torus.ok());
+    for (double d : {0.9, 1.2}) {
+        Input(torus.body, GEI_THICKEN_SOLID, LINK_SOLID_THICKEN);
+        const tvk::BodyPtr kept = input_.object.body;
+        services_.boxes.clear();
+        feature_.RefFace1 = 0;
+        feature_.S1 = 2;
+        feature_.D1 = d;
+        EXPECT_EQ(GEI_ThickenSolid(&input_, &feature_), 0) << d;
+        EXPECT_EQ(BodyOf(&feature_), nullptr) << d;
+        EXPECT_EQ(input_.object.body, kept) << d;
+        ASSERT_EQ(services_.boxes.size(), 1u) << d;
+        EXPECT_EQ(services_.boxes[0].text,
+                  GEI_KernelMessage(tvk::Outcome::failure(tvk::Code::invalidResult, tvk::Fault::offset, "")))
+            << d;
+    }
+    Input(torus.body, GEI_THICKEN_SOLID, LINK_SOLID_THICKEN);
+    feature_.RefFace1 = 0;
+    feature_.S1 = 2;
+    feature_.D1 = 0.25;
+    ASSERT_EQ(GEI_ThickenSolid(&input_, &feature_), 1);
+    EXPECT_NEAR(VolumeOf(&feature_), 2 * M_PI * M_PI * 2.0 * 0.25 * 0.25, 1e-3);
+}
+
 TEST_F(Thickening, AThinFeatureOf250CurvesUsesTheFirst200) {
     std::vector<std::unique_ptr<LineClass>> lines;
     std::vector<EntData*> curves;

@@ -212,7 +212,8 @@ TEST_F(DimTexts, TheJoinedTextIsBounded) {
 
 // A driving dimension stands for its typed value in inches (R and the
 // diameter sign dropped, diameters halved when asked); with the typed-value
-// flag clear, or nothing that evaluates, for what it measures.
+// flag clear, or nothing that evaluates, for what it measures, a diameter's
+// halved when asked as well (the solver's radius of a measuring diameter).
 TEST_F(DimTexts, TheDrivingValueIsTheTypedValue) {
     DimDisplayScope display(UNIT_MM);
     struct Case {
@@ -238,6 +239,11 @@ TEST_F(DimTexts, TheDrivingValueIsTheTypedValue) {
         {'M', "", true, false, 0.0},
         {'M', "first\n2,5", true, false, 2.5 / 25.4},
         {'M', manyLines, true, false, 1.0},
+        {'^', kDiameter + "25", false, true, measured / 2},
+        {'_', kDiameter + "25", false, true, measured / 2},
+        {'^', kDiameter + "25", false, false, measured},
+        {'^', "about", true, true, measured / 2},
+        {'\\', "R12.5", false, true, measured},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

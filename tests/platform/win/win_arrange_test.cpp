@@ -136,6 +136,26 @@ TEST_F(WinArrangeTest, ChildrenWithoutARectangleGetAUsableCascadedOne) {
             << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
+// The cascade goes on from the previous child, wherever it stands (a first
+// window kept clear of a palette over the area's left edge), and starts over
+// at the top left where the step would leave the area.
+TEST_F(WinArrangeTest, AChildWithoutARectangleCascadesFromThePreviousOne) {
+    HWND client = MakeMdiClient(800, 600);
+    ASSERT_TRUE(client);
+    HWND first = MakeChild(client, "first", 40, 10, 300, 200);
+    HWND second = MakeChild(client, "second", kUseDefault, kUseDefault, kUseDefault, kUseDefault);
+    ASSERT_TRUE(first && second);
+    const QRect a = ChildRect(first);
+    const QRect b = ChildRect(second);
+    EXPECT_EQ(b.x() - a.x(), 24);
+    EXPECT_EQ(b.y() - a.y(), 24);
+    // A child near the far corner: the next one starts over at the top left.
+    HWND far = MakeChild(client, "far", 700, 500, 80, 80);
+    HWND next = MakeChild(client, "next", kUseDefault, kUseDefault, kUseDefault, kUseDefault);
+    ASSERT_TRUE(far && next);
+    EXPECT_EQ(ChildRect(next).topLeft(), QPoint(0, 0));
+}
+
 TEST_F(WinArrangeTest, TilingVerticallyMakesColumnsAndHorizontallyRows) {
     HWND client = MakeMdiClient(800, 600);
     ASSERT_TRUE(client);

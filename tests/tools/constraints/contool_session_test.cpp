@@ -28,6 +28,7 @@
 #include "modeling/sketch/sketch_mode.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/tools/constraints/contool_palette.h"
 #include "modeling/tools/dimensions/dimtool_palette.h"
 #include "modeling/tools/draw/circle_palette.h"
@@ -354,6 +355,65 @@ TEST_F(ConstraintSessions, TheUsersRoadFromThePaletteToTheBadgeKeepsAConstrained
         EXPECT_LT(Pt3D_Distance(lines[i].second, lines[(i + 1) % 4].first), 1e-9);
     }
     EXPECT_NEAR(std::fabs(lines[0].second.x - lines[0].first.x), 10.0, 1e-6);
+}
+
+// The Horizontal and Vertical tools of the dimension palette in sketch mode,
+// from corner to corner of a rectangle: the dimension is linked to the
+// sides it was snapped to and drives the sketch as the smart tool's does, so
+// a value typed on the bar right after placing it moves the geometry, in one
+// "Modify Value" step. The second dimension keeps the first one's width.
+TEST_F(ConstraintSessions, HorizontalAndVerticalToolsInASketchMakeDimensionsThatTakeATypedValue) {
+    ASSERT_NO_FATAL_FAILURE(StartSketch());
+    DrawingSession draw = Session();
+    // The grid would win over the corners.
+    draw.Do([] { gSCData->SetSnapFilter(SNAP_GRID, 0, 0); });
+    draw.Palette(LINE_PALETTE_ID, LINE_ITEM_CONNECTED).Click({2, 1, 0}).Click({12, 1, 0});
+    draw.Click({12, 7, 0}).Click({2, 7, 0}).Click({2, 1, 0}).Move({5, 4, 0}).Escape().Wait(200);
+    draw.Do([] { ASSERT_EQ(Lines().size(), 4u); });
+    draw.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_HORIZONTAL).Wait(200).Move({2.2, 1.2, 0}).Move({2, 1, 0});
+    draw.Click({2, 1, 0}).Wait(100);
+    draw.Move({11.8, 1.2, 0})
+        .Move({12, 1, 0})
+        .Click({12, 1, 0})
+        .Wait(100)
+        .Move({7, -2.5, 0})
+        .Move({7, -3, 0})
+        .Click({7, -3, 0})
+        .Wait(200);
+    draw.Type(0, "5").Wait(300).Escape().Wait(100);
+    ASSERT_TRUE(Run(draw));
+    std::vector<std::pair<Pt3D, Pt3D>> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const auto width = [](const std::vector<std::pair<Pt3D, Pt3D>>& l) {
+        return std::fabs(l[0].second.x - l[0].first.x);
+    };
+    const auto height = [](const std::vector<std::pair<Pt3D, Pt3D>>& l) {
+        return std::fabs(l[1].second.y - l[1].first.y);
+    };
+    EXPECT_NEAR(width(lines), 5.0, 1e-6) << "the typed width did not move the rectangle";
+    EXPECT_EQ(UndoNames().back(), "Modify Value");
+
+    // The right side, where the first value left it.
+    const Pt3D low = lines[1].first, high = lines[1].second;
+    const Pt3D place{low.x + 4, (low.y + high.y) / 2, 0};
+    DrawingSession vertical = Session();
+    vertical.Palette(DIMTOOL_PALETTE_ID, DIMTOOL_ITEM_VERTICAL).Click(low).Wait(100).Click(high).Wait(100);
+    vertical.Move({place.x + 0.5, place.y, 0}).Move(place).Click(place).Wait(200);
+    vertical.Type(0, "3").Wait(300).Escape().Wait(100);
+    SolveAndSave(vertical);
+    ASSERT_TRUE(Run(vertical));
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(height(lines), 3.0, 1e-6) << "the typed height did not move the rectangle";
+    EXPECT_NEAR(width(lines), 5.0, 1e-6) << "the first dimension no longer holds the width";
+    const std::vector<ConstraintRow> rows = SavedRows();
+    const std::vector<ConstraintRow> dimensions = OfKind(rows, dcmkind::linearDimension);
+    ASSERT_EQ(dimensions.size(), 2u) << Describe(rows);
+    // Each measures a side of the rectangle: a line, then the dimension.
+    for (const ConstraintRow& r : dimensions)
+        EXPECT_EQ(r.parents, (std::vector<int32_t>{kLine, ENT_DIMENSION})) << Describe(rows);
+    const std::vector<std::string> names = UndoNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Modify Value"), 2);
 }
 
 // A pointer resting for more than 90 ticks on a constraint's anchor shows

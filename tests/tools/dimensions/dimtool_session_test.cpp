@@ -191,7 +191,7 @@ TEST_F(DimenSessions, HorizontalVerticalAndObliqueMakeOneDimensionEachWhereTheTh
         EXPECT_EQ(dims.back().points[1], Pt3D(8, 3, 0));
         EXPECT_LT(Pt3D_Distance(dims.back().points[2], c.place), 1e-6)
             << "the text is not where it was placed";
-        // The tools' dimensions are linked to nothing.
+        // Points on no geometry link the dimension to nothing.
         EXPECT_TRUE(dims.back().links.empty());
         DimenClass* d = LastDimension();
         ASSERT_NE(d, nullptr);
@@ -199,6 +199,31 @@ TEST_F(DimenSessions, HorizontalVerticalAndObliqueMakeOneDimensionEachWhereTheTh
     }
     const std::string linear = dimtool_Text(DIMTOOL_UNDO_LINEAR);
     EXPECT_EQ(UndoNames(), (std::vector<std::string>{linear, linear, linear}));
+}
+
+// Horizontal and Vertical from end to end of a line are linked to it (as
+// the smart tool's dimensions are); with one point off the line, to nothing.
+TEST_F(DimenSessions, HorizontalAndVerticalBetweenTheEndsOfALineAreLinkedToIt) {
+    AddLine({0, 0, 0}, {8, 3, 0});
+    struct Case {
+        int16_t item;
+        Pt3D second, place;
+        bool linked;
+    };
+    const Case cases[] = {{DIMTOOL_ITEM_HORIZONTAL, {8, 3, 0}, {4, -5, 0}, true},
+                          {DIMTOOL_ITEM_VERTICAL, {8, 3, 0}, {12, 1.5, 0}, true},
+                          {DIMTOOL_ITEM_HORIZONTAL, {9, 5, 0}, {4, -6, 0}, false}};
+    size_t count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        DrawingSession s = Session();
+        s.Palette(DIMTOOL_PALETTE_ID, c.item).Click({0, 0, 0}).Click(c.second).Wait(100);
+        s.Move({c.place.x + 0.5, c.place.y + 0.5, 0}).Move(c.place).Click(c.place).Wait(100).SaveAs();
+        ASSERT_TRUE(Run(s));
+        const std::vector<EntityRow> dims = Dimensions(Saved());
+        ASSERT_EQ(dims.size(), ++count);
+        EXPECT_EQ(HasLink(dims.back(), LINK_DIM_TEXT), c.linked);
+    }
 }
 
 // The smart tool's dimension of a line: the click that places it puts the
