@@ -34,8 +34,9 @@
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
-#include "modeling/base/txt_prefs.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/constraints/sketch_frame.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
@@ -53,6 +54,7 @@
 #include "modeling/menus/menu_rows.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/preferences/prefs_units.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
@@ -642,13 +644,13 @@ int main(int argc, char** argv) {
         gConfig.limitMs = std::atoi(Env(HARNESS_ENV_LIMIT).c_str());
     if (!Env(HARNESS_ENV_START_TOOL).empty())
         gConfig.startTool = std::atoi(Env(HARNESS_ENV_START_TOOL).c_str());
-    // The document's unit, as the units preference will give it.
-    if (const int unit = std::atoi(Env(HARNESS_ENV_UNIT).c_str()); unit != 0)
-        TXT_SetDisplayPrefsProvider([unit] {
-            TXT_DisplayPrefs prefs;
-            prefs.UnitType = static_cast<int16_t>(unit);
-            return prefs;
-        });
+    // The document's unit, where the units preference reads it at start-up:
+    // the user's preferences file, under the key of the program's language.
+    if (const int unit = std::atoi(Env(HARNESS_ENV_UNIT).c_str()); unit != 0) {
+        IniFile prefs(FILE_GetFilePath(FOLDERID_ENVIRON, PREFS_FILE_USER), true);
+        prefs.WriteString(PREFS_UNITS_SECTION, kelUnitPrefsGroup::UnitKeyFor(""),
+                          std::to_string(unit).c_str());
+    }
     gReport = std::fopen(gConfig.report.c_str(), "w");
     if (gReport == nullptr || gConfig.folder.empty()) {
         std::fprintf(stderr, "harness: no report file or no folder\n");
