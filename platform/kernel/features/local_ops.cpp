@@ -4,12 +4,16 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
@@ -22,6 +26,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Cylinder.hxx>
@@ -299,6 +304,39 @@ std::string offsetShortfall(const Body& body, const Body& result, double expecte
     return "";
 }
 
+// Why the faces of a whole-solid offset do not lie at the distance asked, or
+// "". Every face of such an offset is the offset of a face of the solid, so a
+// point inside it lies |distance| from the solid. A volume test alone passes
+// an inward offset past a tube that the builder answers with the tube turned
+// inside out: a thinner solid, but at the wrong distance. One point per face,
+// at the middle of its parameters where that lies on the face.
+std::string offsetDistanceFault(const Body& body, const Body& result, double distance, double tolerance) {
+    const double slack = 0.02 * std::abs(distance) + 10.0 * tolerance;
+    // The distance to the solid's faces: to the solid itself a point inside
+    // it would be at distance 0.
+    TopoDS_Compound faces;
+    BRep_Builder builder;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer e(shapeOf(body), TopAbs_FACE); e.More(); e.Next())
+        builder.Add(faces, e.Current());
+    for (int f = 0; f < result.faceCount(); ++f) {
+        const TopoDS_Face face = faceAt(result, f);
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        const gp_Pnt2d middle((u0 + u1) / 2.0, (v0 + v1) / 2.0);
+        BRepClass_FaceClassifier inside(face, middle, tolerance);
+        if (inside.State() != TopAbs_IN)
+            continue;
+        const gp_Pnt point = BRep_Tool::Surface(face)->Value(middle.X(), middle.Y());
+        BRepExtrema_DistShapeShape nearest(BRepBuilderAPI_MakeVertex(point).Vertex(), faces);
+        if (!nearest.IsDone())
+            continue;
+        if (std::abs(nearest.Value() - std::abs(distance)) > slack)
+            return "the faces did not move by the distance";
+    }
+    return "";
+}
+
 // A finished offset or thickening failed (Code::invalidResult, with the
 // operation's `fault`) when offsetShortfall finds it short of `expected`.
 OpResult checkedVolume(const Body& body, OpResult made, double expected, const char* what, Fault fault) {
@@ -570,8 +608,14 @@ OpResult offsetBody(const Body& body, double distance, const LocalOptions& optio
         BRepOffset_MakeOffset op;
         op.Initialize(shapeOf(body), distance, toleranceOf(options), BRepOffset_Skin, Standard_False,
                       options.repairSelfIntersections ? Standard_True : Standard_False, GeomAbs_Intersection);
-        return checkedVolume(body, runOffset(body, op, false, "offset", true, options),
-                             areaOfFaces(body) * distance, "offset", Fault::offset);
+        OpResult made = checkedVolume(body, runOffset(body, op, false, "offset", true, options),
+                                      areaOfFaces(body) * distance, "offset", Fault::offset);
+        if (!made.ok())
+            return made;
+        const std::string why = offsetDistanceFault(body, *made.body, distance, toleranceOf(options));
+        if (!why.empty())
+            return failedOp(Code::invalidResult, Fault::offset, "offset: " + why);
+        return made;
     });
 }
 

@@ -259,7 +259,10 @@ TEST_F(Thickening, AnOffsetTheKernelAnswersWithTooLittleChangeFailsAndKeepsTheSo
     tvk::Frame at;
     const tvk::OpResult torus = tvk::makeTorus(at, 2.0, 0.5);
     ASSERT_TRUE(torus.ok());
-    for (double d : {0.9, 1.2}) {
+    // 0.55 and 0.7 the builder answers with the tube turned inside out: a thin
+    // torus that takes away enough volume, but whose faces lie at the wrong
+    // distance from the solid.
+    for (double d : {0.55, 0.7, 0.9, 1.2}) {
         Input(torus.body, GEI_THICKEN_SOLID, LINK_SOLID_THICKEN);
         const tvk::BodyPtr kept = input_.object.body;
         services_.boxes.clear();
