@@ -1,6 +1,7 @@
 // List boxes and the list page manager (see listctl.h).
 #include "modeling/ui/controls/listctl.h"
 
+#include "modeling/ui/controls/page_visitors.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/nativectl.h"
 
@@ -8,33 +9,6 @@ namespace {
 
 // The longest page title read back from the list on a selection change.
 constexpr int16_t kTitleSize = 128;
-
-// The page visitors of the list: every page is visited.
-class PageIter : public kelIter {
-  public:
-    bool Visit(void* item, void*) override {
-        if (item)
-            Call(static_cast<kelCtlPage*>(item));
-        return true;
-    }
-    virtual void Call(kelCtlPage* page) = 0;
-};
-
-class _RestoreIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Restore(); }
-};
-
-class _SaveIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Save(); }
-};
-
-class _RevertIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Revert(); }
-};
-
-class _FactoryIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Factory(); }
-};
 
 }  // namespace
 

@@ -1,37 +1,12 @@
 // The tab strip control and the tab page manager (see tabs.h).
 #include "modeling/ui/tabs/tabs.h"
 
+#include "modeling/ui/controls/page_visitors.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/dialog/inputset.h"
 #include "modeling/ui/native/nativectl.h"
 
 namespace {
-
-// The walks over the pages: every page is visited; End answers true while
-// nothing reported an error.
-class PageIter : public kelIter {
-  public:
-    bool Visit(void* item, void*) override {
-        if (item != nullptr)
-            Call(static_cast<kelCtlPage*>(item));
-        return true;
-    }
-    int32_t End(void*) override { return status == 0 ? 1 : 0; }
-    virtual void Call(kelCtlPage* page) = 0;
-    int16_t status = 0;
-};
-
-class _RestoreIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Restore(); }
-};
-
-class _SaveIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Save(); }
-};
-
-class _RevertIter : public PageIter {
-    void Call(kelCtlPage* page) override { page->Revert(); }
-};
 
 // The longest tab text read back: 127 characters and the terminator.
 constexpr int16_t kTabTextSize = 128;
