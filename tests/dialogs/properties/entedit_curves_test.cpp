@@ -213,11 +213,13 @@ class CurvePages : public EntMenuTest {
     // A helix on the Z axis from the origin: pitch, diameter, height, right-handed.
     ACurveClass* AddHelix(double pitch, double diameter, double height, bool right = true) {
         const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(0, 0, height > 0 ? height : 5), Pt3D(diameter / 2, 0, 0)};
-        auto* helix = new ACurveClass(pts, 3, ACURVE_HELIX);
+        auto* helix = new ACurveClass();
+        helix->SetSubType(ACURVE_HELIX);
         helix->Data().r[0] = pitch;
         helix->Data().r[1] = diameter;
         helix->Data().r[3] = height;
         helix->Data().s1 = right ? 1 : 0;
+        helix->AssignPts(pts, 3);
         EXPECT_TRUE(ModelList->Append(helix));
         EXPECT_NE(helix->Update(), 0) << "a helix is built";
         return helix;
