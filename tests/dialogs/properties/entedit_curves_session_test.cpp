@@ -35,6 +35,8 @@ class EditObjectCurvesSession : public DrawingSessionTest {
         DrawingSessionTest::SetUp();
         if (HasFatalFailure())
             return;
+        ASSERT_NE(line_Palette(), nullptr);
+        ASSERT_NE(circle_Palette(), nullptr);
         // Points land where the journal clicks.
         for (int16_t i = 0; i < SNAP_FILTER_COUNT; ++i)
             gSCData->SetSnapFilter(i, 0, 0);
@@ -81,9 +83,9 @@ TEST_F(EditObjectCurvesSession, TwoCirclesGetATypedDiameterThatTheSavedDocumentK
     std::map<int32_t, double> ids;  // circle id -> radius as drawn
     bool opened = false;
     DrawingSession s = Session();
-    s.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Click({-30, 0, 0}).Click({-20, 0, 0});
-    s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER).Click({0, 0, 0}).Click({4, 0, 0});
-    s.Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER).Click({20, 0, 0}).Click({20, 7, 0});
+    s.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Click({-30, 0, 0}).Click({-20, 0, 0}).Wait(200).Escape();
+    s.Wait(200).Palette(CIRCLE_PALETTE_ID, CIRCLE_ITEM_CENTER).Click({0, 0, 0}).Click({4, 0, 0});
+    s.Wait(200).Click({20, 0, 0}).Click({20, 7, 0}).Wait(200).Escape();
     s.Wait(200)
         .Do([&] {
             std::vector<EntData*> circles;
