@@ -33,8 +33,8 @@ struct PageRow {
 
 // The pages of the curves, at their rows of the page table.
 constexpr PageRow kCurvePages[] = {
-    {1, entedit_MakePointPage},   {2, entedit_MakeLinePage},  {3, entedit_MakeCirclePage},
-    {4, entedit_MakeArcPage},     {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
+    {1, entedit_MakePointPage},  {2, entedit_MakeLinePage},    {3, entedit_MakeCirclePage},
+    {4, entedit_MakeArcPage},    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
     {11, entedit_MakeHelixPage},
 };
 

@@ -61,7 +61,8 @@ TEST_F(DesktopEditObjectCurves, ADiameterTypedOnTheCircleTabRedrawsTheCircle) {
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button";
-    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY());
+    desktop_->Click(tools.rect.x + cells[kCircleButton].CentreX(),
+                    tools.rect.y + cells[kCircleButton].CentreY());
     desktop_->Settle(1500);
     desktop_->Click(cx, cy);
     desktop_->Settle(700);

@@ -110,8 +110,9 @@ bool IsFullCircleKind(uint8_t kind) {
 }
 
 bool IsArcKind(uint8_t kind) {
-    return kind == CIRCLE_ARC_THREE_POINTS || kind == CIRCLE_ARC_CENTER_SWEEP || kind == CIRCLE_ARC_CENTER_ENDS ||
-           kind == CIRCLE_ARC_THREE_POINTS_2 || kind == CIRCLE_ARC_ANGLES || kind == CIRCLE_ARC_TANGENT;
+    return kind == CIRCLE_ARC_THREE_POINTS || kind == CIRCLE_ARC_CENTER_SWEEP ||
+           kind == CIRCLE_ARC_CENTER_ENDS || kind == CIRCLE_ARC_THREE_POINTS_2 || kind == CIRCLE_ARC_ANGLES ||
+           kind == CIRCLE_ARC_TANGENT;
 }
 
 }  // namespace
@@ -121,9 +122,11 @@ bool IsArcKind(uint8_t kind) {
 kelCircleEditPage::kelCircleEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelEntEditCtlPage(dialog, kCirclePageId, IString_Text(kKindTitle).c_str(), KindFlags(general)) {
     MixedValue_Init(&center_, 0);
-    CurvePage_AddField(this, kTextDiameter, kelRect(8, 9, 62, 22), CIRCLEPAGE_DIAMETER, kelRect(68, 4, 194, 27));
+    CurvePage_AddField(this, kTextDiameter, kelRect(8, 9, 62, 22), CIRCLEPAGE_DIAMETER,
+                       kelRect(68, 4, 194, 27));
     const kelRect labels[3] = {kelRect(8, 64, 62, 77), kelRect(50, 90, 62, 103), kelRect(50, 116, 62, 129)};
-    const kelRect fields[3] = {kelRect(68, 61, 194, 84), kelRect(68, 87, 194, 110), kelRect(68, 113, 194, 136)};
+    const kelRect fields[3] = {kelRect(68, 61, 194, 84), kelRect(68, 87, 194, 110),
+                               kelRect(68, 113, 194, 136)};
     AddPointFields(this, &center_, kTextCentreX, labels, CIRCLEPAGE_CENTER_X, fields);
 }
 
@@ -190,12 +193,15 @@ kelArcEditPage::kelArcEditPage(kelEntEditDlgC* dialog, int16_t general)
     CurvePage_AddField(this, kTextDiameter, kelRect(2, 6, 62, 19), ARCPAGE_DIAMETER, kelRect(68, 1, 194, 24));
     CurvePage_AddField(this, kTextStartAngle, kelRect(2, 30, 62, 43), ARCPAGE_START_ANGLE,
                        kelRect(68, 27, 194, 50));
-    CurvePage_AddField(this, kTextEndAngle, kelRect(2, 53, 62, 66), ARCPAGE_END_ANGLE, kelRect(68, 50, 194, 73));
-    const kelRect startLabels[3] = {kelRect(2, 79, 62, 92), kelRect(2, 102, 62, 115), kelRect(2, 126, 62, 139)};
+    CurvePage_AddField(this, kTextEndAngle, kelRect(2, 53, 62, 66), ARCPAGE_END_ANGLE,
+                       kelRect(68, 50, 194, 73));
+    const kelRect startLabels[3] = {kelRect(2, 79, 62, 92), kelRect(2, 102, 62, 115),
+                                    kelRect(2, 126, 62, 139)};
     const kelRect startFields[3] = {kelRect(68, 76, 194, 99), kelRect(68, 99, 194, 122),
                                     kelRect(68, 122, 194, 145)};
     AddPointFields(this, &start_, kTextStartX, startLabels, ARCPAGE_START_X, startFields);
-    const kelRect endLabels[3] = {kelRect(2, 151, 62, 164), kelRect(2, 174, 62, 187), kelRect(2, 197, 62, 210)};
+    const kelRect endLabels[3] = {kelRect(2, 151, 62, 164), kelRect(2, 174, 62, 187),
+                                  kelRect(2, 197, 62, 210)};
     const kelRect endFields[3] = {kelRect(68, 148, 194, 171), kelRect(68, 171, 194, 194),
                                   kelRect(68, 193, 194, 216)};
     AddPointFields(this, &end_, kTextEndX, endLabels, ARCPAGE_END_X, endFields);
@@ -204,7 +210,8 @@ kelArcEditPage::kelArcEditPage(kelEntEditDlgC* dialog, int16_t general)
 kelArcEditPage::~kelArcEditPage() = default;
 
 bool kelArcEditPage::TakesEntity(EntData* entity) const {
-    return entity->Type() == ENT_CIRCLE && IsArcKind(entity->Flags().subType) && !CurvePage_IsViewGeometry(entity);
+    return entity->Type() == ENT_CIRCLE && IsArcKind(entity->Flags().subType) &&
+           !CurvePage_IsViewGeometry(entity);
 }
 
 bool kelArcEditPage::Accept(EntData* object) {
@@ -285,7 +292,8 @@ kelEllipseEditPage::kelEllipseEditPage(kelEntEditDlgC* dialog, int16_t general)
                        kelRect(67, 64, 192, 87));
     CurvePage_AddField(this, kTextEndAngle, kelRect(4, 93, 61, 106), ELLIPSEPAGE_END_ANGLE,
                        kelRect(67, 90, 192, 113));
-    const kelRect labels[3] = {kelRect(7, 126, 61, 139), kelRect(49, 152, 61, 165), kelRect(49, 178, 61, 191)};
+    const kelRect labels[3] = {kelRect(7, 126, 61, 139), kelRect(49, 152, 61, 165),
+                               kelRect(49, 178, 61, 191)};
     const kelRect fields[3] = {kelRect(67, 123, 192, 145), kelRect(67, 149, 192, 171),
                                kelRect(67, 175, 192, 197)};
     AddPointFields(this, &center_, kTextCentreX, labels, ELLIPSEPAGE_CENTER_X, fields);

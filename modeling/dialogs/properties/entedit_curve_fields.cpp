@@ -55,7 +55,8 @@ bool BlankFieldTyped(kelUserObj* control, double* out, Read read, Write write) {
 }  // namespace
 
 void CurvePage_AddLabel(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect) {
-    auto* label = new kelTextControl(page->OwnerDialog(), -1, kLabelRight, IString_Text(textId).c_str(), rect);
+    auto* label =
+        new kelTextControl(page->OwnerDialog(), -1, kLabelRight, IString_Text(textId).c_str(), rect);
     page->AddControl(label, false);
 }
 

@@ -56,7 +56,8 @@ Pt3D Replaced(Pt3D own, const Pt3D& typed, int16_t xSame, int16_t ySame, int16_t
 kelPointEditPage::kelPointEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelEntEditCtlPage(dialog, kPointPageId, IString_Text(kKindTitle).c_str(), KindFlags(general)) {
     MixedValue_Init(&point_, 0);
-    point_.xControl = CurvePage_AddField(this, kTextX, kelRect(50, 4, 62, 17), POINTPAGE_X, kelRect(68, 1, 194, 24));
+    point_.xControl =
+        CurvePage_AddField(this, kTextX, kelRect(50, 4, 62, 17), POINTPAGE_X, kelRect(68, 1, 194, 24));
     point_.yControl =
         CurvePage_AddField(this, kTextY, kelRect(50, 30, 62, 43), POINTPAGE_Y, kelRect(68, 27, 194, 50));
     point_.zControl =
@@ -156,12 +157,16 @@ kelLineEditPage::kelLineEditPage(kelEntEditDlgC* dialog, int16_t general)
     CurvePage_AddField(this, kTextAngle, kelRect(2, 33, 82, 46), LINEPAGE_ANGLE, kelRect(87, 30, 194, 51));
     start_.xControl =
         CurvePage_AddField(this, kTextStartX, kelRect(2, 61, 82, 74), 302, kelRect(87, 58, 194, 79));
-    start_.yControl = CurvePage_AddField(this, kTextY, kelRect(2, 84, 82, 97), 303, kelRect(87, 81, 194, 102));
+    start_.yControl =
+        CurvePage_AddField(this, kTextY, kelRect(2, 84, 82, 97), 303, kelRect(87, 81, 194, 102));
     start_.zControl =
         CurvePage_AddField(this, kTextZ, kelRect(2, 107, 82, 120), 304, kelRect(87, 104, 194, 125));
-    end_.xControl = CurvePage_AddField(this, kTextEndX, kelRect(2, 135, 82, 148), 305, kelRect(87, 132, 194, 153));
-    end_.yControl = CurvePage_AddField(this, kTextY, kelRect(2, 158, 82, 171), 306, kelRect(87, 155, 194, 176));
-    end_.zControl = CurvePage_AddField(this, kTextZ, kelRect(2, 181, 82, 194), 307, kelRect(87, 178, 194, 199));
+    end_.xControl =
+        CurvePage_AddField(this, kTextEndX, kelRect(2, 135, 82, 148), 305, kelRect(87, 132, 194, 153));
+    end_.yControl =
+        CurvePage_AddField(this, kTextY, kelRect(2, 158, 82, 171), 306, kelRect(87, 155, 194, 176));
+    end_.zControl =
+        CurvePage_AddField(this, kTextZ, kelRect(2, 181, 82, 194), 307, kelRect(87, 178, 194, 199));
 }
 
 kelLineEditPage::~kelLineEditPage() = default;
@@ -237,7 +242,8 @@ void kelLineEditPage::Apply() {
             CurvePage_Refuse(CURVEPAGE_TEXT_LENGTH);
     }
     double angle = 0.0;
-    const bool angleChanged = CurvePage_AngleTyped(FindControl(LINEPAGE_ANGLE), angleVaries_ != 0, angle_, &angle);
+    const bool angleChanged =
+        CurvePage_AngleTyped(FindControl(LINEPAGE_ANGLE), angleVaries_ != 0, angle_, &angle);
     Pt3D start, end;
     int16_t sx = 1, sy = 1, sz = 1, ex = 1, ey = 1, ez = 1;
     const bool startMoved = MixedValue_Read(&start_, &start, &sx, &sy, &sz);

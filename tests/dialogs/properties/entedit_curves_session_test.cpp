@@ -19,11 +19,11 @@
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/selection/selection.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/tools/draw/circle_palette.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
-#include "modeling/snap/scdata.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
