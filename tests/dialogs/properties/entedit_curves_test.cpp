@@ -341,6 +341,24 @@ TEST_F(CurvePages, FieldsMergeTheObjectsAndOnlyTypedValuesAreWritten) {
     EXPECT_NEAR(inch->RefPts(1).x, 2.0, 1e-12) << "typed millimetres are stored as inches";
 }
 
+// Ellipses: a typed Y diameter halves into each Y radius, every other value
+// of each ellipse stays its own.
+TEST_F(CurvePages, EllipsesTakeOnlyTheTypedDiameter) {
+    EllipseClass* a = AddEllipse({0, 0, 0}, 2);
+    EllipseClass* b = AddEllipse({9, 0, 0}, 3);
+    Select({a, b});
+    EXPECT_EQ(Shown(ELLIPSEPAGE_X_DIAMETER), "") << "X diameters 4 and 6 differ";
+    EXPECT_FALSE(Shown(ELLIPSEPAGE_CENTER_X + 1).empty()) << "the shared centre Y shows";
+    Put(ELLIPSEPAGE_Y_DIAMETER, "5");
+    Apply();
+    EXPECT_NEAR(a->GetYRadius(), 2.5, 1e-9);
+    EXPECT_NEAR(b->GetYRadius(), 2.5, 1e-9);
+    EXPECT_NEAR(a->GetXRadius(), 2.0, 1e-9);
+    EXPECT_NEAR(b->GetXRadius(), 3.0, 1e-9);
+    EXPECT_EQ(a->GetCenter(), Pt3D(0, 0, 0));
+    EXPECT_EQ(b->GetCenter(), Pt3D(9, 0, 0));
+}
+
 // A line's length and angle typed together both apply, length first;
 // coordinates typed with either are left out and the status line says so.
 TEST_F(CurvePages, ALineTakesLengthAndAngleTogetherButNoCoordinatesWithThem) {
