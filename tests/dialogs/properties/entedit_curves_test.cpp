@@ -378,6 +378,17 @@ TEST_F(CurvePages, ALineTakesLengthAndAngleTogetherButNoCoordinatesWithThem) {
     Put(LINEPAGE_END_X, "7");
     Apply();
     EXPECT_DOUBLE_EQ(line->RefPts(1).x, 7.0);
+
+    // A line that keeps its mid point grows and turns about it.
+    LineClass* mid = AddLine({0, 0, 0}, {2, 0, 0});
+    mid->SetSubType(LINE_MIDPOINT);
+    mid->Update();
+    Select({mid});
+    Put(LINEPAGE_LENGTH, "6");
+    Put(LINEPAGE_ANGLE, "90");
+    Apply();
+    EXPECT_NEAR(Pt3D_Distance(mid->RefPts(0), Pt3D(1, -3, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(Pt3D_Distance(mid->RefPts(1), Pt3D(1, 3, 0)), 0.0, 1e-9);
 }
 
 // Rho goes through the conic's own check; each coordinate of its def points
