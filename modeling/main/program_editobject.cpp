@@ -1,8 +1,16 @@
 // Wires the Edit Object port (see program_editobject.h).
 #include "modeling/main/program_editobject.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "modeling/base/units.h"
+#include "modeling/dialogs/properties/entedit_circles.h"
+#include "modeling/dialogs/properties/entedit_conic.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_helix.h"
+#include "modeling/dialogs/properties/entedit_pointline.h"
+#include "modeling/dialogs/properties/entedit_table.h"
 #include "modeling/ports/editobject_port.h"
 
 namespace {
@@ -18,15 +26,41 @@ class ProgramEditObjectPort : public EditObjectPort {
 
 ProgramEditObjectPort g_editObjectPort;
 
+struct PageRow {
+    int order;
+    EntEditPageFactory make;
+};
+
+// The pages of the curves, at their rows of the page table.
+constexpr PageRow kCurvePages[] = {
+    {1, entedit_MakePointPage},  {2, entedit_MakeLinePage},    {3, entedit_MakeCirclePage},
+    {4, entedit_MakeArcPage},    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
+    {11, entedit_MakeHelixPage},
+};
+
+// A row already registered keeps its page (a test's stand-in installed
+// before the program's wiring); the removal takes back only the program's own.
+void RegisterPages(const PageRow* rows, std::size_t count, bool on) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const EntEditPageFactory current = entedit_PageFactory(rows[i].order);
+        if (on && current == nullptr)
+            entedit_RegisterPage(rows[i].order, rows[i].make);
+        else if (!on && current == rows[i].make)
+            entedit_RegisterPage(rows[i].order, nullptr);
+    }
+}
+
 }  // namespace
 
 void program_InstallEditObject() {
     editobject_SetPort(&g_editObjectPort);
+    RegisterPages(kCurvePages, std::size(kCurvePages), true);
     // A new document unit changes how every length is shown.
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, [] { EntEdit_Refresh(0); });
 }
 
 void program_RemoveEditObject() {
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, nullptr);
+    RegisterPages(kCurvePages, std::size(kCurvePages), false);
     editobject_SetPort(nullptr);
 }

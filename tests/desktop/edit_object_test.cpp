@@ -2,8 +2,7 @@
 // with the Tools palette stays selected, Window > Edit Object opens the
 // window with its status line written and the menu row checked, and the
 // window's close box hides it again and clears the check mark. (The status
-// line counts the objects the pages took; until a page that takes lines is
-// registered it reads the count 0, so the probe asks only that it is
+// line names the objects the pages took; the probe asks only that it is
 // written.)
 #include <gtest/gtest.h>
 
