@@ -3,6 +3,8 @@
 
 #include "modeling/base/units.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_entdata.h"
+#include "modeling/dialogs/properties/entedit_table.h"
 #include "modeling/ports/editobject_port.h"
 
 namespace {
@@ -22,6 +24,7 @@ ProgramEditObjectPort g_editObjectPort;
 
 void program_InstallEditObject() {
     editobject_SetPort(&g_editObjectPort);
+    entedit_RegisterEntityDataPage();
     // A new document unit changes how every length is shown.
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, [] { EntEdit_Refresh(0); });
 }
@@ -29,4 +32,5 @@ void program_InstallEditObject() {
 void program_RemoveEditObject() {
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, nullptr);
     editobject_SetPort(nullptr);
+    entedit_RegisterPage(ENTEDIT_ENTDATA_ROW, nullptr);
 }
