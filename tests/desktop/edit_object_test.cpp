@@ -170,7 +170,8 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     const int cx = frame.rect.CentreX() + 150;
     const int cy = frame.rect.CentreY();
     ASSERT_NO_FATAL_FAILURE(DrawLine(cx, cy));
-    const Rect band{cx - 90, cy - 4, 180, 9};
+    // The clicks snap to the grid: the line lies within a grid step of them.
+    const Rect band{cx - 90, cy - 16, 180, 33};
     const QImage before = desktop_->Capture();
     ASSERT_EQ(CountWhere(before, band, Red), 0) << "the new line is red already";
     WindowInfo dialog;
@@ -192,7 +193,11 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     desktop_->Settle(2000);
     const QImage after = desktop_->Capture();
     KeepPicture(after, "entdata-applied.png");
-    EXPECT_GT(CountWhere(after, band, Red), 100) << "the line was not redrawn red";
+    // The part of the line beside the window.
+    const int left = std::max(band.x, dialog.rect.x + dialog.rect.w + 4);
+    const Rect beside{left, band.y, band.x + band.w - left, band.h};
+    ASSERT_GT(beside.w, 40) << "the window covers the line";
+    EXPECT_GT(CountWhere(after, beside, Red), beside.w / 2) << "the line was not redrawn red";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }
