@@ -140,7 +140,8 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     const Rect statusInk = InkBox(screen, status);
     EXPECT_GT(statusInk.w, 20) << "the status line is empty";
     EXPECT_GT(MarkInk(), uncheckedInk) << "the Window menu's row is not checked while the window shows";
-    // A click on empty paper deselects the line: the status line keeps only the count.
+    // A click on the paper starts the next line and deselects the first: the
+    // status line keeps only the count.
     desktop_->Click(cx, cy + 120);
     desktop_->Settle(1500);
     const QImage deselected = desktop_->Capture();

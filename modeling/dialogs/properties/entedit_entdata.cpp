@@ -147,10 +147,12 @@ void entedit_RegisterEntityDataPage() {
 // ---- kelEntDataEditPage ----
 
 kelEntDataEditPage::kelEntDataEditPage(kelEntEditDlgC* dialog, int16_t general)
-    : kelEntEditCtlPage(dialog, 10, IString_Text(kTextTitle).c_str(), general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
+    : kelEntEditCtlPage(dialog, 10, IString_Text(kTextTitle).c_str(),
+                        general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
     auto label = [&](uint32_t text, int32_t id, int top) {
-        AddControl(new kelTextControl(dialog, id, 0, IString_Text(text).c_str(), kelRect(4, top, 76, top + 13)),
-                   false);
+        AddControl(
+            new kelTextControl(dialog, id, 0, IString_Text(text).c_str(), kelRect(4, top, 76, top + 13)),
+            false);
     };
     auto dropDown = [&](int32_t id, uint32_t flags, int top) {
         auto* list = new kelDropDownControl(dialog, id, flags, kelRect(82, top, 210, top + 123));
@@ -225,7 +227,8 @@ void kelEntDataEditPage::FillLayerList() {
     // Depth first, each level below the top indented by three blanks.
     auto addLevel = [&](auto&& self, int16_t parent, int depth) -> void {
         for (int16_t id = table.GetFirst(2, 0, parent); id != -1; id = table.GetNext(id, 2, 0, parent)) {
-            const std::string text = std::string(static_cast<std::size_t>(3 * depth), ' ') + table.GetName(id);
+            const std::string text =
+                std::string(static_cast<std::size_t>(3 * depth), ' ') + table.GetName(id);
             list->AddItem(text.c_str(), id);
             self(self, id, depth + 1);
         }
@@ -247,9 +250,9 @@ int32_t kelEntDataEditPage::FindWidthItem(float width) const {
     int32_t found = -1;
     for (std::size_t i = 0; i < widths_.size(); ++i) {
         const float w = widths_[i].width;
-        const bool same = (IsWorld(w) && IsWorld(width) && std::fabs(w - width) < 1e-6f) ||
-                          (w >= 1.0f && width >= 1.0f &&
-                           static_cast<int16_t>(w) == static_cast<int16_t>(width));
+        const bool same =
+            (IsWorld(w) && IsWorld(width) && std::fabs(w - width) < 1e-6f) ||
+            (w >= 1.0f && width >= 1.0f && static_cast<int16_t>(w) == static_cast<int16_t>(width));
         if (same)
             found = static_cast<int32_t>(i);
     }
@@ -274,10 +277,18 @@ int32_t kelEntDataEditPage::FindColorItem(const Color8& color) const {
 std::string kelEntDataEditPage::WidthText(const WidthItem& item) {
     char text[96] = {};
     if (IsWorld(item.width)) {
-        const bool metric = UNIT_IsMetric(-1);
+        const bool metric = UNIT_IsMetric(UNIT_GetDocumentUnit());
         const double shown = UNIT_ToDisplay(std::fabs(static_cast<double>(item.width)), metric ? 4 : 1);
-        const char* number = TXT_FormatNumber(shown, nullptr, 0, true, item.decimals);
-        std::snprintf(text, sizeof text, "%s%s", number != nullptr ? number : "", metric ? "mm" : "\"");
+        const char* formatted = TXT_FormatNumber(shown, nullptr, 0, false, item.decimals);
+        std::string number = formatted != nullptr ? formatted : "";
+        // Trailing zeros say nothing about a width: 0.010 reads 0.01, 2.000 reads 2.
+        if (number.find('.') != std::string::npos) {
+            while (!number.empty() && number.back() == '0')
+                number.pop_back();
+            if (!number.empty() && number.back() == '.')
+                number.pop_back();
+        }
+        std::snprintf(text, sizeof text, "%s%s", number.c_str(), metric ? "mm" : "\"");
     } else {
         std::snprintf(text, sizeof text, "%ld %s", static_cast<long>(item.width),
                       IString_Text(kTextDeviceUnit).c_str());
@@ -474,7 +485,8 @@ void kelEntDataEditPage::Manage() {
     };
     showBox(ENTDATA_LOCKED, lockedVaries_, &locked_);
     const bool enable = viewResult_ == 0;
-    for (int32_t id : {ENTDATA_WIDTH, ENTDATA_WIDTH_LABEL, ENTDATA_COLOR, ENTDATA_PATTERN, ENTDATA_PATTERN_LABEL})
+    for (int32_t id :
+         {ENTDATA_WIDTH, ENTDATA_WIDTH_LABEL, ENTDATA_COLOR, ENTDATA_PATTERN, ENTDATA_PATTERN_LABEL})
         if (FindControl(id) != nullptr)
             dialog->EnableItem(id, enable);
     showBox(ENTDATA_VIEWPEN, viewPenVaries_, &viewPen_);
@@ -487,9 +499,9 @@ void kelEntDataEditPage::Activate(bool active, bool setFocus) {
     if (!active || dialog == nullptr)
         return;
     if (havePen_ == 0)
-        for (int32_t id : {ENTDATA_WIDTH, ENTDATA_PATTERN, ENTDATA_ARROW_START, ENTDATA_ARROW_END,
-                           ENTDATA_WIDTH_LABEL, ENTDATA_PATTERN_LABEL, ENTDATA_ARROW_START_LABEL,
-                           ENTDATA_ARROW_END_LABEL})
+        for (int32_t id :
+             {ENTDATA_WIDTH, ENTDATA_PATTERN, ENTDATA_ARROW_START, ENTDATA_ARROW_END, ENTDATA_WIDTH_LABEL,
+              ENTDATA_PATTERN_LABEL, ENTDATA_ARROW_START_LABEL, ENTDATA_ARROW_END_LABEL})
             if (FindControl(id) != nullptr)
                 dialog->ShowItem(id, false);
     if (haveViewPen_ == 0 && FindControl(ENTDATA_VIEWPEN) != nullptr)
@@ -562,12 +574,13 @@ bool kelEntDataEditPage::NameAllowed(const std::vector<EntData*>& objects) {
         return true;
     // Every dimension renamed alike would leave their equation variables
     // sharing one name, and the equations would bind ambiguously.
-    msgbox_Show(1,
-                IString_Text(kTextNameShared,
-                             "Several dimensions cannot take one name: their equation variables would share it. "
-                             "The name was left as it was.")
-                    .c_str(),
-                IString_Text(kTextTitle).c_str());
+    msgbox_Show(
+        1,
+        IString_Text(kTextNameShared,
+                     "Several dimensions cannot take one name: their equation variables would share it. "
+                     "The name was left as it was.")
+            .c_str(),
+        IString_Text(kTextTitle).c_str());
     return false;
 }
 
@@ -582,8 +595,8 @@ void kelEntDataEditPage::Apply() {
 
     if (FindControl(ENTDATA_NAME) != nullptr) {
         char typed[kNameLimit + 1] = {};
-        if (dialog->GetItemText(ENTDATA_NAME, typed, static_cast<int16_t>(sizeof typed)) >= 0 &&
-            !SameNameNoCase(typed, name_) && !(typed[0] == 0 && nameVaries_ != 0)) {
+        const int16_t read = dialog->GetItemText(ENTDATA_NAME, typed, static_cast<int16_t>(sizeof typed));
+        if (read != 0 && !SameNameNoCase(typed, name_) && !(typed[0] == 0 && nameVaries_ != 0)) {
             name_ = typed;
             nameChanged = true;
         }
@@ -625,10 +638,12 @@ void kelEntDataEditPage::Apply() {
         int32_t at = -1;
         if (Touched(ENTDATA_LAYER) && list->GetSelData(&data, &at) && at >= 0 && data != layer_) {
             // A layer deleted while the window was open is not written.
-            if (CurrentLayerTable == nullptr || CurrentLayerTable->GetItem(static_cast<int16_t>(data)) == nullptr) {
+            if (CurrentLayerTable == nullptr ||
+                CurrentLayerTable->GetItem(static_cast<int16_t>(data)) == nullptr) {
                 msgbox_Show(1,
-                            IString_Text(kTextLayerGone, "The chosen layer no longer exists; the layer was left as "
-                                                         "it was.")
+                            IString_Text(kTextLayerGone,
+                                         "The chosen layer no longer exists; the layer was left as "
+                                         "it was.")
                                 .c_str(),
                             IString_Text(kTextTitle).c_str());
             } else {

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
-#include "modeling/display/colortable/colortable.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_table.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -127,6 +129,18 @@ class EntDataPage : public EntMenuTest {
 
     Beeps beeps_;
 };
+
+TEST(EntDataItems, AWorldWidthShowsInInchesOrMillimetresAndADeviceWidthInUnits) {
+    TXT_DisplayPrefs prefs;
+    prefs.UnitType = UNIT_INCH;
+    TXT_SetDisplayPrefsProvider([&prefs] { return prefs; });
+    using Item = kelEntDataEditPage::WidthItem;
+    EXPECT_EQ(kelEntDataEditPage::WidthText(Item{3, -0.01f}), "0.01\"");
+    prefs.UnitType = UNIT_MM;
+    EXPECT_EQ(kelEntDataEditPage::WidthText(Item{3, -0.01f}), "0.254mm");
+    EXPECT_EQ(kelEntDataEditPage::WidthText(Item{3, 3.0f}).rfind("3 ", 0), 0u);
+    TXT_SetDisplayPrefsProvider(nullptr);
+}
 
 TEST_F(EntDataPage, TheProgramRegistersThePageInItsRow) {
     LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
@@ -277,6 +291,49 @@ TEST_F(EntDataPage, ALayerDeletedWhileTheWindowIsOpenIsRefusedAndTheOtherRowsApp
     Apply();
     EXPECT_EQ(line->GetLayer(), before);
     EXPECT_EQ(line->Flags().displayMode, 5);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(EntDataPage, TheLayerTreeIndentsEachDepthAndARefreshKeepsTheChosenLayer) {
+    const int16_t top = CurrentLayerTable->AddLayer("Frame", 0, 0);
+    const int16_t child = CurrentLayerTable->AddLayer("Bolts", top, 0);
+    const int16_t grandchild = CurrentLayerTable->AddLayer("Nuts", child, 0);
+    ASSERT_GE(grandchild, 0);
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    line->SetLayer(child, line);
+    kelEntDataEditPage* page = Show({line});
+    ASSERT_NE(page, nullptr);
+    int32_t at = -1;
+    ASSERT_TRUE(List(page, ENTDATA_LAYER)->FindItemByData(child, &at, -1));
+    EXPECT_EQ(Item(page, ENTDATA_LAYER, at), "   Bolts");
+    ASSERT_TRUE(List(page, ENTDATA_LAYER)->FindItemByData(grandchild, &at, -1));
+    EXPECT_EQ(Item(page, ENTDATA_LAYER, at), "      Nuts");
+    EXPECT_EQ(Item(page, ENTDATA_LAYER, Selection(page, ENTDATA_LAYER)), "   Bolts");
+    CurrentLayerTable->Rename(child, "Screws");
+    page->RefreshValues();
+    EXPECT_EQ(Item(page, ENTDATA_LAYER, Selection(page, ENTDATA_LAYER)), "   Screws");
+}
+
+TEST_F(EntDataPage, OneNameForSeveralDimensionsIsRefusedAndTheOtherRowsApply) {
+    EntData* first = AddOfType(ENT_DIMENSION);
+    EntData* second = AddOfType(ENT_DIMENSION);
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    first->SetName("D1");
+    second->SetName("D2");
+    kelEntDataEditPage* page = Show({first, second, line});
+    ASSERT_NE(page, nullptr);
+    EntEdit_Dialog()->SetItemText(ENTDATA_NAME, "Width");
+    Choose(page, ENTDATA_DISPLAY, 1);
+    const int16_t before = UndoCount();
+    Apply();
+    EXPECT_EQ(UndoCount(), before + 1);
+    char name[64] = {};
+    EXPECT_STREQ(first->GetName(name, sizeof name), "D1");
+    EXPECT_STREQ(second->GetName(name, sizeof name), "D2");
+    EXPECT_EQ(first->Flags().displayMode, 5);
+    EXPECT_EQ(second->Flags().displayMode, 5);
+    EXPECT_EQ(line->Flags().displayMode, 5);
+    EXPECT_NE(std::string(line->GetName(name, sizeof name)), "Width");
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
