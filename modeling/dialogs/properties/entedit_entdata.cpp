@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/constraints/dcm_dimension_names.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_table.h"
@@ -60,6 +61,14 @@ constexpr uint32_t kTextViewPen = 2353;
 constexpr uint32_t kTextDeviceUnit = 2354;
 constexpr uint32_t kTextOtherColor = 2355;
 constexpr uint32_t kTextTitle = 3990;
+constexpr uint32_t kTextStyle = 1009;
+constexpr uint32_t kTextNone = 3691;
+constexpr uint32_t kTextStyleOne = 5772;
+constexpr uint32_t kTextModeOne = 5841;
+constexpr uint32_t kTextSecondColor = 5949;
+constexpr uint32_t kTextSwitch = 4925;
+// The second-colour items before the colours: modes 0 to 2.
+constexpr int32_t kSurfModes = 3;
 // Messages of refused rows.
 constexpr uint32_t kTextNameShared = 6540;
 constexpr uint32_t kTextLayerGone = 6541;
@@ -94,6 +103,13 @@ std::string NameOf(EntData* entity) {
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
     return STR_EqualNoCase(a.c_str(), b.c_str(), -1);
+}
+
+// The plane the surface rows edit: a surface of subtype 10.
+SurfClass* Plane10(EntData* entity) {
+    if (entity == nullptr || entity->Type() != ENT_SURF || entity->IsSubType() != 10)
+        return nullptr;
+    return plane_Of(entity);
 }
 
 kelEntEditCtlPage* Make(kelEntEditDlgC* dialog, int16_t general) {
@@ -197,6 +213,18 @@ kelEntDataEditPage::kelEntDataEditPage(kelEntEditDlgC* dialog, int16_t general)
     AddControl(new kelCheckBtnControl(dialog, ENTDATA_VIEWPEN, kTabStop | KEL_CHECK_THREE_STATE,
                                       IString_Text(kTextViewPen).c_str(), kelRect(95, 199, 195, 212)),
                false);
+    label(kTextStyle, ENTDATA_SURF_STYLE_LABEL, 113);
+    kelDropDownControl* styles = dropDown(ENTDATA_SURF_STYLE, kTabStop, 110);
+    styles->AddString(IString_Text(kTextNone).c_str());
+    styles->AddString(IString_Text(kTextStyleOne).c_str());
+    for (const char* text : {"1", "15", "30", "50"})
+        styles->AddString(text);
+    styles->SetCurSel(0);
+    label(kTextSecondColor, ENTDATA_SURF_COLOR_LABEL, 134);
+    dropDown(ENTDATA_SURF_COLOR, kTabStop, 131);
+    AddControl(new kelCheckBtnControl(dialog, ENTDATA_SURF_SWITCH, kTabStop | KEL_CHECK_THREE_STATE,
+                                      IString_Text(kTextSwitch).c_str(), kelRect(82, 152, 230, 187)),
+               false);
 }
 
 kelEntDataEditPage::~kelEntDataEditPage() = default;
@@ -259,19 +287,115 @@ int32_t kelEntDataEditPage::FindWidthItem(float width) const {
     return found;
 }
 
-void kelEntDataEditPage::AddColorItem(const Color8& color) {
-    if (FindColorItem(color) >= 0)
+void kelEntDataEditPage::AddColorItem(ColorList* list, const Color8& color) {
+    if (FindColorItem(*list, color) >= 0)
         return;
     ColorItem item;
     item.color = color;
     item.index = gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
-    colorIndex_[Packed(color)] = static_cast<int32_t>(colors_.size());
-    colors_.push_back(item);
+    list->index[Packed(color)] = static_cast<int32_t>(list->items.size());
+    list->items.push_back(item);
 }
 
-int32_t kelEntDataEditPage::FindColorItem(const Color8& color) const {
-    const auto it = colorIndex_.find(Packed(color));
-    return it == colorIndex_.end() ? -1 : it->second;
+int32_t kelEntDataEditPage::FindColorItem(const ColorList& list, const Color8& color) {
+    const auto it = list.index.find(Packed(color));
+    return it == list.index.end() ? -1 : it->second;
+}
+
+int32_t kelEntDataEditPage::FillSurfaceColorList() {
+    auto* list = dynamic_cast<kelDropDownControl*>(FindControl(ENTDATA_SURF_COLOR));
+    if (list == nullptr)
+        return -1;
+    list->ResetContent();
+    list->AddString(IString_Text(kTextNone).c_str());
+    list->AddString(IString_Text(kTextModeOne).c_str());
+    list->AddString(IString_Text(kTextModeOne + 1).c_str());
+    for (const ColorItem& item : surfaceColors_.items) {
+        char name[64] = {};
+        if (gColorTable != nullptr)
+            gColorTable->GetName(item.color, name, sizeof name, 0);
+        else
+            colour_FormatNameOf(item.color, name, sizeof name, "", "");
+        list->AddString(name);
+    }
+    list->AddString(IString_Text(kTextOtherColor).c_str());
+    int32_t selected = -1;
+    if (surfColorVaries_ == 0) {
+        const int32_t found = FindColorItem(surfaceColors_, surfChosenColor_);
+        if (found >= 0)
+            selected = currentSurfColor_ >= 0 && currentSurfColor_ < kSurfModes ? currentSurfColor_
+                                                                                : found + kSurfModes;
+    }
+    list->SetCurSel(selected);
+    return selected;
+}
+
+void kelEntDataEditPage::EnableSurfaceColor() {
+    kelDialog* dialog = OwnerDialog();
+    auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(ENTDATA_SURF_SWITCH));
+    if (dialog != nullptr && box != nullptr && FindControl(ENTDATA_SURF_COLOR) != nullptr)
+        dialog->EnableItem(ENTDATA_SURF_COLOR, box->IsChecked());
+}
+
+void kelEntDataEditPage::AcceptSurface(EntData* object, bool first) {
+    SurfClass* plane = Plane10(object);
+    if (first) {
+        surfaceRows_ = plane != nullptr ? 1 : 0;
+        if (plane == nullptr)
+            return;
+        surfStyle_ = plane->fields.sizeStyle;
+        surfSwitch_ = plane->fields.clipping != 0 ? 1 : 0;
+        surfApplyColor_ = surfChosenColor_ = plane->fields.capColor;
+        shownSurfColor_ = currentSurfColor_ = plane->fields.capMode;
+        surfStyleVaries_ = surfColorVaries_ = 0;
+        surfSwitchVaries_ = 0;
+        surfaceColors_ = ColorList{};
+        for (int i = 0; i <= 8; ++i) {
+            int16_t valid = 0;
+            Color8 named;
+            if (gColorTable != nullptr)
+                gColorTable->GetRGB(&named, i, &valid);
+            if (valid != 0)
+                AddColorItem(&surfaceColors_, named);
+        }
+        if (static_cast<uint32_t>(plane->fields.capMode) > 2) {
+            AddColorItem(&surfaceColors_, plane->fields.capColor);
+            shownSurfColor_ = currentSurfColor_ =
+                FindColorItem(surfaceColors_, plane->fields.capColor) + kSurfModes;
+        }
+        return;
+    }
+    surfaceRows_ = surfaceRows_ != 0 && plane != nullptr ? 1 : 0;
+    if (surfaceRows_ == 0) {
+        surfStyleVaries_ = surfColorVaries_ = 1;
+        surfSwitchVaries_ = 1;
+        return;
+    }
+    if (surfStyleVaries_ == 0 && plane->fields.sizeStyle != surfStyle_)
+        surfStyleVaries_ = 1;
+    if (surfSwitchVaries_ == 0 && (plane->fields.clipping != 0 ? 1 : 0) != surfSwitch_)
+        surfSwitchVaries_ = 1;
+    if (surfColorVaries_ == 0 && plane->fields.capColor.NotEqual(surfApplyColor_))
+        surfColorVaries_ = 1;
+}
+
+void kelEntDataEditPage::SurfaceClicked() {
+    auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(ENTDATA_SURF_SWITCH));
+    if (box == nullptr)
+        return;
+    if (box->IsIndeterminate())
+        box->Uncheck();
+    EnableSurfaceColor();
+    // Clipping planes are drawn at their own size: the scale follows the switch.
+    auto* styles = dynamic_cast<kelDropDownControl*>(FindControl(ENTDATA_SURF_STYLE));
+    int32_t style = -1;
+    if (styles == nullptr || !styles->GetCurSel(&style, nullptr, 0))
+        return;
+    if (style == 0 && box->IsChecked())
+        style = 1;
+    else if (style == 1 && box->IsUnchecked())
+        style = 0;
+    styles->SetCurSel(style);
 }
 
 std::string kelEntDataEditPage::WidthText(const WidthItem& item) {
@@ -301,7 +425,7 @@ int32_t kelEntDataEditPage::FillColorList() {
     if (list == nullptr)
         return -1;
     list->ResetContent();
-    for (const ColorItem& item : colors_) {
+    for (const ColorItem& item : colors_.items) {
         char name[64] = {};
         if (gColorTable != nullptr)
             gColorTable->GetName(item.color, name, sizeof name, 0);
@@ -333,14 +457,14 @@ bool kelEntDataEditPage::Accept(EntData* object) {
         return IsAccepting();
     const Color8 color = object->Pen().GetColor();
     if (Objects().empty()) {
+        AcceptSurface(object, true);
         name_ = NameOf(object);
         displayMode_ = object->Flags().displayMode;
         defPoints_ = (object->Flags().displayOptions & 0x01) != 0 ? 1 : 0;
         applyColor_ = chosenColor_ = color;
         layer_ = object->GetLayer();
         locked_ = object->Flags().pickLock != 0 ? 1 : 0;
-        colors_.clear();
-        colorIndex_.clear();
+        colors_ = ColorList{};
         for (int i = 0; i <= 8; ++i) {
             int16_t valid = 0;
             Color8 named;
@@ -362,6 +486,7 @@ bool kelEntDataEditPage::Accept(EntData* object) {
             layerVaries_ = 1;
         if (lockedVaries_ == 0 && locked_ != (object->Flags().pickLock != 0 ? 1 : 0))
             lockedVaries_ = 1;
+        AcceptSurface(object, false);
     }
     if (object->Flags().ownerViewId != 0 && ent_TakesViewPenScale(object)) {
         const int16_t bit = object->Flags().TestBits(FLAG_PEN_UNSCALED, 1) ? 1 : 0;
@@ -404,6 +529,8 @@ bool kelEntDataEditPage::Accept(EntData* object) {
         AddWidthItem(weight, 6);
     }
     AddColorItem(color);
+    if (surfaceRows_ != 0)
+        AddColorItem(&surfaceColors_, plane_Of(object)->fields.capColor);
     Take(object);
     viewResult_ = object->Flags().TestBits(FLAG_VIEW_RESULT, 1) ? 1 : 0;
     return IsAccepting();
@@ -471,7 +598,17 @@ void kelEntDataEditPage::Manage() {
             list->SetCurSel(-1);
         }
     }
+    if (surfaceRows_ != 0) {
+        if (surfStyleVaries_ != 0) {
+            select(ENTDATA_SURF_STYLE, -1);
+            surfStyle_ = 0xFFFF;
+        } else {
+            select(ENTDATA_SURF_STYLE, surfStyle_);
+        }
+    }
     shownColor_ = currentColor_ = FillColorList();
+    if (surfaceRows_ != 0)
+        shownSurfColor_ = currentSurfColor_ = FillSurfaceColorList();
     auto showBox = [&](int32_t id, int16_t varies, int16_t* stored) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(FindControl(id));
         if (box == nullptr)
@@ -490,15 +627,29 @@ void kelEntDataEditPage::Manage() {
         if (FindControl(id) != nullptr)
             dialog->EnableItem(id, enable);
     showBox(ENTDATA_VIEWPEN, viewPenVaries_, &viewPen_);
+    if (surfaceRows_ != 0) {
+        int16_t stored = surfSwitch_;
+        showBox(ENTDATA_SURF_SWITCH, surfSwitchVaries_, &stored);
+        surfSwitch_ = stored;
+        EnableSurfaceColor();
+    }
     touched_.clear();
 }
 
 void kelEntDataEditPage::Activate(bool active, bool setFocus) {
     kelEntEditCtlPage::Activate(active, setFocus);
     kelDialog* dialog = OwnerDialog();
+    EnableSurfaceColor();
     if (!active || dialog == nullptr)
         return;
-    if (havePen_ == 0)
+    if (surfaceRows_ == 0) {
+        for (int32_t id : {ENTDATA_SURF_STYLE, ENTDATA_SURF_STYLE_LABEL, ENTDATA_SURF_COLOR_LABEL,
+                           ENTDATA_SURF_COLOR, ENTDATA_SURF_SWITCH})
+            if (FindControl(id) != nullptr)
+                dialog->ShowItem(id, false);
+    }
+    // The surface rows stand where the pen rows would.
+    if (havePen_ == 0 || surfaceRows_ != 0)
         for (int32_t id :
              {ENTDATA_WIDTH, ENTDATA_PATTERN, ENTDATA_ARROW_START, ENTDATA_ARROW_END, ENTDATA_WIDTH_LABEL,
               ENTDATA_PATTERN_LABEL, ENTDATA_ARROW_START_LABEL, ENTDATA_ARROW_END_LABEL})
@@ -532,10 +683,50 @@ void kelEntDataEditPage::HandleEvent(int32_t controlId, kelEvent* event) {
                 } else {
                     list->SetCurSel(currentColor_);
                 }
-            } else if (selected < static_cast<int32_t>(colors_.size())) {
-                chosenColor_ = colors_[static_cast<std::size_t>(selected)].color;
+            } else if (selected < static_cast<int32_t>(colors_.items.size())) {
+                chosenColor_ = colors_.items[static_cast<std::size_t>(selected)].color;
                 currentColor_ = selected;
                 colorVaries_ = 0;
+            }
+        }
+        event->result = 1;
+        return;
+    }
+    if (controlId == ENTDATA_SURF_STYLE && event->code == KEL_LIST_SELCHANGE) {
+        event->result = 1;
+        return;
+    }
+    if (controlId == ENTDATA_SURF_SWITCH && event->code == KEL_CHECK_CLICKED) {
+        SurfaceClicked();
+        touched_[ENTDATA_SURF_STYLE] = true;
+        event->result = 1;
+        return;
+    }
+    if (controlId == ENTDATA_SURF_COLOR && event->code == KEL_LIST_SELCHANGE) {
+        auto* list = dynamic_cast<kelDropDownControl*>(FindControl(ENTDATA_SURF_COLOR));
+        const int32_t selected = Selected(ENTDATA_SURF_COLOR);
+        if (list != nullptr && list->GetCount() > 0 && selected >= 0) {
+            if (selected == list->GetCount() - 1) {
+                Color8 start = surfChosenColor_;
+                const int16_t palette = surfColorVaries_ != 0 ? 0 : -1;
+                kelDialog* dialog = OwnerDialog();
+                const intptr_t owner = dialog != nullptr ? reinterpret_cast<intptr_t>(dialog->GetHwnd()) : 0;
+                if (win2d_ChooseColor(palette, &start, owner) != 0) {
+                    currentSurfColor_ = selected;
+                    surfChosenColor_ = start;
+                    AddColorItem(&surfaceColors_, start);
+                    surfColorVaries_ = 0;
+                    currentSurfColor_ = FillSurfaceColorList();
+                } else {
+                    list->SetCurSel(currentSurfColor_);
+                }
+            } else {
+                currentSurfColor_ = selected;
+                const int32_t colour = selected - kSurfModes;
+                if (colour >= 0 && colour < static_cast<int32_t>(surfaceColors_.items.size())) {
+                    surfChosenColor_ = surfaceColors_.items[static_cast<std::size_t>(colour)].color;
+                    surfColorVaries_ = 0;
+                }
             }
         }
         event->result = 1;
@@ -653,18 +844,39 @@ void kelEntDataEditPage::Apply() {
         }
     }
     sel = Selected(ENTDATA_COLOR);
-    if (sel >= 0 && sel != shownColor_ && sel < static_cast<int32_t>(colors_.size())) {
-        applyColor_ = colors_[static_cast<std::size_t>(sel)].color;
+    if (sel >= 0 && sel != shownColor_ && sel < static_cast<int32_t>(colors_.items.size())) {
+        applyColor_ = colors_.items[static_cast<std::size_t>(sel)].color;
         colorChanged = true;
     }
     lockedChanged = ReadBox(ENTDATA_LOCKED, &locked_);
+    bool styleChanged = false, switchChanged = false, surfColorChanged = false;
+    if (surfaceRows_ != 0) {
+        sel = Selected(ENTDATA_SURF_STYLE);
+        if (sel >= 0 && Touched(ENTDATA_SURF_STYLE) && sel != surfStyle_) {
+            surfStyle_ = sel;
+            styleChanged = true;
+        }
+        switchChanged = ReadBox(ENTDATA_SURF_SWITCH, &surfSwitch_);
+        sel = Selected(ENTDATA_SURF_COLOR);
+        if (sel >= 0) {
+            surfColorChanged = sel != shownSurfColor_;
+            const int32_t colour = sel - kSurfModes;
+            if (sel < kSurfModes)
+                surfApplyColor_ = surfChosenColor_;
+            else if (colour < static_cast<int32_t>(surfaceColors_.items.size()))
+                surfApplyColor_ = surfaceColors_.items[static_cast<std::size_t>(colour)].color;
+            else
+                surfApplyColor_ = Color8(0, 0, 0);
+        }
+    }
     if (haveViewPen_ != 0)
         viewPenChanged = ReadBox(ENTDATA_VIEWPEN, &viewPen_);
     if (nameChanged && !NameAllowed(objects))
         nameChanged = false;
 
     if (!(nameChanged || modeChanged || defChanged || widthChanged || patternChanged || startChanged ||
-          endChanged || layerChanged || colorChanged || lockedChanged || viewPenChanged))
+          endChanged || layerChanged || colorChanged || lockedChanged || viewPenChanged || styleChanged ||
+          switchChanged || surfColorChanged))
         return;
 
     if (gSelect != nullptr)
@@ -675,12 +887,30 @@ void kelEntDataEditPage::Apply() {
             win_ActivateWindow(globals->CurDrawWindow, 0);
         entity->DrawAs(4);
         entity->Undo(UNDO_FLAGS, 0);
+        SurfClass* plane = surfaceRows_ != 0 ? plane_Of(entity) : nullptr;
+        // The plane's own fields are recorded too, so undo gives them back.
+        const bool surfaceWrite =
+            plane != nullptr && (styleChanged || switchChanged || surfColorChanged || colorChanged);
+        if (surfaceWrite)
+            entity->Undo(UNDO_MISC_DATA, 0);
         bool propagate = false, tessellate = false, extents = false;
         const bool pen = ent_HasLinePen(entity);
         if (nameChanged) {
             if (entity->Type() == ENT_DIMENSION)
                 dcm_RenameDimension(entity, name_.c_str());
             entity->SetNameWrapper(name_.c_str());
+        }
+        if (surfaceWrite) {
+            if (styleChanged)
+                entity->SetSurfaceStyle(surfStyle_);
+            if (switchChanged) {
+                plane->fields.clipping = static_cast<uint8_t>(surfSwitch_ != 0 ? 1 : 0);
+                if (surfSwitch_ != 0)
+                    entity->Flags().displayOptions |= 0x01;
+            }
+            // Planes whose second colours differ keep theirs: there is no mode to write.
+            if ((surfColorChanged || colorChanged) && currentSurfColor_ >= 0)
+                entity->SetSecondColor(currentSurfColor_, surfApplyColor_);
         }
         if (modeChanged) {
             entity->SetDisplayMode(displayMode_);

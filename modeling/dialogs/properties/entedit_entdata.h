@@ -37,6 +37,12 @@ inline constexpr int32_t ENTDATA_PATTERN_LABEL = 215;
 inline constexpr int32_t ENTDATA_WIDTH_LABEL = 216;
 inline constexpr int32_t ENTDATA_ARROW_START_LABEL = 217;
 inline constexpr int32_t ENTDATA_ARROW_END_LABEL = 218;
+// The rows of planes (surfaces of subtype 10), over the pen rows.
+inline constexpr int32_t ENTDATA_SURF_STYLE = 212;
+inline constexpr int32_t ENTDATA_SURF_COLOR = 213;
+inline constexpr int32_t ENTDATA_SURF_STYLE_LABEL = 219;
+inline constexpr int32_t ENTDATA_SURF_COLOR_LABEL = 220;
+inline constexpr int32_t ENTDATA_SURF_SWITCH = 223;
 
 // Flag-word bit that drawing views set on the objects they generate.
 inline constexpr uint32_t FLAG_VIEW_RESULT = 0x08000000u;
@@ -81,18 +87,33 @@ class kelEntDataEditPage : public kelEntEditCtlPage {
 
     // The lists as Manage shows them (the width list sorted).
     const std::vector<WidthItem>& Widths() const { return widths_; }
-    const std::vector<ColorItem>& Colors() const { return colors_; }
+    const std::vector<ColorItem>& Colors() const { return colors_.items; }
+    const std::vector<ColorItem>& SurfaceColors() const { return surfaceColors_.items; }
+    // Whether every gathered object is a plane (the surface rows show).
+    bool SurfaceRows() const { return surfaceRows_ != 0; }
     // The width list's item text as the drop-down shows it.
     static std::string WidthText(const WidthItem& item);
 
   private:
+    struct ColorList {
+        std::vector<ColorItem> items;
+        std::unordered_map<uint32_t, int32_t> index;  // packed colour -> item
+    };
+
     void FillLayerList();
+    // Refills the second-colour drop-down and answers the item it selected (-1 none).
+    int32_t FillSurfaceColorList();
+    void AcceptSurface(EntData* object, bool first);
+    void SurfaceClicked();
+    void EnableSurfaceColor();
     // Refills the colour drop-down and answers the item it selected (-1 none).
     int32_t FillColorList();
     void AddWidthItem(float width, int32_t decimals);
     int32_t FindWidthItem(float width) const;
-    void AddColorItem(const Color8& color);
-    int32_t FindColorItem(const Color8& color) const;
+    void AddColorItem(const Color8& color) { AddColorItem(&colors_, color); }
+    int32_t FindColorItem(const Color8& color) const { return FindColorItem(colors_, color); }
+    static void AddColorItem(ColorList* list, const Color8& color);
+    static int32_t FindColorItem(const ColorList& list, const Color8& color);
     // The selected item of a drop-down, -1 when none.
     int32_t Selected(int32_t id);
     // Whether the user changed the drop-down since Manage filled it.
@@ -104,8 +125,8 @@ class kelEntDataEditPage : public kelEntEditCtlPage {
     bool NameAllowed(const std::vector<EntData*>& objects);
 
     std::vector<WidthItem> widths_;
-    std::vector<ColorItem> colors_;
-    std::unordered_map<uint32_t, int32_t> colorIndex_;  // packed colour -> item
+    ColorList colors_;
+    ColorList surfaceColors_;
     int16_t havePen_ = 0;
     int16_t haveViewPen_ = 0;
     std::string name_;
@@ -137,6 +158,17 @@ class kelEntDataEditPage : public kelEntEditCtlPage {
     // The drop-downs the user changed since Manage: an untouched one writes
     // nothing, whatever item it shows.
     std::unordered_map<int32_t, bool> touched_;
+    // The surface rows' values.
+    uint8_t surfaceRows_ = 0;
+    int32_t surfStyle_ = 0;
+    int16_t surfStyleVaries_ = 0;
+    int16_t surfSwitch_ = 0;
+    uint8_t surfSwitchVaries_ = 0;
+    Color8 surfApplyColor_;
+    Color8 surfChosenColor_;
+    int16_t surfColorVaries_ = 0;
+    int32_t shownSurfColor_ = -1;
+    int32_t currentSurfColor_ = -1;
 };
 
 // Registers the page in its row of the page table.

@@ -11,6 +11,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/enttypes.h"
+#include "modeling/cad_entities/planes/plane.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_table.h"
@@ -335,6 +336,81 @@ TEST_F(EntDataPage, OneNameForSeveralDimensionsIsRefusedAndTheOtherRowsApply) {
     EXPECT_EQ(line->Flags().displayMode, 5);
     EXPECT_NE(std::string(line->GetName(name, sizeof name)), "Width");
     EXPECT_EQ(Boxes().size(), 1u);
+}
+
+class EntDataSurfaces : public EntDataPage {
+  protected:
+    SurfClass* AddPlane() {
+        SurfClass* plane = plane_New(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0);
+        EXPECT_TRUE(ModelList->Append(plane));
+        return plane;
+    }
+    static void Click(kelEntDataEditPage* page, int32_t id) {
+        auto* box = dynamic_cast<kelCheckBtnControl*>(page->FindControl(id));
+        box->SetCheck(box->IsChecked() ? 0 : 1);
+        kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
+        page->HandleEvent(id, &clicked);
+    }
+};
+
+TEST_F(EntDataSurfaces, TheRowsShowOnlyForPlanesAlone) {
+    SurfClass* a = AddPlane();
+    SurfClass* b = AddPlane();
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    kelEntDataEditPage* page = Show({a, b, line});
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->SurfaceRows());
+    page = Show({a, b});
+    EXPECT_TRUE(page->SurfaceRows());
+}
+
+TEST_F(EntDataSurfaces, TheSwitchMovesTheStyleAndEnablesTheSecondColour) {
+    SurfClass* plane = AddPlane();
+    plane->fields.sizeStyle = 0;
+    plane->fields.clipping = 0;
+    kelEntDataEditPage* page = Show({plane});
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->SurfaceRows());
+    EXPECT_EQ(Selection(page, ENTDATA_SURF_STYLE), 0);
+    Click(page, ENTDATA_SURF_SWITCH);
+    EXPECT_EQ(Selection(page, ENTDATA_SURF_STYLE), 1);
+    EXPECT_TRUE(IsWindowEnabled(page->FindControl(ENTDATA_SURF_COLOR)->GetHwnd()) != 0);
+    Click(page, ENTDATA_SURF_SWITCH);
+    EXPECT_EQ(Selection(page, ENTDATA_SURF_STYLE), 0);
+    EXPECT_FALSE(IsWindowEnabled(page->FindControl(ENTDATA_SURF_COLOR)->GetHwnd()) != 0);
+    Click(page, ENTDATA_SURF_SWITCH);
+    Apply();
+    EXPECT_EQ(plane->fields.clipping, 1);
+    EXPECT_EQ(plane->fields.sizeStyle, 1);
+    // Undo gives the plane its fields back.
+    undo_Undo(0);
+    EXPECT_EQ(plane->fields.clipping, 0);
+    EXPECT_EQ(plane->fields.sizeStyle, 0);
+}
+
+TEST_F(EntDataSurfaces, ModeTwoCopiesThePenColourAndDifferingSecondColoursStay) {
+    SurfClass* a = AddPlane();
+    SurfClass* b = AddPlane();
+    a->fields.capMode = 0;
+    a->fields.capColor = Color8(0, 255, 0);
+    b->fields.capMode = 5;
+    b->fields.capColor = Color8(0, 0, 255);
+    kelEntDataEditPage* page = Show({a, b});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Selection(page, ENTDATA_SURF_COLOR), -1);
+    // A new pen colour leaves second colours that differ as they were.
+    Choose(page, ENTDATA_COLOR, 2);
+    Apply();
+    EXPECT_EQ(a->fields.capMode, 0);
+    EXPECT_EQ(b->fields.capMode, 5);
+    EXPECT_TRUE(b->fields.capColor.Equal(Color8(0, 0, 255)));
+
+    // Mode 2 copies the pen colour.
+    page = Show({a});
+    Choose(page, ENTDATA_SURF_COLOR, 2);
+    Apply();
+    EXPECT_EQ(a->fields.capMode, 2);
+    EXPECT_TRUE(a->fields.capColor.Equal(a->Pen().GetColor()));
 }
 
 }  // namespace
