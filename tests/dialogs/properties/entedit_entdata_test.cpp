@@ -11,6 +11,7 @@
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/entity/enttypes.h"
+#include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
@@ -271,6 +272,25 @@ TEST_F(EntDataPage, ANewColourReachesEveryObjectInOneUndoStep) {
     EXPECT_EQ(UndoCount(), before + 1);
     EXPECT_TRUE(a->Pen().GetColor().Equal(Color8(255, 0, 0)));
     EXPECT_TRUE(b->Pen().GetColor().Equal(Color8(255, 0, 0)));
+    undo_Undo(0);
+    EXPECT_TRUE(a->Pen().GetColor().Equal(Color8(0, 0, 0)));
+    EXPECT_TRUE(b->Pen().GetColor().Equal(Color8(0, 0, 255)));
+}
+
+TEST_F(EntDataPage, AGroupsNewColourIsTakenBackFromEveryMemberByOneUndo) {
+    LineClass* a = AddLine({0, 0, 0}, {1, 0, 0});
+    CircleClass* b = AddCircle({0, 0, 0}, 1.0);
+    a->Pen().SetColor(Color8(0, 0, 0));
+    b->Pen().SetColor(Color8(0, 0, 255));
+    auto* group = new GroupClass();
+    ASSERT_TRUE(ModelList->Append(group));
+    group->AddMember(a);
+    group->AddMember(b);
+    kelEntDataEditPage* page = Show({group});
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Objects().size(), 1u);
+    Choose(page, ENTDATA_COLOR, 2);  // red, after black and white
+    Apply();
     undo_Undo(0);
     EXPECT_TRUE(a->Pen().GetColor().Equal(Color8(0, 0, 0)));
     EXPECT_TRUE(b->Pen().GetColor().Equal(Color8(0, 0, 255)));
