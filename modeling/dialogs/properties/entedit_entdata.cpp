@@ -288,12 +288,13 @@ int32_t kelEntDataEditPage::FindWidthItem(float width) const {
 }
 
 void kelEntDataEditPage::AddColorItem(ColorList* list, const Color8& color) {
-    if (FindColorItem(*list, color) >= 0)
+    // One look-up per colour: an import of thousands of colours must not walk the list.
+    const auto [it, added] = list->index.try_emplace(Packed(color), static_cast<int32_t>(list->items.size()));
+    if (!added)
         return;
     ColorItem item;
     item.color = color;
     item.index = gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
-    list->index[Packed(color)] = static_cast<int32_t>(list->items.size());
     list->items.push_back(item);
 }
 
@@ -349,7 +350,8 @@ void kelEntDataEditPage::AcceptSurface(EntData* object, bool first) {
         shownSurfColor_ = currentSurfColor_ = plane->fields.capMode;
         surfStyleVaries_ = surfColorVaries_ = 0;
         surfSwitchVaries_ = 0;
-        surfaceColors_ = ColorList{};
+        surfaceColors_.items.clear();
+        surfaceColors_.index.clear();
         for (int i = 0; i <= 8; ++i) {
             int16_t valid = 0;
             Color8 named;
@@ -464,7 +466,8 @@ bool kelEntDataEditPage::Accept(EntData* object) {
         applyColor_ = chosenColor_ = color;
         layer_ = object->GetLayer();
         locked_ = object->Flags().pickLock != 0 ? 1 : 0;
-        colors_ = ColorList{};
+        colors_.items.clear();
+        colors_.index.clear();
         for (int i = 0; i <= 8; ++i) {
             int16_t valid = 0;
             Color8 named;
