@@ -34,6 +34,7 @@
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/colorpick.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 
 namespace {
@@ -110,6 +111,36 @@ SurfClass* Plane10(EntData* entity) {
     if (entity == nullptr || entity->Type() != ENT_SURF || entity->IsSubType() != 10)
         return nullptr;
     return plane_Of(entity);
+}
+
+// The entity's own name as an undo block: a byte saying whether it has one, then the name.
+bool CaptureName(EntData* entity, std::vector<unsigned char>* out) {
+    if (entity == nullptr || out == nullptr)
+        return false;
+    const char* name = entity->Name();
+    out->assign(1, name != nullptr ? 1 : 0);
+    if (name != nullptr)
+        out->insert(out->end(), name, name + std::strlen(name));
+    return true;
+}
+
+void RestoreName(EntData* entity, void* block, int32_t size) {
+    if (entity == nullptr || block == nullptr || size < 1)
+        return;
+    const auto* bytes = static_cast<const char*>(block);
+    const std::string name(bytes + 1, static_cast<std::size_t>(size - 1));
+    entity->SetName(bytes[0] != 0 ? name.c_str() : "");
+}
+
+// Records the name before it changes: the header record does not hold it.
+void SaveName(EntData* entity) {
+    std::vector<unsigned char> block;
+    if (!CaptureName(entity, &block))
+        return;
+    UndoMiscCallbacks callbacks;
+    callbacks.restore = RestoreName;
+    callbacks.capture = CaptureName;
+    undo_SaveMiscData(entity, block.data(), static_cast<int32_t>(block.size()), callbacks);
 }
 
 kelEntEditCtlPage* Make(kelEntEditDlgC* dialog, int16_t general) {
@@ -899,6 +930,7 @@ void kelEntDataEditPage::Apply() {
         bool propagate = false, tessellate = false, extents = false;
         const bool pen = ent_HasLinePen(entity);
         if (nameChanged) {
+            SaveName(entity);
             if (entity->Type() == ENT_DIMENSION)
                 dcm_RenameDimension(entity, name_.c_str());
             entity->SetNameWrapper(name_.c_str());

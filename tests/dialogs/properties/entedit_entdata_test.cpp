@@ -228,6 +228,16 @@ TEST_F(EntDataPage, NamesMergeIgnoringCaseAndARetypedCaseWritesNothing) {
     char name[64] = {};
     EXPECT_STREQ(b->GetName(name, sizeof name), "RAIL");
 
+    // A new name reaches both lines, and one undo gives each its own back.
+    Show({a, b});
+    EntEdit_Dialog()->SetItemText(ENTDATA_NAME, "Beam");
+    Apply();
+    EXPECT_STREQ(a->GetName(name, sizeof name), "Beam");
+    EXPECT_STREQ(b->GetName(name, sizeof name), "Beam");
+    undo_Undo(0);
+    EXPECT_STREQ(a->GetName(name, sizeof name), "Rail");
+    EXPECT_STREQ(b->GetName(name, sizeof name), "RAIL");
+
     // Unnamed lines: their default names carry their ids, so they differ.
     LineClass* c = AddLine({0, 2, 0}, {1, 2, 0});
     LineClass* d = AddLine({0, 3, 0}, {1, 3, 0});
