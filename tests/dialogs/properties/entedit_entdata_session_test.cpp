@@ -65,7 +65,8 @@ TEST_F(EntDataSession, ColourLayerAndWidthReachTwoLinesAndACircleAreSavedAndUndo
         .Wait(200)
         .Do([&] {
             kelEntEditDlgC* window = EntEdit_Dialog();
-            auto* page = window != nullptr ? dynamic_cast<kelEntDataEditPage*>(window->EntityDataPage()) : nullptr;
+            auto* page =
+                window != nullptr ? dynamic_cast<kelEntDataEditPage*>(window->EntityDataPage()) : nullptr;
             opened = page != nullptr && window->IsOpen() && page->Objects().size() == 3;
             if (!opened)
                 return;

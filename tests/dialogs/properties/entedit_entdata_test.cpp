@@ -10,6 +10,7 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/enttypes.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -304,6 +305,37 @@ TEST_F(EntDataPage, AGroupsNewColourIsTakenBackFromEveryMemberByOneUndo) {
     undo_Undo(0);
     EXPECT_TRUE(a->Pen().GetColor().Equal(Color8(0, 0, 0)));
     EXPECT_TRUE(b->Pen().GetColor().Equal(Color8(0, 0, 255)));
+}
+
+// The active drawing view at scale 2.
+class ScaleTwo : public EntServices {
+  public:
+    double auxview_GetScale(const EntData*) const override { return 2.0; }
+};
+
+TEST_F(EntDataPage, TheViewPenSetAndClearedGivesThePatternScaleBackExactly) {
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    line->Flags().ownerViewId = 7;
+    line->Pen().SetPatScale(0.3f);
+    ScaleTwo scale;
+    EntServices* program = &ent_Services();
+    auto toggleAndApply = [&] {
+        kelEntDataEditPage* page = Show({line});
+        ASSERT_NE(page, nullptr);
+        auto* box = dynamic_cast<kelCheckBtnControl*>(page->FindControl(ENTDATA_VIEWPEN));
+        box->SetCheck(box->IsChecked() ? 0 : 1);
+        kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
+        page->HandleEvent(ENTDATA_VIEWPEN, &clicked);
+        ent_SetServices(&scale);
+        Apply();
+        ent_SetServices(program);
+    };
+    toggleAndApply();
+    EXPECT_TRUE(line->Flags().TestBits(FLAG_PEN_UNSCALED, 1));
+    EXPECT_FLOAT_EQ(line->Pen().GetPatScale(), 0.6f);
+    toggleAndApply();
+    EXPECT_FALSE(line->Flags().TestBits(FLAG_PEN_UNSCALED, 1));
+    EXPECT_EQ(line->Pen().GetPatScale(), 0.3f);
 }
 
 TEST_F(EntDataPage, ALayerDeletedWhileTheWindowIsOpenIsRefusedAndTheOtherRowsApply) {
