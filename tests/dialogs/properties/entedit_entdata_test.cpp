@@ -27,6 +27,7 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/hook/undo.h"
 #include "tests/entmenu/entmenu_fixture.h"
+#include "tests/support/color_dialog_user.h"
 
 namespace torvex::test {
 namespace {
@@ -286,6 +287,35 @@ TEST_F(EntDataPage, ANewColourReachesEveryObjectInOneUndoStep) {
     undo_Undo(0);
     EXPECT_TRUE(a->Pen().GetColor().Equal(Color8(0, 0, 0)));
     EXPECT_TRUE(b->Pen().GetColor().Equal(Color8(0, 0, 255)));
+}
+
+TEST_F(EntDataPage, TheChooserCancelledRestoresTheItemAndAListedColourChosenSelectsIt) {
+    LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
+    line->Pen().SetColor(Color8(0, 0, 0));
+    kelEntDataEditPage* page = Show({line});
+    ASSERT_NE(page, nullptr);
+    const int32_t shown = Selection(page, ENTDATA_COLOR);
+    const int32_t other = List(page, ENTDATA_COLOR)->GetCount() - 1;
+    const std::size_t listed = page->Colors().size();
+    UseColorDialog([](QColorDialog* d) { d->reject(); });
+    Choose(page, ENTDATA_COLOR, other);
+    EXPECT_EQ(Selection(page, ENTDATA_COLOR), shown);
+    const int16_t before = UndoCount();
+    Apply();
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_TRUE(line->Pen().GetColor().Equal(Color8(0, 0, 0)));
+
+    // A custom colour equal to a listed one selects that item, adding none.
+    page = Show({line});
+    UseColorDialog([](QColorDialog* d) {
+        d->setCurrentColor(QColor(255, 0, 0));
+        d->accept();
+    });
+    Choose(page, ENTDATA_COLOR, List(page, ENTDATA_COLOR)->GetCount() - 1);
+    EXPECT_EQ(page->Colors().size(), listed);
+    EXPECT_EQ(Item(page, ENTDATA_COLOR, Selection(page, ENTDATA_COLOR)), Item(page, ENTDATA_COLOR, 2));
+    Apply();
+    EXPECT_TRUE(line->Pen().GetColor().Equal(Color8(255, 0, 0)));
 }
 
 TEST_F(EntDataPage, AGroupsNewColourIsTakenBackFromEveryMemberByOneUndo) {
