@@ -931,9 +931,10 @@ void kelEntDataEditPage::Apply() {
         const bool pen = ent_HasLinePen(entity);
         if (nameChanged) {
             SaveName(entity);
-            if (entity->Type() == ENT_DIMENSION)
-                dcm_RenameDimension(entity, name_.c_str());
-            entity->SetNameWrapper(name_.c_str());
+            // A dimension whose equation variable the name would duplicate keeps
+            // its name (the rename says why); the other rows still apply.
+            if (entity->Type() != ENT_DIMENSION || dcm_RenameDimension(entity, name_.c_str()) != 0)
+                entity->SetNameWrapper(name_.c_str());
         }
         if (surfaceWrite) {
             if (styleChanged)
@@ -957,6 +958,8 @@ void kelEntDataEditPage::Apply() {
                 entity->Flags().displayOptions |= 0x01;
             else
                 entity->Flags().displayOptions &= static_cast<uint8_t>(~0x01);
+            // Shown def points are snapped to: the snap points are gathered again.
+            entity->SetSnapCache(ent_Services().SCData_RebuildSnapCache(*entity));
             extents = true;
         }
         if (pen && widthChanged) {

@@ -264,6 +264,25 @@ TEST_F(EntDataPage, ApplyWithNothingChangedRecordsNothingEvenForDisplayModeZero)
     EXPECT_EQ(other->Flags().pickLock, 0);
 }
 
+TEST_F(EntDataPage, DefPointsShownAndLockedReachEveryObjectAndUndoTakesThemBack) {
+    LineClass* a = AddLine({0, 0, 0}, {1, 0, 0});
+    CircleClass* b = AddCircle({0, 0, 0}, 2.0);
+    kelEntDataEditPage* page = Show({a, b});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Selection(page, ENTDATA_DEFPOINTS), 0);
+    Choose(page, ENTDATA_DEFPOINTS, 1);
+    auto* box = dynamic_cast<kelCheckBtnControl*>(page->FindControl(ENTDATA_LOCKED));
+    box->SetCheck(1);
+    Apply();
+    for (EntData* e : std::vector<EntData*>{a, b}) {
+        EXPECT_EQ(e->Flags().displayOptions & 0x01, 1);
+        EXPECT_EQ(e->Flags().pickLock, 1);
+    }
+    undo_Undo(0);
+    for (EntData* e : std::vector<EntData*>{a, b})
+        EXPECT_EQ(e->Flags().displayOptions & 0x01, 0);
+}
+
 TEST_F(EntDataPage, ANewColourReachesEveryObjectInOneUndoStep) {
     LineClass* a = AddLine({0, 0, 0}, {1, 0, 0});
     CircleClass* b = AddCircle({0, 0, 0}, 2.0);
