@@ -86,6 +86,16 @@ bool NUM_DifferF4(float a, float b) {
     return std::fabs(a - b) >= 1e-4f;
 }
 
+// Spreads every bit of a packed colour over the low bits the colour index
+// keeps (imported colours often differ in one channel only).
+std::size_t Spread(uint32_t packed) {
+    uint32_t h = packed ^ (packed >> 16);
+    h *= 0x45d9f3bu;
+    h ^= h >> 16;
+    h *= 0x45d9f3bu;
+    return h ^ (h >> 16);
+}
+
 bool IsWorld(float w) {
     return w < kWorldLimit;
 }
@@ -318,10 +328,50 @@ int32_t kelEntDataEditPage::FindWidthItem(float width) const {
     return found;
 }
 
+void kelEntDataEditPage::ColorList::Clear() {
+    items.clear();
+    std::fill(keys.begin(), keys.end(), 0u);
+}
+
+int32_t kelEntDataEditPage::ColorList::Find(uint32_t packed) const {
+    if (keys.empty())
+        return -1;
+    const std::size_t mask = keys.size() - 1;
+    for (std::size_t i = Spread(packed) & mask;; i = (i + 1) & mask) {
+        if (keys[i] == 0)
+            return -1;
+        if (keys[i] == packed + 1)
+            return itemOf[i];
+    }
+}
+
+bool kelEntDataEditPage::ColorList::Insert(uint32_t packed, int32_t item) {
+    // Kept at most half full, so that a probe ends soon.
+    if ((items.size() + 1) * 2 > keys.size()) {
+        std::vector<uint32_t> oldKeys = std::move(keys);
+        std::vector<int32_t> oldItemOf = std::move(itemOf);
+        const std::size_t size = std::max<std::size_t>(64, oldKeys.size() * 2);
+        keys.assign(size, 0u);
+        itemOf.assign(size, -1);
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+            if (oldKeys[i] != 0)
+                Insert(oldKeys[i] - 1, oldItemOf[i]);
+    }
+    const std::size_t mask = keys.size() - 1;
+    for (std::size_t i = Spread(packed) & mask;; i = (i + 1) & mask) {
+        if (keys[i] == packed + 1)
+            return false;
+        if (keys[i] == 0) {
+            keys[i] = packed + 1;
+            itemOf[i] = item;
+            return true;
+        }
+    }
+}
+
 void kelEntDataEditPage::AddColorItem(ColorList* list, const Color8& color) {
     // One look-up per colour: an import of thousands of colours must not walk the list.
-    const auto [it, added] = list->index.try_emplace(Packed(color), static_cast<int32_t>(list->items.size()));
-    if (!added)
+    if (!list->Insert(Packed(color), static_cast<int32_t>(list->items.size())))
         return;
     ColorItem item;
     item.color = color;
@@ -330,8 +380,7 @@ void kelEntDataEditPage::AddColorItem(ColorList* list, const Color8& color) {
 }
 
 int32_t kelEntDataEditPage::FindColorItem(const ColorList& list, const Color8& color) {
-    const auto it = list.index.find(Packed(color));
-    return it == list.index.end() ? -1 : it->second;
+    return list.Find(Packed(color));
 }
 
 int32_t kelEntDataEditPage::FillSurfaceColorList() {
@@ -381,8 +430,7 @@ void kelEntDataEditPage::AcceptSurface(EntData* object, bool first) {
         shownSurfColor_ = currentSurfColor_ = plane->fields.capMode;
         surfStyleVaries_ = surfColorVaries_ = 0;
         surfSwitchVaries_ = 0;
-        surfaceColors_.items.clear();
-        surfaceColors_.index.clear();
+        surfaceColors_.Clear();
         for (int i = 0; i <= 8; ++i) {
             int16_t valid = 0;
             Color8 named;
@@ -497,8 +545,7 @@ bool kelEntDataEditPage::Accept(EntData* object) {
         applyColor_ = chosenColor_ = color;
         layer_ = object->GetLayer();
         locked_ = object->Flags().pickLock != 0 ? 1 : 0;
-        colors_.items.clear();
-        colors_.index.clear();
+        colors_.Clear();
         for (int i = 0; i <= 8; ++i) {
             int16_t valid = 0;
             Color8 named;

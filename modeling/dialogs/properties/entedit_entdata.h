@@ -95,9 +95,17 @@ class kelEntDataEditPage : public kelEntEditCtlPage {
     static std::string WidthText(const WidthItem& item);
 
   private:
+    // The colour items with an open-addressing index by packed colour: an
+    // import of thousands of colours adds each with one probe and no allocation.
     struct ColorList {
         std::vector<ColorItem> items;
-        std::unordered_map<uint32_t, int32_t> index;  // packed colour -> item
+        std::vector<uint32_t> keys;   // packed colour + 1; 0 marks a free slot
+        std::vector<int32_t> itemOf;  // the item of each used slot
+        void Clear();
+        // The item of the colour, -1 when none.
+        int32_t Find(uint32_t packed) const;
+        // Adds the item index for the colour unless it is there; true when added.
+        bool Insert(uint32_t packed, int32_t item);
     };
 
     void FillLayerList();
