@@ -8,6 +8,7 @@
 #include "modeling/dialogs/properties/entedit_circles.h"
 #include "modeling/dialogs/properties/entedit_conic.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_table.h"
@@ -32,10 +33,10 @@ struct PageRow {
 };
 
 // The pages of the curves, at their rows of the page table.
-constexpr PageRow kCurvePages[] = {
+constexpr PageRow kPages[] = {
     {1, entedit_MakePointPage},  {2, entedit_MakeLinePage},    {3, entedit_MakeCirclePage},
     {4, entedit_MakeArcPage},    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
-    {11, entedit_MakeHelixPage},
+    {11, entedit_MakeHelixPage}, {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed
@@ -54,13 +55,13 @@ void RegisterPages(const PageRow* rows, std::size_t count, bool on) {
 
 void program_InstallEditObject() {
     editobject_SetPort(&g_editObjectPort);
-    RegisterPages(kCurvePages, std::size(kCurvePages), true);
+    RegisterPages(kPages, std::size(kPages), true);
     // A new document unit changes how every length is shown.
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, [] { EntEdit_Refresh(0); });
 }
 
 void program_RemoveEditObject() {
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, nullptr);
-    RegisterPages(kCurvePages, std::size(kCurvePages), false);
+    RegisterPages(kPages, std::size(kPages), false);
     editobject_SetPort(nullptr);
 }

@@ -117,7 +117,7 @@ int16_t UndoList::SaveRemove(EntData* entity, int32_t removalFlags) {
     if ((removalFlags & UNDO_REMOVE_NO_PEN_SCALE) == 0 && CarriesPen(*entity) &&
         !entity->Flags().TestBits(FLAG_PEN_UNSCALED, 1)) {
         const LineFont before = entity->Pen();
-        entity->ScalePenPattern(s.ActiveDrawingViewScale(), 1.0);
+        entity->ScaleLineWidth(s.ActiveDrawingViewScale(), 1.0);
         if (!(entity->Pen() == before)) {
             entity->DrawAs(5);
             entity->Update();

@@ -1,9 +1,12 @@
 // The Edit Object window on the desktop, as a user meets it: a line drawn
 // with the Tools palette stays selected, Window > Edit Object opens the
 // window with its status line written and the menu row checked, and the
-// window's close box hides it again and clears the check mark. (The status
-// line names the objects the pages took; the probe asks only that it is
-// written.)
+// window's close box hides it again and clears the check mark. The status
+// line names the selected line: it reads wider than the count alone that it
+// shows once the line is deselected.
+//
+// The entity data tab: its colour drop-down set to red with real clicks and
+// keys, Apply pressed, and the line is redrawn red.
 #include <gtest/gtest.h>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -13,6 +16,10 @@ namespace {
 
 // Window > Edit Object (the menu's fifteenth row, item 18).
 constexpr size_t kEditObjectRow = 14;
+// The entity data tab's colour drop-down in the window (tab strip at 4, 24,
+// the page below its tabs, the drop-down at 82, 46 of the page).
+constexpr int kColourX = 150;
+constexpr int kColourY = 100;
 
 bool Dark(QRgb p) {
     return qGray(p) < 90;
@@ -58,7 +65,46 @@ class DesktopEditObject : public DesktopTest {
                 ink += Dark(mark.pixel(x, y)) ? 1 : 0;
         return ink;
     }
+    // A line drawn with the Tools palette's Line button and two clicks about
+    // the point; it stays selected.
+    void DrawLine(int cx, int cy) {
+        WindowInfo tools;
+        const std::vector<Rect> cells = ToolsButtons(&tools);
+        ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no Line button";
+        desktop_->Click(tools.rect.x + cells[1].CentreX(), tools.rect.y + cells[1].CentreY());
+        desktop_->Settle(1500);
+        desktop_->Click(cx - 100, cy);
+        desktop_->Settle(700);
+        desktop_->Click(cx + 100, cy);
+        desktop_->Settle(700);
+        desktop_->Key("Escape");
+        desktop_->Settle(700);
+    }
+    // Window > Edit Object, and the window it opens.
+    void OpenWindow(WindowInfo* dialog) {
+        const MenuRow row = Row();
+        ASSERT_TRUE(row.enabled) << "Window > Edit Object is greyed";
+        desktop_->Click(row.rect.x + 40, row.rect.CentreY());
+        ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, dialog); }, 10000))
+            << "the row opened no window";
+        desktop_->Settle(1500);
+    }
 };
+
+// Pure red, as the line is drawn in it.
+bool Red(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+int CountWhere(const QImage& picture, const Rect& area, bool (*test)(QRgb)) {
+    int n = 0;
+    for (int y = std::max(area.y, 0); y < area.y + area.h && y < picture.height(); ++y)
+        for (int x = std::max(area.x, 0); x < area.x + area.w && x < picture.width(); ++x)
+            n += test(picture.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+class DesktopEditObjectEntData : public DesktopEditObject {};
 
 TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsCloseBoxHidesIt) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -94,6 +140,14 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     const Rect statusInk = InkBox(screen, status);
     EXPECT_GT(statusInk.w, 20) << "the status line is empty";
     EXPECT_GT(MarkInk(), uncheckedInk) << "the Window menu's row is not checked while the window shows";
+    // A click on the paper starts the next line and deselects the first: the
+    // status line keeps only the count.
+    desktop_->Click(cx, cy + 120);
+    desktop_->Settle(1500);
+    const QImage deselected = desktop_->Capture();
+    KeepPicture(deselected, "edit-object-deselected.png");
+    const Rect countInk = InkBox(deselected, status);
+    EXPECT_GT(statusInk.w, countInk.w + 15) << "the status line does not name the selected line";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 
@@ -109,6 +163,44 @@ TEST_F(DesktopEditObject, WindowEditObjectOpensTheWindowWithItsStatusLineAndItsC
     desktop_->Settle(800);
     KeepPicture(desktop_->Capture(), "edit-object-closed.png");
     EXPECT_EQ(MarkInk(), uncheckedInk) << "the check mark stayed after the window closed";
+}
+
+TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLineRed) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 150;
+    const int cy = frame.rect.CentreY();
+    ASSERT_NO_FATAL_FAILURE(DrawLine(cx, cy));
+    // The clicks snap to the grid: the line lies within a grid step of them.
+    const Rect band{cx - 90, cy - 16, 180, 33};
+    const QImage before = desktop_->Capture();
+    ASSERT_EQ(CountWhere(before, band, Red), 0) << "the new line is red already";
+    WindowInfo dialog;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(&dialog));
+    KeepPicture(desktop_->Capture(), "entdata-open.png");
+    // The colour drop-down, the page's third row: opened with a click, then the
+    // list's third colour (red, after black and white) chosen with the keys.
+    desktop_->Click(dialog.rect.x + kColourX, dialog.rect.y + kColourY);
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(), "entdata-colours.png");
+    desktop_->Key("Down");
+    desktop_->Settle(300);
+    desktop_->Key("Down");
+    desktop_->Settle(300);
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    // Apply, below the tabs.
+    desktop_->Click(dialog.rect.x + 91, dialog.rect.y + 381);
+    desktop_->Settle(2000);
+    const QImage after = desktop_->Capture();
+    KeepPicture(after, "entdata-applied.png");
+    // The part of the line beside the window.
+    const int left = std::max(band.x, dialog.rect.x + dialog.rect.w + 4);
+    const Rect beside{left, band.y, band.x + band.w - left, band.h};
+    ASSERT_GT(beside.w, 40) << "the window covers the line";
+    EXPECT_GT(CountWhere(after, beside, Red), beside.w / 2) << "the line was not redrawn red";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace

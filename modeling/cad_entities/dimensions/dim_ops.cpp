@@ -635,11 +635,7 @@ const char* DimenClass::DefaultName(char* buffer, int size, int withId) {
     return shared;
 }
 
-int DimenClass::ScalePenPattern(double factor, double reference) {
-    return ScaleLineWidth(factor, reference);
-}
-
-int16_t DimenClass::ScaleLineWidth(double factor, double reference) {
+int DimenClass::ScaleLineWidth(double factor, double reference) {
     if (!std::isfinite(factor) || !std::isfinite(reference) || factor <= kSmallFactor)
         return 0;
     const double ratio = reference > kSmallFactor ? reference / factor : factor;

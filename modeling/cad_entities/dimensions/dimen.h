@@ -143,12 +143,10 @@ class DimenClass : public EntData {
     int16_t Undo(int action, int32_t value) override;
     // The kind's name in capitals ("HORIZONTAL DIMENSION"), with "_<id>" when asked.
     const char* DefaultName(char* buffer, int size, int withId) override;
-    // The drawing views' and exports' rescale: ScaleLineWidth.
-    int ScalePenPattern(double factor, double reference) override;
     // Scales the lengths by reference / factor (reference above 1e-6) or by
     // factor; 0 and nothing changed for a factor of 1e-6 or less, a
     // non-finite one or a ratio within 1e-8 of 1.
-    int16_t ScaleLineWidth(double factor, double reference);
+    int ScaleLineWidth(double factor, double reference) override;
     // Multiplies the spacing lengths, arrow sizes and font height by the
     // factor; with placeFirstOffset FirstOffset too (re-placing the
     // dimension line), with scaleTexts every piece's height.

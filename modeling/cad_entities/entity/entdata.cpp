@@ -490,7 +490,7 @@ void EntData::GetColor(Color8* out) const {
     }
 }
 
-int EntData::ScalePenPattern(double a, double b) {
+int EntData::ScaleLineWidth(double a, double b) {
     double factor = 1.0;
     if (!ent_PenScaleFactor(&factor, a, b))
         return 0;

@@ -135,7 +135,9 @@ class EntData {
     virtual void SetColor(const Color8& color) { flags_.pen.SetColor(color); }
     virtual void GetColor(Color8* out) const;
     virtual void Reverse() {}
-    virtual int ScalePenPattern(double a, double b);
+    // A drawing view's rescale of the pen sizes from scale a to scale b: the
+    // base multiplies the pattern scale by b / a (nothing when a is not above 1e-6).
+    virtual int ScaleLineWidth(double a, double b);
     virtual bool SetSurfaceStyle(int /*kind*/) { return true; }
     virtual void SetSecondColor(int /*mode*/, const Color8& /*color*/) {}
     virtual void* GetFaceList();

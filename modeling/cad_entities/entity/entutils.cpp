@@ -141,7 +141,7 @@ int32_t auxview_ScaleEntityPens(int32_t viewId, double oldScale, double newScale
         if (ent == nullptr || !ent->IsVisible() || ent->Flags().ownerViewId != viewId ||
             ent->Flags().TestBits(FLAG_PEN_UNSCALED, 1))
             continue;
-        if (ent->ScalePenPattern(factor, 0) != 0) {
+        if (ent->ScaleLineWidth(factor, 0) != 0) {
             ent->Update();
             ++count;
         }

@@ -212,7 +212,7 @@ void HatchClass::Transform(int kind, Matrix3D matrix) {
         EntData::Transform(kind, matrix);
 }
 
-int HatchClass::ScalePenPattern(double oldScale, double newScale) {
+int HatchClass::ScaleLineWidth(double oldScale, double newScale) {
     double factor = 1.0;
     if (!(oldScale > 1e-6))
         return 0;

@@ -56,7 +56,7 @@ class HatchClass : public EntData {
     void Draw(int mode) override;
     EntData* Clone(const Matrix3D& matrix) const override;
     void Transform(int kind, Matrix3D matrix) override;
-    int ScalePenPattern(double oldScale, double newScale) override;
+    int ScaleLineWidth(double oldScale, double newScale) override;
     bool ModelValuesInRange() const override;
 
   private:

@@ -417,7 +417,7 @@ int TextClass::Pick(PickRequest* request, PickResult* hit, void* hitData) {
     return 1;
 }
 
-int TextClass::ScalePenPattern(double oldScale, double newScale) {
+int TextClass::ScaleLineWidth(double oldScale, double newScale) {
     if (oldScale <= 1e-6)
         return 0;
     const double ratio = newScale > 1e-6 ? newScale / oldScale : oldScale;

@@ -100,7 +100,7 @@ class TextClass : public EntData {
     int Update() override;
     void Draw(int mode) override;
     // Scales the height by new / old; 1 when it changed.
-    int ScalePenPattern(double oldScale, double newScale) override;
+    int ScaleLineWidth(double oldScale, double newScale) override;
 
     // ---- the text block ----
     TextBlock& Block() { return block_; }

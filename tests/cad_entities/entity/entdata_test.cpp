@@ -416,7 +416,7 @@ TEST(EntUtilsTest, PenScaleFactor) {
     }
     EntData e;
     e.Pen().SetPatScale(2.0f);
-    EXPECT_EQ(e.ScalePenPattern(2, 3), 0);
+    EXPECT_EQ(e.ScaleLineWidth(2, 3), 0);
     EXPECT_FLOAT_EQ(e.Pen().GetPatScale(), 3.0f);
     EXPECT_EQ(ent_GetLineWidthScale(&e, nullptr), 1.0);
 }
