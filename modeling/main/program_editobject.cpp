@@ -34,9 +34,10 @@ struct PageRow {
 
 // The pages of the curves, at their rows of the page table.
 constexpr PageRow kPages[] = {
-    {1, entedit_MakePointPage},  {2, entedit_MakeLinePage},    {3, entedit_MakeCirclePage},
-    {4, entedit_MakeArcPage},    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
-    {11, entedit_MakeHelixPage}, {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {1, entedit_MakePointPage},   {2, entedit_MakeLinePage},
+    {3, entedit_MakeCirclePage},  {4, entedit_MakeArcPage},
+    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
+    {11, entedit_MakeHelixPage},  {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed

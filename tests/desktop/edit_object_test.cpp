@@ -16,6 +16,9 @@ namespace {
 
 // Window > Edit Object (the menu's fifteenth row, item 18).
 constexpr size_t kEditObjectRow = 14;
+// The entity data page's tab, the second of the window's tabs.
+constexpr int kEntityTabX = 92;
+constexpr int kEntityTabY = 36;
 // The entity data tab's colour drop-down in the window (tab strip at 4, 24,
 // the page below its tabs, the drop-down at 82, 46 of the page).
 constexpr int kColourX = 150;
@@ -178,6 +181,10 @@ TEST_F(DesktopEditObjectEntData, TheColourDropDownSetToRedAndApplyRedrawsTheLine
     WindowInfo dialog;
     ASSERT_NO_FATAL_FAILURE(OpenWindow(&dialog));
     KeepPicture(desktop_->Capture(), "entdata-open.png");
+    // A line is taken by the line page too, whose tab comes first: the second
+    // tab, "Entity", brings the entity data page forward.
+    desktop_->Click(dialog.rect.x + kEntityTabX, dialog.rect.y + kEntityTabY);
+    desktop_->Settle(1000);
     // The colour drop-down, the page's third row: opened with a click, then the
     // list's third colour (red, after black and white) chosen with the keys.
     desktop_->Click(dialog.rect.x + kColourX, dialog.rect.y + kColourY);

@@ -842,10 +842,7 @@ bool kelEntDataEditPage::NameAllowed(const std::vector<EntData*>& objects) {
         return true;
     // Every dimension renamed alike would leave their equation variables
     // sharing one name, and the equations would bind ambiguously.
-    msgbox_Show(
-        1,
-        IString_Text(kTextNameShared).c_str(),
-        IString_Text(kTextTitle).c_str());
+    msgbox_Show(1, IString_Text(kTextNameShared).c_str(), IString_Text(kTextTitle).c_str());
     return false;
 }
 
@@ -905,9 +902,7 @@ void kelEntDataEditPage::Apply() {
             // A layer deleted while the window was open is not written.
             if (CurrentLayerTable == nullptr ||
                 CurrentLayerTable->GetItem(static_cast<int16_t>(data)) == nullptr) {
-                msgbox_Show(1,
-                            IString_Text(kTextLayerGone).c_str(),
-                            IString_Text(kTextTitle).c_str());
+                msgbox_Show(1, IString_Text(kTextLayerGone).c_str(), IString_Text(kTextTitle).c_str());
             } else {
                 layer_ = static_cast<int16_t>(data);
                 layerChanged = true;
