@@ -29,6 +29,7 @@
 #include "modeling/sketch/sketch_mode.h"
 #include "modeling/sketch/sketch_mode_port.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/constraints/dcm_colours.h"
 #include "modeling/sketch/sketch_support.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/tools/constraints/contool_palette.h"
@@ -272,11 +273,14 @@ void program_InstallSketch() {
     autocon_SetCentreLinePattern(&CentreLinePattern);
     contool_SetCentreLinePattern(&CentreLinePattern);
     contool_Register();
+    // The constraint-layer switch of the preferences reaches the sketch being edited.
+    dcmprefs_SetActiveSketchSource(&sketch_GetActive);
 }
 
 void program_RemoveSketch() {
     if (sketch_ModeOn() != 0)
         sketch_Leave();
+    dcmprefs_SetActiveSketchSource(nullptr);
     contool_Unregister();
     contool_SetCentreLinePattern(nullptr);
     autocon_SetCentreLinePattern(nullptr);

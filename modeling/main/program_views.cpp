@@ -72,6 +72,7 @@
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
@@ -298,6 +299,8 @@ class ProgramCPServices : public CPServices {
     CPView* CurrentView() const override { return gCurView; }
     CPView* WindowView() const override { return gWindowView; }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // The Colors group's foreground.
+    Color8 ForegroundColor() const override { return program_ForegroundColor(); }
 
     // The window is redrawn after a plane became active, and the status area
     // shows the plane read with a document.

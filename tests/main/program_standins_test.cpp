@@ -57,6 +57,7 @@
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/preferences/prefs_colors.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ports/message_port.h"
@@ -155,6 +156,7 @@ std::vector<Seam> Seams() {
          [] { return typeid(pointgen_Services()) != typeid(PointGeneratorServices); }},
         {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
         {"PrefsPort", [] { return prefs_PortInstalled(); }},
+        {"TextureLocatorPort", [] { return rend_TextureLocatorInstalled(); }},
         {"PrintServices", [] { return typeid(print_Services()) != typeid(PrintServices); }},
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},
