@@ -170,25 +170,32 @@ void kelColorPrefsGroup::Save() {
         Hooks().repaintDrawWindow(background_);
 }
 
-int16_t kelColorPrefsGroup::LoadBackgroundPicture() {
-    if (pictureName_.empty())
-        return 0;
-    const auto refuse = [this](const std::string& why) {
-        const std::string message = "The background picture \"" + pictureName_ + "\" " + why;
+std::unique_ptr<PrefsPicture> PREFS_LoadPicture(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    const auto refuse = [&name](const std::string& why) {
+        const std::string message = "The picture \"" + name + "\" " + why;
         LOGGER_Warning(message.c_str(), kSource, __LINE__);
         if (Hooks().statusMessage)
             Hooks().statusMessage(message);
-        return int16_t{0};
+        return std::unique_ptr<PrefsPicture>();
     };
-    if (!PREFS_IsPictureFile(pictureName_))
+    if (!PREFS_IsPictureFile(name))
         return refuse("is no picture file; the background is drawn without it.");
-    if (!rend_EnsureTextureFile(pictureName_, PREFS_PICTURE_FOLDER))
+    if (!rend_EnsureTextureFile(name, PREFS_PICTURE_FOLDER))
         return refuse("is not in the pictures folder; the background is drawn without it.");
     if (!Hooks().decodePicture)
+        return nullptr;
+    std::unique_ptr<PrefsPicture> picture = Hooks().decodePicture(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, name));
+    if (picture == nullptr)
+        return refuse("cannot be read; the background is drawn without it.");
+    return picture;
+}
+
+int16_t kelColorPrefsGroup::LoadBackgroundPicture() {
+    if (pictureName_.empty())
         return 0;
     ++loads_;
-    picture_ = Hooks().decodePicture(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, pictureName_));
-    if (picture_ == nullptr)
-        return refuse("cannot be read; the background is drawn without it.");
-    return 1;
+    picture_ = PREFS_LoadPicture(pictureName_);
+    return picture_ != nullptr ? 1 : 0;
 }

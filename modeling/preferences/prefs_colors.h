@@ -51,6 +51,11 @@ bool PREFS_IsPictureFile(const std::string& name);
 // list offers these, so every name offered can also be shown).
 const char* PREFS_PictureExtensions();
 
+// The picture of a name of the picture folder, or null when the name is no
+// picture name or its file is missing or unreadable: then one log line and
+// a status-line message say why. An empty name gives null silently.
+std::unique_ptr<PrefsPicture> PREFS_LoadPicture(const std::string& name);
+
 class kelColorPrefsGroup : public kelPrefsGroup {
   public:
     // The built-in colours of a key that neither file holds.

@@ -185,8 +185,9 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
         },
     });
     EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(titles, (std::vector<std::string>{"General", "Units"})) << "the pages follow the groups' order";
-    EXPECT_EQ(shown, "General") << "with nothing remembered the first page shows";
+    EXPECT_EQ(titles, (std::vector<std::string>{"Colors", "DCM", "General", "Copying", "Units"}))
+        << "the pages follow the groups' order";
+    EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
     EXPECT_EQ(digitsShown, "2");
     EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 8) << "Cancel undid what Apply stored";
@@ -278,7 +279,7 @@ TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADi
     ASSERT_EQ(PREFS_Init(), 1);
     {
         IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
-        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Colors");
+        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Skins");
     }
     IniFile_FlushAll();
     std::string shown;
@@ -287,7 +288,7 @@ TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADi
                   return KEL_ID_CANCEL;
               }}),
               0);
-    EXPECT_EQ(shown, "General");
+    EXPECT_EQ(shown, "Colors");
     kelUnitPrefsPage alone(*gPrefsMgr->units, nullptr, nullptr);
     EXPECT_EQ(alone.GetControlCount(), 0);
     EXPECT_TRUE(alone.UnitCodes().empty());
