@@ -182,6 +182,14 @@ void kelCopyingPrefsPage::evtDD_MovePercent() {
     else
         LOGGER_Error("kelCopyingPrefsPage::evtDD_MovePercent: undefined _PercentNdx", kSource, __LINE__);
     _PercentNdx = index;
+    // The radios' choice goes into the working mode first, so that showing
+    // the percent again does not take back a mode the user just chose.
+    if (mode0_ != nullptr && mode1_ != nullptr && mode2_ != nullptr) {
+        if (_ObjTypeNdx == 0)
+            SolidDragCopyMode = RadioMode();
+        else if (_ObjTypeNdx == 1)
+            SurfaceDragCopyMode = RadioMode();
+    }
     _SynchControls();
 }
 
