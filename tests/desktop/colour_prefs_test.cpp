@@ -1,0 +1,112 @@
+// The colour preferences as a user meets them: File > Preferences, the
+// Colors entry of the group list, the gradient box clicked and OK: the
+// drawing window's background follows at once. With the gradient off the
+// window's rows near its top and far below are the same plain colour; with
+// it on again they differ, the lower one darker toward the second colour.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kFileMenu = 0;
+constexpr size_t kPreferencesRow = 10;
+// The dialog's client area in dialog units; the first entry of the group
+// list (Colors) and the gradient box of the Colors page (the page area
+// starts at 139, 19; the box lies at 162..222, 17..31 in it).
+constexpr int kDialogWidth = 490, kDialogHeight = 330;
+constexpr int kFirstEntryX = 40, kFirstEntryY = 25;
+constexpr int kGradientX = 139 + 170, kGradientY = 19 + 24;
+// The OK button (the focus stays on the box, where Return does nothing).
+constexpr int kOkX = 436, kOkY = 22;
+
+class DesktopColourPrefs : public DesktopTest {
+  protected:
+    static int At(const Rect& r, int units, int across, bool x) {
+        return x ? r.x + units * r.w / across : r.y + units * r.h / across;
+    }
+    // File > Preferences, the Colors entry, the gradient box clicked, OK.
+    void ToggleGradient(const std::string& picture) {
+        const WindowInfo menu = OpenMenu(kFileMenu);
+        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), kPreferencesRow);
+        const std::set<xcb_window_t> ids = WindowIds();
+        desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "File > Preferences opened no dialog";
+        desktop_->Settle(1200);
+        const Rect& d = dialog.rect;
+        desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
+        desktop_->Settle(800);
+        desktop_->Click(At(d, kGradientX, kDialogWidth, true), At(d, kGradientY, kDialogHeight, false));
+        desktop_->Settle(800);
+        KeepPicture(desktop_->Capture(dialog.rect), picture);
+        desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
+            << "OK did not close the dialog";
+        desktop_->Settle(1500);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck;
+    }
+    // The most frequent colour of a band of rows across the bar's span: the
+    // background between the grid's lines and the axes.
+    static QRgb Background(const QImage& screen, const Rect& bar, int y) {
+        std::map<QRgb, int> counts;
+        for (int row = y; row < y + 16 && row < screen.height(); ++row)
+            for (int x = bar.x; x < bar.x + bar.w && x < screen.width(); ++x)
+                ++counts[screen.pixel(x, row)];
+        QRgb most = 0;
+        int best = -1;
+        for (const auto& [colour, n] : counts)
+            if (n > best) {
+                best = n;
+                most = colour;
+            }
+        return most;
+    }
+    // The drawing window's background just under its title bar and 300
+    // pixels lower, each over a band of 16 rows.
+    bool Probe(const std::string& picture, QRgb* top, QRgb* bottom) {
+        const QImage screen = Still();
+        KeepPicture(screen, picture);
+        const WindowInfo frame = Frame();
+        const Rect bar = DrawingTitleBar(screen, frame.rect);
+        if (bar.y < 0 || bar.h <= 0)
+            return false;
+        const int y = bar.y + bar.h + 12;
+        if (y + 316 >= screen.height())
+            return false;
+        *top = Background(screen, bar, y);
+        *bottom = Background(screen, bar, y + 300);
+        return true;
+    }
+};
+
+TEST_F(DesktopColourPrefs, TheGradientBoxSetInTheDialogShowsInTheDrawingWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    QRgb top = 0, bottom = 0;
+    ASSERT_TRUE(Probe("colour-prefs-before.png", &top, &bottom)) << "no drawing window found";
+    // Without settings files the background runs from white down to (0, 64, 128).
+    EXPECT_NE(top, bottom) << "the built-in gradient is not drawn";
+    EXPECT_GT(qGray(top), qGray(bottom));
+
+    ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-off-dialog.png"));
+    ASSERT_TRUE(Probe("colour-prefs-off.png", &top, &bottom));
+    EXPECT_EQ(top, bottom) << "the gradient box cleared, the background is still not plain";
+    EXPECT_EQ(qRed(top), 255) << "the plain background is not white";
+
+    ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-on-dialog.png"));
+    ASSERT_TRUE(Probe("colour-prefs-on.png", &top, &bottom));
+    EXPECT_NE(top, bottom) << "the gradient box checked again, the background stayed plain";
+    EXPECT_GT(qBlue(bottom), qRed(bottom)) << "the lower rows do not run toward the second colour";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
