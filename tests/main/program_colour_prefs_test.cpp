@@ -24,6 +24,7 @@
 #include "modeling/display/gl/gl_surface.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "tests/display/fixed_view.h"
@@ -122,6 +123,18 @@ TEST_F(ProgramColourPrefs, WithoutFilesTheDriverAndTheForegroundTakeTheBuiltInCo
     for (int state = 1; state <= 4; ++state)
         EXPECT_EQ(dcmprefs_GetColour(state), expected[state - 1]) << "state " << state;
     EXPECT_EQ(dcmprefs_GetShowConstraintLayer(), 0);
+    // The group reads and writes the driver: a colour set there is what the
+    // solver colours fully defined curves with, and the next save writes it.
+    gPrefsMgr->dcm->SetFullyDefinedColor(PrefsColor{7, 8, 9});
+    EXPECT_EQ(dcmprefs_GetColour(DCM_COLOUR_FULL), Color8(7, 8, 9));
+    dcmprefs_SetColour(DCM_COLOUR_UNDER, Color8(1, 1, 1));
+    EXPECT_EQ(gPrefsMgr->dcm->GetUnderDefinedColor(), (PrefsColor{1, 1, 1}));
+    gPrefsMgr->dcm->Save();
+    IniFile_FlushAll();
+    kelPrefsGroup probe(1, 99, "probe", nullptr);
+    IniFile user(probe.GetIniPath(), false);
+    EXPECT_EQ(user.GetText("DCM", "FullyDefined", ""), "7,8,9");
+    EXPECT_EQ(user.GetText("DCM", "UnderDefined", ""), "1,1,1");
     gPrefsMgr->colors->SetForegroundColor(PrefsColor{40, 50, 60});
     uint8_t r = 0, g = 0, b = 0;
     dimtool_DefaultsServices().ForegroundColor(&r, &g, &b);
