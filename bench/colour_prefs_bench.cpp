@@ -85,14 +85,18 @@ struct Scene {
     bool ok = false;
 };
 
-// The settings and the pictures folder in a folder of the run's own.
+// The settings and the pictures folder in a folder of the run's own (the
+// pictures folder lies in the data folder, never the tree's own).
+std::string g_root;
+
 void OwnFolders() {
-    static std::string root;
+    std::string& root = g_root;
     if (!root.empty())
         return;
     char pattern[] = "/tmp/colour_prefs_bench.XXXXXX";
     root = mkdtemp(pattern) != nullptr ? pattern : "/tmp/colour_prefs_bench";
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                 "XDG_CACHE_HOME", "TORVEX_DATA_DIR", "TORVEX_ALLUSERS_DIR"})
         setenv(variable, (root + "/" + variable).c_str(), 1);
 }
 
@@ -186,5 +190,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     TheScene().window.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_root, ignored);
     return 0;
 }

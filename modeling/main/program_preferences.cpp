@@ -219,7 +219,7 @@ bool program_GLColorPrefs(GLColorPrefs* out) {
 GLBackgroundPicture program_BackgroundPicture() {
     const kelColorPrefsGroup* c = Colors();
     return c != nullptr && c->GetBackgroundPicture() != nullptr ? GLBackgroundPicture::NeedsDrawing
-                                                                 : GLBackgroundPicture::None;
+                                                                : GLBackgroundPicture::None;
 }
 
 void program_DrawBackgroundPicture() {

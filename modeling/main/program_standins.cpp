@@ -55,8 +55,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The preference groups still to come: display, select, filing and skins",
          {"modeling/preferences/prefs_display.cpp", "modeling/preferences/prefs_select.cpp",
           "modeling/preferences/prefs_filing.cpp", "modeling/preferences/prefs_skins.cpp"},
-         {"PrefsPort::SelectColor", "PrefsPort::AmbPopup", "PrefsPort::EntireExtents", "PrefsPort::PickBoxSize",
-          "PrefsPort::SelectSize", "PrefsPort::NativeOnly", "SkinServices", "DrawServices::DepthClip"}},
+         {"PrefsPort::SelectColor", "PrefsPort::AmbPopup", "PrefsPort::EntireExtents",
+          "PrefsPort::PickBoxSize", "PrefsPort::SelectSize", "PrefsPort::NativeOnly", "SkinServices",
+          "DrawServices::DepthClip"}},
     };
     return table;
 }

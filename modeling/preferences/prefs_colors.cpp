@@ -24,8 +24,8 @@ constexpr const char* kGradient = "Enable_Gradient";
 // What the picture decoder (FreeImage 3.18) reads of the picture formats, in
 // one list: the page offers these, so a name the user can choose shows.
 constexpr std::array<std::string_view, 28> kPictureExtensions = {
-    "bmp", "gif", "hdr", "ico", "jpg", "jpeg", "pbm", "pgm", "png", "ppm", "targa", "tga", "tif", "tiff",
-    "wbmp", "xpm", "cut", "g3",  "iff", "lbm", "jng",  "koa", "mng", "pcd", "pcx", "psd",   "ras", "sgi",
+    "bmp",  "gif", "hdr", "ico", "jpg", "jpeg", "pbm", "pgm", "png", "ppm", "targa", "tga", "tif", "tiff",
+    "wbmp", "xpm", "cut", "g3",  "iff", "lbm",  "jng", "koa", "mng", "pcd", "pcx",   "psd", "ras", "sgi",
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -186,7 +186,8 @@ std::unique_ptr<PrefsPicture> PREFS_LoadPicture(const std::string& name) {
         return refuse("is not in the pictures folder; the background is drawn without it.");
     if (!Hooks().decodePicture)
         return nullptr;
-    std::unique_ptr<PrefsPicture> picture = Hooks().decodePicture(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, name));
+    std::unique_ptr<PrefsPicture> picture =
+        Hooks().decodePicture(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, name));
     if (picture == nullptr)
         return refuse("cannot be read; the background is drawn without it.");
     return picture;

@@ -46,11 +46,16 @@ void PREFS_SetDcmDriver(DcmPrefsDriver driver) {
 
 PrefsColor kelDCMPrefsGroup::BuiltInColour(int state) {
     switch (state) {
-    case 1: return kOverBuiltIn;
-    case 2: return kUnderBuiltIn;
-    case 3: return kFullBuiltIn;
-    case 4: return kFixedBuiltIn;
-    default: return {};
+        case 1:
+            return kOverBuiltIn;
+        case 2:
+            return kUnderBuiltIn;
+        case 3:
+            return kFullBuiltIn;
+        case 4:
+            return kFixedBuiltIn;
+        default:
+            return {};
     }
 }
 

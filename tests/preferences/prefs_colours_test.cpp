@@ -108,15 +108,39 @@ TEST_F(GroupPrefs, ColourKeysComeFromTheUserThenTheFactoryThenTheBuiltInColours)
     const Case cases[] = {
         // No file: the built-in colours, never black on black.
         {"", "", {0, 0, 0}, {255, 255, 255}, {0, 64, 128}, 1, 0, ""},
-        {"", "Foreground=1,2,3\nBackground=4,5,6\nBackground2=7,8,9\nEnable_Gradient=FALSE\n",
-         {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 0, 0, ""},
-        {"Background=10,20,30\nEnable_Gradient=TRUE\n", "Background=4,5,6\nEnable_Gradient=FALSE\n",
-         {0, 0, 0}, {10, 20, 30}, {0, 64, 128}, 1, 0, ""},
+        {"",
+         "Foreground=1,2,3\nBackground=4,5,6\nBackground2=7,8,9\nEnable_Gradient=FALSE\n",
+         {1, 2, 3},
+         {4, 5, 6},
+         {7, 8, 9},
+         0,
+         0,
+         ""},
+        {"Background=10,20,30\nEnable_Gradient=TRUE\n",
+         "Background=4,5,6\nEnable_Gradient=FALSE\n",
+         {0, 0, 0},
+         {10, 20, 30},
+         {0, 64, 128},
+         1,
+         0,
+         ""},
         // The picture keys are the user's alone.
-        {"", "Enable Background Image=TRUE\nBackground Image=sky.png\n", {0, 0, 0}, {255, 255, 255},
-         {0, 64, 128}, 1, 0, ""},
-        {"Enable Background Image=TRUE\nBackground Image=a picture name far longer than thirty.png\n", "",
-         {0, 0, 0}, {255, 255, 255}, {0, 64, 128}, 1, 1, "a picture name far longer than thirty.png"},
+        {"",
+         "Enable Background Image=TRUE\nBackground Image=sky.png\n",
+         {0, 0, 0},
+         {255, 255, 255},
+         {0, 64, 128},
+         1,
+         0,
+         ""},
+        {"Enable Background Image=TRUE\nBackground Image=a picture name far longer than thirty.png\n",
+         "",
+         {0, 0, 0},
+         {255, 255, 255},
+         {0, 64, 128},
+         1,
+         1,
+         "a picture name far longer than thirty.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " | " + c.factory);
@@ -144,7 +168,8 @@ TEST_F(GroupPrefs, ColoursWriteWhatChangedInTheirOrderAndRepaintOnce) {
     // Only background2: both background keys, one repaint.
     colors.SetBackgroundColors(*colors.GetBackgroundColor(), PrefsColor{1, 2, 3});
     colors.Save();
-    EXPECT_EQ(Entries(userPath, PREFS_COLORS_SECTION), (std::vector<std::string>{"Background", "Background2"}));
+    EXPECT_EQ(Entries(userPath, PREFS_COLORS_SECTION),
+              (std::vector<std::string>{"Background", "Background2"}));
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(repainted, (PrefsColor{255, 255, 255}));
     colors.Save();
@@ -163,8 +188,8 @@ TEST_F(GroupPrefs, ColoursWriteWhatChangedInTheirOrderAndRepaintOnce) {
     colors.Save();
     EXPECT_EQ(colors.forceSave, 0);
     EXPECT_EQ(Entries(userPath, PREFS_COLORS_SECTION),
-              (std::vector<std::string>{"Foreground", "Enable Background Image", "Background Image", "Background",
-                                        "Background2", "Enable_Gradient"}));
+              (std::vector<std::string>{"Foreground", "Enable Background Image", "Background Image",
+                                        "Background", "Background2", "Enable_Gradient"}));
     kelColorPrefsGroup reread;
     EXPECT_EQ(*reread.GetBackgroundColor(), (PrefsColor{9, 9, 9}));
     EXPECT_EQ(reread.IsGradientEnabled(), 0);
@@ -203,7 +228,8 @@ TEST_F(GroupPrefs, APictureIsDecodedOncePerChangeAndRefusedWithOneLogLine) {
         ASSERT_EQ(status.size(), 1u);
         EXPECT_NE(status[0].find(c.name), std::string::npos) << status[0];
         int lines = 0;
-        for (std::size_t at = log.Text().find(c.name); at != std::string::npos; at = log.Text().find(c.name, at + 1))
+        for (std::size_t at = log.Text().find(c.name); at != std::string::npos;
+             at = log.Text().find(c.name, at + 1))
             ++lines;
         EXPECT_EQ(lines, 1) << log.Text();
         kelColorPrefsGroup reread;
@@ -220,7 +246,7 @@ TEST_F(GroupPrefs, APictureIsDecodedOncePerChangeAndRefusedWithOneLogLine) {
 
 TEST_F(GroupPrefs, PictureNamesByExtension) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.JPG", true}, {"x.y.Tiff", true}, {"c.pcx", true},  {"b.jpegx", false}, {"noext", false},
+        {"a.JPG", true}, {"x.y.Tiff", true}, {"c.pcx", true},    {"b.jpegx", false}, {"noext", false},
         {"end.", false}, {"", false},        {"pic.lwi", false}, {"s.Targa", true},
     };
     for (const auto& [name, picture] : cases)
@@ -229,7 +255,8 @@ TEST_F(GroupPrefs, PictureNamesByExtension) {
     const std::string offered = PREFS_PictureExtensions();
     std::size_t from = 0;
     for (std::size_t semi = offered.find(';'); semi != std::string::npos; semi = offered.find(';', from)) {
-        EXPECT_TRUE(PREFS_IsPictureFile("f." + offered.substr(from, semi - from))) << offered.substr(from, semi - from);
+        EXPECT_TRUE(PREFS_IsPictureFile("f." + offered.substr(from, semi - from)))
+            << offered.substr(from, semi - from);
         from = semi + 1;
     }
     EXPECT_EQ(from, offered.size());
@@ -307,7 +334,8 @@ TEST_F(GroupPrefs, ConstraintColoursLiveInTheDriverAndItsChangesAreSaved) {
         const char* factory;
         int16_t shown;
     };
-    const Case layers[] = {{"", "ShowConstrLayer=TRUE\n", 1}, {"ShowConstrLayer=FALSE\n", "ShowConstrLayer=TRUE\n", 0}};
+    const Case layers[] = {{"", "ShowConstrLayer=TRUE\n", 1},
+                           {"ShowConstrLayer=FALSE\n", "ShowConstrLayer=TRUE\n", 0}};
     for (const Case& c : layers) {
         Put(userPath, std::string("[DCM]\n") + c.user);
         Put(factoryPath, std::string("[DCM]\n") + c.factory);

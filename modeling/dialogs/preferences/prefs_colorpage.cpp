@@ -66,7 +66,8 @@ kelColorPrefsPage::kelColorPrefsPage(kelColorPrefsGroup& group, kelDialog* dialo
         return;
     const std::string choose = IString_Text(2597, "Choose...");
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(0, 0, W, 94)));
-    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2596, "Background").c_str(), UnitRect(4, 2, 150, 14)));
+    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2596, "Background").c_str(),
+                             UnitRect(4, 2, 150, 14)));
     Place(new kelPushBtnControl(dialog_, COLORPAGE_BACKGROUND, 0, choose.c_str(), UnitRect(4, 17, 58, 36)));
     Place(new kelTextControl(dialog_, COLORPAGE_BACKGROUND_NAME, 0, "", UnitRect(88, 18, W - 74, 31)));
     gradientBox_ = new kelCheckBtnControl(dialog_, COLORPAGE_GRADIENT, kTabStop,
@@ -79,16 +80,19 @@ kelColorPrefsPage::kelColorPrefsPage(kelColorPrefsGroup& group, kelDialog* dialo
                                          UnitRect(25, 70, 75, 83));
     if (!Place(pictureBox_))
         pictureBox_ = nullptr;
-    pictureList_ = new kelFilesDropDownControl(dialog_, COLORPAGE_PICTURE_LIST, kTabStop, UnitRect(75, 70, 230, 400),
-                                               nullptr, 0, 0, PREFS_PICTURE_FOLDER, PREFS_PictureExtensions());
+    pictureList_ =
+        new kelFilesDropDownControl(dialog_, COLORPAGE_PICTURE_LIST, kTabStop, UnitRect(75, 70, 230, 400),
+                                    nullptr, 0, 0, PREFS_PICTURE_FOLDER, PREFS_PictureExtensions());
     if (!Place(pictureList_))
         pictureList_ = nullptr;
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(0, 99, W, 142)));
-    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2599, "Foreground").c_str(), UnitRect(4, 101, 150, 113)));
+    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2599, "Foreground").c_str(),
+                             UnitRect(4, 101, 150, 113)));
     Place(new kelPushBtnControl(dialog_, COLORPAGE_FOREGROUND, 0, choose.c_str(), UnitRect(4, 116, 58, 135)));
     Place(new kelTextControl(dialog_, COLORPAGE_FOREGROUND_NAME, 0, "", UnitRect(88, 118, W - 74, 131)));
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(0, 147, W, H - 4)));
-    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2211, "Preview").c_str(), UnitRect(4, 149, 150, 161)));
+    Place(new kelTextControl(dialog_, -1, 0, IString_Text(2211, "Preview").c_str(),
+                             UnitRect(4, 149, 150, 161)));
     kelRect area;
     list->GetPageRect(&area, true);
     swatchA_ = UnitRect(62, 15, 84, 37).Offset(area.left, area.top);

@@ -40,16 +40,17 @@ kelCopyingPrefsPage::kelCopyingPrefsPage(kelCopyingPrefsGroup& group, kelDialog*
     if (objType_ != nullptr) {
         objType_->AddString(solids.c_str());
         objType_->AddString(surfaces.c_str());
-        const std::string last =
-            IniFile(dialog_->GetIniFileName(nullptr, 0), false).GetText(kDialogSection, COPYPAGE_LAST_OBJTYPE, "");
+        const std::string last = IniFile(dialog_->GetIniFileName(nullptr, 0), false)
+                                     .GetText(kDialogSection, COPYPAGE_LAST_OBJTYPE, "");
         _ObjTypeNdx = !last.empty() && last == surfaces ? 1 : 0;
         objType_->SetCurSel(_ObjTypeNdx);
     }
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(4, 0, 232, 95)));
     Place(new kelTextControl(dialog_, -1, 0, ("Ctrl" + IString_Text(5293, "-drag copies")).c_str(),
                              UnitRect(8, 2, 228, 15)));
-    mode0_ = new kelRadioBtnControl(dialog_, COPYPAGE_MODE0, kTabStop | kGroup,
-                                    IString_Text(5294, "Independent copy").c_str(), UnitRect(12, 45, 224, 59));
+    mode0_ =
+        new kelRadioBtnControl(dialog_, COPYPAGE_MODE0, kTabStop | kGroup,
+                               IString_Text(5294, "Independent copy").c_str(), UnitRect(12, 45, 224, 59));
     if (!Place(mode0_))
         mode0_ = nullptr;
     mode2_ = new kelRadioBtnControl(dialog_, COPYPAGE_MODE2, 0, IString_Text(5295, "Linked instance").c_str(),
@@ -59,8 +60,9 @@ kelCopyingPrefsPage::kelCopyingPrefsPage(kelCopyingPrefsGroup& group, kelDialog*
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(4, 108, 232, 198)));
     Place(new kelTextControl(dialog_, -1, 0, IString_Text(5388, "Move confirmation").c_str(),
                              UnitRect(8, 110, 228, 123)));
-    confirm_ = new kelCheckBtnControl(dialog_, COPYPAGE_CONFIRM, 0,
-                                      IString_Text(5385, "Confirm long moves").c_str(), UnitRect(12, 129, 224, 143));
+    confirm_ =
+        new kelCheckBtnControl(dialog_, COPYPAGE_CONFIRM, 0, IString_Text(5385, "Confirm long moves").c_str(),
+                               UnitRect(12, 129, 224, 143));
     if (!Place(confirm_))
         confirm_ = nullptr;
     percent_ = new kelDropDownControl(dialog_, COPYPAGE_PERCENT, kTabStop, UnitRect(12, 146, 74, 296));
@@ -75,7 +77,8 @@ kelCopyingPrefsPage::kelCopyingPrefsPage(kelCopyingPrefsGroup& group, kelDialog*
                              UnitRect(74, 149, 222, 173)));
     Place(new kelTextControl(dialog_, 1204, 0, IString_Text(5387, "and longer than:").c_str(),
                              UnitRect(12, 174, 197, 188)));
-    hasMinLength_ = Place(new kelEditControl(dialog_, COPYPAGE_MINLENGTH, 0, "", UnitRect(197, 170, 227, 194)));
+    hasMinLength_ =
+        Place(new kelEditControl(dialog_, COPYPAGE_MINLENGTH, 0, "", UnitRect(197, 170, 227, 194)));
     // Mode 1 lies outside the page: it is never seen, only kept.
     mode1_ = new kelRadioBtnControl(dialog_, COPYPAGE_MODE1, 0, IString_Text(5296, "Copy").c_str(),
                                     UnitRect(10012, 10171, 10224, 10185));
@@ -233,7 +236,8 @@ void kelCopyingPrefsPage::Save() {
         copying_.MinLength = MinLength;
         char shown[64] = {};
         if (objType_->GetSelText(shown, sizeof shown) && shown[0] != '\0')
-            IniFile(dialog_->GetIniFileName(nullptr, 0), true).WriteString(kDialogSection, COPYPAGE_LAST_OBJTYPE, shown);
+            IniFile(dialog_->GetIniFileName(nullptr, 0), true)
+                .WriteString(kDialogSection, COPYPAGE_LAST_OBJTYPE, shown);
     }
     kelPrefsCtlPage::Save();
 }

@@ -48,12 +48,15 @@ kelDCMPrefsPage::kelDCMPrefsPage(kelDCMPrefsGroup& group, kelDialog* dialog, kel
     for (int row = 0; row < kRows; ++row) {
         const int16_t dy = static_cast<int16_t>(45 * row);
         Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(0, dy, W, static_cast<int16_t>(42 + dy))));
-        Place(new kelTextControl(dialog_, -1, 0, IString_Text(kRowTitles[row], kRowFallback[row]).c_str(),
-                                 UnitRect(4, static_cast<int16_t>(2 + dy), W - 4, static_cast<int16_t>(14 + dy))));
-        Place(new kelPushBtnControl(dialog_, DCMPAGE_FIRST_BUTTON + 2 * row, 0, choose.c_str(),
-                                    UnitRect(7, static_cast<int16_t>(17 + dy), 57, static_cast<int16_t>(36 + dy))));
-        Place(new kelTextControl(dialog_, DCMPAGE_FIRST_BUTTON + 2 * row + 1, 0, "",
-                                 UnitRect(89, static_cast<int16_t>(20 + dy), W - 3, static_cast<int16_t>(33 + dy))));
+        Place(new kelTextControl(
+            dialog_, -1, 0, IString_Text(kRowTitles[row], kRowFallback[row]).c_str(),
+            UnitRect(4, static_cast<int16_t>(2 + dy), W - 4, static_cast<int16_t>(14 + dy))));
+        Place(new kelPushBtnControl(
+            dialog_, DCMPAGE_FIRST_BUTTON + 2 * row, 0, choose.c_str(),
+            UnitRect(7, static_cast<int16_t>(17 + dy), 57, static_cast<int16_t>(36 + dy))));
+        Place(new kelTextControl(
+            dialog_, DCMPAGE_FIRST_BUTTON + 2 * row + 1, 0, "",
+            UnitRect(89, static_cast<int16_t>(20 + dy), W - 3, static_cast<int16_t>(33 + dy))));
     }
     showBox_ = new kelCheckBtnControl(dialog_, DCMPAGE_SHOW_LAYER, kTabStop,
                                       IString_Text(4821, "Show the constraint layer").c_str(),
@@ -137,8 +140,9 @@ void kelDCMPrefsPage::Notify(int32_t controlId, kelEvent* event) {
         }
         return;
     }
-    if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED && controlId >= DCMPAGE_FIRST_BUTTON &&
-        controlId < DCMPAGE_FIRST_BUTTON + 2 * kRows && (controlId - DCMPAGE_FIRST_BUTTON) % 2 == 0) {
+    if (event->group == KEL_GROUP_PUSHBTN && event->code == KEL_BTN_PRESSED &&
+        controlId >= DCMPAGE_FIRST_BUTTON && controlId < DCMPAGE_FIRST_BUTTON + 2 * kRows &&
+        (controlId - DCMPAGE_FIRST_BUTTON) % 2 == 0) {
         OnChooseColor((controlId - DCMPAGE_FIRST_BUTTON) / 2);
         event->result = 1;
     }

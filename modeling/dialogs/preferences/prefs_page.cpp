@@ -51,5 +51,6 @@ std::string kelPrefsCtlPage::ColourName(const Color8& colour) {
         char name[COLORTABLE_NAME_SIZE] = {};
         return gColorTable->GetName(colour, name, sizeof name, 0);
     }
-    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue);
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue);
 }

@@ -127,6 +127,7 @@ void prefsdlg_RegisterPages() {
 }
 
 void prefsdlg_UnregisterPages() {
-    for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID})
+    for (uint16_t id :
+         {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

@@ -23,25 +23,25 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
-#include "modeling/dialogs/preferences/prefs_dialog.h"
-#include "modeling/dialogs/preferences/prefs_page.h"
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_page.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
-#include "modeling/ui/controls/buttons.h"
-#include "modeling/win2d/win2d_port.h"
-#include "modeling/win2d/win2d_qt.h"
-#include "modeling/win2d/win2d_shapes.h"
-#include "tests/support/color_dialog_user.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/listctl.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "platform/win/winwindow.h"
+#include "tests/support/color_dialog_user.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
@@ -329,7 +329,6 @@ TEST_F(PrefsDialogFrench, AnotherLanguageReadsAndWritesTheUnitUnderUnitTypeG) {
     EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitType", -9), -9) << "the English entry was written";
 }
 
-
 // The pages of the Copying, constraint display and Colors groups.
 template <class Page>
 Page* PageOf(kelPrefsDlgC* d, const char* title) {
@@ -438,7 +437,8 @@ TEST_F(PrefsDialog, TheConstraintPageChangesTheDriverOnlyOnOk) {
                   page->Draw();
                   win2d_SetCurrentDC(before);
                   const kelRect& s = page->Swatch(2);
-                  EXPECT_EQ(image.pixelColor((s.left + s.right) / 2, (s.top + s.bottom) / 2), QColor(10, 20, 30));
+                  EXPECT_EQ(image.pixelColor((s.left + s.right) / 2, (s.top + s.bottom) / 2),
+                            QColor(10, 20, 30));
                   EXPECT_EQ(image.pixelColor(s.left, (s.top + s.bottom) / 2), QColor(0, 0, 0));
                   EXPECT_EQ(dcm.GetFullyDefinedColor(), (PrefsColor{0, 255, 0})) << "the driver waits for OK";
                   return KEL_ID_OK;
@@ -481,7 +481,8 @@ TEST_F(PrefsDialog, TheColourPageDrawsTheGradientPlainOrPictureBackground) {
             EXPECT_EQ(image.pixelColor(20, 10 + i), QColor(2 * i, i, 0)) << "row " << i;
         EXPECT_EQ(image.pixelColor(20, 110), QColor(Qt::white));
     }
-    std::filesystem::create_directories(std::filesystem::path(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "x")).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "x")).parent_path());
     WriteFileBytes(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "sky.png"), "PIC");
     WriteFileBytes(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "broken.png"), "bad");
     ColorPrefsHooks hooks;
@@ -513,7 +514,8 @@ TEST_F(PrefsDialog, TheColourPageDrawsTheGradientPlainOrPictureBackground) {
                   QImage plain = draw();
                   EXPECT_EQ(plain.pixelColor(b.left, (b.top + b.bottom) / 2), QColor(Qt::white))
                       << "swatch B unframed with the gradient off";
-                  EXPECT_EQ(plain.pixelColor(p.left + 2, p.bottom - 2), QColor(200, 0, 0)) << "the plain background";
+                  EXPECT_EQ(plain.pixelColor(p.left + 2, p.bottom - 2), QColor(200, 0, 0))
+                      << "the plain background";
                   // The gradient box clicked on.
                   dynamic_cast<kelCheckBtnControl*>(d->FindControl(COLORPAGE_GRADIENT))->SetCheck(1);
                   kelEvent click(1536, KEL_GROUP_CHECKBTN);
