@@ -222,6 +222,7 @@ TEST_F(GroupPrefs, APictureIsDecodedOncePerChangeAndRefusedWithOneLogLine) {
         status.clear();
         LogCapture log;
         colors.SetBackgroundImage(c.name);
+        colors.SetForegroundColor(PrefsColor{static_cast<uint8_t>(before), 1, 2});
         colors.Save();
         EXPECT_EQ(colors.GetBackgroundPicture(), nullptr);
         EXPECT_EQ(decodes - before, c.decodes);
@@ -234,6 +235,8 @@ TEST_F(GroupPrefs, APictureIsDecodedOncePerChangeAndRefusedWithOneLogLine) {
         EXPECT_EQ(lines, 1) << log.Text();
         kelColorPrefsGroup reread;
         EXPECT_EQ(reread.GetBackgroundImage(), c.name) << "the choice is kept";
+        EXPECT_EQ(*reread.GetForegroundColor(), (PrefsColor{static_cast<uint8_t>(before), 1, 2}))
+            << "the save's other changes are kept";
     }
     // Switched off: the picture goes and nothing is decoded.
     colors.SetBackgroundImage("sky.png");
