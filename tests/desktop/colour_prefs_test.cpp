@@ -3,6 +3,8 @@
 // drawing window's background follows at once. With the gradient off the
 // window's rows near its top and far below are the same plain colour; with
 // it on again they differ, the lower one darker toward the second colour.
+// The Copying page's linked-instance mode chosen for surfaces, a sheet
+// Control-dragged with the Select tool is copied as an instance linked to it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 
 namespace torvex::desktop {
 namespace {
@@ -24,6 +27,11 @@ constexpr int kFirstEntryX = 40, kFirstEntryY = 25;
 constexpr int kGradientX = 139 + 170, kGradientY = 19 + 24;
 // The OK button (the focus stays on the box, where Return does nothing).
 constexpr int kOkX = 436, kOkY = 22;
+// The Copying page: the object-type drop-down and the linked-instance radio.
+constexpr int kObjTypeX = 139 + 165, kObjTypeY = 19 + 25;
+constexpr int kInstanceX = 139 + 40, kInstanceY = 19 + 73;
+// A kernel surface's entity type, and the subtype of a linked instance.
+constexpr int kSavedSurface = 15, kInstanceSubType = 22;
 
 class DesktopColourPrefs : public DesktopTest {
   protected:
@@ -105,6 +113,92 @@ TEST_F(DesktopColourPrefs, TheGradientBoxSetInTheDialogShowsInTheDrawingWindow) 
     ASSERT_TRUE(Probe("colour-prefs-on.png", &top, &bottom));
     EXPECT_NE(top, bottom) << "the gradient box checked again, the background stayed plain";
     EXPECT_GT(qBlue(bottom), qRed(bottom)) << "the lower rows do not run toward the second colour";
+    ASSERT_TRUE(program_->Running()) << "the program ended";
+}
+
+// File > Preferences, the Copying page, surfaces shown, "linked instance"
+// chosen and OK; then a sheet Control-dragged with the Select tool leaves a
+// linked instance of it beside it in the saved document.
+TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsALinkedInstance) {
+    const std::string path = Scratch() + "/sheet.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sheet", path))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const WindowInfo menu = OpenMenu(kFileMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kPreferencesRow);
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "File > Preferences opened no dialog";
+    ASSERT_EQ(dialog.name, "Preferences");
+    desktop_->Settle(1200);
+    const Rect& d = dialog.rect;
+    // Colors, DCM, Copying: the third entry.
+    desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
+    desktop_->Settle(500);
+    desktop_->Key("Down");
+    desktop_->Settle(300);
+    desktop_->Key("Down");
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
+    // The wheel turned down over the drop-down takes its next entry, Surfaces.
+    desktop_->Move(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false));
+    desktop_->Settle(300);
+    desktop_->Click(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false), 5);
+    desktop_->Settle(600);
+    ASSERT_TRUE(desktop_->FindWindow("Preferences", false, nullptr)) << "the dialog closed";
+    desktop_->Click(At(d, kInstanceX, kDialogWidth, true), At(d, kInstanceY, kDialogHeight, false));
+    desktop_->Settle(600);
+    KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-dialog.png");
+    desktop_->Click(At(d, kOkX, kDialogWidth, true), At(d, kOkY, kDialogHeight, false));
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow("Preferences", false, nullptr); }, 5000))
+        << "OK did not close the dialog";
+    desktop_->Settle(1000);
+
+    // The sheet's wire, fitted into the window: its left edge, the first
+    // blue pixel along the frame's middle row.
+    const WindowInfo frame = Frame();
+    const QImage wire = Still();
+    const int y = frame.rect.CentreY();
+    int x = -1;
+    for (int column = frame.rect.x + 60; column < frame.rect.x + frame.rect.w && x < 0; ++column) {
+        const QRgb p = wire.pixel(column, y);
+        if (qBlue(p) > qRed(p) + 120 && qBlue(p) > qGreen(p) + 60 && qRed(p) < 60)
+            x = column;
+    }
+    ASSERT_GE(x, 0) << "the sheet's wire is not in the window";
+    desktop_->Click(x, y);
+    desktop_->Settle(1000);
+    desktop_->KeyDown("ctrl");
+    desktop_->Drag(x, y, x + 120, y + 60);
+    desktop_->KeyUp("ctrl");
+    desktop_->Settle(1500);
+    KeepPicture(Still(), "copying-prefs-dragged.png");
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+
+    const std::string saved = Scratch() + "/dragged.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As did not save";
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch(), &entities, &why)) << why;
+    int surfaces = 0, instances = 0;
+    for (const SavedEntity& e : entities) {
+        surfaces += e.type == kSavedSurface && e.subType != kInstanceSubType && !e.hidden ? 1 : 0;
+        instances += e.type == kSavedSurface && e.subType == kInstanceSubType && !e.hidden ? 1 : 0;
+    }
+    EXPECT_EQ(surfaces, 1) << "the dragged sheet is not kept as it was: " << Describe(entities);
+    // The instance shown beside the sheet (its hidden body aside).
+    EXPECT_EQ(instances, 1) << "the Control-drag made no linked instance: " << Describe(entities);
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 

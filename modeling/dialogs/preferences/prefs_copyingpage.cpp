@@ -31,6 +31,10 @@ kelCopyingPrefsPage::kelCopyingPrefsPage(kelCopyingPrefsGroup& group, kelDialog*
     : kelPrefsCtlPage(group, dialog, 0), copying_(group), dialog_(dialog) {
     if (dialog_ == nullptr || !Join(list))
         return;
+    // The frames go first: a control made later lies above them and takes the clicks.
+    Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(4, 0, 232, 95)));
+    Place(new kelTextControl(dialog_, -1, 0, ("Ctrl" + IString_Text(5293, "-drag copies")).c_str(),
+                             UnitRect(8, 2, 228, 15)));
     Place(new kelTextControl(dialog_, 1204, 0, IString_Text(2605, "Object type:").c_str(),
                              UnitRect(14, 19, 102, 32)));
     objType_ = new kelDropDownControl(dialog_, COPYPAGE_OBJTYPE, kTabStop, UnitRect(102, 19, 228, 95));
@@ -45,9 +49,6 @@ kelCopyingPrefsPage::kelCopyingPrefsPage(kelCopyingPrefsGroup& group, kelDialog*
         _ObjTypeNdx = !last.empty() && last == surfaces ? 1 : 0;
         objType_->SetCurSel(_ObjTypeNdx);
     }
-    Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(4, 0, 232, 95)));
-    Place(new kelTextControl(dialog_, -1, 0, ("Ctrl" + IString_Text(5293, "-drag copies")).c_str(),
-                             UnitRect(8, 2, 228, 15)));
     mode0_ =
         new kelRadioBtnControl(dialog_, COPYPAGE_MODE0, kTabStop | kGroup,
                                IString_Text(5294, "Independent copy").c_str(), UnitRect(12, 45, 224, 59));
