@@ -1,8 +1,9 @@
 // The colour preferences as a user meets them: File > Preferences, the
 // Colors entry of the group list, the gradient box clicked and OK: the
-// drawing window's background follows at once. With the gradient off the
-// window's rows near its top and far below are the same plain colour; with
-// it on again they differ, the lower one darker toward the second colour.
+// drawing window's background follows at once. With the shipped settings
+// the window's rows near its top and far below are the same plain white;
+// with the gradient on they differ, the lower one darker toward the second
+// colour; off again, they are the same.
 // The Copying page's linked-instance mode chosen for surfaces, a sheet
 // Control-dragged with the Select tool is copied as an instance linked to it.
 #include <gtest/gtest.h>
@@ -100,19 +101,19 @@ TEST_F(DesktopColourPrefs, TheGradientBoxSetInTheDialogShowsInTheDrawingWindow) 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     QRgb top = 0, bottom = 0;
     ASSERT_TRUE(Probe("colour-prefs-before.png", &top, &bottom)) << "no drawing window found";
-    // Without settings files the background runs from white down to (0, 64, 128).
-    EXPECT_NE(top, bottom) << "the built-in gradient is not drawn";
+    // The shipped factory settings: a plain white background.
+    EXPECT_EQ(top, bottom) << "the factory background is not plain";
+    EXPECT_EQ(qRed(top), 255) << "the factory background is not white";
+
+    ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-on-dialog.png"));
+    ASSERT_TRUE(Probe("colour-prefs-on.png", &top, &bottom));
+    EXPECT_NE(top, bottom) << "the gradient box checked, the background stayed plain";
     EXPECT_GT(qGray(top), qGray(bottom));
+    EXPECT_GT(qBlue(bottom), qRed(bottom)) << "the lower rows do not run toward the second colour";
 
     ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-off-dialog.png"));
     ASSERT_TRUE(Probe("colour-prefs-off.png", &top, &bottom));
     EXPECT_EQ(top, bottom) << "the gradient box cleared, the background is still not plain";
-    EXPECT_EQ(qRed(top), 255) << "the plain background is not white";
-
-    ASSERT_NO_FATAL_FAILURE(ToggleGradient("colour-prefs-on-dialog.png"));
-    ASSERT_TRUE(Probe("colour-prefs-on.png", &top, &bottom));
-    EXPECT_NE(top, bottom) << "the gradient box checked again, the background stayed plain";
-    EXPECT_GT(qBlue(bottom), qRed(bottom)) << "the lower rows do not run toward the second colour";
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
 
