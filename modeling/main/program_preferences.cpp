@@ -1,14 +1,29 @@
 // Wires the preferences (see program_preferences.h).
 #include "modeling/main/program_preferences.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/display/gl/gl_services.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_copying.h"
+#include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/status/status_line.h"
+#include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/windows/wintable.h"
+#include "modeling/windows/wintablewin.h"
 
 namespace {
 
@@ -16,9 +31,105 @@ kelGeneralPrefsGroup* General() {
     return gPrefsMgr != nullptr ? gPrefsMgr->general : nullptr;
 }
 
+kelColorPrefsGroup* Colors() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->colors : nullptr;
+}
+
+kelCopyingPrefsGroup* Copying() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->copying : nullptr;
+}
+
+Color8 ToColor8(const PrefsColor& c) {
+    return Color8(c.red, c.green, c.blue);
+}
+
+PrefsColor ToPrefs(const Color8& c) {
+    return PrefsColor{c.red, c.green, c.blue};
+}
+
+// The background picture: a picture entity read from the file, drawn over
+// the whole window behind the model; its texture is made on the first
+// frame and kept, so frames do not read the file again.
+class BackgroundPicture : public PrefsPicture {
+  public:
+    explicit BackgroundPicture(std::unique_ptr<PictClass> picture) : picture_(std::move(picture)) {
+        picture_->SetInModel(0);
+        picture_->SetOverlayOrigin(0.0, 0.0);
+    }
+    void DrawInRect(int16_t left, int16_t top, int16_t right, int16_t bottom) const override {
+        picture_->DrawBitmap(left, top, right, bottom);
+    }
+    void DrawOverWindow() const { picture_->Draw(1); }
+
+  private:
+    std::unique_ptr<PictClass> picture_;
+};
+
+std::unique_ptr<PrefsPicture> DecodePicture(const std::string& path) {
+    auto picture = std::make_unique<PictClass>(path);
+    if (picture->ImageMissing() || picture->Width() <= 0 || picture->Height() <= 0)
+        return nullptr;
+    return std::make_unique<BackgroundPicture>(std::move(picture));
+}
+
+// The current drawing window takes the background and is repainted wholly.
+void RepaintDrawWindow(const PrefsColor& background) {
+    if (globals == nullptr)
+        return;
+    const int16_t window = globals->CurDrawWindow;
+    win2d_SetWindowBackColor(window, ToColor8(background));
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    win_GetWindowRect(window, &left, &top, &right, &bottom);
+    win_InvalidateRect(window, 0, 0, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top));
+}
+
+void ShowStatus(const std::string& text) {
+    ui_ShowStatus(4, 0, text.c_str());
+}
+
+// The constraint driver holds the state colours and the layer switch.
+DcmPrefsDriver ConstraintDriver() {
+    DcmPrefsDriver driver;
+    driver.getColour = [](int state) { return ToPrefs(dcmprefs_GetColour(state)); };
+    driver.setColour = [](int state, const PrefsColor& colour) {
+        return ToPrefs(dcmprefs_SetColour(state, ToColor8(colour)));
+    };
+    driver.getShowLayer = [] { return dcmprefs_GetShowConstraintLayer(); };
+    driver.setShowLayer = [](int16_t show) { dcmprefs_SetShowConstraintLayer(show); };
+    return driver;
+}
+
 // The preference values the lower layers read, from the groups that exist.
 class ProgramPrefs : public PrefsPort {
   public:
+    Color8 GetBackgroundColor() const override {
+        const kelColorPrefsGroup* c = Colors();
+        return c != nullptr ? ToColor8(*c->GetBackgroundColor()) : PrefsPort::GetBackgroundColor();
+    }
+    void SetBackgroundColor(const Color8& color) override {
+        if (kelColorPrefsGroup* c = Colors())
+            c->SetBackgroundColor(ToPrefs(color));
+    }
+    bool ConfirmMove() const override {
+        const kelCopyingPrefsGroup* c = Copying();
+        return c != nullptr ? c->ConfirmMove != 0 : PrefsPort::ConfirmMove();
+    }
+    uint32_t MovePercent() const override {
+        const kelCopyingPrefsGroup* c = Copying();
+        return c != nullptr ? c->MovePercent : PrefsPort::MovePercent();
+    }
+    double MinLength() const override {
+        const kelCopyingPrefsGroup* c = Copying();
+        return c != nullptr ? c->MinLength : PrefsPort::MinLength();
+    }
+    int32_t SolidDragCopyMode() const override {
+        const kelCopyingPrefsGroup* c = Copying();
+        return c != nullptr ? c->SolidDragCopyMode : PrefsPort::SolidDragCopyMode();
+    }
+    int32_t SurfaceDragCopyMode() const override {
+        const kelCopyingPrefsGroup* c = Copying();
+        return c != nullptr ? c->SurfaceDragCopyMode : PrefsPort::SurfaceDragCopyMode();
+    }
     double NudgeDistance() const override {
         const kelGeneralPrefsGroup* g = General();
         return g != nullptr ? g->current.nudgeDistance : PrefsPort::NudgeDistance();
@@ -34,6 +145,19 @@ class ProgramPrefs : public PrefsPort {
 
 ProgramPrefs g_prefs;
 
+// New dimensions take the foreground colour.
+class ProgramDimDefaults : public DimDefaultsServices {
+  public:
+    void ForegroundColor(uint8_t* red, uint8_t* green, uint8_t* blue) const override {
+        const Color8 c = program_ForegroundColor();
+        *red = c.red;
+        *green = c.green;
+        *blue = c.blue;
+    }
+};
+
+ProgramDimDefaults g_dimDefaults;
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -43,6 +167,13 @@ void program_CreatePrefs() {
 }
 
 void program_InstallPrefs() {
+    ColorPrefsHooks colorHooks;
+    colorHooks.decodePicture = DecodePicture;
+    colorHooks.repaintDrawWindow = RepaintDrawWindow;
+    colorHooks.statusMessage = ShowStatus;
+    PREFS_SetColorHooks(std::move(colorHooks));
+    // Before the groups load: the DCM group hands the file's colours to the driver.
+    PREFS_SetDcmDriver(ConstraintDriver());
     PrefsHooks hooks;
     hooks.runDialog = prefsdlg_Run;
     hooks.loadToolOptions = [] { toolopt_Load(); };
@@ -54,13 +185,49 @@ void program_InstallPrefs() {
     // The manager is made again at start-up, once the language is known.
     program_CreatePrefs();
     prefs_SetPort(&g_prefs);
+    dimtool_SetDefaultsServices(&g_dimDefaults);
 }
 
 void program_RemovePrefs() {
+    dimtool_SetDefaultsServices(nullptr);
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
     PREFS_SetHooks(PrefsHooks{});
+    PREFS_SetDcmDriver(DcmPrefsDriver{});
+    PREFS_SetColorHooks(ColorPrefsHooks{});
+}
+
+Color8 program_ForegroundColor() {
+    const kelColorPrefsGroup* c = Colors();
+    return c != nullptr ? ToColor8(*c->GetForegroundColor()) : Color8(0, 0, 0);
+}
+
+bool program_GLColorPrefs(GLColorPrefs* out) {
+    const kelColorPrefsGroup* c = Colors();
+    if (c == nullptr || out == nullptr)
+        return false;
+    out->background = ToColor8(*c->GetBackgroundColor());
+    PrefsColor top, bottom;
+    c->GetBackgroundColors(&top, &bottom);
+    out->background2 = ToColor8(bottom);
+    out->gradient = c->IsGradientEnabled() != 0;
+    out->backgroundImage = c->IsBackgroundImageEnabled() != 0;
+    return true;
+}
+
+GLBackgroundPicture program_BackgroundPicture() {
+    const kelColorPrefsGroup* c = Colors();
+    return c != nullptr && c->GetBackgroundPicture() != nullptr ? GLBackgroundPicture::NeedsDrawing
+                                                                : GLBackgroundPicture::None;
+}
+
+void program_DrawBackgroundPicture() {
+    const kelColorPrefsGroup* c = Colors();
+    if (c == nullptr)
+        return;
+    if (const auto* picture = dynamic_cast<const BackgroundPicture*>(c->GetBackgroundPicture()))
+        picture->DrawOverWindow();
 }
 
 int16_t program_PrefsDialog() {

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "modeling/appstate/pen.h"
+#include "modeling/display/gl/gl_services.h"
+
 void program_InstallPrefs();
 void program_RemovePrefs();
 // PREFS_Init with the groups' program hooks set (the shell's start-up step).
@@ -29,3 +32,13 @@ void program_CheckAxesItem();
 // The General group's "AutoRegen": whether an edit regenerates the entities
 // that depend on what it changed (off while no manager exists).
 bool program_AutoRegen();
+
+// The Colors group's foreground colour (black while no manager exists): what
+// the drawing views, the pens, the work plane and the dimensions draw over
+// the background with.
+Color8 program_ForegroundColor();
+// The frame begin's colour preferences (false while no manager exists), the
+// state of the decoded background picture, and its drawing over the window.
+bool program_GLColorPrefs(GLColorPrefs* out);
+GLBackgroundPicture program_BackgroundPicture();
+void program_DrawBackgroundPicture();

@@ -81,6 +81,8 @@ class ProgramRedrawServices : public RedrawServices {
     void LeaveCurrentTool() override { app_LeaveTool(); }
     // The world axes follow the General preferences' live state.
     bool AxesShown() const override { return program_AxesShown(); }
+    // What the drawing views and the redraw draw over the background with.
+    Color8 ForegroundColor() const override { return program_ForegroundColor(); }
     // The corner triad follows the Work-plane menu's triad switch.
     bool TriadShown() const override { return cp_TriadShown(); }
     // The annotation pass draws a group's text members.
@@ -111,6 +113,10 @@ class ProgramGLServices : public GLServices {
         return true;
     }
     void CollectLights() override { light_CollectLights(1); }
+    // The Colors group: the background, its gradient and its picture.
+    bool ColorPrefs(GLColorPrefs* out) const override { return program_GLColorPrefs(out); }
+    GLBackgroundPicture BackgroundPicture() const override { return program_BackgroundPicture(); }
+    void DrawBackgroundPicture() override { program_DrawBackgroundPicture(); }
     void ActivateCurrentDrawWindow() override {
         if (globals != nullptr)
             win_ActivateWindow(globals->CurDrawWindow, 0);

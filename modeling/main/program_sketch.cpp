@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/features/feature_services.h"
 #include "modeling/cad_entities/planes/plane.h"
+#include "modeling/constraints/dcm_colours.h"
 #include "modeling/constraints/dcm_driver.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -272,11 +273,14 @@ void program_InstallSketch() {
     autocon_SetCentreLinePattern(&CentreLinePattern);
     contool_SetCentreLinePattern(&CentreLinePattern);
     contool_Register();
+    // The constraint-layer switch of the preferences reaches the sketch being edited.
+    dcmprefs_SetActiveSketchSource(&sketch_GetActive);
 }
 
 void program_RemoveSketch() {
     if (sketch_ModeOn() != 0)
         sketch_Leave();
+    dcmprefs_SetActiveSketchSource(nullptr);
     contool_Unregister();
     contool_SetCentreLinePattern(nullptr);
     autocon_SetCentreLinePattern(nullptr);

@@ -27,6 +27,7 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/selection/pick_result.h"
@@ -103,6 +104,8 @@ class ProgramPenUiServices : public PenUiServices {
     int PenStyleCount() const override { return penstyle_List() ? penstyle_List()->BuiltInCount() : 0; }
     int PenStyleCountAll() const override { return penstyle_List() ? penstyle_List()->TotalCount() : 0; }
     bool PenStyle(int k, LineFont* out) const override { return penstyle_Lookup(k, out); }
+    // The Colors group's foreground.
+    Color8 ForegroundColor() const override { return program_ForegroundColor(); }
     std::string PenStyleName(int k) const override {
         const ::PenStyle* style = penstyle_List() ? penstyle_List()->Get(k) : nullptr;
         return style != nullptr ? style->name : std::string();

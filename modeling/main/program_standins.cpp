@@ -51,16 +51,13 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
-          "SelCmdServices::CopyRenderProps"}},
-        {"The preference groups still to come: colours, display, select, copying, filing and skins",
-         {"modeling/preferences/prefs_colors.cpp", "modeling/preferences/prefs_display.cpp",
-          "modeling/preferences/prefs_select.cpp", "modeling/preferences/prefs_copying.cpp",
+          "SelCmdServices::CopyRenderProps", "TextureLocatorPort"}},
+        {"The preference groups still to come: display, select, filing and skins",
+         {"modeling/preferences/prefs_display.cpp", "modeling/preferences/prefs_select.cpp",
           "modeling/preferences/prefs_filing.cpp", "modeling/preferences/prefs_skins.cpp"},
-         {"PrefsPort::GetBackgroundColor", "PrefsPort::SetBackgroundColor", "PrefsPort::SelectColor",
-          "PrefsPort::AmbPopup", "PrefsPort::EntireExtents", "PrefsPort::PickBoxSize",
-          "PrefsPort::SelectSize", "PrefsPort::ConfirmMove", "PrefsPort::MovePercent", "PrefsPort::MinLength",
-          "PrefsPort::SolidDragCopyMode", "PrefsPort::SurfaceDragCopyMode", "PrefsPort::NativeOnly",
-          "SkinServices", "DrawServices::DepthClip", "PenUiServices::ForegroundColor"}},
+         {"PrefsPort::SelectColor", "PrefsPort::AmbPopup", "PrefsPort::EntireExtents",
+          "PrefsPort::PickBoxSize", "PrefsPort::SelectSize", "PrefsPort::NativeOnly", "SkinServices",
+          "DrawServices::DepthClip"}},
     };
     return table;
 }

@@ -77,6 +77,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_overlay.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_text.h"
 #include "modeling/math/geom_context.h"
 #include "modeling/palettes/palette_services.h"
@@ -298,6 +299,8 @@ class ProgramCPServices : public CPServices {
     CPView* CurrentView() const override { return gCurView; }
     CPView* WindowView() const override { return gWindowView; }
     void ActivateDrawWindow() override { ActivateCurrentDrawWindow(); }
+    // The Colors group's foreground.
+    Color8 ForegroundColor() const override { return program_ForegroundColor(); }
 
     // The window is redrawn after a plane became active, and the status area
     // shows the plane read with a document.

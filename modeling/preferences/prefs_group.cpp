@@ -2,11 +2,14 @@
 #include "modeling/preferences/prefs_group.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/msglog.h"
 
 namespace {
 
@@ -139,16 +142,77 @@ uint16_t PrefsKeyReader::UShort(const char* key, uint16_t builtIn) {
     return user_->GetUShort(section_.c_str(), key, factory);
 }
 
+uint32_t PrefsKeyReader::UInt32(const char* key, uint32_t builtIn) {
+    const uint32_t factory = factory_->GetUINT32(section_.c_str(), key, builtIn);
+    return user_->GetUINT32(section_.c_str(), key, factory);
+}
+
+bool PrefsKeyReader::UserBool(const char* key, bool builtIn) {
+    return user_->GetBool(section_.c_str(), key, builtIn);
+}
+
+std::string PrefsKeyReader::UserString(const char* key, const std::string& builtIn) {
+    return user_->GetText(section_.c_str(), key, builtIn.c_str());
+}
+
 std::string PrefsKeyReader::String(const char* key, const std::string& builtIn) {
     const std::string factory = factory_->GetText(section_.c_str(), key, builtIn.c_str());
     return user_->GetText(section_.c_str(), key, factory.c_str());
 }
 
+namespace {
+
+// Whether an entry's text is a colour: three numbers separated by commas,
+// whole levels 0..255 (what the writer writes) or fractions. A level out of
+// range is no colour: clamping it would show a colour nobody chose.
+bool IsColourText(const std::string& text) {
+    std::size_t from = 0;
+    int parts = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const std::size_t first = part.find_first_not_of(" \t");
+        const std::size_t last = part.find_last_not_of(" \t");
+        if (first == std::string::npos)
+            return false;
+        part = part.substr(first, last - first + 1);
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size())
+            return false;
+        const bool whole = part.find_first_of(".eE") == std::string::npos;
+        if (whole ? (value < 0 || value > 255) : (value < 0 || value > 1))
+            return false;
+        ++parts;
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return parts == 3;
+}
+
+// Reads a colour entry into value when it holds one; an entry that is no
+// colour is logged once and leaves value as it was.
+void ReadColour(IniFile& file, const std::string& section, const char* key, PrefsColor* value) {
+    bool absent = true;
+    const std::string text = file.GetText(section.c_str(), key, "", &absent);
+    if (absent)
+        return;
+    if (!IsColourText(text)) {
+        const std::string message = std::string(file.GetFileName()) + " [" + section + "] " + key + "=\"" +
+                                    text + "\" is no colour; the entry is ignored.";
+        LOGGER_Warning(message.c_str(), "prefs_group.cpp", __LINE__);
+        return;
+    }
+    file.GetRGB8(section.c_str(), key, &value->red, &value->green, &value->blue);
+}
+
+}  // namespace
+
 PrefsColor PrefsKeyReader::Color(const char* key, const PrefsColor& builtIn) {
-    // A reader leaves its outputs as they were when the entry is missing or damaged.
     PrefsColor value = builtIn;
-    factory_->GetRGB8(section_.c_str(), key, &value.red, &value.green, &value.blue);
-    user_->GetRGB8(section_.c_str(), key, &value.red, &value.green, &value.blue);
+    ReadColour(*factory_, section_, key, &value);
+    ReadColour(*user_, section_, key, &value);
     return value;
 }
 
@@ -192,6 +256,14 @@ bool PrefsKeyWriter::UShort(const char* key, uint16_t current, uint16_t* stored)
     if (!Due(current != *stored))
         return false;
     user_->WriteUShort(section_.c_str(), key, current);
+    *stored = current;
+    return true;
+}
+
+bool PrefsKeyWriter::UInt32(const char* key, uint32_t current, uint32_t* stored) {
+    if (!Due(current != *stored))
+        return false;
+    user_->WriteUINT32(section_.c_str(), key, current);
     *stored = current;
     return true;
 }

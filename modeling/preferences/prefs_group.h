@@ -125,8 +125,12 @@ class PrefsKeyReader {
     double Double(const char* key, double builtIn);
     int16_t Short(const char* key, int16_t builtIn);
     uint16_t UShort(const char* key, uint16_t builtIn);
+    uint32_t UInt32(const char* key, uint32_t builtIn);
     std::string String(const char* key, const std::string& builtIn);
     PrefsColor Color(const char* key, const PrefsColor& builtIn);
+    // Keys that only the user's file may hold (a factory entry is ignored).
+    bool UserBool(const char* key, bool builtIn);
+    std::string UserString(const char* key, const std::string& builtIn);
 
   private:
     std::string section_;
@@ -151,6 +155,7 @@ class PrefsKeyWriter {
     bool Double(const char* key, double current, double* stored);
     bool Short(const char* key, int16_t current, int16_t* stored);
     bool UShort(const char* key, uint16_t current, uint16_t* stored);
+    bool UInt32(const char* key, uint32_t current, uint32_t* stored);
     bool String(const char* key, const std::string& current, std::string* stored);
     bool Color(const char* key, const PrefsColor& current, PrefsColor* stored);
 

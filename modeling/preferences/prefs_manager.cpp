@@ -9,6 +9,9 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_copying.h"
+#include "modeling/preferences/prefs_dcm.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
@@ -29,6 +32,21 @@ PrefsHooks& Hooks() {
 kelPrefsGroup* MakeGeneral(kelPrefsMgr& manager) {
     manager.general = new (std::nothrow) kelGeneralPrefsGroup();
     return manager.general;
+}
+
+kelPrefsGroup* MakeColors(kelPrefsMgr& manager) {
+    manager.colors = new (std::nothrow) kelColorPrefsGroup();
+    return manager.colors;
+}
+
+kelPrefsGroup* MakeDcm(kelPrefsMgr& manager) {
+    manager.dcm = new (std::nothrow) kelDCMPrefsGroup();
+    return manager.dcm;
+}
+
+kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
+    manager.copying = new (std::nothrow) kelCopyingPrefsGroup();
+    return manager.copying;
 }
 
 kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
@@ -52,8 +70,8 @@ void Run(const std::function<void()>& hook) {
 
 const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
     static const std::array<PrefsGroupRow, PREFS_GROUP_ROWS> rows = {{
-        {10, "Colors", nullptr},
-        {19, "DCM", nullptr},
+        {PREFS_COLORS_GROUP_ID, PREFS_COLORS_SECTION, MakeColors},
+        {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
         {17, "Display", nullptr},
         {12, "Drafting Assistant", nullptr},
         {22, "Associations", nullptr},
@@ -61,7 +79,7 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
         {15, "Grid", nullptr},
         {18, "Localization", nullptr},
-        {21, "Copying", nullptr},
+        {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
         {24, "Pathes", nullptr},
         {16, "Select", nullptr},
         {23, "Skins", nullptr},

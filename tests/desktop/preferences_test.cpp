@@ -18,7 +18,7 @@ constexpr size_t kFileMenu = 0;
 // Export, Batch, Parts, Preferences; separators are no rows).
 constexpr size_t kPreferencesRow = 10;
 // The dialog's client area in dialog units, and the places a user aims at
-// in it: the first entry of the group list, and the decimal digits field
+// in it: the first entry of the group list (Units is its last), and the decimal digits field
 // of the Units page (the page area starts at 139, 19).
 constexpr int kDialogWidth = 490, kDialogHeight = 330;
 constexpr int kFirstEntryX = 40, kFirstEntryY = 25;
@@ -75,7 +75,10 @@ TEST_F(DesktopPreferences, UnitsDecimalsSetInTheDialogShowInTheStatusReadout) {
     KeepPicture(desktop_->Capture(dialog.rect), "preferences-dialog.png");
 
     const Rect& d = dialog.rect;
+    // Units is the last entry of the list: the first one clicked, then End.
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
+    desktop_->Settle(500);
+    desktop_->Key("End");
     desktop_->Settle(800);
     desktop_->MultiClick(At(d, kDigitsX, kDialogWidth, true), At(d, kDigitsY, kDialogHeight, false), 3);
     desktop_->Settle(300);

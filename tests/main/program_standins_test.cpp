@@ -63,6 +63,7 @@
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/solid_port.h"
 #include "modeling/ports/status_port.h"
+#include "modeling/preferences/prefs_colors.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/selcmds/selcmd_services.h"
 #include "modeling/selection/selection_hooks.h"
@@ -155,6 +156,7 @@ std::vector<Seam> Seams() {
          [] { return typeid(pointgen_Services()) != typeid(PointGeneratorServices); }},
         {"PointToolServices", [] { return typeid(pointtool_Services()) != typeid(PointToolServices); }},
         {"PrefsPort", [] { return prefs_PortInstalled(); }},
+        {"TextureLocatorPort", [] { return rend_TextureLocatorInstalled(); }},
         {"PrintServices", [] { return typeid(print_Services()) != typeid(PrintServices); }},
         {"RedrawServices", [] { return typeid(redraw_Services()) != typeid(RedrawServices); }},
         {"RefreshPort", [] { return refresh_PortInstalled(); }},

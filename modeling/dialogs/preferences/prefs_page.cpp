@@ -1,7 +1,10 @@
 // The preference page base (see prefs_page.h).
 #include "modeling/dialogs/preferences/prefs_page.h"
 
+#include <string>
+
 #include "modeling/dialogs/dialog_units.h"
+#include "modeling/display/colortable/colortable.h"
 #include "modeling/preferences/prefs_group.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/dialog/control.h"
@@ -41,4 +44,13 @@ bool kelPrefsCtlPage::Place(kelControl* control) {
 
 kelRect kelPrefsCtlPage::UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     return dlg_UnitRect(left, top, right, bottom);
+}
+
+std::string kelPrefsCtlPage::ColourName(const Color8& colour) {
+    if (gColorTable != nullptr) {
+        char name[COLORTABLE_NAME_SIZE] = {};
+        return gColorTable->GetName(colour, name, sizeof name, 0);
+    }
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue);
 }

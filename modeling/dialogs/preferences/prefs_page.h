@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "modeling/appstate/pen.h"
 
 #include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/rect/kelrect.h"
@@ -28,6 +31,9 @@ class kelPrefsCtlPage : public kelCtlPage {
     void Save() override;
 
     kelPrefsGroup& Group() const { return group_; }
+
+    // A colour's name in the named-colour table, else its "red,green,blue" text.
+    static std::string ColourName(const Color8& colour);
 
   protected:
     // Adds the page to the list (which owns it from then on); false without a list.

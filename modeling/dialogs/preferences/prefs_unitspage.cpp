@@ -6,6 +6,12 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
+#include "modeling/dialogs/preferences/prefs_colorpage.h"
+#include "modeling/dialogs/preferences/prefs_copyingpage.h"
+#include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_copying.h"
+#include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -115,8 +121,13 @@ void kelUnitPrefsPage::Save() {
 
 void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_UNITS_GROUP_ID, kelUnitPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_COPYING_GROUP_ID, kelCopyingPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_DCM_GROUP_ID, kelDCMPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
-    PREFS_SetPageMaker(PREFS_UNITS_GROUP_ID, nullptr);
+    for (uint16_t id :
+         {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID})
+        PREFS_SetPageMaker(id, nullptr);
 }

@@ -4,7 +4,11 @@
 // after Apply keeping what Apply stored, the two reverts, the factory
 // button, the group shown last chosen again, the dump keys; the Units page
 // holding typed digits to 0..8 and refusing text that is no number; and the
-// unit's key read under the language the program runs in.
+// unit's key read under the language the program runs in; the Copying page
+// keeping mode 1, each object type's choice and the percent in force; the
+// constraint page changing the driver only on OK; the Colors page drawing
+// the gradient, the plain background and the picture on an offscreen port.
+#include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -15,17 +19,29 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
+#include "modeling/dialogs/preferences/prefs_colorpage.h"
+#include "modeling/dialogs/preferences/prefs_copyingpage.h"
+#include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_page.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_copying.h"
+#include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/listctl.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_qt.h"
+#include "modeling/win2d/win2d_shapes.h"
 #include "platform/win/winwindow.h"
+#include "tests/support/color_dialog_user.h"
 #include "tests/support/folder_roots.h"
 #include "tests/support/program_texts.h"
 #include "tests/support/temp_dir.h"
@@ -185,8 +201,9 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
         },
     });
     EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(titles, (std::vector<std::string>{"General", "Units"})) << "the pages follow the groups' order";
-    EXPECT_EQ(shown, "General") << "with nothing remembered the first page shows";
+    EXPECT_EQ(titles, (std::vector<std::string>{"Colors", "DCM", "General", "Copying", "Units"}))
+        << "the pages follow the groups' order";
+    EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
     EXPECT_EQ(digitsShown, "2");
     EXPECT_EQ(gPrefsMgr->units->DisplayDecimalDigits, 8) << "Cancel undid what Apply stored";
@@ -278,7 +295,7 @@ TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADi
     ASSERT_EQ(PREFS_Init(), 1);
     {
         IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
-        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Colors");
+        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Skins");
     }
     IniFile_FlushAll();
     std::string shown;
@@ -287,7 +304,7 @@ TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADi
                   return KEL_ID_CANCEL;
               }}),
               0);
-    EXPECT_EQ(shown, "General");
+    EXPECT_EQ(shown, "Colors");
     kelUnitPrefsPage alone(*gPrefsMgr->units, nullptr, nullptr);
     EXPECT_EQ(alone.GetControlCount(), 0);
     EXPECT_TRUE(alone.UnitCodes().empty());
@@ -310,6 +327,226 @@ TEST_F(PrefsDialogFrench, AnotherLanguageReadsAndWritesTheUnitUnderUnitTypeG) {
     IniFile ini(userPath_, false);
     EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitTypeG", 0), UNIT_M);
     EXPECT_EQ(ini.GetShort(PREFS_UNITS_SECTION, "UnitType", -9), -9) << "the English entry was written";
+}
+
+// The pages of the Copying, constraint display and Colors groups.
+template <class Page>
+Page* PageOf(kelPrefsDlgC* d, const char* title) {
+    if (!d->PageList()->SelectPageByTitle(title))
+        return nullptr;
+    return dynamic_cast<Page*>(d->PageList()->PageManager().GetCurrentPage());
+}
+
+bool Checked(kelDialog* d, int32_t id) {
+    auto* radio = dynamic_cast<kelRadioBtnControl*>(d->FindControl(id));
+    return radio != nullptr && radio->IsChecked();
+}
+
+void Choose(kelDialog* d, int32_t id, int32_t index) {
+    auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(id));
+    ASSERT_NE(list, nullptr);
+    list->SetCurSel(index);
+}
+
+TEST_F(PrefsDialog, TheCopyingPageKeepsModeOneEachTypesChoiceAndThePercentInForce) {
+    Put(userPath_, "[Copying]\nSolidDragCopyMode=1\nSurfaceDragCopyMode=0\nMovePercent=0\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    std::string percentShown;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  auto* page = PageOf<kelCopyingPrefsPage>(d, "Copying");
+                  EXPECT_NE(page, nullptr);
+                  if (page == nullptr)
+                      return KEL_ID_CANCEL;
+                  EXPECT_TRUE(Checked(d, COPYPAGE_MODE1)) << "mode 1 checks the hidden radio";
+                  EXPECT_FALSE(Checked(d, COPYPAGE_MODE0));
+                  EXPECT_FALSE(Checked(d, COPYPAGE_MODE2));
+                  auto* percent = dynamic_cast<kelDropDownControl*>(d->FindControl(COPYPAGE_PERCENT));
+                  char text[32] = {};
+                  percent->GetSelText(text, sizeof text);
+                  percentShown = text;
+                  // Solids to linked instances, then surfaces, then back.
+                  dynamic_cast<kelRadioBtnControl*>(d->FindControl(COPYPAGE_MODE1))->Uncheck();
+                  dynamic_cast<kelRadioBtnControl*>(d->FindControl(COPYPAGE_MODE2))->SetCheck(true);
+                  Choose(d, COPYPAGE_OBJTYPE, 1);
+                  page->evtDD_ObjType();
+                  EXPECT_TRUE(Checked(d, COPYPAGE_MODE0)) << "surfaces show their own mode";
+                  Choose(d, COPYPAGE_OBJTYPE, 0);
+                  page->evtDD_ObjType();
+                  EXPECT_TRUE(Checked(d, COPYPAGE_MODE2)) << "the solids' choice was kept";
+                  Choose(d, COPYPAGE_OBJTYPE, 1);
+                  page->evtDD_ObjType();
+                  dynamic_cast<kelRadioBtnControl*>(d->FindControl(COPYPAGE_MODE0))->Uncheck();
+                  dynamic_cast<kelRadioBtnControl*>(d->FindControl(COPYPAGE_MODE2))->SetCheck(true);
+                  EXPECT_TRUE(Checked(d, COPYPAGE_MODE2));
+                  EXPECT_FALSE(Checked(d, COPYPAGE_MODE0));
+                  EXPECT_FALSE(Checked(d, COPYPAGE_MODE1));
+                  // 300 % then 500 %.
+                  Choose(d, COPYPAGE_PERCENT, 2);
+                  page->evtDD_MovePercent();
+                  EXPECT_EQ(page->MovePercent, 300u);
+                  Choose(d, COPYPAGE_PERCENT, 3);
+                  page->evtDD_MovePercent();
+                  return KEL_ID_OK;
+              }}),
+              1);
+    EXPECT_EQ(percentShown, "0%") << "a stored value outside the list shows as itself";
+    EXPECT_EQ(gPrefsMgr->copying->SolidDragCopyMode, 2);
+    EXPECT_EQ(gPrefsMgr->copying->SurfaceDragCopyMode, 2);
+    EXPECT_EQ(gPrefsMgr->copying->MovePercent, 500u);
+    int32_t typeShown = -1;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  if (auto* page = PageOf<kelCopyingPrefsPage>(d, "Copying"))
+                      typeShown = page->ObjTypeIndex();
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(typeShown, 1) << "\"PrefsCopyingLastObjType\" reopens surfaces";
+    kelCopyingPrefsGroup reread;
+    EXPECT_EQ(reread.MovePercent, 500u);
+    EXPECT_EQ(reread.SurfaceDragCopyMode, 2);
+}
+
+TEST_F(PrefsDialog, TheConstraintPageChangesTheDriverOnlyOnOk) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    kelDCMPrefsGroup& dcm = *gPrefsMgr->dcm;
+    EXPECT_EQ(dcm.GetFullyDefinedColor(), (PrefsColor{0, 255, 0}));
+    dcm.ShowConstraintLayer(0);
+    // The layer box clicked, then Cancel: the layer stays hidden.
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  PageOf<kelDCMPrefsPage>(d, "DCM");
+                  dynamic_cast<kelCheckBtnControl*>(d->FindControl(DCMPAGE_SHOW_LAYER))->SetCheck(1);
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(dcm.IsConstraintLayerShown(), 0);
+    // A colour chosen for fully defined curves, and OK.
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  auto* page = PageOf<kelDCMPrefsPage>(d, "DCM");
+                  EXPECT_NE(page, nullptr);
+                  UseColorDialog([](QColorDialog* c) {
+                      c->setCurrentColor(QColor(10, 20, 30));
+                      c->accept();
+                  });
+                  page->OnChooseColor(2);
+                  EXPECT_EQ(Text(d, DCMPAGE_FIRST_BUTTON + 5), "10,20,30");
+                  // Drawn on an offscreen port: the swatch holds the colour, framed in black.
+                  QImage image(600, 600, QImage::Format_RGB32);
+                  image.fill(Qt::white);
+                  Win2dImageDC dc(&image);
+                  Win2dDC* before = win2d_SetCurrentDC(&dc);
+                  page->Draw();
+                  win2d_SetCurrentDC(before);
+                  const kelRect& s = page->Swatch(2);
+                  EXPECT_EQ(image.pixelColor((s.left + s.right) / 2, (s.top + s.bottom) / 2),
+                            QColor(10, 20, 30));
+                  EXPECT_EQ(image.pixelColor(s.left, (s.top + s.bottom) / 2), QColor(0, 0, 0));
+                  EXPECT_EQ(dcm.GetFullyDefinedColor(), (PrefsColor{0, 255, 0})) << "the driver waits for OK";
+                  return KEL_ID_OK;
+              }}),
+              1);
+    EXPECT_EQ(dcm.GetFullyDefinedColor(), (PrefsColor{10, 20, 30}));
+    IniFile_FlushAll();
+    EXPECT_EQ(IniFile(userPath_, false).GetText(PREFS_DCM_SECTION, "FullyDefined", ""), "10,20,30");
+    // The factory values, then OK: the layer is hidden again.
+    dcm.ShowConstraintLayer(1);
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  if (auto* page = PageOf<kelDCMPrefsPage>(d, "DCM"))
+                      page->Factory();
+                  return KEL_ID_OK;
+              }}),
+              1);
+    EXPECT_EQ(dcm.IsConstraintLayerShown(), 0);
+    EXPECT_EQ(dcm.GetFullyDefinedColor(), (PrefsColor{0, 255, 0}));
+}
+
+// A picture that paints its rectangle in one colour.
+class FlatPicture : public PrefsPicture {
+  public:
+    void DrawInRect(int16_t left, int16_t top, int16_t right, int16_t bottom) const override {
+        win2d_SetColor(Color8(1, 2, 3));
+        win2d_FillRect(2, left, top, right, bottom, 0);
+    }
+};
+
+TEST_F(PrefsDialog, TheColourPageDrawsTheGradientPlainOrPictureBackground) {
+    // The gradient alone on an offscreen port.
+    {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Win2dImageDC dc(&image);
+        Win2dDC* before = win2d_SetCurrentDC(&dc);
+        PREFS_DrawGradient(kelRect(5, 10, 50, 109), Color8(0, 0, 0), Color8(200, 100, 0));
+        win2d_SetCurrentDC(before);
+        for (int i : {0, 1, 37, 98, 99})
+            EXPECT_EQ(image.pixelColor(20, 10 + i), QColor(2 * i, i, 0)) << "row " << i;
+        EXPECT_EQ(image.pixelColor(20, 110), QColor(Qt::white));
+    }
+    std::filesystem::create_directories(
+        std::filesystem::path(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "x")).parent_path());
+    WriteFileBytes(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "sky.png"), "PIC");
+    WriteFileBytes(FILE_GetFolderPathEx(PREFS_PICTURE_FOLDER, "broken.png"), "bad");
+    ColorPrefsHooks hooks;
+    hooks.decodePicture = [](const std::string& path) -> std::unique_ptr<PrefsPicture> {
+        if (ReadFileBytes(path) != "PIC")
+            return nullptr;
+        return std::make_unique<FlatPicture>();
+    };
+    std::vector<std::string> status;
+    hooks.statusMessage = [&](const std::string& text) { status.push_back(text); };
+    PREFS_SetColorHooks(hooks);
+    Put(userPath_, "[Colors]\nBackground=200,0,0\nBackground2=0,0,200\nEnable_Gradient=FALSE\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  auto* page = PageOf<kelColorPrefsPage>(d, "Colors");
+                  EXPECT_NE(page, nullptr);
+                  if (page == nullptr)
+                      return KEL_ID_CANCEL;
+                  const auto draw = [&] {
+                      QImage image(800, 800, QImage::Format_RGB32);
+                      image.fill(Qt::white);
+                      Win2dImageDC dc(&image);
+                      Win2dDC* before = win2d_SetCurrentDC(&dc);
+                      page->Draw();
+                      win2d_SetCurrentDC(before);
+                      return image;
+                  };
+                  const kelRect b = page->SwatchB(), p = page->Preview();
+                  QImage plain = draw();
+                  EXPECT_EQ(plain.pixelColor(b.left, (b.top + b.bottom) / 2), QColor(Qt::white))
+                      << "swatch B unframed with the gradient off";
+                  EXPECT_EQ(plain.pixelColor(p.left + 2, p.bottom - 2), QColor(200, 0, 0))
+                      << "the plain background";
+                  // The gradient box clicked on.
+                  dynamic_cast<kelCheckBtnControl*>(d->FindControl(COLORPAGE_GRADIENT))->SetCheck(1);
+                  kelEvent click(1536, KEL_GROUP_CHECKBTN);
+                  page->Notify(COLORPAGE_GRADIENT, &click);
+                  QImage gradient = draw();
+                  EXPECT_EQ(gradient.pixelColor(b.left, (b.top + b.bottom) / 2), QColor(0, 0, 0));
+                  EXPECT_EQ(gradient.pixelColor(p.left + 2, p.top), QColor(200, 0, 0));
+                  EXPECT_NE(gradient.pixelColor(p.left + 2, p.bottom), QColor(200, 0, 0));
+                  // The picture chosen: the preview shows it.
+                  dynamic_cast<kelCheckBtnControl*>(d->FindControl(COLORPAGE_PICTURE))->SetCheck(1);
+                  auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(COLORPAGE_PICTURE_LIST));
+                  EXPECT_TRUE(list->SelectString("sky.png"));
+                  page->Notify(COLORPAGE_PICTURE, &click);
+                  EXPECT_EQ(page->pictureName, "sky.png");
+                  EXPECT_NE(page->PreviewPicture(), nullptr);
+                  EXPECT_EQ(draw().pixelColor(p.left + 2, p.bottom - 2), QColor(1, 2, 3));
+                  // A damaged file: no preview picture made, one message.
+                  EXPECT_TRUE(list->SelectString("broken.png"));
+                  kelEvent changed(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+                  page->Notify(COLORPAGE_PICTURE_LIST, &changed);
+                  EXPECT_EQ(status.size(), 1u);
+                  EXPECT_TRUE(list->SelectString("sky.png"));
+                  page->Notify(COLORPAGE_PICTURE_LIST, &changed);
+                  return KEL_ID_OK;
+              }}),
+              1);
+    const kelColorPrefsGroup& colors = *gPrefsMgr->colors;
+    EXPECT_EQ(colors.IsGradientEnabled(), 1);
+    EXPECT_EQ(colors.GetBackgroundImage(), "sky.png");
+    EXPECT_NE(colors.GetBackgroundPicture(), nullptr) << "OK decodes the window's picture";
+    PREFS_SetColorHooks(ColorPrefsHooks{});
 }
 
 }  // namespace
