@@ -178,12 +178,13 @@ HWND FrameWindowOf(QWidget* w) {
 }
 
 // The logical button of a physical one, through the swap (0 left, 1 right,
-// 2 middle, -1 none), and the physical button's key.
-int LogicalButton(Qt::MouseButton b, int* physVk) {
+// 2 middle, -1 none), and the physical button's key when asked for.
+int LogicalButton(Qt::MouseButton b, int* physVk = nullptr) {
     int logical = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
     if (K().swapped && logical >= 0 && logical < 2)
         logical = 1 - logical;
-    *physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
+    if (physVk != nullptr)
+        *physVk = b == Qt::LeftButton ? VK_LBUTTON : b == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON;
     return logical;
 }
 
@@ -193,8 +194,7 @@ bool HandleFrameMouse(HWND h, QMouseEvent* me) {
     QPoint global = me->globalPosition().toPoint();
     K().cursor = POINT{global.x(), global.y()};
     SyncModifiers(h, me->modifiers(), global);
-    int physVk = 0;
-    const int logical = LogicalButton(me->button(), &physVk);
+    const int logical = LogicalButton(me->button());
     const UINT downs[3] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN};
     const UINT ups[3] = {WM_NCLBUTTONUP, WM_NCRBUTTONUP, WM_NCMBUTTONUP};
     const UINT dbls[3] = {WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDBLCLK, WM_NCMBUTTONDBLCLK};
@@ -290,8 +290,7 @@ bool HandleMouse(QWidget* w, QMouseEvent* me) {
     SyncModifiers(h, me->modifiers(), global);
 
     UINT message = 0;
-    int physVk = 0;
-    const int logical = LogicalButton(me->button(), &physVk);
+    const int logical = LogicalButton(me->button());
     const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     const UINT dbls[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
