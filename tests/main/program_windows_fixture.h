@@ -1,13 +1,14 @@
 // The program's wiring over the real frame (Qt offscreen): the language
-// texts of the window table, the application state, every service installed,
-// the drawing-window table and the render settings; no message box waits for
-// an answer and closing windows saves nothing.
+// texts of the window table, the shipped factory preferences, the application
+// state, every service installed, the drawing-window table and the render
+// settings; no message box waits for an answer and closing windows saves nothing.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "modeling/main/program_services.h"
 #include "tests/display/window_fixture.h"
+#include "tests/support/folder_roots.h"
 
 namespace torvex::test {
 
@@ -18,6 +19,7 @@ class ProgramWindowsFixture : public ::testing::Test {
 
     void SetUp() override {
         WriteTexts();
+        InstallFactoryPrefs(dir_.file("share"));
         ASSERT_EQ(IString_Init(), 1);
         ASSERT_TRUE(state_.Ok());
         globals->Quiet = 1;  // no message box waits for an answer

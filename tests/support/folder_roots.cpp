@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "modeling/base/filemgr.h"
 
 namespace torvex::test {
@@ -41,6 +43,13 @@ FolderRoots::~FolderRoots() {
         Apply(*it);
     }
     FILE_ResetFolderRoots();
+}
+
+void InstallFactoryPrefs(const std::string& installation) {
+    const std::filesystem::path environ = std::filesystem::path(installation) / "Environ";
+    std::filesystem::create_directories(environ);
+    std::filesystem::copy_file(TORVEX_TEST_SHIPPED_FACTORY_PREFS, environ / "txFactoryPrefs.ini",
+                               std::filesystem::copy_options::skip_existing);
 }
 
 }  // namespace torvex::test

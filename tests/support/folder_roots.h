@@ -28,4 +28,10 @@ class FolderRoots {
     std::vector<Setting> saved_;
 };
 
+// Puts the factory preferences the program is installed with (the shipped
+// "Environ/txFactoryPrefs.ini") into an installation folder, so that a program
+// session in a test starts from an installed program's defaults. A factory
+// file the test wrote itself is kept.
+void InstallFactoryPrefs(const std::string& installation);
+
 }  // namespace torvex::test
