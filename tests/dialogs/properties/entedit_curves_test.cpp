@@ -57,16 +57,10 @@
 #include "modeling/undo/hook/undo.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
-#include "tests/entmenu/entmenu_fixture.h"
+#include "tests/dialogs/properties/entedit_fixture.h"
 
 namespace torvex::test {
 namespace {
-
-class CountingBeeps : public BeepPort {
-  public:
-    void win_Beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 class StatusSpy : public StatusPort {
   public:
@@ -77,25 +71,15 @@ class StatusSpy : public StatusPort {
     std::vector<std::string> texts;
 };
 
-int16_t NoBox(const char*, const char*, uint16_t) {
-    return 1;
-}
-
-class CurvePages : public EntMenuTest {
+class CurvePages : public EntEditFixture {
   protected:
     void SetUp() override {
-        EntMenuTest::SetUp();
+        EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
         // Helices are built by the kernel.
         ASSERT_EQ(ACIS_ModellerStart(), 1);
-        win_InstallDialogProcedures();
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        shell_Services().MenuBarBuild();
-        shell_Services().MenuBarAttach();
-        beep_SetPort(&beeps_);
         status_SetPort(&status_);
-        msgbox_SetAnswerHook(NoBox);
         prefs_.DisplayDecimalDigits = 4;
         prefs_.DisplayDecimalAngles = 1;
         TXT_SetDisplayPrefsProvider([this] { return prefs_; });
@@ -104,22 +88,11 @@ class CurvePages : public EntMenuTest {
     void TearDown() override {
         EntEdit_Show(0);
         TXT_SetDisplayPrefsProvider(nullptr);
-        msgbox_SetAnswerHook(nullptr);
         status_SetPort(nullptr);
-        beep_SetPort(nullptr);
-        shell_Services().MenuBarDelete();
         ACIS_ModellerStop();
-        EntMenuTest::TearDown();
+        EntEditFixture::TearDown();
     }
 
-    void Select(const std::vector<EntData*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
-    }
-    static kelEntEditDlgC* Window() { return EntEdit_Dialog(); }
     // The ids of the kind pages that hold objects.
     static std::vector<int32_t> KindPages() {
         std::vector<int32_t> ids;
@@ -206,8 +179,9 @@ class CurvePages : public EntMenuTest {
         const Pt3D points[3] = {p0, p1, (p0 + p1) * 0.5 + Pt3D(0, 2, 0)};
         ConicClass* conic = conic_MakeFrom3Points(points, rho);
         EXPECT_NE(conic, nullptr);
-        if (conic != nullptr)
+        if (conic != nullptr) {
             EXPECT_TRUE(ModelList->Append(conic));
+        }
         return conic;
     }
     // A helix on the Z axis from the origin: pitch, diameter, height, right-handed.
@@ -226,7 +200,6 @@ class CurvePages : public EntMenuTest {
     }
 
     TXT_DisplayPrefs prefs_;
-    CountingBeeps beeps_;
     StatusSpy status_;
 };
 

@@ -56,7 +56,7 @@
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/undo/hook/undo.h"
 #include "tests/dialogs/properties/entedit_test_pages.h"
-#include "tests/entmenu/entmenu_fixture.h"
+#include "tests/dialogs/properties/entedit_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -71,56 +71,22 @@ class Stubborn : public EntData {
     int Update() override { return 0; }
 };
 
-class CountingBeeps : public BeepPort {
-  public:
-    void win_Beep() override { ++beeps; }
-    int beeps = 0;
-};
-
-std::vector<std::string>& Boxes() {
-    static std::vector<std::string> boxes;
-    return boxes;
-}
-
-int16_t KeepBox(const char* text, const char*, uint16_t) {
-    Boxes().emplace_back(text != nullptr ? text : "");
-    return 1;
-}
-
-class EntEditWindow : public EntMenuTest {
+class EntEditWindow : public EntEditFixture {
   protected:
     void SetUp() override {
-        EntMenuTest::SetUp();
+        EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        win_InstallDialogProcedures();
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        shell_Services().MenuBarBuild();
-        shell_Services().MenuBarAttach();
         RegisterTestPages(true);
-        beep_SetPort(&beeps_);
-        msgbox_SetAnswerHook(KeepBox);
-        Boxes().clear();
     }
     void TearDown() override {
         EntEdit_Show(0);
         g_line = nullptr;
         g_general = nullptr;
-        msgbox_SetAnswerHook(nullptr);
-        beep_SetPort(nullptr);
         RegisterTestPages(false);
-        shell_Services().MenuBarDelete();
-        EntMenuTest::TearDown();
+        EntEditFixture::TearDown();
     }
 
-    void Select(const std::vector<EntData*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
-    }
-    static kelEntEditDlgC* Window() { return EntEdit_Dialog(); }
     static std::vector<std::string> Tabs() {
         std::vector<std::string> tabs;
         kelTabPgMgrControl* strip = Window()->Tabs();
@@ -168,7 +134,6 @@ class EntEditWindow : public EntMenuTest {
         return top != nullptr ? top->Name() : "(none)";
     }
 
-    CountingBeeps beeps_;
 };
 
 TEST_F(EntEditWindow, KindPagesShowOnlyForASelectionTheyTakeWholeAndTheStatusLineNamesIt) {

@@ -26,7 +26,7 @@
 #include "modeling/ui/native/dlgproc.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/hook/undo.h"
-#include "tests/entmenu/entmenu_fixture.h"
+#include "tests/dialogs/properties/entedit_fixture.h"
 #include "tests/support/color_dialog_user.h"
 
 namespace torvex::test {
@@ -51,53 +51,23 @@ TEST(EntDataItems, DisplayAndArrowItemsMapBothWays) {
     EXPECT_EQ(entdata_ArrowItem(true, 9), 0);
 }
 
-class Beeps : public BeepPort {
-  public:
-    void win_Beep() override { ++beeps; }
-    int beeps = 0;
-};
-
-std::vector<std::string>& Boxes() {
-    static std::vector<std::string> boxes;
-    return boxes;
-}
-
-int16_t KeepBox(const char* text, const char*, uint16_t) {
-    Boxes().emplace_back(text != nullptr ? text : "");
-    return 1;
-}
-
-class EntDataPage : public EntMenuTest {
+class EntDataPage : public EntEditFixture {
   protected:
     void SetUp() override {
-        EntMenuTest::SetUp();
+        EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        win_InstallDialogProcedures();
-        ASSERT_TRUE(win_RegisterDialogClasses());
-        shell_Services().MenuBarBuild();
-        shell_Services().MenuBarAttach();
         entedit_RegisterPage(ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage);
         colortable_Create();
-        beep_SetPort(&beeps_);
-        msgbox_SetAnswerHook(KeepBox);
-        Boxes().clear();
     }
     void TearDown() override {
         EntEdit_Show(0);
         colortable_Delete();
-        msgbox_SetAnswerHook(nullptr);
-        beep_SetPort(nullptr);
-        shell_Services().MenuBarDelete();
-        EntMenuTest::TearDown();
+        EntEditFixture::TearDown();
     }
     // Opens the window over the entities and answers the page.
     kelEntDataEditPage* Show(const std::vector<EntData*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
+        Select(entities);
         EntEdit_Show(1);
         EntEdit_Refresh(0);
         kelEntEditDlgC* window = EntEdit_Dialog();
@@ -131,7 +101,6 @@ class EntDataPage : public EntMenuTest {
         return text;
     }
 
-    Beeps beeps_;
 };
 
 TEST(EntDataItems, AWorldWidthShowsInInchesOrMillimetresAndADeviceWidthInUnits) {
