@@ -55,8 +55,8 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/ui/tabs/tabs.h"
 #include "modeling/undo/hook/undo.h"
-#include "tests/dialogs/properties/entedit_test_pages.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
+#include "tests/dialogs/properties/entedit_test_pages.h"
 
 namespace torvex::test {
 namespace {
@@ -133,7 +133,6 @@ class EntEditWindow : public EntEditFixture {
         const UndoCmd* top = history->UndoCmdAt(static_cast<int16_t>(history->CountUndo() - 1));
         return top != nullptr ? top->Name() : "(none)";
     }
-
 };
 
 TEST_F(EntEditWindow, KindPagesShowOnlyForASelectionTheyTakeWholeAndTheStatusLineNamesIt) {

@@ -100,7 +100,6 @@ class EntDataPage : public EntEditFixture {
         EntEdit_Dialog()->GetItemText(ENTDATA_NAME, text, sizeof text);
         return text;
     }
-
 };
 
 TEST(EntDataItems, AWorldWidthShowsInInchesOrMillimetresAndADeviceWidthInUnits) {
