@@ -461,6 +461,45 @@ TEST_F(Conics, ParallelogramEllipsesAndTheirConicQuarters) {
     EXPECT_EQ(Reports(), 1u);
 }
 
+// An elliptic arc drawn in a parallelogram is its angles' part of the perimeter, from
+// the middle of side BC, not the whole ellipse.
+TEST_F(Conics, ParallelogramEllipticArcsAreCutToTheirAngles) {
+    const Pt3D A(0, 0, 0), B(4, 0, 0), C(5, 2, 0);
+    EllipseClass whole;
+    whole.SetSubType(ELLIPSE_PARALLELOGRAM);
+    const Pt3D corners[3] = {A, B, C};
+    whole.AssignPts(corners, 3);
+    ASSERT_EQ(whole.Update(), 1);
+    KernelObject edge;
+    tvk::BodyPtr wire;
+    ASSERT_EQ(GEI_MakeBoxedEllipseEdge(&whole, 1, &edge, &wire), 1);
+    const double perimeter = tvk::geom::CurveEdge::make(edge.body, edge.index)->totalLength();
+    const struct {
+        double start, end;
+        double fraction;  // of the perimeter
+    } cases[] = {{0, 90, 0.25}, {0, 45, 0.125}, {90, 180, 0.25}, {270, 45, 0.375}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        EllipseClass arc;
+        arc.SetSubType(ELLIPSE_PARALLELOGRAM);
+        arc.AssignPts(corners, 3);
+        ASSERT_EQ(arc.Update(), 1);
+        arc.SetStartAngle(c.start);
+        arc.SetEndAngle(c.end);
+        KernelObject cut;
+        tvk::BodyPtr cutWire;
+        ASSERT_EQ(GEI_MakeBoxedEllipseEdge(&arc, 1, &cut, &cutWire), 1);
+        ASSERT_TRUE(cut);
+        ASSERT_TRUE(cutWire);
+        EXPECT_EQ(cutWire->edgeCount(), 1);
+        const auto part = tvk::geom::CurveEdge::make(cut.body, cut.index);
+        EXPECT_NEAR(part->totalLength(), perimeter * c.fraction, 3e-3);
+        if (c.start == 0)
+            ExpectNearPt(EdgePoint(cut, 0), (B + C) * 0.5, 1e-3);
+    }
+    EXPECT_EQ(Reports(), 0u);
+}
+
 TEST_F(Conics, ConicRhoGoesToTheKernelClamped) {
     struct Case {
         double rho;
