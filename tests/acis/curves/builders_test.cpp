@@ -786,12 +786,15 @@ TEST_F(Helices, HelixSpiralAndSpringValues) {
     EXPECT_NEAR((EdgePoint(edge, 0) - base).z, 0.0, 1e-9);
     EXPECT_NEAR(RadiusAt(edge, 0, base), 10.0, 1e-7);
 
-    // R1 = 2, R2 = 20, R4 = 0: a flat spiral from the start circle in to the centre.
+    // R1 = 2, R2 = 20, R4 = 0: a flat spiral from R1 out to R2 / 2, growing by R1 a turn
+    // through (10 / 2 - 1) turns, an angle of 8 pi.
     auto spiral = Helix({base, base + Pt3D(0, 0, 1), base + Pt3D(0, 10, 0)}, 2, 20, 0, 0);
     ASSERT_EQ(GEI_MakeHelixEdge(spiral.get(), 1, &edge, &wire), 1);
-    ExpectNearPt(EdgePoint(edge, 0), base + Pt3D(0, 10, 0), 1e-7);
-    ExpectNearPt(EdgePoint(edge, 1), base, 1e-6);
-    EXPECT_NEAR(RadiusAt(edge, 0.2, base), 8.0, 1e-5);  // a fifth of the way: one pitch in
+    ExpectNearPt(EdgePoint(edge, 0), base + Pt3D(0, 2, 0), 1e-7);
+    ExpectNearPt(EdgePoint(edge, 1), base + Pt3D(0, 10, 0), 1e-6);
+    for (const auto& [t, radius] : {std::pair{0.25, 4.0}, std::pair{0.5, 6.0}, std::pair{0.75, 8.0}})
+        EXPECT_NEAR(RadiusAt(edge, t, base), radius, 1e-5) << t;  // a turn out per quarter
+    ExpectNearPt(EdgePoint(edge, 0.25), base + Pt3D(0, 4, 0), 1e-5);  // whole turns
     // R1 = 10, R2 = 20: no spiral.
     auto wide = Helix({base, base + Pt3D(0, 0, 1), base + Pt3D(0, 10, 0)}, 10, 20, 0, 0);
     EXPECT_EQ(GEI_MakeHelixEdge(wide.get(), 1, &edge, &wire), 0);
