@@ -6,8 +6,10 @@
 #include <unordered_map>
 
 #include "modeling/acis/curves/chain_offset.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curve_fit.h"
@@ -331,6 +333,12 @@ int16_t crvutil_Offset(const std::vector<EntData*>& curves, const Pt3D& side, bo
             continue;
         const Pt3D p = FootInPlane(side, planePoint, normal);
         CurveClass* made = distanceMode ? c->Offset(3, d, &normal, &p) : c->Offset(1, 0.0, &normal, &p);
+        if (made == nullptr && distanceMode && dynamic_cast<CircleClass*>(c) != nullptr) {
+            // A circle offset inward past its centre: the offset's refusal, and nothing made.
+            GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::wireOffset,
+                                                  "offset: the distance is not below the circle's radius"),
+                            nullptr, nullptr);
+        }
         if (made != nullptr) {
             made->SetEdgeId(0);
             if (picked != nullptr)
