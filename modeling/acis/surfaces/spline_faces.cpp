@@ -124,7 +124,8 @@ void TrimData::Free(TrimData* record) {
 }
 
 int GEI_DropDegenerateRows(int degreeU, int32_t* countU, int32_t* knotCountU, double* knotsU, int degreeV,
-                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points, double* weights) {
+                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points,
+                           double* weights) {
     if (countU == nullptr || countV == nullptr || knotCountU == nullptr || knotCountV == nullptr ||
         knotsU == nullptr || knotsV == nullptr || points == nullptr)
         return 0;
@@ -253,8 +254,8 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t /*rationalU*/, int32_t
         return 0;
     }
     if (dropDegenerate != 0)
-        GEI_DropDegenerateRows(degreeU, &countU, &knotCountU, knotsU, degreeV, &countV, &knotCountV, knotsV, points,
-                               weights);
+        GEI_DropDegenerateRows(degreeU, &countU, &knotCountU, knotsU, degreeV, &countV, &knotCountV, knotsV,
+                               points, weights);
     return FaceOfArrays(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights, target, true,
                         false);
 }

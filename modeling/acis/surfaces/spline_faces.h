@@ -52,7 +52,8 @@ inline constexpr double GEI_COINCIDENT_ROWS = 1e-9;
 // degree + 1 at the start, knot count - degree - 2 at the end), so the span stays whole.
 // Columns are tested before rows. The number of rows and columns dropped.
 int GEI_DropDegenerateRows(int degreeU, int32_t* countU, int32_t* knotCountU, double* knotsU, int degreeV,
-                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points, double* weights);
+                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points,
+                           double* weights);
 
 // Why loose control data cannot make a face (null when they can); the arrays are only
 // read.

@@ -340,8 +340,9 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     auto sweepFaces = [&](const tvk::Body& profileBody, const Pt3D& by, double angle) {
         if (!everyFace)
             return tvk::sweepFaceAlongVector(profileBody, face, P(by), angle);
-        return GEI_SweepEveryFace(profileBody,
-                                  [&](int each) { return tvk::sweepFaceAlongVector(profileBody, each, P(by), angle); });
+        return GEI_SweepEveryFace(profileBody, [&](int each) {
+            return tvk::sweepFaceAlongVector(profileBody, each, P(by), angle);
+        });
     };
     tvk::OpResult swept;
     if ((f.S2 == 2 || f.S2 == 3) && !target) {

@@ -184,8 +184,10 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
 
     if (simple && f.D1 == 0.0 && f.D2 == 0.0) {
         const tvk::OpResult swept =
-            everyFace ? GEI_SweepEveryFace(*body, [&](int each) { return tvk::sweepFaceAlongPath(*body, each, *joined.body); })
-                      : tvk::sweepFaceAlongPath(*body, face, *joined.body);
+            everyFace
+                ? GEI_SweepEveryFace(
+                      *body, [&](int each) { return tvk::sweepFaceAlongPath(*body, each, *joined.body); })
+                : tvk::sweepFaceAlongPath(*body, face, *joined.body);
         if (swept.ok()) {
             tvk::BodyPtr result = swept.body;
             if (!GEI_IsEntityValid(KernelObject::OfBody(result))) {
@@ -209,15 +211,17 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
             tvk::OpResult piece = tvk::sheetFromFace(*body, each);
             if (!piece.ok())
                 return piece;
-            piece.outcome = acis_OptionSweeps().SweepPathWithOptions(piece.body, 0, joined.body, solid, rail, 1);
+            piece.outcome =
+                acis_OptionSweeps().SweepPathWithOptions(piece.body, 0, joined.body, solid, rail, 1);
             piece.body = piece.outcome ? GEI_GetOwnBody(solid).body : nullptr;
             return piece;
         });
         if (!all.ok()) {
             GEI_SetBody(solid, before);
-            Report(all.outcome.ok() ? GEI_TextRefusal(tvk::Code::failed, 6097,
-                                                      "The profile could not be swept: try a shorter or gentler path.")
-                                    : all.outcome,
+            Report(all.outcome.ok()
+                       ? GEI_TextRefusal(tvk::Code::failed, 6097,
+                                         "The profile could not be swept: try a shorter or gentler path.")
+                       : all.outcome,
                    solid);
             return 0;
         }

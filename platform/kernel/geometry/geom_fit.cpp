@@ -351,7 +351,8 @@ OpResult makeHelix(const HelixRecord& h) {
         shrink = std::tan(h.taperDegrees * std::numbers::pi / 180.0) * h.pitch / (2.0 * std::numbers::pi);
     } else {
         if (!(2.0 * h.pitch < h.diameter))
-            return failedOp(Code::invalidArgument, "helix: a flat spiral needs a diameter above twice its pitch");
+            return failedOp(Code::invalidArgument,
+                            "helix: a flat spiral needs a diameter above twice its pitch");
         turns = r0 / h.pitch - 1.0;
         r0 = h.pitch;
         shrink = -h.pitch / (2.0 * std::numbers::pi);

@@ -132,8 +132,8 @@ Handle(Geom_Curve) exactPiece(const Handle(Geom_Curve) & piece, const TopoDS_Edg
     if (circle.IsNull())
         return piece;
     const gp_Circ c = circle->Circ();
-    const double radius =
-        c.Location().Distance(middle) > c.Radius() ? c.Radius() + std::abs(distance) : c.Radius() - std::abs(distance);
+    const double radius = c.Location().Distance(middle) > c.Radius() ? c.Radius() + std::abs(distance)
+                                                                     : c.Radius() - std::abs(distance);
     if (radius <= tolerance)
         return piece;
     const gp_Circ moved(c.Position(), radius);
@@ -325,7 +325,8 @@ Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, Wir
             // The offsets of lines and arcs are exact lines and arcs, whatever form the
             // kernel gave them.
             if (!joined.IsNull() && runSource >= 0)
-                joined = exactPiece(joined, inOrder[static_cast<std::size_t>(runSource)], distance, endsOn(runSource));
+                joined = exactPiece(joined, inOrder[static_cast<std::size_t>(runSource)], distance,
+                                    endsOn(runSource));
             Outcome added = Outcome::success();
             if (joined.IsNull()) {
                 for (const Handle(Geom_Curve) & c : run)

@@ -793,7 +793,7 @@ TEST_F(Helices, HelixSpiralAndSpringValues) {
     ExpectNearPt(EdgePoint(edge, 0), base + Pt3D(0, 2, 0), 1e-7);
     ExpectNearPt(EdgePoint(edge, 1), base + Pt3D(0, 10, 0), 1e-6);
     for (const auto& [t, radius] : {std::pair{0.25, 4.0}, std::pair{0.5, 6.0}, std::pair{0.75, 8.0}})
-        EXPECT_NEAR(RadiusAt(edge, t, base), radius, 1e-5) << t;  // a turn out per quarter
+        EXPECT_NEAR(RadiusAt(edge, t, base), radius, 1e-5) << t;      // a turn out per quarter
     ExpectNearPt(EdgePoint(edge, 0.25), base + Pt3D(0, 4, 0), 1e-5);  // whole turns
     // R1 = 10, R2 = 20: no spiral.
     auto wide = Helix({base, base + Pt3D(0, 0, 1), base + Pt3D(0, 10, 0)}, 10, 20, 0, 0);

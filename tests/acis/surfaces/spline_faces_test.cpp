@@ -95,8 +95,8 @@ TEST_F(SplineFaces, CoincidentBoundaryRowsAndColumnsGoWithTheirKnots) {
                 points.emplace_back(x, y, 0.0);
                 weights.push_back(1.0 + 0.01 * (i * 5 + j));
             }
-        EXPECT_EQ(GEI_DropDegenerateRows(3, &nu, &ku, knotsU.data(), 3, &nv, &kv, knotsV.data(), points.data(),
-                                         weights.data()),
+        EXPECT_EQ(GEI_DropDegenerateRows(3, &nu, &ku, knotsU.data(), 3, &nv, &kv, knotsV.data(),
+                                         points.data(), weights.data()),
                   c.dropped);
         EXPECT_EQ(nu, c.nu);
         EXPECT_EQ(nv, c.nv);
@@ -111,8 +111,10 @@ TEST_F(SplineFaces, CoincidentBoundaryRowsAndColumnsGoWithTheirKnots) {
         // clamped at 0 and 1 and the surface keeps its whole span.
         const std::vector<double> bezier{0, 0, 0, 0, 1, 1, 1, 1};
         const std::vector<double> whole{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
-        EXPECT_EQ(std::vector<double>(knotsV.begin(), knotsV.begin() + kv), c.repeatFirstColumn && c.dropped ? bezier : whole);
-        EXPECT_EQ(std::vector<double>(knotsU.begin(), knotsU.begin() + ku), c.repeatLastRow && c.dropped ? bezier : whole);
+        EXPECT_EQ(std::vector<double>(knotsV.begin(), knotsV.begin() + kv),
+                  c.repeatFirstColumn && c.dropped ? bezier : whole);
+        EXPECT_EQ(std::vector<double>(knotsU.begin(), knotsU.begin() + ku),
+                  c.repeatLastRow && c.dropped ? bezier : whole);
     }
 }
 
