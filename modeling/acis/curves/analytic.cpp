@@ -407,20 +407,20 @@ int16_t GEI_CircleTangentTo3Curves(CurveClass* const curves[3], const Pt3D picks
     const tvk::Outcome outcome = tvk::geom::circleTangentToThree(raw, at, found);
     if (!outcome.ok())
         return 0;
-    auto* arc = new (std::nothrow) CircleClass();
-    if (arc == nullptr)
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle == nullptr)
         return 0;
     Pt3D touch[3];
     for (int k = 0; k < 3; ++k)
         Pt3D_FromPosition(&touch[k], found.touch[k]);
-    arc->Flags().displayMode = curves[0]->Flags().displayMode;
+    circle->Flags().displayMode = curves[0]->Flags().displayMode;
     // The kernel's answer is the whole circle through the three touch points.
-    arc->SetSubType(CIRCLE_THREE_POINTS);
-    arc->AssignPts(touch, 3);
-    if (arc->Update() == 0) {
-        delete arc;
+    circle->SetSubType(CIRCLE_THREE_POINTS);
+    circle->AssignPts(touch, 3);
+    if (circle->Update() == 0) {
+        delete circle;
         return 0;
     }
-    *out = arc;
+    *out = circle;
     return 1;
 }
