@@ -94,14 +94,6 @@ CurveClass* CircleClass::Offset(int16_t mode, double distance, const Pt3D*, cons
     if (mode == 1 && side != nullptr) {
         copy->SetRadiusConcentric(Pt3D_Distance(data_.center, *side));
     } else if (mode == 3 && side != nullptr) {
-        // Inward by the radius or more there is no offset circle: the one at
-        // |radius - distance| lies on the far side of the centre.
-        Pt3D foot;
-        ClosestPoint(0, *side, &foot, nullptr, nullptr);
-        if ((*side - foot) * (foot - data_.center) < 0.0 && distance >= data_.radius) {
-            delete copy;
-            return nullptr;
-        }
         copy->OffsetToward(*side, distance);
     }
     if (copy->data_.radius < 1e-7) {
