@@ -11,6 +11,7 @@
 #include "modeling/acis/curves/curves_internal.h"
 #include "modeling/acis/curves/edge_curves.h"
 #include "modeling/acis/curves/kernel_geometry.h"
+#include "modeling/acis/curves/spline_edges.h"
 #include "modeling/acis/session/points.h"
 #include "modeling/acis/session/report.h"
 #include "modeling/base/msglog.h"
@@ -155,6 +156,38 @@ bool GEI_BoxedEllipseCorners(const EntData* entity, Pt3D corners[4]) {
     }
 }
 
+namespace {
+
+// An elliptic arc in a parallelogram A, B, C, D: four conic quarters from the middle
+// of side BC round the corners C, D, A and B, joined into one closed edge and cut to
+// the ellipse's angles (GEI_TrimEllipseEdge).
+int16_t BoxedEllipseArc(const EllipseClass* ellipse, const Pt3D corners[4], int16_t makeWire,
+                        KernelObject* edge, tvk::BodyPtr* body) {
+    const Pt3D &A = corners[0], &B = corners[1], &C = corners[2], &D = corners[3];
+    const Pt3D bc = (B + C) * 0.5, cd = (C + D) * 0.5, da = (D + A) * 0.5, ab = (A + B) * 0.5;
+    const ConicQuarter quarters[4] = {{bc, cd, C}, {cd, da, D}, {da, ab, A}, {ab, bc, B}};
+    KernelObject joined = GEI_MakeConicQuarter(quarters[0]);
+    if (!joined)
+        return 0;
+    for (int q = 1; q < 4; ++q) {
+        const KernelObject next = GEI_MakeConicQuarter(quarters[q]);
+        KernelObject both;
+        if (!next || GEI_JoinSplineEdges(joined, next, &both) == 0 || !both)
+            return 0;
+        joined = both;
+    }
+    const KernelObject cut = GEI_TrimEllipseEdge(ellipse, joined);
+    if (!cut)
+        return 0;
+    if (edge != nullptr)
+        *edge = cut;
+    if (makeWire != 0 && body != nullptr)
+        *body = cut.body;
+    return 1;
+}
+
+}  // namespace
+
 int16_t GEI_MakeBoxedEllipseEdge(EntData* entity, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body) {
     acis_ClearBuilt(edge, body);
     const auto* ellipse = dynamic_cast<const EllipseClass*>(entity);
@@ -164,6 +197,8 @@ int16_t GEI_MakeBoxedEllipseEdge(EntData* entity, int16_t makeWire, KernelObject
     if (Pt3D_Distance(corners[0], corners[1]) < GEI_MIN_BOX_SIDE ||
         Pt3D_Distance(corners[1], corners[2]) < GEI_MIN_BOX_SIDE)
         return 0;
+    if (std::abs(ellipse->GetEndAngle() - ellipse->GetStartAngle()) <= GEI_FULL_BOXED_ELLIPSE)
+        return BoxedEllipseArc(ellipse, corners, makeWire, edge, body);
     // Half the sides are conjugate semi-diameters of the ellipse touching their middles.
     Pt3D x, y;
     double a = 0.0, b = 0.0;
@@ -372,19 +407,20 @@ int16_t GEI_CircleTangentTo3Curves(CurveClass* const curves[3], const Pt3D picks
     const tvk::Outcome outcome = tvk::geom::circleTangentToThree(raw, at, found);
     if (!outcome.ok())
         return 0;
-    auto* arc = new (std::nothrow) CircleClass();
-    if (arc == nullptr)
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle == nullptr)
         return 0;
     Pt3D touch[3];
     for (int k = 0; k < 3; ++k)
         Pt3D_FromPosition(&touch[k], found.touch[k]);
-    arc->Flags().displayMode = curves[0]->Flags().displayMode;
-    arc->SetSubType(CIRCLE_ARC_THREE_POINTS);
-    arc->AssignPts(touch, 3);
-    if (arc->Update() == 0) {
-        delete arc;
+    circle->Flags().displayMode = curves[0]->Flags().displayMode;
+    // The kernel's answer is the whole circle through the three touch points.
+    circle->SetSubType(CIRCLE_THREE_POINTS);
+    circle->AssignPts(touch, 3);
+    if (circle->Update() == 0) {
+        delete circle;
         return 0;
     }
-    *out = arc;
+    *out = circle;
     return 1;
 }

@@ -49,9 +49,11 @@ int16_t GEI_MakeEllipseEdge(EntData* ellipse, int16_t makeWire, KernelObject* ed
 // The corners A, B, C, D of the parallelogram of an ellipse of subtype 4 (three
 // corners) or 2 (centre, a side's middle, a corner); false for other subtypes.
 bool GEI_BoxedEllipseCorners(const EntData* ellipse, Pt3D corners[4]);
-// The edge of an ellipse of subtype 4 or 2: the exact whole ellipse touching the
-// middles of the parallelogram's sides, run from the end of its longer axis as the
-// ellipse's own curve is. None (no report) for other subtypes, a side AB or BC
+// The edge of an ellipse of subtype 4 or 2 touching the middles of the
+// parallelogram's sides. A whole ellipse (angles more than GEI_FULL_BOXED_ELLIPSE
+// apart) is the exact ellipse, run from the end of its longer axis as the ellipse's
+// own curve is; an arc is the four conic quarters joined and cut to its angles
+// (GEI_TrimEllipseEdge). None (no report) for other subtypes, a side AB or BC
 // shorter than GEI_MIN_BOX_SIDE, or parallel sides.
 int16_t GEI_MakeBoxedEllipseEdge(EntData* ellipse, int16_t makeWire, KernelObject* edge, tvk::BodyPtr* body);
 
@@ -88,7 +90,7 @@ void acis_UnregisterAnalyticCurves();
 // room for them. Points with a coordinate of 1e16 or more are left out. On return *count is
 // the number stored; 1 when there is at least one.
 int16_t GEI_IntersectCurves(EntData* a, EntData* b, Pt3D* out, int16_t* count);
-// A new arc (a three-point arc, subtype 4) touching the three curves near the picks,
+// A new circle (a whole three-point circle, subtype 3) touching the three curves near the picks,
 // in the curves' plane, with the first curve's display mode. 1 with *out set; 0
 // with *out null when a curve has no edge, a pick is not a number, the curves do
 // not lie in one plane or no circle touches them. The inputs never change.

@@ -123,8 +123,9 @@ void TrimData::Free(TrimData* record) {
     }
 }
 
-int GEI_DropDegenerateRows(int32_t* countU, int32_t* knotCountU, double* knotsU, int32_t* countV,
-                           int32_t* knotCountV, double* knotsV, Pt3D* points, double* weights) {
+int GEI_DropDegenerateRows(int degreeU, int32_t* countU, int32_t* knotCountU, double* knotsU, int degreeV,
+                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points,
+                           double* weights) {
     if (countU == nullptr || countV == nullptr || knotCountU == nullptr || knotCountV == nullptr ||
         knotsU == nullptr || knotsV == nullptr || points == nullptr)
         return 0;
@@ -165,30 +166,33 @@ int GEI_DropDegenerateRows(int32_t* countU, int32_t* knotCountU, double* knotsU,
                 return false;
         return true;
     };
-    auto dropKnot = [](double* knots, int32_t* count, bool first) {
-        if (first)
-            std::memmove(knots, knots + 1, static_cast<size_t>(*count - 1) * sizeof(double));
+    // The knot that goes is the first one past the clamped start (index degree + 1), or
+    // the last one before the clamped end: the ends stay clamped and the span whole.
+    auto dropKnot = [](double* knots, int32_t* count, int32_t at) {
+        if (at < 0 || at >= *count)
+            return;
+        std::memmove(knots + at, knots + at + 1, static_cast<size_t>(*count - at - 1) * sizeof(double));
         --*count;
     };
     int dropped = 0;
-    if (nu > 2 && rowsSame(0, 1)) {
-        removeRow(0);
-        dropKnot(knotsU, knotCountU, true);
-        ++dropped;
-    }
-    if (nu > 2 && rowsSame(nu - 1, nu - 2)) {
-        removeRow(nu - 1);
-        dropKnot(knotsU, knotCountU, false);
-        ++dropped;
-    }
     if (nv > 2 && columnsSame(0, 1)) {
         removeColumn(0);
-        dropKnot(knotsV, knotCountV, true);
+        dropKnot(knotsV, knotCountV, degreeV + 1);
         ++dropped;
     }
     if (nv > 2 && columnsSame(nv - 1, nv - 2)) {
         removeColumn(nv - 1);
-        dropKnot(knotsV, knotCountV, false);
+        dropKnot(knotsV, knotCountV, *knotCountV - degreeV - 2);
+        ++dropped;
+    }
+    if (nu > 2 && rowsSame(0, 1)) {
+        removeRow(0);
+        dropKnot(knotsU, knotCountU, degreeU + 1);
+        ++dropped;
+    }
+    if (nu > 2 && rowsSame(nu - 1, nu - 2)) {
+        removeRow(nu - 1);
+        dropKnot(knotsU, knotCountU, *knotCountU - degreeU - 2);
         ++dropped;
     }
     *countU = nu;
@@ -250,7 +254,8 @@ int16_t GEI_MakeSplineFaceFromArrays(int degreeU, int16_t /*rationalU*/, int32_t
         return 0;
     }
     if (dropDegenerate != 0)
-        GEI_DropDegenerateRows(&countU, &knotCountU, knotsU, &countV, &knotCountV, knotsV, points, weights);
+        GEI_DropDegenerateRows(degreeU, &countU, &knotCountU, knotsU, degreeV, &countV, &knotCountV, knotsV,
+                               points, weights);
     return FaceOfArrays(degreeU, countU, knotsU, degreeV, countV, knotsV, points, weights, target, true,
                         false);
 }

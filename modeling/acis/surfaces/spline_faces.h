@@ -47,10 +47,13 @@ struct TrimData {
 inline constexpr double GEI_COINCIDENT_ROWS = 1e-9;
 
 // Drops a first or last row (fixed u index) or column (fixed v index) of control points
-// that repeats its neighbour, with the knot at that end, in place: the counts, knots,
-// points and weights are changed. The number of rows and columns dropped.
-int GEI_DropDegenerateRows(int32_t* countU, int32_t* knotCountU, double* knotsU, int32_t* countV,
-                           int32_t* knotCountV, double* knotsV, Pt3D* points, double* weights);
+// that repeats its neighbour, in place: the counts, knots, points and weights are changed.
+// With each row or column goes the knot next to the clamped end of that direction (index
+// degree + 1 at the start, knot count - degree - 2 at the end), so the span stays whole.
+// Columns are tested before rows. The number of rows and columns dropped.
+int GEI_DropDegenerateRows(int degreeU, int32_t* countU, int32_t* knotCountU, double* knotsU, int degreeV,
+                           int32_t* countV, int32_t* knotCountV, double* knotsV, Pt3D* points,
+                           double* weights);
 
 // Why loose control data cannot make a face (null when they can); the arrays are only
 // read.

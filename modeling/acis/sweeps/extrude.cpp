@@ -131,6 +131,27 @@ int16_t GEI_ProfileFace(EntData* profile, const Pt3D& normal, tvk::BodyPtr* shee
     return GEI_CoverProfileWires(wires, normal, sheet);
 }
 
+tvk::OpResult GEI_SweepEveryFace(const tvk::Body& profile, const std::function<tvk::OpResult(int)>& sweep) {
+    tvk::OpResult all;
+    for (int face = 0; face < profile.faceCount(); ++face) {
+        tvk::OpResult one = sweep(face);
+        if (!one.ok())
+            return one;
+        tvk::BodyPtr piece = one.body;
+        GEI_ZeroVolumeTest(&piece);
+        if (face == 0) {
+            all = one;
+            all.body = piece;
+            continue;
+        }
+        tvk::BodyPtr before = all.body;
+        all = tvk::unite(*before, *piece);
+        if (!all.ok())
+            return all;
+    }
+    return all;
+}
+
 // ---- extrusion ---------------------------------------------------------------------
 
 int16_t GEI_BuildExtrude(EntData* profile, EntData* to, EntData* solid) {
@@ -281,14 +302,22 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
     tvk::BodyPtr target;
     if (hasUpTo && GEI_WorkingBody(upTo, &target) == 0)
         target = nullptr;
-    const Pt3D direction = WithLength(f.Direction(), 1.0);
+    const Pt3D stored = f.Direction();
+    const Pt3D direction = WithLength(stored, 1.0);
     tvk::BodyPtr body;
     int face = 0;
     Pt3D normal;
+    bool planar = true;
+    // A surface profile of several faces with none of them chosen is swept whole.
+    bool everyFace = false;
     if (IsBodyProfile(profile)) {
         if (!BodyProfileFace(profile, f.RefFace1, &body, &face))
             return 0;
-        if (!GEI_PlanarFaceNormal(*body, face, &normal))
+        const KernelSurface* surface = GEI_SurfaceOf(profile);
+        everyFace = f.RefFace1 <= 0 && body->faceCount() > 1 &&
+                    (surface == nullptr || surface->SurfaceFaceSelector() <= 0);
+        planar = GEI_PlanarFaceNormal(*body, face, &normal);
+        if (!planar)
             normal = direction;
     } else {
         if (!GEI_CheckPolygonProfile(profile, solid) || GEI_ProfileNormal(profile, &normal) == 0)
@@ -302,8 +331,23 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
         normal = normal * -1.0;
     const Pt3D along = f.S2 == 2 || f.S2 == 3 || f.S2 == 4 ? direction : WithLength(normal, 1.0);
     const double draft = f.D2 * GEI_DEG_TO_RAD;
+    // Along the direction (method 2, and 3 without a body to stop at) the sweep is the
+    // length times the direction as stored; a single planar face whose normal the
+    // direction follows is swept straight along its normal by the length.
+    const bool alongNormal =
+        planar && !everyFace && std::abs(WithLength(normal, 1.0) * direction) > GEI_ALONG_NORMAL;
+    const Pt3D vector = alongNormal ? WithLength(normal, 1.0) * f.D1 : stored * f.D1;
+    auto sweepFaces = [&](const tvk::Body& profileBody, const Pt3D& by, double angle) {
+        if (!everyFace)
+            return tvk::sweepFaceAlongVector(profileBody, face, P(by), angle);
+        return GEI_SweepEveryFace(profileBody, [&](int each) {
+            return tvk::sweepFaceAlongVector(profileBody, each, P(by), angle);
+        });
+    };
     tvk::OpResult swept;
-    if (f.S2 == 4 && std::abs(draft) < 1e-12) {
+    if ((f.S2 == 2 || f.S2 == 3) && !target) {
+        swept = sweepFaces(*body, vector, draft);
+    } else if (f.S2 == 4 && std::abs(draft) < 1e-12) {
         // Without a draft both halves are one straight sweep from the profile moved back
         // by half the length.
         const tvk::OpResult back = tvk::locateBody(*body, tvk::translation(P(along * (-f.D1 / 2.0))));
@@ -311,11 +355,11 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
             Report(back.outcome, solid);
             return 0;
         }
-        swept = tvk::sweepFaceAlongVector(*back.body, face, P(along * f.D1), 0.0);
+        swept = sweepFaces(*back.body, along * f.D1, 0.0);
     } else if (f.S2 == 4) {
         // Half the length each way, the two halves united.
-        const tvk::OpResult ahead = tvk::sweepFaceAlongVector(*body, face, P(along * (f.D1 / 2.0)), draft);
-        const tvk::OpResult behind = tvk::sweepFaceAlongVector(*body, face, P(along * (-f.D1 / 2.0)), draft);
+        const tvk::OpResult ahead = sweepFaces(*body, along * (f.D1 / 2.0), draft);
+        const tvk::OpResult behind = sweepFaces(*body, along * (-f.D1 / 2.0), draft);
         if (!ahead.ok() || !behind.ok()) {
             Report(ahead.ok() ? behind.outcome : ahead.outcome, solid);
             return 0;
@@ -328,7 +372,7 @@ int16_t GEI_OptionSweeps::ExtrudeByOptions(EntData* solid, EntData* given) {
         // Up to the body: the long sweep cut by it, the piece at the profile kept.
         swept = tvk::sweepFaceToBody(*body, face, P(along * std::max(std::abs(f.D1), 1.0)), draft, *target);
     } else {
-        swept = tvk::sweepFaceAlongVector(*body, face, P(along * f.D1), draft);
+        swept = sweepFaces(*body, along * f.D1, draft);
     }
     if (!swept.ok()) {
         Report(swept.outcome, solid);
@@ -392,7 +436,7 @@ int16_t GEI_ExtrudeProfileCheck(const tvk::BodyPtr& profile, const Pt3D& vector,
     const double dot = n * v;
     if (dot < 0.0 && distance != nullptr)
         *distance = -*distance;
-    return std::abs(dot) > 0.999999 ? 0 : 1;
+    return std::abs(dot) > GEI_ALONG_NORMAL ? 0 : 1;
 }
 
 int16_t ACIS_Extrude(EntData* profile, EntData* to, EntData* solid) {

@@ -18,11 +18,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "modeling/acis/session/holder.h"
 #include "modeling/math/pt3d.h"
 #include "platform/kernel/bodies/core.h"
+#include "platform/kernel/bodies/ops.h"
 
 class EntData;
 class kelList;
@@ -39,6 +41,9 @@ inline constexpr uint32_t GEI_TEXT_POLYGON_CORNERS = 5978;
 inline constexpr uint32_t GEI_TEXT_POLYGON_NOT_PLANAR = 5979;
 inline constexpr uint32_t GEI_TEXT_POLYGON_CROSSES = 5980;
 inline constexpr uint32_t GEI_TEXT_POLYGON_CURVES = 5981;
+// An extrusion direction whose unit vector meets the planar profile's unit normal with
+// a dot product above this (in size) runs along the normal.
+inline constexpr double GEI_ALONG_NORMAL = 0.999999;
 
 // ---- profile steps ------------------------------------------------------------------
 
@@ -67,6 +72,12 @@ int16_t GEI_CheckPolygonProfile(EntData* profile, EntData* solid);
 // points, the member curves' plane for a polygon of curves): 1, or 0 when the polygon
 // makes no face or the profile is no polygon.
 int GEI_PolygonProfileNormal(EntData* profile, Pt3D* normal);
+
+// Every face of the profile body swept by `sweep` (a sweep of the face at that
+// position), the pieces united into one body: a profile of separate faces (two
+// squares, the letters of a text) gives one lump per face. The first failure is the
+// result.
+tvk::OpResult GEI_SweepEveryFace(const tvk::Body& profile, const std::function<tvk::OpResult(int)>& sweep);
 
 // ---- extrusion ------------------------------------------------------------------------
 
@@ -104,7 +115,11 @@ class GEI_OptionSweeps {
     // direction, S2 the method (2 along the direction, 3 up to the second profile's
     // body, 4 half each way, others along the face normal turned to the direction).
     // Method 3 ends where the sweep first meets the second profile's body; without
-    // one (or when it has no body) it runs along the direction.
+    // one (or when it has no body) it runs along the direction. Along the direction
+    // the sweep vector is D1 times the direction as stored, unless the profile is one
+    // planar face whose normal the direction follows (GEI_ALONG_NORMAL): that face is
+    // swept along its normal by D1. A surface profile of several faces, none chosen
+    // by the solid's face id or the surface's selector, has every face swept.
     virtual int16_t ExtrudeByOptions(EntData* solid, EntData* body);
     // Sweeps the profile's face along the path wire with the solid's options (D1 twist,
     // D2 draft, S1 2 rigid, S2 2 up to the rail, 3 between the definition points): the

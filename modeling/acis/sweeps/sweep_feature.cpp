@@ -17,6 +17,7 @@
 #include "modeling/acis/sweeps/extrude.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/geometry/face_ops.h"
@@ -141,6 +142,9 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
     // The profile face at the path start.
     tvk::BodyPtr body;
     int face = 0;
+    // A profile of several faces with none chosen by the surface's selector is swept
+    // whole, every face.
+    bool everyFace = false;
     if (profile->Type() == ENT_SOLID || profile->Type() == ENT_ASURF) {
         if (!GEI_CopyBody(profile, &body) || body->faceCount() == 0)
             return 0;
@@ -150,6 +154,7 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
             if (face >= body->faceCount())
                 return 0;
         }
+        everyFace = body->faceCount() > 1 && (surface == nullptr || surface->SurfaceFaceSelector() <= 0);
     } else if (GEI_PolygonOf(profile) != nullptr) {
         // A polygon's outline is moved to the path start as a curve's clone would be.
         if (!GEI_CheckPolygonProfile(profile, solid))
@@ -178,7 +183,11 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
     }
 
     if (simple && f.D1 == 0.0 && f.D2 == 0.0) {
-        const tvk::OpResult swept = tvk::sweepFaceAlongPath(*body, face, *joined.body);
+        const tvk::OpResult swept =
+            everyFace
+                ? GEI_SweepEveryFace(
+                      *body, [&](int each) { return tvk::sweepFaceAlongPath(*body, each, *joined.body); })
+                : tvk::sweepFaceAlongPath(*body, face, *joined.body);
         if (swept.ok()) {
             tvk::BodyPtr result = swept.body;
             if (!GEI_IsEntityValid(KernelObject::OfBody(result))) {
@@ -192,6 +201,31 @@ int16_t GEI_BuildSweep(EntData* profile, kelList* path, EntData* solid, const Pt
             }
             return GEI_HandOver(solid, result);
         }
+    }
+    if (everyFace) {
+        // Each face swept with the options by itself (the sweep hands its piece to the
+        // solid, from which it is taken), the pieces united and handed over; on a
+        // failure the solid keeps the body it had.
+        const KernelObject before = GEI_GetOwnBody(solid);
+        const tvk::OpResult all = GEI_SweepEveryFace(*body, [&](int each) {
+            tvk::OpResult piece = tvk::sheetFromFace(*body, each);
+            if (!piece.ok())
+                return piece;
+            piece.outcome =
+                acis_OptionSweeps().SweepPathWithOptions(piece.body, 0, joined.body, solid, rail, 1);
+            piece.body = piece.outcome ? GEI_GetOwnBody(solid).body : nullptr;
+            return piece;
+        });
+        if (!all.ok()) {
+            GEI_SetBody(solid, before);
+            Report(all.outcome.ok()
+                       ? GEI_TextRefusal(tvk::Code::failed, 6097,
+                                         "The profile could not be swept: try a shorter or gentler path.")
+                       : all.outcome,
+                   solid);
+            return 0;
+        }
+        return GEI_HandOver(solid, all.body);
     }
     const tvk::Outcome o = acis_OptionSweeps().SweepPathWithOptions(body, face, joined.body, solid, rail, 1);
     if (!o) {

@@ -69,7 +69,9 @@ void dim_SuppressZeros(int16_t unit, bool keepLeading, bool keepTrailing, char* 
             eraseAt(1, 1);
         }
     }
-    if (!keepTrailing && std::strpbrk(text, ".,") != nullptr && length > 1) {
+    const char* pointAt = std::strpbrk(text, ".,");
+    const char point = pointAt != nullptr ? *pointAt : '.';
+    if (!keepTrailing && pointAt != nullptr && length > 1) {
         // The number ends at the last character, or before a trailing degree sign.
         const std::size_t end = text[length - 1] == kDegreeSign ? length - 2 : length - 1;
         std::size_t i = end;
@@ -85,13 +87,21 @@ void dim_SuppressZeros(int16_t unit, bool keepLeading, bool keepTrailing, char* 
             eraseAt(from, end + 1 - from);
         }
     }
-    if (length == 1 && IsDecimalPoint(text[0])) {
-        if (UNIT_IsMetric(Resolve(unit))) {
-            text[0] = '0';
-        } else {
-            text[1] = '0';
-            text[2] = '\0';
+    // A number left without a digit (a bare point, or the sign of a negative
+    // value that rounded to zero) is shown as the unit's zero; a trailing
+    // degree sign stays behind it.
+    const bool degree = length > 0 && text[length - 1] == kDegreeSign;
+    const std::size_t digits = degree ? length - 1 : length;
+    if (digits == 1 && (IsDecimalPoint(text[0]) || text[0] == '-')) {
+        // The unit's zero: "0" for a metric unit, else the point and a zero.
+        const bool metric = UNIT_IsMetric(Resolve(unit));
+        const std::size_t n = metric ? 1 : 2;
+        if (degree) {
+            text[n] = kDegreeSign;
         }
+        text[0] = metric ? '0' : point;
+        text[n - 1] = '0';
+        text[n + (degree ? 1 : 0)] = '\0';
     }
 }
 

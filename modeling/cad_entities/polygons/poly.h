@@ -91,6 +91,10 @@ class PolyClass : public EntData, public KernelPolygonProfile {
     static void PlaceStarInner(PolyClass* polygon);
     // The rectangle of subtypes 1-4: C0..C3 and C4 = C0.
     static void RectCorners(const PolyClass* polygon, Pt3D out[5]);
+    // The corner radius a rounded rectangle (subtype 2) is drawn and built with: the
+    // member, or a quarter of the shorter side when the member exceeds half a side.
+    // The member itself is not changed.
+    static double UsedCornerRadius(const PolyClass* polygon);
     // The outline points projected into the polygon's plane (normal given or its own).
     static bool GetPlanarPoints(PolyClass* polygon, const Pt3D* normal, std::vector<Pt3D>* out);
     // The outline's nearest point to q: its foot, the unit direction of its

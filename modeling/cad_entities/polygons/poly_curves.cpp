@@ -368,7 +368,8 @@ std::vector<std::unique_ptr<EntData>> PolyClass::MakeCurves(const PolyClass* pol
     const PolyBlock& b = polygon->Block();
     switch (polygon->IsSubType()) {
         case POLY_RECT_ROUNDED: {
-            const double r = b.cornerRadius;
+            // The radius the outline shows, so that the sides keep their direction.
+            const double r = UsedCornerRadius(polygon);
             for (int k = 0; k < 4; ++k) {
                 const Pt3D p = Unit(c[k + 1] - c[k]) * r;
                 const Pt3D q = Unit(c[k + 2] - c[k + 1]) * r;

@@ -57,11 +57,7 @@ Pt3D PlaneNormal(const PolyClass* polygon) {
 void Rounded(PolyClass* polygon, std::vector<Pt3D>* out) {
     Pt3D c[5];
     PolyClass::RectCorners(polygon, c);
-    const double l1 = Pt3D_Distance(c[1], c[0]);
-    const double l2 = Pt3D_Distance(c[3], c[0]);
-    double r = polygon->Block().cornerRadius;
-    if (r > l1 / 2 || r > l2 / 2)
-        r = 0.25 * std::min(l1, l2);
+    const double r = PolyClass::UsedCornerRadius(polygon);
     const Pt3D axis = Unit((c[1] - c[0]) ^ (c[3] - c[0]));
     for (int k = 0; k < 4; ++k) {
         const Pt3D& corner = c[k];
@@ -171,6 +167,15 @@ void DefPoints(const PolyClass* polygon, std::vector<Pt3D>* out) {
 }
 
 }  // namespace
+
+double PolyClass::UsedCornerRadius(const PolyClass* polygon) {
+    Pt3D c[5];
+    RectCorners(polygon, c);
+    const double l1 = Pt3D_Distance(c[1], c[0]);
+    const double l2 = Pt3D_Distance(c[3], c[0]);
+    const double r = polygon->Block().cornerRadius;
+    return r > l1 / 2 || r > l2 / 2 ? 0.25 * std::min(l1, l2) : r;
+}
 
 void PolyClass::RectCorners(const PolyClass* polygon, Pt3D out[5]) {
     for (int i = 0; i < 5; ++i)

@@ -6,8 +6,10 @@
 #include <unordered_map>
 
 #include "modeling/acis/curves/chain_offset.h"
+#include "modeling/acis/session/report.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curveutils/curve_chains.h"
 #include "modeling/cad_entities/curveutils/curve_fit.h"
@@ -83,6 +85,18 @@ Pt3D FootInPlane(const Pt3D& side, const Pt3D& planePoint, const Pt3D& normal) {
         return side;
     const double t = ((planePoint - side) * normal) / along;
     return side + direction * t;
+}
+
+// Whether the curve is a circle or arc and the side point lies inside it with the
+// distance not below its radius: the circle's own offset would then be the circle
+// of |radius - distance| on the far side of the centre, no offset at all.
+bool InwardPastCentre(CurveClass* curve, const Pt3D& side, double distance) {
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    if (circle == nullptr)
+        return false;
+    Pt3D foot;
+    circle->ClosestPoint(0, side, &foot, nullptr, nullptr);
+    return (side - foot) * (foot - circle->GetCenter()) < 0.0 && distance >= circle->GetRadius();
 }
 
 void DestroyAll(kelList* list) {
@@ -330,6 +344,13 @@ int16_t crvutil_Offset(const std::vector<EntData*>& curves, const Pt3D& side, bo
         if (curve_GetPlane(e, &normal, &planePoint) == 0)
             continue;
         const Pt3D p = FootInPlane(side, planePoint, normal);
+        if (distanceMode && InwardPastCentre(c, p, d)) {
+            // No circle lies that far inside: the offset's refusal, and nothing made.
+            GEI_ReportError(tvk::Outcome::failure(tvk::Code::invalidArgument, tvk::Fault::wireOffset,
+                                                  "offset: the distance is not below the circle's radius"),
+                            nullptr, nullptr);
+            continue;
+        }
         CurveClass* made = distanceMode ? c->Offset(3, d, &normal, &p) : c->Offset(1, 0.0, &normal, &p);
         if (made != nullptr) {
             made->SetEdgeId(0);

@@ -11,6 +11,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/kernel/bodies/body_occt.h"
@@ -28,7 +29,7 @@ Point3 toP(const gp_Pnt& p) {
 
 // The curvatures of the adapted surface at (u, v); false where the surface has no
 // defined curvature (a degenerate point, an undefined normal).
-bool curvatureOf(const BRepAdaptor_Surface& surface, double u, double v, SurfaceCurvature& out) {
+bool curvatureAt(const BRepAdaptor_Surface& surface, double u, double v, SurfaceCurvature& out) {
     BRepLProp_SLProps props(surface, u, v, 2, 1e-9);
     if (!props.IsCurvatureDefined())
         return false;
@@ -52,6 +53,30 @@ bool curvatureOf(const BRepAdaptor_Surface& surface, double u, double v, Surface
     }
     out.d1 = {d1.X(), d1.Y(), d1.Z()};
     out.d2 = {d2.X(), d2.Y(), d2.Z()};
+    return true;
+}
+
+// A parameter moved a little from `t` towards the middle of [first, last].
+double towardsMiddle(double t, double first, double last) {
+    const bool bounded = std::isfinite(first) && std::isfinite(last) && last > first;
+    const double step = 1e-6 * (bounded ? std::max(1.0, last - first) : 1.0);
+    return bounded && t > 0.5 * (first + last) ? t - step : t + step;
+}
+
+// The curvatures at (u, v). Where the parametrisation degenerates (the pole of a
+// sphere or a surface of revolution, where one parameter no longer moves the point)
+// the parameter derivatives give no normal and the curvatures are taken just off
+// the point, along either parameter; the point reported is (u, v)'s own.
+bool curvatureOf(const BRepAdaptor_Surface& surface, double u, double v, SurfaceCurvature& out) {
+    if (curvatureAt(surface, u, v, out))
+        return true;
+    const double offU = towardsMiddle(u, surface.FirstUParameter(), surface.LastUParameter());
+    const double offV = towardsMiddle(v, surface.FirstVParameter(), surface.LastVParameter());
+    SurfaceCurvature off;
+    if (!curvatureAt(surface, u, offV, off) && !curvatureAt(surface, offU, v, off))
+        return false;
+    off.point = toP(surface.Value(u, v));
+    out = off;
     return true;
 }
 

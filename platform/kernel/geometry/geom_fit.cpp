@@ -339,18 +339,23 @@ OpResult makeHelix(const HelixRecord& h) {
         return failedOp(Code::invalidArgument, "helix: the start point lies on the axis");
     x = scale(x, 1.0 / norm(x));
     const Point3 y = h.rightHanded ? cross(a, x) : cross(x, a);
-    const double r0 = h.diameter / 2.0;
+    double r0 = h.diameter / 2.0;
     const double rise = h.height > 0.0 ? h.pitch : 0.0;
-    // Radius shrink per radian: the spiral loses a pitch per turn, the spring
-    // tan(taper) per unit of height.
+    // Radius shrink per radian: the spring loses tan(taper) per unit of height; the
+    // flat spiral starts a pitch from the centre and grows by a pitch per turn out to
+    // half the diameter, (diameter / 2 / pitch - 1) turns.
     double shrink = 0.0;
     double turns = 0.0;
     if (h.height > 0.0) {
         turns = h.height / h.pitch;
         shrink = std::tan(h.taperDegrees * std::numbers::pi / 180.0) * h.pitch / (2.0 * std::numbers::pi);
     } else {
-        turns = r0 / h.pitch;
-        shrink = h.pitch / (2.0 * std::numbers::pi);
+        if (!(2.0 * h.pitch < h.diameter))
+            return failedOp(Code::invalidArgument,
+                            "helix: a flat spiral needs a diameter above twice its pitch");
+        turns = r0 / h.pitch - 1.0;
+        r0 = h.pitch;
+        shrink = -h.pitch / (2.0 * std::numbers::pi);
     }
     const double end = 2.0 * std::numbers::pi * turns;
     if (h.height > 0.0 && r0 - shrink * end <= 1e-9)
@@ -361,7 +366,7 @@ OpResult makeHelix(const HelixRecord& h) {
                  add(scale(x, r * std::cos(theta)), scale(y, r * std::sin(theta))));
         return true;
     };
-    const double size = std::max(r0, h.height);
+    const double size = std::max(h.diameter / 2.0, h.height);
     const int samples = std::max(17, static_cast<int>(std::ceil(turns)) * 16 + 1);
     return fitCurveFunction(f, 0.0, end, 1e-7 * std::max(size, 1.0), samples);
 }

@@ -5,6 +5,8 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -86,6 +88,26 @@ OpResult offsetCurve(const CurveEdge& curve, const Point3& normal, double distan
         if (distance == 0.0)
             return edgeBody(m.curve, m.first, m.last, "offset");
         // Geom_OffsetCurve moves each point along unit(tangent x direction) by the offset.
+        // A line or a circle square to the direction moves into a line or a circle: those
+        // are made exactly, the circle about the same centre with its radius changed by
+        // the distance (none when that leaves no radius).
+        Handle(Geom_Curve) basis = m.curve;
+        while (!basis.IsNull() && basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+            basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+        if (Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(basis)) {
+            const gp_Vec side = gp_Vec(line->Lin().Direction()).Crossed(n);
+            Handle(Geom_Curve) moved = Handle(Geom_Curve)::DownCast(line->Translated(side * distance));
+            return edgeBody(moved, m.first, m.last, "offset");
+        }
+        if (Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(basis)) {
+            // Along the circle's own sense tangent x axis points outwards.
+            const double outward = gp_Vec(circle->Axis().Direction()).Dot(n) > 0.0 ? 1.0 : -1.0;
+            const double radius = circle->Radius() + outward * distance;
+            if (radius <= kSegmentTolerance)
+                return failedOp(Code::invalidArgument, "offset: the circle has no radius left");
+            Handle(Geom_Circle) moved = new Geom_Circle(circle->Position(), radius);
+            return edgeBody(moved, m.first, m.last, "offset");
+        }
         Handle(Geom_Curve) trimmed = new Geom_TrimmedCurve(m.curve, m.first, m.last);
         Handle(Geom_OffsetCurve) offset = new Geom_OffsetCurve(trimmed, distance, gp_Dir(n));
         return edgeBody(offset, offset->FirstParameter(), offset->LastParameter(), "offset");

@@ -6,10 +6,13 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
 #include <GeomAbs_JoinType.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <GeomLib_Tool.hxx>
 #include <Geom_BoundedCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
@@ -88,6 +91,74 @@ Handle(Geom_Curve) joinedCurve(const std::vector<Handle(Geom_Curve)>& run) {
             return nullptr;
     }
     return joined.BSplineCurve();
+}
+
+// The piece's end nearer to `at` moved onto it.
+void snapNearerEnd(const gp_Pnt& at, gp_Pnt& start, gp_Pnt& end) {
+    (at.Distance(start) < at.Distance(end) ? start : end) = at;
+}
+
+// The offset by `distance` (its size) of a line or circle edge as an exact line or arc:
+// the piece's ends taken onto the exact offset curve, and where the wire ends at a
+// vertex of the source (`wireEnds`, the open wire's end vertices on that edge) the
+// offset of that vertex as the piece's end. The kernel's piece as it is for any other
+// source, and for an arc whose offset collapses.
+Handle(Geom_Curve) exactPiece(const Handle(Geom_Curve) & piece, const TopoDS_Edge& source, double distance,
+                              const std::vector<gp_Pnt>& wireEnds) {
+    double first = 0.0, last = 0.0;
+    Handle(Geom_Curve) basis = BRep_Tool::Curve(source, first, last);
+    while (!basis.IsNull() && basis->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        basis = Handle(Geom_TrimmedCurve)::DownCast(basis)->BasisCurve();
+    if (basis.IsNull())
+        return piece;
+    const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+    gp_Pnt a = piece->Value(u0), b = piece->Value(u1);
+    const gp_Pnt middle = piece->Value(0.5 * (u0 + u1));
+    const double tolerance = 10 * Precision::Confusion();
+    if (Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(basis)) {
+        const gp_Lin l = line->Lin();
+        const gp_Lin moved = l.Translated(gp_Vec(ElCLib::Value(ElCLib::Parameter(l, middle), l), middle));
+        auto onto = [&](const gp_Pnt& p) { return ElCLib::Value(ElCLib::Parameter(moved, p), moved); };
+        a = onto(a);
+        b = onto(b);
+        for (const gp_Pnt& v : wireEnds)
+            snapNearerEnd(onto(v), a, b);
+        if (a.Distance(b) < tolerance)
+            return piece;
+        Handle(Geom_Line) straight = new Geom_Line(a, gp_Dir(gp_Vec(a, b)));
+        return new Geom_TrimmedCurve(straight, 0.0, a.Distance(b));
+    }
+    Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(basis);
+    if (circle.IsNull())
+        return piece;
+    const gp_Circ c = circle->Circ();
+    const double radius = c.Location().Distance(middle) > c.Radius() ? c.Radius() + std::abs(distance)
+                                                                     : c.Radius() - std::abs(distance);
+    if (radius <= tolerance)
+        return piece;
+    const gp_Circ moved(c.Position(), radius);
+    auto onto = [&](const gp_Pnt& p) { return ElCLib::Value(ElCLib::Parameter(moved, p), moved); };
+    a = onto(a);
+    b = onto(b);
+    for (const gp_Pnt& v : wireEnds)
+        snapNearerEnd(onto(v), a, b);
+    double from = ElCLib::Parameter(moved, a), to = ElCLib::Parameter(moved, b);
+    gp_Pnt p;
+    gp_Vec along, round;
+    piece->D1(u0, p, along);
+    ElCLib::D1(from, moved, p, round);
+    Handle(Geom_Circle) exact = new Geom_Circle(moved);
+    const double period = 2.0 * M_PI;
+    if (along.Dot(round) >= 0.0) {
+        while (to <= from + 1e-12)
+            to += period;
+        return new Geom_TrimmedCurve(exact, from, to);
+    }
+    // The piece runs against the circle's own sense.
+    while (from <= to + 1e-12)
+        from += period;
+    Handle(Geom_Curve) backwards = new Geom_TrimmedCurve(exact, to, from);
+    return backwards->Reversed();
 }
 
 // One piece as a one-edge wire body.
@@ -229,12 +300,33 @@ Outcome offsetPlanarWire(const std::vector<BodyPtr>& edges, double distance, Wir
             for (const TopoDS_Shape& made : offset.Generated(inOrder[index]))
                 source.Bind(made, static_cast<int>(index));
         }
+        // An open wire's end vertices, with the edges they lie on.
+        TopoDS_Vertex wireStart, wireEnd;
+        if (open)
+            TopExp::Vertices(wire, wireStart, wireEnd);
+        auto endsOn = [&](int index) {
+            std::vector<gp_Pnt> ends;
+            for (const TopoDS_Vertex& v : {wireStart, wireEnd}) {
+                if (v.IsNull())
+                    continue;
+                TopoDS_Vertex s, e;
+                TopExp::Vertices(inOrder[static_cast<std::size_t>(index)], s, e);
+                if (v.IsSame(s) || v.IsSame(e))
+                    ends.push_back(BRep_Tool::Pnt(v));
+            }
+            return ends;
+        };
         std::vector<Handle(Geom_Curve)> run;
         int runSource = -1;
         auto flush = [&]() -> Outcome {
             if (run.empty())
                 return Outcome::success();
             Handle(Geom_Curve) joined = run.size() == 1 ? run.front() : joinedCurve(run);
+            // The offsets of lines and arcs are exact lines and arcs, whatever form the
+            // kernel gave them.
+            if (!joined.IsNull() && runSource >= 0)
+                joined = exactPiece(joined, inOrder[static_cast<std::size_t>(runSource)], distance,
+                                    endsOn(runSource));
             Outcome added = Outcome::success();
             if (joined.IsNull()) {
                 for (const Handle(Geom_Curve) & c : run)

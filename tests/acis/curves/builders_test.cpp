@@ -461,6 +461,45 @@ TEST_F(Conics, ParallelogramEllipsesAndTheirConicQuarters) {
     EXPECT_EQ(Reports(), 1u);
 }
 
+// An elliptic arc drawn in a parallelogram is its angles' part of the perimeter, from
+// the middle of side BC, not the whole ellipse.
+TEST_F(Conics, ParallelogramEllipticArcsAreCutToTheirAngles) {
+    const Pt3D A(0, 0, 0), B(4, 0, 0), C(5, 2, 0);
+    EllipseClass whole;
+    whole.SetSubType(ELLIPSE_PARALLELOGRAM);
+    const Pt3D corners[3] = {A, B, C};
+    whole.AssignPts(corners, 3);
+    ASSERT_EQ(whole.Update(), 1);
+    KernelObject edge;
+    tvk::BodyPtr wire;
+    ASSERT_EQ(GEI_MakeBoxedEllipseEdge(&whole, 1, &edge, &wire), 1);
+    const double perimeter = tvk::geom::CurveEdge::make(edge.body, edge.index)->totalLength();
+    const struct {
+        double start, end;
+        double fraction;  // of the perimeter
+    } cases[] = {{0, 90, 0.25}, {0, 45, 0.125}, {90, 180, 0.25}, {270, 45, 0.375}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        EllipseClass arc;
+        arc.SetSubType(ELLIPSE_PARALLELOGRAM);
+        arc.AssignPts(corners, 3);
+        ASSERT_EQ(arc.Update(), 1);
+        arc.SetStartAngle(c.start);
+        arc.SetEndAngle(c.end);
+        KernelObject cut;
+        tvk::BodyPtr cutWire;
+        ASSERT_EQ(GEI_MakeBoxedEllipseEdge(&arc, 1, &cut, &cutWire), 1);
+        ASSERT_TRUE(cut);
+        ASSERT_TRUE(cutWire);
+        EXPECT_EQ(cutWire->edgeCount(), 1);
+        const auto part = tvk::geom::CurveEdge::make(cut.body, cut.index);
+        EXPECT_NEAR(part->totalLength(), perimeter * c.fraction, 3e-3);
+        if (c.start == 0)
+            ExpectNearPt(EdgePoint(cut, 0), (B + C) * 0.5, 1e-3);
+    }
+    EXPECT_EQ(Reports(), 0u);
+}
+
 TEST_F(Conics, ConicRhoGoesToTheKernelClamped) {
     struct Case {
         double rho;
@@ -747,12 +786,15 @@ TEST_F(Helices, HelixSpiralAndSpringValues) {
     EXPECT_NEAR((EdgePoint(edge, 0) - base).z, 0.0, 1e-9);
     EXPECT_NEAR(RadiusAt(edge, 0, base), 10.0, 1e-7);
 
-    // R1 = 2, R2 = 20, R4 = 0: a flat spiral from the start circle in to the centre.
+    // R1 = 2, R2 = 20, R4 = 0: a flat spiral from R1 out to R2 / 2, growing by R1 a turn
+    // through (10 / 2 - 1) turns, an angle of 8 pi.
     auto spiral = Helix({base, base + Pt3D(0, 0, 1), base + Pt3D(0, 10, 0)}, 2, 20, 0, 0);
     ASSERT_EQ(GEI_MakeHelixEdge(spiral.get(), 1, &edge, &wire), 1);
-    ExpectNearPt(EdgePoint(edge, 0), base + Pt3D(0, 10, 0), 1e-7);
-    ExpectNearPt(EdgePoint(edge, 1), base, 1e-6);
-    EXPECT_NEAR(RadiusAt(edge, 0.2, base), 8.0, 1e-5);  // a fifth of the way: one pitch in
+    ExpectNearPt(EdgePoint(edge, 0), base + Pt3D(0, 2, 0), 1e-7);
+    ExpectNearPt(EdgePoint(edge, 1), base + Pt3D(0, 10, 0), 1e-6);
+    for (const auto& [t, radius] : {std::pair{0.25, 4.0}, std::pair{0.5, 6.0}, std::pair{0.75, 8.0}})
+        EXPECT_NEAR(RadiusAt(edge, t, base), radius, 1e-5) << t;      // a turn out per quarter
+    ExpectNearPt(EdgePoint(edge, 0.25), base + Pt3D(0, 4, 0), 1e-5);  // whole turns
     // R1 = 10, R2 = 20: no spiral.
     auto wide = Helix({base, base + Pt3D(0, 0, 1), base + Pt3D(0, 10, 0)}, 10, 20, 0, 0);
     EXPECT_EQ(GEI_MakeHelixEdge(wide.get(), 1, &edge, &wire), 0);

@@ -21,6 +21,7 @@
 #include "modeling/acis/curves/chain_offset.h"
 #include "modeling/acis/curves/curve_edges.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "tests/acis/curve_edges_fixture.h"
 #include "tests/acis/curve_kinds.h"
@@ -92,6 +93,44 @@ TEST_F(ProjectionTest, ARectangleOfFourLinesIsOffsetAsOneWirePerCornerMode) {
     kelList none, out;
     none.Add(&bare);
     EXPECT_EQ(GEI_OffsetCurveChain(&none, 1.0, GEI_OFFSET_ARCS, &out), 0);
+    EXPECT_EQ(Reports(), 0u);
+}
+
+// A line running on into a quarter arc is offset into a line and a quarter arc:
+// exact lines and circles, each as long as the offset of its source.
+TEST_F(ProjectionTest, TheOffsetOfALineAndAnArcIsALineAndAnArc) {
+    const Pt3D a(0, 0, 0), b(10, 0, 0);
+    LineClass line(&a, &b);
+    CircleArcRecord record;
+    record.center = Pt3D(10, 6, 0);
+    record.radius = 6;
+    record.startAngle = 270;
+    record.endAngle = 360;
+    CircleClass arc(record);
+    ASSERT_EQ(arc.Update(), 1);
+    ASSERT_NEAR(arc.Length(0, 1), 3 * std::numbers::pi, 1e-9);
+    std::vector<double> radii;
+    for (double distance : {1.0, -1.0}) {
+        SCOPED_TRACE(distance);
+        kelList chain, out;
+        chain.Add(&line);
+        chain.Add(&arc);
+        ASSERT_EQ(GEI_OffsetCurveChain(&chain, distance, GEI_OFFSET_ARCS, &out), 1);
+        ASSERT_EQ(out.GetCount(), 2);
+        auto* straight = dynamic_cast<LineClass*>(static_cast<CurveClass*>(out.GetAt(0)));
+        auto* round = dynamic_cast<CircleClass*>(static_cast<CurveClass*>(out.GetAt(1)));
+        ASSERT_NE(straight, nullptr);
+        ASSERT_NE(round, nullptr);
+        EXPECT_NEAR(straight->Length(0, 1), 10.0, 1e-9);
+        radii.push_back(round->GetRadius());
+        EXPECT_NEAR(round->Length(0, 1), round->GetRadius() * std::numbers::pi / 2, 1e-9);
+        EXPECT_NEAR(Pt3D_Distance(round->GetCenter(), record.center), 0.0, 1e-12);
+        DeleteAll(out);
+    }
+    std::sort(radii.begin(), radii.end());
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 5.0, 1e-12);
+    EXPECT_NEAR(radii[1], 7.0, 1e-12);
     EXPECT_EQ(Reports(), 0u);
 }
 

@@ -203,6 +203,7 @@ TEST_F(TangentTest, TheCircleTouchingTwoLinesAndAnArc) {
     EXPECT_NEAR(DistanceToLine(c->GetCenter(), o, x), r, 1e-7);
     EXPECT_NEAR(DistanceToLine(c->GetCenter(), o, y), r, 1e-7);
     EXPECT_NEAR(Pt3D_Distance(c->GetCenter(), Pt3D(10, 10, 0)), 3 + r, 1e-7);
+    EXPECT_DOUBLE_EQ(c->GetSweepAngle(), 360.0);  // the whole circle, not an arc
     // The inputs are as they were; without an edge the output stays null.
     ExpectNearPt(bottom.RefPts(1), x, 0);
     HeldEdgeCurve bare;

@@ -14,11 +14,13 @@
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/mesh/facet_body.h"
 #include "tests/acis/acis_feature_fakes.h"
+#include "tests/math/expect_point.h"
 
 namespace torvex::test {
 namespace {
@@ -222,6 +224,75 @@ TEST_F(ProfileSolids, ExtrusionByOptionsAndIdsAfterAProfileEdit) {
     (void)first;
 }
 
+// Along the direction (method 2) the unit square goes by the length times the
+// direction as stored; a direction within the near-normal test of the square's normal
+// extrudes straight along the normal by the length.
+TEST_F(ProfileSolids, ExtrusionAlongTheDirectionTakesItAsStored) {
+    const struct {
+        const char* name;
+        Pt3D direction;
+        Pt3D low, high;  // of the result's box
+    } cases[] = {
+        {"oblique, as stored", {1, 0, 1}, {0, 0, 0}, {11, 1, 10}},
+        {"along the normal, not unit", {0, 0, 2}, {0, 0, 0}, {1, 1, 10}},
+        {"within the near-normal test", {1e-7, 0, 1}, {0, 0, 0}, {1, 1, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = Square();
+        FakeFeatureSolid solid;
+        solid.S1 = 1;
+        solid.S2 = 2;
+        solid.D1 = 10.0;
+        solid.D5 = c.direction.x;
+        solid.D6 = c.direction.y;
+        solid.D7 = c.direction.z;
+        link_Add(profile.get(), &solid, LINK_SOLID_EXTRUDE_VEC, 0, 1);
+        ASSERT_EQ(GEI_BuildExtrude(profile.get(), nullptr, &solid), 1);
+        const tvk::Box3 box = tvk::boundingBox(*BodyOf(&solid));
+        ExpectPt(Pt3D(box.min.x, box.min.y, box.min.z), c.low, "low", 1e-9);
+        ExpectPt(Pt3D(box.max.x, box.max.y, box.max.z), c.high, "high", 1e-9);
+        EXPECT_NEAR(VolumeOf(&solid), 10.0, 1e-6);
+        EXPECT_TRUE(ValidBody(&solid));
+        link_RemoveAll(&solid, 0, 0);
+    }
+}
+
+// A surface profile of several separate faces, none chosen, is extruded whole: one
+// lump per face and their total volume, along the normal, along the direction, and
+// both ways. A face the surface's selector names is extruded alone.
+TEST_F(ProfileSolids, EveryFaceOfASeveralFaceProfileIsExtruded) {
+    const struct {
+        const char* name;
+        int16_t method;
+        int32_t selector;
+        int lumps;
+        double volume;
+    } cases[] = {
+        {"along the normal", 1, 0, 3, 6.0},
+        {"along the direction", 2, 0, 3, 6.0},
+        {"both ways", 4, 0, 3, 6.0},
+        {"the selected face", 2, 2, 1, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSurfaceEntity holder;
+        GiveBody(&holder, ThreeFaceSheet());
+        holder.selector = c.selector;
+        FakeFeatureSolid solid;
+        solid.S1 = 1;
+        solid.S2 = c.method;
+        solid.D1 = 1.0;
+        solid.D5 = 0;
+        solid.D6 = 0;
+        solid.D7 = 1;
+        ASSERT_EQ(GEI_Extrude(&solid, &holder), 1);
+        EXPECT_EQ(tvk::countTopology(*BodyOf(&solid), static_cast<int>(tvk::TopoCount::lumps)), c.lumps);
+        EXPECT_NEAR(VolumeOf(&solid), c.volume, 1e-6);
+        EXPECT_TRUE(ValidBody(&solid));
+    }
+}
+
 TEST_F(ProfileSolids, LathesAndTheirRefusedDrafts) {
     // The square [1, 2] x [0, 1] in the x-z plane turned about z: a ring.
     auto profile = Outline({{1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}});
@@ -321,6 +392,26 @@ TEST_F(ProfileSolids, SweepsAlongAPath) {
     EXPECT_EQ(GEI_BuildSweep(profile.get(), &bentList, &drafted, nullptr, nullptr), 0);
     EXPECT_EQ(services_.boxes.size(), 1u);
     EXPECT_FALSE(BodyOf(&drafted));
+}
+
+// A surface profile of several separate faces, none chosen, is swept whole along the
+// path: one lump per face, their total volume; with a twist too.
+TEST_F(ProfileSolids, EveryFaceOfASeveralFaceProfileIsSwept) {
+    auto path = Polyline({{0, 0, 0}, {0, 0, 2}});
+    kelList list;
+    Fill(&list, {path.get()});
+    for (double twist : {0.0, 10.0}) {
+        SCOPED_TRACE(twist);
+        FakeSurfaceEntity holder;
+        GiveBody(&holder, ThreeFaceSheet());
+        FakeFeatureSolid solid;
+        solid.D1 = twist;
+        ASSERT_EQ(GEI_BuildSweep(&holder, &list, &solid, nullptr, nullptr), 1);
+        EXPECT_EQ(tvk::countTopology(*BodyOf(&solid), static_cast<int>(tvk::TopoCount::lumps)), 3);
+        EXPECT_NEAR(VolumeOf(&solid), 12.0, 1e-3);
+        EXPECT_TRUE(ValidBody(&solid));
+    }
+    EXPECT_TRUE(services_.boxes.empty());
 }
 
 TEST_F(ProfileSolids, CutoutsAndAddOnsRewriteTheirMode) {

@@ -81,7 +81,8 @@ TEST_F(Extrusions, MethodsByBoxAndVolume) {
     } cases[] = {
         {"along the normal", 2, {0, 0, 1}, 0, false, 0, 10, 10},
         {"below the profile", 2, {0, 0, -1}, 0, false, -10, 0, 10},
-        {"an oblique vector", 2, {1, 0, 1}, 0, false, 0, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0)},
+        // Along the length times the direction as stored: (10, 0, 10).
+        {"an oblique vector", 2, {1, 0, 1}, 0, false, 0, 10, 10},
         {"both sides", 4, {0, 0, 1}, 0, false, -5, 5, 10},
         {"both sides with the same draft", 4, {0, 0, 1}, 5, false, -5, 5, halves},
         {"up to a block", 3, {0, 0, 1}, 0, true, 0, 4, 4},

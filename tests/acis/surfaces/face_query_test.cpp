@@ -227,6 +227,36 @@ TEST_F(FaceQueries, CurvatureValuesAndTheNotAnsweredRule) {
     EXPECT_EQ(untouched[1], 7);
 }
 
+// At a sphere's poles the parametrisation degenerates; the curvatures there are the
+// sphere's own, 1 / radius both, as anywhere else on it.
+TEST_F(FaceQueries, CurvaturesAtASpheresPoles) {
+    const double radius = 3.0;
+    FakeBodyEntity& e = Entity(tvk::makeSphere({0, 0, 0}, radius).body);
+    const int32_t id = static_cast<int32_t>(e.object.body->faceId(0));
+    double side[2] = {9, 9};
+    const Pt3D equator(radius, 0, 0);
+    GEI_CurvatureAtPoints(&e, 1, side, &equator, nullptr, nullptr);
+    ASSERT_NEAR(std::fabs(side[0]), 1.0 / radius, 1e-9);
+    const struct {
+        const char* name;
+        Pt3D point;
+        double vFraction;
+    } poles[] = {{"north", {0, 0, radius}, 1.0}, {"south", {0, 0, -radius}, 0.0}};
+    for (const auto& pole : poles) {
+        SCOPED_TRACE(pole.name);
+        double c[2] = {9, 9};
+        Pt3D normal;
+        GEI_CurvatureAtPoints(&e, 1, c, &pole.point, nullptr, &normal);
+        EXPECT_NEAR(c[0], side[0], 1e-6);
+        EXPECT_NEAR(c[1], side[1], 1e-6);
+        EXPECT_NEAR(std::fabs(normal.z), 1.0, 1e-6);  // the normal runs along the axis there
+        double first = 9, second = 9;
+        ASSERT_EQ(GEI_FaceCurvatureAt(&e, id, 0.5, pole.vFraction, &first, &second), 1);
+        EXPECT_NEAR(first, side[0], 1e-6);
+        EXPECT_NEAR(second, side[1], 1e-6);
+    }
+}
+
 TEST_F(FaceQueries, EquallyNearFacesAnswerTheEarlier) {
     // A point on the diagonal above a block's edge is equally near its top and side.
     FakeBodyEntity& e = Entity(tvk::makeBlock(tvk::Frame{}, 2, 2, 2).body);

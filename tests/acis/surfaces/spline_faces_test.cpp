@@ -95,8 +95,8 @@ TEST_F(SplineFaces, CoincidentBoundaryRowsAndColumnsGoWithTheirKnots) {
                 points.emplace_back(x, y, 0.0);
                 weights.push_back(1.0 + 0.01 * (i * 5 + j));
             }
-        EXPECT_EQ(GEI_DropDegenerateRows(&nu, &ku, knotsU.data(), &nv, &kv, knotsV.data(), points.data(),
-                                         weights.data()),
+        EXPECT_EQ(GEI_DropDegenerateRows(3, &nu, &ku, knotsU.data(), 3, &nv, &kv, knotsV.data(),
+                                         points.data(), weights.data()),
                   c.dropped);
         EXPECT_EQ(nu, c.nu);
         EXPECT_EQ(nv, c.nv);
@@ -107,6 +107,14 @@ TEST_F(SplineFaces, CoincidentBoundaryRowsAndColumnsGoWithTheirKnots) {
             EXPECT_DOUBLE_EQ(weights[0], 1.01);  // its weight went with it
             EXPECT_DOUBLE_EQ(knotsV[4], 1.0);    // the first knot went
         }
+        // The knot next to the clamped end goes, not the end knot: the knots stay
+        // clamped at 0 and 1 and the surface keeps its whole span.
+        const std::vector<double> bezier{0, 0, 0, 0, 1, 1, 1, 1};
+        const std::vector<double> whole{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+        EXPECT_EQ(std::vector<double>(knotsV.begin(), knotsV.begin() + kv),
+                  c.repeatFirstColumn && c.dropped ? bezier : whole);
+        EXPECT_EQ(std::vector<double>(knotsU.begin(), knotsU.begin() + ku),
+                  c.repeatLastRow && c.dropped ? bezier : whole);
     }
 }
 

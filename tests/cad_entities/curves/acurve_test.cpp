@@ -243,12 +243,13 @@ TEST_F(ACurveTest, HelixSpiralAndSpring) {
     const Pt3D early = At(helix, 0.01) - Pt3D(1, 1, 0);
     EXPECT_GT((start ^ early).z, 0.0);
 
-    // A flat spiral winds inwards from the start circle to the axis.
+    // A flat spiral winds outwards from a pitch off the axis, a pitch per turn, to the
+    // start circle: (2 / 0.5 - 1) whole turns.
     helix.Data().r[3] = 0;
     helix.Data().r[0] = 0.5;
     ASSERT_EQ(helix.Update(), 1);
-    ExpectNearPt(At(helix, 0.0), helix.RefPts(2), 1e-7);
-    ExpectNearPt(At(helix, 1.0), Pt3D(1, 1, 0), 1e-6);
+    ExpectNearPt(At(helix, 0.0), Pt3D(1, 1, 0) + start * 0.25, 1e-7);
+    ExpectNearPt(At(helix, 1.0), helix.RefPts(2), 1e-6);
     // A tapered spring narrows by tan(taper) per unit of height.
     helix.Data().r[3] = 6;
     helix.Data().r[2] = 5;

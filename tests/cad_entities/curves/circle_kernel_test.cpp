@@ -189,7 +189,9 @@ TEST_F(CircleKernelTest, SegmentsOffThePlaneAndTheKernelsTangentCircle) {
     ASSERT_NE(arc, nullptr);
     ExpectNearPt(arc->GetCenter(), {1, 1, 0}, 1e-7);
     EXPECT_NEAR(arc->GetRadius(), 1, 1e-7);
-    EXPECT_EQ(arc->IsSubType(), CIRCLE_ARC_THREE_POINTS);
+    // A whole circle through the touch points, not an arc.
+    EXPECT_EQ(arc->IsSubType(), CIRCLE_THREE_POINTS);
+    EXPECT_DOUBLE_EQ(arc->GetSweepAngle(), 360.0);
     // Curves in no common plane have none.
     const Pt3D d(0, 0, 5);
     LineClass up(&a, &d);

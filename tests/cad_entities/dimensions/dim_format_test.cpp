@@ -130,6 +130,15 @@ TEST(DimSuppressZeros, EditsInPlace) {
         {UNIT_INCH, true, false, "1200", "1200"},
         {UNIT_MM, false, false, "0.000", "0"},
         {UNIT_CM, false, false, "0,00", "0"},
+        // A negative value that rounded to zero keeps a digit, not a bare sign.
+        {UNIT_INCH, false, false, "-0.000", ".0"},
+        {UNIT_MM, false, false, "-0.00", "0"},
+        {UNIT_MM, true, false, "-0.00", "-0"},
+        {UNIT_INCH, false, false,
+         "-0.0"
+         "\xB0",
+         ".0"
+         "\xB0"},
         {UNIT_INCH, true, false,
          "2'"
          "\xAD"

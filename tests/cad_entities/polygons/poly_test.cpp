@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modeling/base/fio.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
@@ -426,6 +427,37 @@ TEST_F(PolygonModel, TheKernelProfileGivesTheOutlineAndRoundedSidesAsCurves) {
     rounded->Block().cornerRadius = 1;
     EXPECT_TRUE(GEI_PolygonOf(rounded.get())->PolygonSideCurves(&sides));
     EXPECT_EQ(sides.size(), 8u);
+}
+
+// The model curves of a rounded rectangle (its kernel profile) use the radius its
+// outline shows: each side keeps its direction and the wire its outline's length.
+TEST(PolygonCurves, RoundedRectangleCurvesUseTheOutlinesRadius) {
+    struct Case {
+        double radius, used;
+    } cases[] = {{3, 1}, {2, 2}, {0.5, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        auto p = CentredRectangle(POLY_RECT_ROUNDED);
+        p->Block().cornerRadius = c.radius;
+        Pt3D corners[5];
+        PolyClass::RectCorners(p.get(), corners);
+        const std::vector<std::unique_ptr<EntData>> curves = PolyClass::MakeCurves(p.get());
+        ASSERT_EQ(curves.size(), 8u);
+        double length = 0;
+        for (int k = 0; k < 4; ++k) {
+            auto* side = dynamic_cast<LineClass*>(curves[2 * k].get());
+            auto* arc = dynamic_cast<CircleClass*>(curves[2 * k + 1].get());
+            ASSERT_NE(side, nullptr);
+            ASSERT_NE(arc, nullptr);
+            const Pt3D run = side->RefPts(1) - side->RefPts(0);
+            // A radius of half the short side leaves that side no length, never a reversed one.
+            EXPECT_GE(run * (corners[k + 1] - corners[k]), -1e-12) << "side " << k << " reversed";
+            EXPECT_NEAR(arc->GetRadius(), c.used, 1e-9);
+            length += run.Length() + arc->GetRadius() * M_PI / 2;
+        }
+        EXPECT_NEAR(length, 2 * (10 + 4) - 8 * c.used + 2 * M_PI * c.used, 1e-9);
+        EXPECT_DOUBLE_EQ(p->Block().cornerRadius, c.radius);  // the member stays
+    }
 }
 
 }  // namespace

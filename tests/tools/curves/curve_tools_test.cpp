@@ -380,6 +380,88 @@ TEST_F(CurveTools, ATypedDistanceRedoesOnlyTheToolsOwnOffset) {
     EXPECT_NEAR(crvutil_State().offsetDistance, 2.5, 1e-12);
 }
 
+// A circle offset inward by its radius or more has no offset: the tool says so with
+// the offset's message and makes and records nothing. Less than the radius inward,
+// and any distance outward, makes the concentric circle.
+TEST_F(CurveTools, ACircleIsNotOffsetInwardBeyondItsCentre) {
+    const struct {
+        const char* name;
+        const char* distance;
+        Pt3D side;
+        double radius;  // of the new circle; 0 for none
+    } cases[] = {
+        {"inward by twice the radius", "4", {0.5, 0, 0}, 0},
+        {"inward by the radius", "2", {0.5, 0, 0}, 0},
+        {"inward by less", "1.5", {0.5, 0, 0}, 0.5},
+        {"outward", "4", {3, 0, 0}, 6},
+    };
+    const int16_t quiet = globals->Quiet;
+    globals->Quiet = 0;  // the refusal is shown, to the message port
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        messages_.shown.clear();
+        CircleClass* source = AddArc({0, 0, 0}, 2, 0, 360);
+        DrawingSession s = Session();
+        s.Palette(CRVUTIL_PALETTE_ID, CRVUTIL_ITEM_OFFSET).Type(0, c.distance).Click({2, 0, 0}).Click(c.side);
+        ASSERT_TRUE(Run(s));
+        const std::vector<EntData*> circles = Live(ENT_CIRCLE);
+        if (c.radius == 0) {
+            EXPECT_EQ(circles, std::vector<EntData*>{source});
+            EXPECT_TRUE(UndoNames().empty());
+            EXPECT_EQ(std::count(messages_.shown.begin(), messages_.shown.end(),
+                                 "The curves could not be offset. Try a smaller distance."),
+                      1);
+        } else {
+            ASSERT_EQ(circles.size(), 2u);
+            EXPECT_NEAR(static_cast<CircleClass*>(circles[1])->GetRadius(), c.radius, 1e-12);
+            EXPECT_EQ(UndoNames(), std::vector<std::string>{"Offset Curve"});
+            EXPECT_TRUE(messages_.shown.empty());
+        }
+    }
+    globals->Quiet = quiet;
+}
+
+// A chain of a line and an arc is offset into a line and an arc: exact lines and
+// circles, not curves fitted to them.
+TEST_F(CurveTools, OffsetLinesAndArcsStayLinesAndArcs) {
+    const struct {
+        const char* name;
+        Pt3D side;
+        double radius;  // of the offset arc
+    } cases[] = {{"outside", {5, -3, 0}, 7}, {"inside", {5, 1, 0}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        // The line (0, 0)-(10, 0) and the quarter arc about (10, 6) of radius 6 on from it.
+        const std::vector<EntData*> chain = {AddLine({0, 0, 0}, {10, 0, 0}), AddArc({10, 6, 0}, 6, -90, 0)};
+        DrawingSession s = Session();
+        s.Palette(CRVUTIL_PALETTE_ID, CRVUTIL_ITEM_OFFSET).Drag({-2, -2, 0}, {18, 8, 0}).Click(c.side);
+        ASSERT_TRUE(Run(s));
+        int lines = 0, arcs = 0, others = 0;
+        for (EntData* e : Live(0)) {
+            if (std::find(chain.begin(), chain.end(), e) != chain.end())
+                continue;
+            if (e->Type() == ENT_LINE) {
+                ++lines;
+                EXPECT_NEAR(std::abs(e->RefPts(0).y), 1.0, 1e-9);
+                EXPECT_NEAR(e->RefPts(0).y, e->RefPts(1).y, 1e-12);
+            } else if (auto* arc = dynamic_cast<CircleClass*>(e)) {
+                ++arcs;
+                EXPECT_NEAR(arc->GetRadius(), c.radius, 1e-12);
+                ExpectPoint(arc->GetCenter(), {10, 6, 0}, 1e-12);
+                EXPECT_NEAR(curve_Cast(e)->Length(0, 1), c.radius * M_PI / 2, 1e-9)
+                    << arc->GetStartAngle() << " " << arc->GetEndAngle() << " " << arc->GetSweepAngle();
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(arcs, 1);
+        EXPECT_EQ(others, 0);
+    }
+}
+
 // Through a point: the copy of one curve passes through the point and the bar
 // then shows its distance; a chain lies at the distance from the point to its
 // nearest curve. The method button chosen is the remembered method.

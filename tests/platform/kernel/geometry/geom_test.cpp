@@ -424,6 +424,37 @@ TEST(GeomOps, SplitOffsetProjectTransformReverse) {
         ASSERT_TRUE(off);
         EXPECT_NEAR(off->totalLength(), 2 * kPi * (2 + d), 1e-6);
     }
+    // The offset of an exact arc is an exact arc about the same centre; the other side
+    // of the plane turns it round, and an inward offset by the radius or more leaves none.
+    CircleRecord quarter;
+    quarter.radius = 6;
+    quarter.sweep = kPi / 2;
+    auto arc = edgeOf(makeCircleEdge(quarter));
+    ASSERT_TRUE(arc);
+    for (double d : {1.0, -1.0}) {
+        for (double up : {1.0, -1.0}) {
+            auto off = edgeOf(offsetCurve(*arc, {0, 0, up}, d));
+            ASSERT_TRUE(off);
+            EXPECT_EQ(off->kind(), CurveKind::circle);
+            const double radius = 6 + up * d;
+            EXPECT_NEAR(off->totalLength(), radius * kPi / 2, 1e-12);
+            Point3 start;
+            off->evaluate(0, &start, nullptr);
+            EXPECT_NEAR(dist(start, {radius, 0, 0}), 0.0, 1e-12);
+        }
+    }
+    EXPECT_FALSE(offsetCurve(*arc, {0, 0, 1}, -6.0).ok());
+    // A line moves square to itself and stays a line.
+    auto straight = edgeOf(makeSegment({0, 0, 0}, {10, 0, 0}));
+    ASSERT_TRUE(straight);
+    auto shifted = edgeOf(offsetCurve(*straight, {0, 0, 1}, 1.5));
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->kind(), CurveKind::line);
+    Point3 start, end;
+    shifted->evaluate(0, &start, nullptr);
+    shifted->evaluate(1, &end, nullptr);
+    EXPECT_NEAR(dist(start, {0, -1.5, 0}), 0.0, 1e-12);
+    EXPECT_NEAR(dist(end, {10, -1.5, 0}), 0.0, 1e-12);
     EXPECT_FALSE(offsetCurve(*circle, {1, 0, 0}, 0.5).ok());  // not in that plane
 
     auto projected = edgeOf(projectCurveToPlane(*circle, {0, 0, 5}, {0, 1, 1}));
