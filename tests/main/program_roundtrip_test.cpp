@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/dimensions/gdt_layout.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -1239,6 +1240,44 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
         path = next;
     }
     EXPECT_TRUE(RoundTrips(Hooks(), path, FILETYPE_NATIVE_TEXT, "kept text"));
+}
+
+// A section hatch whose boundary encloses nothing has no lines but its display
+// kind, the hatch lines' (6): a save and a reopen in either encoding show it
+// the same.
+TEST_F(DocumentRoundTrip, AnEmptySectionHatchKeepsItsDisplayKind) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        auto* edge = new LineClass();
+        edge->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 0, 0)});
+        Add(edge);
+        auto* hatch = new HatchClass();
+        HLayer family;
+        family.LayerRotation = 45.0;
+        family.LayerHeight = 0.125;
+        hatch->AddLayer(family);
+        hatch->SetSubType(HATCH_SECTION);
+        Add(hatch);
+        link_Add(edge, hatch, LINK_HATCH, 0, 2);
+        hatch->Update();
+        ASSERT_EQ(hatch->DisplayKind(), 6);
+        ASSERT_EQ(hatch->NumDPoints(), 0);
+        const std::string path = dir.file(std::string("hatch.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        int hatches = 0;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Type() == ENT_HATCH) {
+                ++hatches;
+                EXPECT_EQ(e->IsSubType(), HATCH_SECTION);
+                EXPECT_EQ(e->DisplayKind(), 6);
+            }
+        EXPECT_EQ(hatches, 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "empty section hatch"));
+    }
 }
 
 }  // namespace
