@@ -1280,5 +1280,41 @@ TEST_F(DocumentRoundTrip, AnEmptySectionHatchKeepsItsDisplayKind) {
     }
 }
 
+// A record kept for every kind of the document (one its reader declines, of a
+// version no reader knows), all in one document: saved in either encoding,
+// reopened and saved again, each comes back kept, under its own type, with
+// its bytes. (Points, lines and bare entities keep no record block of their
+// own, so no read keeps one of theirs; a named view goes to the view list;
+// type 0 is no type.)
+TEST_F(DocumentRoundTrip, KeptRecordsOfEveryKindRoundTrip) {
+    std::vector<int32_t> types;
+    for (int32_t type = 1; type <= DOC_MAX_ENTITY_TYPE; ++type)
+        if (type != ENT_GENERIC && type != ENT_VIEW && type != ENT_POINT && type != ENT_LINE && type != 27)
+            types.push_back(type);
+    for (int32_t type : types)
+        AddDeclinedRecord(type, 0x0909);
+    const auto kept = [this] {
+        std::vector<std::pair<int32_t, std::vector<unsigned char>>> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (const auto* g = dynamic_cast<const GenericClass*>(e))
+                out.emplace_back(g->RememberedType(), g->Bytes());
+            else
+                out.emplace_back(-e->Type(), std::vector<unsigned char>{});
+        return out;
+    };
+    const auto made = kept();
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("kinds.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        const auto read = kept();
+        ASSERT_EQ(read.size(), made.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], made[i]) << "type " << made[i].first;
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "kept records of every kind"));
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
