@@ -1316,5 +1316,46 @@ TEST_F(DocumentRoundTrip, KeptRecordsOfEveryKindRoundTrip) {
     }
 }
 
+// The repair of the links after a read does the same on every read and says
+// what it did: drawing-view curves without their link to the view are left out
+// on the first read as on a reopen, and the open tells how many.
+TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        BuildDrawingViews();
+        ASSERT_FALSE(HasFailure());
+        int members = 0;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
+                e->Flags().DeleteState() == ENT_LIVE) {
+                link_RemoveAll(e, 0, 0);
+                ++members;
+            }
+        ASSERT_GT(members, 0);
+        const std::string path = dir.file(std::string("orphans.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1);
+        ASSERT_TRUE(Open(path, encoding));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
+            << messages[0];
+        for (EntData* e : Entities(document->model.get()))
+            EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
+        const std::string first = Model();
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "orphaned members"));
+        const std::string again = dir.file(std::string("orphans.again.") + EncodingName(encoding));
+        ASSERT_TRUE(Open(path, encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first);
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
