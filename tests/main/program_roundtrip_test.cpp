@@ -1099,6 +1099,24 @@ TEST_F(DocumentRoundTrip, SectionsAfterTheWindowSettingsAreFoundByTheirTags) {
         EXPECT_TRUE(Open(path, FILETYPE_NATIVE));
         return Model();
     }();
+    // Saved for the release before (generation 9), the sections stay untagged,
+    // as that release reads them, and open again.
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(std::string("generation 9, ") + EncodingName(encoding));
+        const std::string older = dir.file(std::string("untagged.") + EncodingName(encoding));
+        {
+            FileSaveVersionScope generation(9);
+            ASSERT_EQ(Save(older, encoding), 1);
+        }
+        const std::string bytes = SlurpFile(older);
+        if (encoding == FILETYPE_NATIVE)
+            EXPECT_EQ(bytes.find(tagBytes(DOC_SectionTag(DOC_SECTION_PEN_STYLES))), std::string::npos);
+        else
+            EXPECT_EQ(bytes.find(std::to_string(DOC_SectionTag(DOC_SECTION_PEN_STYLES))), std::string::npos);
+        ASSERT_TRUE(Open(older, encoding)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE));
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string variant = dir.file("variant.tvx");
