@@ -57,6 +57,13 @@ bool DecodeHexLines(const std::vector<unsigned char>& text, std::vector<unsigned
 // lines, which the readers decline as they are.)
 constexpr unsigned char kKeptMark[6] = {0x00, 0x00, 'K', 'E', 'P', 'T'};
 
+// In the text encoding a record kept as text of a kind a registered reader
+// reads starts with this line, the same mark in hexadecimal pairs: the block's
+// version reads as 0 there (FIO_ReadBlockVersion), so the kind's reader
+// declines it again. The line is not part of the kept text.
+constexpr char kKeptTextMark[] = "00004B455054\r\n";
+constexpr std::size_t kKeptTextMarkLength = sizeof kKeptTextMark - 1;
+
 bool FitsInFile(FILE* stream, long long needed) {
     const long pos = std::ftell(stream);
     return pos < 0 || FIO_FitsInFile(stream, pos, needed);
@@ -74,13 +81,19 @@ void GenericClass::SetStandsFor(int32_t type, std::vector<unsigned char> bytes) 
     // A record standing for a curve is read by the curve's reader, which
     // expects the edge-id record in the header.
     hasEdgeRecord_ = ent_IsCurveType(type);
+    headerWithoutEdgeRecord_ = false;
     edgeId_ = 0;
     bytes_ = std::move(bytes);
     keepsText_ = false;
 }
 
 int16_t GenericClass::WriteEdgeId(FILE* stream, signed char mode) {
-    return hasEdgeRecord_ ? ent_WriteEdgeIdRecord(stream, mode, edgeId_) : ENT_READ_OK;
+    // A curve record read under a header too old to carry the edge-id record
+    // goes back under a current header, whose curve readers expect one: it
+    // gets one with no edge.
+    if (hasEdgeRecord_ || (headerWithoutEdgeRecord_ && ent_IsCurveType(standsFor_)))
+        return ent_WriteEdgeIdRecord(stream, mode, edgeId_);
+    return ENT_READ_OK;
 }
 
 int16_t GenericClass::ReadEdgeId(FILE* stream, signed char mode) {
@@ -127,6 +140,8 @@ int GenericClass::WriteData(FILE* stream, signed char mode, int) {
     if (mode == FIO_MODE_TEXT_DOC) {
         const long start = FIO_BeginBlock(stream, mode);
         if (keepsText_) {
+            if (DOC_KindReadsType(standsFor_))
+                FIO_TextPut(stream, kKeptTextMark, kKeptTextMarkLength);
             if (!bytes_.empty())
                 FIO_TextPut(stream, bytes_.data(), bytes_.size());
         } else if (!bytes_.empty()) {
@@ -175,6 +190,11 @@ int GenericClass::ReadTextBlock(FILE* stream, signed char mode) {
         return ENT_READ_FAILED;
     }
     keepsText_ = true;
+    if (bytes_.size() >= kKeptTextMarkLength &&
+        std::equal(kKeptTextMark, kKeptTextMark + kKeptTextMarkLength, bytes_.begin())) {
+        bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(kKeptTextMarkLength));
+        return ENT_READ_OK;  // text kept by an earlier read, never bytes
+    }
     // Bytes kept from a binary record were written as hexadecimal pairs: they
     // are bytes again, so the record can go back into either encoding.
     if (std::vector<unsigned char> raw; DecodeHexLines(bytes_, &raw)) {
@@ -185,6 +205,16 @@ int GenericClass::ReadTextBlock(FILE* stream, signed char mode) {
 }
 
 int GenericClass::Read(FILE* stream, signed char mode) {
+    // The header's version opens the record: below 3 a header has no edge-id
+    // record, whatever the record's type.
+    headerWithoutEdgeRecord_ = false;
+    if (stream != nullptr && (mode == FIO_MODE_TEXT_DOC || mode == FIO_MODE_BINARY_DOC)) {
+        const long start = std::ftell(stream);
+        const int16_t headerVersion = FIO_ReadShort(stream, mode);
+        if (start < 0 || FIO_Failed(stream) || FIO_Seek(stream, start) != 0)
+            return ENT_READ_FAILED;
+        headerWithoutEdgeRecord_ = headerVersion < 3;
+    }
     const int header = ReadBinaryHeader(stream, mode, this);
     if (header != 1)
         return ENT_READ_FAILED;

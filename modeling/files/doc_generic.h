@@ -14,7 +14,9 @@
 // into the binary encoding, so writing it into a binary document fails the
 // save rather than dropping the record; bytes kept from a binary record are
 // written into a text document as a block of hexadecimal pairs, which read
-// back as the same bytes (and the kind's own reader declines such a block).
+// back as the same bytes (and the kind's own reader declines such a block);
+// text kept of a record a registered kind reads goes back behind a mark line
+// whose hexadecimal pairs read as version 0, which the kind's reader declines.
 // Into a binary document, bytes kept of a record that a registered kind reads
 // go behind a six-byte mark inside L that the kind's reader takes for an
 // unknown version: a kept record stays kept, byte for byte, through any number
@@ -50,7 +52,8 @@ class GenericClass : public EntData {
     // record's own fields start where the header ends. One of another version
     // is stepped over and written back as the current version with edge id 0.
     // A record without one (written by a class that keeps none) is written
-    // back without one.
+    // back without one; one read under a header older than the edge-id record
+    // gets one with edge id 0, as a current header of a curve carries it.
     int16_t WriteEdgeId(FILE* stream, signed char mode) override;
     int16_t ReadEdgeId(FILE* stream, signed char mode) override;
     int32_t EdgeId() const { return edgeId_; }
@@ -82,5 +85,6 @@ class GenericClass : public EntData {
     bool keepsText_ = false;
     int32_t edgeId_ = 0;
     bool hasEdgeRecord_ = false;
+    bool headerWithoutEdgeRecord_ = false;  // read under a header of version 1 or 2
     bool declined_ = false;
 };

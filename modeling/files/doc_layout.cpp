@@ -2,6 +2,8 @@
 // sections; its writer and its staged reader.
 #include "modeling/files/doc_layout.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/fio.h"
+#include "modeling/base/fio_state.h"
 #include "modeling/base/lasterror.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
@@ -27,6 +30,14 @@
 namespace {
 
 bool g_release805 = false;
+
+long RemainingBytes(FILE* stream) {
+    struct stat st {};
+    const long pos = std::ftell(stream);
+    if (pos < 0 || fstat(fileno(stream), &st) != 0)
+        return -1;
+    return static_cast<long>(st.st_size) - pos;
+}
 
 // ---- opening sections ---------------------------------------------------------
 
@@ -109,6 +120,32 @@ bool WriteSection(DocSectionId id, DocWriteContext& ctx) {
     if (h.present && !h.present())
         return true;
     return h.write(ctx) && !FIO_Failed(ctx.stream);
+}
+
+// The sections after the window settings that later builds added or changed.
+// A current document writes each as its tag and a length-prefixed block, then
+// the end tag, so that a reader finds each by its tag, steps over one it does
+// not know and gives an absent one its default.
+constexpr DocSectionId kLaterSections[] = {DOC_SECTION_PEN_STYLES, DOC_SECTION_CONSTRAINTS,
+                                           DOC_SECTION_EQUATIONS};
+
+bool WriteTaggedSection(DocSectionId id, DocWriteContext& ctx) {
+    const DocSectionHandler& h = DOC_SectionHandler(id);
+    if (h.present && !h.present())
+        return true;
+    FIO_WriteShort(ctx.stream, ctx.mode, DOC_SectionTag(id));
+    const long start = FIO_BeginBlock(ctx.stream, ctx.mode);
+    const bool ok = h.write(ctx);
+    FIO_EndBlock(ctx.stream, ctx.mode, start);
+    return ok && !FIO_Failed(ctx.stream);
+}
+
+bool WriteTaggedSections(DocWriteContext& ctx) {
+    for (DocSectionId id : kLaterSections)
+        if ((id != DOC_SECTION_EQUATIONS || ctx.masterVersion > 2) && !WriteTaggedSection(id, ctx))
+            return false;
+    FIO_WriteShort(ctx.stream, ctx.mode, DOC_SECTIONS_END_TAG);
+    return !FIO_Failed(ctx.stream);
 }
 
 bool WriteFailed(int code = SYS_ERR_WRITE) {
@@ -204,10 +241,14 @@ bool WriteBody(bool selectedOnly, FILE* stream, signed char mode) {
     ok = ok && WriteSection(DOC_SECTION_LINE_PATTERNS, ctx) && WriteSection(DOC_SECTION_WORK_PLANE, ctx);
     if (ok && m > 0)
         ok = WriteSection(DOC_SECTION_WINDOW_SETTINGS, ctx);
-    if (ok && m > 1)
-        ok = WriteSection(DOC_SECTION_PEN_STYLES, ctx) && WriteSection(DOC_SECTION_CONSTRAINTS, ctx);
-    if (ok && m > 2)
-        ok = WriteSection(DOC_SECTION_EQUATIONS, ctx);
+    if (ok && m > 1 && ctx.generation >= DOC_TAGGED_GENERATION) {
+        ok = WriteTaggedSections(ctx);
+    } else {
+        if (ok && m > 1)
+            ok = WriteSection(DOC_SECTION_PEN_STYLES, ctx) && WriteSection(DOC_SECTION_CONSTRAINTS, ctx);
+        if (ok && m > 2)
+            ok = WriteSection(DOC_SECTION_EQUATIONS, ctx);
+    }
     if (ok && m < 2)
         ok = WriteSection(DOC_SECTION_KERNEL_TRAILER, ctx);
     DOC_Services().status("");
@@ -231,6 +272,89 @@ bool ReadSection(DocSectionId id, DocReadContext& ctx) {
     if (!h.read(ctx) || FIO_Failed(ctx.stream))
         return ReadFail(ctx, "A section after the entities is damaged");
     return true;
+}
+
+// Whether nothing but the text encoding's blanks and line ends is left: the
+// file ends where a section would start. The position is kept.
+bool AtEnd(FILE* stream, signed char mode) {
+    const long pos = std::ftell(stream);
+    if (pos < 0)
+        return false;
+    bool end = true;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+        if (mode != FIO_MODE_TEXT_DOC || (c != ' ' && c != '\t' && c != '\r' && c != '\n')) {
+            end = false;
+            break;
+        }
+    }
+    std::clearerr(stream);
+    return FIO_Seek(stream, pos) == 0 && end;
+}
+
+// Whether the pen-style block starts here: the older documents without tags
+// hold it only when their writer had a pen-style list (then a block length,
+// never 0) or not at all (then the constraint section's Short 0 follows). The
+// position is kept.
+bool PenStyleBlockFollows(DocReadContext& ctx) {
+    const long pos = std::ftell(ctx.stream);
+    const long size = RemainingBytes(ctx.stream);
+    if (pos < 0 || (ctx.mode != FIO_MODE_TEXT_DOC && size >= 0 && size < 4))
+        return false;
+    const int32_t length = FIO_ReadLong(ctx.stream, ctx.mode);
+    const bool failed = FIO_Failed(ctx.stream);
+    if (FIO_Seek(ctx.stream, pos) != 0 || failed)
+        return false;
+    return length >= (ctx.mode == FIO_MODE_TEXT_DOC ? 13 : 4);
+}
+
+// The sections after the window settings. A current document tags each (see
+// WriteTaggedSections): a section whose tag is absent keeps its default, one
+// of a later build is stepped over, and the end tag must close them (a file
+// that ends before it was cut short). One of an older build or generation
+// holds them untagged, in the order pen styles (when its writer had a list),
+// constraint systems, equations.
+bool ReadLaterSections(DocReadContext& ctx) {
+    if (AtEnd(ctx.stream, ctx.mode))
+        return ReadFail(ctx, "A section after the entities is damaged");
+    const long pos = std::ftell(ctx.stream);
+    const int16_t first = FIO_ReadShort(ctx.stream, ctx.mode);
+    if (FIO_Failed(ctx.stream))
+        return ReadFail(ctx, "A section after the entities is damaged");
+    if (DOC_IsSectionTag(first)) {
+        std::set<int> seen;
+        for (int16_t tag = first;; tag = FIO_ReadShort(ctx.stream, ctx.mode)) {
+            if (FIO_Failed(ctx.stream) || !DOC_IsSectionTag(tag))
+                return ReadFail(ctx, "A section after the entities is damaged");
+            if (tag == DOC_SECTIONS_END_TAG)
+                return true;
+            const int id = DOC_SECTIONS_END_TAG - tag;
+            const long start = std::ftell(ctx.stream);
+            const int level = FIO_GetRecordLevel(ctx.stream);
+            const int32_t length = FIO_ReadBlockLength(ctx.stream, ctx.mode);
+            if (length == 0 || FIO_Failed(ctx.stream) || FIO_Seek(ctx.stream, start) != 0)
+                return ReadFail(ctx, "A section after the entities is damaged");
+            const bool known = std::find(std::begin(kLaterSections), std::end(kLaterSections),
+                                         static_cast<DocSectionId>(id)) != std::end(kLaterSections);
+            // A section of a later build is stepped over; one given twice is
+            // read once.
+            if (known && seen.insert(id).second) {
+                (void)FIO_ReadBlockLength(ctx.stream, ctx.mode);
+                if (!ReadSection(static_cast<DocSectionId>(id), ctx))
+                    return false;
+            }
+            if (!FIO_SkipBlockFrom(ctx.stream, ctx.mode, start, level) || AtEnd(ctx.stream, ctx.mode))
+                return ReadFail(ctx, "A section after the entities is damaged");
+        }
+    }
+    if (FIO_Seek(ctx.stream, pos) != 0)
+        return ReadFail(ctx, "A section after the entities is damaged");
+    const DocSectionHandler& pens = DOC_SectionHandler(DOC_SECTION_PEN_STYLES);
+    if ((!pens.present || pens.present()) && PenStyleBlockFollows(ctx) &&
+        !ReadSection(DOC_SECTION_PEN_STYLES, ctx))
+        return false;
+    if (!ReadSection(DOC_SECTION_CONSTRAINTS, ctx))
+        return false;
+    return ctx.masterVersion <= 2 || ReadSection(DOC_SECTION_EQUATIONS, ctx);
 }
 
 // The current ids of a table's items, to find what a failed merge added.
@@ -424,9 +548,7 @@ bool DOC_ReadBody(FILE* stream, signed char mode, double fileVersion, DocHeaderR
     if (ok && m > 0)
         ok = ReadSection(DOC_SECTION_WINDOW_SETTINGS, ctx);
     if (ok && m > 1)
-        ok = ReadSection(DOC_SECTION_PEN_STYLES, ctx) && ReadSection(DOC_SECTION_CONSTRAINTS, ctx);
-    if (ok && m > 2)
-        ok = ReadSection(DOC_SECTION_EQUATIONS, ctx);
+        ok = ReadLaterSections(ctx);
     if (ok && m < 2)
         ok = ReadSection(DOC_SECTION_KERNEL_TRAILER, ctx);
     DOC_Services().status("");

@@ -30,6 +30,22 @@ inline constexpr double DOC_OLDEST_VERSION = 3.07;
 // versions between the newest and this one are documents of a newer program.
 inline constexpr double DOC_LARGEST_HEADER_VERSION = 9999.99;
 
+// The sections after the window settings (pen styles, constraint systems,
+// equations) in a document of this generation or later: each is its tag (a
+// Short) and a length-prefixed block with the owner's content; the end tag
+// follows the last. Tags are negative, so a reader tells them from the
+// untagged sections of older documents, which start with a block length or a
+// count. A tag below the end tag and within the range names a section of a
+// later build, which a reader steps over by its length.
+inline constexpr int DOC_TAGGED_GENERATION = 10;
+inline constexpr int16_t DOC_SECTIONS_END_TAG = -7700;
+inline constexpr int16_t DOC_SectionTag(int sectionId) {
+    return static_cast<int16_t>(DOC_SECTIONS_END_TAG - sectionId);
+}
+inline constexpr bool DOC_IsSectionTag(int16_t value) {
+    return value <= DOC_SECTIONS_END_TAG && value > DOC_SECTIONS_END_TAG - 256;
+}
+
 // Read kinds.
 inline constexpr int DOC_READ_OPEN = 101;
 inline constexpr int DOC_READ_MERGE = 102;

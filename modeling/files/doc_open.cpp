@@ -67,6 +67,8 @@ constexpr uint32_t kTextOpenTitle = 3766;
 constexpr uint32_t kTextLostRebuilt = 3786;
 constexpr uint32_t kTextLostKept = 3787;
 constexpr uint32_t kTextRecordsKept = 6125;
+constexpr uint32_t kTextViewMembersLeftOut = 6720;
+constexpr uint32_t kTextMadePlain = 6721;
 
 // A text of the string table with its "%d" replaced by the count (the text is
 // data, so it is never used as a format).
@@ -81,8 +83,9 @@ std::string WithCount(uint32_t id, const char* fallback, int count) {
 // could not be read are made again from their defining data (before the opening
 // sections, so that a zoom to the extents takes them in), the opening sections are
 // applied and the window shows the document, and then one message says how many
-// solids were rebuilt, how many are kept without a body, and how many records
-// of known kinds were declined and are kept unread.
+// solids were rebuilt, how many are kept without a body, how many records
+// of known kinds were declined and are kept unread, and what the repair of the
+// links took out (drawing-view members without their view) or made plain.
 void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
     const DocServices& services = DOC_Services();
     DocRebuildCount count;
@@ -109,6 +112,21 @@ void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
                       "Records of this document that could not be read: %d. They are kept and saved back as "
                       "they were, but what they hold is not shown and cannot be edited.",
                       report.declinedEntities);
+    // What the repair of the links after the read took out or changed.
+    if (report.viewMembersDropped > 0)
+        text +=
+            (text.empty() ? "" : "\n\n") +
+            WithCount(kTextViewMembersLeftOut,
+                      "Drawing-view entities of this document that are not linked to their view: %d. They "
+                      "were left out; regenerating the view makes them again.",
+                      report.viewMembersDropped);
+    if (report.madePlain > 0)
+        text +=
+            (text.empty() ? "" : "\n\n") +
+            WithCount(kTextMadePlain,
+                      "Solids and surfaces of this document whose parent links are missing: %d. They were "
+                      "kept as plain solids and surfaces.",
+                      report.madePlain);
     if (!text.empty())
         services.messageBox(text, DOC_Text(kTextOpenTitle, "Open Document"));
 }

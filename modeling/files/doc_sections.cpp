@@ -64,8 +64,11 @@ bool ReadLinks(DocReadContext& ctx) {
     LinkReadReport report;
     // The new entities are the whole (staging) model list: none before them.
     const bool ok = link_ReadAll(ctx.stream, ctx.mode, nullptr, ctx.masterVersion, ctx.fileVersion, &report);
-    if (ctx.report != nullptr)
+    if (ctx.report != nullptr) {
         ctx.report->unresolvedLinks += report.unresolved;
+        ctx.report->viewMembersDropped += report.viewMembersDropped;
+        ctx.report->madePlain += report.madePlain;
+    }
     if (!ok)
         return Fail(ctx, report.error.empty() ? "Link section: damaged" : report.error.c_str());
     return true;

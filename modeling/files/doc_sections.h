@@ -54,10 +54,12 @@ struct DocWriteContext {
 // What a read gathers beyond success: facts the caller reports to the user.
 struct DocReadReport {
     int32_t entitiesRead = 0;
-    int32_t genericEntities = 0;    // records kept by length
-    int32_t declinedEntities = 0;   // of these, records of a known kind that its reader declined
-    int32_t unresolvedLinks = 0;    // link records whose target was not in the file
-    int32_t solidsWithoutBody = 0;  // plain solids kept without a kernel body
+    int32_t genericEntities = 0;     // records kept by length
+    int32_t declinedEntities = 0;    // of these, records of a known kind that its reader declined
+    int32_t unresolvedLinks = 0;     // link records whose target was not in the file
+    int32_t viewMembersDropped = 0;  // drawing-view members without a link to their view, left out
+    int32_t madePlain = 0;           // solids and surfaces made plain: their parent links were missing
+    int32_t solidsWithoutBody = 0;   // plain solids kept without a kernel body
     std::vector<int32_t> solidIdsWithoutBody;
     bool kernelDataSkipped = false;     // an old kernel trailer was stepped over
     int32_t kernelBodiesUnmatched = 0;  // bodies of the kernel trailer whose entity is not in the file

@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/gdt_frame.h"
 #include "modeling/cad_entities/dimensions/gdt_layout.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/hotbuttons/hotbutton.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -53,7 +54,9 @@
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_saved.h"
 #include "modeling/drafting/bom/bom.h"
+#include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_generic.h"
+#include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/tools/auxview/auxview_auxiliary_tool.h"
@@ -1016,6 +1019,360 @@ TEST_F(NewerKindsRoundTrip, MutatedSavesOpenOrAreRefusedAndRoundTrip) {
         }
     }
     EXPECT_GT(read, 0);
+}
+
+// ---- documents of earlier builds, kept records, layers, hatches -----------------
+
+// The documents a build of this program saved before the sections after the
+// window settings were tagged (a plain extrusion of a circle, in each
+// encoding) open without a message, hold the circle and its extrusion, and
+// round-trip.
+TEST_F(DocumentRoundTrip, DocumentsOfEarlierBuildsOpenAndRoundTrip) {
+    const std::string folder = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/documents/";
+    const struct {
+        const char* name;
+        short type;
+    } cases[] = {
+        {"extrusion_8_41_untagged_sections.tx", FILETYPE_NATIVE},
+        {"extrusion_8_41_untagged_sections.asc", FILETYPE_NATIVE_TEXT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + c.name;
+        ASSERT_TRUE(Open(path, c.type)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        int circles = 0, extrusions = 0;
+        for (EntData* e : Entities(document->model.get())) {
+            circles += dynamic_cast<CircleClass*>(e) != nullptr;
+            extrusions += e->Type() == ENT_SOLID && e->IsSubType() == 4;
+        }
+        EXPECT_EQ(circles, 1);
+        EXPECT_EQ(extrusions, 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, c.type, c.name));
+    }
+}
+
+// The sections after the window settings are found by their tags: a section of
+// a later build is stepped over, one whose tag is absent keeps its default,
+// and a document whose tagged sections are cut short (a block, or the end tag
+// missing) is refused with a message.
+TEST_F(DocumentRoundTrip, SectionsAfterTheWindowSettingsAreFoundByTheirTags) {
+    auto* line = new LineClass();
+    line->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 1, 0)});
+    Add(line);
+    const std::string path = dir.file("tagged.tvx");
+    ASSERT_EQ(Save(path, FILETYPE_NATIVE), 1);
+    const std::string saved = SlurpFile(path);
+    const auto tagBytes = [](int16_t tag) {
+        const auto u = static_cast<uint16_t>(tag);
+        return std::string{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+    };
+    const std::string end = tagBytes(DOC_SECTIONS_END_TAG);
+    ASSERT_GE(saved.size(), 2u);
+    ASSERT_EQ(saved.substr(saved.size() - 2), end) << "a current document ends with the end tag";
+    const std::size_t pens = saved.rfind(tagBytes(DOC_SectionTag(DOC_SECTION_PEN_STYLES)));
+    const std::size_t constraints = saved.rfind(tagBytes(DOC_SectionTag(DOC_SECTION_CONSTRAINTS)));
+    ASSERT_NE(pens, std::string::npos);
+    ASSERT_NE(constraints, std::string::npos);
+    ASSERT_LT(pens, constraints);
+    // A later build's section: its tag, a block of 4 + 3 bytes.
+    const std::string later = tagBytes(DOC_SectionTag(40)) + std::string("\0\0\0\x07", 4) + "new";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"a section of a later build", saved.substr(0, saved.size() - 2) + later + end, true},
+        {"a later build's section first", saved.substr(0, pens) + later + saved.substr(pens), true},
+        {"the constraint systems and equations only", saved.substr(0, pens) + saved.substr(constraints),
+         true},
+        {"the end tag only", saved.substr(0, pens) + end, true},
+        {"nothing after the window settings", saved.substr(0, pens), false},
+        {"no end tag", saved.substr(0, saved.size() - 2), false},
+        {"a tagged block cut short", saved.substr(0, constraints + 4), false},
+        {"a tagged block longer than the file",
+         saved.substr(0, saved.size() - 2) + tagBytes(DOC_SectionTag(40)) + std::string("\0\0\x10\0", 4) +
+             end,
+         false},
+    };
+    const std::string model = [&] {
+        EXPECT_TRUE(Open(path, FILETYPE_NATIVE));
+        return Model();
+    }();
+    // Saved for the release before (generation 9), the sections stay untagged,
+    // as that release reads them, and open again.
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(std::string("generation 9, ") + EncodingName(encoding));
+        const std::string older = dir.file(std::string("untagged.") + EncodingName(encoding));
+        {
+            FileSaveVersionScope generation(9);
+            ASSERT_EQ(Save(older, encoding), 1);
+        }
+        const std::string bytes = SlurpFile(older);
+        if (encoding == FILETYPE_NATIVE)
+            EXPECT_EQ(bytes.find(tagBytes(DOC_SectionTag(DOC_SECTION_PEN_STYLES))), std::string::npos);
+        else
+            EXPECT_EQ(bytes.find(std::to_string(DOC_SectionTag(DOC_SECTION_PEN_STYLES))), std::string::npos);
+        ASSERT_TRUE(Open(older, encoding)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        ASSERT_TRUE(Open(path, FILETYPE_NATIVE));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string variant = dir.file("variant.tvx");
+        SpillFile(variant, c.bytes);
+        EXPECT_EQ(Open(variant, FILETYPE_NATIVE), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(Model(), model);
+            EXPECT_TRUE(RoundTrips(Hooks(), variant, FILETYPE_NATIVE, c.what));
+        } else {
+            EXPECT_FALSE(messages.empty());
+        }
+    }
+}
+
+// A document without a model entity keeps its current layer and the layers of
+// its named views through a save and a reopen in either encoding.
+TEST_F(DocumentRoundTrip, ADocumentWithoutEntitiesKeepsItsCurrentLayerAndItsViewsLayers) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        LayerClass& layers = *document->layers;
+        const int16_t first = layers.AddLayer("Walls", 0, 0);
+        const int16_t second = layers.AddLayer("Doors", 0, 0);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        layers.SetCurrent(second);
+        ViewClass* north = AddView(VIEW_SUBTYPE_NAMED, "North");
+        north->Flags().layer = first;
+        view_SetCurrent(AddView(3, "Top"));
+        const std::string path = dir.file(std::string("layers.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        const LayerClass& read = *document->layers;
+        EXPECT_EQ(read.GetName(read.GetCurrentIndex()), "Doors");
+        const ViewClass* named = nullptr;
+        for (EntListElement* e = EntListClass::GetHead(&views_); e != nullptr; e = e->Next())
+            if (const auto* v = dynamic_cast<const ViewClass*>(e->GetEntity());
+                v != nullptr && std::string(v->GetViewName()) == "North")
+                named = v;
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(read.GetName(named->Flags().layer), "Walls");
+    }
+}
+
+// A record kept by an earlier read stays kept through saves in either
+// encoding: a curve record of a generation-1 document (whose header had no
+// edge-id record) under a current header, and records kept as text (a
+// circle's, a polygon's) whose file type code named a generic record while
+// their header names a kind the program reads: written back under that kind's
+// code, each stays the record kept, not one its kind reads.
+TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
+    // Generation 1: a circle record its reader declines (version 0x0909), kept.
+    {
+        AddDeclinedRecord(ENT_CIRCLE, 0x0909);
+        const std::string old = dir.file("generation1.tvx");
+        {
+            FileSaveVersionScope generation(1);
+            ASSERT_EQ(Save(old, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        }
+        ASSERT_TRUE(Open(old, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        std::vector<unsigned char> bytes;
+        for (EntData* e : Entities(document->model.get()))
+            if (const auto* g = dynamic_cast<const GenericClass*>(e))
+                bytes = g->Bytes();
+        ASSERT_FALSE(bytes.empty());
+        for (short encoding : kDocEncodings) {
+            SCOPED_TRACE(std::string("generation 1, ") + EncodingName(encoding));
+            ASSERT_TRUE(Open(old, FILETYPE_NATIVE));
+            std::string path = old;
+            short type = FILETYPE_NATIVE;
+            for (int round = 0; round < 3; ++round) {
+                const std::string next =
+                    dir.file("kept" + std::to_string(round) + "." + EncodingName(encoding));
+                ASSERT_EQ(Save(next, encoding), 1) << (messages.empty() ? "" : messages[0]);
+                ASSERT_TRUE(Open(next, encoding))
+                    << "round " << round << ": " << (messages.empty() ? "" : messages.back());
+                path = next;
+                type = encoding;
+                const std::vector<EntData*> read = Entities(document->model.get());
+                ASSERT_EQ(read.size(), 1u);
+                const auto* g = dynamic_cast<const GenericClass*>(read[0]);
+                ASSERT_NE(g, nullptr) << "round " << round;
+                EXPECT_EQ(g->RememberedType(), ENT_CIRCLE);
+                EXPECT_EQ(g->Bytes(), bytes) << "round " << round;
+            }
+            EXPECT_TRUE(RoundTrips(Hooks(), path, type, "generation 1"));
+        }
+    }
+    // Text: a circle and a polygon whose records travel under the generic type code.
+    DOC_BindDocument(nullptr);
+    document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    auto* circle = new CircleClass(Pt3D(1, 2, 0), 1.5);
+    circle->Update();
+    Add(circle);
+    auto* rectangle = new PolyClass();
+    rectangle->SetSubType(POLY_RECT_CORNERS);
+    rectangle->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 2, 0)});
+    rectangle->Update();
+    Add(rectangle);
+    const std::string made = dir.file("made.asc");
+    ASSERT_EQ(Save(made, FILETYPE_NATIVE_TEXT), 1);
+    std::string text = SlurpFile(made);
+    for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(rectangle)}) {
+        const std::string code =
+            "\r\n" + std::to_string(DOC_MakeTypeCode(e->Type(), e->IsSubType(), 10)) + "\r\n";
+        const std::size_t at = text.find(code, text.find("# Future"));
+        ASSERT_NE(at, std::string::npos) << code;
+        text.replace(at, code.size(), "\r\n" + std::to_string(DOC_MakeTypeCode(ENT_GENERIC, 0, 10)) + "\r\n");
+    }
+    const std::string generic = dir.file("generic.asc");
+    SpillFile(generic, text);
+    const auto keptTexts = [this] {
+        std::vector<std::pair<int32_t, std::vector<unsigned char>>> out;
+        for (EntData* e : Entities(document->model.get())) {
+            const auto* g = dynamic_cast<const GenericClass*>(e);
+            out.emplace_back(g != nullptr ? g->RememberedType() : -e->Type(),
+                             g != nullptr ? g->Bytes() : std::vector<unsigned char>{});
+        }
+        return out;
+    };
+    ASSERT_TRUE(Open(generic, FILETYPE_NATIVE_TEXT)) << (messages.empty() ? "" : messages[0]);
+    const auto kept = keptTexts();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].first, ENT_CIRCLE);
+    EXPECT_EQ(kept[1].first, ENT_POLY);
+    std::string path = generic;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("text round " + std::to_string(round));
+        const std::string next = dir.file("text" + std::to_string(round) + ".asc");
+        ASSERT_EQ(Save(next, FILETYPE_NATIVE_TEXT), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(next, FILETYPE_NATIVE_TEXT)) << (messages.empty() ? "" : messages.back());
+        EXPECT_EQ(keptTexts(), kept);
+        path = next;
+    }
+    EXPECT_TRUE(RoundTrips(Hooks(), path, FILETYPE_NATIVE_TEXT, "kept text"));
+}
+
+// A section hatch whose boundary encloses nothing has no lines but its display
+// kind, the hatch lines' (6): a save and a reopen in either encoding show it
+// the same.
+TEST_F(DocumentRoundTrip, AnEmptySectionHatchKeepsItsDisplayKind) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        auto* edge = new LineClass();
+        edge->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 0, 0)});
+        Add(edge);
+        auto* hatch = new HatchClass();
+        HLayer family;
+        family.LayerRotation = 45.0;
+        family.LayerHeight = 0.125;
+        hatch->AddLayer(family);
+        hatch->SetSubType(HATCH_SECTION);
+        Add(hatch);
+        link_Add(edge, hatch, LINK_HATCH, 0, 2);
+        hatch->Update();
+        ASSERT_EQ(hatch->DisplayKind(), 6);
+        ASSERT_EQ(hatch->NumDPoints(), 0);
+        const std::string path = dir.file(std::string("hatch.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        int hatches = 0;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Type() == ENT_HATCH) {
+                ++hatches;
+                EXPECT_EQ(e->IsSubType(), HATCH_SECTION);
+                EXPECT_EQ(e->DisplayKind(), 6);
+            }
+        EXPECT_EQ(hatches, 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "empty section hatch"));
+    }
+}
+
+// A record kept for every kind of the document (one its reader declines, of a
+// version no reader knows), all in one document: saved in either encoding,
+// reopened and saved again, each comes back kept, under its own type, with
+// its bytes. (Points, lines and bare entities keep no record block of their
+// own, so no read keeps one of theirs; a named view goes to the view list;
+// type 0 is no type.)
+TEST_F(DocumentRoundTrip, KeptRecordsOfEveryKindRoundTrip) {
+    std::vector<int32_t> types;
+    for (int32_t type = 1; type <= DOC_MAX_ENTITY_TYPE; ++type)
+        if (type != ENT_GENERIC && type != ENT_VIEW && type != ENT_POINT && type != ENT_LINE && type != 27)
+            types.push_back(type);
+    for (int32_t type : types)
+        AddDeclinedRecord(type, 0x0909);
+    const auto kept = [this] {
+        std::vector<std::pair<int32_t, std::vector<unsigned char>>> out;
+        for (EntData* e : Entities(document->model.get()))
+            if (const auto* g = dynamic_cast<const GenericClass*>(e))
+                out.emplace_back(g->RememberedType(), g->Bytes());
+            else
+                out.emplace_back(-e->Type(), std::vector<unsigned char>{});
+        return out;
+    };
+    const auto made = kept();
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        const std::string path = dir.file(std::string("kinds.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        const auto read = kept();
+        ASSERT_EQ(read.size(), made.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], made[i]) << "type " << made[i].first;
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "kept records of every kind"));
+    }
+}
+
+// The repair of the links after a read does the same on every read and says
+// what it did: drawing-view curves without their link to the view are left out
+// on the first read as on a reopen, and the open tells how many.
+TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        view_SetViews(nullptr, nullptr);
+        views_.Clear(1);
+        view_SetCurrent(AddView(3, "Top"));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        BuildDrawingViews();
+        ASSERT_FALSE(HasFailure());
+        int members = 0;
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
+                e->Flags().DeleteState() == ENT_LIVE) {
+                link_RemoveAll(e, 0, 0);
+                ++members;
+            }
+        ASSERT_GT(members, 0);
+        const std::string path = dir.file(std::string("orphans.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1);
+        ASSERT_TRUE(Open(path, encoding));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
+            << messages[0];
+        for (EntData* e : Entities(document->model.get()))
+            EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
+        const std::string first = Model();
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "orphaned members"));
+        const std::string again = dir.file(std::string("orphans.again.") + EncodingName(encoding));
+        ASSERT_TRUE(Open(path, encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first);
+    }
 }
 
 }  // namespace

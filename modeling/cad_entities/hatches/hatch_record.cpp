@@ -112,6 +112,11 @@ int HatchClass::ReadData(FILE* stream, signed char mode) {
     if (FIO_Failed(stream) || !std::isfinite(d.scale) || !std::isfinite(d.rotation))
         return ENT_READ_FAILED;
     SetDefinition(d);
+    // The lines are made again when the hatch is next drawn; the display kind
+    // the header carried stays, so that a hatch that has none (an empty section
+    // hatch) shows as it was saved.
+    const int16_t displayKind = DisplayKind();
     ClearDPoints();
+    SetDisplayKind(displayKind);
     return ENT_READ_OK;
 }

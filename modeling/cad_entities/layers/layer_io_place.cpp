@@ -100,11 +100,13 @@ void layer_SetSketchLayerRemap(LayerIdRemap remap) {
 
 void layer_PlaceEntities(LayerClass& table, const IdMapper& mapper, int16_t storedCurrent,
                          int16_t targetParent, const LayerReadOptions& options, LayerReadReport* report) {
+    // The stored current layer comes back whether or not the file holds any
+    // entity: a document of named views and layers alone keeps it too.
+    if (!options.merge)
+        RestoreCurrent(table, mapper, storedCurrent, targetParent);
     EntListElement* first = ModelList != nullptr ? ModelList->NextAfter(options.lastBefore) : nullptr;
     if (first == nullptr)
         return;
-    if (!options.merge)
-        RestoreCurrent(table, mapper, storedCurrent, targetParent);
 
     // Symbol definitions and their members, hidden outside editing, stay off every
     // layer of the table, as the symbol code keeps them. A shown entity on that id

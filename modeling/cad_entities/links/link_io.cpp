@@ -343,10 +343,13 @@ bool link_ReadAll(FILE* stream, signed char mode, EntData* after, int masterVers
     }
     if (!ok)
         return false;
+    LinkRepairCount repaired;
     if (linked)
-        out.oneSidedRemoved += link_RepairAfterRead(after, fileVersion);
+        out.oneSidedRemoved += link_RepairAfterRead(after, fileVersion, &repaired);
     else
-        link_RepairAfterUnlinkedRead(after, fileVersion);
+        link_RepairAfterUnlinkedRead(after, fileVersion, &repaired);
+    out.viewMembersDropped += repaired.viewMembersDropped;
+    out.madePlain += repaired.madePlain;
     return true;
 }
 

@@ -40,10 +40,12 @@ inline constexpr int16_t LINK_EXTRA_MATRIX_SHORT = 220;
 // What one read of the link section found.
 struct LinkReadReport {
     int32_t recordsRead = 0;
-    int32_t unresolved = 0;       // records whose target the file did not hold
-    int32_t recordsSkipped = 0;   // records dropped because memory ran out
-    int32_t oneSidedRemoved = 0;  // records removed by the repair pass
-    std::string error;            // why the read failed, for the user
+    int32_t unresolved = 0;          // records whose target the file did not hold
+    int32_t recordsSkipped = 0;      // records dropped because memory ran out
+    int32_t oneSidedRemoved = 0;     // records removed by the repair pass
+    int32_t viewMembersDropped = 0;  // drawing-view members without a link to their view, taken out
+    int32_t madePlain = 0;           // solids and surfaces made plain: their parent links are missing
+    std::string error;               // why the read failed, for the user
 };
 
 // ---- writing ----

@@ -228,8 +228,9 @@ bool IsPrimitiveSolid(const EntData* entity) {
 
 }  // namespace
 
-void link_AdjustSubtypes(EntData* after, int recordUndo) {
+int32_t link_AdjustSubtypes(EntData* after, int recordUndo) {
     LinkServices& services = link_Services();
+    int32_t madePlain = 0;
     ForEachAfter(after, [&](EntData* entity) {
         EntData* parent = nullptr;
         if (entity->Type() == ENT_SOLID) {
@@ -248,6 +249,7 @@ void link_AdjustSubtypes(EntData* after, int recordUndo) {
                 entity->Undo(LINK_UNDO_FLAG, kUndoFlagSubtype);
             entity->SetSubType(SOLID_PLAIN);
             entity->Flags().SetNeedsRegen(0);
+            ++madePlain;
             return;
         }
         if (entity->Type() == ENT_ASURF && entity->IsSubType() != ASURF_PLAIN &&
@@ -257,8 +259,10 @@ void link_AdjustSubtypes(EntData* after, int recordUndo) {
                 entity->Undo(LINK_UNDO_FLAG, kUndoFlagSubtype);
             entity->SetSubType(ASURF_PLAIN);
             entity->Flags().SetNeedsRegen(0);
+            ++madePlain;
         }
     });
+    return madePlain;
 }
 
 void link_ClearRenderPropsMarks(EntData* after) {
@@ -284,34 +288,44 @@ namespace {
 // The render-property and view-member steps of the repair in one walk: each
 // looks at and changes only the entity at hand, and neither reads what the
 // other writes.
-void ClearMarksAndDropOrphans(EntData* after) {
-    ForEachAfter(after, [](EntData* entity) {
+int32_t ClearMarksAndDropOrphans(EntData* after) {
+    int32_t dropped = 0;
+    ForEachAfter(after, [&dropped](EntData* entity) {
         if (entity->Type() == ENT_RENDER_PROPS)
             entity->Flags().SetNeedsRegen(0);
-        if (entity->LinkHead() == nullptr && entity->Flags().ownerViewId != 0)
+        if (entity->LinkHead() == nullptr && entity->Flags().ownerViewId != 0) {
+            dropped += entity->Flags().DeleteState() == ENT_LIVE ? 1 : 0;
             entity->Flags().SetDeleteState(ENT_TEMPORARY);
+        }
     });
+    return dropped;
 }
 
 }  // namespace
 
-int32_t link_RepairAfterRead(EntData* after, double fileVersion) {
+int32_t link_RepairAfterRead(EntData* after, double fileVersion, LinkRepairCount* count) {
     LinkRegenPhaseScope phase(1);
     const int32_t removed = link_FixOneSided(after);
     link_CleanGroups();
     link_UpgradeOldHistory(fileVersion, after);
-    link_AdjustSubtypes(after, 0);
-    ClearMarksAndDropOrphans(after);
+    const int32_t madePlain = link_AdjustSubtypes(after, 0);
+    const int32_t dropped = ClearMarksAndDropOrphans(after);
+    if (count != nullptr) {
+        count->madePlain += madePlain;
+        count->viewMembersDropped += dropped;
+    }
     return removed;
 }
 
-void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion) {
+void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion, LinkRepairCount* count) {
     if (after != nullptr) {
         // Entities from before the read take part in the group clean-up, and
         // they may have records: the full pass gives the same result.
-        link_RepairAfterRead(after, fileVersion);
+        link_RepairAfterRead(after, fileVersion, count);
         return;
     }
+    LinkRepairCount local;
+    LinkRepairCount& out = count != nullptr ? *count : local;
     LinkRegenPhaseScope phase(1);
     // No entity has a record: nothing is one-sided, no group has members and
     // so no cycle, and no history needs upgrading. What is left decides each
@@ -331,15 +345,19 @@ void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion) {
                 entity->IsSubType() != kSolidRootless) {
                 entity->SetSubType(SOLID_PLAIN);
                 flags.SetNeedsRegen(0);
+                ++out.madePlain;
             }
         } else if (entity->Type() == ENT_ASURF && entity->IsSubType() != ASURF_PLAIN &&
                    entity->IsSubType() != kSurfaceInstance) {
             entity->SetSubType(ASURF_PLAIN);
             flags.SetNeedsRegen(0);
+            ++out.madePlain;
         }
         if (entity->Type() == ENT_RENDER_PROPS)
             flags.SetNeedsRegen(0);
-        if (noRecords && flags.ownerViewId != 0)
+        if (noRecords && flags.ownerViewId != 0) {
+            out.viewMembersDropped += flags.DeleteState() == ENT_LIVE ? 1 : 0;
             flags.SetDeleteState(ENT_TEMPORARY);
+        }
     });
 }

@@ -12,11 +12,20 @@
 
 class EntData;
 
-// The whole pass; gives the number of one-sided records removed.
-int32_t link_RepairAfterRead(EntData* after, double fileVersion);
+// What the pass changed that the user is told: drawing-view members without
+// a link to their view (taken out with the read) and solids and surfaces made
+// plain because their parent links are missing.
+struct LinkRepairCount {
+    int32_t viewMembersDropped = 0;
+    int32_t madePlain = 0;
+};
+
+// The whole pass; gives the number of one-sided records removed. `count`,
+// when given, receives what the pass took out and made plain.
+int32_t link_RepairAfterRead(EntData* after, double fileVersion, LinkRepairCount* count = nullptr);
 // The same pass after a read that left every entity after `after` without
 // records; with `after` null it walks the model once instead of several times.
-void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion);
+void link_RepairAfterUnlinkedRead(EntData* after, double fileVersion, LinkRepairCount* count = nullptr);
 // Removes every resolved record that has no counterpart of its own: a role-1
 // record of P naming C pairs with one role-2 record of C naming P of the same
 // kind and id, and the reverse. Records of another role, records naming their
@@ -38,7 +47,8 @@ void link_UpgradeOldHistory(double fileVersion, EntData* after);
 // Solids without a history root or parent become plain solids, surfaces
 // without a parent plain surfaces (recorded for undo when asked). Plain solids
 // without a kernel body are kept: the document reader reports them.
-void link_AdjustSubtypes(EntData* after, int recordUndo);
+// Gives the number of entities made plain.
+int32_t link_AdjustSubtypes(EntData* after, int recordUndo);
 // Render-property entities lose their regeneration mark.
 void link_ClearRenderPropsMarks(EntData* after);
 // Entities owned by a drawing view that have no records become temporary;

@@ -2,6 +2,9 @@
 // of the native document.
 #include "modeling/display/view/view_saved.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 #include <new>
 
@@ -333,6 +336,23 @@ void view_CommitViews(ViewSectionRead& read, int16_t apply) {
             // could be shown), so that a document saved after opening holds
             // what it was opened with, round after round.
             ViewData& shown = gWindowView->Data();
+            // A window saved with the screen's shape is fitted to the corners
+            // it already has: it keeps them (and its scales) as stored, since a
+            // refit moves them by a rounding step on every save and reopen.
+            const double size =
+                std::max(std::fabs(d.viewMax.x - d.viewMin.x), std::fabs(d.viewMax.y - d.viewMin.y));
+            const auto near = [size](double a, double b) { return std::fabs(a - b) <= 1e-9 * size; };
+            const auto nearScale = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+            if (near(shown.viewMin.x, d.viewMin.x) && near(shown.viewMax.x, d.viewMax.x) &&
+                near(shown.viewMin.y, d.viewMin.y) && near(shown.viewMax.y, d.viewMax.y) &&
+                nearScale(d.xScale, shown.xScale) && nearScale(d.yScale, shown.yScale)) {
+                shown.viewMin.x = d.viewMin.x;
+                shown.viewMax.x = d.viewMax.x;
+                shown.viewMin.y = d.viewMin.y;
+                shown.viewMax.y = d.viewMax.y;
+                shown.xScale = d.xScale;
+                shown.yScale = d.yScale;
+            }
             shown.ring = d.ring;
             shown.ringIndex = d.ringIndex;
             shown.requestedDepthLow = d.requestedDepthLow;
