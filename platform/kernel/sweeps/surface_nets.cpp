@@ -220,28 +220,44 @@ OpResult sheetOf(const Surface& surface, const char* what) {
 struct Crossing {
     double s = 0.0, t = 0.0, distance = 1e300;
 };
-Crossing closest(const Curve& a, const Curve& b) {
+// The coarse samples the crossing search starts from.
+constexpr int kCoarse = 48;
+
+// A curve's points the crossing search reads: its ends and kCoarse + 1 samples
+// evenly over its range. A curve of a net crosses every curve of the other family:
+// taken once per curve, not once per pair.
+struct CurveSamples {
+    gp_Pnt first, last;
+    std::vector<gp_Pnt> points;
+
+    explicit CurveSamples(const Curve& c)
+        : first(c->Value(c->FirstParameter())), last(c->Value(c->LastParameter())) {
+        points.reserve(kCoarse + 1);
+        for (int i = 0; i <= kCoarse; ++i)
+            points.push_back(
+                c->Value(c->FirstParameter() + (c->LastParameter() - c->FirstParameter()) * i / kCoarse));
+    }
+};
+
+Crossing closest(const Curve& a, const Curve& b, const CurveSamples& sa, const CurveSamples& sb) {
     Crossing best;
     // Curves that meet at their ends (the boundaries of a four-sided net) cross
     // there: found from the four end pairs before any sampling.
-    for (const double s : {a->FirstParameter(), a->LastParameter()})
-        for (const double t : {b->FirstParameter(), b->LastParameter()})
-            if (a->Value(s).SquareDistance(b->Value(t)) < 1e-20) {
-                best.s = s;
-                best.t = t;
-                best.distance = a->Value(s).Distance(b->Value(t));
+    for (const bool aFirst : {true, false})
+        for (const bool bFirst : {true, false}) {
+            const gp_Pnt& pa = aFirst ? sa.first : sa.last;
+            const gp_Pnt& pb = bFirst ? sb.first : sb.last;
+            if (pa.SquareDistance(pb) < 1e-20) {
+                best.s = aFirst ? a->FirstParameter() : a->LastParameter();
+                best.t = bFirst ? b->FirstParameter() : b->LastParameter();
+                best.distance = pa.Distance(pb);
                 return best;
             }
+        }
     // The nearest pair of a coarse sampling of both, refined to the local extremum
     // from there; the full extremum search only when the refinement fails.
-    constexpr int kCoarse = 48;
-    std::vector<gp_Pnt> pa, pb;
-    for (int i = 0; i <= kCoarse; ++i) {
-        pa.push_back(
-            a->Value(a->FirstParameter() + (a->LastParameter() - a->FirstParameter()) * i / kCoarse));
-        pb.push_back(
-            b->Value(b->FirstParameter() + (b->LastParameter() - b->FirstParameter()) * i / kCoarse));
-    }
+    const std::vector<gp_Pnt>& pa = sa.points;
+    const std::vector<gp_Pnt>& pb = sb.points;
     int bi = 0, bj = 0;
     double bd = 1e300;
     for (int i = 0; i <= kCoarse; ++i)
@@ -297,6 +313,11 @@ Crossing closest(const Curve& a, const Curve& b) {
         tryEnd(b, b->LastParameter(), a, false);
     }
     return best;
+}
+
+// The same for a pair whose curves have no samples kept (a curve just moved).
+Crossing closest(const Curve& a, const Curve& b) {
+    return closest(a, b, CurveSamples(a), CurveSamples(b));
 }
 
 // A closed curve crossed at its seam by the first or the last curve of the other
@@ -429,9 +450,16 @@ OpResult netSurface(std::span<const BodyPtr> first, std::span<const BodyPtr> sec
         // Where every curve of the first family crosses every curve of the second.
         std::vector<std::vector<Crossing>> x(nu, std::vector<Crossing>(nv));
         std::vector<std::vector<gp_Pnt>> q(nu, std::vector<gp_Pnt>(nv));
+        std::vector<CurveSamples> samplesU, samplesV;
+        samplesU.reserve(nu);
+        samplesV.reserve(nv);
+        for (const Curve& c : u)
+            samplesU.emplace_back(c);
+        for (const Curve& c : v)
+            samplesV.emplace_back(c);
         for (size_t i = 0; i < nu; ++i)
             for (size_t j = 0; j < nv; ++j) {
-                x[i][j] = closest(u[i], v[j]);
+                x[i][j] = closest(u[i], v[j], samplesU[i], samplesV[j]);
                 if (x[i][j].distance > options.meetTolerance)
                     return failedOp(Code::invalidArgument, Fault::netCurvesApart,
                                     "net surface: two curves of the net do not meet");
