@@ -28,8 +28,8 @@ constexpr uint32_t kTextVertices = 2437, kTextFacets = 2438, kTextMethod = 2440,
 constexpr uint32_t kTextSegments = 2445;
 
 const EntEditPointListLayout kMeshLayout{
-    kelRect(0, 44, 194, 197),  kelRect(26, 64, 38, 77),   kelRect(44, 60, 190, 83),
-    kelRect(26, 88, 38, 101),  kelRect(44, 85, 190, 107), kelRect(26, 112, 38, 125),
+    kelRect(0, 44, 194, 197),   kelRect(26, 64, 38, 77),   kelRect(44, 60, 190, 83),
+    kelRect(26, 88, 38, 101),   kelRect(44, 85, 190, 107), kelRect(26, 112, 38, 125),
     kelRect(44, 109, 190, 132), kelRect(2, 136, 190, 193),
 };
 
@@ -65,8 +65,8 @@ kelMeshArbEditPage::~kelMeshArbEditPage() = default;
 bool kelMeshArbEditPage::Accept(EntData* object) {
     if (object == nullptr || points_.List() == nullptr)
         return IsAccepting();
-    if (IsAccepting() && Objects().empty() && object->Type() == ENT_MESH && object->IsSubType() == MESH_PLAIN &&
-        dynamic_cast<MeshClass*>(object) != nullptr) {
+    if (IsAccepting() && Objects().empty() && object->Type() == ENT_MESH &&
+        object->IsSubType() == MESH_PLAIN && dynamic_cast<MeshClass*>(object) != nullptr) {
         const int32_t n = object->NumDefPts();
         editable_ = n == 3 || n == 4 ? 1 : 0;
         Take(object);

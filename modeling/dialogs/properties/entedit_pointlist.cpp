@@ -28,8 +28,8 @@ constexpr uint32_t kTabStop = 0x10000000;
 constexpr int16_t kDocumentUnit = -1;
 constexpr std::size_t kNumberSize = 32;
 constexpr double kMoved = 1e-6;
-// The diamond's draw modes: erase (background), invert.
-constexpr int kErase = 0, kInvert = 2;
+// The diamond's draw mode: invert.
+constexpr int kInvert = 2;
 
 // A titled group frame.
 class GroupFrame : public kelControl {
@@ -66,8 +66,8 @@ void EntEditPointList::Build(kelEntEditCtlPage* page, const EntEditPointListIds&
     const kelRect fields[3] = {layout.x, layout.y, layout.z};
     kelEditControl* made[3] = {};
     for (int i = 0; i < 3; ++i) {
-        page->AddControl(new kelTextControl(dialog, labelIds[i], 0x4, IString_Text(texts[i]).c_str(), labels[i]),
-                         false);
+        page->AddControl(
+            new kelTextControl(dialog, labelIds[i], 0x4, IString_Text(texts[i]).c_str(), labels[i]), false);
         made[i] = new kelEditControl(dialog, fieldIds[i], 0, "", fields[i]);
         page->AddControl(made[i], false);
     }
@@ -149,8 +149,8 @@ void EntEditPointList::ShowCurrentPoint() {
     MixedValue_Add(&collector_, rows_[static_cast<std::size_t>(current_)].edited);
     MixedValue_Show(&collector_);
     char title[256];
-    std::snprintf(title, sizeof title, titleFormat_, IString_Text(kTextRow).c_str(), static_cast<long>(current_ + 1),
-                  static_cast<long>(titleCount_));
+    std::snprintf(title, sizeof title, titleFormat_, IString_Text(kTextRow).c_str(),
+                  static_cast<long>(current_ + 1), static_cast<long>(titleCount_));
     dialog->SetItemText(ids_.group, title);
 }
 
@@ -159,8 +159,8 @@ void EntEditPointList::ToggleMarker(int32_t row) {
         DrawMarker(false);
         return;
     }
-    if (row < 0 || row >= static_cast<int32_t>(rows_.size()) || globals == nullptr || globals->CurDrawWindow < 0 ||
-        gCurView == nullptr)
+    if (row < 0 || row >= static_cast<int32_t>(rows_.size()) || globals == nullptr ||
+        globals->CurDrawWindow < 0 || gCurView == nullptr)
         return;
     const EntEditPointRow& r = rows_[static_cast<std::size_t>(row)];
     marker_.window = globals->CurDrawWindow;
@@ -172,7 +172,11 @@ void EntEditPointList::ToggleMarker(int32_t row) {
 }
 
 // Adds or removes the recorded marker in its own drawing window; the
-// current window is made current again afterwards.
+// current window is made current again afterwards. The diamonds invert what
+// lies under them, so drawing them again takes them away and leaves a
+// selection handle under them as it was; in an OpenGL window a frame may
+// have wiped them meanwhile, and then the removal draws nothing (drawing
+// would leave a stale diamond).
 void EntEditPointList::DrawMarker(bool add) {
     if (globals == nullptr)
         return;
@@ -190,21 +194,18 @@ void EntEditPointList::DrawMarker(bool add) {
     s.ActivateDrawWindow();
     s.win2d_SetOverlay(true);
     const bool overlay = s.win2d_OverlayOn();
+    const uint64_t generation = s.win2d_OverlayGeneration();
+    bool draw = add;
     if (add) {
         marker_.overlay = overlay;
-        for (int i = 0; i < marker_.count; ++i) {
-            if (overlay)
-                s.draw_Diamond3D(marker_.at[i], kErase, kErase);
-            s.draw_Diamond3D(marker_.at[i], kInvert, kInvert);
-        }
+        marker_.generation = generation;
         marker_.shown = true;
-    } else if (overlay == marker_.overlay) {
-        // On the marks image the removal clears the diamond, which a frame
-        // drawn meanwhile may already have done; on the window it inverts
-        // the diamond back.
-        for (int i = 0; i < marker_.count; ++i)
-            s.draw_Diamond3D(marker_.at[i], overlay ? kErase : kInvert, overlay ? kErase : kInvert);
+    } else {
+        draw = overlay == marker_.overlay && generation == marker_.generation;
     }
+    if (draw)
+        for (int i = 0; i < marker_.count; ++i)
+            s.draw_Diamond3D(marker_.at[i], kInvert, kInvert);
     s.win2d_SetOverlay(false);
     if (elsewhere) {
         globals->CurDrawWindow = current;

@@ -10,12 +10,11 @@
 // moved by 1e-6 or more in some coordinate are written.
 //
 // The marker is a record of this component: where it was drawn (the
-// drawing window and one or two points) is kept, and it is taken away
-// explicitly from that same window. In an OpenGL drawing window it lies on
-// the window's marks image, set when added and cleared when removed, so a
-// frame drawn meanwhile cannot turn the removal into a stale mark; in a
-// window drawn through the 2D layer it inverts what lies under it and the
-// removal inverts it back.
+// drawing window, one or two points, and in an OpenGL window the count of
+// the redraws of what it was drawn on) is kept, and it is taken away
+// explicitly from that same window. It inverts what lies under it and the
+// removal inverts it back, unless a frame wiped it since: then drawing it
+// again would leave a stale mark.
 #pragma once
 
 #include <cstdint>
@@ -97,7 +96,8 @@ class EntEditPointList {
 
     struct Marker {
         bool shown = false;
-        bool overlay = false;  // on the window's marks image
+        bool overlay = false;     // on the window's marks image
+        uint64_t generation = 0;  // the marks image's count when drawn
         int16_t window = -1;
         int count = 0;
         Pt3D at[2];

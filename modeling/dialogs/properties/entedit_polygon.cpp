@@ -40,8 +40,8 @@ constexpr int32_t kStarIds[] = {570, 571, 572, 573, 574, 575};
 constexpr int32_t kRectangleIds[] = {558, 559, 560, 561};
 
 const EntEditPointListLayout kVertexLayout{
-    kelRect(0, 48, 194, 217),  kelRect(26, 67, 38, 80),   kelRect(44, 64, 190, 86),
-    kelRect(26, 90, 38, 103),  kelRect(44, 86, 190, 109), kelRect(26, 112, 38, 125),
+    kelRect(0, 48, 194, 217),   kelRect(26, 67, 38, 80),   kelRect(44, 64, 190, 86),
+    kelRect(26, 90, 38, 103),   kelRect(44, 86, 190, 109), kelRect(26, 112, 38, 125),
     kelRect(44, 109, 190, 132), kelRect(2, 133, 190, 214),
 };
 
@@ -320,8 +320,8 @@ void kelPolygonEditPage::Apply() {
         moved = OneFreePolygon() && live.size() == 1 && points_.PointsChanged(live[0]);
     } else if (IsRegular(kind_)) {
         sized = SizeTyped(this, POLYPAGE_SIZE, size_, &size);
-        counted = CountTyped(dialog, POLYPAGE_SIDES, sides_, POLY_MIN_SIDES, POLY_MAX_SIDES, POLYPAGE_TEXT_SIDES,
-                             &count);
+        counted = CountTyped(dialog, POLYPAGE_SIDES, sides_, POLY_MIN_SIDES, POLY_MAX_SIDES,
+                             POLYPAGE_TEXT_SIDES, &count);
         int32_t item = -1;
         if (kindList_->GetCurSel(&item, nullptr, 0) && item >= 0) {
             newKind = item == 0 ? POLY_CIRCUMSCRIBED : POLY_INSCRIBED;
@@ -330,14 +330,14 @@ void kelPolygonEditPage::Apply() {
     } else if (kind_ == POLY_STAR) {
         star1 = SizeTyped(this, POLYPAGE_STAR_SIZE1, star1_, &s1);
         star2 = SizeTyped(this, POLYPAGE_STAR_SIZE2, star2_, &s2);
-        starCounted = CountTyped(dialog, POLYPAGE_STAR_POINTS, starPoints_, POLY_MIN_SIDES, POLY_MAX_STAR_POINTS,
-                                 POLYPAGE_TEXT_STAR_POINTS, &starCount);
+        starCounted = CountTyped(dialog, POLYPAGE_STAR_POINTS, starPoints_, POLY_MIN_SIDES,
+                                 POLY_MAX_STAR_POINTS, POLYPAGE_TEXT_STAR_POINTS, &starCount);
     } else if (IsRectangle(kind_)) {
         widened = SizeTyped(this, POLYPAGE_WIDTH, width_, &width);
         heightened = SizeTyped(this, POLYPAGE_HEIGHT, height_, &height);
     }
-    changed = changed || sized || counted || rekinded || widened || heightened || star1 || star2 || starCounted ||
-              moved;
+    changed = changed || sized || counted || rekinded || widened || heightened || star1 || star2 ||
+              starCounted || moved;
     if (!changed)
         return;
     for (EntData* object : live) {

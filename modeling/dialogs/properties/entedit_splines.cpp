@@ -31,12 +31,12 @@ uint32_t KindFlags(int16_t general) {
 }
 
 const EntEditPointListLayout kSplineLayout{
-    kelRect(0, 46, 194, 217),  kelRect(68, 66, 80, 79),   kelRect(85, 63, 190, 85),
-    kelRect(68, 89, 80, 102),  kelRect(85, 85, 190, 108), kelRect(68, 111, 80, 124),
+    kelRect(0, 46, 194, 217),   kelRect(68, 66, 80, 79),   kelRect(85, 63, 190, 85),
+    kelRect(68, 89, 80, 102),   kelRect(85, 85, 190, 108), kelRect(68, 111, 80, 124),
     kelRect(85, 108, 190, 131), kelRect(2, 132, 190, 213),
 };
 const EntEditPointListLayout kWholePageLayout{
-    kelRect(0, 1, 194, 217),  kelRect(68, 21, 80, 34),  kelRect(85, 18, 190, 40), kelRect(68, 44, 80, 57),
+    kelRect(0, 1, 194, 217),  kelRect(68, 21, 80, 34), kelRect(85, 18, 190, 40), kelRect(68, 44, 80, 57),
     kelRect(85, 40, 190, 63), kelRect(68, 66, 80, 79), kelRect(85, 63, 190, 86), kelRect(2, 87, 190, 213),
 };
 
@@ -209,7 +209,8 @@ void kelSplineEditPage::Apply() {
     points_.Commit();
     const std::vector<EntData*> live = LiveObjects();
     const bool moved = Objects().size() == 1 && live.size() == 1 && points_.PointsChanged(live[0]);
-    if (start_.fixedFlag != 0 && start_.angleFlag != 0 && end_.fixedFlag != 0 && end_.angleFlag != 0 && !moved)
+    if (start_.fixedFlag != 0 && start_.angleFlag != 0 && end_.fixedFlag != 0 && end_.angleFlag != 0 &&
+        !moved)
         return;
     for (EntData* object : live) {
         auto* spline = dynamic_cast<BSplClass*>(object);
@@ -232,9 +233,10 @@ void kelSplineEditPage::Apply() {
 
 // ---- one spline, point by point ----
 
-kelPointSplinePage::kelPointSplinePage(kelEntEditDlgC* dialog, int16_t general, int32_t pageId, uint8_t subType,
-                                       const EntEditPointListIds& ids)
-    : kelEntEditCtlPage(dialog, pageId, IString_Text(kKindTitle).c_str(), KindFlags(general)), subType_(subType) {
+kelPointSplinePage::kelPointSplinePage(kelEntEditDlgC* dialog, int16_t general, int32_t pageId,
+                                       uint8_t subType, const EntEditPointListIds& ids)
+    : kelEntEditCtlPage(dialog, pageId, IString_Text(kKindTitle).c_str(), KindFlags(general)),
+      subType_(subType) {
     points_.Build(this, ids, kWholePageLayout, kTitleFormat);
 }
 

@@ -266,7 +266,12 @@ TEST_F(PointPages, EachPageListsItsOwnRows) {
     };
     const Case cases[] = {
         {"a fit-point spline", {fit}, {16}, SPLINEPAGE_POINTS.group, 6, word + " 1 / 6"},
-        {"a spline with handles, its points hidden", {handles}, {79}, BEZSPLINEPAGE_POINTS.group, 5, word + " 1 / 5"},
+        {"a spline with handles, its points hidden",
+         {handles},
+         {79},
+         BEZSPLINEPAGE_POINTS.group,
+         5,
+         word + " 1 / 5"},
         {"a control-point spline", {vector}, {56}, VECTORSPLPAGE_POINTS.group, 7, word + " 1 / 7"},
         {"two control-point splines", {vector, vector2}, {}, 0, 0, ""},
         {"a control-point spline and a polygon", {vector, free}, {}, 0, 0, ""},
@@ -461,7 +466,8 @@ TEST_F(PointPages, PolygonValuesFollowTheirKind) {
         Put(c.field, c.typed);
         Apply();
         EXPECT_TRUE(SameBits(PointsOf(c.object), kept)) << c.typed;
-        EXPECT_EQ(std::memcmp(&block, &static_cast<PolyClass*>(c.object)->Block(), sizeof block), 0) << c.typed;
+        EXPECT_EQ(std::memcmp(&block, &static_cast<PolyClass*>(c.object)->Block(), sizeof block), 0)
+            << c.typed;
         EXPECT_EQ(UndoCount(), undo) << c.typed;
         if (c.message != 0)
             EXPECT_EQ(Said(c.message), 1) << c.typed;
