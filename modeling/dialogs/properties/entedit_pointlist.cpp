@@ -97,6 +97,8 @@ bool EntEditPointList::LoadPoints(const EntData* entity, int32_t count, int32_t 
 void EntEditPointList::FillPointList() {
     if (list_ == nullptr)
         return;
+    // A long list is refilled without a repaint per line.
+    list_->SetRedraw(0);
     list_->ResetContent();
     char x[kNumberSize], y[kNumberSize], z[kNumberSize];
     char line[3 * kNumberSize + 8];
@@ -109,6 +111,7 @@ void EntEditPointList::FillPointList() {
         std::snprintf(line, sizeof line, "%s, %s, %s", x, y, z);
         list_->AddItem(line, 0);
     }
+    list_->SetRedraw(1);
 }
 
 void EntEditPointList::SelectFirstRow() {
