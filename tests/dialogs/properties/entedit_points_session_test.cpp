@@ -45,7 +45,8 @@ class EditObjectPointsSession : public DrawingSessionTest {
         int count = 0;
         for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
             EntData* entity = e->GetEntity();
-            if (entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE && entity->Type() == ENT_BSPL) {
+            if (entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE &&
+                entity->Type() == ENT_BSPL) {
                 found = dynamic_cast<BSplClass*>(entity);
                 ++count;
             }
@@ -97,7 +98,8 @@ TEST_F(EditObjectPointsSession, AFitPointsTypedYIsSavedAndTheOtherPointsKeepEver
             kelEvent changed(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
             page->HandleEvent(SPLINEPAGE_POINTS.list, &changed);
             picked = page->Points().CurrentRow() == 3;
-            if (auto* field = dynamic_cast<kelEditControl*>(EntEdit_Dialog()->FindControl(SPLINEPAGE_POINTS.y))) {
+            if (auto* field =
+                    dynamic_cast<kelEditControl*>(EntEdit_Dialog()->FindControl(SPLINEPAGE_POINTS.y))) {
                 SetFocus(field->GetHwnd());
                 field->SelectAll();
             }

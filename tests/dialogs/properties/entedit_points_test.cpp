@@ -181,6 +181,17 @@ class PointPages : public EntEditFixture {
     StatusSpy status_;
 };
 
+// Entities that note the undo action each page records them with.
+template <class Base>
+struct Recording : Base {
+    using Base::Base;
+    int16_t Undo(int action, int32_t value) override {
+        actions.push_back(action);
+        return Base::Undo(action, value);
+    }
+    std::vector<int> actions;
+};
+
 // The point list: an edit survives picking another row (and the same row
 // again) and shows at once in the refilled list at the same top index; only
 // rows moved by 1e-6 or more are written.
@@ -345,6 +356,47 @@ TEST_F(PointPages, AMeshMovesOnlyTheTypedPoint) {
     ASSERT_EQ(after.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(after[i], i == 2 ? Pt3D(3, 1, 0) : before[i]) << i;
+}
+
+// Each page records its object with its own undo action: the control-point
+// spline with 1 (its points), the others with 6 (their own data and points).
+TEST_F(PointPages, EachPageRecordsWithItsUndoAction) {
+    std::vector<Pt3D> pts;
+    for (int i = 0; i < 5; ++i)
+        pts.emplace_back(i, 0.1 * i * i, 0);
+    auto* vector = new Recording<BSplClass>(pts.data(), 5, BSPL_CONTROL_POINTS);
+    auto* fit = new Recording<BSplClass>(pts.data(), 5, BSPL_THROUGH_POINTS);
+    auto* polygon = new Recording<PolyClass>();
+    polygon->SetSubType(POLY_FREE);
+    const Pt3D ring[4] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}};
+    polygon->AssignPts(ring, 4);
+    const Pt3D nodes[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    auto* mesh = new Recording<MeshClass>(nodes, 4);
+    mesh->SetSubType(MESH_PLAIN);
+    for (EntData* e : std::vector<EntData*>{vector, fit, polygon, mesh}) {
+        e->Update();
+        ASSERT_TRUE(ModelList->Append(e));
+    }
+    struct Case {
+        EntData* object;
+        int32_t xField;
+        std::vector<int>* actions;
+        int expected;
+    };
+    const Case cases[] = {
+        {vector, VECTORSPLPAGE_POINTS.x, &vector->actions, UNDO_PTS},
+        {fit, SPLINEPAGE_POINTS.x, &fit->actions, UNDO_MISC_DATA},
+        {polygon, POLYPAGE_POINTS.x, &polygon->actions, UNDO_MISC_DATA},
+        {mesh, MESHARBPAGE_POINTS.x, &mesh->actions, UNDO_MISC_DATA},
+    };
+    for (const Case& c : cases) {
+        Select({c.object});
+        c.actions->clear();
+        Put(c.xField, "-2.5");
+        Apply();
+        EXPECT_EQ(*c.actions, std::vector<int>{c.expected}) << c.xField;
+        EXPECT_EQ(c.object->RefPts(0).x, -2.5) << c.xField;
+    }
 }
 
 // End tangents: mixed fixed states show the third state with the angle
