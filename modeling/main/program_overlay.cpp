@@ -80,3 +80,16 @@ void program_SetGLOverlay(bool on) {
 bool program_GLOverlayOn() {
     return State().dc != nullptr;
 }
+
+uint64_t program_GLOverlayGeneration() {
+    const OverlayState& s = State();
+    if (s.dc != nullptr && s.surface != nullptr)
+        return s.surface->MarksGeneration();
+    // A surface that copies its frames into the window's image: the port
+    // draws onto that image, which every frame replaces.
+    if (globals == nullptr || globals->CurDrawWindow == -1 || !win_IsValidWindow(globals->CurDrawWindow))
+        return 0;
+    QWidget* widget = qwin_Widget(win_TableWindow(globals->CurDrawWindow));
+    GLSurface* gl = widget != nullptr ? gl_SurfaceOf(widget) : nullptr;
+    return gl != nullptr && gl->HasContext() && gl->isHidden() ? gl->FramesFinished() : 0;
+}

@@ -4,6 +4,8 @@
 // window shows over its rendered frame.
 #pragma once
 
+#include <cstdint>
+
 // Turns the overlay on or off; calls nest, and only the outermost pair
 // switches. The overlay is taken while an OpenGL frame renders (its window's
 // surface) and, outside a frame, when the current drawing window's surface
@@ -13,3 +15,8 @@ void program_SetGLOverlay(bool on);
 // Whether the drawing goes to an overlay now. Its background is black:
 // filling with the background clears a mark, inverting sets or clears it.
 bool program_GLOverlayOn();
+// While the overlay is on, the count of the times its marks were emptied
+// (GLSurface::MarksGeneration); else, for a drawing window whose frames are
+// copied into its image, the count of its frames; 0 otherwise. A mark drawn
+// before the count changed is no longer shown.
+uint64_t program_GLOverlayGeneration();

@@ -238,6 +238,7 @@ class ProgramEntServices : public ModelEntServices {
     // OpenGL drawing windows take 2D marks on their surface's overlay.
     void win2d_SetOverlay(bool on) override { program_SetGLOverlay(on); }
     bool win2d_OverlayOn() const override { return program_GLOverlayOn(); }
+    uint64_t win2d_OverlayGeneration() const override { return program_GLOverlayGeneration(); }
     void win2d_DrawEllipse(const EntRect& r, int kind) override {
         ::win2d_DrawEllipse(static_cast<int16_t>(kind), static_cast<int16_t>(r.left),
                             static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),

@@ -156,6 +156,11 @@ class EntServices {
     // XORed over the picture: its background (black) shows nothing, and
     // inverting a pixel of it inverts the picture there.
     virtual bool win2d_OverlayOn() const { return false; }
+    // A count that changes whenever what the 2D layer now draws marks on is
+    // redrawn (the overlay's marks emptied by a whole frame or a resize; an
+    // OpenGL window's image replaced by a frame), so that a mark drawn before
+    // is known to be gone; 0 where no such count is kept.
+    virtual uint64_t win2d_OverlayGeneration() const { return 0; }
     // ViewClass::ScreenToWorld of the current view: the model point of a pixel.
     virtual Pt3D ScreenToWorld(int /*x*/, int /*y*/) const { return Pt3D(); }
     // The current view's viewing direction ("Ref Pt" minus "Eye Pt"); false without a view.

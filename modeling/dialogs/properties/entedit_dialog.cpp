@@ -249,6 +249,13 @@ void kelEntEditDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
                 static_cast<kelEventDlg*>(event)->focusDone = 1;
                 return;
             }
+            // A hidden window marks nothing in the drawing: the pages let go
+            // of their objects and markers (showing it again reloads them).
+            if (event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_CLOSED) {
+                for (kelEntEditCtlPage* page : pageList_)
+                    page->Reset();
+                return;
+            }
             if (event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_CLOSE_REQUEST) {
                 if (tabs_ != nullptr)
                     tabs_->RemoveAllPages();

@@ -192,6 +192,7 @@ bool GLSurface::ReadIntoTarget(const QSize& size) {
 void GLSurface::FinishFrame() {
     if (!frameBuffer_)
         return;
+    ++framesFinished_;
     const QSize size = frameBuffer_->size();
     // A window showing its own image of the frame's size gets the frame read
     // straight into it: no frame image is kept beside it.
@@ -273,8 +274,11 @@ QImage& GLSurface::Overlay() {
 }
 
 QImage& GLSurface::Marks() {
-    if (marks_.size() != ClientSize())
+    if (marks_.size() != ClientSize()) {
+        if (!marks_.isNull())
+            ++marksGeneration_;
         marks_ = BlackImage(ClientSize());
+    }
     return marks_;
 }
 
@@ -282,6 +286,7 @@ void GLSurface::ClearMarks() {
     // Marks that were never drawn need no clearing; marks of another size are dropped.
     if (marks_.isNull())
         return;
+    ++marksGeneration_;
     if (marks_.size() != ClientSize())
         marks_ = QImage();
     else
@@ -305,6 +310,8 @@ void GLSurface::FollowWindowSize() {
     // and Overlay and Marks make one of the new size when asked.
     if (!overlay_.isNull() && overlay_.size() != ClientSize())
         overlay_ = QImage();
-    if (!marks_.isNull() && marks_.size() != ClientSize())
+    if (!marks_.isNull() && marks_.size() != ClientSize()) {
         marks_ = QImage();
+        ++marksGeneration_;
+    }
 }

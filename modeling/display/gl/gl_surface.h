@@ -14,6 +14,7 @@
 // transparent for the mouse, so the drawing window gets every input event.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QImage>
@@ -81,6 +82,12 @@ class GLSurface : public QWidget {
     // first asked for, like the overlay.
     QImage& Marks();
     void ClearMarks();
+    // Counts the times the marks were emptied or dropped (a whole frame, a
+    // resize): a mark drawn before the count changed is no longer there.
+    uint64_t MarksGeneration() const { return marksGeneration_; }
+    // Counts the frames shown: each replaces what a presenter's image showed,
+    // the feedback drawn onto it included.
+    uint64_t FramesFinished() const { return framesFinished_; }
     // What the window shows: the frame XOR the marks XOR the overlay.
     QImage Composite() const;
 
@@ -103,6 +110,8 @@ class GLSurface : public QWidget {
     QImage frame_;
     QImage overlay_;  // null until asked for, or after a resize
     QImage marks_;    // likewise
+    uint64_t marksGeneration_ = 0;
+    uint64_t framesFinished_ = 0;
     bool createFailed_ = false;
     uint64_t serial_ = 0;
 };
