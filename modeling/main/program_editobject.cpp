@@ -8,6 +8,7 @@
 #include "modeling/dialogs/properties/entedit_circles.h"
 #include "modeling/dialogs/properties/entedit_conic.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
@@ -32,12 +33,17 @@ struct PageRow {
     EntEditPageFactory make;
 };
 
-// The pages of the curves, at their rows of the page table.
+// The pages of the curves and annotations, at their rows of the page table.
 constexpr PageRow kPages[] = {
-    {1, entedit_MakePointPage},   {2, entedit_MakeLinePage},
-    {3, entedit_MakeCirclePage},  {4, entedit_MakeArcPage},
-    {5, entedit_MakeEllipsePage}, {9, entedit_MakeConicPage},
-    {11, entedit_MakeHelixPage},  {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {1, entedit_MakePointPage},
+    {2, entedit_MakeLinePage},
+    {3, entedit_MakeCirclePage},
+    {4, entedit_MakeArcPage},
+    {5, entedit_MakeEllipsePage},
+    {9, entedit_MakeConicPage},
+    {11, entedit_MakeHelixPage},
+    {67, entedit_MakeDimensionPage},
+    {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed

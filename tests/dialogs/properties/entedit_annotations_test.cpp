@@ -1,0 +1,330 @@
+// The annotation pages of the Edit Object window in the program's wiring (Qt
+// offscreen), on real dimensions of the model, driven as the user drives
+// them: fields typed, boxes clicked, entries picked, Apply pressed. What a
+// user relies on:
+//   - each page takes only a selection wholly of its family (a dimension
+//     with a balloon shows neither page);
+//   - one value per field, blank, no entry or the third state where the
+//     objects differ; only what the user changed is written, to every
+//     object; the text of one dimension only, a case-only change included;
+//   - units: the document's unit first, then codes 1 to 6; a code outside
+//     shows no entry and is written only after a pick;
+//   - inside a drawing view the lengths show scaled and are stored unscaled,
+//     the tolerances never scaled; the tolerance text size in percent;
+//   - words typed into a number field beep and write nothing of that field,
+//     while the rest of the Apply goes on; one Apply is one undo step.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_dimension.h"
+#include "modeling/dialogs/properties/entedit_page.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/controls/edit.h"
+#include "modeling/ui/native/kelevent.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
+#include "tests/dialogs/properties/entedit_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+class AnnotationPages : public EntEditFixture {
+  protected:
+    void SetUp() override {
+        EntEditFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        prefs_.DisplayDecimalDigits = 4;
+        prefs_.DisplayDecimalAngles = 1;
+        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
+        ASSERT_EQ(EntEdit_Show(1), 1);
+    }
+    void TearDown() override {
+        EntEdit_Show(0);
+        TXT_SetDisplayPrefsProvider(nullptr);
+        EntEditFixture::TearDown();
+    }
+
+    static std::vector<int32_t> KindPages() {
+        std::vector<int32_t> ids;
+        for (kelEntEditCtlPage* page : Window()->Pages())
+            if (page->IsKindPage() && page->HasObjects())
+                ids.push_back(page->GetPageId());
+        return ids;
+    }
+    template <class Page>
+    static Page* PageOf(int32_t pageId) {
+        for (kelEntEditCtlPage* page : Window()->Pages())
+            if (page->GetPageId() == pageId)
+                return dynamic_cast<Page*>(page);
+        return nullptr;
+    }
+    static kelControl* Control(int32_t id) { return Window()->FindControl(id); }
+    static std::string Shown(int32_t id) {
+        char text[300] = {};
+        Control(id)->GetText(text, sizeof text);
+        return text;
+    }
+    static bool Enabled(int32_t id) { return IsWindowEnabled(Control(id)->GetHwnd()) != 0; }
+    // Text set into a text field as the page reads it.
+    static void Put(int32_t id, const char* text) { Control(id)->SetText(text); }
+    // Text typed into a numeric field as the user types it.
+    static void Type(int32_t id, const QString& text) {
+        auto* line = qobject_cast<QLineEdit*>(qwin_Widget(Control(id)->GetHwnd()));
+        ASSERT_NE(line, nullptr);
+        SetFocus(Control(id)->GetHwnd());
+        Drain();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        Drain();
+    }
+    static void Drain() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+    }
+    // A click on a box as the user clicks it: the box turns, then the page hears.
+    static void Click(kelEntEditCtlPage* page, kelCheckBtnControl* box, int16_t to) {
+        box->SetCheck(to);
+        kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
+        page->HandleEvent(box->GetId(), &clicked);
+    }
+    static void Apply() {
+        kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
+        kelDialog::SendEvent(Window(), ENTEDIT_APPLY, &pushed);
+    }
+
+    // A horizontal dimension between two points, placed above them.
+    DimenClass* AddDimension(double x, uint8_t kind = DIM_KIND_HORIZONTAL) {
+        auto* d = new DimenClass(DefaultDimStyle, kind);
+        d->Style.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->Style.PlaneNormal = Pt3D(0, 0, 1);
+        const Pt3D pts[3] = {Pt3D(x, 0, 0), Pt3D(x + 2, 0, 0), Pt3D(x + 1, 1, 0)};
+        d->AssignPts(pts, 3);
+        if (kind != DIM_KIND_HORIZONTAL)
+            d->SetPiece(0, "A");
+        d->Update();
+        EXPECT_TRUE(ModelList->Append(d));
+        return d;
+    }
+
+    TXT_DisplayPrefs prefs_;
+};
+
+// Scale 2 for every drawing view.
+class ViewScaleTwo : public EntServices {
+  public:
+    double auxview_GetScale(const EntData*) const override { return 2.0; }
+};
+
+TEST_F(AnnotationPages, DimensionPageTakesOnlyOrdinaryDimensions) {
+    DimenClass* a = AddDimension(0);
+    DimenClass* b = AddDimension(5);
+    DimenClass* balloon = AddDimension(10, 'T');
+    DimenClass* mark = AddDimension(15, DIM_KIND_CENTER_MARK);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> selection;
+        std::vector<int32_t> pages;
+    };
+    const Case cases[] = {
+        {"one dimension", {a}, {47}},
+        {"two dimensions", {a, b}, {47}},
+        {"a dimension and a balloon", {a, balloon}, {}},
+        {"a balloon and a dimension", {balloon, a}, {}},
+        {"a dimension and a centre mark", {a, mark}, {}},
+    };
+    for (const Case& c : cases) {
+        Select(c.selection);
+        const std::vector<int32_t> pages = KindPages();
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), 47), std::count(c.pages.begin(), c.pages.end(), 47))
+            << c.what;
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), 72), 0) << c.what;
+    }
+}
+
+// The text of one dimension only; a case-only change is written, two
+// dimensions never have their texts written.
+TEST_F(AnnotationPages, DimensionTextIsEditedForOneDimensionOnly) {
+    DimenClass* a = AddDimension(0);
+    DimenClass* b = AddDimension(5);
+    a->SetText("R#mm");
+    b->SetText("S#");
+    Select({a, b});
+    EXPECT_FALSE(Enabled(DIMPAGE_TEXT));
+    EXPECT_EQ(Shown(DIMPAGE_TEXT), "");
+    Type(DIMPAGE_UPPER_TOLERANCE, "0.25");
+    Apply();
+    EXPECT_EQ(a->GetText(), "R#mm");
+    EXPECT_EQ(b->GetText(), "S#") << "the texts of several dimensions are never written";
+    EXPECT_DOUBLE_EQ(a->GetUpperTolerance(), UNIT_FromDisplay(0.25, -1));
+    EXPECT_DOUBLE_EQ(b->GetUpperTolerance(), UNIT_FromDisplay(0.25, -1));
+
+    Select({a});
+    ASSERT_TRUE(Enabled(DIMPAGE_TEXT));
+    EXPECT_EQ(Shown(DIMPAGE_TEXT), "R#mm");
+    const int16_t before = UndoCount();
+    Put(DIMPAGE_TEXT, "R#mm");
+    Apply();
+    EXPECT_EQ(UndoCount(), before) << "the same text writes nothing";
+    Put(DIMPAGE_TEXT, "r#MM");
+    Apply();
+    EXPECT_EQ(a->GetText(), "r#MM") << "a case-only change is written";
+    EXPECT_EQ(UndoCount(), before + 1);
+}
+
+// Blank fields, units, switches and the tolerance text size.
+TEST_F(AnnotationPages, DimensionValuesMergeAndOnlyChangesAreWritten) {
+    DimenClass* a = AddDimension(0);
+    DimenClass* b = AddDimension(5);
+    a->SetExtensionGap(0.05);
+    b->SetExtensionGap(0.08);
+    a->SetDimLeadingZeros(1);
+    b->SetDimLeadingZeros(0);
+    a->SetTolTextSizePct(0.6);
+    b->SetTolTextSizePct(0.6);
+    Select({a, b});
+    auto* page = PageOf<kelDimEditPage>(47);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Shown(DIMPAGE_EXTENSION_GAP), "");
+    EXPECT_EQ(Shown(DIMPAGE_TOL_TEXT_SIZE), "60.0");
+    EXPECT_TRUE(page->Switch(DIMPAGE_DIM_LEADING)->IsIndeterminate());
+    const int16_t before = UndoCount();
+    Apply();
+    EXPECT_EQ(UndoCount(), before) << "nothing changed: nothing recorded";
+    EXPECT_DOUBLE_EQ(a->GetExtensionGap(), 0.05);
+    EXPECT_DOUBLE_EQ(b->GetExtensionGap(), 0.08);
+    EXPECT_EQ(a->GetDimLeadingZeros(), 1) << "an untouched third state writes nothing";
+    EXPECT_EQ(b->GetDimLeadingZeros(), 0);
+
+    // A typed gap reaches both; 75 percent is stored as 0.75.
+    Type(DIMPAGE_EXTENSION_GAP, QString::number(UNIT_ToDisplay(0.05, -1), 'g', 12));
+    Type(DIMPAGE_TOL_TEXT_SIZE, "75");
+    Apply();
+    EXPECT_DOUBLE_EQ(a->GetExtensionGap(), 0.05);
+    EXPECT_NEAR(b->GetExtensionGap(), 0.05, 1e-12);
+    EXPECT_DOUBLE_EQ(a->GetTolTextSizePct(), 0.75);
+    EXPECT_DOUBLE_EQ(b->GetTolTextSizePct(), 0.75);
+    EXPECT_EQ(UndoCount(), before + 1) << "one Apply, one undo step";
+
+    // A click on the third state chooses a state, written to the one that differs.
+    Select({a, b});
+    kelCheckBtnControl* leading = page->Switch(DIMPAGE_DIM_LEADING);
+    ASSERT_TRUE(leading->IsIndeterminate());
+    Click(page, leading, -1);
+    EXPECT_FALSE(leading->IsIndeterminate());
+    Click(page, leading, 1);
+    Apply();
+    EXPECT_EQ(a->GetDimLeadingZeros(), 1);
+    EXPECT_EQ(b->GetDimLeadingZeros(), 1);
+}
+
+TEST_F(AnnotationPages, DimensionUnitsListTheDocumentUnitFirst) {
+    DimenClass* a = AddDimension(0);
+    DimenClass* b = AddDimension(5);
+    a->SetUnits(-1);
+    b->SetUnits(3);
+    Select({a});
+    auto* page = PageOf<kelDimEditPage>(47);
+    ASSERT_NE(page, nullptr);
+    kelDropDownControl* units = page->Units();
+    ASSERT_EQ(units->GetCount(), 7);
+    for (int16_t code = 1; code <= 6; ++code) {
+        char name[64] = {};
+        units->GetItemText(code, name, sizeof name);
+        EXPECT_EQ(std::string(name), UNIT_GetName(code, 1)) << code;
+    }
+    int32_t index = -2;
+    units->GetCurSel(&index, nullptr, 0);
+    EXPECT_EQ(index, 0) << "code -1 is the first entry";
+    Select({b});
+    units->GetCurSel(&index, nullptr, 0);
+    EXPECT_EQ(index, 3);
+
+    // Codes that differ show no entry and are written only after a pick.
+    Select({a, b});
+    EXPECT_FALSE(units->GetCurSel(&index, nullptr, 0));
+    Type(DIMPAGE_UPPER_TOLERANCE, "0.5");
+    Apply();
+    EXPECT_EQ(a->GetUnits(false), -1);
+    EXPECT_EQ(b->GetUnits(false), 3);
+    Select({a, b});
+    units->SetCurSel(0);
+    Apply();
+    EXPECT_EQ(a->GetUnits(false), -1);
+    EXPECT_EQ(b->GetUnits(false), -1) << "the first entry writes the document's unit";
+
+    // A code outside 1 to 6 shows no entry and is kept until a pick.
+    b->SetUnits(9);
+    Select({b});
+    EXPECT_FALSE(units->GetCurSel(&index, nullptr, 0));
+    Type(DIMPAGE_LOWER_TOLERANCE, "-0.5");
+    Apply();
+    EXPECT_EQ(b->GetUnits(false), 9);
+    Select({b});
+    units->SetCurSel(2);
+    Apply();
+    EXPECT_EQ(b->GetUnits(false), 2);
+}
+
+// Inside a drawing view at scale 2 the five lengths show doubled and are
+// stored halved; the tolerances are neither.
+TEST_F(AnnotationPages, DimensionLengthsFollowTheDrawingViewScale) {
+    DimenClass* d = AddDimension(0);
+    d->Style.TextOffset = 0.1;
+    d->Style.UpperTolerance = 0.01;
+    d->Flags().ownerViewId = 7;
+    ViewScaleTwo services;
+    EntServicesScope scope(&services);
+    Select({d});
+    EXPECT_NEAR(std::stod(Shown(DIMPAGE_TEXT_OFFSET)), UNIT_ToDisplay(0.2, -1), 1e-4);
+    EXPECT_NEAR(std::stod(Shown(DIMPAGE_UPPER_TOLERANCE)), UNIT_ToDisplay(0.01, -1), 1e-4);
+    Type(DIMPAGE_TEXT_OFFSET, QString::number(UNIT_ToDisplay(0.6, -1), 'g', 12));
+    Type(DIMPAGE_UPPER_TOLERANCE, QString::number(UNIT_ToDisplay(0.02, -1), 'g', 12));
+    Apply();
+    EXPECT_NEAR(d->Style.TextOffset, 0.3, 1e-12) << "a typed length is divided by the view's scale";
+    EXPECT_NEAR(d->Style.UpperTolerance, 0.02, 1e-12) << "a tolerance is stored as typed";
+}
+
+// Words typed as a tolerance beep and leave it; the other fields apply; one
+// Undo takes the Apply back whole.
+TEST_F(AnnotationPages, DimensionWordsAreRefusedAndTheRestApplies) {
+    DimenClass* a = AddDimension(0);
+    DimenClass* b = AddDimension(5);
+    a->SetUpperTolerance(0.001);
+    b->SetUpperTolerance(0.001);
+    const double gapA = a->GetExtensionGap();
+    Select({a, b});
+    const int beeps = beeps_.beeps;
+    const int16_t before = UndoCount();
+    Type(DIMPAGE_UPPER_TOLERANCE, "plus a little");
+    Type(DIMPAGE_LOWER_TOLERANCE, "-0.25");
+    Apply();
+    EXPECT_GT(beeps_.beeps, beeps);
+    EXPECT_DOUBLE_EQ(a->GetUpperTolerance(), 0.001);
+    EXPECT_DOUBLE_EQ(b->GetUpperTolerance(), 0.001);
+    EXPECT_DOUBLE_EQ(a->GetLowerTolerance(), UNIT_FromDisplay(-0.25, -1));
+    EXPECT_DOUBLE_EQ(b->GetLowerTolerance(), UNIT_FromDisplay(-0.25, -1));
+    EXPECT_EQ(UndoCount(), before + 1);
+    EXPECT_DOUBLE_EQ(a->GetExtensionGap(), gapA);
+}
+
+}  // namespace
+}  // namespace torvex::test
