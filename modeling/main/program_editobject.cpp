@@ -9,6 +9,7 @@
 #include "modeling/dialogs/properties/entedit_conic.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
+#include "modeling/dialogs/properties/entedit_dimmarks.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
@@ -43,6 +44,10 @@ constexpr PageRow kPages[] = {
     {9, entedit_MakeConicPage},
     {11, entedit_MakeHelixPage},
     {67, entedit_MakeDimensionPage},
+    {68, entedit_MakeBalloonPage},
+    {69, entedit_MakeCenterMarkPage},
+    {70, entedit_MakeSectionMarkPage},
+    {71, entedit_MakeGDTFramePage},
     {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
 };
 

@@ -40,27 +40,6 @@ constexpr uint32_t kTextTolSize = 5306;
 // The kinds that have pages of their own.
 constexpr const char kOtherPageKinds[] = "TUVWXYZ[gcdejRh";
 
-void Label(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect) {
-    page->AddControl(new kelTextControl(page->OwnerDialog(), -1, flags, text, rect), false);
-}
-
-void Label(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect) {
-    Label(page, kLabelRight, IString_Text(textId).c_str(), rect);
-}
-
-kelFloatControl* Number(kelEntEditCtlPage* page, int32_t id, const kelRect& rect) {
-    auto* field = new kelFloatControl(page->OwnerDialog(), id, 0, 0.0, rect);
-    page->AddControl(field, false);
-    return field;
-}
-
-kelCheckBtnControl* Box(kelEntEditCtlPage* page, int32_t id, uint32_t textId, const kelRect& rect) {
-    auto* box = new kelCheckBtnControl(page->OwnerDialog(), id, kTabStop | KEL_CHECK_THREE_STATE,
-                                       IString_Text(textId).c_str(), rect);
-    page->AddControl(box, false);
-    return box;
-}
-
 // The five switches in the order of their boxes.
 int16_t SwitchOf(const DimenClass& d, int i) {
     switch (i) {
@@ -148,6 +127,36 @@ void SetLength(DimenClass& d, int i, double value) {
 
 // ---- shared parts ----
 
+void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
+                      int32_t id) {
+    page->AddControl(new kelTextControl(page->OwnerDialog(), id, flags, text, rect), false);
+}
+
+void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect, int32_t id) {
+    DimPage_AddLabel(page, kLabelRight, IString_Text(textId).c_str(), rect, id);
+}
+
+kelFloatControl* DimPage_AddNumber(kelEntEditCtlPage* page, int32_t id, const kelRect& rect) {
+    auto* field = new kelFloatControl(page->OwnerDialog(), id, 0, 0.0, rect);
+    page->AddControl(field, false);
+    return field;
+}
+
+kelCheckBtnControl* DimPage_AddBox(kelEntEditCtlPage* page, int32_t id, uint32_t textId,
+                                   const kelRect& rect) {
+    auto* box = new kelCheckBtnControl(page->OwnerDialog(), id, kTabStop | KEL_CHECK_THREE_STATE,
+                                       IString_Text(textId).c_str(), rect);
+    page->AddControl(box, false);
+    return box;
+}
+
+kelDropDownControl* DimPage_AddUnits(kelEntEditCtlPage* page, int32_t id, const kelRect& rect) {
+    auto* list = new kelDropDownControl(page->OwnerDialog(), id, kTabStop, rect);
+    page->AddControl(list, false);
+    DimPage_FillUnitsList(list);
+    return list;
+}
+
 void DimPage_FillUnitsList(kelDropDownControl* list) {
     if (list == nullptr)
         return;
@@ -163,7 +172,8 @@ void DimPage_ShowUnits(kelDropDownControl* list, bool differ, int16_t* code) {
     } else if (*code == -1) {
         list->SetCurSel(0);
     } else {
-        const std::string name = *code >= 1 && *code <= 6 ? UNIT_GetName(*code, kUnitLongName) : std::string();
+        const std::string name =
+            *code >= 1 && *code <= 6 ? UNIT_GetName(*code, kUnitLongName) : std::string();
         if (name.empty() || !list->SelectString(name.c_str()))
             list->SetCurSel(-1);
     }
@@ -233,37 +243,35 @@ uint8_t DimPage_Kind(const EntData* entity) {
 kelDimEditPage::kelDimEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelEntEditCtlPage(dialog, kDimPageId, IString_Text(kKindTitle).c_str(),
                         general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
-    Label(this, kTextText, kelRect(0, 3, 85, 16));
+    DimPage_AddLabel(this, kTextText, kelRect(0, 3, 85, 16));
     AddControl(new kelEditControl(dialog, DIMPAGE_TEXT, 0, "", kelRect(88, 0, 194, 21)), false);
-    Label(this, kTextTextOffset, kelRect(0, 25, 85, 38));
-    lengths_[0] = Number(this, DIMPAGE_TEXT_OFFSET, kelRect(88, 22, 194, 41));
-    Label(this, kTextArrowLeader, kelRect(0, 45, 85, 58));
-    lengths_[1] = Number(this, DIMPAGE_ARROW_LEADER, kelRect(88, 42, 194, 61));
-    Label(this, kTextExtensionOver, kelRect(0, 65, 85, 78));
-    lengths_[2] = Number(this, DIMPAGE_EXTENSION_OVER, kelRect(88, 62, 127, 81));
-    Label(this, kTextExtensionGap, kelRect(128, 65, 153, 78));
-    lengths_[3] = Number(this, DIMPAGE_EXTENSION_GAP, kelRect(155, 62, 194, 81));
-    Label(this, kTextFirstOffset, kelRect(0, 85, 85, 98));
-    lengths_[4] = Number(this, DIMPAGE_FIRST_OFFSET, kelRect(88, 82, 194, 101));
-    Label(this, kTextTolerance, kelRect(0, 105, 85, 118));
-    lengths_[5] = Number(this, DIMPAGE_UPPER_TOLERANCE, kelRect(88, 102, 135, 121));
-    Label(this, kLabelCentred, "/", kelRect(136, 105, 146, 118));
-    lengths_[6] = Number(this, DIMPAGE_LOWER_TOLERANCE, kelRect(147, 102, 194, 121));
-    Label(this, kTextUnits, kelRect(0, 125, 85, 138));
-    units_ = new kelDropDownControl(dialog, DIMPAGE_UNITS, kTabStop, kelRect(88, 122, 194, 306));
-    AddControl(units_, false);
-    DimPage_FillUnitsList(units_);
-    boxes_[0] = Box(this, DIMPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(23, 145, 194, 159));
-    Label(this, kTextDimZeros, kelRect(0, 161, 63, 174));
-    boxes_[1] = Box(this, DIMPAGE_DIM_LEADING, kTextLeading, kelRect(68, 161, 131, 175));
-    boxes_[2] = Box(this, DIMPAGE_DIM_TRAILING, kTextTrailing, kelRect(132, 161, 194, 175));
-    Label(this, kTextTolZeros, kelRect(0, 176, 63, 189));
-    boxes_[3] = Box(this, DIMPAGE_TOL_LEADING, kTextLeading, kelRect(68, 176, 131, 190));
-    boxes_[4] = Box(this, DIMPAGE_TOL_TRAILING, kTextTrailing, kelRect(132, 176, 194, 190));
-    Label(this, kTextTolSize, kelRect(0, 196, 85, 209));
-    tolSize_ = Number(this, DIMPAGE_TOL_TEXT_SIZE, kelRect(88, 193, 139, 212));
+    DimPage_AddLabel(this, kTextTextOffset, kelRect(0, 25, 85, 38));
+    lengths_[0] = DimPage_AddNumber(this, DIMPAGE_TEXT_OFFSET, kelRect(88, 22, 194, 41));
+    DimPage_AddLabel(this, kTextArrowLeader, kelRect(0, 45, 85, 58));
+    lengths_[1] = DimPage_AddNumber(this, DIMPAGE_ARROW_LEADER, kelRect(88, 42, 194, 61));
+    DimPage_AddLabel(this, kTextExtensionOver, kelRect(0, 65, 85, 78));
+    lengths_[2] = DimPage_AddNumber(this, DIMPAGE_EXTENSION_OVER, kelRect(88, 62, 127, 81));
+    DimPage_AddLabel(this, kTextExtensionGap, kelRect(128, 65, 153, 78));
+    lengths_[3] = DimPage_AddNumber(this, DIMPAGE_EXTENSION_GAP, kelRect(155, 62, 194, 81));
+    DimPage_AddLabel(this, kTextFirstOffset, kelRect(0, 85, 85, 98));
+    lengths_[4] = DimPage_AddNumber(this, DIMPAGE_FIRST_OFFSET, kelRect(88, 82, 194, 101));
+    DimPage_AddLabel(this, kTextTolerance, kelRect(0, 105, 85, 118));
+    lengths_[5] = DimPage_AddNumber(this, DIMPAGE_UPPER_TOLERANCE, kelRect(88, 102, 135, 121));
+    DimPage_AddLabel(this, kLabelCentred, "/", kelRect(136, 105, 146, 118));
+    lengths_[6] = DimPage_AddNumber(this, DIMPAGE_LOWER_TOLERANCE, kelRect(147, 102, 194, 121));
+    DimPage_AddLabel(this, kTextUnits, kelRect(0, 125, 85, 138));
+    units_ = DimPage_AddUnits(this, DIMPAGE_UNITS, kelRect(88, 122, 194, 306));
+    boxes_[0] = DimPage_AddBox(this, DIMPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(23, 145, 194, 159));
+    DimPage_AddLabel(this, kTextDimZeros, kelRect(0, 161, 63, 174));
+    boxes_[1] = DimPage_AddBox(this, DIMPAGE_DIM_LEADING, kTextLeading, kelRect(68, 161, 131, 175));
+    boxes_[2] = DimPage_AddBox(this, DIMPAGE_DIM_TRAILING, kTextTrailing, kelRect(132, 161, 194, 175));
+    DimPage_AddLabel(this, kTextTolZeros, kelRect(0, 176, 63, 189));
+    boxes_[3] = DimPage_AddBox(this, DIMPAGE_TOL_LEADING, kTextLeading, kelRect(68, 176, 131, 190));
+    boxes_[4] = DimPage_AddBox(this, DIMPAGE_TOL_TRAILING, kTextTrailing, kelRect(132, 176, 194, 190));
+    DimPage_AddLabel(this, kTextTolSize, kelRect(0, 196, 85, 209));
+    tolSize_ = DimPage_AddNumber(this, DIMPAGE_TOL_TEXT_SIZE, kelRect(88, 193, 139, 212));
     tolSize_->SetFormat(1, 255);
-    Label(this, kLabelRight, "%", kelRect(141, 196, 151, 209));
+    DimPage_AddLabel(this, kLabelRight, "%", kelRect(141, 196, 151, 209));
 }
 
 kelDimEditPage::~kelDimEditPage() = default;
@@ -352,7 +360,8 @@ void kelDimEditPage::Apply() {
     bool textChanged = false;
     if (several_ == 0) {
         char typed[256] = {};
-        if (OwnerDialog()->GetItemText(DIMPAGE_TEXT, typed, sizeof typed) != 0 && !STR_Equal(typed, text_, -1)) {
+        if (OwnerDialog()->GetItemText(DIMPAGE_TEXT, typed, sizeof typed) != 0 &&
+            !STR_Equal(typed, text_, -1)) {
             std::memcpy(text_, typed, sizeof text_);
             textChanged = true;
             any = true;

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "modeling/dialogs/properties/entedit_page.h"
+#include "modeling/ui/rect/kelrect.h"
 
 class DimenClass;
 class EntData;
@@ -58,6 +59,16 @@ struct DimPageSwitch {
     int16_t value = 0;
 };
 
+// A static text of the page (flags 0x4 right-aligned, 0x2 centred), from a
+// string id right-aligned; no control id unless given.
+void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
+                      int32_t id = -1);
+void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect, int32_t id = -1);
+// A numeric field, a three-state box with a tab stop, and the filled units
+// list of the page.
+kelFloatControl* DimPage_AddNumber(kelEntEditCtlPage* page, int32_t id, const kelRect& rect);
+kelCheckBtnControl* DimPage_AddBox(kelEntEditCtlPage* page, int32_t id, uint32_t textId, const kelRect& rect);
+kelDropDownControl* DimPage_AddUnits(kelEntEditCtlPage* page, int32_t id, const kelRect& rect);
 // The units list: the document's unit (code -1), then the long names of the
 // codes 1 to 6.
 void DimPage_FillUnitsList(kelDropDownControl* list);

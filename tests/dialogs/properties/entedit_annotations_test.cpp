@@ -24,15 +24,22 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
+#include "modeling/cad_entities/dimensions/cmark.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
+#include "modeling/dialogs/properties/entedit_dimmarks.h"
+#include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_page.h"
+#include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/ui/tabs/tabs.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
@@ -125,7 +132,57 @@ class AnnotationPages : public EntEditFixture {
         return d;
     }
 
+    // A balloon of the kind with its texts, its leader from (x, 0) to (x + 1, 1).
+    DimenClass* AddBalloon(double x, uint8_t kind, const char* text, const char* second = nullptr) {
+        auto* d = new DimenClass(DefaultDimStyle, kind);
+        d->Style.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->Style.PlaneNormal = Pt3D(0, 0, 1);
+        const Pt3D pts[3] = {Pt3D(x, 0, 0), Pt3D(x + 1, 1, 0), Pt3D(x + 1.5, 1, 0)};
+        d->AssignPts(pts, 3);
+        d->SetPiece(0, text);
+        if (second != nullptr)
+            d->SetPiece(1, second);
+        d->Style.AutoText = 0;
+        d->Update();
+        EXPECT_TRUE(ModelList->Append(d));
+        return d;
+    }
+    // A feature-control frame with its record.
+    DimenClass* AddFrame(double x) {
+        auto* d = new GDTDim(DefaultDimStyle);
+        d->Style.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->Style.PlaneNormal = Pt3D(0, 0, 1);
+        const Pt3D pts[2] = {Pt3D(x, 0, 0), Pt3D(x + 1, 1, 0)};
+        d->AssignPts(pts, 2);
+        d->Update();
+        EXPECT_TRUE(ModelList->Append(d));
+        return d;
+    }
+    static void Pick(kelEntEditCtlPage* page, kelDropDownControl* list, int32_t index, int32_t id) {
+        list->SetCurSel(index);
+        kelEvent picked(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+        page->HandleEvent(id, &picked);
+    }
+
     TXT_DisplayPrefs prefs_;
+};
+
+// The feature-control dialog as a script: confirms with a record of its own
+// or cancels, and counts its calls.
+class ScriptedFrameDialog : public GdtFrameDialogPort {
+  public:
+    bool EditNewFrame(GdtFrameRecord* record) override {
+        ++calls;
+        seenTolType = record->TolType;
+        if (!confirm)
+            return false;
+        record->TolType = 5;
+        record->SizeValue = 1.25;
+        return true;
+    }
+    bool confirm = true;
+    int calls = 0;
+    int16_t seenTolType = 0;
 };
 
 // Scale 2 for every drawing view.
@@ -324,6 +381,167 @@ TEST_F(AnnotationPages, DimensionWordsAreRefusedAndTheRestApplies) {
     EXPECT_DOUBLE_EQ(b->GetLowerTolerance(), UNIT_FromDisplay(-0.25, -1));
     EXPECT_EQ(UndoCount(), before + 1);
     EXPECT_DOUBLE_EQ(a->GetExtensionGap(), gapA);
+}
+
+// Balloons: the kind list, a leader note sized to its text, the second text
+// of the split kinds, a pick that survives tab switches.
+TEST_F(AnnotationPages, BalloonKindsSizesAndTexts) {
+    DimenClass* t1 = AddBalloon(0, 'T', "1");
+    DimenClass* t2 = AddBalloon(4, 'T', "22");
+    DimenClass* z = AddBalloon(8, 'Z', "3", "4");
+    Select({t1, t2, z});
+    auto* page = PageOf<kelDimBalloonEditPage>(72);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasObjects());
+    int32_t index = -2;
+    EXPECT_FALSE(page->Kinds()->GetCurSel(&index, nullptr, 0)) << "kinds that differ show none";
+    EXPECT_TRUE(Enabled(BALLOONPAGE_SIZE));
+    EXPECT_NE(GetWindowLongPtr(Control(BALLOONPAGE_SECOND_TEXT)->GetHwnd(), GWL_STYLE) & WS_VISIBLE, 0)
+        << "a split balloon among them shows the second text";
+    Type(BALLOONPAGE_LEADER, "0.5");
+    Apply();
+    EXPECT_EQ(t1->Kind(), 'T');
+    EXPECT_EQ(z->Kind(), 'Z') << "no pick keeps every kind";
+    EXPECT_NEAR(t1->GetArrowLeader(1), UNIT_FromDisplay(0.5, -1), 1e-12);
+
+    // "g" for two balloons: the size is disabled, each sized to its text.
+    Select({t1, t2});
+    Pick(page, page->Kinds(), 8, BALLOONPAGE_KIND);
+    EXPECT_FALSE(Enabled(BALLOONPAGE_SIZE));
+    // The pick survives a visit to another tab.
+    Window()->Tabs()->SelectPage(10);
+    Window()->Tabs()->SelectPage(72);
+    EXPECT_FALSE(Enabled(BALLOONPAGE_SIZE));
+    Apply();
+    for (DimenClass* b : {t1, t2}) {
+        EXPECT_EQ(b->Kind(), 'g');
+        ASSERT_NE(b->GetPiece(0), nullptr);
+        EXPECT_DOUBLE_EQ(b->Style.FirstOffset, b->GetPiece(0)->GetTextWidth());
+    }
+    EXPECT_NE(t1->Style.FirstOffset, t2->Style.FirstOffset) << "each to its own text";
+
+    // "Z" creates piece 1 even with the second text empty; "T" on a "Z" deletes it.
+    Select({t1});
+    Pick(page, page->Kinds(), 6, BALLOONPAGE_KIND);
+    Apply();
+    EXPECT_EQ(t1->Kind(), 'Z');
+    ASSERT_NE(t1->GetPiece(1), nullptr);
+    EXPECT_STREQ(t1->GetPiece(1)->TextData(), "");
+    Select({z});
+    Pick(page, page->Kinds(), 0, BALLOONPAGE_KIND);
+    Apply();
+    EXPECT_EQ(z->Kind(), 'T');
+    EXPECT_EQ(z->GetPiece(1), nullptr);
+}
+
+// A case-only change of the first text is written; of the second text it is
+// not, to a balloon whose second text equals it but for case.
+TEST_F(AnnotationPages, BalloonTextsCompareAsTheyShould) {
+    DimenClass* a = AddBalloon(0, 'Z', "ab", "cd");
+    DimenClass* b = AddBalloon(4, 'Z', "AB", "CD");
+    Select({a, b});
+    EXPECT_EQ(Shown(BALLOONPAGE_TEXT), "ab") << "texts equal but for case show as one";
+    Put(BALLOONPAGE_TEXT, "Ab");
+    Put(BALLOONPAGE_SECOND_TEXT, "Cd");
+    Apply();
+    EXPECT_STREQ(a->GetPiece(0)->TextData(), "Ab");
+    EXPECT_STREQ(b->GetPiece(0)->TextData(), "Ab");
+    EXPECT_STREQ(a->GetPiece(1)->TextData(), "cd");
+    EXPECT_STREQ(b->GetPiece(1)->TextData(), "CD");
+}
+
+TEST_F(AnnotationPages, CentreAndSectionMarks) {
+    DimenClass* m1 = AddDimension(0, DIM_KIND_CENTER_MARK);
+    DimenClass* m2 = AddDimension(5, DIM_KIND_CENTER_MARK);
+    cmark_SetSize(*m1, 0.25, 1);
+    cmark_SetSize(*m2, 0.5, 1);
+    DimenClass* s1 = AddDimension(10, 'c');
+    DimenClass* s2 = AddDimension(15, 'c');
+    secdim_SetReversed(*s1, 1);
+    secdim_SetReversed(*s2, 0);
+    Select({m1, s1});
+    EXPECT_EQ(KindPages(), std::vector<int32_t>{}) << "a centre mark with a section mark";
+    Select({m1, m2});
+    EXPECT_EQ(KindPages(), std::vector<int32_t>{73});
+    EXPECT_EQ(Shown(CENTERPAGE_SIZE), "");
+    Type(CENTERPAGE_SIZE, QString::number(UNIT_ToDisplay(-0.3, -1), 'g', 12));
+    Apply();
+    EXPECT_NEAR(cmark_GetSize(*m1, 1), 0.3, 1e-12) << "a negative size is stored as its magnitude";
+    EXPECT_NEAR(cmark_GetSize(*m2, 1), 0.3, 1e-12);
+
+    Select({s1, s2});
+    auto* page = PageOf<kelDimSectionEditPage>(76);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasObjects());
+    EXPECT_FALSE(Enabled(SECTIONPAGE_TEXT));
+    kelCheckBtnControl* direction = page->Box(SECTIONPAGE_DIRECTION);
+    EXPECT_TRUE(direction->IsIndeterminate());
+    Type(SECTIONPAGE_FIRST_OFFSET, "0.75");
+    Apply();
+    EXPECT_TRUE(secdim_IsReversed(*s1));
+    EXPECT_FALSE(secdim_IsReversed(*s2)) << "an untouched third state writes no direction";
+    EXPECT_NEAR(s2->GetFirstOffset(0), UNIT_FromDisplay(0.75, -1), 1e-12);
+    EXPECT_EQ(s1->GetText(), "A") << "the texts of several marks are never written";
+    Select({s1, s2});
+    Click(page, direction, -1);
+    Click(page, direction, 1);
+    Apply();
+    EXPECT_TRUE(secdim_IsReversed(*s2));
+}
+
+// The frame button: the scripted dialog on a copy of the record; its
+// confirmation writes record and tolerance mode with the entity data page's
+// pending name, as one undo step; a cancel writes nothing; two frames
+// disable the button; a frame without its record is not taken.
+TEST_F(AnnotationPages, FrameDialogAppliesTheWindowAtOnce) {
+    ScriptedFrameDialog script;
+    dimtool_SetGdtDialog(&script);
+    DimenClass* f1 = AddFrame(0);
+    DimenClass* f2 = AddFrame(5);
+    f1->GdtFrame->TolType = 13;
+    const GdtFrameRecord f2Record = *f2->GdtFrame;
+    Select({f1});
+    auto* page = PageOf<kelDimGDTEditPage>(86);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasObjects());
+    Window()->Tabs()->SelectPage(86);
+    EXPECT_TRUE(Enabled(GDTPAGE_EDIT_FRAME));
+    Put(ENTDATA_NAME, "Flatness");
+    const int16_t before = UndoCount();
+    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
+    page->HandleEvent(GDTPAGE_EDIT_FRAME, &pushed);
+    EXPECT_EQ(script.calls, 1);
+    EXPECT_EQ(script.seenTolType, 13) << "the dialog is given the frame's record";
+    EXPECT_EQ(f1->GdtFrame->TolType, 5);
+    EXPECT_DOUBLE_EQ(f1->GdtFrame->SizeValue, 1.25);
+    EXPECT_EQ(f1->GetToleranceMode(), 5);
+    char name[64] = {};
+    EXPECT_STREQ(f1->GetName(name, sizeof name), "Flatness")
+        << "the other page's pending edit applies with it";
+    EXPECT_EQ(UndoCount(), before + 1);
+
+    script.confirm = false;
+    Select({f1});
+    Window()->Tabs()->SelectPage(86);
+    page->HandleEvent(GDTPAGE_EDIT_FRAME, &pushed);
+    Apply();
+    EXPECT_EQ(UndoCount(), before + 1) << "a cancelled dialog writes nothing";
+    EXPECT_DOUBLE_EQ(f1->GdtFrame->SizeValue, 1.25);
+
+    Select({f1, f2});
+    Window()->Tabs()->SelectPage(86);
+    EXPECT_FALSE(Enabled(GDTPAGE_EDIT_FRAME)) << "two frames";
+    Type(GDTPAGE_LEADER, "0.5");
+    Apply();
+    EXPECT_NEAR(f2->GetArrowLeader(1), UNIT_FromDisplay(0.5, -1), 1e-12);
+    EXPECT_EQ(f2->GdtFrame->TolType, f2Record.TolType);
+    EXPECT_EQ(f2->GdtFrame->SizeValue, f2Record.SizeValue) << "two frames never have their records written";
+
+    auto* bare = new DimenClass(DefaultDimStyle, DIM_KIND_GDT);
+    ASSERT_TRUE(ModelList->Append(bare));
+    Select({bare});
+    EXPECT_FALSE(page->HasObjects()) << "a frame without its record is not taken";
+    dimtool_SetGdtDialog(nullptr);
 }
 
 }  // namespace
