@@ -36,7 +36,7 @@ constexpr std::size_t kTextSize = 256;
 constexpr uint32_t kTextKind = 2202, kTextSize_ = 2203, kTextText = 2204, kTextSecond = 2205;
 constexpr uint32_t kTextLeader = 2206, kTextScaleWithText = 4064;
 constexpr uint32_t kTextCenterSize = 2197, kTextSectionText = 439, kTextFirstOffset = 2403;
-constexpr uint32_t kTextDirection = 2201, kTextAlternate = 5607;
+constexpr uint32_t kTextDirection = 2201, kTextAlternate = 6653;
 constexpr uint32_t kTextUnits = 2407, kTextDimZeros = 5040, kTextTolZeros = 5041;
 constexpr uint32_t kTextLeading = 5042, kTextTrailing = 5043, kTextEditFrame = 2435;
 
@@ -157,7 +157,8 @@ kelDimBalloonEditPage::kelDimBalloonEditPage(kelEntEditDlgC* dialog, int16_t gen
     AddControl(new kelEditControl(dialog, BALLOONPAGE_TEXT, 0, "", kelRect(70, 68, 196, 89)), false);
     DimPage_AddLabel(this, kTextSecond, kelRect(4, 94, 65, 107), BALLOONPAGE_SECOND_LABEL);
     AddControl(new kelEditControl(dialog, BALLOONPAGE_SECOND_TEXT, 0, "", kelRect(70, 90, 196, 111)), false);
-    scale_ = DimPage_AddBox(this, BALLOONPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(23, 116, 194, 129));
+    scale_ =
+        DimPage_AddBox(this, BALLOONPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(23, 116, 194, 129));
 }
 
 kelDimBalloonEditPage::~kelDimBalloonEditPage() = default;
@@ -292,7 +293,8 @@ void kelDimBalloonEditPage::Apply() {
     const bool leaderChanged = DimPage_LengthTyped(leader_, &leader);
     char text[kTextSize], second[kTextSize];
     const bool textChanged = ReadField(dialog, BALLOONPAGE_TEXT, text) && !STR_Equal(text, text_, -1);
-    const bool secondChanged = ReadField(dialog, BALLOONPAGE_SECOND_TEXT, second) && !STR_Equal(second, second_, -1);
+    const bool secondChanged =
+        ReadField(dialog, BALLOONPAGE_SECOND_TEXT, second) && !STR_Equal(second, second_, -1);
     const bool scaleChanged = scaleField_.flag != 0;
     if (!kindChanged && !sizeChanged && !leaderChanged && !textChanged && !secondChanged && !scaleChanged)
         return;
@@ -308,7 +310,8 @@ void kelDimBalloonEditPage::Apply() {
         }
         const uint8_t kind = d->Kind();
         if (kind != 'g' && sizeChanged &&
-            NUM_Differ8(UNIT_ToDisplay(size, kDocumentUnit), UNIT_ToDisplay(BalloonSize(*d), kDocumentUnit))) {
+            NUM_Differ8(UNIT_ToDisplay(size, kDocumentUnit),
+                        UNIT_ToDisplay(BalloonSize(*d), kDocumentUnit))) {
             SetBalloonSize(*d, size);
             wrote = true;
         }
@@ -403,7 +406,8 @@ kelDimSectionEditPage::kelDimSectionEditPage(kelEntEditDlgC* dialog, int16_t gen
     offset_ = DimPage_AddNumber(this, SECTIONPAGE_FIRST_OFFSET, kelRect(76, 29, 194, 52));
     directionBox_ = DimPage_AddBox(this, SECTIONPAGE_DIRECTION, kTextDirection, kelRect(8, 59, 102, 82));
     alternateBox_ = DimPage_AddBox(this, SECTIONPAGE_ALTERNATE, kTextAlternate, kelRect(8, 79, 102, 102));
-    scaleBox_ = DimPage_AddBox(this, SECTIONPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(8, 99, 194, 122));
+    scaleBox_ =
+        DimPage_AddBox(this, SECTIONPAGE_SCALE_WITH_TEXT, kTextScaleWithText, kelRect(8, 99, 194, 122));
 }
 
 kelDimSectionEditPage::~kelDimSectionEditPage() = default;

@@ -28,12 +28,17 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/secdim.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/dialogs/properties/entedit_dimmarks.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_page.h"
+#include "modeling/dialogs/properties/entedit_sheet.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -165,6 +170,21 @@ class AnnotationPages : public EntEditFixture {
     }
 
     TXT_DisplayPrefs prefs_;
+};
+
+class StatusSpy : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
+        if (text != nullptr && *text != '\0')
+            texts.emplace_back(text);
+    }
+    int Said(uint32_t id) const {
+        int n = 0;
+        for (const std::string& t : texts)
+            n += t == IString_Text(id) ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> texts;
 };
 
 // The feature-control dialog as a script: confirms with a record of its own
@@ -542,6 +562,97 @@ TEST_F(AnnotationPages, FrameDialogAppliesTheWindowAtOnce) {
     Select({bare});
     EXPECT_FALSE(page->HasObjects()) << "a frame without its record is not taken";
     dimtool_SetGdtDialog(nullptr);
+}
+
+// Hatches: merged scales written where they differ by 1e-8 or more, the
+// rotation always; scales of 0 or below refused with a message while the
+// rotation applies; the crosshatch dialog refreshed after an Apply.
+TEST_F(AnnotationPages, HatchScaleAndRotation) {
+    StatusSpy status;
+    status_SetPort(&status);
+    static int refreshed = 0;
+    refreshed = 0;
+    CrossHatch_SetRefreshHook([] { ++refreshed; });
+    auto* h1 = new HatchClass();
+    auto* h2 = new HatchClass();
+    for (HatchClass* h : {h1, h2}) {
+        h->SetSubType(HATCH_FIXED);
+        ASSERT_TRUE(ModelList->Append(h));
+    }
+    h1->SetScale(1.0, true);
+    h2->SetScale(2.0, true);
+    auto* line = AddLine({0, 0, 0}, {1, 0, 0});
+    Select({h1, line});
+    EXPECT_EQ(KindPages(), std::vector<int32_t>{}) << "a hatch with a line";
+    Select({h1, h2});
+    ASSERT_EQ(KindPages(), std::vector<int32_t>{75});
+    EXPECT_EQ(Shown(HATCHPAGE_SCALE), "");
+    Type(HATCHPAGE_SCALE, "2");
+    Apply();
+    EXPECT_DOUBLE_EQ(h1->GetScale(true), 2.0);
+    EXPECT_DOUBLE_EQ(h2->GetScale(true), 2.0);
+    EXPECT_EQ(refreshed, 1);
+
+    const int16_t before = UndoCount();
+    for (const char* scale : {"0", "-1"}) {
+        status.texts.clear();
+        Select({h1, h2});
+        Type(HATCHPAGE_SCALE, scale);
+        Type(HATCHPAGE_ROTATION, "30");
+        Apply();
+        EXPECT_DOUBLE_EQ(h1->GetScale(true), 2.0) << scale;
+        EXPECT_EQ(status.Said(SHEETPAGE_TEXT_HATCH_SCALE), 1) << scale;
+        EXPECT_NEAR(h2->GetRotation(), 30.0, 1e-9) << "the rotation typed with it applies: " << scale;
+    }
+    EXPECT_EQ(UndoCount(), before + 1) << "the second rotation of 30 changed nothing";
+    CrossHatch_SetRefreshHook(nullptr);
+    status_SetPort(nullptr);
+}
+
+// Symbols: the scale shown is X; a typed one is given to all three axes; 0
+// is refused. Pictures: an untouched third state writes nothing.
+TEST_F(AnnotationPages, SymbolScaleAndPictureFit) {
+    StatusSpy status;
+    status_SetPort(&status);
+    const Pt3D at(0, 0, 0);
+    SymbolClass* s = symbol_NewInstance(nullptr, 1, &at, 0, Pt3D(2, 3, 4), Pt3D(0, 0, 0));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(ModelList->Append(s));
+    Select({s});
+    ASSERT_EQ(KindPages(), std::vector<int32_t>{65});
+    EXPECT_DOUBLE_EQ(std::stod(Shown(SYMBOLPAGE_SCALE)), 2.0);
+    Type(SYMBOLPAGE_SCALE, "0");
+    Type(SYMBOLPAGE_ANGLE, "45");
+    Apply();
+    EXPECT_EQ(s->Data().scale, Pt3D(2, 3, 4)) << "a scale of 0 is refused";
+    EXPECT_EQ(status.Said(SHEETPAGE_TEXT_SYMBOL_SCALE), 1);
+    EXPECT_NEAR(s->GetRotation(), 45.0, 1e-9);
+    Select({s});
+    Type(SYMBOLPAGE_SCALE, "5");
+    Apply();
+    EXPECT_EQ(s->Data().scale, Pt3D(5, 5, 5));
+
+    auto* p1 = new PictClass(1, 2, 3);
+    auto* p2 = new PictClass(1, 2, 3);
+    p1->SetWorldScaled(1);
+    p2->SetWorldScaled(0);
+    ASSERT_TRUE(ModelList->Append(p1));
+    ASSERT_TRUE(ModelList->Append(p2));
+    Select({p1, p2});
+    auto* page = PageOf<kelImageEditPage>(64);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->FitBox()->IsIndeterminate());
+    const int16_t before = UndoCount();
+    Apply();
+    EXPECT_EQ(UndoCount(), before) << "an untouched third state writes nothing";
+    EXPECT_EQ(p1->WorldScaled(), 1);
+    Select({p1, p2});
+    Click(page, page->FitBox(), -1);
+    EXPECT_TRUE(page->FitBox()->IsUnchecked());
+    Apply();
+    EXPECT_EQ(p1->WorldScaled(), 0);
+    EXPECT_EQ(p2->WorldScaled(), 0);
+    status_SetPort(nullptr);
 }
 
 }  // namespace
