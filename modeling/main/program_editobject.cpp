@@ -15,6 +15,7 @@
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_sheet.h"
 #include "modeling/dialogs/properties/entedit_table.h"
+#include "modeling/dialogs/properties/entedit_text.h"
 #include "modeling/ports/editobject_port.h"
 
 namespace {
@@ -37,14 +38,23 @@ struct PageRow {
 
 // The pages of the curves and annotations, at their rows of the page table.
 constexpr PageRow kPages[] = {
-    {1, entedit_MakePointPage},        {2, entedit_MakeLinePage},
-    {3, entedit_MakeCirclePage},       {4, entedit_MakeArcPage},
-    {5, entedit_MakeEllipsePage},      {9, entedit_MakeConicPage},
-    {11, entedit_MakeHelixPage},       {67, entedit_MakeDimensionPage},
-    {68, entedit_MakeBalloonPage},     {69, entedit_MakeCenterMarkPage},
-    {70, entedit_MakeSectionMarkPage}, {71, entedit_MakeGDTFramePage},
-    {73, entedit_MakeImagePage},       {74, entedit_MakeSymbolPage},
-    {76, entedit_MakeHatchPage},       {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {1, entedit_MakePointPage},
+    {2, entedit_MakeLinePage},
+    {3, entedit_MakeCirclePage},
+    {4, entedit_MakeArcPage},
+    {5, entedit_MakeEllipsePage},
+    {9, entedit_MakeConicPage},
+    {11, entedit_MakeHelixPage},
+    {66, entedit_MakeTextPage},
+    {67, entedit_MakeDimensionPage},
+    {68, entedit_MakeBalloonPage},
+    {69, entedit_MakeCenterMarkPage},
+    {70, entedit_MakeSectionMarkPage},
+    {71, entedit_MakeGDTFramePage},
+    {73, entedit_MakeImagePage},
+    {74, entedit_MakeSymbolPage},
+    {76, entedit_MakeHatchPage},
+    {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed

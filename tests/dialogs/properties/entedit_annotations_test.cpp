@@ -38,6 +38,7 @@
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_sheet.h"
+#include "modeling/dialogs/properties/entedit_text.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -652,6 +653,101 @@ TEST_F(AnnotationPages, SymbolScaleAndPictureFit) {
     Apply();
     EXPECT_EQ(p1->WorldScaled(), 0);
     EXPECT_EQ(p2->WorldScaled(), 0);
+    status_SetPort(nullptr);
+}
+
+TextClass* AddText(const char* wording, double x) {
+    auto* text = new TextClass(Pt3D(x, 0, 0), wording);
+    EXPECT_TRUE(ModelList->Append(text));
+    return text;
+}
+
+// One text: its wording retyped (the same wording writes nothing, a
+// case-only change is written, an emptied field leaves it). Two texts: the
+// wording is not editable, angle and direct draw still apply to both.
+TEST_F(AnnotationPages, TextWordingAngleAndDirectDraw) {
+    TextClass* a = AddText("Hello", 0);
+    TextClass* b = AddText("World", 5);
+    Select({a});
+    auto* page = PageOf<kelTextEditPage>(46);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasObjects());
+    EXPECT_EQ(Shown(TEXTPAGE_TEXT), "Hello");
+    const int16_t before = UndoCount();
+    Put(TEXTPAGE_TEXT, "Hello");
+    Apply();
+    EXPECT_EQ(UndoCount(), before) << "the same wording writes nothing";
+    Put(TEXTPAGE_TEXT, "");
+    Apply();
+    EXPECT_EQ(a->Text(), "Hello") << "an emptied field leaves the text";
+    Put(TEXTPAGE_TEXT, "hello");
+    Apply();
+    EXPECT_EQ(a->Text(), "hello") << "a case-only change is written";
+    EXPECT_EQ(UndoCount(), before + 1);
+
+    a->SetSystemFontDrawn(true);
+    b->SetSystemFontDrawn(false);
+    Select({a, b});
+    EXPECT_FALSE(Enabled(TEXTPAGE_TEXT));
+    EXPECT_EQ(Shown(TEXTPAGE_TEXT), "");
+    ASSERT_TRUE(page->DirectDrawBox()->IsIndeterminate());
+    Type(TEXTPAGE_ANGLE, "30");
+    Click(page, page->DirectDrawBox(), -1);
+    Apply();
+    EXPECT_NEAR(a->GetAngle(), 30.0, 1e-4);
+    EXPECT_NEAR(b->GetAngle(), 30.0, 1e-4);
+    EXPECT_FALSE(a->IsSystemFontDrawn()) << "the click cleared the third state: 0 for all";
+    EXPECT_FALSE(b->IsSystemFontDrawn());
+    EXPECT_EQ(a->Text(), "hello");
+    EXPECT_EQ(b->Text(), "World");
+}
+
+// A long text of the maximum length is read back whole; with an ordinary
+// text the angle reaches the ordinary one only; a wording longer than an
+// ordinary text keeps is refused with a message and the angle still applies.
+TEST_F(AnnotationPages, LongTextsAndLimits) {
+    StatusSpy status;
+    status_SetPort(&status);
+    TextClass* longText = AddText("start", 0);
+    ASSERT_TRUE(longText->SetLongText(std::string("x")));
+    Select({longText});
+    auto* page = PageOf<kelTextEditPage>(46);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasTextToEdit());
+    auto* field = dynamic_cast<kelEditControl*>(Control(TEXTPAGE_TEXT));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetTextLimit(), static_cast<int32_t>(TEXT_LONG_MAX));
+    std::string wording(TEXT_LONG_MAX, 'a');
+    for (std::size_t i = 0; i < wording.size(); i += 97)
+        wording[i] = static_cast<char>('A' + i % 26);
+    Put(TEXTPAGE_TEXT, wording.c_str());
+    Apply();
+    ASSERT_TRUE(longText->LongText().has_value());
+    EXPECT_EQ(longText->LongText()->size(), TEXT_LONG_MAX);
+    EXPECT_EQ(*longText->LongText(), wording) << "the whole text, read back";
+    EXPECT_EQ(longText->Text(), wording.substr(0, 254));
+
+    TextClass* ordinary = AddText("plain", 5);
+    const double longAngle = longText->GetAngle();
+    Select({longText, ordinary});
+    EXPECT_FALSE(page->HasTextToEdit());
+    Type(TEXTPAGE_ANGLE, "15");
+    Apply();
+    EXPECT_NEAR(ordinary->GetAngle(), 15.0, 1e-4);
+    EXPECT_EQ(longText->GetAngle(), longAngle) << "a long text takes no angle";
+
+    Select({ordinary});
+    EXPECT_EQ(field->GetTextLimit(), 255) << "an ordinary text's field holds what the text keeps";
+    // A field that holds more than the text keeps (its limit lifted, as a
+    // paste through another input path may do): the wording is refused whole.
+    field->SetTextLimit(1000);
+    const std::string tooLong(300, 'b');
+    Put(TEXTPAGE_TEXT, tooLong.c_str());
+    Type(TEXTPAGE_ANGLE, "20");
+    Apply();
+    EXPECT_EQ(ordinary->Text(), "plain");
+    EXPECT_EQ(status.Said(TEXTPAGE_TEXT_TOO_LONG), 1);
+    EXPECT_NEAR(ordinary->GetAngle(), 20.0, 1e-4) << "the angle typed with it applies";
     status_SetPort(nullptr);
 }
 
