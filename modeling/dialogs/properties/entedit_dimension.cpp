@@ -127,13 +127,13 @@ void SetLength(DimenClass& d, int i, double value) {
 
 // ---- shared parts ----
 
-void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
-                      int32_t id) {
+void DimPage_AddStatic(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
+                       int32_t id) {
     page->AddControl(new kelTextControl(page->OwnerDialog(), id, flags, text, rect), false);
 }
 
 void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect, int32_t id) {
-    DimPage_AddLabel(page, kLabelRight, IString_Text(textId).c_str(), rect, id);
+    DimPage_AddStatic(page, kLabelRight, IString_Text(textId).c_str(), rect, id);
 }
 
 kelFloatControl* DimPage_AddNumber(kelEntEditCtlPage* page, int32_t id, const kelRect& rect) {
@@ -257,7 +257,7 @@ kelDimEditPage::kelDimEditPage(kelEntEditDlgC* dialog, int16_t general)
     lengths_[4] = DimPage_AddNumber(this, DIMPAGE_FIRST_OFFSET, kelRect(88, 82, 194, 101));
     DimPage_AddLabel(this, kTextTolerance, kelRect(0, 105, 85, 118));
     lengths_[5] = DimPage_AddNumber(this, DIMPAGE_UPPER_TOLERANCE, kelRect(88, 102, 135, 121));
-    DimPage_AddLabel(this, kLabelCentred, "/", kelRect(136, 105, 146, 118));
+    DimPage_AddStatic(this, kLabelCentred, "/", kelRect(136, 105, 146, 118));
     lengths_[6] = DimPage_AddNumber(this, DIMPAGE_LOWER_TOLERANCE, kelRect(147, 102, 194, 121));
     DimPage_AddLabel(this, kTextUnits, kelRect(0, 125, 85, 138));
     units_ = DimPage_AddUnits(this, DIMPAGE_UNITS, kelRect(88, 122, 194, 306));
@@ -271,7 +271,7 @@ kelDimEditPage::kelDimEditPage(kelEntEditDlgC* dialog, int16_t general)
     DimPage_AddLabel(this, kTextTolSize, kelRect(0, 196, 85, 209));
     tolSize_ = DimPage_AddNumber(this, DIMPAGE_TOL_TEXT_SIZE, kelRect(88, 193, 139, 212));
     tolSize_->SetFormat(1, 255);
-    DimPage_AddLabel(this, kLabelRight, "%", kelRect(141, 196, 151, 209));
+    DimPage_AddStatic(this, kLabelRight, "%", kelRect(141, 196, 151, 209));
 }
 
 kelDimEditPage::~kelDimEditPage() = default;

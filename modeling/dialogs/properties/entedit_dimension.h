@@ -59,10 +59,10 @@ struct DimPageSwitch {
     int16_t value = 0;
 };
 
-// A static text of the page (flags 0x4 right-aligned, 0x2 centred), from a
-// string id right-aligned; no control id unless given.
-void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
-                      int32_t id = -1);
+// A static text of the page (flags 0x4 right-aligned, 0x2 centred), and a
+// right-aligned label with the text of a string id; no control id unless given.
+void DimPage_AddStatic(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,
+                       int32_t id = -1);
 void DimPage_AddLabel(kelEntEditCtlPage* page, uint32_t textId, const kelRect& rect, int32_t id = -1);
 // A numeric field, a three-state box with a tab stop, and the filled units
 // list of the page.

@@ -10,6 +10,7 @@
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/math/num.h"
+#include "modeling/ports/crosshatch_port.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
@@ -23,8 +24,6 @@ constexpr int32_t kImagePageId = 64;
 constexpr uint32_t kKindTitle = 3989;
 constexpr uint32_t kTextScale = 6652, kTextRotation = 2229, kTextAngle = 623, kTextFit = 2207;
 constexpr uint32_t kTabStop = 0x10000000u;
-
-CrossHatchRefreshHook g_crossHatchRefresh = nullptr;
 
 uint32_t KindFlags(int16_t general) {
     return general != 0 ? ENTEDIT_GENERAL_PAGE : 0;
@@ -41,15 +40,6 @@ bool Takes(kelEntEditCtlPage* page, EntData* object, int32_t type) {
 }
 
 }  // namespace
-
-void CrossHatch_SetRefreshHook(CrossHatchRefreshHook hook) {
-    g_crossHatchRefresh = hook;
-}
-
-void CrossHatch_Refresh() {
-    if (g_crossHatchRefresh != nullptr)
-        g_crossHatchRefresh();
-}
 
 // ---- hatches ----
 
@@ -106,7 +96,8 @@ void kelHatchEditPage::Apply() {
             hatch->SetRotation(rotation);
         link_Propagate(1, hatch);
     }
-    CrossHatch_Refresh();
+    // The crosshatch dialog, when open, shows the hatches as they are now.
+    crosshatch_DialogPort().CrossHatch_Refresh();
 }
 
 // ---- symbols ----

@@ -32,12 +32,6 @@ inline constexpr int32_t IMAGEPAGE_FIT = 2901;
 inline constexpr uint32_t SHEETPAGE_TEXT_HATCH_SCALE = 6650;
 inline constexpr uint32_t SHEETPAGE_TEXT_SYMBOL_SCALE = 6651;
 
-// Refreshes the crosshatch dialog from the current selection when it is
-// open; the hook installed by the dialog's owner (none: nothing happens).
-using CrossHatchRefreshHook = void (*)();
-void CrossHatch_SetRefreshHook(CrossHatchRefreshHook hook);
-void CrossHatch_Refresh();
-
 class kelHatchEditPage : public kelEntEditCtlPage {
   public:
     kelHatchEditPage(kelEntEditDlgC* dialog, int16_t general);

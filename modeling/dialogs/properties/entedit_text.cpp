@@ -34,14 +34,16 @@ bool IsLong(const TextClass& text) {
 kelTextEditPage::kelTextEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelEntEditCtlPage(dialog, kTextPageId, IString_Text(kKindTitle).c_str(),
                         general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
-    DimPage_AddLabel(this, kLabelLeft, IString_Text(kTextText).c_str(), kelRect(3, 2, 194, 15), 2000);
-    AddControl(new kelEditControl(dialog, TEXTPAGE_TEXT, KEL_EDIT_MULTILINE, "", kelRect(3, 19, 194, 191)), false);
-    DimPage_AddLabel(this, kLabelRight, IString_Text(kTextAngle).c_str(), kelRect(3, 198, 38, 211),
-                     TEXTPAGE_ANGLE_LABEL);
+    DimPage_AddStatic(this, kLabelLeft, IString_Text(kTextText).c_str(), kelRect(3, 2, 194, 15), 2000);
+    AddControl(new kelEditControl(dialog, TEXTPAGE_TEXT, KEL_EDIT_MULTILINE, "", kelRect(3, 19, 194, 191)),
+               false);
+    DimPage_AddStatic(this, kLabelRight, IString_Text(kTextAngle).c_str(), kelRect(3, 198, 38, 211),
+                      TEXTPAGE_ANGLE_LABEL);
     angle_ = DimPage_AddNumber(this, TEXTPAGE_ANGLE, kelRect(41, 195, 81, 214));
     angle_->SetIsAngle(true);
-    directDrawBox_ = new kelCheckBtnControl(dialog, TEXTPAGE_DIRECT_DRAW, kTabStop | KEL_CHECK_THREE_STATE,
-                                            IString_Text(kTextDirectDraw).c_str(), kelRect(88, 198, 194, 211));
+    directDrawBox_ =
+        new kelCheckBtnControl(dialog, TEXTPAGE_DIRECT_DRAW, kTabStop | KEL_CHECK_THREE_STATE,
+                               IString_Text(kTextDirectDraw).c_str(), kelRect(88, 198, 194, 211));
     AddControl(directDrawBox_, false);
 }
 
@@ -174,7 +176,8 @@ void kelTextEditPage::Apply() {
                 wrote = true;
             if (turned && NUM_DifferF4(static_cast<float>(text->GetAngle()), angle) && text->SetAngle(angle))
                 wrote = true;
-            if (directDrawFlag_ != 0 && directDraw_ >= 0 && (text->IsSystemFontDrawn() ? 1 : 0) != directDraw_) {
+            if (directDrawFlag_ != 0 && directDraw_ >= 0 &&
+                (text->IsSystemFontDrawn() ? 1 : 0) != directDraw_) {
                 text->SetSystemFontDrawn(directDraw_ == 1);
                 wrote = true;
             }

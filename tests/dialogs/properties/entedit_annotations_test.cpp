@@ -39,6 +39,7 @@
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_sheet.h"
 #include "modeling/dialogs/properties/entedit_text.h"
+#include "modeling/ports/crosshatch_port.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/tools/dimensions/dimtool_gdt.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -571,9 +572,11 @@ TEST_F(AnnotationPages, FrameDialogAppliesTheWindowAtOnce) {
 TEST_F(AnnotationPages, HatchScaleAndRotation) {
     StatusSpy status;
     status_SetPort(&status);
-    static int refreshed = 0;
-    refreshed = 0;
-    CrossHatch_SetRefreshHook([] { ++refreshed; });
+    struct CountingCrossHatch : CrossHatchDialogPort {
+        void CrossHatch_Refresh() override { ++refreshed; }
+        int refreshed = 0;
+    } crosshatch;
+    crosshatch_SetDialogPort(&crosshatch);
     auto* h1 = new HatchClass();
     auto* h2 = new HatchClass();
     for (HatchClass* h : {h1, h2}) {
@@ -592,7 +595,7 @@ TEST_F(AnnotationPages, HatchScaleAndRotation) {
     Apply();
     EXPECT_DOUBLE_EQ(h1->GetScale(true), 2.0);
     EXPECT_DOUBLE_EQ(h2->GetScale(true), 2.0);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(crosshatch.refreshed, 1) << "the crosshatch dialog shows the hatches again";
 
     const int16_t before = UndoCount();
     for (const char* scale : {"0", "-1"}) {
@@ -606,7 +609,7 @@ TEST_F(AnnotationPages, HatchScaleAndRotation) {
         EXPECT_NEAR(h2->GetRotation(), 30.0, 1e-9) << "the rotation typed with it applies: " << scale;
     }
     EXPECT_EQ(UndoCount(), before + 1) << "the second rotation of 30 changed nothing";
-    CrossHatch_SetRefreshHook(nullptr);
+    crosshatch_SetDialogPort(nullptr);
     status_SetPort(nullptr);
 }
 
