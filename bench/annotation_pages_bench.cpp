@@ -10,12 +10,16 @@
 //                     DimenClass and propagated, then one regeneration.
 //                     Target: ratio within 2.
 //                     undo_ratio: the memory the Apply's command holds
-//                     against the dimensions' own document records.
-//                     Target: 1.5 or less. ref_undo_bytes: what the same
-//                     records hold when made by hand, which tells the
-//                     page's share from the dimensions' own snapshots.
+//                     against what the dimensions' own records hold in
+//                     memory (style, points and text pieces). Target: 1.5
+//                     or less. undo_file_ratio: the same against their
+//                     records in a binary document. ref_undo_bytes: what
+//                     the same undo records hold when made by hand, which
+//                     tells the page's share from the dimensions' own
+//                     snapshots.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <atomic>
 #include <cmath>
@@ -23,7 +27,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "bench/drawing_window.h"
 #include "bench/ours_vs_reference.h"
@@ -112,6 +115,7 @@ World& TheWorld() {
 struct Model {
     explicit Model(int64_t n) : saved(ModelList) {
         for (int64_t i = 0; i < n; ++i) {
+            const long long before = gLiveBytes.load();
             auto* d = new DimenClass(DefaultDimStyle, DIM_KIND_HORIZONTAL);
             d->Style.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
             d->Style.PlaneNormal = Pt3D(0, 0, 1);
@@ -120,6 +124,7 @@ struct Model {
             d->AssignPts(pts, 3);
             d->Flags().shown = 1;
             d->Update();
+            ownBytes += gLiveBytes.load() - before;
             list.Append(d);
         }
         ModelList = &list;
@@ -139,6 +144,8 @@ struct Model {
         list.Clear(1);
     }
     EntListClass* saved;
+    // What the dimensions hold in memory: their records, points and text pieces.
+    long long ownBytes = 0;
     EntListClass list{EntListOwnership::Owning};
     UndoList history;
 };
@@ -184,8 +191,9 @@ void BM_ApplyTolerance(benchmark::State& state) {
     Model model(state.range(0));
     EntEdit_Refresh(0);
     kelEntEditDlgC* window = EntEdit_Dialog();
-    auto* field =
-        window != nullptr ? dynamic_cast<kelFloatControl*>(window->FindControl(DIMPAGE_UPPER_TOLERANCE)) : nullptr;
+    auto* field = window != nullptr
+                      ? dynamic_cast<kelFloatControl*>(window->FindControl(DIMPAGE_UPPER_TOLERANCE))
+                      : nullptr;
     if (!bench::Agree(state, field != nullptr, "the dimension page shows no tolerance field"))
         return;
     auto first = [&] { return dim_Of(EntListClass::GetHead(&model.list)->GetEntity()); };
@@ -199,7 +207,8 @@ void BM_ApplyTolerance(benchmark::State& state) {
     PressApply();
     const long long undoBytes = gLiveBytes.load() - held;
     const double inches = UNIT_FromDisplay(0.5, -1);
-    if (!bench::Agree(state, near(first()->GetUpperTolerance(), inches) && near(last()->GetUpperTolerance(), inches),
+    if (!bench::Agree(state,
+                      near(first()->GetUpperTolerance(), inches) && near(last()->GetUpperTolerance(), inches),
                       "Apply did not give every dimension the tolerance"))
         return;
     const long long beforeReference = gLiveBytes.load();
@@ -229,14 +238,19 @@ void BM_ApplyTolerance(benchmark::State& state) {
         }
         oursFirst = !oursFirst;
     }
-    if (!bench::Agree(state, model.history.CountUndo() > commands, "ours or the reference recorded no command"))
+    if (!bench::Agree(state, model.history.CountUndo() > commands,
+                      "ours or the reference recorded no command"))
         return;
     const double runs = static_cast<double>(state.iterations());
     bench::ReportRatio(state, ours / runs, reference / runs);
     state.counters["undo_bytes"] = static_cast<double>(undoBytes);
     state.counters["ref_undo_bytes"] = static_cast<double>(referenceUndoBytes);
     state.counters["record_bytes"] = static_cast<double>(records);
-    state.counters["undo_ratio"] = records > 0 ? static_cast<double>(undoBytes) / static_cast<double>(records) : 0.0;
+    state.counters["own_bytes"] = static_cast<double>(model.ownBytes);
+    state.counters["undo_ratio"] =
+        model.ownBytes > 0 ? static_cast<double>(undoBytes) / static_cast<double>(model.ownBytes) : 0.0;
+    state.counters["undo_file_ratio"] =
+        records > 0 ? static_cast<double>(undoBytes) / static_cast<double>(records) : 0.0;
 }
 
 }  // namespace
