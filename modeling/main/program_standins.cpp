@@ -32,7 +32,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType",
           "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::FilterDialogExists",
           "SelCmdServices::ShowFilterDialog", "SelCmdServices::CloseFilterDialog",
-          "SelCmdServices::ControlKeyHook", "SelCmdServices::RefreshExplorerLayers"}},
+          "SelCmdServices::ControlKeyHook", "SelCmdServices::RefreshExplorerLayers",
+          "CrossHatchDialogPort::CrossHatch_Refresh"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",

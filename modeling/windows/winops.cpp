@@ -95,6 +95,18 @@ int16_t win_GetText(HWND hwnd, char* buffer, int16_t size) {
     return static_cast<int16_t>(GetWindowText(hwnd, buffer, size));
 }
 
+std::string win_GetWholeText(HWND hwnd) {
+    if (!IsWindow(hwnd))
+        return std::string();
+    const int length = GetWindowTextLength(hwnd);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int read = GetWindowText(hwnd, text.data(), length + 1);
+    text.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    return text;
+}
+
 int16_t win_SetFocus(HWND hwnd, bool on) {
     if (!IsWindow(hwnd))
         return 0;

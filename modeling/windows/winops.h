@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win/wintypes.h"
 
@@ -51,6 +52,8 @@ int16_t win_GetTextLength(HWND hwnd);
 int16_t win_SetText(HWND hwnd, const char* text);
 int16_t win_SetTextRaw(HWND hwnd, const char* text);
 int16_t win_GetText(HWND hwnd, char* buffer, int16_t size);
+// The whole window text, its length in a size_t; empty for no window.
+std::string win_GetWholeText(HWND hwnd);
 int16_t win_SetFocus(HWND hwnd, bool on);
 int16_t win_HasFocus(HWND hwnd);
 // Shows without activating, or hides (a hidden dialog gives the focus to its

@@ -6,6 +6,7 @@
 // Bold by real clicks makes it bold, Edit > Undo makes it plain again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -434,6 +435,130 @@ TEST_F(TextEditing, EditTextFromItsMenuAndAClickWithTheTextToolEditTheText) {
     texts = SavedTexts("undone.tx");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "ABC") << "Undo did not take the edit back";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The Edit Object window's text tab: a text placed with real clicks, its
+// wording retyped on the tab and Apply clicked; the sheet then shows the new
+// wording as the Text tool draws it (a text of that wording placed below it
+// is the reference picture), and the saved document holds it.
+class DesktopEditObjectAnnotations : public DesktopText {
+  protected:
+    // Which pixels of the box are ink: the text's black, darker than any grid line.
+    static std::vector<bool> Ink(const QImage& screen, const Rect& box) {
+        std::vector<bool> ink(static_cast<size_t>(box.w * box.h), false);
+        for (int y = 0; y < box.h; ++y)
+            for (int x = 0; x < box.w; ++x)
+                ink[static_cast<size_t>(y * box.w + x)] = qGray(screen.pixel(box.x + x, box.y + y)) < 100;
+        return ink;
+    }
+    // The ink of the box moved to the top left corner of its bounding box, in
+    // a 120 by 50 mask.
+    static std::vector<bool> InkFromCorner(const QImage& screen, const Rect& box) {
+        const std::vector<bool> ink = Ink(screen, box);
+        int left = box.w, top = box.h;
+        for (int y = 0; y < box.h; ++y)
+            for (int x = 0; x < box.w; ++x)
+                if (ink[static_cast<size_t>(y * box.w + x)]) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        constexpr int kW = 120, kH = 50;
+        std::vector<bool> out(kW * kH, false);
+        for (int y = top; y < box.h && y - top < kH; ++y)
+            for (int x = left; x < box.w && x - left < kW; ++x)
+                out[static_cast<size_t>((y - top) * kW + x - left)] = ink[static_cast<size_t>(y * box.w + x)];
+        return out;
+    }
+};
+
+TEST_F(DesktopEditObjectAnnotations, AWordingRetypedOnTheTextTabShowsOnTheSheet) {
+    constexpr size_t kEditObjectRow = 14;
+    constexpr int kApplyX = 91, kApplyY = 381, kCloseX = 189;
+    constexpr int kBelow = 110;
+    PlacedText placed;
+    ASSERT_NO_FATAL_FAILURE(PlaceText("AB", &placed));
+    // The reference: "XY" placed with the Text tool below it.
+    QImage face;
+    ASSERT_NO_FATAL_FAILURE(ChooseHorizontal(placed.tools, placed.cells, &face));
+    desktop_->Click(placed.cx, placed.cy + kBelow);
+    desktop_->Settle(800);
+    desktop_->Type("XY");
+    desktop_->Key("Return");
+    desktop_->Settle(800);
+    desktop_->Key("Escape");
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const Rect first{placed.cx - 4, placed.cy - 40, 120, 46};
+    const Rect reference{first.x, first.y + kBelow, first.w, first.h};
+    const QImage placedPicture = Still();
+    KeepPicture(placedPicture, "edit-object-text-placed.png");
+
+    // The Select tool picks "AB"; Window > Edit Object opens the window on it.
+    SelectPlacedText(placed);
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kEditObjectRow);
+    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
+        << "the row opened no window";
+    desktop_->Settle(1500);
+    const QImage open = desktop_->Capture(window.rect);
+    KeepPicture(open, "edit-object-text-tab.png");
+
+    // The text field (the tab's large white box) shows "AB": its wording replaced by "XY", then Apply.
+    int fieldY = -1;
+    for (int y = 30; y < 160 && fieldY < 0; ++y) {
+        int white = 0;
+        for (int x = 20; x < 180; ++x)
+            white += qGray(open.pixel(x, y)) > 245 ? 1 : 0;
+        if (white > 150)
+            fieldY = y;
+    }
+    ASSERT_GE(fieldY, 0) << "the text tab shows no text field";
+    desktop_->Click(window.rect.x + 100, window.rect.y + fieldY + 40);
+    desktop_->Settle(500);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("XY");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(window.rect), "edit-object-text-typed.png");
+    desktop_->Click(window.rect.x + kApplyX, window.rect.y + kApplyY);
+    desktop_->Settle(2000);
+    // The window closed and a click on empty paper: nothing covers the texts
+    // and nothing is selected, so both are drawn alike.
+    desktop_->Click(window.rect.x + kCloseX, window.rect.y + kApplyY);
+    desktop_->Settle(1000);
+    const WindowInfo frame = Frame();
+    desktop_->Click(frame.rect.CentreX() - 250, frame.rect.CentreY() + 200);
+    desktop_->Settle(1000);
+    const QImage applied = desktop_->Capture();
+    KeepPicture(applied, "edit-object-text-applied.png");
+
+    // The texts' ink, each from the top left of its own box (the second click
+    // snapped to the grid, so the reference stands a little off the offset).
+    const Rect search{reference.x, reference.y - 30, reference.w, reference.h + 60};
+    const std::vector<bool> edited = InkFromCorner(applied, first);
+    const std::vector<bool> wanted = InkFromCorner(applied, search);
+    const std::vector<bool> old = InkFromCorner(placedPicture, first);
+    int inkWanted = 0, inkEdited = 0, mismatched = 0, changed = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        inkWanted += wanted[i] ? 1 : 0;
+        inkEdited += edited[i] ? 1 : 0;
+        mismatched += edited[i] != wanted[i] ? 1 : 0;
+        changed += edited[i] != old[i] ? 1 : 0;
+    }
+    ASSERT_GT(inkWanted, 20) << "the reference text does not show";
+    EXPECT_GT(changed, inkWanted / 4) << "the sheet still shows the old wording";
+    EXPECT_NEAR(inkEdited, inkWanted, inkWanted / 10);
+    EXPECT_LT(mismatched, inkWanted / 5) << "the edited text does not look like the reference";
+
+    const std::vector<SavedEntity> texts = SavedTexts("retyped.tx");
+    ASSERT_EQ(texts.size(), 2u) << Describe(texts);
+    EXPECT_EQ(texts[0].text, "XY");
+    EXPECT_EQ(texts[1].text, "XY");
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
 }

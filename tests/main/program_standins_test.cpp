@@ -58,6 +58,7 @@
 #include "modeling/palettes/palette_services.h"
 #include "modeling/penui/penui_services.h"
 #include "modeling/ports/beep_port.h"
+#include "modeling/ports/crosshatch_port.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
@@ -113,6 +114,7 @@ std::vector<Seam> Seams() {
         {"AcisServices", [] { return typeid(acis_Services()) != typeid(AcisServices); }},
         {"AppSettingsServices", [] { return typeid(app_Services()) != typeid(AppSettingsServices); }},
         {"BeepPort", [] { return beep_PortInstalled(); }},
+        {"CrossHatchDialogPort", [] { return crosshatch_DialogPortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
         {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
         {"PlaneServices", [] { return typeid(plane_Services()) != typeid(PlaneServices); }},

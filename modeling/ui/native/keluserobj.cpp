@@ -187,6 +187,10 @@ int16_t kelUserObj::GetTextLength() {
     return win_GetTextLength(window_);
 }
 
+std::string kelUserObj::GetWholeText() {
+    return win_GetWholeText(window_);
+}
+
 // ---- numbers as text ----
 
 int16_t kelUserObj::SetULong(uint32_t value) {

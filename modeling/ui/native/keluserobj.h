@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "modeling/ui/rect/kelrect.h"
 #include "platform/win/wintypes.h"
@@ -129,6 +130,9 @@ class kelUserObj {
     int16_t SetText(const char* text, char* oldText = nullptr, int16_t oldSize = 0);
     int16_t GetText(char* buffer, int16_t size);
     int16_t GetTextLength();
+    // The whole text, however long: its length is never carried in a 16-bit
+    // count. Empty without a window.
+    std::string GetWholeText();
     int16_t IsSettingText() const { return settingText_; }
 
     // ---- numbers as text ----

@@ -4,6 +4,7 @@
 
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/ui/native/nativectl.h"
 #include "platform/win/winfont.h"
 #include "tests/ui/native/native_fixture.h"
 
@@ -133,6 +134,21 @@ TEST_F(UserObjTest, SettingTextFlag) {
     char old[8] = {};
     EXPECT_EQ(text.SetText("c", old, sizeof old), 1);
     EXPECT_STREQ(old, "b");
+}
+
+// A text longer than a 16-bit count holds is read back whole; no window, nothing.
+TEST_F(UserObjTest, WholeTextReadsPastSixteenBitCounts) {
+    HookedObject orphan(nullptr, nullptr);
+    EXPECT_EQ(orphan.GetWholeText(), "");
+    win_EditSetLimit(edit_, 0);
+    std::string longText(40000, 'a');
+    longText.back() = 'z';
+    ASSERT_EQ(obj_->PutText(longText.c_str()), 1);
+    const std::string read = obj_->GetWholeText();
+    EXPECT_EQ(read.size(), longText.size());
+    EXPECT_EQ(read, longText);
+    obj_->PutText("");
+    EXPECT_EQ(obj_->GetWholeText(), "");
 }
 
 TEST_F(UserObjTest, GeometryHooksAndEdges) {
