@@ -26,6 +26,7 @@ struct Curve {
     std::vector<int> mults;
     std::vector<gp_Pnt> poles;
     std::vector<double> weights;
+    std::vector<double> breaks = {};  // where the pieces meet, when not every distinct knot
 };
 
 TEST(BezierPieces, PiecesFollowTheCurveAtTheirKnotsAndMiddles) {
@@ -39,6 +40,28 @@ TEST(BezierPieces, PiecesFollowTheCurveAtTheirKnotsAndMiddles) {
         // A quadratic of three spans, and a line of one.
         {2, {0, 1, 2, 4, 5, 6}, {3, 1, 1, 1, 1, 3}, seven, {1, 1, 1, 1, 1, 1, 1}},
         {1, {0, 1}, {2, 2}, {gp_Pnt(0, 0, 0), gp_Pnt(2, 1, 0)}, {1, 1}},
+        // Unclamped ends: the pieces cover the domain [u[p], u[n]] only, and no pole
+        // past the last is read (a uniform cubic, a rational one, one clamped at its
+        // start only, one clamped at its end only and with a double knot).
+        {3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         seven,
+         {1, 1, 1, 1, 1, 1, 1},
+         {3, 4, 5, 6, 7}},
+        {3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         seven,
+         {1, 2, 0.5, 1, 3, 1, 1},
+         {3, 4, 5, 6, 7}},
+        {2,
+         {0, 1, 2, 2.5, 3, 4, 5},
+         {3, 1, 1, 1, 1, 2, 1},
+         seven,
+         {1, 1, 1, 1, 1, 1, 1},
+         {0, 1, 2, 2.5, 3, 4}},
+        {2, {0, 1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 2, 3}, seven, {1, 1, 1, 1, 1, 1, 1}, {2, 3, 4, 5, 6}},
     };
     for (const Curve& c : cases) {
         SCOPED_TRACE("degree " + std::to_string(c.degree) + ", " + std::to_string(c.poles.size()) + " poles");
@@ -65,8 +88,9 @@ TEST(BezierPieces, PiecesFollowTheCurveAtTheirKnotsAndMiddles) {
 
         BezierPieces pieces;
         ASSERT_TRUE(bezierPieces(c.degree, full, homogeneous, &pieces));
-        ASSERT_EQ(pieces.count(), c.knots.size() - 1) << "one piece per span";
-        ASSERT_EQ(pieces.breaks, c.knots);
+        const std::vector<double>& breaks = c.breaks.empty() ? c.knots : c.breaks;
+        ASSERT_EQ(pieces.count(), breaks.size() - 1) << "one piece per span";
+        ASSERT_EQ(pieces.breaks, breaks);
         for (size_t s = 0; s < pieces.count(); ++s) {
             const Homogeneous* q = pieces.at(s);
             const double u0 = pieces.breaks[s], u1 = pieces.breaks[s + 1];
