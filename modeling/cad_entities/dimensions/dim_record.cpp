@@ -643,6 +643,13 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
         if (r.TextPlacement == DIM_PLACE_HORIZONTAL && (r.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0)
             for (TextClass* piece : pieces)
                 piece->SetSubType(TEXT_HORIZONTAL);
+    } else if (r.TextPlacement == DIM_PLACE_HORIZONTAL) {
+        // Older records keep no DimFlags: pieces saved in the plane under
+        // Horizontal placement set the flag that keeps them there, so that the
+        // next save's record does not turn them to face the screen.
+        for (const TextClass* piece : pieces)
+            if (piece->IsSubType() != TEXT_HORIZONTAL)
+                r.DimFlags |= DIMFLAG_PIECES_IN_PLANE;
     }
     // A frame's own block: a damaged one (fields that do not read, texts
     // running past the record) refuses the record.
