@@ -541,8 +541,9 @@ TEST_F(DimRecord, DamagedRecordsAreRefusedAndSteppedOver) {
     EXPECT_EQ(plain.ReadData(nullptr, FIO_MODE_PLAIN), ENT_READ_DECLINED);
 }
 
-// What the document reader refuses: a layout point, a piece's anchor or an
-// edge reference beyond the model's range.
+// What the document reader refuses, and the writer does not write: a layout
+// point, a piece's anchor, an edge reference or a length or plane axis of the
+// style beyond the model's range.
 TEST_F(DimRecord, ValuesBeyondTheModelRangeAreFound) {
     EXPECT_TRUE(Everything('M')->ModelValuesInRange());
     const struct {
@@ -553,11 +554,27 @@ TEST_F(DimRecord, ValuesBeyondTheModelRangeAreFound) {
         {"piece anchor", [](DimenClass& d) { d.GetPiece(0)->SetPts(0, 0, -1e300, 0); }},
         {"edge end", [](DimenClass& d) { d.EdgeRefs[0]->EndPoint.z = std::nan(""); }},
         {"edge length", [](DimenClass& d) { d.EdgeRefs[0]->Length = 1e20; }},
+        {"extension gap", [](DimenClass& d) { d.Style.ExtensionGap = 1e199; }},
+        {"text offset", [](DimenClass& d) { d.Style.TextOffset = std::nan(""); }},
+        {"arrow length", [](DimenClass& d) { d.Style.ArrowLength = -HUGE_VAL; }},
+        {"font height", [](DimenClass& d) { d.Style.FontHeight = 1e16; }},
+        {"lower tolerance", [](DimenClass& d) { d.Style.LowerTolerance = std::nan(""); }},
+        {"plane normal", [](DimenClass& d) { d.Style.PlaneNormal.z = HUGE_VAL; }},
     };
     for (const auto& c : cases) {
         auto d = Everything('M');
         c.spoil(*d);
         EXPECT_FALSE(d->ModelValuesInRange()) << c.what;
+        // No writer writes what the reader refuses: nothing of the entity is written.
+        for (signed char mode : kEncodings) {
+            const std::string path = dir_.file("refused");
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_NE(out, nullptr);
+            const long start = std::ftell(out);
+            EXPECT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), 0) << c.what;
+            EXPECT_EQ(std::ftell(out), start) << c.what;
+            FIO_Close(out, mode);
+        }
     }
 }
 
