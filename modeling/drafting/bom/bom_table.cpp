@@ -249,6 +249,9 @@ AttributeClass* bom_TableCommand(const AttributeClass& templ, const Pt3D& picked
     const bool ownCommand = history != nullptr && !history->IsOpen();
     if (ownCommand)
         history->InitList(IString_Text(ATTR_STR_TABLE).c_str(), 1);
+    // The record goes with the command too: an undo that left it live would let
+    // the next change of a part rebuild the table it no longer shows.
+    record->Undo(UNDO_REMOVE, 0);
     for (EntData* e : members) {
         if (ModelList == nullptr || !ModelList->Append(e)) {
             delete e;

@@ -31,6 +31,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
@@ -672,6 +673,36 @@ TEST_F(Bom, TableAtACornerRebuiltInPlaceAndOneUndoRestoresIt) {
     // The table that came back is not rebuilt again: the redo is still there.
     EXPECT_EQ(history_.CountUndo(), 1);
     EXPECT_EQ(history_.CountRedo(), 1);
+}
+
+// The table command's undo removes the table record with its members: a later
+// change of a part regenerates nothing back.
+TEST_F(Bom, AnUndoneTableStaysGoneWhenAPartChanges) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Qty", ATTR_QTY}});
+    SolidClass* block = Block({0, 0, 0}, {1, 1, 1});
+    Attach(block, *templ)->Field(0).text = "Block";
+    AttributeClass* record = bom_TableCommand(*templ, Pt3D(10, 5, 0));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    const std::size_t lines = Live(ENT_LINE).size(), texts = Live(ENT_TEXT).size();
+    ASSERT_GT(lines, 0u);
+    history_.PerformUndo(0);
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
+
+    // A part's attribute changes: its children regenerate, the undone table is none of them.
+    history_.InitList("Edit", 1);
+    AttributeClass* changed = First(block);
+    changed->Undo(UNDO_MISC_DATA, 0);
+    changed->Field(0).text = "Other";
+    link_Propagate(1, changed);
+    link_Propagate(1, block);
+    link_RegenerateDirty(0);
+    history_.CloseList();
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
 }
 
 TEST_F(Bom, NothingIsBuiltOnCancelOrWithoutRecords) {
