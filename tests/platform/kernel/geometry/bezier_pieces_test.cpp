@@ -9,9 +9,13 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/geometry/bezier_pieces.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/geometry/geom_fit.h"
 
 namespace tvk::geom {
 namespace {
@@ -100,6 +104,53 @@ TEST(BezierPieces, PiecesFollowTheCurveAtTheirKnotsAndMiddles) {
             halvePiece(q, c.degree, left, right);
             EXPECT_LT(Point(left[c.degree]).Distance(curve->Value((u0 + u1) / 2)), 1e-9) << "piece " << s;
             EXPECT_LT(Point(right[0]).Distance(Point(left[c.degree])), 1e-12) << "the halves meet";
+        }
+    }
+}
+
+// Faceting an edge of an unclamped B-spline (every non-periodic B-spline goes
+// through the Bezier pieces) gives points on the curve from its start to its
+// end, within the chord height, and never reads past the last pole.
+TEST(BezierPieces, FlatteningAnUnclampedCurveStaysOnItsDomain) {
+    const struct {
+        const char* name;
+        int degree;
+        std::vector<double> knots;
+    } cases[] = {
+        {"uniform cubic", 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"quadratic clamped at its start only", 2, {0, 0, 0, 1, 2, 2.5, 3, 4, 4, 5}},
+        {"quadratic clamped at its end only", 2, {0, 1, 2, 3, 4, 5, 5, 6, 6, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BSplineRecord r;
+        r.degree = c.degree;
+        r.poles = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 0, 2}, {6, -1, 1}, {7, 2, 0}, {9, 1, 0}};
+        r.knots = c.knots;
+        const OpResult made = makeBSplineEdge(r);
+        ASSERT_TRUE(made.ok());
+        const std::shared_ptr<CurveEdge> edge = CurveEdge::make(made.body);
+        ASSERT_NE(edge, nullptr);
+        FacetRequest request;
+        request.chord = 0.01;
+        request.budget = 2000;
+        std::vector<Point3> points;
+        ASSERT_TRUE(facetByFlattening(*edge, request, points));
+        ASSERT_GE(points.size(), 2u);
+        Point3 start, end;
+        ASSERT_TRUE(edge->evaluate(0, &start, nullptr));
+        ASSERT_TRUE(edge->evaluate(1, &end, nullptr));
+        const auto distance = [](const Point3& a, const Point3& b) {
+            return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                             (a.z - b.z) * (a.z - b.z));
+        };
+        EXPECT_LT(distance(points.front(), start), 1e-9);
+        EXPECT_LT(distance(points.back(), end), 1e-9);
+        for (const Point3& p : points) {
+            CurveFoot foot;
+            ASSERT_TRUE(edge->closestPoint(p, foot));
+            EXPECT_LT(distance(p, foot.point), 1e-6);
+            EXPECT_FALSE(foot.onExtension);
         }
     }
 }
