@@ -65,7 +65,8 @@ TEST_F(DesktopHatchDocuments, AHatchWithAFamilyThatCannotBeDrawnLeavesTheRestOfT
     KeepPicture(opened, "hatch-opened.png");
     int x = -1, y = -1;
     EXPECT_TRUE(FirstPixelWhere(
-        opened, Rect{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140}, Red, &x, &y))
+        opened, Rect{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140}, Red, &x,
+        &y))
         << "the line after the hatch is not on the screen";
 
     const std::string saved = Scratch() + "/saved.tx";
