@@ -28,6 +28,7 @@ constexpr int16_t kEditMenu = 130;
 constexpr int16_t kPasteItem = 7;
 constexpr uint32_t kTextCopyBitmapPrompt = 906;
 constexpr uint32_t kTextPastePointPrompt = 907;
+constexpr uint32_t kTextNothingPasted = 6700;
 
 // The copies this process published last on the system clipboard.
 uint32_t gSerial = 0;
@@ -272,6 +273,13 @@ void clip_Paste(int16_t mode) {
         return;
     UndoList* history = undo_GetCurrent();
     if (ListEmpty()) {
+        // Looked at before the picture's placement waits for its first corner:
+        // a payload whose entities were all dropped, with no picture beside it,
+        // pastes nothing, and says so.
+        if (!s.HasBitmap()) {
+            s.MessageBox(1, s.Text(kTextNothingPasted), s.Text(CLIP_TEXT_PASTE));
+            return;
+        }
         EntData* picture = s.PasteBitmap();
         if (picture == nullptr)
             return;

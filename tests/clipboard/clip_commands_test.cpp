@@ -111,7 +111,15 @@ class FakeServices : public ClipServices {
     void LeaveTool() override { ++leaves; }
     void MenuEnable(int16_t menu, int16_t item, bool on) override { enabled[{menu, item}] = on; }
     void RedrawActive() override { ++redraws; }
+    // A picture's paste waits for its first corner: counted, never waited for.
+    bool HasBitmap() override { return hasBitmap; }
+    EntData* PasteBitmap() override {
+        ++bitmapPastes;
+        return nullptr;
+    }
 
+    bool hasBitmap = false;
+    int bitmapPastes = 0;
     bool regenerates = true;
     int regenerations = 0;
     bool autoRegen = false;
@@ -601,6 +609,36 @@ TEST_F(ClipCommands, AnEntityLeftOutOfThePasteTakesItsLinksOnBothEndsAlong) {
         EXPECT_EQ(Live().back()->RefPts(0), a);
         ASSERT_EQ(Clip().Count(), 1);
         EXPECT_EQ(Clip().HeadEntity()->LinkHead(), nullptr);
+    }
+}
+
+// A payload whose entities are all left out (deleted ones) pastes nothing: the
+// paste looks for a picture on the clipboard before it places one, and without
+// one says that nothing could be pasted; with one, the picture is pasted.
+TEST_F(ClipCommands, APayloadWhollyLeftOutPastesNothingAndSaysSo) {
+    EntListClass list(EntListOwnership::Owning);
+    list.Append(new WrittenAsDeleted({7, 8, 9}, {10, 11, 12}));
+    list.Append(new WrittenAsDeleted({1, 8, 9}, {10, 1, 12}));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(clip_EncodePayload(list, CurrentLayerTable, {0xFFFFFFF0u, 21u}, &bytes));
+    for (bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "a picture beside it" : "no picture");
+        fake_.hasBitmap = picture;
+        fake_.bitmapPastes = 0;
+        fake_.asked.clear();
+        ASSERT_TRUE(win_SetClipboardData(CLIP_MIME_TYPE, bytes));
+        const size_t before = Live().size();
+        const int16_t undos = history_.CountUndo();
+        clip_Paste(CLIP_PASTE);
+        EXPECT_EQ(Live().size(), before);
+        EXPECT_EQ(history_.CountUndo(), undos);
+        EXPECT_EQ(fake_.bitmapPastes, picture ? 1 : 0);
+        if (picture) {
+            EXPECT_TRUE(fake_.asked.empty());
+        } else {
+            ASSERT_EQ(fake_.asked.size(), 1u);
+            EXPECT_EQ(fake_.asked[0].second, "T6700|T902");
+        }
     }
 }
 

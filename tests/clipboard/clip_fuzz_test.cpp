@@ -6,8 +6,9 @@
 // one leaves a clipboard list of live model entities whose links stay inside
 // the list, and Paste adds one entity per copy as one undo command.
 //
-// Lines, circles and solids (their records and kernel blocks) are read as
-// their own kinds.
+// Lines, circles, B-splines and solids (their records and kernel blocks) are
+// read as their own kinds, and what Paste adds is updated as the next redraw
+// does: curves build and facet their kernel edges.
 //
 // Built normally, this is a test that replays the seeds it makes (payloads of
 // small models written by the program's own encoder, and payloads of solid
@@ -28,9 +29,13 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/acis/curves/curve_kernel.h"
+#include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/curve_services.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -165,6 +170,9 @@ bool ClipboardListIsSound(const EntListClass& list) {
 PasteResult PasteOne(const uint8_t* data, size_t size) {
     static const bool once = [] {
         curve_RegisterDocumentKinds();
+        // Curves build and facet their kernel edges as the program's do.
+        curve_SetKernel(&acis_CurveKernel());
+        acis_RegisterFreeformCurves();
         DOC_RegisterEntityKind(ENT_SOLID, {&Solid_MakeForDocument, {}});
         return true;
     }();
@@ -189,6 +197,11 @@ PasteResult PasteOne(const uint8_t* data, size_t size) {
     const int16_t commands = session.History().CountUndo();
     clip_Paste(CLIP_PASTE);
     result.pasted = EntitiesOf(session.Model()).size() - before;
+    // What was pasted is made ready to draw, as the program's next redraw does:
+    // curves build and facet their kernel edges.
+    const std::vector<EntData*> all = EntitiesOf(session.Model());
+    for (size_t i = before; i < all.size(); ++i)
+        all[i]->Update();
     const bool oneCommand = session.History().CountUndo() == commands + (result.pasted > 0 ? 1 : 0);
     result.sound = result.sound && oneCommand && result.pasted <= EntitiesOf(clip).size();
     return result;
@@ -285,6 +298,14 @@ std::vector<Seed> MakeSeeds() {
         link_Add(before, kept, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
         link_Add(kept, after, LINK_SOLID_SPLIT, 0, LINK_STATE_NORMAL);
         seeds.push_back({"seed_deleted_pieces_linked_to_a_live_line", Encode(list, 4), 1});
+    }
+    {
+        // A B-spline whose knots are not clamped: Paste builds and facets its edge.
+        EntListClass list(EntListOwnership::Owning);
+        const std::vector<Pt3D> poles{{0, 0, 0},  {1, 2, 0}, {3, 3, 1}, {4, 0, 2},
+                                      {6, -1, 1}, {7, 2, 0}, {9, 1, 0}};
+        list.Append(new BSplClass(3, poles, nullptr, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        seeds.push_back({"seed_unclamped_bspline", Encode(list, 7), 1});
     }
     return seeds;
 }

@@ -6,6 +6,9 @@
 //                       layer "L2", selected and copied with Copy;
 //   "damaged"           its last copy again under a new serial, with the
 //                       second half of the document's bytes flipped;
+//   "deleted"           a copy of two lines that its document holds as
+//                       deleted (split pieces kept for undo): nothing of it
+//                       can be pasted;
 //   "quit".
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -18,6 +21,7 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/curve_doc.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/clipboard/clip_copy.h"
@@ -28,6 +32,18 @@
 #include "tests/clipboard/clip_peer_shapes.h"
 
 namespace {
+
+// A line written into a payload as a deleted entity.
+class WrittenAsDeleted : public LineClass {
+  public:
+    WrittenAsDeleted(const Pt3D& a, const Pt3D& b) : LineClass(&a, &b) {}
+    int Write(FILE* stream, signed char mode, int generation) override {
+        Flags().SetDeleteState(ENT_DELETED);
+        const int written = LineClass::Write(stream, mode, generation);
+        Flags().SetDeleteState(ENT_LIVE);
+        return written;
+    }
+};
 
 void Answer(const std::string& text) {
     std::fputs((text + "\n").c_str(), stdout);
@@ -83,6 +99,14 @@ int main(int argc, char** argv) {
                 for (size_t i = bytes.size() / 2; i < bytes.size(); ++i)
                     bytes[i] ^= 0x5A;
                 Answer(encoded && win_SetClipboardData(CLIP_MIME_TYPE, bytes) ? "damaged" : "not damaged");
+            } else if (line == "deleted") {
+                EntListClass pieces(EntListOwnership::Owning);
+                pieces.Append(new WrittenAsDeleted(Pt3D(0, 0, 0), Pt3D(5, 0, 0)));
+                pieces.Append(new WrittenAsDeleted(Pt3D(0, 1, 0), Pt3D(5, 1, 0)));
+                std::vector<unsigned char> bytes;
+                const bool encoded = clip_EncodePayload(pieces, CurrentLayerTable,
+                                                        {static_cast<uint32_t>(getpid()), ++serial}, &bytes);
+                Answer(encoded && win_SetClipboardData(CLIP_MIME_TYPE, bytes) ? "deleted" : "not deleted");
             } else {
                 Answer("unknown");
             }

@@ -4,7 +4,8 @@
 // geometry, pens and colours, on this document's current layer) and saves
 // them, and the saved document reads back the same. The other copies again:
 // the next paste here gets those. A damaged payload from it shows the
-// reader's message here and changes nothing. Under xvfb-run (xcb).
+// reader's message here and changes nothing; a copy of deleted entities only
+// pastes nothing and says so. Under xvfb-run (xcb).
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,7 +40,13 @@ class MessageSpy : public ClipServices {
         shown.push_back(text);
         return true;
     }
+    // A picture's paste waits for its first corner: counted here, never waited for.
+    EntData* PasteBitmap() override {
+        ++bitmapPastes;
+        return nullptr;
+    }
     std::vector<std::string> shown;
+    int bitmapPastes = 0;
 };
 
 // What a pasted or read entity must keep of the one the other process made.
@@ -187,6 +194,17 @@ TEST_F(ClipPeers, AnotherProcesssCopiesArePastedSavedAndADamagedOneIsRefused) {
     const size_t reason = spy_.shown[0].find('\n');
     ASSERT_NE(reason, std::string::npos);
     EXPECT_GT(spy_.shown[0].size(), reason + 1) << "the reader's reason is missing: " << spy_.shown[0];
+    EXPECT_EQ(Live().size(), before);
+    EXPECT_EQ(history_.CountUndo(), 2);
+
+    // A copy whose entities are all deleted ones: nothing is pasted, no picture is
+    // waited for, and the message says that nothing could be pasted.
+    spy_.shown.clear();
+    ASSERT_EQ(Tell("deleted"), "deleted");
+    clip_Paste(CLIP_PASTE);
+    ASSERT_EQ(spy_.shown.size(), 1u) << "no message for a copy of which nothing can be pasted";
+    EXPECT_EQ(spy_.shown[0], spy_.Text(6700));
+    EXPECT_EQ(spy_.bitmapPastes, 0);
     EXPECT_EQ(Live().size(), before);
     EXPECT_EQ(history_.CountUndo(), 2);
 }

@@ -33,6 +33,10 @@
 //                                        opaque and a blue sheet line along y = 0
 //                                        from x = 0 to 80, across its frame and
 //                                        drawn before it
+//   desktop_document_writer damagedhatch PATH
+//                                        a hatch with one family that cannot be
+//                                        drawn (height 0) and, after it, a red
+//                                        line from (-20, 0) to (20, 0)
 //   desktop_document_writer block PATH  a red block 10 x 10 x 4 about the origin,
 //                                        alone
 //   desktop_document_writer attributedblock PATH
@@ -98,6 +102,7 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/dimensions/hvpdim.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
@@ -584,18 +589,37 @@ bool AppendSections(EntListClass& model, bool withPlane) {
     return ColouredLine(model, Pt3D(3.5, -3, 6), Pt3D(3.5, 3, -6), Color8(255, 0, 0)) != nullptr;
 }
 
+// The damagedhatch scene: a hatch whose only family has height 0, then a red line.
+bool AppendDamagedHatch(EntListClass& model) {
+    auto* hatch = new HatchClass();
+    HatchDef def;
+    def.name = "ANSI31";
+    HLayer family;
+    family.LayerHeight = 0;  // no family can be drawn at height 0
+    family.LayerRotation = 45;
+    def.layers = {family};
+    hatch->SetDefinition(def);
+    if (!model.Append(hatch)) {
+        delete hatch;
+        return false;
+    }
+    return ColouredLine(model, Pt3D(-20, 0, 0), Pt3D(20, 0, 0), Color8(255, 0, 0)) != nullptr;
+}
+
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
         kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
         kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
-        kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks") {
+        kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks" &&
+        kind != "damagedhatch") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
-            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks PATH\n",
+            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
+            "damagedhatch PATH\n",
             argv[0]);
         return 2;
     }
@@ -637,6 +661,7 @@ int main(int argc, char** argv) {
             : kind == "intersect"       ? AppendSections(*document.model, false)
             : kind == "crossing"        ? AppendCrossing(*document.model)
             : kind == "marks"           ? AppendMarks(*document.model)
+            : kind == "damagedhatch"    ? AppendDamagedHatch(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

@@ -493,6 +493,43 @@ TEST_F(SolidSeeds, DimensionDocumentsAreRead) {
     ExpectSeedsRead(seeds);
 }
 
+// A dimension whose style holds a length beyond the model's range (an
+// extension gap of 1e199, a text offset that is not a number) refuses the
+// document as any other value beyond the range does, leaving the open one as it
+// was; with TORVEX_DOC_FUZZ_SEEDS set the documents are written into that folder.
+TEST_F(SolidSeeds, DimensionStyleLengthsBeyondTheModelRangeAreRefused) {
+    const double gap = 0.0313131, offset = 0.0414141;  // markers to find the fields by
+    auto* d = new DimenClass(DefaultDimStyle, 'M');
+    d->Style.ExtensionGap = gap;
+    d->Style.TextOffset = offset;
+    d->SetText("R#");
+    d->Flags().layer = document->layers->GetCurrentIndex();
+    document->model->Append(d);
+    const std::string saved = Saved(FILETYPE_NATIVE);
+    const struct {
+        const char* name;
+        double marker;
+        double value;
+    } cases[] = {
+        {"refused_dimension_extension_gap_beyond_the_model_range", gap, 1e199},
+        {"refused_dimension_text_offset_not_a_number", offset, std::numeric_limits<double>::quiet_NaN()},
+    };
+    const char* out = std::getenv("TORVEX_DOC_FUZZ_SEEDS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = saved;
+        const size_t at = bytes.find(DoubleBytes(c.marker));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 8, DoubleBytes(c.value));
+        const ReadResult result = ReadOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_FALSE(result.read);
+        EXPECT_TRUE(result.keptOpenDocument);
+        if (out != nullptr && *out != '\0')
+            SpillFile((std::filesystem::path(out) / c.name).string(), bytes);
+    }
+    EXPECT_TRUE(ReadOne(reinterpret_cast<const uint8_t*>(saved.data()), saved.size()).read);
+}
+
 }  // namespace
 }  // namespace torvex::test
 #endif

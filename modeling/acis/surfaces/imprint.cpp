@@ -651,7 +651,8 @@ int16_t GEI_ExplodeTorusSheets(const tvk::BodyPtr& body, std::vector<tvk::BodyPt
     const tvk::OpResult divided = tvk::divideClosedFaces(*body);
     if (!divided.ok() || divided.body->faceCount() != 4)
         return 0;
-    for (int f : {0, 2}) {
+    // Each of the four faces becomes a sheet: the whole torus, not half of it.
+    for (int f = 0; f < 4; ++f) {
         tvk::geom::SurfaceSplineRecord record;
         if (!tvk::geom::faceSplineData(*divided.body, f, record).ok())
             continue;

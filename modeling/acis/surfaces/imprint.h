@@ -136,8 +136,8 @@ int16_t GEI_PlanarSliceCurves(const EntData* entity, const Pt3D& point, const Pt
 // without a body; faces the kernel cannot copy are passed over.
 int16_t GEI_ExplodeToSheets(const EntData* entity, std::vector<tvk::BodyPtr>* sheets);
 
-// A torus's sheets through spline data: its closed faces divided into four, the first
-// and third of them read as spline records and made again as spline faces (fresh ids),
+// A torus's sheets through spline data: its closed faces divided into four, each of
+// them read as a spline record and made again as a spline face (fresh ids),
 // appended to *sheets. 0 when the divided body has not exactly four faces.
 int16_t GEI_ExplodeTorusSheets(const tvk::BodyPtr& body, std::vector<tvk::BodyPtr>* sheets);
 

@@ -48,6 +48,9 @@ inline constexpr int ATTR_MAX_LIMIT = 64;
 
 inline constexpr uint8_t ATTR_SUBTYPE_ATTACHED = 0;
 inline constexpr uint8_t ATTR_SUBTYPE_TABLE = 2;
+// The trailing slots of a table record: the picked point (x, y, z), the row
+// count, the corner, the text height, the first column's width and the row order.
+inline constexpr int ATTR_TABLE_SLOTS = 8;
 
 // String ids of the default names.
 inline constexpr uint32_t ATTR_STR_UNTITLED = 3609;
@@ -96,11 +99,14 @@ class AttributeClass : public EntData {
     bool GetFieldText(int32_t row, int i, std::string* out) const;
 
     // ---- entity slots ----
+    // 0, with the record not written, for a table record whose trailing slots
+    // its reader would decline (attr_TableSlotsInRange).
     int WriteData(FILE* stream, signed char mode, int generation) override;
     // 100 in stream mode 4 or for a version other than 1. Counts and lengths
-    // are checked: a limit or count outside the storage, or a text length
-    // that runs past the block, declines the record (it is stepped over);
-    // texts longer than their fields are cut.
+    // are checked: a limit or count outside the storage, a text length that
+    // runs past the block, or a table record whose trailing slots are out of
+    // range (attr_TableSlotsInRange), declines the record (it is stepped
+    // over); texts longer than their fields are cut.
     int ReadData(FILE* stream, signed char mode) override;
     int16_t Undo(int action, int32_t value) override;
     EntData* Clone(const Matrix3D& matrix) const override;
@@ -138,6 +144,10 @@ AttributeTableRegenerator attr_TableRegenerator();
 
 // The attribute, or null when the entity is none.
 AttributeClass* attr_Of(EntData* entity);
+// Whether a table record's trailing slots are values a table can be rebuilt
+// from: each a number within the model's range, and the corner and the row
+// order (taken as shorts) within a short's range. True for any other record.
+bool attr_TableSlotsInRange(const AttributeClass& record);
 
 // The kind a template keyword names, compared whole and ignoring case; 0 for any other word.
 int16_t bom_KindFromName(const std::string& word);

@@ -2,11 +2,15 @@
 // title, the field limit and count, then per field its name, kind, value and
 // text, each text as a Short length (terminator included) and its bytes.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modeling/base/fio.h"
 #include "modeling/base/fio_state.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/attributes/attribute.h"
+#include "modeling/cad_entities/entity/entutils.h"
 
 namespace {
 
@@ -36,11 +40,44 @@ bool ReadText(FILE* stream, signed char mode, long end, int size, std::string* o
     return true;
 }
 
+// The trailing slots of a table record, when it has them.
+bool TableSlotsInRange(uint8_t subType, const std::vector<AttributeField>& fields, int32_t count) {
+    if (subType != ATTR_SUBTYPE_TABLE || count < ATTR_TABLE_SLOTS ||
+        static_cast<int32_t>(fields.size()) < count)
+        return true;
+    const int32_t n = count - ATTR_TABLE_SLOTS;
+    for (int i = 0; i < ATTR_TABLE_SLOTS; ++i)
+        if (!ent_InModelRange(fields[static_cast<std::size_t>(n + i)].value))
+            return false;
+    // The corner and the row order are taken as shorts.
+    for (int i : {4, 7}) {
+        const double v = fields[static_cast<std::size_t>(n + i)].value;
+        if (!(v >= INT16_MIN && v <= INT16_MAX))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool attr_TableSlotsInRange(const AttributeClass& record) {
+    std::vector<AttributeField> fields;
+    for (int32_t i = 0; i < record.FieldCount(); ++i)
+        fields.push_back(record.Field(i));
+    return TableSlotsInRange(record.IsSubType(), fields, record.FieldCount());
+}
 
 int AttributeClass::WriteData(FILE* stream, signed char mode, int /*generation*/) {
     if (stream == nullptr)
         return 0;
+    // What the reader would decline is not written.
+    if (!TableSlotsInRange(IsSubType(), fields_, fieldCount_)) {
+        const std::string message = "The table record " + std::to_string(GetId()) +
+                                    " is not saved: its stored settings or picked point are not numbers "
+                                    "a table can be rebuilt from.";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return 0;
+    }
     const long start = FIO_BeginBlock(stream, mode);
     FIO_WriteShort(stream, mode, kRecordVersion);
     WriteText(stream, mode, title_);
@@ -93,6 +130,15 @@ int AttributeClass::ReadData(FILE* stream, signed char mode) {
         if (FIO_Failed(stream) || !ReadText(stream, mode, end, ATTR_TEXT_SIZE, &f.text))
             return skip();
         s.fields.push_back(std::move(f));
+    }
+    // A table whose settings or picked point are out of range would be rebuilt
+    // at infinity (or its corner taken from a number no short holds).
+    if (!TableSlotsInRange(IsSubType(), s.fields, s.fieldCount)) {
+        const std::string message =
+            "The table record of entity " + std::to_string(GetId()) +
+            " is kept as it was: its stored settings or picked point are out of range.";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return skip();
     }
     if (head.length > 0 && !FIO_SkipBlockFrom(stream, mode, head.start, head.level))
         return ENT_READ_FAILED;

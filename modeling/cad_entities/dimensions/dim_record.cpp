@@ -469,6 +469,15 @@ int DimenClass::Write(FILE* stream, signed char mode, int generation) {
                   reinterpret_cast<const char*>(&EdgeRefs) - reinterpret_cast<const char*>(&LayoutPts));
     for (const DimPieceStore::Entry& e : pieces_.Slots())
         __builtin_prefetch(e.piece);
+    // What the reader would refuse is not written, not even its header: the
+    // save fails, naming the dimension, and the document on disk stays as it was.
+    if (!ModelValuesInRange()) {
+        const std::string message = "The dimension " + std::to_string(GetId()) +
+                                    " is not saved: it holds a length or point that is not a number "
+                                    "within the model's range.";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return 0;
+    }
     return EntData::Write(stream, mode, generation);
 }
 
@@ -643,6 +652,13 @@ int DimenClass::ReadData(FILE* stream, signed char mode) {
         if (r.TextPlacement == DIM_PLACE_HORIZONTAL && (r.DimFlags & DIMFLAG_PIECES_IN_PLANE) == 0)
             for (TextClass* piece : pieces)
                 piece->SetSubType(TEXT_HORIZONTAL);
+    } else if (r.TextPlacement == DIM_PLACE_HORIZONTAL) {
+        // Older records keep no DimFlags: pieces saved in the plane under
+        // Horizontal placement set the flag that keeps them there, so that the
+        // next save's record does not turn them to face the screen.
+        for (const TextClass* piece : pieces)
+            if (piece->IsSubType() != TEXT_HORIZONTAL)
+                r.DimFlags |= DIMFLAG_PIECES_IN_PLANE;
     }
     // A frame's own block: a damaged one (fields that do not read, texts
     // running past the record) refuses the record.

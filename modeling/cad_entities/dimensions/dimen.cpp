@@ -65,6 +65,16 @@ bool DimenClass::SavedInGeneration(int generation) const {
 bool DimenClass::ModelValuesInRange() const {
     if (!EntData::ModelValuesInRange())
         return false;
+    // The style's lengths place the lines and texts on the next layout: one
+    // beyond the model's range lays the dimension out at infinity.
+    const DimStyleRecord& s = Style;
+    for (double length :
+         {s.ExtensionOver, s.ExtensionGap, s.TextOffset, s.NextOffset, s.FirstOffset, s.ArrowLeader,
+          s.ArrowHeight, s.ArrowLength, s.TolTextSizePct, s.UpperTolerance, s.LowerTolerance, s.FontHeight})
+        if (!ent_InModelRange(length))
+            return false;
+    if (!ent_InModelRange(s.PlaneX) || !ent_InModelRange(s.PlaneY) || !ent_InModelRange(s.PlaneNormal))
+        return false;
     for (const Pt3D& p : LayoutPts)
         if (!ent_InModelRange(p))
             return false;

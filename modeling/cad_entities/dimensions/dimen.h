@@ -96,7 +96,8 @@ class DimenClass : public EntData {
     void SetKind(uint8_t kind) { SetSubType(kind); }
 
     // ---- EntData operations ----
-    // The common header, then the record.
+    // The common header, then the record; 0, with nothing written, for a dimension the reader
+    // would refuse (a value beyond the model's range, see ModelValuesInRange).
     int Write(FILE* stream, signed char mode, int generation) override;
     // The record (dim_record.cpp): version 2, 4, 5, 7, 8, 10 or 12 after the
     // save generation. 101 when written, 100 (nothing written) for a frame

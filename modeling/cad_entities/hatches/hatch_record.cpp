@@ -1,8 +1,10 @@
 // The hatch's record in the native document: its definition and families;
 // the lines are not stored, they are made again when the hatch is next drawn.
 #include <cmath>
+#include <string>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 
 namespace {
@@ -73,6 +75,12 @@ int HatchClass::WriteData(FILE* stream, signed char mode, int /*generation*/) {
 int HatchClass::ReadData(FILE* stream, signed char mode) {
     if (mode == FIO_MODE_PLAIN)
         return ENT_READ_DECLINED;
+    const auto Decline = [this](const std::string& why) {
+        const std::string message =
+            "The hatch record of entity " + std::to_string(GetId()) + " is kept as it was: " + why + ".";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return ENT_READ_DECLINED;
+    };
     if (stream == nullptr)
         return ENT_READ_FAILED;
     FIO_BlockHead head;
@@ -104,13 +112,21 @@ int HatchClass::ReadData(FILE* stream, signed char mode) {
         l.LineSpacing = FIO_ReadDouble(stream, mode);
         for (double& dash : l.dashes)
             dash = FIO_ReadDouble(stream, mode);
-        if (FIO_Failed(stream) || !Acceptable(l))
+        if (FIO_Failed(stream))
             return ENT_READ_FAILED;
+        // A family that cannot be drawn declines the record, which the document
+        // keeps as it was, unread, and reads on past it.
+        if (!Acceptable(l))
+            return Decline("its family " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                           " cannot be drawn (a height or pattern length that is not positive, or a "
+                           "negative line count)");
         d.layers.push_back(l);
     }
     FIO_ReadRecordEnd(stream, mode);
-    if (FIO_Failed(stream) || !std::isfinite(d.scale) || !std::isfinite(d.rotation))
+    if (FIO_Failed(stream))
         return ENT_READ_FAILED;
+    if (!std::isfinite(d.scale) || !std::isfinite(d.rotation))
+        return Decline("its scale or rotation is not a number");
     SetDefinition(d);
     // The lines are made again when the hatch is next drawn; the display kind
     // the header carried stays, so that a hatch that has none (an empty section

@@ -112,8 +112,13 @@ class AuxViewClass : public EntData {
     // once. Null when it cannot be made.
     AuxViewClass* CloneAs(const Matrix3D& m, uint8_t kind) const;
 
+    // 0, with nothing written, for a view the reader would refuse (ModelValuesInRange).
+    int Write(FILE* stream, signed char mode, int generation) override;
     int WriteData(FILE* stream, signed char mode, int generation) override;
     int ReadData(FILE* stream, signed char mode) override;
+    // Its points, frame, scale, sheet normal and camera (eye, target, axes, windows,
+    // scales and matrices) are numbers within the model's range, the scale not 0.
+    bool ModelValuesInRange() const override;
     int16_t Undo(int action, int32_t value) override;
     void ComputeExtents(int flags) override;
     void Transform(int kind, Matrix3D matrix) override;
@@ -244,6 +249,10 @@ inline constexpr int16_t AUXVIEW_KERNEL_HIDDEN_LINE_MODE = 20;
 // links (the dimensions on it among them) and the counterpart is deleted; the rest goes
 // through the link graph's matched replacement. Then auxview_LinkViewDimensions.
 void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh);
+// Deletes and takes out of the list the entities a projection made that hold a value
+// beyond the model's range (a camera far out, a scale near 0): no document could read
+// them back. The number taken out, which the log names.
+int32_t auxview_DropOutOfModelRange(const AuxViewClass& view, kelList& fresh);
 // The pen of a copy of a model curve a view shows: pen style b for a pen byte b other
 // than 0 and 255; for 255 the model's pen with the weight of the pen style named by
 // string 4782, when the pen-style list has one.

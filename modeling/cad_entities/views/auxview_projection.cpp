@@ -2,6 +2,7 @@
 // model through the view's camera, handed to the view by matched replacement.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -153,7 +154,32 @@ int16_t BuildModelView(AuxViewClass& view) {
 // link graph's matched replacement: old curves without a counterpart lose their links
 // (but during the hidden-line pass, when the shading pass's curves stay), new ones are
 // linked to the view.
+int32_t auxview_DropOutOfModelRange(const AuxViewClass& view, kelList& fresh) {
+    kelList kept;
+    int32_t dropped = 0;
+    for (int32_t i = 0; i < fresh.GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(fresh.GetAt(i));
+        if (e->ModelValuesInRange()) {
+            kept.Add(e);
+            continue;
+        }
+        ++dropped;
+        delete e;
+    }
+    if (dropped == 0)
+        return 0;
+    fresh.RemoveAll();
+    for (int32_t i = 0; i < kept.GetCount(); ++i)
+        fresh.Add(kept.GetAt(i));
+    const std::string message = "The drawing view " + std::to_string(view.GetId()) + " leaves out " +
+                                std::to_string(dropped) +
+                                " of the curves its projection made: they lie beyond the model's range.";
+    LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+    return dropped;
+}
+
 void auxview_ReplaceGeneratedByMatch(AuxViewClass& view, kelList& fresh) {
+    auxview_DropOutOfModelRange(view, fresh);
     kelList old;
     link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &old);
     for (int32_t i = 0; i < fresh.GetCount(); ++i)

@@ -6,8 +6,11 @@
 // sheet normal (2 and later), the edge pens (3 and later), and the picture flag (4 and
 // later) with a picture entity when it is set.
 #include <memory>
+#include <string>
 
 #include "modeling/base/fio.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 
@@ -59,7 +62,57 @@ int16_t OldDrawMode(const AuxViewSettings& s) {
     return s.shadeMode != 0 ? s.shadeMode : h;
 }
 
+bool InRange(const Matrix3D& m) {
+    for (const auto& row : m.m)
+        for (double v : row)
+            if (!ent_InModelRange(v))
+                return false;
+    return true;
+}
+
+// The camera's fields that place what the view shows.
+bool CameraInRange(const ViewClass& camera) {
+    const ViewData& v = camera.Data();
+    for (const Pt3D& p : {v.eye, v.reference, v.up, v.normal, v.viewMin, v.viewMax})
+        if (!ent_InModelRange(p))
+            return false;
+    for (double d : {v.xScale, v.yScale, v.depth, v.requestedDepthLow, v.requestedDepthHigh,
+                     v.perspectiveAngle, v.perspectiveDistance})
+        if (!ent_InModelRange(d))
+            return false;
+    for (const auto& component : v.ring)
+        for (double d : component)
+            if (!ent_InModelRange(d))
+                return false;
+    return InRange(v.matrix) && InRange(v.inverse);
+}
+
 }  // namespace
+
+bool AuxViewClass::ModelValuesInRange() const {
+    if (!EntData::ModelValuesInRange())
+        return false;
+    const AuxViewSettings& s = settings_;
+    for (double v : {s.frameMinX, s.frameMaxX, s.frameMinY, s.frameMaxY, s.scale, s.hiddenPatternScale})
+        if (!ent_InModelRange(v))
+            return false;
+    if (s.scale == 0 || !ent_InModelRange(s.sheetNormal))
+        return false;
+    return !camera_ || CameraInRange(*camera_);
+}
+
+int AuxViewClass::Write(FILE* stream, signed char mode, int generation) {
+    // What the reader would refuse is not written, not even its header: the save
+    // fails, naming the view, and the document on disk stays as it was.
+    if (!ModelValuesInRange()) {
+        const std::string message = "The drawing view " + std::to_string(GetId()) +
+                                    " is not saved: its camera, frame or scale holds a number that is not "
+                                    "within the model's range.";
+        LOGGER_Error(message.c_str(), __FILE__, __LINE__);
+        return 0;
+    }
+    return EntData::Write(stream, mode, generation);
+}
 
 int AuxViewClass::WriteData(FILE* stream, signed char mode, int generation) {
     if (stream == nullptr)

@@ -421,6 +421,7 @@ void LinkToView(AuxViewClass& view, const std::vector<EntData*>& children) {
 }  // namespace
 
 void auxview_ReplaceGenerated(AuxViewClass& view, kelList& fresh) {
+    auxview_DropOutOfModelRange(view, fresh);
     kelList all;
     link_ForEachChild(view.LinkHead(), LINK_AUXVIEW_CHILD, CollectChild, &all);
     const bool shadingPass = view.Settings().hiddenLinePass == 0;

@@ -76,9 +76,9 @@ bool bom_ColumnWidths(const std::vector<AttributeClass*>& records, double textHe
 // model. Gives the record, or null when nothing was built.
 AttributeClass* bom_PlaceTable(const AttributeClass& templ, const Pt3D& picked, std::vector<EntData*>* out);
 // The table command as the dialog runs it once the point is picked: the
-// table built at P, its members added to the model and recorded in one undo
-// command ("Table"). Gives the record, or null when nothing was built (then
-// model and history are unchanged).
+// table built at P, its members added to the model, and the record with its
+// members recorded in one undo command ("Table"), whose undo removes them all. Gives the record, or null when
+// nothing was built (then model and history are unchanged).
 AttributeClass* bom_TableCommand(const AttributeClass& templ, const Pt3D& picked);
 // The record's Update: rebuilds the members from the current source values,
 // the old ones deleted and the new ones added within one undo command.

@@ -10,6 +10,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entutils.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/workplane/cp.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kTableSlots = 8;
+constexpr int kTableSlots = ATTR_TABLE_SLOTS;
 constexpr double kInset = 0.1333;
 
 struct Layout {
@@ -198,7 +199,8 @@ bool bom_ColumnWidths(const std::vector<AttributeClass*>& records, double textHe
 
 AttributeClass* bom_PlaceTable(const AttributeClass& templ, const Pt3D& picked, std::vector<EntData*>* out) {
     BomTableSettings settings;
-    if (!bom_Services().AskTableSettings(&settings) || !(settings.textHeight > 0))
+    if (!bom_Services().AskTableSettings(&settings) || !(settings.textHeight > 0) ||
+        !ent_InModelRange(settings.textHeight) || !ent_InModelRange(picked))
         return nullptr;
     if (settings.corner < 1 || settings.corner > 4)
         settings.corner = 1;
@@ -249,6 +251,9 @@ AttributeClass* bom_TableCommand(const AttributeClass& templ, const Pt3D& picked
     const bool ownCommand = history != nullptr && !history->IsOpen();
     if (ownCommand)
         history->InitList(IString_Text(ATTR_STR_TABLE).c_str(), 1);
+    // The record goes with the command too: an undo that left it live would let
+    // the next change of a part rebuild the table it no longer shows.
+    record->Undo(UNDO_REMOVE, 0);
     for (EntData* e : members) {
         if (ModelList == nullptr || !ModelList->Append(e)) {
             delete e;
@@ -278,6 +283,9 @@ void bom_RegenerateTable(AttributeClass& record) {
     if (records.empty())
         return;
     record.Flags().SetNeedsRegen(0);
+    // Slots out of range (a record the reader would have declined) rebuild nothing.
+    if (!attr_TableSlotsInRange(record))
+        return;
 
     // The settings and the picked point from the trailing slots.
     BomTableSettings s;

@@ -60,12 +60,15 @@ bool Knots_IsGroupEnd(const int* mult, int count, int i) {
 int Knots_FindSpan(double t, const double* knots, const int* mult, int p, int n, int& outOfRange) {
     const int last = n - 1;
     const int count = n + p - 1;
-    int cur = p - 2 < 0 ? 0 : p - 2;
+    // The domain starts at k[p - 1]. Starting lower would hand an unclamped vector a
+    // span below the domain, whose first affected point (span - p + 1) is index -1.
+    const int domainStart = p - 1 < 0 ? 0 : p - 1;
+    int cur = domainStart;
     while (cur < last && !Knots_IsGroupEnd(mult, count, cur))
         ++cur;
     if (cur > last)
         cur = last;
-    outOfRange = (t < knots[cur] || t > knots[last]) ? 1 : 0;
+    outOfRange = (t < knots[domainStart] || t > knots[last]) ? 1 : 0;
     for (;;) {
         int next = cur + 1;
         while (next <= last - 1 && !Knots_IsGroupEnd(mult, count, next))

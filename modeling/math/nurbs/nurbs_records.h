@@ -104,7 +104,8 @@ bool Knots_IsGroupEnd(const int* mult, int count, int i);
 
 // The span index of t in a reduced knot vector of degree p over n control points:
 // the largest group end j in the domain with k[j] <= t. outOfRange is set to 1 when
-// t lies outside [k[first], k[n - 1]], else 0; a valid span is returned in either case.
+// t lies outside the domain [k[p - 1], k[n - 1]], else 0; a span of the domain (the
+// first or the last) is returned in either case.
 int Knots_FindSpan(double t, const double* knots, const int* mult, int p, int n, int& outOfRange);
 
 // span of t on the curve; 1 when t is out of range (multiplicity not set), else 0

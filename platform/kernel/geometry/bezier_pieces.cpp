@@ -5,11 +5,95 @@
 
 namespace tvk::geom {
 
+namespace {
+
+// Raises the multiplicity of the domain start u[p] to p by knot insertion (Boehm,
+// homogeneous), then drops the poles and knots before it: the curve on its
+// domain is unchanged and its start is clamped (u[0..p] equal). False when the
+// domain has no width.
+bool clampStart(int p, std::vector<double>& u, std::vector<Homogeneous>& poles) {
+    const double a = u[static_cast<std::size_t>(p)];
+    for (;;) {
+        const int n = static_cast<int>(poles.size());
+        // The group of knots equal to a ends at index last; it covers index p.
+        int last = p;
+        while (last + 1 < static_cast<int>(u.size()) && u[static_cast<std::size_t>(last + 1)] == a)
+            ++last;
+        if (last >= n)
+            return false;
+        int first = p;
+        while (first > 0 && u[static_cast<std::size_t>(first - 1)] == a)
+            --first;
+        const int mult = last - first + 1;
+        if (mult >= p) {
+            // With p equal knots the curve passes through pole last - p there.
+            const int drop = last - p;
+            poles.erase(poles.begin(), poles.begin() + drop);
+            u.erase(u.begin(), u.begin() + drop);
+            std::fill(u.begin(), u.begin() + p + 1, a);
+            return true;
+        }
+        // Insert a once into span [u[last], u[last + 1]).
+        std::vector<Homogeneous> q(static_cast<std::size_t>(n) + 1);
+        for (int i = 0; i <= last - p; ++i)
+            q[static_cast<std::size_t>(i)] = poles[static_cast<std::size_t>(i)];
+        for (int i = last - p + 1; i <= last - mult; ++i) {
+            const double alpha = (a - u[static_cast<std::size_t>(i)]) /
+                                 (u[static_cast<std::size_t>(i + p)] - u[static_cast<std::size_t>(i)]);
+            q[static_cast<std::size_t>(i)] =
+                mix(poles[static_cast<std::size_t>(i - 1)], poles[static_cast<std::size_t>(i)], alpha);
+        }
+        for (int i = last - mult + 1; i <= n; ++i)
+            q[static_cast<std::size_t>(i)] = poles[static_cast<std::size_t>(i - 1)];
+        poles.swap(q);
+        u.insert(u.begin() + last + 1, a);
+    }
+}
+
+// The curve reversed: knots mirrored (-u, in reverse) and poles in reverse.
+void reverse(std::vector<double>& u, std::vector<Homogeneous>& poles) {
+    std::reverse(u.begin(), u.end());
+    for (double& v : u)
+        v = -v;
+    std::reverse(poles.begin(), poles.end());
+}
+
+// Exactly p + 1 equal knots at each end (more would leave an end pole without
+// influence, which the decomposition would take as the curve's end).
+bool clamped(int p, const std::vector<double>& u) {
+    const std::size_t m = u.size() - 1, q = static_cast<std::size_t>(p);
+    for (std::size_t i = 1; i <= q; ++i)
+        if (u[i] != u[0] || u[m - i] != u[m])
+            return false;
+    return u[q + 1] != u[0] && u[m - q - 1] != u[m];
+}
+
+}  // namespace
+
 bool bezierPieces(int p, const std::vector<double>& knots, const std::vector<Homogeneous>& poles,
                   BezierPieces* out) {
     const int n = static_cast<int>(poles.size());
     if (p < 1 || p > kBezierMaxDegree || n < p + 1 || knots.size() != static_cast<std::size_t>(n + p + 1))
         return false;
+    for (std::size_t i = 1; i < knots.size(); ++i)
+        if (!(knots[i] >= knots[i - 1]))
+            return false;
+    // The decomposition below reads the poles of every span from the first knot
+    // to the last, past the last pole unless both ends are clamped: an unclamped
+    // curve is cut on its domain [u[p], u[n]] from a clamped copy.
+    if (!clamped(p, knots)) {
+        std::vector<double> u = knots;
+        std::vector<Homogeneous> q = poles;
+        if (!clampStart(p, u, q))
+            return false;
+        reverse(u, q);
+        if (!clampStart(p, u, q))
+            return false;
+        reverse(u, q);
+        if (static_cast<int>(q.size()) < p + 1 || !clamped(p, u))
+            return false;
+        return bezierPieces(p, u, q, out);
+    }
     const double* u = knots.data();
     const int m = n + p;  // the last knot's index
     Homogeneous q[kBezierMaxDegree + 1], next[kBezierMaxDegree + 1];

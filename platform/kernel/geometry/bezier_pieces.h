@@ -36,11 +36,12 @@ struct BezierPieces {
     }
 };
 
-// Cuts the clamped B-spline of degree p (1 to kBezierMaxDegree) with the n
-// homogeneous poles and its full knot vector (n + p + 1 values, not
-// decreasing) into its pieces. False, with out left partly filled, for a
-// degree outside that range, too few poles or knots, or an inner knot of
-// more than p repeats (a break in the curve).
+// Cuts the B-spline of degree p (1 to kBezierMaxDegree) with the n homogeneous
+// poles and its full knot vector (n + p + 1 values, not decreasing) into its
+// pieces over its domain [knots[p], knots[n]]; an unclamped curve is clamped
+// on a copy first. False, with out left partly filled, for a degree outside
+// that range, too few poles or knots, knots that decrease, a domain without
+// width, or an inner knot of more than p repeats (a break in the curve).
 bool bezierPieces(int p, const std::vector<double>& knots, const std::vector<Homogeneous>& poles,
                   BezierPieces* out);
 

@@ -36,6 +36,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom_fit.h"
 #include "platform/kernel/geometry/geom_surface.h"
@@ -637,14 +638,32 @@ TEST_F(Imprints, BodiesExplodeIntoOneSheetPerFaceAndATorusThroughSplineData) {
     Give(&torus, tvk::makeTorus(tvk::Frame{}, 5, 1).body);
     sheets.clear();
     ASSERT_EQ(GEI_ExplodeToSheets(&torus, &sheets), 1);
-    ASSERT_EQ(sheets.size(), 2u);
+    // Every one of the four faces of its spline form becomes a sheet: four
+    // different quarters that together cover the torus, 4 pi^2 R r (within what
+    // the spline form and the measure keep of it).
+    ASSERT_EQ(sheets.size(), 4u);
+    double total = 0.0;
+    std::set<std::array<long, 6>> quarters;
     for (const tvk::BodyPtr& s : sheets) {
         EXPECT_EQ(s->faceCount(), 1);
         EXPECT_TRUE(Valid(*s));
         tvk::geom::SurfaceSplineRecord r;
         EXPECT_TRUE(tvk::geom::faceSplineData(*s, 0, r).ok());
         EXPECT_TRUE(r.rationalU || r.rationalV);  // the torus's own rational net
+        double area = 0.0;
+        EXPECT_TRUE(tvk::area(*s, area).ok());
+        total += area;
+        Bnd_Box b;
+        BRepBndLib::Add(tvk::shapeOf(*s), b);
+        double c[6];
+        b.Get(c[0], c[1], c[2], c[3], c[4], c[5]);
+        std::array<long, 6> rounded;
+        for (int k = 0; k < 6; ++k)
+            rounded[static_cast<size_t>(k)] = std::lround(c[k] * 10);
+        quarters.insert(rounded);
     }
+    EXPECT_EQ(quarters.size(), 4u) << "the same face made twice";
+    EXPECT_NEAR(total, 4 * M_PI * M_PI * 5 * 1, 0.01 * total);
     // A body whose closed faces do not divide into four is refused.
     sheets.clear();
     EXPECT_EQ(GEI_ExplodeTorusSheets(BodyOf(&block_), &sheets), 0);

@@ -335,6 +335,43 @@ TEST_F(DimRecord, EverySaveGenerationReadsBackWhatItsVersionKeeps) {
     dim_SetStandards(nullptr);
 }
 
+// A piece's own subtype (horizontal, at an angle, in a box) comes back as it was
+// saved, in every save generation and both encodings, and stays so when the
+// record read is saved again in the current generation and read once more.
+// Records below version 5 keep no DimFlags: pieces in the plane under
+// Horizontal placement must set the flag that keeps them there, or the current
+// record's reader turns them to face the screen.
+TEST_F(DimRecord, PieceSubtypesSurviveEveryGenerationAndASecondSave) {
+    for (signed char mode : kEncodings) {
+        for (int generation = 0; generation <= FILE_SAVE_GENERATION_CURRENT; ++generation) {
+            for (uint8_t placement : {DIM_PLACE_HORIZONTAL, DIM_PLACE_OVER}) {
+                for (uint8_t subType : {TEXT_HORIZONTAL, TEXT_AT_ANGLE, TEXT_BOX}) {
+                    SCOPED_TRACE(std::to_string(generation) + " in " + std::to_string(mode) + ", placement " +
+                                 std::to_string(placement) + ", subtype " + std::to_string(subType));
+                    auto d = Everything('N');
+                    d->Style.TextPlacement = placement;
+                    d->GetPiece(0)->SetSubType(subType);
+                    d->GetPiece(DIM_PIECE_SUFFIX)->SetSubType(subType);
+                    int result = 0;
+                    DimenClass read;
+                    read.SetKind('N');
+                    ASSERT_EQ(ReadBytes(read, mode, RecordBytes(*d, mode, generation, &result)), ENT_READ_OK);
+                    ASSERT_EQ(result, ENT_READ_OK);
+                    DimenClass again;
+                    again.SetKind('N');
+                    ASSERT_EQ(ReadBytes(again, mode, RecordBytes(read, mode, FILE_SAVE_GENERATION_CURRENT)),
+                              ENT_READ_OK);
+                    for (const DimenClass* r : {&read, &again})
+                        for (int slot : {0, int(DIM_PIECE_SUFFIX)}) {
+                            ASSERT_NE(r->GetPiece(slot), nullptr);
+                            EXPECT_EQ(r->GetPiece(slot)->IsSubType(), subType) << slot;
+                        }
+                }
+            }
+        }
+    }
+}
+
 // Version 8's sign rule: a lower tolerance written as a magnitude reads as a
 // deviation below the value, but not in mode 4.
 TEST_F(DimRecord, VersionEightKeepsTheLowerToleranceAsAMagnitude) {
@@ -504,8 +541,9 @@ TEST_F(DimRecord, DamagedRecordsAreRefusedAndSteppedOver) {
     EXPECT_EQ(plain.ReadData(nullptr, FIO_MODE_PLAIN), ENT_READ_DECLINED);
 }
 
-// What the document reader refuses: a layout point, a piece's anchor or an
-// edge reference beyond the model's range.
+// What the document reader refuses, and the writer does not write: a layout
+// point, a piece's anchor, an edge reference or a length or plane axis of the
+// style beyond the model's range.
 TEST_F(DimRecord, ValuesBeyondTheModelRangeAreFound) {
     EXPECT_TRUE(Everything('M')->ModelValuesInRange());
     const struct {
@@ -516,11 +554,27 @@ TEST_F(DimRecord, ValuesBeyondTheModelRangeAreFound) {
         {"piece anchor", [](DimenClass& d) { d.GetPiece(0)->SetPts(0, 0, -1e300, 0); }},
         {"edge end", [](DimenClass& d) { d.EdgeRefs[0]->EndPoint.z = std::nan(""); }},
         {"edge length", [](DimenClass& d) { d.EdgeRefs[0]->Length = 1e20; }},
+        {"extension gap", [](DimenClass& d) { d.Style.ExtensionGap = 1e199; }},
+        {"text offset", [](DimenClass& d) { d.Style.TextOffset = std::nan(""); }},
+        {"arrow length", [](DimenClass& d) { d.Style.ArrowLength = -HUGE_VAL; }},
+        {"font height", [](DimenClass& d) { d.Style.FontHeight = 1e16; }},
+        {"lower tolerance", [](DimenClass& d) { d.Style.LowerTolerance = std::nan(""); }},
+        {"plane normal", [](DimenClass& d) { d.Style.PlaneNormal.z = HUGE_VAL; }},
     };
     for (const auto& c : cases) {
         auto d = Everything('M');
         c.spoil(*d);
         EXPECT_FALSE(d->ModelValuesInRange()) << c.what;
+        // No writer writes what the reader refuses: nothing of the entity is written.
+        for (signed char mode : kEncodings) {
+            const std::string path = dir_.file("refused");
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_NE(out, nullptr);
+            const long start = std::ftell(out);
+            EXPECT_EQ(d->Write(out, mode, FILE_SAVE_GENERATION_CURRENT), 0) << c.what;
+            EXPECT_EQ(std::ftell(out), start) << c.what;
+            FIO_Close(out, mode);
+        }
     }
 }
 

@@ -4,10 +4,13 @@
 // hatch command over the selection with its one undo command.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "modeling/base/filetypes.h"
 #include "modeling/base/fio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -17,9 +20,12 @@
 #include "modeling/cad_entities/hatches/hatch_snapshot.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linkregen.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/undo/undolist.h"
+#include "tests/files/doc_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -66,6 +72,8 @@ TEST_P(HatchRecord, EveryFieldComesBackIncludingTheUnusedDashes) {
     EXPECT_TRUE(back.Definition() == hatch.Definition());
 }
 
+// A family that cannot be drawn declines the record without failing the stream,
+// so the document keeps the record as it was and reads on.
 TEST_P(HatchRecord, FamiliesThatCannotBeDrawnAreRefused) {
     struct Case {
         const char* name;
@@ -87,13 +95,69 @@ TEST_P(HatchRecord, FamiliesThatCannotBeDrawnAreRefused) {
         ASSERT_TRUE(FIO_Close(f, GetParam()));
         HatchClass back;
         f = FIO_Open(GetParam(), FIO_OP_READ, Path().c_str());
-        EXPECT_EQ(back.ReadData(f, GetParam()), ENT_READ_FAILED);
+        EXPECT_EQ(back.ReadData(f, GetParam()), ENT_READ_DECLINED);
+        EXPECT_FALSE(FIO_Failed(f));
         FIO_Close(f, GetParam());
         EXPECT_EQ(back.LayerCount(), 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, HatchRecord, ::testing::Values(FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC));
+
+// A document holding a hatch with a family that cannot be drawn (height 0, line
+// count -3, a dashed family of length 0) opens in either encoding with every
+// entity after the hatch; the hatch's record is kept as it was, counted among
+// the records the open says it could not read, and saved back unchanged.
+class HatchDocument : public DocFixture {};
+
+TEST_F(HatchDocument, AFamilyThatCannotBeDrawnLeavesTheRestOfTheDocumentOpen) {
+    DOC_RegisterEntityKind(ENT_HATCH, {[](int) { return std::make_unique<HatchClass>(); }, {}});
+    struct Case {
+        const char* name;
+        void (*spoil)(HLayer*);
+    } cases[] = {
+        {"zero height", [](HLayer* l) { l->LayerHeight = 0; }},
+        {"negative line count", [](HLayer* l) { l->LineCnt = -3; }},
+        {"dashed family of length 0", [](HLayer* l) { l->dashes = {0.5, -0.5, 0, 0, 0, 0, 0, 0}; }},
+    };
+    for (short type : {FILETYPE_NATIVE, FILETYPE_NATIVE_TEXT})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (type == FILETYPE_NATIVE ? " binary" : " text"));
+            document = std::make_unique<DocModel>();
+            DOC_BindDocument(document.get());
+            auto* hatch = new HatchClass();
+            HatchDef def = Definition();
+            c.spoil(&def.layers[1]);
+            hatch->SetDefinition(def);
+            hatch->Flags().layer = document->layers->GetCurrentIndex();
+            document->model->Append(hatch);
+            AddLine(1);
+            AddLine(2);
+            // Saved, opened, saved and opened again: the same entities each time,
+            // and the saves after the first the same bytes.
+            std::string saves[3];
+            for (int round = 0; round < 3; ++round) {
+                const std::string name = "round" + std::to_string(round);
+                ASSERT_EQ(DOC_SaveNative(Spec(name), type, DOC_SAVE_AS), 1);
+                std::ifstream in(dir.file(name), std::ios::binary);
+                saves[round].assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                document = std::make_unique<DocModel>();
+                DOC_BindDocument(document.get());
+                messages.clear();
+                ASSERT_EQ(DOC_ImportNative(Spec(name), type, DOC_READ_OPEN), 1) << round;
+                ASSERT_EQ(messages.size(), 1u) << round;
+                EXPECT_NE(messages[0].find("could not be read: 1."), std::string::npos) << messages[0];
+                int lines = 0, kept = 0;
+                for (EntData* e : Entities(document->model.get())) {
+                    lines += dynamic_cast<TestLine*>(e) != nullptr;
+                    kept += e->GenericStandsFor() == ENT_HATCH;
+                }
+                EXPECT_EQ(lines, 2) << round;
+                EXPECT_EQ(kept, 1) << round;
+            }
+            EXPECT_TRUE(saves[1] == saves[2]) << "the kept record changes from one save to the next";
+        }
+}
 
 TEST(HatchSnapshot, ADefinitionComesBackAndADamagedBlockIsRefused) {
     const HatchDef def = Definition();

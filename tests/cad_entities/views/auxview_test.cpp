@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -123,6 +124,49 @@ TEST_F(DrawingView, RecordKeepsSettingsCameraAndPensInEveryEncoding) {
         EXPECT_STREQ(read.Camera()->GetViewName(), "Front");
         EXPECT_EQ(read.Camera()->Data().eye, written.Camera()->Data().eye);
         EXPECT_EQ(read.Camera()->Data().drawingViewFlag, 1);
+    }
+}
+
+// A view checks its camera, frame and scale like its points: any of them beyond
+// the model's range (or a scale of 0) is found, so the reader refuses the
+// record, and the writer writes nothing of it.
+TEST_F(DrawingView, ACameraFrameOrScaleBeyondTheModelRangeIsFoundAndNotWritten) {
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        std::function<void(AuxViewClass&)> spoil;
+    } cases[] = {
+        {"frame corner", [](AuxViewClass& v) { v.Settings().frameMinX = 1e199; }},
+        {"frame top", [&](AuxViewClass& v) { v.Settings().frameMaxY = nan; }},
+        {"scale not a number", [&](AuxViewClass& v) { v.Settings().scale = nan; }},
+        {"scale huge", [](AuxViewClass& v) { v.Settings().scale = 1e300; }},
+        {"scale 0", [](AuxViewClass& v) { v.Settings().scale = 0; }},
+        {"sheet normal", [](AuxViewClass& v) { v.Settings().sheetNormal.z = HUGE_VAL; }},
+        {"point", [](AuxViewClass& v) { v.SetPts(1, 1e16, 0, 0); }},
+        {"camera eye", [](AuxViewClass& v) { v.Camera()->Data().eye.x = 1e300; }},
+        {"camera window", [&](AuxViewClass& v) { v.Camera()->Data().viewMax.y = nan; }},
+        {"camera scale", [](AuxViewClass& v) { v.Camera()->Data().xScale = -1e20; }},
+        {"camera matrix", [](AuxViewClass& v) { v.Camera()->Data().matrix.m[0][3] = HUGE_VAL; }},
+        {"camera's older window", [&](AuxViewClass& v) { v.Camera()->Data().ring[2][5] = nan; }},
+    };
+    AuxViewClass good;
+    Fill(good);
+    EXPECT_TRUE(good.ModelValuesInRange());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuxViewClass view;
+        Fill(view);
+        c.spoil(view);
+        EXPECT_FALSE(view.ModelValuesInRange());
+        for (signed char mode : kModes) {
+            const std::string path = dir_.file("refused");
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_NE(out, nullptr);
+            const long start = std::ftell(out);
+            EXPECT_EQ(view.Write(out, mode, 10), 0);
+            EXPECT_EQ(std::ftell(out), start);
+            FIO_Close(out, mode);
+        }
     }
 }
 
@@ -464,6 +508,22 @@ TEST_F(ModelToSheet, RegenerationMakesCurvesOnTheModelsEdgesOwnedByTheView) {
     for (int e = 0; e < block_.object.body->edgeCount(); ++e)
         edges.insert(static_cast<int32_t>(block_.object.body->edgeId(e)));
     EXPECT_EQ(ids, edges);
+}
+
+// What a projection makes is range-checked before it becomes the view's: a curve
+// beyond the model's range (a camera far out, a scale near 0) is left out and
+// deleted, the others become the view's children.
+TEST_F(ModelToSheet, CurvesAProjectionMakesBeyondTheModelRangeAreLeftOut) {
+    kelList made;
+    const Pt3D a(0, 0, 0), b(1, 2, 0), far(1e300, 0, 0), nan(std::nan(""), 0, 0);
+    made.Add(new LineClass(&a, &b));
+    made.Add(new LineClass(&a, &far));
+    made.Add(new LineClass(&nan, &b));
+    auxview_ReplaceGeneratedByMatch(view_, made);
+    const std::vector<CurveClass*> curves = Curves();
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->RefPts(1), b);
+    EXPECT_EQ(made.GetCount(), 1);
 }
 
 TEST_F(ModelToSheet, HeldViewOnlyRaisesTheHold) {

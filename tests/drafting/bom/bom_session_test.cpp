@@ -8,7 +8,8 @@
 //     and its tab for the field of no kind;
 //   - the balloons stand on the blocks' edges;
 //   - Save As writes all of it and the document reads back with the same
-//     table, blocks, records and balloons.
+//     table, blocks, records and balloons;
+//   - a table taken back by Edit > Undo stays gone when a part changes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,6 +21,7 @@
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
@@ -218,6 +220,47 @@ TEST_F(BomSession, TableRebuiltInPlaceUndoneExportedBallooned) {
                 readTexts.push_back(static_cast<TextClass*>(e)->Text());
     }));
     EXPECT_EQ(readTexts, strings);
+}
+
+// A table placed by a click and taken back by Edit > Undo stays gone: a block's
+// attribute changed and the changes regenerated bring no line, text or table
+// record back, and Save As writes none of them.
+TEST_F(BomSession, AnUndoneTableStaysGoneWhenAPartChanges) {
+    ScriptedBom dialogs;
+    dialogs.settings.textHeight = 0.2;
+    AttributeClass templ;
+    templ.SetTitle("Parts");
+    ASSERT_TRUE(templ.AddField("Name", ATTR_STRING));
+    ASSERT_TRUE(templ.AddField("Qty", ATTR_QTY));
+    SolidClass* block = Block(0);
+    AttributeClass* attribute = Attach(block, templ, "Block");
+    AttributeClass* record = PlaceTable(Session().Click(Pt3D(20, 10, 0)), templ);
+    ASSERT_NE(record, nullptr);
+    ASSERT_FALSE(Live(ENT_LINE).empty());
+    ASSERT_TRUE(Run(Session().Undo().Wait(200)));
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
+
+    UndoList* history = undo_GetCurrent();
+    ASSERT_NE(history, nullptr);
+    history->InitList("Edit", 1);
+    attribute->Undo(UNDO_MISC_DATA, 0);
+    attribute->Field(0).text = "Other";
+    link_Propagate(1, attribute);
+    link_Propagate(1, block);
+    history->CloseList();
+    link_RegenerateDirty(0);
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
+
+    ASSERT_TRUE(Run(Session().SaveAs().Wait(200)));
+    std::map<int32_t, int> counts = CountByType(Saved());
+    EXPECT_EQ(counts[ENT_SOLID], 1);
+    EXPECT_EQ(counts[ENT_ATTRIBUTE], 1) << "the table record was saved";
+    EXPECT_EQ(counts[ENT_LINE], 0);
+    EXPECT_EQ(counts[ENT_TEXT], 0);
 }
 
 }  // namespace

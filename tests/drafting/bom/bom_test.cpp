@@ -7,6 +7,7 @@
 // take over.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/text/text.h"
@@ -309,6 +311,74 @@ TEST(BomRecords, DamagedCountsAndLengthsAreBoundedOrRefused) {
         // The next record is read from its own start either way.
         EXPECT_EQ(FIO_ReadLong(in, FIO_MODE_BINARY_DOC), 0x5151);
         FIO_Close(in, FIO_MODE_BINARY_DOC);
+    }
+}
+
+// A table record's trailing slots (picked point, row count, corner, text height,
+// first width, row order) out of range: the reader declines the record, which
+// is stepped over so the next one reads, and the writer does not write one; the
+// rebuild of such a record in memory rebuilds nothing.
+TEST(BomRecords, TableSlotsOutOfRangeAreDeclinedAndNotWritten) {
+    TempDir dir;
+    const std::string path = dir.file("table");
+    const double good[ATTR_TABLE_SLOTS] = {10.5, 5.25, 0.75, 2, 3, 0.2, 1.4, 1};
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        int slot;
+        double value;
+    } cases[] = {
+        {"picked x not a number", 0, nan},         {"picked y beyond the model", 1, 1e300},
+        {"picked z infinite", 2, HUGE_VAL},        {"row count beyond the model", 3, -1e20},
+        {"corner beyond a short", 4, 1e9},         {"text height not a number", 5, nan},
+        {"first width beyond the model", 6, 1e16}, {"row order beyond a short", 7, -40000},
+    };
+    const auto table = [&](int slot, double value) {
+        auto a = Make("Parts", {{"Name", ATTR_STRING}});
+        a->SetSubType(ATTR_SUBTYPE_TABLE);
+        EXPECT_TRUE(a->SetFieldCount(1 + ATTR_TABLE_SLOTS));
+        for (int i = 0; i < ATTR_TABLE_SLOTS; ++i)
+            a->Field(1 + i).value = i == slot ? value : good[i];
+        return a;
+    };
+    EXPECT_TRUE(attr_TableSlotsInRange(*table(-1, 0)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bad = table(c.slot, c.value);
+        EXPECT_FALSE(attr_TableSlotsInRange(*bad));
+        for (signed char mode : kModes) {
+            FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(bad->WriteData(out, mode, 6), 0) << int(mode);
+            FIO_Close(out, mode);
+        }
+        // The good record written, its slot's bytes then made bad.
+        const signed char mode = FIO_MODE_BINARY_DOC;
+        FILE* out = FIO_Open(mode, FIO_OP_WRITE, path.c_str());
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(table(-1, 0)->WriteData(out, mode, 6), 101);
+        FIO_WriteLong(out, mode, 0x5151);
+        ASSERT_TRUE(FIO_Close(out, mode));
+        std::string bytes = ReadFileBytes(path);
+        const auto be = [](double v) {
+            const uint64_t bits = std::bit_cast<uint64_t>(v);
+            std::string b(8, '\0');
+            for (int i = 0; i < 8; ++i)
+                b[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+            return b;
+        };
+        const std::size_t at = bytes.rfind(be(good[c.slot]));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 8, be(c.value));
+        WriteFileBytes(path, bytes);
+        FILE* in = FIO_Open(mode, FIO_OP_READ, path.c_str());
+        ASSERT_NE(in, nullptr);
+        AttributeClass read;
+        read.SetSubType(ATTR_SUBTYPE_TABLE);
+        EXPECT_EQ(read.ReadData(in, mode), 100);
+        EXPECT_EQ(read.FieldCount(), 0);
+        EXPECT_EQ(FIO_ReadLong(in, mode), 0x5151);
+        FIO_Close(in, mode);
     }
 }
 
@@ -672,6 +742,61 @@ TEST_F(Bom, TableAtACornerRebuiltInPlaceAndOneUndoRestoresIt) {
     // The table that came back is not rebuilt again: the redo is still there.
     EXPECT_EQ(history_.CountUndo(), 1);
     EXPECT_EQ(history_.CountRedo(), 1);
+}
+
+// A table record whose stored settings or picked point went out of range is
+// not rebuilt: no member at a point that is not a number, nothing deleted.
+TEST_F(Bom, ATableWhoseSlotsAreOutOfRangeIsNotRebuilt) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Qty", ATTR_QTY}});
+    SolidClass* block = Block({0, 0, 0}, {1, 1, 1});
+    Attach(block, *templ)->Field(0).text = "Block";
+    AttributeClass* record = PlaceTable(*templ, Pt3D(10, 5, 0));
+    ASSERT_NE(record, nullptr);
+    const int32_t n = record->FieldCount() - ATTR_TABLE_SLOTS;
+    const std::size_t lines = Live(ENT_LINE).size();
+    for (const auto& [slot, value] : {std::pair{0, std::nan("")}, std::pair{5, 1e300}, std::pair{4, 1e9}}) {
+        SCOPED_TRACE(slot);
+        const double kept = record->Field(n + slot).value;
+        record->Field(n + slot).value = value;
+        First(block)->Field(0).text = "Other " + std::to_string(slot);
+        bom_RegenerateTable(*record);
+        EXPECT_EQ(Live(ENT_LINE).size(), lines);
+        for (EntData* e : Live(ENT_LINE))
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(std::isfinite(e->RefPts(i).x) && std::isfinite(e->RefPts(i).y));
+        record->Field(n + slot).value = kept;
+    }
+    EXPECT_EQ(history_.CountUndo(), 1);
+}
+
+// The table command's undo removes the table record with its members: a later
+// change of a part regenerates nothing back.
+TEST_F(Bom, AnUndoneTableStaysGoneWhenAPartChanges) {
+    auto templ = Make("Parts", {{"Name", ATTR_STRING}, {"Qty", ATTR_QTY}});
+    SolidClass* block = Block({0, 0, 0}, {1, 1, 1});
+    Attach(block, *templ)->Field(0).text = "Block";
+    AttributeClass* record = bom_TableCommand(*templ, Pt3D(10, 5, 0));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(history_.CountUndo(), 1);
+    const std::size_t lines = Live(ENT_LINE).size(), texts = Live(ENT_TEXT).size();
+    ASSERT_GT(lines, 0u);
+    history_.PerformUndo(0);
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
+
+    // A part's attribute changes: its children regenerate, the undone table is none of them.
+    history_.InitList("Edit", 1);
+    AttributeClass* changed = First(block);
+    changed->Undo(UNDO_MISC_DATA, 0);
+    changed->Field(0).text = "Other";
+    link_Propagate(1, changed);
+    link_Propagate(1, block);
+    link_RegenerateDirty(0);
+    history_.CloseList();
+    EXPECT_TRUE(Live(ENT_LINE).empty());
+    EXPECT_TRUE(Live(ENT_TEXT).empty());
+    EXPECT_NE(record->Flags().DeleteState(), ENT_LIVE);
 }
 
 TEST_F(Bom, NothingIsBuiltOnCancelOrWithoutRecords) {

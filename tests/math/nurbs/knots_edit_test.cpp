@@ -60,6 +60,64 @@ TEST(NurbsInsert, RefusalsTable) {
             1e-12);
 }
 
+// An unclamped vector's domain is [k[p - 1], k[n - 1]]: a knot below or above it is
+// refused (the record untouched), one inside keeps the shape; the same search serves
+// curves, both surface directions and the clamping of every side.
+TEST(NurbsInsert, UnclampedDomainTable) {
+    const std::vector<double> uniform{1, 2, 3, 4, 5, 6};  // domain [3, 4]
+    struct Case {
+        const char* name;
+        double t;
+        int curveResult;
+        int surfaceResult;
+    } cases[] = {
+        {"below the domain", 2.5, 1, 2}, {"below the first knot", 0.5, 1, 2}, {"above the domain", 4.5, 1, 2},
+        {"inside", 3.5, 0, 0},           {"domain start", 3.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        NurbsCurve curve = makeCurve(3, kBezier, uniform);
+        const NurbsCurve before = curve;
+        EXPECT_EQ(NurbsCurve_InsertKnot(curve, c.t), c.curveResult) << c.name;
+        if (c.curveResult != 0) {
+            EXPECT_EQ(curve.count, before.count) << c.name;
+            EXPECT_EQ(curve.knots, before.knots) << c.name;
+        }
+        for (int k = 0; k <= 10; ++k)
+            EXPECT_LT(distance(curvePoint(curve, 3 + k / 10.0), curvePoint(before, 3 + k / 10.0)), 1e-9)
+                << c.name;
+
+        std::vector<std::vector<Pt3D>> grid(4, std::vector<Pt3D>(4));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                grid[i][j] = Pt3D(i, j, 0.2 * i * j + 0.1 * i * i);
+        for (int direction = 0; direction < 2; ++direction) {
+            NurbsSurface s = makeSurface(3, 3, grid, uniform, uniform);
+            const NurbsSurface sBefore = s;
+            EXPECT_EQ(NurbsSurface_InsertKnot(direction, s, c.t), c.surfaceResult) << c.name << direction;
+            EXPECT_EQ(s.uCount + s.vCount, 8 + (c.surfaceResult == 0 ? 1 : 0)) << c.name << direction;
+            for (int k = 0; k <= 4; ++k) {
+                const double u = 3 + k / 4.0, v = 4 - k / 4.0;
+                EXPECT_LT(distance(surfacePoint(s, u, v), surfacePoint(sBefore, u, v)), 1e-9) << c.name;
+            }
+        }
+    }
+    // Clamping each side of a doubly unclamped surface keeps the shape on the domain.
+    std::vector<std::vector<Pt3D>> grid(4, std::vector<Pt3D>(4));
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            grid[i][j] = Pt3D(i, j, 0.3 * i * j);
+    for (int side = 0; side < 4; ++side) {
+        NurbsSurface s = makeSurface(3, 3, grid, uniform, uniform);
+        const NurbsSurface before = s;
+        ASSERT_EQ(NurbsSurface_ClampSide(side, s), 0) << side;
+        EXPECT_EQ(s.uCount + s.vCount, 10) << side;
+        for (int k = 0; k <= 4; ++k) {
+            const double u = 3 + k / 4.0, v = 3 + (k % 3) / 2.0;
+            EXPECT_LT(distance(surfacePoint(s, u, v), surfacePoint(before, u, v)), 1e-9) << side;
+        }
+    }
+}
+
 TEST(NurbsInsert, RationalQuarterCircleStaysOnTheCircle) {
     const double w = std::sqrt(0.5);
     NurbsCurve c = makeCurve(2, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1, 1}, {1, w, 1});

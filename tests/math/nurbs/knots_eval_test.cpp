@@ -41,6 +41,14 @@ TEST(NurbsKnots, SpanAndMultiplicityTable) {
         {"on an interior knot", {0, 0, 0, 0.5, 1, 1, 1}, 5, 0.5, 3, 0, 1},
         {"just below it", {0, 0, 0, 0.5, 1, 1, 1}, 5, 0.4999, 2, 0, 0},
         {"within ten epsilon above", {0, 0, 0, 0.5, 1, 1, 1}, 5, 0.50049, 3, 0, 1},
+        // Unclamped: the domain is [k[p - 1], k[n - 1]] = [3, 4], not [k[p - 2], ...]; a
+        // parameter below it is out of range and still gets the first span of the domain.
+        {"unclamped below the domain", {1, 2, 3, 4, 5, 6}, 4, 2.5, 2, 1, -1},
+        {"unclamped before the first knot", {1, 2, 3, 4, 5, 6}, 4, 0.5, 2, 1, -1},
+        {"unclamped domain start", {1, 2, 3, 4, 5, 6}, 4, 3.0, 2, 0, 1},
+        {"unclamped above the domain", {1, 2, 3, 4, 5, 6}, 4, 4.5, 2, 1, -1},
+        {"unclamped two spans, below", {0, 1, 2, 3, 4, 5, 6}, 5, 1.5, 2, 1, -1},
+        {"unclamped two spans, second", {0, 1, 2, 3, 4, 5, 6}, 5, 3.5, 3, 0, 0},
     };
     for (const auto& c : cases) {
         std::vector<Pt3D> pts(c.n);

@@ -1,5 +1,6 @@
 // Surface matching: boundary correspondence, continuity measures, correction
 // steps and the driver on two bicubic patches meeting with a crease.
+#include "modeling/math/nurbs/knot_insert.h"
 #include "modeling/math/nurbs/surface_match.h"
 #include "tests/math/nurbs/nurbs_fixtures.h"
 
@@ -161,6 +162,37 @@ TEST(NurbsMatchChecks, KnotPositionAndInsertedKnots) {
     double c = 0;
     Match_NormalCosine(2, p.r, SurfParam{1, 0.5}, p.s, SurfParam{0, 0.5}, c);
     EXPECT_GT(std::fabs(c), kCos1);
+}
+
+// Along an unclamped side the check points reach beyond the domain (the Greville
+// abscissae of 0..5 run from 1 to 4, the domain is [2, 3]); the knot the check asks
+// for still lies inside the domain, where it can be inserted.
+TEST(NurbsMatchChecks, KnotPositionInsideAnUnclampedDomain) {
+    Pair p = creasedPair(10);
+    // The domain [2, 3] spans y in [0, 1]; the crease is sharpest at the low end, so
+    // the worst check point lies below the domain.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            Pt3D& q = p.s.points[i][j];
+            q.y = j - 1.0;
+            q.z += q.x * 0.2 * (3 - j);
+        }
+    p.s.vKnots = {0, 1, 2, 3, 4, 5};
+    Knots_Multiplicities(p.s.vKnots, NURBS_KNOT_TOL, p.s.vMult);
+    GrevilleSet set;
+    ASSERT_EQ(GrevilleSet_FromSurface(2, p.s, set), 0);
+    ASSERT_EQ(GrevilleSet_Compute(set), 0);
+    for (int direction = 0; direction < 2; ++direction) {
+        NurbsContext ctx;
+        int notConverged = 0;
+        SurfParam knot{-1, -1};
+        ASSERT_EQ(Match_CheckG1(ctx, 0.005, kCos1, 2, set, p.s, p.r, p.cr, direction, notConverged, knot), 0);
+        ASSERT_EQ(notConverged, 1) << direction;
+        EXPECT_GE(knot.v, 2.0) << direction;
+        EXPECT_LE(knot.v, 3.0) << direction;
+        NurbsSurface o = p.s;
+        EXPECT_EQ(NurbsSurface_InsertKnot(1, o, knot.v), 0) << direction;
+    }
 }
 
 struct ModeCase {
