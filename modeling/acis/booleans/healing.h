@@ -59,7 +59,7 @@ int16_t GEI_SimplifyBody(EntData* entity, int32_t counts[4]);
 // repaired body; 0 leaves it as it was.
 int16_t GEI_RepairBody(EntData* entity);
 // The tolerant edges and vertices of the entity's body: 1 when it has any.
-int16_t GEI_CountTolerantTopology(EntData* entity, int32_t* edges, int32_t* vertices);
+int16_t GEI_HasTolerantTopology(EntData* entity, int32_t* edges, int32_t* vertices);
 
 // The path of the healing log.
 std::string GEI_HealingLogPath();

@@ -170,7 +170,7 @@ TEST_F(Healing, SimplifyRepairAndHealASolid) {
     FakeFeatureSolid none;
     EXPECT_EQ(GEI_RepairBody(&none), 0);
     int32_t e = -1, v = -1;
-    EXPECT_EQ(GEI_CountTolerantTopology(&solid, &e, &v), 0);
+    EXPECT_EQ(GEI_HasTolerantTopology(&solid, &e, &v), 0);
     EXPECT_EQ(e, 0);
 }
 
