@@ -14,7 +14,7 @@
 //   rectangle (its other sides stay), and the Edit menu names the drag for
 //   Undo and then for Redo;
 // - Equal between two sides of a square shows its sign by both;
-// - the Diameter tool's typed 2 makes a sketch circle 2 across.
+// - the Diameter tool's typed 3 makes a sketch circle 3 across.
 // Each ends in the saved document read back or the screen probed.
 #include <gtest/gtest.h>
 
@@ -271,8 +271,8 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
 }
 
 // The Diameter tool of "Dimen:" on a circle of a sketch, with the sketch's dimensions
-// driving: 2 typed into its bar makes the circle 2 across (radius 1), and the same 2
-// typed again leaves it so.
+// driving: 3 typed into the bar makes the circle 3 across at once (half as wide again as
+// the 2 it was drawn), as its dimension then reads, and it is saved with radius 1.5.
 TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
@@ -297,9 +297,12 @@ TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
     desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
     desktop_->Settle(500);
     ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
-    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy + 150));
-    KeepPicture(Parked(), "values-diameter-2.png");
-    ASSERT_NO_FATAL_FAILURE(TypeValue("2", cx - 200, cy + 150));
+    const QImage placed = Parked();
+    ASSERT_NO_FATAL_FAILURE(TypeValue("3", cx - 200, cy + 150));
+    const QImage three = Parked();
+    KeepPicture(three, "values-diameter-3.png");
+    EXPECT_NEAR(WidthOnRow(three, cx, cy, 4 * kRadius) * 2, WidthOnRow(placed, cx, cy, 4 * kRadius) * 3, 12)
+        << "the circle did not grow from 2 to 3 across";
     desktop_->Key("Escape");
     desktop_->Settle(1000);
     ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
@@ -310,7 +313,7 @@ TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
             circles.push_back(&e);
     ASSERT_EQ(circles.size(), 1u) << Describe(entities);
     const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
-    EXPECT_NEAR(std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z), 1.0, 1e-6)
+    EXPECT_NEAR(std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z), 1.5, 1e-6)
         << Describe(entities);
     EXPECT_TRUE(program_->Running());
 }
