@@ -661,6 +661,7 @@ void EditBar::Commit(int16_t live) {
         }
         ++i;
     }
+    keepEntity_ = false;
     if (!failed && callback_) {
         // The callback may set the bar up anew: it runs on a copy.
         const EditBarCallback callback = callback_;
@@ -668,8 +669,10 @@ void EditBar::Commit(int16_t live) {
     }
     std::fill(std::begin(focus_), std::end(focus_), 0);
     RepaintActiveLabel();
-    if (live == 0)
+    // Refused values (the bar's or the tool's) leave the entity attached.
+    if (live == 0 && !failed && !keepEntity_)
         ReleaseEntity(false);
+    keepEntity_ = false;
     gEdited = false;
     editobject_Port().Refresh(0);
 }
@@ -719,6 +722,10 @@ void EditBar_AttachSelected(EntData* entity) {
 void EditBar_ReleaseEntity(bool show) {
     if (gBar)
         gBar->ReleaseEntity(show);
+}
+void EditBar_KeepEntity() {
+    if (gBar)
+        gBar->KeepEntity();
 }
 void EditBar_SetMode(int16_t mode) {
     if (gBar)

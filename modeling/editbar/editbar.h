@@ -99,6 +99,9 @@ class EditBar : public WinEditBar {
     // deselects everything and detaches it.
     void ReleaseEntity(bool show);
     void SetMode(int16_t mode) { releaseMode_ = mode; }
+    // Called by the callback when it refused the values: the commit then keeps
+    // the entity, so that the next good values still apply to it.
+    void KeepEntity() { keepEntity_ = true; }
     int16_t Mode() const { return releaseMode_; }
     // The entity; with checkVisible only while it is visible.
     EntData* GetEntity(bool checkVisible) const;
@@ -222,6 +225,7 @@ class EditBar : public WinEditBar {
     bool autoApply_ = false;
     // True while the bar writes a box's text itself (see SetOwnText).
     bool settingText_ = false;
+    bool keepEntity_ = false;
     uint8_t coordMode_ = EDITBAR_WORLD;
     EditBarCallback callback_;
     // Label and edit widths in pixels.
@@ -246,6 +250,7 @@ void EditBar_Layout();
 void EditBar_SetEntity(EntData* entity);
 void EditBar_AttachSelected(EntData* entity);
 void EditBar_ReleaseEntity(bool show);
+void EditBar_KeepEntity();
 void EditBar_SetMode(int16_t mode);
 EntData* EditBar_GetEntity(bool checkVisible);
 int16_t EditBar_SetActiveField(int16_t index);

@@ -148,16 +148,6 @@ class SheetDrawPort : public AuxViewDrawPort {
 };
 SheetDrawPort g_drawPort;
 
-constexpr uint32_t kMenuTexts[8] = {6294, 6295, 6296, 6297, 6298, 6299, 6300, 6301};
-constexpr const char* kMenuFallbacks[8] = {"Properties...",
-                                           "Delete View and Contents",
-                                           "Align With View...",
-                                           "Centre Contents",
-                                           "Change Orientation...",
-                                           "Fit Frame",
-                                           "Explode",
-                                           "Scale To Fit"};
-constexpr int32_t kViewMenuBase = 33;
 constexpr uint8_t kNoKey = 126;
 constexpr uint32_t kChangeOrientationTitle = 6285;
 
@@ -211,20 +201,15 @@ class SheetInput : public AuxViewInputPort {
     void SetCursor(int16_t id) override { input_SetCursorMode(1, id, CurrentWindow()); }
     void RestoreCursor() override { input_SetCursorMode(2, 0, CurrentWindow()); }
     void RedrawWindow() override { view_RedrawCurrentView(); }
-    void DeselectAll() override {
-        if (gSelect != nullptr)
-            gSelect->DeselectAll(true);
-    }
     void ResetSnap() override { input_Services().ResetTracking(2); }
     void ScreenToWindow(int16_t* x, int16_t* y) override { win_ScreenToClient(CurrentWindow(), x, y); }
-    int16_t RunViewMenu(AuxViewClass&, int16_t x, int16_t y) override {
-        PopupMenu menu(kViewMenuBase);
-        for (int32_t i = 0; i < 8; ++i)
-            menu.AddItem(i + 1, IString_Text(kMenuTexts[i], kMenuFallbacks[i]).c_str());
+    int32_t TrackMenu(int32_t base, const std::vector<std::string>& items, int16_t x, int16_t y) override {
+        PopupMenu menu(base);
+        for (size_t i = 0; i < items.size(); ++i)
+            menu.AddItem(static_cast<int32_t>(i) + 1, items[i].c_str());
         win_ClientToScreen(CurrentWindow(), &x, &y);
         int32_t number = 0;
-        const int32_t item = menu.TrackInWindow(CurrentWindow(), x, y, 0, &number);
-        return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
+        return menu.TrackInWindow(CurrentWindow(), x, y, 0, &number);
     }
     bool RunPropertiesDialog(AuxViewProps* values, uint8_t kind) override {
         return auxprops_Run(values, kind);

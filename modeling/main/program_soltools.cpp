@@ -15,16 +15,12 @@ void BuildSolidsPalettes() {
     globals->SetPaletteShown(SOLIDS_PALETTE_SLOT, false);
 }
 
-void RunGroup(int16_t group) {
-    soltool_RunGroup(group);
-}
-
 }  // namespace
 
 void program_InstallSolTools() {
     palette_SetBuilder(PALETTE_STEP_SOLIDS, PaletteBuilder{BuildSolidsPalettes, {}});
     for (int16_t group = 0; group < SOLIDS_ITEM_COUNT; ++group)
-        tool_SetEntry(TOOL_SOLIDS, group, RunGroup);
+        tool_SetEntry(TOOL_SOLIDS, group, [loop = soltool_GroupLoop(group)](int16_t) { loop(); });
 }
 
 void program_RemoveSolTools() {

@@ -422,7 +422,9 @@ bool max_residual(model_data& m, const structure& st, const std::vector<int>& ro
     return true;
 }
 
-solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, const solve_options& opt) {
+// One solve of the cluster from the values now in m.work.
+static solve_outcome solve_from_here(model_data& m, const structure& st, cluster& c,
+                                     const solve_options& opt) {
     solve_outcome out;
     cluster_eval ev(m, st, c.rows, c.cols, opt);
     linear_system ls(c, ev.rows(), ev.cols());
@@ -499,6 +501,51 @@ solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, cons
     if (rows_only && ls.rows_independent())
         return out;
     analyse(ls, ev.rows(), ev.cols(), rows_only, out);
+    return out;
+}
+
+// A nudge of at most 1 in size, different for every column and attempt and
+// never 0, so that no two columns move alike.
+static double nudge(size_t column, int attempt) {
+    const double phase = 0.7548776662 * double(column + 1) + 0.5698402910 * double(attempt);
+    const double f = phase - std::floor(phase);
+    return f < 0.5 ? -(0.25 + f) : (f - 0.25);
+}
+
+solve_outcome solve_cluster(model_data& m, const structure& st, cluster& c, const solve_options& opt) {
+    std::vector<double> start(c.cols.size());
+    for (size_t j = 0; j < c.cols.size(); ++j)
+        start[j] = m.work[c.cols[j]];
+    solve_outcome out = solve_from_here(m, st, c, opt);
+    if (out.converged || out.bad_value || c.cols.empty())
+        return out;
+    // Rows that can hold give no step where their residual has no slope
+    // (perpendicular from exactly parallel lines, a tangent from the angle
+    // farthest from it): the same rows are solved again from starts nudged
+    // off that place, and the least change still measured from the start.
+    // Only rows that fail from every start are reported as conflicting.
+    std::vector<double> first(c.cols.size());
+    for (size_t j = 0; j < c.cols.size(); ++j)
+        first[j] = m.work[c.cols[j]];
+    solve_options again = opt;
+    if (again.target == nullptr)
+        again.target = start.data();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (size_t j = 0; j < c.cols.size(); ++j) {
+            const slot_kind k = m.kinds[c.cols[j]];
+            const double size = k == slot_kind::angle    ? 0.05
+                                : k == slot_kind::length ? 0.01 * opt.scale
+                                                         : 0.01 * std::max(1.0, std::fabs(start[j]));
+            m.work[c.cols[j]] = start[j] + double(attempt) * size * nudge(j, attempt);
+        }
+        solve_outcome retry = solve_from_here(m, st, c, again);
+        if (retry.bad_value)
+            break;
+        if (retry.converged)
+            return retry;
+    }
+    for (size_t j = 0; j < c.cols.size(); ++j)
+        m.work[c.cols[j]] = first[j];
     return out;
 }
 

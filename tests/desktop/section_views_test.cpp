@@ -4,7 +4,8 @@
 // the new view dragged out to the right and placed. The screen then shows the section's
 // outline with its hatch lines and, across the parent, the mark whose two ends carry the
 // label "A" (read with the sheet zoomed in by the wheel); Edit > Undo takes the section
-// and its mark away again.
+// and its mark away again. A cutting line beside the model is refused in a box that shows
+// with the keyboard focus, after which the program takes input again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,6 +253,66 @@ TEST_F(DesktopSectionViews, TheSectionButtonCutsAViewAndUndoTakesTheSectionAndIt
     ASSERT_TRUE(program_->Running()) << "the program ended";
     const std::string logs = program_->Logs();
     EXPECT_EQ(logs.find("no text for string id"), std::string::npos) << logs;
+}
+
+// A cutting line beside the model is refused with a message box the user sees: it shows
+// on top with the keyboard focus, and once it is answered the program takes input again
+// (the Edit menu opens).
+TEST_F(DesktopSectionViews, ACutBesideTheModelIsRefusedInABoxThatShowsWithTheFocus) {
+    DrawingViewSheet sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheetWithTools("sectionview-refused-before.png", &sheet));
+    const WindowInfo frame = sheet.frame;
+    const PixelBox view = sheet.view;
+    const int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
+    const Rect bar{frame.rect.x, frame.rect.y,
+                   std::min(frame.rect.w / 2, sheet.palette.rect.x - frame.rect.x), 100};
+    desktop_->Click(sheet.palette.rect.x + sheet.cells[kSectionButton].CentreX(),
+                    sheet.palette.rect.y + sheet.cells[kSectionButton].CentreY());
+    EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(sheet.before, desktop_->Capture(), bar) > 0; }, 8000))
+        << "the Section button showed no bar";
+    desktop_->Settle(1500);
+    ClickAfterRest(cx, cy, 300, 1500);
+    const std::set<xcb_window_t> ids = WindowIds();
+    // The cutting line well right of the view's curves: it meets nothing of the model.
+    const int cutX = view.x1 + (view.x1 - view.x0) / 4 + 10;
+    desktop_->Move(cutX, cy);
+    desktop_->Settle(300);
+    // Pressed as a user presses, held a moment before it is let go.
+    desktop_->Press(cutX, cy);
+    desktop_->Settle(1200);
+    desktop_->Release(cutX, cy);
+    desktop_->Settle(1500);
+    WindowInfo box;
+    const bool shown = WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (!ids.count(w.id) && IsDialog(w)) {
+                    box = w;
+                    return true;
+                }
+            return false;
+        },
+        5000);
+    KeepPicture(desktop_->Capture(), "sectionview-refused.png");
+    ASSERT_TRUE(shown) << "no refusal box shows";
+    EXPECT_TRUE(WaitUntil([&] { return desktop_->HasFocus(box.id); }, 3000))
+        << "the refusal box has no focus";
+    desktop_->Key("Return");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const WindowInfo& w : desktop_->Windows())
+                if (w.id == box.id)
+                    return false;
+            return true;
+        },
+        3000))
+        << "Return did not answer the box";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    EXPECT_NE(edit.id, XCB_WINDOW_NONE) << "the program takes no input after the refusal";
+    CloseMenus();
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 // - the corner of a selected side dragged with the select tool reshapes the
 //   rectangle (its other sides stay), and the Edit menu names the drag for
 //   Undo and then for Redo;
-// - Equal between two sides of a square shows its sign by both.
+// - Equal between two sides of a square shows its sign by both;
+// - the Diameter tool's typed 3 makes a sketch circle 3 across.
 // Each ends in the saved document read back or the screen probed.
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kCircleButton = 3, kLineButton = 1, kDimensionButton = 8;
-constexpr size_t kConnectedLine = 2, kSmartDimension = 0, kHorizontalDimension = 1;
+constexpr size_t kConnectedLine = 2, kSmartDimension = 0, kHorizontalDimension = 1, kDiameterDimension = 7;
 constexpr int kSavedConstraint = 39, kDrivingRadius = 26, kDrivingLength = 24, kEqualLength = 31;
 
 // The blue of solved sketch geometry and of a driving dimension (its text lighter).
@@ -267,6 +268,54 @@ TEST_F(SketchValues, ACircleInASketchTakesATypedDiameterOf3) {
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// The Diameter tool of "Dimen:" on a circle of a sketch, with the sketch's dimensions
+// driving: 3 typed into the bar makes the circle 3 across at once (half as wide again as
+// the 2 it was drawn), as its dimension then reads, and it is saved with radius 1.5.
+TEST_F(SketchValues, TheDiameterToolsTypedValueDrivesTheCirclesDiameter) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.x + frame.rect.w / 2 - 120, cy = frame.rect.y + frame.rect.h / 2 + 40;
+    ASSERT_NO_FATAL_FAILURE(SketchOnTheWorkPlane(cx, cy - 200));
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_GT(cells.size(), kCircleButton) << "the Tools palette shows no Circle button in sketch mode";
+    ClickAt(tools.rect.x + cells[kCircleButton].CentreX(), tools.rect.y + cells[kCircleButton].CentreY(),
+            1500);
+    constexpr int kRadius = 60;
+    ClickAt(cx, cy, 700);
+    desktop_->Move(cx + kRadius, cy);
+    desktop_->Settle(700);
+    ClickAt(cx + kRadius, cy, 700);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(ChooseDimensionTool(kDiameterDimension));
+    ClickAt(cx, cy - kRadius, 1000);
+    desktop_->Move(cx + kRadius + 40, cy - kRadius - 40);
+    desktop_->Settle(500);
+    desktop_->Move(cx + kRadius + 50, cy - kRadius - 50);
+    desktop_->Settle(500);
+    ClickAt(cx + kRadius + 50, cy - kRadius - 50, 1500);
+    const QImage placed = Parked();
+    ASSERT_NO_FATAL_FAILURE(TypeValue("3", cx - 200, cy + 150));
+    const QImage three = Parked();
+    KeepPicture(three, "values-diameter-3.png");
+    EXPECT_NEAR(WidthOnRow(three, cx, cy, 4 * kRadius) * 2, WidthOnRow(placed, cx, cy, 4 * kRadius) * 3, 12)
+        << "the circle did not grow from 2 to 3 across";
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(LeaveSketchMode());
+    const std::vector<SavedEntity> entities = SavedAs("diameter.tx");
+    std::vector<const SavedEntity*> circles;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedCircle && !e.hidden && e.points.size() >= 2)
+            circles.push_back(&e);
+    ASSERT_EQ(circles.size(), 1u) << Describe(entities);
+    const SavedPoint &centre = circles[0]->points[0], &rim = circles[0]->points[1];
+    EXPECT_NEAR(std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z), 1.5, 1e-6)
+        << Describe(entities);
+    EXPECT_TRUE(program_->Running());
 }
 
 // The Solids palette's Profiles group (its first item shown is Extrude).

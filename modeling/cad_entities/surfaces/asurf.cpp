@@ -197,7 +197,7 @@ int ASurfClass::Update() {
         FreeExtents();
         // A free surface's control points follow the face it now has.
         if (kind == ASURF_FREE)
-            RefreshControlNet();
+            RegenControlNet();
         Flags().SetNeedsRegen(0);
         if (LinkHead() != nullptr)
             link_Propagate(0, this);

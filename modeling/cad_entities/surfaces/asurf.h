@@ -188,9 +188,11 @@ class ASurfClass : public EntData,
     // the control points its def points (countU x countV, u-major). 1 when
     // done; 0 for another kind, data already kept, or a face without data.
     int16_t UpdateControlNet();
-    // After a rebuild: the spline data read again (when kept, or when a display
-    // aid is on) and the def points made the control points again.
-    void RefreshControlNet();
+    // The rebuild of a free surface: when it keeps spline data or shows a display
+    // aid, the spline data is read again from its face and the def points made
+    // the control points again. 1 when read, else 1 when the surface has a body,
+    // 0 without one.
+    int16_t RegenControlNet();
     // For a free surface with spline data: the def points become the control
     // points and the face is made again from them (the old ids kept). 1 when
     // the face was made again; 0 for other surfaces or a net the kernel refuses

@@ -38,12 +38,14 @@ int16_t ASurfClass::UpdateControlNet() {
     return ReadControlNet() ? 1 : 0;
 }
 
-void ASurfClass::RefreshControlNet() {
+int16_t ASurfClass::RegenControlNet() {
     if (IsSubType() != ASURF_FREE || (spline_ == nullptr && Flags().displayOptions == 0))
-        return;
+        return body.body ? 1 : 0;
     spline_.reset();
     SetControlNet(0, 0);
-    ReadControlNet();
+    if (ReadControlNet())
+        return 1;
+    return body.body ? 1 : 0;
 }
 
 int16_t ASurfClass::ApplyControlPoints() {

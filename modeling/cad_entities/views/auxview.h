@@ -228,6 +228,11 @@ void auxview_SetNameFromLabel(EntData& view, const char* label);
 // view's shown parents; other kinds and modes build nothing yet. True when the build
 // succeeded (also when it had nothing to build); on failure the view keeps its curves.
 bool auxview_BuildProjection(AuxViewClass& view);
+// The model-to-sheet view's projection: its model curves copied or projected, the rest
+// through the hidden-line driver (line modes) or the interactive hidden line (mode 20);
+// shaded modes make copies for the camera. 1 on success, 0 when the edge computation
+// failed (the view then keeps its curves).
+int16_t auxview_BuildModelView(AuxViewClass& view);
 // How many projections were built since the program started (drawing builds none).
 int64_t auxview_ProjectionCount();
 

@@ -65,10 +65,9 @@ int CollectChild(EntData* child, void* list) {
     return 1;
 }
 
-// The model-to-sheet view: model curves copied, the rest through the hidden-line driver
-// (line modes) or the interactive hidden line (mode 20). 1 on success, 0 when the edge
-// computation failed (the view then keeps its curves).
-int16_t BuildModelView(AuxViewClass& view) {
+}  // namespace
+
+int16_t auxview_BuildModelView(AuxViewClass& view) {
     AuxViewSettings& s = view.Settings();
     ViewClass* camera = view.Camera();
     kelList curves, entities;
@@ -145,8 +144,6 @@ int16_t BuildModelView(AuxViewClass& view) {
         auxview_ReplaceGeneratedByMatch(view, fresh);
     return 1;
 }
-
-}  // namespace
 
 // Replaces the view's generated children by the new entities. An old curve whose new
 // counterpart has the same geometry stays (with the new pen) and the counterpart goes:
@@ -427,7 +424,7 @@ bool auxview_BuildProjection(AuxViewClass& view) {
     ++g_projections;
     switch (view.IsSubType()) {
         case AUXVIEW_MODEL:
-            return BuildModelView(view) != 0;
+            return auxview_BuildModelView(view) != 0;
         case AUXVIEW_AUXILIARY:
             auxview_BuildAuxiliaryView(view);
             return true;

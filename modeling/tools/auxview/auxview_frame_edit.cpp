@@ -7,9 +7,11 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
 #include "modeling/undo/hook/undo_types.h"
@@ -26,6 +28,17 @@ constexpr int16_t kTabWidth = 20;
 constexpr int16_t kTabHeight = 10;
 constexpr uint32_t kMoveFrameText = 6292;
 constexpr uint32_t kProjectedViewText = 6293;
+// The operations menu: its base and the texts of its eight items.
+constexpr int32_t kViewMenuBase = 33;
+constexpr uint32_t kViewMenuTexts[8] = {6294, 6295, 6296, 6297, 6298, 6299, 6300, 6301};
+constexpr const char* kViewMenuFallbacks[8] = {"Properties...",
+                                               "Delete View and Contents",
+                                               "Align With View...",
+                                               "Centre Contents",
+                                               "Change Orientation...",
+                                               "Fit Frame",
+                                               "Explode",
+                                               "Scale To Fit"};
 
 AuxViewClass* Active() {
     return globals != nullptr ? auxview_Of(globals->ActiveDrawingView) : nullptr;
@@ -226,10 +239,7 @@ bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle)
     if (input.ControlDown()) {
         if (view.Flags().subType != AUXVIEW_MODEL)
             return true;
-        int16_t ex = x, ey = y;
-        while (input.NextDrag(&ex, &ey)) {
-        }
-        return auxview_MakeProjectedView(view, x, y, ex, ey) != nullptr;
+        return auxview_DragProjectedView(view, x, y) != 0;
     }
     UndoList* history = undo_GetCurrent();
     const int16_t stepsBefore = history != nullptr ? history->CountUndo() : 0;
@@ -302,13 +312,17 @@ void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy) {
     s.updateFlag = keep;
 }
 
-AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_t sy, int16_t ex,
-                                        int16_t ey) {
+int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t sx, int16_t sy) {
+    int16_t ex = sx, ey = sy;
+    while (auxview_Input().NextDrag(&ex, &ey)) {
+    }
+    if (gLeaveTool != 0)
+        return 0;
     Lock(sx, sy, &ex, &ey);
     std::unique_ptr<EntData> made(source.Clone(Matrix3D()));
     AuxViewClass* copy = auxview_Of(made.get());
     if (copy == nullptr || ModelList == nullptr || !ModelList->Append(copy))
-        return nullptr;
+        return 0;
     made.release();
     auxview_MoveFrame(*copy, sx, sy, ex, ey, AUXVIEW_HANDLE_MOVE);
     auxview_Activate(copy);
@@ -324,7 +338,15 @@ AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_
     copy->FitFrame(false);
     copy->AlignWithParent(source);
     auxview_Input().RedrawWindow();
-    return copy;
+    return 1;
+}
+
+int16_t auxview_ViewMenu(AuxViewClass&, int16_t x, int16_t y) {
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < 8; ++i)
+        items.push_back(IString_Text(kViewMenuTexts[i], kViewMenuFallbacks[i]));
+    const int32_t item = auxview_Input().TrackMenu(kViewMenuBase, items, x, y);
+    return item >= 1 && item <= 8 ? static_cast<int16_t>(item) : 0;
 }
 
 bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y) {
@@ -341,7 +363,7 @@ bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y) {
     } else if (!(r.left <= x && x <= r.left + kTabWidth && r.top <= y && y <= r.top + kTabHeight)) {
         return false;
     }
-    const int16_t item = input.RunViewMenu(view, x, y);
+    const int16_t item = auxview_ViewMenu(view, x, y);
     auxview_RunMenuItem(view, item);
     return true;
 }
@@ -422,7 +444,7 @@ bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button) {
         hit = auxview_FindViewAt(x, y);
     if ((hit == nullptr && active == nullptr) || (hit != nullptr && hit == active))
         return false;
-    input.DeselectAll();
+    selection_Port().DeselectAll(true);
     input.WaitButtonUp();
     if (active != nullptr) {
         active->DrawAxisMark(0);

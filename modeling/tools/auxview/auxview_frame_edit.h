@@ -34,10 +34,11 @@ bool auxview_MoveFrame(AuxViewClass& view, int16_t a, int16_t b, int16_t c, int1
 // change. True when the frame changed (or, with Control, a projected view was made).
 bool auxview_EditFrame(AuxViewClass& view, int16_t x, int16_t y, int16_t handle);
 
-// The projected view of a drag from (sx, sy) to (ex, ey), locked to its dominant
-// direction: a copy of the source moved there, active, turned away from the source and
-// lined up with it, recorded for undo. Null when no copy can be made.
-AuxViewClass* auxview_MakeProjectedView(AuxViewClass& source, int16_t sx, int16_t sy, int16_t ex, int16_t ey);
+// The projected view of a drag from (x, y) while the button is held, locked to its
+// dominant direction: a copy of the source moved there, active, turned away from the
+// source and lined up with it, recorded for undo. 1 when the copy was made; 0 when the
+// tool was left during the drag or no copy can be made.
+int16_t auxview_DragProjectedView(AuxViewClass& source, int16_t x, int16_t y);
 // Turns a projected copy's camera by 90 degrees about the source's vertical axis (a
 // drag to the side) or its horizontal axis (up or down); other directions leave it.
 void auxview_OrientProjectedView(AuxViewClass& source, AuxViewClass& copy);
@@ -47,5 +48,8 @@ bool auxview_HandleClick(int16_t x, int16_t y, int16_t window, int16_t button);
 // A click on the active view's tab (x >= 0, window pixels) or a context click inside its
 // frame (x < -1: the negated screen point) opens its menu and runs the chosen item.
 bool auxview_TitleClick(AuxViewClass& view, int16_t x, int16_t y);
+// The operations menu of the view at a window point: its eight items (1 properties ...
+// 8 scale to fit, menu base 33); the chosen item, 0 when dismissed.
+int16_t auxview_ViewMenu(AuxViewClass& view, int16_t x, int16_t y);
 // The view menu's item on the view (1 properties ... 8 scale to fit).
 void auxview_RunMenuItem(AuxViewClass& view, int16_t item);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class AuxViewClass;
 class ViewClass;
@@ -35,12 +37,15 @@ class AuxViewInputPort {
     virtual void RedrawWindow() {}
     // The pick filter's entry for drawing views.
     virtual bool PicksViews() const { return true; }
-    virtual void DeselectAll() {}
     virtual void ResetSnap() {}
     // A screen point of a context click in the drawing window's pixels.
     virtual void ScreenToWindow(int16_t* /*x*/, int16_t* /*y*/) {}
-    // The view menu at a window point: the chosen item (1..8), 0 when dismissed.
-    virtual int16_t RunViewMenu(AuxViewClass& /*view*/, int16_t /*x*/, int16_t /*y*/) { return 0; }
+    // Shows a popup menu of the items (numbered from 1) with the menu base at a window
+    // point and waits for the choice: the chosen item's number, 0 when dismissed.
+    virtual int32_t TrackMenu(int32_t /*base*/, const std::vector<std::string>& /*items*/, int16_t /*x*/,
+                              int16_t /*y*/) {
+        return 0;
+    }
     // The Draw View Properties dialog on the values of a view of the kind; false when
     // cancelled.
     virtual bool RunPropertiesDialog(AuxViewProps* /*values*/, uint8_t /*kind*/) { return false; }

@@ -81,6 +81,8 @@ struct CornerState {
     // history (a later command, or a pass without a new corner, ends that).
     EntData* attached = nullptr;
     uint32_t attachedSequence = 0;
+    // The radius or distance the attached corner was made with.
+    double attachedSize = 0.0;
 };
 
 CornerState& corner_State();

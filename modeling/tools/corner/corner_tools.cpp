@@ -223,6 +223,7 @@ bool corner_FilletCommand(uint32_t nameId, EntData* first, EntData* second, doub
             return false;
     }
     Remember(arc, first, second, guide, picks);
+    g_state.attachedSize = radius;
     if (made != nullptr)
         *made = arc;
     return true;
@@ -416,15 +417,27 @@ void corner_TrimTool(int16_t paletteId) {
 
 int16_t corner_OnFillet2Typed(const EditBarTexts& texts, const uint8_t*, int16_t, int16_t live) {
     double radius = 0.0;
-    if (!ReadTyped(texts[0], &radius, [](double v) { return v >= 0.0; }))
+    if (!ReadTyped(texts[0], &radius, [](double v) { return v >= 0.0; })) {
+        EditBar_KeepEntity();
+        if (live == 0)
+            ShowRadius();
         return 0;
+    }
     g_state.filletRadius = radius;
     if (live != 0)
         return 0;
     const CornerState s = g_state;
-    if (UndoAttached())
-        corner_FilletCommand(611, s.lastCurves[0], s.lastCurves[1], radius, s.lastGuide, s.lastPicks,
+    if (UndoAttached() && !corner_FilletCommand(611, s.lastCurves[0], s.lastCurves[1], radius, s.lastGuide,
+                                                s.lastPicks, s.trimMode, nullptr)) {
+        // The corner refused the radius (its message said why): the last fillet
+        // comes back as it was, still attached, so the next good radius makes
+        // it again.
+        beep_Port().win_Beep();
+        g_state.filletRadius = s.attachedSize;
+        corner_FilletCommand(611, s.lastCurves[0], s.lastCurves[1], s.attachedSize, s.lastGuide, s.lastPicks,
                              s.trimMode, nullptr);
+        EditBar_KeepEntity();
+    }
     ShowRadius();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/cmark.h"
+#include "modeling/cad_entities/dimensions/dim_constraint_port.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -51,15 +52,28 @@ std::string& SlotPattern(int16_t slot) {
     return dimtool_SlotText(slot);
 }
 
+// The bar of a radial tool: its text pattern and tolerances; in sketch mode the
+// typed-value bar of the dimension just made (none yet: null), so that a typed
+// value drives the sketch at once, as the smart tool's does.
+void ShowRadialBar(const RadialTool& tool, DimenClass* made) {
+    if (sketch_IsActive())
+        dimtool_AttachValueBar(made);
+    else if (made == nullptr)
+        dimtool_ShowTextBar(tool.slot);
+}
+
 void RunRadial(const RadialTool& tool) {
-    dimtool_ShowTextBar(tool.slot);
+    ShowRadialBar(tool, nullptr);
     while (gLeaveTool == 0) {
         dimtool_Prompt(kCursorPick, tool.prompt);
         Pt3D point;
         EntData* circle = dimtool_PickCircle(&point);
-        if (circle != nullptr)
+        if (circle != nullptr) {
             LastToolDim.Set(
                 dimtool_MakeRadial(circle, point, tool.kind, SlotPattern(tool.slot), tool.undoName));
+            if (LastToolDim.Get() != nullptr)
+                ShowRadialBar(tool, LastToolDim.Get());
+        }
         win_SetCursorShape(kCursorIdle);
     }
     EditBar_Setup(nullptr, true);

@@ -263,9 +263,12 @@ int16_t polytool_OnRectangleTyped(const EditBarTexts& texts, const uint8_t*, int
     const Pt3D at(v[0], v[1], v[2]);
     const double w = v[3], h = v[4];
     PolyClass* target = polytool_Target();
-    if (target == nullptr) {
+    if (w == 0 || h == 0) {
+        // A rectangle without width or height is no shape: nothing is made or changed.
+        polytool_TellNone();
+    } else if (target == nullptr) {
         target = polytool_NewRectangle(at, w, h);
-    } else if (w != 0 && h != 0) {
+    } else {
         const bool inModel = target->OwningList() != nullptr;
         {
             DrawCommand command(POLYTOOL_TEXT_RECT_RESIZE);

@@ -188,6 +188,16 @@ bool WholeCount(double value, int highest, int16_t* count) {
     return true;
 }
 
+// A size of 0 would make a polygon without extent: refused with the tool's
+// message (once the value is entered, not while it is typed).
+bool SizeTaken(double size, int16_t live) {
+    if (size != 0)
+        return true;
+    if (live == 0)
+        polytool_TellNone();
+    return false;
+}
+
 // Changes the target to the typed centre and sizes in one command (in the
 // model) and remakes its lines.
 void Resize(PolyClass* target, const Pt3D& at, double outer, double inner, int16_t count) {
@@ -272,6 +282,10 @@ int16_t polytool_OnRegularTyped(const EditBarTexts& texts, const uint8_t*, int16
         polytool_ShowRegular(nullptr);
         return 0;
     }
+    if (!SizeTaken(v[3], live)) {
+        polytool_ShowRegular(polytool_Target());
+        return 0;
+    }
     state.regularRadius = v[3] / 2;
     state.sides = count;
     if (live != 0)
@@ -309,6 +323,10 @@ int16_t polytool_OnStarTyped(const EditBarTexts& texts, const uint8_t*, int16_t,
     if (!WholeCount(v[5], POLY_MAX_STAR_POINTS, &count)) {
         beep_Port().win_Beep();
         polytool_ShowStar(nullptr);
+        return 0;
+    }
+    if (!SizeTaken(v[3], live) || !SizeTaken(v[4], live)) {
+        polytool_ShowStar(polytool_Target());
         return 0;
     }
     state.starOuter = v[3] / 2;

@@ -194,11 +194,10 @@ void soltool_SetPalettesBuiltStep(SolPalettesBuiltStep step) {
     g_builtStep = step;
 }
 
-void soltool_RunGroup(int16_t group) {
-    if (!IsGroup(group)) {
-        RunSelected(group, -1);
-        return;
-    }
+namespace {
+
+// The convention every group loop follows, for its group.
+void RunGroupLoop(int16_t group) {
     const int16_t item = SelectedItem(group);
     if (group == SOLIDS_ITEM_FEATURES)
         editedFeature = nullptr;
@@ -206,4 +205,33 @@ void soltool_RunGroup(int16_t group) {
     if (group != SOLIDS_ITEM_PROFILES || item >= SOLPROF_CUTOUT)
         ClearSelection();
     RunSelected(group, item);
+}
+
+}  // namespace
+
+void soltool_RunPrimitives() {
+    RunGroupLoop(SOLIDS_ITEM_PRIMITIVES);
+}
+
+void soltool_RunProfiles() {
+    RunGroupLoop(SOLIDS_ITEM_PROFILES);
+}
+
+void soltool_RunFeatures() {
+    RunGroupLoop(SOLIDS_ITEM_FEATURES);
+}
+
+void soltool_RunUtils() {
+    RunGroupLoop(SOLIDS_ITEM_UTILS);
+}
+
+void soltool_RunFaceOpts() {
+    RunGroupLoop(SOLIDS_ITEM_FACE_OPTS);
+}
+
+SolGroupTool soltool_GroupLoop(int16_t group) {
+    static constexpr SolGroupTool kLoops[SOLIDS_ITEM_COUNT] = {soltool_RunPrimitives, soltool_RunProfiles,
+                                                               soltool_RunFeatures, soltool_RunUtils,
+                                                               soltool_RunFaceOpts};
+    return IsGroup(group) ? kLoops[group] : nullptr;
 }

@@ -125,10 +125,16 @@ PopUpClass* soltool_SolidsPalette();
 PopUpClass* soltool_GroupPalette(int16_t group);
 PopUpClass* soltool_PrimitivesPalette();
 
-// The group loop of a group item (the shell's tool-130 entry for that item):
-// runs the tool of the item selected in the group's sub-palette once (or waits
+// The group loops of the five group items (the shell's tool-130 entries): each
+// runs the tool of the item selected in its group's sub-palette once (or waits
 // for a click without one). Primitives, Features, Utils and Face Opts clear
 // the selection first; Profiles clears it only for Cutout, Add, Skinned Solid
 // and Pipe, so the lathe, extrude and sweeps start with what the user
 // selected. Features also forgets the feature being edited.
-void soltool_RunGroup(int16_t group);
+void soltool_RunPrimitives();
+void soltool_RunProfiles();
+void soltool_RunFeatures();
+void soltool_RunUtils();
+void soltool_RunFaceOpts();
+// The group loop of a group item, in palette order; null for no group.
+SolGroupTool soltool_GroupLoop(int16_t group);

@@ -195,5 +195,22 @@ TEST_F(SurfaceNet, MovedControlPointsMakeTheFaceAgainAndARigidMoveKeepsTheNet) {
     EXPECT_TRUE(Same(surface_.RefPts(4), moved + Pt3D(1.0, -3.0, 0.5)));
 }
 
+// The free surface's rebuild reads its net again only when it keeps one or
+// shows a display aid; its result says whether the surface has a body.
+TEST_F(SurfaceNet, TheRebuildReadsTheNetWhenKeptOrShownAndAnswersForTheBody) {
+    EXPECT_EQ(surface_.RegenControlNet(), 1);
+    EXPECT_EQ(surface_.SplineData(), nullptr) << "neither kept nor shown: nothing read";
+    surface_.Flags().displayOptions = ASURF_SHOW_CONTROL;
+    EXPECT_EQ(surface_.RegenControlNet(), 1);
+    ASSERT_NE(surface_.SplineData(), nullptr);
+    ASSERT_EQ(surface_.NumDefPts(), 12);
+    EXPECT_TRUE(Same(surface_.RefPts(4), Pole(Net43(), 1, 1)));
+    EXPECT_EQ(surface_.ControlCountU(), 4);
+    EXPECT_EQ(surface_.ControlCountV(), 3);
+    ASurfClass bare;
+    bare.SetSubType(ASURF_FREE);
+    EXPECT_EQ(bare.RegenControlNet(), 0) << "no body";
+}
+
 }  // namespace
 }  // namespace torvex::test

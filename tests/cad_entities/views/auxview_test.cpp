@@ -526,6 +526,20 @@ TEST_F(ModelToSheet, CurvesAProjectionMakesBeyondTheModelRangeAreLeftOut) {
     EXPECT_EQ(made.GetCount(), 1);
 }
 
+// The model-to-sheet builder on its own: in a line mode it hands the view a curve per
+// edge of its model and answers 1; a stopped edge computation answers 0 and leaves the
+// curves it had.
+TEST_F(ModelToSheet, TheBuilderMakesTheEdgeCurvesAndAnswersForTheEdgeComputation) {
+    view_.Settings().drawMode = 7;
+    EXPECT_EQ(auxview_BuildModelView(view_), 1);
+    const std::vector<CurveClass*> built = Curves();
+    EXPECT_EQ(built.size(), 12u);
+    SYS_SetLastError(GEI_KERNEL_STOPPED);
+    EXPECT_EQ(auxview_BuildModelView(view_), 0);
+    EXPECT_EQ(Curves(), built);
+    GEI_BeginKernelOperation();
+}
+
 TEST_F(ModelToSheet, HeldViewOnlyRaisesTheHold) {
     view_.Settings().regenHold = 1.5;
     ASSERT_TRUE(view_.Regenerate(true));

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/views/auxview_display.h"
 #include "modeling/display/view/view.h"
 #include "modeling/ports/message_port.h"
+#include "modeling/shell/app_state.h"
 #include "modeling/tools/auxview/auxview_frame_edit.h"
 #include "modeling/tools/auxview/auxview_input.h"
 #include "modeling/tools/auxview/auxview_ops.h"
@@ -48,8 +49,10 @@ class ScriptedInput : public AuxViewInputPort {
         ++next;
         return true;
     }
-    int16_t RunViewMenu(AuxViewClass&, int16_t, int16_t) override {
+    int32_t TrackMenu(int32_t base, const std::vector<std::string>& items, int16_t, int16_t) override {
         ++menus;
+        menuBase = base;
+        menuTexts = items;
         return menuItem;
     }
     bool NextHover(int16_t* x, int16_t* y, int16_t* button) override {
@@ -100,6 +103,8 @@ class ScriptedInput : public AuxViewInputPort {
     size_t next = 0;
     int menus = 0;
     int16_t menuItem = 0;
+    int32_t menuBase = 0;
+    std::vector<std::string> menuTexts;
     struct HoverStep {
         int16_t x, y, button;
     };
@@ -314,6 +319,22 @@ TEST_F(FrameEditing, ControlDragMakesAProjectedViewTurnedTowardsTheDrag) {
     EXPECT_EQ(model_.Count(), before);
 }
 
+// The drag of a projected view: a copy made where the drag ends (1), none when the
+// user left the tool during the drag (0).
+TEST_F(FrameEditing, AProjectedViewIsMadeByItsDragUnlessTheToolIsLeft) {
+    input_.Script({{200, 92}, {300, 92}});
+    int32_t before = model_.Count();
+    EXPECT_EQ(auxview_DragProjectedView(*view_, 140, 90), 1);
+    EXPECT_EQ(model_.Count(), before + 1);
+    auxview_Activate(nullptr);
+    before = model_.Count();
+    input_.Script({{300, 92}});
+    gLeaveTool = 1;
+    EXPECT_EQ(auxview_DragProjectedView(*view_, 140, 90), 0);
+    gLeaveTool = 0;
+    EXPECT_EQ(model_.Count(), before);
+}
+
 TEST_F(FrameEditing, ClicksActivateAndDeactivate) {
     // Not drawn since the last redraw: no click reaches a view.
     input_.drawn = false;
@@ -351,6 +372,20 @@ TEST_F(FrameEditing, TheTabsFarCornerOpensTheMenuOnePixelFurtherDoesNot) {
         EXPECT_EQ(auxview_TitleClick(*view_, c.x, c.y), c.opens) << c.x << "," << c.y;
         EXPECT_EQ(input_.menus, c.opens ? 1 : 0);
     }
+}
+
+// The operations menu: base 33 and its eight items in order; the chosen item comes
+// back, a number outside the eight as 0.
+TEST_F(FrameEditing, TheViewMenuOffersItsEightOperationsAndAnswersTheChoice) {
+    input_.menuItem = 5;
+    EXPECT_EQ(auxview_ViewMenu(*view_, 45, 45), 5);
+    EXPECT_EQ(input_.menuBase, 33);
+    EXPECT_EQ(input_.menuTexts,
+              (std::vector<std::string>{"Properties...", "Delete View and Contents", "Align With View...",
+                                        "Centre Contents", "Change Orientation...", "Fit Frame", "Explode",
+                                        "Scale To Fit"}));
+    input_.menuItem = 9;
+    EXPECT_EQ(auxview_ViewMenu(*view_, 45, 45), 0);
 }
 
 TEST_F(FrameEditing, ExplodePutsTheCurvesInModelSpaceAndOneUndoRestoresTheView) {

@@ -369,11 +369,10 @@ class ChangeViewToTop : public AuxViewInputPort {
     void RestoreCursor() override { base_->RestoreCursor(); }
     void RedrawWindow() override { base_->RedrawWindow(); }
     bool PicksViews() const override { return base_->PicksViews(); }
-    void DeselectAll() override { base_->DeselectAll(); }
     void ResetSnap() override { base_->ResetSnap(); }
     void ScreenToWindow(int16_t* x, int16_t* y) override { base_->ScreenToWindow(x, y); }
-    int16_t RunViewMenu(AuxViewClass& view, int16_t x, int16_t y) override {
-        return base_->RunViewMenu(view, x, y);
+    int32_t TrackMenu(int32_t base, const std::vector<std::string>& items, int16_t x, int16_t y) override {
+        return base_->TrackMenu(base, items, x, y);
     }
     bool RunChangeViewDialog(int16_t preselect, int16_t* index) override {
         shownWith = preselect;

@@ -881,6 +881,17 @@ TEST_F(BlendTools, BlendAndChamferAreBehindTheirItems) {
         EXPECT_NE(soltool_GroupTool(SOLIDS_ITEM_FEATURES, item), soltool_RunBlend) << item;
 }
 
+// Each item of "Solids:" has its own group loop, in palette order.
+TEST_F(BlendTools, EachSolidsItemHasItsOwnGroupLoop) {
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_PRIMITIVES), soltool_RunPrimitives);
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_PROFILES), soltool_RunProfiles);
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_FEATURES), soltool_RunFeatures);
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_UTILS), soltool_RunUtils);
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_FACE_OPTS), soltool_RunFaceOpts);
+    EXPECT_EQ(soltool_GroupLoop(SOLIDS_ITEM_COUNT), nullptr);
+    EXPECT_EQ(soltool_GroupLoop(-1), nullptr);
+}
+
 // Solids > Features with Blend chosen: the variable family's button runs the
 // remembered variable kind, the constant one the constant kind.
 TEST_F(BlendTools, TheFamilyButtonsSwitchTheKindThatRuns) {

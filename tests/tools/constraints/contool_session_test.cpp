@@ -218,6 +218,27 @@ TEST_F(ConstraintSessions, SymmetricWithALineAndACircleSaysTheyDifferAndMakesNot
     EXPECT_EQ(UndoNames().size(), commands) << "the refusal opened no command";
 }
 
+// Perpendicular on two exactly parallel lines: the constraint is made and holds, the
+// second line turned across the first; nothing is taken back.
+TEST_F(ConstraintSessions, PerpendicularOnExactlyParallelLinesTurnsOneAcross) {
+    ASSERT_NO_FATAL_FAILURE(StartSketch());
+    DrawingSession draw = Session();
+    draw.Palette(LINE_PALETTE_ID, LINE_ITEM_SINGLE).Click({0, 0, 0}).Click({6, 3, 0}).Wait(300);
+    draw.Click({0, 5, 0}).Click({6, 8, 0}).Wait(300).Escape();
+    DrawingSession& s = draw;
+    Choose(s, CONTOOL_PERPENDICULAR);
+    s.Click({4, 2, 0}).Wait(100).Click({4, 7, 0}).Wait(300).Escape();
+    SolveAndSave(s);
+    ASSERT_TRUE(Run(s));
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    const std::vector<ConstraintRow> rows = SavedRows();
+    EXPECT_EQ(OfKind(rows, dcmkind::perpendicular).size(), 1u) << Describe(rows);
+    const std::vector<std::pair<Pt3D, Pt3D>> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const Pt3D a = lines[0].second - lines[0].first, b = lines[1].second - lines[1].first;
+    EXPECT_NEAR((a * b) / std::sqrt((a * a) * (b * b)), 0.0, 1e-9) << "the lines are not perpendicular";
+}
+
 // Equal: a box around two lines picks both, a circle is the reference: one
 // kind-31 object per line, each below the line and then the circle.
 TEST_F(ConstraintSessions, EqualWithTwoLinesAndAReferenceCircleMakesTwoEqualLengths) {

@@ -595,6 +595,37 @@ TEST_F(CornerTools, ATypedRadiusRemakesTheLastFilletAndOneUndoRestoresTheLines) 
     EXPECT_TRUE(HasSavedSegment(back, {0, 0, 0}, {0, 10, 0}));
 }
 
+// A radius the corner refuses (words, negative, or one too large for the
+// lines) leaves the last fillet where it was, attached to the bar: the next
+// good radius makes it again, as the one command on top.
+class CornerRefusedRadius : public CornerTools, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CornerRefusedRadius, TheNextGoodRadiusRemakesTheFillet) {
+    AddLine({0, 0, 0}, {10, 0, 0});
+    AddLine({0, 0, 0}, {0, 10, 0});
+    DrawingSession s = Session();
+    s.Palette(CORNER_PALETTE_ID, CORNER_ITEM_FILLET2)
+        .Click({5, 0, 0})
+        .Click({0, 5, 0})
+        .Type(0, GetParam())
+        .Do([] { EXPECT_DOUBLE_EQ(corner_State().filletRadius, 0.5) << "the refused value is not kept"; })
+        .Type(0, "2")
+        .SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(SavedOf(ENT_CIRCLE).size(), 1U);
+    const std::vector<EntityRow> lines = SavedOf(ENT_LINE);
+    EXPECT_TRUE(HasSavedSegment(lines, {2, 0, 0}, {10, 0, 0}));
+    EXPECT_TRUE(HasSavedSegment(lines, {0, 2, 0}, {0, 10, 0}));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{drawtool_Text(611)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, CornerRefusedRadius, ::testing::Values("abc", "-1", "40"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.index == 0   ? "words"
+                                                : p.index == 1 ? "negative"
+                                                               : "too_large");
+                         });
+
 // Control held while picking keeps both lines whole.
 TEST_F(CornerTools, ControlHeldKeepsTheCurves) {
     AddLine({0, 0, 0}, {10, 0, 0});

@@ -293,6 +293,49 @@ TEST_F(PolygonTools, AnUnreadableSizeChangesNothingAndTheRubberBandGoesOn) {
     EXPECT_EQ(rows[0].points, (std::vector<Pt3D>{{0, 0, 0}, {4, 4, 0}}));
 }
 
+// A typed size of 0 makes no polygon: each tool refuses it with its message,
+// nothing is made and no command recorded; a polygon already made keeps its
+// size.
+TEST_F(PolygonTools, ATypedSizeOfZeroIsRefusedWithTheToolsMessage) {
+    struct ZeroCase {
+        const char* name;
+        int16_t item;
+        std::vector<std::pair<int16_t, std::string>> fields;
+    };
+    const ZeroCase cases[] = {
+        {"inscribed", POLYGON_ITEM_INSCRIBED, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "0"}, {4, "6"}}},
+        {"circumscribed", POLYGON_ITEM_CIRCUMSCRIBED, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "0"}, {4, "6"}}},
+        {"star outer", POLYGON_ITEM_STAR, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "0"}, {4, "2"}, {5, "5"}}},
+        {"star inner", POLYGON_ITEM_STAR, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "4"}, {4, "0"}, {5, "5"}}},
+        {"rectangle width", POLYGON_ITEM_RECTANGLE, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "0"}, {4, "2"}}},
+        {"rectangle height", POLYGON_ITEM_RECTANGLE, {{0, "0"}, {1, "0"}, {2, "0"}, {3, "4"}, {4, "0"}}},
+    };
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.texts.clear();
+        DrawingSession s = Session();
+        s.Palette(POLYGON_PALETTE_ID, c.item);
+        s.TypeAll(c.fields).SaveAs();
+        ASSERT_TRUE(Run(s));
+        EXPECT_TRUE(Rows(Saved(), ENT_POLY).empty());
+        EXPECT_TRUE(Polygons().empty());
+        EXPECT_TRUE(UndoNames().empty());
+        ASSERT_EQ(messages_.texts.size(), 1u);
+        EXPECT_EQ(messages_.texts[0], drawtool_Text(POLYTOOL_TEXT_NONE));
+    }
+    // A hexagon made by clicks keeps its size of 4 when 0 is typed for it.
+    messages_.texts.clear();
+    DrawingSession s = Session();
+    s.Palette(POLYGON_PALETTE_ID, POLYGON_ITEM_INSCRIBED).Click({0, 0, 0}).Click({2, 0, 0});
+    s.TypeAll({{0, "0"}, {1, "0"}, {2, "0"}, {3, "0"}, {4, "6"}}).SaveAs();
+    ASSERT_TRUE(Run(s));
+    const std::vector<EntityRow> rows = Rows(Saved(), ENT_POLY);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_GE(rows[0].points.size(), 2u);
+    ExpectNear(rows[0].points[1], {2, 0, 0});
+    EXPECT_EQ(messages_.texts.size(), 1u);
+}
+
 // Escape during a rubber band leaves no polygon and no undo command.
 TEST_F(PolygonTools, EscapeDuringTheRubberBandLeavesNothing) {
     for (int16_t item : {POLYGON_ITEM_RECTANGLE, POLYGON_ITEM_STAR, POLYGON_ITEM_FREE}) {
