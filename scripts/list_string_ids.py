@@ -82,6 +82,19 @@ RANGE_FUNCTIONS = {
 # Calls whose ids the rules above cannot follow, by file and argument text:
 # what the argument holds. Each value is a function of the Finder.
 MANUAL_SITES = {
+    # The constraint namer hands out the kinds' text ids of the constraint table
+    # (kKindRows: kind, text id, fallback name).
+    ("modeling/main/program_constraints.cpp", "static_cast<uint32_t>(id)"):
+        lambda f: [int(m.group(1)) for m in re.finditer(
+            r"\{\s*\d+\s*,\s*(\d+)\s*,", f.source("modeling/cad_entities/constraints/dcm_class.cpp").text)],
+    # The display-mode list of the entity data page: five texts from its first.
+    ("modeling/dialogs/properties/entedit_entdata.cpp", "kTextFirstMode + i"):
+        lambda f: range(f.constant("modeling/dialogs/properties/entedit_entdata.cpp", "kTextFirstMode"),
+                        f.constant("modeling/dialogs/properties/entedit_entdata.cpp", "kTextFirstMode") + 5),
+    # The polygon page's drop-down lists, filled from the ids each call lists.
+    ("modeling/dialogs/properties/entedit_polygon.cpp", "text"):
+        lambda f: [f.constant("modeling/dialogs/properties/entedit_polygon.cpp", name)
+                   for name in ("kTextOff", "kTextOn", "kTextCircumscribed", "kTextInscribed")],
     # GEI_ProblemCode hands out MessageOf(code): codes 2 to 10 are texts 16 to 24.
     ("modeling/acis/queries/body_check.cpp", "messageId"): lambda f: range(16, 25),
     # The unit label tables, by unit.

@@ -195,23 +195,23 @@ int16_t GEI_NetSurface(kelList* first, kelList* second, EntData* surface, const 
 int16_t GEI_LoftToApex(EntData* surface, kelList* boundary, const GEI_SurfaceBuild& fields) {
     if (boundary == nullptr || fields.points.empty())
         return 0;
-    const double ids[GEI_APEX_MAX_EDGES] = {static_cast<double>(fields.IntParam2),
-                                            static_cast<double>(fields.IntParam1),
-                                            fields.Param[2],
-                                            fields.Param[3],
-                                            fields.Param[4],
-                                            fields.Param[5],
-                                            static_cast<double>(fields.ShortParam1),
-                                            static_cast<double>(fields.ShortParam2),
-                                            static_cast<double>(fields.IsoU),
-                                            static_cast<double>(fields.IsoV)};
+    const double edgeIds[GEI_APEX_MAX_EDGES] = {static_cast<double>(fields.IntParam2),
+                                                static_cast<double>(fields.IntParam1),
+                                                fields.Param[2],
+                                                fields.Param[3],
+                                                fields.Param[4],
+                                                fields.Param[5],
+                                                static_cast<double>(fields.ShortParam1),
+                                                static_cast<double>(fields.ShortParam2),
+                                                static_cast<double>(fields.IsoU),
+                                                static_cast<double>(fields.IsoV)};
     std::vector<tvk::BodyPtr> edges;
     const int32_t n = std::min(boundary->GetCount(), GEI_APEX_MAX_EDGES);
     for (int32_t i = 0; i < n; ++i) {
         tvk::BodyPtr copy;
         if (!GEI_CopyBody(At(boundary, i), &copy))
             return 0;
-        const KernelObject edge = GEI_FindEdgeById(copy, Id(ids[i]), false);
+        const KernelObject edge = GEI_FindEdgeById(copy, Id(edgeIds[i]), false);
         if (tvk::BodyPtr wire = EdgeWire(edge))
             edges.push_back(wire);
     }
