@@ -40,42 +40,6 @@ constexpr uint32_t kTextTolSize = 5306;
 // The kinds that have pages of their own.
 constexpr const char kOtherPageKinds[] = "TUVWXYZ[gcdejRh";
 
-// The five switches in the order of their boxes.
-int16_t SwitchOf(const DimenClass& d, int i) {
-    switch (i) {
-        case 0:
-            return d.GetScaleWithText() ? 1 : 0;
-        case 1:
-            return d.GetDimLeadingZeros();
-        case 2:
-            return d.GetDimTrailingZeros();
-        case 3:
-            return d.GetTolLeadingZeros();
-        default:
-            return d.GetTolTrailingZeros();
-    }
-}
-
-void SetSwitch(DimenClass& d, int i, int16_t value) {
-    switch (i) {
-        case 0:
-            d.SetScaleWithText(value != 0);
-            break;
-        case 1:
-            d.SetDimLeadingZeros(value);
-            break;
-        case 2:
-            d.SetDimTrailingZeros(value);
-            break;
-        case 3:
-            d.SetTolLeadingZeros(value);
-            break;
-        default:
-            d.SetTolTrailingZeros(value);
-            break;
-    }
-}
-
 // The seven lengths in the order of their fields; the first five follow the
 // drawing view's scale.
 double LengthOf(const DimenClass& d, int i) {
@@ -124,6 +88,41 @@ void SetLength(DimenClass& d, int i, double value) {
 }
 
 }  // namespace
+
+int16_t DimPage_SwitchOf(const DimenClass& d, int i) {
+    switch (i) {
+        case 0:
+            return d.GetScaleWithText() ? 1 : 0;
+        case 1:
+            return d.GetDimLeadingZeros();
+        case 2:
+            return d.GetDimTrailingZeros();
+        case 3:
+            return d.GetTolLeadingZeros();
+        default:
+            return d.GetTolTrailingZeros();
+    }
+}
+
+void DimPage_SetSwitch(DimenClass& d, int i, int16_t value) {
+    switch (i) {
+        case 0:
+            d.SetScaleWithText(value != 0);
+            break;
+        case 1:
+            d.SetDimLeadingZeros(value);
+            break;
+        case 2:
+            d.SetDimTrailingZeros(value);
+            break;
+        case 3:
+            d.SetTolLeadingZeros(value);
+            break;
+        default:
+            d.SetTolTrailingZeros(value);
+            break;
+    }
+}
 
 // ---- shared parts ----
 
@@ -310,7 +309,7 @@ bool kelDimEditPage::Accept(EntData* object) {
             lengths_[i]->SetValue(UNIT_ToDisplay(LengthOf(d, i), kDocumentUnit));
         unitsCode_ = d.GetUnits(false);
         for (int i = 0; i < kSwitches; ++i)
-            switches_[i].value = SwitchOf(d, i);
+            switches_[i].value = DimPage_SwitchOf(d, i);
         tolSize_->SetValue(d.GetTolTextSizePct() * 100.0);
     } else {
         several_ = 1;
@@ -319,7 +318,7 @@ bool kelDimEditPage::Accept(EntData* object) {
         if (unitsVary_ == 0 && d.GetUnits(false) != unitsCode_)
             unitsVary_ = 1;
         for (int i = 0; i < kSwitches; ++i)
-            if (switches_[i].flag == 0 && SwitchOf(d, i) != switches_[i].value)
+            if (switches_[i].flag == 0 && DimPage_SwitchOf(d, i) != switches_[i].value)
                 switches_[i].flag = 1;
         tolSize_->AddValue(d.GetTolTextSizePct() * 100.0);
     }
@@ -407,8 +406,8 @@ void kelDimEditPage::Apply() {
             wrote = true;
         }
         for (int i = 0; i < kSwitches; ++i)
-            if (switches_[i].flag != 0 && SwitchOf(*d, i) != switches_[i].value) {
-                SetSwitch(*d, i, switches_[i].value);
+            if (switches_[i].flag != 0 && DimPage_SwitchOf(*d, i) != switches_[i].value) {
+                DimPage_SetSwitch(*d, i, switches_[i].value);
                 wrote = true;
             }
         if (tolSizeChanged && NUM_Differ8(d->GetTolTextSizePct(), tolSize)) {

@@ -59,6 +59,11 @@ struct DimPageSwitch {
     int16_t value = 0;
 };
 
+// The page's switches in the order of its boxes: scale with text, then the
+// leading and trailing zeros of the value and of the tolerances.
+int16_t DimPage_SwitchOf(const DimenClass& d, int i);
+void DimPage_SetSwitch(DimenClass& d, int i, int16_t value);
+
 // A static text of the page (flags 0x4 right-aligned, 0x2 centred), and a
 // right-aligned label with the text of a string id; no control id unless given.
 void DimPage_AddStatic(kelEntEditCtlPage* page, uint32_t flags, const char* text, const kelRect& rect,

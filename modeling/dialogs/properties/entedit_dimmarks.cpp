@@ -85,36 +85,9 @@ void SetBalloonSize(DimenClass& d, double inches) {
     d.Style.FirstOffset = inches;
 }
 
-// The switches of the frame page in the order of their boxes.
-int16_t ZeroSwitchOf(const DimenClass& d, int i) {
-    switch (i) {
-        case 0:
-            return d.GetDimLeadingZeros();
-        case 1:
-            return d.GetDimTrailingZeros();
-        case 2:
-            return d.GetTolLeadingZeros();
-        default:
-            return d.GetTolTrailingZeros();
-    }
-}
-
-void SetZeroSwitch(DimenClass& d, int i, int16_t value) {
-    switch (i) {
-        case 0:
-            d.SetDimLeadingZeros(value);
-            break;
-        case 1:
-            d.SetDimTrailingZeros(value);
-            break;
-        case 2:
-            d.SetTolLeadingZeros(value);
-            break;
-        default:
-            d.SetTolTrailingZeros(value);
-            break;
-    }
-}
+// The frame page shows the four zero switches of the dimension page, after
+// its scale-with-text box.
+constexpr int kFirstZeroSwitch = 1;
 
 // A check box clicked out of its third state: it never goes back to it.
 void LeaveThirdState(kelCheckBtnControl* box, kelEvent* event) {
@@ -585,13 +558,13 @@ bool kelDimGDTEditPage::Accept(EntData* object) {
         leader_->SetValue(leader);
         unitsCode_ = d.GetUnits(false);
         for (int i = 0; i < kSwitches; ++i)
-            switches_[i].value = ZeroSwitchOf(d, i);
+            switches_[i].value = DimPage_SwitchOf(d, kFirstZeroSwitch + i);
     } else {
         leader_->AddValue(leader);
         if (unitsVary_ == 0 && d.GetUnits(false) != unitsCode_)
             unitsVary_ = 1;
         for (int i = 0; i < kSwitches; ++i)
-            if (switches_[i].flag == 0 && ZeroSwitchOf(d, i) != switches_[i].value)
+            if (switches_[i].flag == 0 && DimPage_SwitchOf(d, kFirstZeroSwitch + i) != switches_[i].value)
                 switches_[i].flag = 1;
     }
     Take(object);
@@ -682,8 +655,8 @@ void kelDimGDTEditPage::Apply() {
             wrote = true;
         }
         for (int i = 0; i < kSwitches; ++i)
-            if (switches_[i].flag != 0 && ZeroSwitchOf(*d, i) != switches_[i].value) {
-                SetZeroSwitch(*d, i, switches_[i].value);
+            if (switches_[i].flag != 0 && DimPage_SwitchOf(*d, kFirstZeroSwitch + i) != switches_[i].value) {
+                DimPage_SetSwitch(*d, kFirstZeroSwitch + i, switches_[i].value);
                 wrote = true;
             }
         if (recordChanged && d->GdtFrame != nullptr) {
