@@ -304,7 +304,7 @@ int16_t GEI_RepairBody(EntData* entity) {
     return GEI_HandOver(entity, body);
 }
 
-int16_t GEI_HasTolerantTopology(EntData* entity, int32_t, int32_t* edges, int32_t* vertices) {
+int16_t GEI_CountTolerantTopology(EntData* entity, int32_t, int32_t* edges, int32_t* vertices) {
     const KernelObject object = GEI_GetBody(entity);
     int32_t e = 0, v = 0;
     if (object.IsBody()) {

@@ -58,9 +58,10 @@ int16_t GEI_SimplifyBody(EntData* entity, int32_t counts[4]);
 // Heals the entity's body for the verify-and-repair dialog: 1 when the entity has the
 // repaired body; 0 leaves it as it was.
 int16_t GEI_RepairBody(EntData* entity);
-// The tolerant edges and vertices of the entity's body: 1 when it has any, 0 otherwise
-// or without a body. The reserved argument is 0.
-int16_t GEI_HasTolerantTopology(EntData* entity, int32_t reserved, int32_t* edges, int32_t* vertices);
+// Counts the tolerant edges and vertices of the entity's body: 1 when it has any, 0
+// otherwise or without a body. The draw flag (draw what was counted as well) is not
+// acted on: no caller sets it.
+int16_t GEI_CountTolerantTopology(EntData* entity, int32_t draw, int32_t* edges, int32_t* vertices);
 
 // The path of the healing log.
 std::string GEI_HealingLogPath();

@@ -170,11 +170,11 @@ TEST_F(Healing, SimplifyRepairAndHealASolid) {
     FakeFeatureSolid none;
     EXPECT_EQ(GEI_RepairBody(&none), 0);
     int32_t e = -1, v = -1;
-    EXPECT_EQ(GEI_HasTolerantTopology(&solid, 0, &e, &v), 0);
+    EXPECT_EQ(GEI_CountTolerantTopology(&solid, 0, &e, &v), 0);
     EXPECT_EQ(e, 0);
     EXPECT_EQ(v, 0);
     e = v = -1;
-    EXPECT_EQ(GEI_HasTolerantTopology(&none, 0, &e, &v), 0) << "no body";
+    EXPECT_EQ(GEI_CountTolerantTopology(&none, 0, &e, &v), 0) << "no body";
     EXPECT_EQ(e, 0);
 }
 

@@ -217,7 +217,7 @@ bool SURF_RebuildSortEdges(ASurfClass* surface, int16_t* rebuildCase, SurfFamily
     if (surface == nullptr || surface->EnsureWireframe() == 0)
         return false;
     int32_t tolerantEdges = 0, tolerantVertices = 0;
-    GEI_HasTolerantTopology(surface, 0, &tolerantEdges, &tolerantVertices);
+    GEI_CountTolerantTopology(surface, 0, &tolerantEdges, &tolerantVertices);
     const bool tolerant = tolerantEdges > 0;
     SurfFamily sides;
     for (const auto& curve : surface->EdgeCurves()) {
