@@ -23,6 +23,7 @@
 #include "modeling/tools/dimensions/dimtool_palette.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
+#include "tests/dialogs/properties/entedit_steps.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -54,27 +55,6 @@ class EditObjectDimensionsSession : public DrawingSessionTest {
                 out.push_back(d);
         return out;
     }
-    static void Select(const std::vector<DimenClass*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
-    }
-    static void FocusField(int32_t id) {
-        kelEntEditDlgC* window = EntEdit_Dialog();
-        if (window == nullptr)
-            return;
-        if (auto* field = dynamic_cast<kelEditControl*>(window->FindControl(id))) {
-            SetFocus(field->GetHwnd());
-            field->SelectAll();
-        }
-    }
-    static void PressApply() {
-        kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-        if (kelEntEditDlgC* window = EntEdit_Dialog())
-            kelDialog::SendEvent(window, ENTEDIT_APPLY, &pushed);
-    }
 
     DimStyleRecord savedStyle_;
 };
@@ -91,7 +71,8 @@ TEST_F(EditObjectDimensionsSession, TheUpperToleranceOfTwoDimensionsIsSavedAndUn
         .Do([&] {
             for (DimenClass* d : LiveDimensions())
                 before[d->GetId()] = d->GetUpperTolerance();
-            Select(LiveDimensions());
+            const std::vector<DimenClass*> dimensions = LiveDimensions();
+            SelectOnly({dimensions.begin(), dimensions.end()});
         })
         .Menu(ENTEDIT_MENU, ENTEDIT_MENU_ITEM)
         .Wait(200)

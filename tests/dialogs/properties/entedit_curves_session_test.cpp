@@ -24,6 +24,7 @@
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
+#include "tests/dialogs/properties/entedit_steps.h"
 #include "tests/support/harness/drawing_session.h"
 
 namespace torvex::test {
@@ -55,28 +56,6 @@ class EditObjectCurvesSession : public DrawingSessionTest {
         }
         return out;
     }
-    static void Select(const std::vector<EntData*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
-    }
-    // The user clicks into a field of the window and selects what it shows.
-    static void FocusField(int32_t id) {
-        kelEntEditDlgC* window = EntEdit_Dialog();
-        if (window == nullptr)
-            return;
-        if (auto* field = dynamic_cast<kelEditControl*>(window->FindControl(id))) {
-            SetFocus(field->GetHwnd());
-            field->SelectAll();
-        }
-    }
-    static void PressApply() {
-        kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-        if (kelEntEditDlgC* window = EntEdit_Dialog())
-            kelDialog::SendEvent(window, ENTEDIT_APPLY, &pushed);
-    }
 };
 
 TEST_F(EditObjectCurvesSession, TwoCirclesGetATypedDiameterThatTheSavedDocumentKeeps) {
@@ -93,7 +72,7 @@ TEST_F(EditObjectCurvesSession, TwoCirclesGetATypedDiameterThatTheSavedDocumentK
                 ids[c->GetId()] = c->GetRadius();
                 circles.push_back(c);
             }
-            Select(circles);
+            SelectOnly(circles);
         })
         .Menu(ENTEDIT_MENU, ENTEDIT_MENU_ITEM)
         .Wait(200)
@@ -134,7 +113,7 @@ TEST_F(EditObjectCurvesSession, TwoCirclesGetATypedDiameterThatTheSavedDocumentK
     t.Do([&] {
          const std::vector<LineClass*> found = Live<LineClass>(ENT_LINE);
          if (found.size() == 1)
-             Select({found[0]});
+             SelectOnly({found[0]});
          FocusField(LINEPAGE_LENGTH);
      })
         .Key('4')

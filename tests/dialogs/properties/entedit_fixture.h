@@ -17,6 +17,7 @@
 #include "modeling/shell/shell_services.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/dlgproc.h"
+#include "tests/dialogs/properties/entedit_steps.h"
 #include "tests/entmenu/entmenu_fixture.h"
 
 namespace torvex::test {
@@ -49,14 +50,7 @@ class EntEditFixture : public EntMenuTest {
         EntMenuTest::TearDown();
     }
 
-    // Makes the entities the whole selection, in one update.
-    static void Select(const std::vector<EntData*>& entities) {
-        gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
-        gSelect->DeselectAll(false);
-        for (EntData* e : entities)
-            gSelect->Select(e, false, 1, false);
-        gSelect->BeginEndUpdate(SEL_UPDATE_END);
-    }
+    static void Select(const std::vector<EntData*>& entities) { SelectOnly(entities); }
     static kelEntEditDlgC* Window() { return EntEdit_Dialog(); }
 
     // The texts of the message boxes opened since SetUp, each answered with 1.
