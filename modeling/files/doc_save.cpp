@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ namespace {
 
 constexpr uint32_t kTextNotStored = 3788;
 
-int g_autosaveDigit = 0;
+unsigned g_autosaveCounter = 0;
 void (*g_saveStepHook)(DocSaveStep) = nullptr;
 
 // Tries the backup names of `path` (the path followed by "A" to "Z") that name no
@@ -96,6 +97,12 @@ void ShowSaveFailure(const FileSpec& spec, short fileType, short kind) {
         const std::string error = DOC_ReportFileError(false);
         if (!error.empty())
             text += " - " + error;
+        // A backup runs behind the user's work: its failure is logged, once,
+        // and the next change tries again; no box interrupts the work.
+        if (kind == DOC_SAVE_AUTOSAVE) {
+            LOGGER_Error(text.c_str(), __FILE__, __LINE__);
+            return;
+        }
         s.messageBox(text, title);
     }
     s.beep();
@@ -215,15 +222,12 @@ FileSpec DOC_MakeAutosaveSpec(const FileSpec& document) {
     if (base.size() > limit)
         base.resize(limit);
     base = base.substr(0, base.find('.'));
-    int maxFiles = DOC_Services().maxTmpFiles();
-    if (maxFiles < 1 || maxFiles > 10)
-        maxFiles = 5;
-    if (g_autosaveDigit >= maxFiles)
-        g_autosaveDigit = 0;
-    const std::string name = base + ".bk" + static_cast<char>('0' + g_autosaveDigit) + "." + extension;
-    ++g_autosaveDigit;
-    if (g_autosaveDigit >= maxFiles)
-        g_autosaveDigit = 0;
+    // One counter for the whole program; 0 (or 1) backup names always give
+    // the digit 0, and no count gives more than the ten digits.
+    const int maxFiles = std::clamp(DOC_Services().maxTmpFiles(), 1, 10);
+    const unsigned digit = g_autosaveCounter % static_cast<unsigned>(maxFiles);
+    ++g_autosaveCounter;
+    const std::string name = base + ".bk" + static_cast<char>('0' + digit) + "." + extension;
     FileSpec spec;
     spec.SetPath(FILE_GetBackupFilePath(name));
     spec.untitled = 0;
@@ -231,7 +235,7 @@ FileSpec DOC_MakeAutosaveSpec(const FileSpec& document) {
 }
 
 void DOC_ResetAutosaveDigit() {
-    g_autosaveDigit = 0;
+    g_autosaveCounter = 0;
 }
 
 void DOC_MarkSaveSelection(short kind, int phase) {
@@ -405,7 +409,11 @@ short DOC_SaveCommand(short fileType, short kind) {
         if (result == 1 && services.netFileSharing() && kind != DOC_SAVE_AUTOSAVE &&
             spec.FullPath() == document->spec.FullPath())
             FileSpec_SetReadOnly(spec, true);
+        // A backup is kept from being changed by mistake; the next backup of
+        // the name makes it writable first.
+        if (result == 1 && kind == DOC_SAVE_AUTOSAVE)
+            FileSpec_SetReadOnly(spec, true);
     }
-    DOC_ReportFileError(true);
+    DOC_ReportFileError(kind != DOC_SAVE_AUTOSAVE);
     return result;
 }

@@ -215,10 +215,13 @@ bool MeshFacetMesh(EntData* entity, FacetMeshView* out) {
 // The kernel interface's services: a deleted body's facets leave the mesh
 // manager's cache, which starts empty whenever the kernel starts or stops, its
 // alerts are the program's message box, and the feature that owns an edge is
-// found along the solid's history. The Filing
-// preferences keep their defaults until the preferences land.
+// found along the solid's history. The Filing preferences answer the
+// switches of reading and writing bodies.
 class ProgramAcisServices : public AcisServices {
   public:
+    bool AcisCheckOnOpen() override { return program_AcisCheckOnOpen(); }
+    bool SaveWithSATFile() override { return program_SaveWithSATFile(); }
+    bool CompactFile() override { return program_CompactFile(); }
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
     // The Units preferences' unit, by which SAT files scale and the solid kinds measure.
     int16_t DocumentUnitCode() override { return UNIT_GetDocumentUnit(); }

@@ -4,23 +4,33 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/menus/menu_bars.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/options/toolopt.h"
+#include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
@@ -37,6 +47,10 @@ kelColorPrefsGroup* Colors() {
 
 kelCopyingPrefsGroup* Copying() {
     return gPrefsMgr != nullptr ? gPrefsMgr->copying : nullptr;
+}
+
+kelFilePrefsGroup* Filing() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->filing : nullptr;
 }
 
 Color8 ToColor8(const PrefsColor& c) {
@@ -141,6 +155,10 @@ class ProgramPrefs : public PrefsPort {
     int SelectMode() const override {
         return gPrefsMgr != nullptr ? gPrefsMgr->selectMode : PrefsPort::SelectMode();
     }
+    bool NativeOnly() const override {
+        const kelFilePrefsGroup* f = Filing();
+        return f != nullptr ? f->NativeOnly != 0 : PrefsPort::NativeOnly();
+    }
 };
 
 ProgramPrefs g_prefs;
@@ -157,6 +175,117 @@ class ProgramDimDefaults : public DimDefaultsServices {
 };
 
 ProgramDimDefaults g_dimDefaults;
+
+// ---- the Filing group's reach into the program ----
+
+bool HasCurrentDocument() {
+    return globals != nullptr && globals->CurDrawWindow != -1 && DOC_CurrentDocument() != nullptr;
+}
+
+// The backup copy of the current document: the save command's autosave kind,
+// which leaves the document's name, changed mark, undo and recent files alone.
+bool WriteBackup() {
+    return DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE) == 1;
+}
+
+// The recent items after the last fixed item of a bar's File menu; false
+// when the bar has none.
+bool ShowRecentItemsOn(kelMenuBar* bar, const std::vector<std::string>& texts) {
+    kelMenu* root = bar != nullptr ? bar->GetMenu() : nullptr;
+    kelMenu* file = root != nullptr ? root->FindSubMenu(PREFS_FILE_MENU) : nullptr;
+    if (file == nullptr)
+        return false;
+    const int32_t last = file->IndexOfItem(file->FindItem(PREFS_FILE_LAST_FIXED_ID));
+    if (last < 1)
+        return false;
+    while (file->GetEntryCount() > last)
+        file->RemoveAt(file->GetEntryCount());
+    if (!texts.empty())
+        file->AppendSeparator();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto n = static_cast<int32_t>(i);
+        file->AppendItem(new kelMenuItem(texts[i].c_str(), PREFS_FILE_FIRST_RECENT_ID + n, 0, 0,
+                                         menu_CommandHandler, PREFS_FILE_MENU,
+                                         PREFS_FILE_FIRST_RECENT_ITEM + n));
+    }
+    return true;
+}
+
+bool ShowRecentItems(const std::vector<std::string>& texts) {
+    if (!ShowRecentItemsOn(gMainMenuBar, texts))
+        return false;
+    ShowRecentItemsOn(gEmptyMenuBar, texts);
+    return true;
+}
+
+// The drawing windows' files that NetFileSharing keeps read-only: saved
+// documents whose file the user could write when they opened it.
+std::vector<std::string> SharedDocumentFiles() {
+    std::vector<std::string> files;
+    for (int16_t i = 0; i < gWindows.count; ++i) {
+        const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(i)];
+        if (record == nullptr || !record->IsDrawingWindow() || record->document == nullptr)
+            continue;
+        const FileSpec& spec = record->document->spec;
+        if (spec.untitled == 0 && spec.openedReadOnly == 0 && !spec.name.empty())
+            files.push_back(spec.FullPath());
+    }
+    return files;
+}
+
+void InstallFilingHooks() {
+    FilingHooks hooks;
+    hooks.makeTimer = PREFS_MakeSaveTimer;
+    hooks.hasCurrentDocument = HasCurrentDocument;
+    hooks.writeBackup = WriteBackup;
+    hooks.showRecentItems = ShowRecentItems;
+    hooks.sharedDocumentFiles = SharedDocumentFiles;
+    PREFS_SetFilingHooks(std::move(hooks));
+}
+
+// The document layer's filing questions, answered by the group.
+void InstallFilingAnswers() {
+    DocServices doc = DOC_Services();
+    doc.maxTmpFiles = [] {
+        const kelFilePrefsGroup* f = Filing();
+        return f != nullptr ? static_cast<int>(f->MaxTmpFiles) : 5;
+    };
+    doc.netFileSharing = [] {
+        const kelFilePrefsGroup* f = Filing();
+        return f != nullptr && f->NetFileSharing != 0;
+    };
+    doc.clearUndoOnSave = [] {
+        const kelFilePrefsGroup* f = Filing();
+        return f != nullptr && f->ClearUndoOnSave != 0;
+    };
+    doc.addRecentFile = [](const std::string& path) {
+        if (kelFilePrefsGroup* f = Filing()) {
+            FileSpec spec;
+            spec.SetPath(path);
+            spec.untitled = 0;
+            f->AddRecentFile(spec);
+        }
+    };
+    doc.suspendAutosave = [](int delta) {
+        if (kelFilePrefsGroup* f = Filing()) {
+            if (delta > 0)
+                f->SuspendAutoSave();
+            else
+                f->ResumeAutoSave();
+        }
+    };
+    DOC_SetServices(doc);
+}
+
+void RemoveFilingAnswers() {
+    DocServices doc = DOC_Services();
+    doc.maxTmpFiles = nullptr;
+    doc.netFileSharing = nullptr;
+    doc.clearUndoOnSave = nullptr;
+    doc.addRecentFile = nullptr;
+    doc.suspendAutosave = nullptr;
+    DOC_SetServices(doc);
+}
 
 }  // namespace
 
@@ -181,6 +310,8 @@ void program_InstallPrefs() {
     hooks.setToolOptionDefaults = toolopt_SetDefaults;
     hooks.statusMessage = [](const std::string& text) { ui_ShowStatus(4, 0, text.c_str()); };
     PREFS_SetHooks(std::move(hooks));
+    InstallFilingHooks();
+    InstallFilingAnswers();
     prefsdlg_RegisterPages();
     // The manager is made again at start-up, once the language is known.
     program_CreatePrefs();
@@ -193,6 +324,8 @@ void program_RemovePrefs() {
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
+    RemoveFilingAnswers();
+    PREFS_SetFilingHooks(FilingHooks{});
     PREFS_SetHooks(PrefsHooks{});
     PREFS_SetDcmDriver(DcmPrefsDriver{});
     PREFS_SetColorHooks(ColorPrefsHooks{});
@@ -269,4 +402,47 @@ void program_CheckAxesItem() {
 bool program_AutoRegen() {
     const kelGeneralPrefsGroup* g = General();
     return g != nullptr && g->current.autoRegen != 0;
+}
+
+bool program_AcisCheckOnOpen() {
+    const kelFilePrefsGroup* f = Filing();
+    return f != nullptr && f->AcisCheckOnOpen != 0;
+}
+
+bool program_SaveWithSATFile() {
+    const kelFilePrefsGroup* f = Filing();
+    return f != nullptr && f->SaveWithSATFile != 0;
+}
+
+bool program_CompactFile() {
+    const kelFilePrefsGroup* f = Filing();
+    return f == nullptr || f->CompactFile != 0;
+}
+
+void program_AutoSaveChange() {
+    if (kelFilePrefsGroup* f = Filing())
+        f->CheckAutoSave();
+}
+
+void program_AutoSaveReset() {
+    if (kelFilePrefsGroup* f = Filing())
+        f->ReduceCommandCount(true);
+}
+
+void program_AutoSaveCommandUndone() {
+    if (kelFilePrefsGroup* f = Filing())
+        f->ReduceCommandCount(false);
+}
+
+std::string program_RecentFile(int position) {
+    const kelFilePrefsGroup* f = Filing();
+    FileSpec entry;
+    if (f == nullptr || position < 0 || !f->GetRecentFile(static_cast<uint32_t>(position), &entry))
+        return std::string();
+    return entry.FullPath();
+}
+
+void program_RemoveRecentFile(int position) {
+    if (kelFilePrefsGroup* f = Filing(); f != nullptr && position >= 0)
+        f->RemoveRecentFile(static_cast<uint32_t>(position));
 }

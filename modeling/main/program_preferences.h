@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "modeling/appstate/pen.h"
 #include "modeling/display/gl/gl_services.h"
@@ -42,3 +43,20 @@ Color8 program_ForegroundColor();
 bool program_GLColorPrefs(GLColorPrefs* out);
 GLBackgroundPicture program_BackgroundPicture();
 void program_DrawBackgroundPicture();
+
+// The Filing group's switches the kernel layer reads, with the built-in
+// values while no group exists: check bodies on open, append the kernel text
+// on save, write solids without display facets.
+bool program_AcisCheckOnOpen();
+bool program_SaveWithSATFile();
+bool program_CompactFile();
+// Autosave, driven by the current document's changed mark and its undo list:
+// a change counted, the count back to 0 (the document saved), one change
+// fewer (the newest command taken off).
+void program_AutoSaveChange();
+void program_AutoSaveReset();
+void program_AutoSaveCommandUndone();
+// The File menu's recent files: the full path of the entry at a position
+// (empty when there is none), and its removal.
+std::string program_RecentFile(int position);
+void program_RemoveRecentFile(int position);

@@ -129,6 +129,14 @@ class ProgramShellServices : public ShellServices {
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }
     void InitPreferenceMenuStates() override { program_CheckAxesItem(); }
+    // The File menu's recent files are the Filing group's list; the start-up
+    // template's open takes back the entry it added.
+    std::optional<std::string> RecentGet(int position) override {
+        std::string path = program_RecentFile(position);
+        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
+    }
+    void RecentRemove(int position) override { program_RemoveRecentFile(position); }
+    void RecentKeepOut() override { program_RemoveRecentFile(0); }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.

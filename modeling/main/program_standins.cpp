@@ -53,12 +53,11 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
           "SelCmdServices::CopyRenderProps", "TextureLocatorPort"}},
-        {"The preference groups still to come: display, select, filing and skins",
+        {"The preference groups still to come: display, select and skins",
          {"modeling/preferences/prefs_display.cpp", "modeling/preferences/prefs_select.cpp",
-          "modeling/preferences/prefs_filing.cpp", "modeling/preferences/prefs_skins.cpp"},
+          "modeling/preferences/prefs_skins.cpp"},
          {"PrefsPort::SelectColor", "PrefsPort::AmbPopup", "PrefsPort::EntireExtents",
-          "PrefsPort::PickBoxSize", "PrefsPort::SelectSize", "PrefsPort::NativeOnly", "SkinServices",
-          "DrawServices::DepthClip"}},
+          "PrefsPort::PickBoxSize", "PrefsPort::SelectSize", "SkinServices", "DrawServices::DepthClip"}},
     };
     return table;
 }

@@ -415,6 +415,8 @@ class ProgramUndoServices : public UndoServices {
     // A new entity joins the open sketch on the layer of its kind, with the
     // constraints its position implies.
     void AdoptNewEntity(EntData& entity) override { program_sketch::AdoptNewEntity(entity); }
+    // The newest command taken off the list is one change fewer for autosave.
+    void AutosaveCommandUndone() override { program_AutoSaveCommandUndone(); }
     bool CurrentView(EntData** view, int32_t* kind) const override {
         return view_CurrentViewKind(view, kind);
     }

@@ -2,6 +2,7 @@
 // the layers below them (see program_windows.h).
 #include "modeling/main/program_windows.h"
 #include "modeling/main/program_drafting.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 
 #include <string>
@@ -96,6 +97,9 @@ class ProgramWindowServices : public WindowServices {
     void LeaveDocument() override { program_symbols::LeaveEditing(); }
     UndoList* DocumentUndoList(UndoList* own) override { return program_sketch::DocumentUndoList(own); }
     void RebuildFontMenus() override { program_text::RebuildFontMenus(); }
+    // The changed mark set counts a change for autosave; cleared, the count restarts.
+    void CountAutosaveCommand() override { program_AutoSaveChange(); }
+    void ResetAutosave() override { program_AutoSaveReset(); }
     // Selection updates nest in the pen attributes' counter, whose outermost
     // end refreshes the pen menus and palettes.
     void EnableMenuItem(int16_t menu, int16_t item, bool enabled) override {

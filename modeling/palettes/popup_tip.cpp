@@ -57,7 +57,7 @@ bool tip_HasTimer() {
 }
 
 uint32_t tip_TimerPeriod() {
-    return gTimer ? gTimer->GetPeriod() : 0;
+    return gTimer ? static_cast<uint32_t>(gTimer->GetPeriod()) : 0;
 }
 
 bool tip_TimerRunning() {

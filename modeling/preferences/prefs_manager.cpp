@@ -12,6 +12,7 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_filing.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
@@ -42,6 +43,11 @@ kelPrefsGroup* MakeColors(kelPrefsMgr& manager) {
 kelPrefsGroup* MakeDcm(kelPrefsMgr& manager) {
     manager.dcm = new (std::nothrow) kelDCMPrefsGroup();
     return manager.dcm;
+}
+
+kelPrefsGroup* MakeFiling(kelPrefsMgr& manager) {
+    manager.filing = new (std::nothrow) kelFilePrefsGroup();
+    return manager.filing;
 }
 
 kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
@@ -75,7 +81,7 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {17, "Display", nullptr},
         {12, "Drafting Assistant", nullptr},
         {22, "Associations", nullptr},
-        {13, "Filing", nullptr},
+        {PREFS_FILING_GROUP_ID, PREFS_FILING_SECTION, MakeFiling},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
         {15, "Grid", nullptr},
         {18, "Localization", nullptr},

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
@@ -17,6 +19,7 @@
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -167,6 +170,69 @@ TEST_F(DocSaveTest, AutosaveWritesACopyAndKeepsTheDocumentsFile) {
     EXPECT_TRUE(FILE_Exists(FILE_GetBackupFilePath("mine.bk0.tx")));
     EXPECT_EQ(document->spec.FullPath(), dir.file("mine.tx"));
     EXPECT_FALSE(FILE_Exists(dir.file("mine.tx")));
+}
+
+TEST_F(DocSaveTest, BackupNamesCycleThroughMaxTmpFilesAndNoCountGivesMoreThanItsDigits) {
+    struct Case {
+        int maxTmpFiles;
+        std::vector<std::string> digits;
+    };
+    const Case cases[] = {
+        {3, {"0", "1", "2", "0", "1"}},
+        {0, {"0", "0", "0"}},
+        {1, {"0", "0"}},
+        {25, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}},
+    };
+    FileSpec part;
+    part.SetPath("/somewhere/Part.tx");
+    for (const Case& c : cases) {
+        DOC_ResetAutosaveDigit();
+        DocServices s;
+        const int count = c.maxTmpFiles;
+        s.maxTmpFiles = [count] { return count; };
+        const DocServices before = DOC_SetServices(s);
+        for (const std::string& digit : c.digits)
+            EXPECT_EQ(DOC_MakeAutosaveSpec(part).name, "Part.bk" + digit + ".tx") << c.maxTmpFiles;
+        DOC_SetServices(before);
+    }
+    // An untitled document backs up under the name its window shows.
+    DOC_ResetAutosaveDigit();
+    FileSpec untitled;
+    const std::string shown = FileSpec_DefaultDocumentName();
+    EXPECT_EQ(DOC_MakeAutosaveSpec(untitled).name, shown.substr(0, shown.find('.')) + ".bk0.tx");
+}
+
+TEST_F(DocSaveTest, ABackupIsReadOnlyAndOneThatCannotBeWrittenIsLoggedOnceAndChangesNothing) {
+    namespace fs = std::filesystem;
+    DOC_ResetAutosaveDigit();
+    AddLine(1);
+    document->spec.SetPath(dir.file("mine.tx"));
+    document->spec.untitled = 0;
+    DocServices s = DOC_Services();
+    s.maxTmpFiles = [] { return 1; };
+    const DocServices before = DOC_SetServices(s);
+    const std::string backup = FILE_GetBackupFilePath("mine.bk0.tx");
+    ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE), 1);
+    EXPECT_EQ(fs::status(backup).permissions() & fs::perms::owner_write, fs::perms::none);
+    AddLine(2);
+    ASSERT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE), 1)
+        << "the next backup of the name replaces it";
+    EXPECT_EQ(fs::status(backup).permissions() & fs::perms::owner_write, fs::perms::none);
+
+    // The backup folder cannot take a file: a plain file stands in its place.
+    const fs::path folder = fs::path(backup).parent_path();
+    fs::remove_all(folder);
+    WriteFileBytes(folder.string(), "not a folder");
+    messages.clear();
+    ErrorCapture errors;
+    EXPECT_EQ(DOC_SaveCommand(FILETYPE_NATIVE, DOC_SAVE_AUTOSAVE), 0);
+    EXPECT_EQ(errors.lines().size(), 1u);
+    EXPECT_TRUE(messages.empty()) << "no box interrupts the user's work";
+    EXPECT_EQ(document->spec.FullPath(), dir.file("mine.tx"));
+    EXPECT_FALSE(document->spec.untitled);
+    EXPECT_EQ(document->model->Count(), 2);
+    fs::remove(folder);
+    DOC_SetServices(before);
 }
 
 TEST_F(DocSaveTest, SaveSelectionWritesTheSelectionWithItsParents) {

@@ -28,7 +28,7 @@ void kelTimer::Enable(bool on) {
         return;
     enabled_ = flag;
     if (on)
-        due_ = gTimerMgr.Now() + period_;
+        due_ = gTimerMgr.Now() + static_cast<int64_t>(period_);
     Notify(on ? kEnabled : kDisabled);
 }
 

@@ -44,12 +44,13 @@ class kelTimer {
     // is enabled again, counting its next due tick from now.
     virtual int32_t Notify(int32_t mode);
 
-    // Period changes take effect at the next Enable.
+    // Period changes take effect at the next Enable. Ticks are counted in 64
+    // bits, so no period overflows; minutes are kept within 1 to 1440 (a day).
     void SetPeriod(uint32_t ticks) { period_ = ticks; }
-    void SetPeriodTenths(uint32_t n) { period_ = n * 60u / 10u; }
-    void SetPeriodSeconds(uint32_t n) { period_ = n * 60u; }
-    void SetPeriodMinutes(uint32_t n) { period_ = n * 3600u; }
-    uint32_t GetPeriod() const { return period_; }
+    void SetPeriodTenths(uint32_t n) { period_ = uint64_t{n} * 60u / 10u; }
+    void SetPeriodSeconds(uint32_t n) { period_ = uint64_t{n} * 60u; }
+    void SetPeriodMinutes(uint32_t n) { period_ = uint64_t{n < 1u ? 1u : n > 1440u ? 1440u : n} * 3600u; }
+    uint64_t GetPeriod() const { return period_; }
 
     bool IsEnabled() const { return enabled_ != 0; }
     int64_t GetDueTick() const { return due_; }
@@ -58,7 +59,7 @@ class kelTimer {
 
   private:
     int16_t enabled_ = 0;
-    uint32_t period_ = 0;
+    uint64_t period_ = 0;
     int64_t due_ = 0;
     Callback callback_ = nullptr;
     int16_t oneShot_ = 0;

@@ -105,13 +105,18 @@ TEST_F(TimerTest, PeriodSetters) {
     struct Case {
         void (kelTimer::*set)(uint32_t);
         uint32_t n;
-        uint32_t ticks;
+        uint64_t ticks;
     };
     const Case cases[] = {
         {&kelTimer::SetPeriodTenths, 5, 30},
         {&kelTimer::SetPeriodTenths, 1, 6},
         {&kelTimer::SetPeriodSeconds, 2, 120},
+        {&kelTimer::SetPeriodSeconds, 4000000000u, 240000000000u},  // past 32 bits
         {&kelTimer::SetPeriodMinutes, 1, 3600},
+        // Minutes are kept within a day, at least one.
+        {&kelTimer::SetPeriodMinutes, 0, 3600},
+        {&kelTimer::SetPeriodMinutes, 1440, 5184000},
+        {&kelTimer::SetPeriodMinutes, 4000000000u, 5184000},
     };
     for (const Case& c : cases) {
         (t.*c.set)(c.n);
