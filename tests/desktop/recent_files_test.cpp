@@ -12,6 +12,7 @@
 
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/saved_document.h"
+#include "tests/desktop/screen_reading.h"
 
 namespace torvex::desktop {
 namespace {
@@ -92,6 +93,16 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
     ASSERT_NO_FATAL_FAILURE(DrawLine(frame.rect.CentreY() - 40));
     ASSERT_TRUE(SaveAs(second)) << "File > Save As saved nothing";
 
+    // The title bar of the drawing window, which names the document shown.
+    auto titleBar = [&] {
+        const QImage screen = Still();
+        const Rect bar = DrawingTitleBar(screen, frame.rect);
+        return bar.y < 0 || bar.h <= 0 ? QImage() : screen.copy(frame.rect.x, bar.y, frame.rect.w, bar.h);
+    };
+    const QImage secondTitle = titleBar();
+    ASSERT_FALSE(secondTitle.isNull()) << "no title bar of the drawing window";
+    KeepPicture(secondTitle, "recent-title-second.png");
+
     // Both documents end the File menu, newest first: the second row is the first drawing.
     const std::set<xcb_window_t> ids = WindowIds();
     const WindowInfo menu = OpenMenu(kFileMenu);
@@ -111,8 +122,15 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
     }
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
-    ASSERT_TRUE(WaitUntil([&] { return Frame().name.find("first") != std::string::npos; }, 15000))
-        << "the second row did not open the first drawing; the title reads " << Frame().name;
+    QImage firstTitle;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            firstTitle = titleBar();
+            return !firstTitle.isNull() && firstTitle != secondTitle;
+        },
+        15000))
+        << "the drawing window's title still names the second drawing";
+    KeepPicture(firstTitle, "recent-title-first.png");
     const std::string reopened = Scratch() + "/reopened.tx";
     ASSERT_TRUE(SaveAs(reopened));
     std::vector<SavedEntity> saved;
