@@ -27,11 +27,13 @@
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_page.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -404,6 +406,68 @@ TEST_F(PrefsDialog, TheCopyingPageKeepsModeOneEachTypesChoiceAndThePercentInForc
     kelCopyingPrefsGroup reread;
     EXPECT_EQ(reread.MovePercent, 500u);
     EXPECT_EQ(reread.SurfaceDragCopyMode, 2);
+}
+
+// The Filing page: the built-in values shown, the autosave fields enabled
+// only while the switch is checked (their numbers stored either way), and
+// "ShowPath" enabled only while some recent files are listed.
+TEST_F(PrefsDialog, TheFilingPageEnablesItsFieldsByTheirSwitchesAndStoresWhatTheyHold) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    auto enabled = [](kelDialog* d, int32_t id) {
+        return IsWindowEnabled(d->FindControl(id)->GetHwnd()) != 0;
+    };
+    auto checkedBox = [](kelDialog* d, int32_t id) {
+        auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(id));
+        return box != nullptr && box->IsChecked();
+    };
+    auto fields = [&](kelDialog* d, bool on) {
+        for (int32_t id = FILEPAGE_FIRST_AUTOSAVE_FIELD; id <= FILEPAGE_LAST_AUTOSAVE_FIELD; ++id)
+            EXPECT_EQ(enabled(d, id), on) << id;
+    };
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       EXPECT_NE(PageOf<kelFilePrefsPage>(d, "Filing"), nullptr);
+                       for (int32_t id : {FILEPAGE_NATIVE_ONLY, FILEPAGE_CLEAR_UNDO, FILEPAGE_NET_SHARING,
+                                          FILEPAGE_CHECK_ON_OPEN, FILEPAGE_SHOW_PATH, FILEPAGE_AUTOSAVE})
+                           EXPECT_FALSE(checkedBox(d, id)) << id;
+                       EXPECT_TRUE(checkedBox(d, FILEPAGE_COMPACT));
+                       auto* count = dynamic_cast<kelDropDownControl*>(d->FindControl(FILEPAGE_MENU_MAX));
+                       char shown[16] = {};
+                       count->GetSelText(shown, sizeof shown);
+                       EXPECT_STREQ(shown, "5");
+                       EXPECT_EQ(Text(d, FILEPAGE_COMMANDS), "0");
+                       EXPECT_EQ(Text(d, FILEPAGE_MINUTES), "0");
+                       EXPECT_EQ(Text(d, FILEPAGE_MAX_TMP), "5");
+                       fields(d, false);
+                       return FILEPAGE_AUTOSAVE;
+                   },
+                   [&](kelPrefsDlgC* d) {
+                       fields(d, true);
+                       d->SetItemText(FILEPAGE_COMMANDS, "4");
+                       d->SetItemText(FILEPAGE_MAX_TMP, "25");
+                       return FILEPAGE_AUTOSAVE;
+                   },
+                   [&](kelPrefsDlgC* d) {
+                       fields(d, false);
+                       auto* page = PageOf<kelFilePrefsPage>(d, "Filing");
+                       if (page == nullptr)
+                           return KEL_ID_CANCEL;
+                       kelEvent change(KEL_LIST_SELCHANGE, KEL_GROUP_POPBOX);
+                       Choose(d, FILEPAGE_MENU_MAX, 0);
+                       page->Notify(FILEPAGE_MENU_MAX, &change);
+                       EXPECT_FALSE(enabled(d, FILEPAGE_SHOW_PATH)) << "no recent files: no folders to show";
+                       Choose(d, FILEPAGE_MENU_MAX, 3);
+                       page->Notify(FILEPAGE_MENU_MAX, &change);
+                       EXPECT_TRUE(enabled(d, FILEPAGE_SHOW_PATH));
+                       return KEL_ID_OK;
+                   }}),
+              1);
+    const kelFilePrefsGroup* filing = gPrefsMgr->filing;
+    ASSERT_NE(filing, nullptr);
+    EXPECT_EQ(filing->AutoSave, 0);
+    EXPECT_EQ(filing->AutoSaveCommands, 4u) << "a disabled field's number is stored all the same";
+    EXPECT_EQ(filing->MaxTmpFiles, 10u) << "25 backup names are held to 10";
+    EXPECT_EQ(filing->MenuMaxFiles, 3u);
+    EXPECT_EQ(filing->SaveWithSATFile, 0);
 }
 
 TEST_F(PrefsDialog, TheConstraintPageChangesTheDriverOnlyOnOk) {
