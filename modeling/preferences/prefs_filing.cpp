@@ -365,8 +365,11 @@ bool kelFilePrefsGroup::SaveRecentFiles() {
     const std::string path = FILE_GetFilePath(folderId, PREFS_FILE_USER);
     if (path.empty())
         return false;
-    IniFile ini(path, true);
     const uint32_t count = RecentFileCount();
+    // An empty list over no stored one writes nothing (no file is made for it).
+    if (count == 0 && !IniFile(path, false).HasSection(PREFS_RECENT_SECTION))
+        return true;
+    IniFile ini(path, true);
     ini.DeleteSection(PREFS_RECENT_SECTION);
     for (uint32_t i = count; i-- > 0;) {
         FileSpec entry;
