@@ -25,10 +25,6 @@ constexpr uint32_t kLabelRight = 0x4;
 // The message box that only informs.
 constexpr int16_t kInformBox = 1;
 
-kelRect UnitRect(const int16_t (&r)[4]) {
-    return dlg_UnitRect(r[0], r[1], r[2], r[3]);
-}
-
 }  // namespace
 
 void SolidPageValue::Gather(double v, bool first) {
@@ -96,9 +92,9 @@ bool kelSolidEditPage::AcceptSolid(EntData* object, bool ofKind,
 kelEditControl* kelSolidEditPage::AddField(const SolidPageField& f) {
     kelDialog* dialog = OwnerDialog();
     AddControl(new kelTextControl(dialog, f.labelId, kLabelRight, IString_Text(f.labelText).c_str(),
-                                  UnitRect(f.label)),
+                                  dlg_UnitRect(f.labelLeft, f.labelTop, f.labelRight, f.labelBottom)),
                false);
-    auto* edit = new kelEditControl(dialog, f.id, 0, "", UnitRect(f.field));
+    auto* edit = new kelEditControl(dialog, f.id, 0, "", dlg_UnitRect(f.left, f.top, f.right, f.bottom));
     AddControl(edit, false);
     return edit;
 }

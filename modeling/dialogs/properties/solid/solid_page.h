@@ -76,9 +76,9 @@ struct SolidPageValue {
 // left, top, right, bottom).
 struct SolidPageField {
     uint32_t labelText;
-    int16_t label[4];
+    int16_t labelLeft, labelTop, labelRight, labelBottom;
     int32_t id;
-    int16_t field[4];
+    int16_t left, top, right, bottom;
     int32_t labelId = -1;
 };
 

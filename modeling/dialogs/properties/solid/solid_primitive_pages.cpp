@@ -94,10 +94,10 @@ bool ReadAll(const bool (&read)[N]) {
 kelSolSphereEditPage::kelSolSphereEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kSpherePageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_DIAMETER, {2, 93, 62, 106}, SPHEREPAGE_DIAMETER, {68, 90, 194, 113}},
-        {kTextCentreX, {8, 9, 62, 22}, SPHEREPAGE_CENTER_X, {68, 6, 194, 29}},
-        {kTextY, {8, 34, 62, 46}, SPHEREPAGE_CENTER_X + 1, {68, 30, 194, 53}},
-        {kTextZ, {8, 56, 62, 69}, SPHEREPAGE_CENTER_X + 2, {68, 53, 194, 76}},
+        {SOLIDPAGE_TEXT_DIAMETER, 2, 93, 62, 106, SPHEREPAGE_DIAMETER, 68, 90, 194, 113},
+        {kTextCentreX, 8, 9, 62, 22, SPHEREPAGE_CENTER_X, 68, 6, 194, 29},
+        {kTextY, 8, 34, 62, 46, SPHEREPAGE_CENTER_X + 1, 68, 30, 194, 53},
+        {kTextZ, 8, 56, 62, 69, SPHEREPAGE_CENTER_X + 2, 68, 53, 194, 76},
     };
     AddFields(kFields);
     BindPoint(this, &centre_, SPHEREPAGE_CENTER_X);
@@ -150,9 +150,9 @@ void kelSolSphereEditPage::Apply() {
 kelSolBlockEditPage::kelSolBlockEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kBlockPageId, flags) {
     static const SolidPageField kFields[] = {
-        {kTextLength, {8, 9, 62, 22}, BLOCKPAGE_LENGTH, {68, 6, 194, 29}},
-        {kTextSize, {8, 34, 62, 46}, BLOCKPAGE_WIDTH, {68, 30, 194, 53}},
-        {SOLIDPAGE_TEXT_HEIGHT, {8, 56, 62, 69}, BLOCKPAGE_HEIGHT, {68, 53, 194, 76}},
+        {kTextLength, 8, 9, 62, 22, BLOCKPAGE_LENGTH, 68, 6, 194, 29},
+        {kTextSize, 8, 34, 62, 46, BLOCKPAGE_WIDTH, 68, 30, 194, 53},
+        {SOLIDPAGE_TEXT_HEIGHT, 8, 56, 62, 69, BLOCKPAGE_HEIGHT, 68, 53, 194, 76},
     };
     AddFields(kFields);
 }
@@ -206,9 +206,9 @@ void kelSolBlockEditPage::Apply() {
 kelSolCylinderEditPage::kelSolCylinderEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kCylinderPageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_HEIGHT, {1, 9, 62, 22}, CYLPAGE_HEIGHT, {68, 6, 194, 29}},
-        {SOLIDPAGE_TEXT_DIAMETER, {1, 34, 62, 46}, CYLPAGE_DIAMETER, {68, 30, 194, 53}},
-        {SOLIDPAGE_TEXT_RATIO, {1, 56, 62, 69}, CYLPAGE_RATIO, {68, 53, 194, 76}},
+        {SOLIDPAGE_TEXT_HEIGHT, 1, 9, 62, 22, CYLPAGE_HEIGHT, 68, 6, 194, 29},
+        {SOLIDPAGE_TEXT_DIAMETER, 1, 34, 62, 46, CYLPAGE_DIAMETER, 68, 30, 194, 53},
+        {SOLIDPAGE_TEXT_RATIO, 1, 56, 62, 69, CYLPAGE_RATIO, 68, 53, 194, 76},
     };
     AddFields(kFields);
 }
@@ -268,10 +268,10 @@ void kelSolCylinderEditPage::Apply() {
 kelSolConeEditPage::kelSolConeEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kConePageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_HEIGHT, {1, 9, 62, 22}, CONEPAGE_HEIGHT, {68, 6, 194, 29}},
-        {SOLIDPAGE_TEXT_TOP_DIAMETER, {1, 34, 62, 47}, CONEPAGE_TOP_DIAMETER, {68, 30, 194, 53}},
-        {SOLIDPAGE_TEXT_RATIO, {1, 56, 62, 69}, CONEPAGE_RATIO, {68, 53, 194, 76}},
-        {SOLIDPAGE_TEXT_BASE_DIAMETER, {1, 79, 62, 92}, CONEPAGE_BASE_DIAMETER, {68, 76, 194, 99}},
+        {SOLIDPAGE_TEXT_HEIGHT, 1, 9, 62, 22, CONEPAGE_HEIGHT, 68, 6, 194, 29},
+        {SOLIDPAGE_TEXT_TOP_DIAMETER, 1, 34, 62, 47, CONEPAGE_TOP_DIAMETER, 68, 30, 194, 53},
+        {SOLIDPAGE_TEXT_RATIO, 1, 56, 62, 69, CONEPAGE_RATIO, 68, 53, 194, 76},
+        {SOLIDPAGE_TEXT_BASE_DIAMETER, 1, 79, 62, 92, CONEPAGE_BASE_DIAMETER, 68, 76, 194, 99},
     };
     AddFields(kFields);
 }
@@ -335,11 +335,11 @@ void kelSolConeEditPage::Apply() {
 kelSolTorusEditPage::kelSolTorusEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kTorusPageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_RING_DIAMETER, {1, 9, 62, 22}, TORUSPAGE_RING_DIAMETER, {68, 6, 194, 29}},
-        {SOLIDPAGE_TEXT_TUBE_DIAMETER, {1, 34, 62, 46}, TORUSPAGE_TUBE_DIAMETER, {68, 30, 194, 53}},
-        {kTextCentreX, {1, 68, 62, 81}, TORUSPAGE_CENTER_X, {68, 64, 194, 89}},
-        {kTextY, {1, 93, 62, 106}, TORUSPAGE_CENTER_X + 1, {68, 90, 194, 113}},
-        {kTextZ, {1, 117, 62, 130}, TORUSPAGE_CENTER_X + 2, {68, 114, 194, 137}},
+        {SOLIDPAGE_TEXT_RING_DIAMETER, 1, 9, 62, 22, TORUSPAGE_RING_DIAMETER, 68, 6, 194, 29},
+        {SOLIDPAGE_TEXT_TUBE_DIAMETER, 1, 34, 62, 46, TORUSPAGE_TUBE_DIAMETER, 68, 30, 194, 53},
+        {kTextCentreX, 1, 68, 62, 81, TORUSPAGE_CENTER_X, 68, 64, 194, 89},
+        {kTextY, 1, 93, 62, 106, TORUSPAGE_CENTER_X + 1, 68, 90, 194, 113},
+        {kTextZ, 1, 117, 62, 130, TORUSPAGE_CENTER_X + 2, 68, 114, 194, 137},
     };
     AddFields(kFields);
     BindPoint(this, &centre_, TORUSPAGE_CENTER_X);
@@ -399,11 +399,11 @@ void kelSolTorusEditPage::Apply() {
 kelSolPyramidEditPage::kelSolPyramidEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kPyramidPageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_HEIGHT, {1, 9, 62, 22}, PYRPAGE_HEIGHT, {68, 6, 194, 29}},
-        {SOLIDPAGE_TEXT_TOP_DIAMETER, {1, 34, 62, 47}, PYRPAGE_TOP_DIAMETER, {68, 30, 194, 53}},
-        {SOLIDPAGE_TEXT_RATIO, {1, 56, 62, 69}, PYRPAGE_RATIO, {68, 53, 194, 76}},
-        {SOLIDPAGE_TEXT_BASE_DIAMETER, {1, 79, 62, 92}, PYRPAGE_BASE_DIAMETER, {68, 76, 194, 99}},
-        {SOLIDPAGE_TEXT_SIDES, {1, 102, 62, 115}, PYRPAGE_SIDES, {68, 99, 194, 122}},
+        {SOLIDPAGE_TEXT_HEIGHT, 1, 9, 62, 22, PYRPAGE_HEIGHT, 68, 6, 194, 29},
+        {SOLIDPAGE_TEXT_TOP_DIAMETER, 1, 34, 62, 47, PYRPAGE_TOP_DIAMETER, 68, 30, 194, 53},
+        {SOLIDPAGE_TEXT_RATIO, 1, 56, 62, 69, PYRPAGE_RATIO, 68, 53, 194, 76},
+        {SOLIDPAGE_TEXT_BASE_DIAMETER, 1, 79, 62, 92, PYRPAGE_BASE_DIAMETER, 68, 76, 194, 99},
+        {SOLIDPAGE_TEXT_SIDES, 1, 102, 62, 115, PYRPAGE_SIDES, 68, 99, 194, 122},
     };
     AddFields(kFields);
 }
@@ -475,10 +475,10 @@ void kelSolPyramidEditPage::Apply() {
 kelSolPrismEditPage::kelSolPrismEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kPrismPageId, flags) {
     static const SolidPageField kFields[] = {
-        {SOLIDPAGE_TEXT_HEIGHT, {1, 9, 62, 22}, PRISMPAGE_HEIGHT, {68, 6, 194, 29}},
-        {SOLIDPAGE_TEXT_DIAMETER, {1, 34, 62, 46}, PRISMPAGE_DIAMETER, {68, 30, 194, 53}},
-        {SOLIDPAGE_TEXT_RATIO, {1, 56, 62, 69}, PRISMPAGE_RATIO, {68, 53, 194, 76}},
-        {SOLIDPAGE_TEXT_SIDES, {1, 102, 62, 115}, PRISMPAGE_SIDES, {68, 99, 194, 122}},
+        {SOLIDPAGE_TEXT_HEIGHT, 1, 9, 62, 22, PRISMPAGE_HEIGHT, 68, 6, 194, 29},
+        {SOLIDPAGE_TEXT_DIAMETER, 1, 34, 62, 46, PRISMPAGE_DIAMETER, 68, 30, 194, 53},
+        {SOLIDPAGE_TEXT_RATIO, 1, 56, 62, 69, PRISMPAGE_RATIO, 68, 53, 194, 76},
+        {SOLIDPAGE_TEXT_SIDES, 1, 102, 62, 115, PRISMPAGE_SIDES, 68, 99, 194, 122},
     };
     AddFields(kFields);
 }

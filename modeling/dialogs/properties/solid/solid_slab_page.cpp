@@ -29,8 +29,8 @@ EntEditPointListLayout VertexLayout() {
 kelSolSlabEditPage::kelSolSlabEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kSlabPageId, flags) {
     static const SolidPageField kFields[] = {
-        {kTextThickness, {1, 9, 62, 22}, SLABPAGE_THICKNESS, {68, 6, 194, 29}},
-        {kTextDraft, {1, 34, 62, 47}, SLABPAGE_ANGLE, {68, 31, 194, 54}},
+        {kTextThickness, 1, 9, 62, 22, SLABPAGE_THICKNESS, 68, 6, 194, 29},
+        {kTextDraft, 1, 34, 62, 47, SLABPAGE_ANGLE, 68, 31, 194, 54},
     };
     AddFields(kFields);
     points_.Build(this, SLABPAGE_POINTS, VertexLayout(), "%s %ld / %ld");
