@@ -19,6 +19,8 @@
 #include "modeling/dialogs/properties/entedit_splines.h"
 #include "modeling/dialogs/properties/entedit_table.h"
 #include "modeling/dialogs/properties/entedit_text.h"
+#include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
+#include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/ports/editobject_port.h"
 
 namespace {
@@ -39,7 +41,8 @@ struct PageRow {
     EntEditPageFactory make;
 };
 
-// The pages of the curves, polygons, meshes and annotations, at their rows of the page table.
+// The pages of the curves, polygons, meshes, primitive solids and annotations, at their rows of the page
+// table.
 constexpr PageRow kPages[] = {
     {1, entedit_MakePointPage},
     {2, entedit_MakeLinePage},
@@ -54,6 +57,14 @@ constexpr PageRow kPages[] = {
     {11, entedit_MakeHelixPage},
     {12, entedit_MakeMeshArbPage},
     {13, entedit_MakeMeshCCrvPage},
+    {29, entedit_MakeSpherePage},
+    {30, entedit_MakeBlockPage},
+    {31, entedit_MakeSlabPage},
+    {32, entedit_MakeCylinderPage},
+    {33, entedit_MakeConePage},
+    {34, entedit_MakeTorusPage},
+    {35, entedit_MakePyramidPage},
+    {36, entedit_MakePrismPage},
     {66, entedit_MakeTextPage},
     {67, entedit_MakeDimensionPage},
     {68, entedit_MakeBalloonPage},

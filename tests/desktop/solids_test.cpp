@@ -667,4 +667,133 @@ TEST_F(SolidPicks, AHoleClickedOnTheTopFaceInTheIsometricViewLandsThere) {
         ADD_FAILURE() << fault;
 }
 
+namespace {
+
+// The sphere page of the Edit Object window on the desktop: a sphere drawn
+// from the torn-off Primitives palette with one click, Window > Edit Object
+// opened on it, a diameter three times its own typed into the sphere tab's
+// diameter field (its fourth, below the centre) and Apply clicked: the
+// sphere's silhouette grows on the screen; Edit > Undo brings it back.
+class DesktopEditSolid : public SolidTools {
+  protected:
+    // The width of what darkened since `before` on the rows through the
+    // point, within reach and outside the box: the silhouette's width.
+    static int DarkenedWidth(const QImage& before, const QImage& after, int x, int y, int reach,
+                             const Rect& skip, int* rightmost = nullptr) {
+        int left = -1, right = -1;
+        for (int py = std::max(0, y - 2); py <= y + 2 && py < after.height(); ++py)
+            for (int px = std::max(0, x - reach); px < std::min(after.width(), x + reach); ++px) {
+                if (skip.Contains(px, py) || qGray(before.pixel(px, py)) - qGray(after.pixel(px, py)) <= 40)
+                    continue;
+                left = left < 0 ? px : std::min(left, px);
+                right = std::max(right, px);
+            }
+        if (rightmost != nullptr)
+            *rightmost = right;
+        return left < 0 ? 0 : right - left;
+    }
+    // The top rows of the white fields on the window's page, from the top.
+    static std::vector<int> FieldRows(const QImage& screen, const Rect& window) {
+        std::vector<int> rows;
+        bool inField = false;
+        for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
+            int white = 0;
+            for (int x = window.x + 150; x < window.x + 250 && x < screen.width(); ++x)
+                white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
+            const bool field = white > 95;
+            if (field && !inField)
+                rows.push_back(y);
+            inField = field;
+        }
+        return rows;
+    }
+};
+
+TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereAndUndoShrinksIt) {
+    constexpr size_t kSphereButton = 0;
+    constexpr size_t kEditObjectRow = 14;
+    constexpr size_t kEditMenu = 1;
+    constexpr int kApplyX = 91, kApplyY = 381;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
+    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
+    WindowInfo primitives;
+    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
+    ASSERT_GE(kinds.size(), 9u);
+    const WindowInfo frame = Frame();
+    const int cx = frame.rect.CentreX() + 350, cy = frame.rect.CentreY() + 60;
+    const QImage empty = Still();
+    desktop_->Click(primitives.rect.x + kinds[kSphereButton].CentreX(),
+                    primitives.rect.y + kinds[kSphereButton].CentreY());
+    desktop_->Settle(1500);
+    desktop_->Click(cx, cy);
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const QImage drawn = Still();
+    KeepPicture(drawn, "edit-solid-sphere-drawn.png");
+    int edge = -1;
+    const int drawnWidth = DarkenedWidth(empty, drawn, cx, cy, 300, Rect{}, &edge);
+    ASSERT_GT(drawnWidth, 6) << "the sphere does not show where it was clicked";
+
+    // The Tools palette's arrow, then a click on the sphere's outline selects it.
+    WindowInfo tools;
+    const std::vector<Rect> cells = ToolsButtons(&tools);
+    ASSERT_FALSE(cells.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Click(edge, cy);
+    desktop_->Settle(1500);
+
+    // Window > Edit Object on the selected sphere.
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kEditObjectRow);
+    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
+        << "the row opened no window";
+    desktop_->Settle(1500);
+    const QImage open = desktop_->Capture();
+    KeepPicture(open, "edit-solid-sphere-tab.png");
+    const std::vector<int> fields = FieldRows(open, window.rect);
+    ASSERT_GE(fields.size(), 4u) << "the sphere tab shows no centre and diameter fields";
+
+    // Three times the tool's first diameter (1), typed over the lowest field's text, then Apply.
+    desktop_->Click(window.rect.x + 200, fields.back() + 8);
+    desktop_->Settle(500);
+    desktop_->Key("End");
+    desktop_->Key("shift+Home");
+    desktop_->Type("3");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(window.rect), "edit-solid-sphere-typed.png");
+    desktop_->Click(window.rect.x + kApplyX, window.rect.y + kApplyY);
+    desktop_->Settle(2000);
+    const QImage applied = Still();
+    KeepPicture(applied, "edit-solid-sphere-applied.png");
+    const Rect covered{window.rect.x - 8, window.rect.y - 30, window.rect.w + 16, window.rect.h + 38};
+    EXPECT_GT(DarkenedWidth(empty, applied, cx, cy, 400, covered), 2 * drawnWidth)
+        << "the sphere was not redrawn at the typed diameter";
+
+    // Edit > Undo, the menu's first row: the sphere as drawn.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> editRows = RowsOf(edit);
+    ASSERT_FALSE(editRows.empty());
+    desktop_->Click(editRows[0].rect.x + 40, editRows[0].rect.CentreY());
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "edit-solid-sphere-undone.png");
+    EXPECT_NEAR(DarkenedWidth(empty, undone, cx, cy, 400, covered), drawnWidth, 6)
+        << "Undo did not bring the sphere back to its size";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+
 }  // namespace torvex::desktop

@@ -106,6 +106,21 @@ bool Rebuild(SolidClass& solid, bool* solidBuilt) {
     return solid.Flags().hiddenState == 0 || link_RegenerateDirty(0) != 0;
 }
 
+// Records the solid into the caller's open command, writes and marks it: the
+// caller regenerates once and takes its command back when that fails.
+SolTypedOutcome JoinOpenCommand(const SolTypedChange& change) {
+    SolidClass& solid = *change.solid;
+    UndoList* history = undo_GetCurrent();
+    if (history == nullptr || !history->IsOpen())
+        return SolTypedOutcome::kUnchanged;
+    solid.Undo(UNDO_MISC_DATA, 0);
+    if (change.movesPoints)
+        undo_SavePoints(&solid);
+    change.write(solid);
+    link_Propagate(1, &solid);
+    return SolTypedOutcome::kChanged;
+}
+
 }  // namespace
 
 SolTypedOutcome soltool_ApplyTypedChange(const SolTypedChange& change) {
@@ -120,6 +135,8 @@ SolTypedOutcome soltool_ApplyTypedChange(const SolTypedChange& change) {
     Put(solid, before);
     if (!differs)
         return SolTypedOutcome::kUnchanged;
+    if (change.joinsOpenCommand)
+        return JoinOpenCommand(change);
 
     solid.DrawAs(4);
     UndoList* history = undo_GetCurrent();

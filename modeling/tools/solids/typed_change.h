@@ -41,10 +41,17 @@ struct SolTypedChange {
     std::function<void(SolidClass&)> write;
     // The write moves the solid's points: they are recorded too.
     bool movesPoints = false;
+    // The caller holds a command open over several solids (the Edit Object
+    // window's Apply): the change is recorded into it and the solid and its
+    // dependents are marked for the caller's one regeneration, which takes
+    // the whole command back when a rebuild is refused. Nothing is rebuilt or
+    // drawn here; a change that would alter nothing still records nothing.
+    bool joinsOpenCommand = false;
 };
 
 // Applies the change (see the file comment). A change without a solid or a
-// write is unchanged.
+// write is unchanged. A change that joins the caller's command answers
+// kChanged once recorded and written (kUnchanged without an open command).
 SolTypedOutcome soltool_ApplyTypedChange(const SolTypedChange& change);
 
 // For a caller that writes typed values straight into a solid: the values

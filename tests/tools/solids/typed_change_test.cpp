@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/editbar/editbar.h"
@@ -125,6 +126,42 @@ TEST_F(TypedChange, ValuesWrittenStraightInBecomeOneChange) {
     names.push_back(app_Text(kChangeText));
     EXPECT_EQ(UndoNames(), names);
     EXPECT_NEAR(Volume(block), 48, 1e-9);
+}
+
+// Changes that join a caller's open command (one Apply over several
+// solids): a value in force records nothing, a new one is recorded into
+// that command and marked for the caller's one regeneration, and nothing
+// joins without an open command.
+TEST_F(TypedChange, ChangesJoiningTheCallersCommandAreRecordedThereAndRebuiltByTheCaller) {
+    SolidClass* block = nullptr;
+    InScene([&] { block = Block({0, 0, 0}, 4, 4, 2); });
+    const std::vector<std::string> before = UndoNames();
+    auto change = [&](double height) {
+        SolTypedChange c;
+        c.solid = block;
+        c.write = [height](SolidClass& s) { s.data.D3 = height; };
+        c.joinsOpenCommand = true;
+        return soltool_ApplyTypedChange(c);
+    };
+    EXPECT_EQ(change(3), SolTypedOutcome::kUnchanged) << "no command is open";
+    EXPECT_DOUBLE_EQ(block->data.D3, 2.0);
+
+    UndoList* history = undo_GetCurrent();
+    ASSERT_EQ(history->InitList("Apply", 1), 1);
+    EXPECT_EQ(change(2), SolTypedOutcome::kUnchanged);
+    EXPECT_EQ(history->OpenCmd()->ActionCount(), 0) << "the height in force records nothing";
+    EXPECT_EQ(change(3), SolTypedOutcome::kChanged);
+    EXPECT_GT(history->OpenCmd()->ActionCount(), 0);
+    EXPECT_NE(block->Flags().NeedsRegen(), 0) << "left for the caller's regeneration";
+    EXPECT_NEAR(Volume(block), 32, 1e-9) << "not rebuilt yet";
+    EXPECT_TRUE(link_RegenerateDirty(1));
+    history->CloseList();
+    EXPECT_NEAR(Volume(block), 48, 1e-9);
+    std::vector<std::string> names = before;
+    names.push_back("Apply");
+    EXPECT_EQ(UndoNames(), names) << "one command, the caller's";
+    history->PerformUndo(0);
+    EXPECT_DOUBLE_EQ(block->data.D3, 2.0);
 }
 
 // A kept solid is answered while it is a live solid of the model, also
