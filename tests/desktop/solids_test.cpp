@@ -692,15 +692,16 @@ class DesktopEditSolid : public SolidTools {
             *rightmost = right;
         return left < 0 ? 0 : right - left;
     }
-    // The top rows of the white fields on the window's page, from the top.
+    // The top rows of the white fields on the window's page, from the top: the
+    // fields end about 200 pixels into the window, their texts start at the left.
     static std::vector<int> FieldRows(const QImage& screen, const Rect& window) {
         std::vector<int> rows;
         bool inField = false;
         for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
             int white = 0;
-            for (int x = window.x + 150; x < window.x + 250 && x < screen.width(); ++x)
+            for (int x = window.x + 125; x < window.x + 195 && x < screen.width(); ++x)
                 white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
-            const bool field = white > 95;
+            const bool field = white > 65;
             if (field && !inField)
                 rows.push_back(y);
             inField = field;
@@ -763,7 +764,7 @@ TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereAndUndoShrink
     ASSERT_GE(fields.size(), 4u) << "the sphere tab shows no centre and diameter fields";
 
     // Three times the tool's first diameter (1), typed over the lowest field's text, then Apply.
-    desktop_->Click(window.rect.x + 200, fields.back() + 8);
+    desktop_->Click(window.rect.x + 150, fields.back() + 8);
     desktop_->Settle(500);
     desktop_->Key("End");
     desktop_->Key("shift+Home");

@@ -6,7 +6,6 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/dialog_units.h"
 #include "modeling/dialogs/properties/entedit_curve_fields.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/math/num.h"
@@ -92,9 +91,9 @@ bool kelSolidEditPage::AcceptSolid(EntData* object, bool ofKind,
 kelEditControl* kelSolidEditPage::AddField(const SolidPageField& f) {
     kelDialog* dialog = OwnerDialog();
     AddControl(new kelTextControl(dialog, f.labelId, kLabelRight, IString_Text(f.labelText).c_str(),
-                                  dlg_UnitRect(f.labelLeft, f.labelTop, f.labelRight, f.labelBottom)),
+                                  kelRect(f.labelLeft, f.labelTop, f.labelRight, f.labelBottom)),
                false);
-    auto* edit = new kelEditControl(dialog, f.id, 0, "", dlg_UnitRect(f.left, f.top, f.right, f.bottom));
+    auto* edit = new kelEditControl(dialog, f.id, 0, "", kelRect(f.left, f.top, f.right, f.bottom));
     AddControl(edit, false);
     return edit;
 }

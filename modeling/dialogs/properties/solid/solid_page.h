@@ -72,7 +72,7 @@ struct SolidPageValue {
     double Over(double own) const { return keep == 0 ? value : own; }
 };
 
-// A labelled field of a page's layout table (rectangles in dialog units:
+// A labelled field of a page's layout table (rectangles in page pixels:
 // left, top, right, bottom).
 struct SolidPageField {
     uint32_t labelText;
@@ -111,7 +111,7 @@ class kelSolidEditPage : public kelEntEditCtlPage {
     bool AcceptSolid(EntData* object, bool ofKind, const std::function<void(SolidClass&, bool)>& gather);
 
     // A right-aligned label (control id -1 unless given) and an empty edit
-    // field, rectangles in dialog units.
+    // field, rectangles in page pixels.
     kelEditControl* AddField(const SolidPageField& field);
     // The fields of a layout table, in order.
     template <std::size_t N>

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/dialog_units.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/native/kelevent.h"
@@ -17,11 +16,11 @@ constexpr uint32_t kTextThickness = 1139, kTextDraft = 1030;
 constexpr double kVariesAngle = 9999.99;
 constexpr double kUprightTolerance = 0.0001;
 
-// The vertex editor's rectangles, in dialog units.
+// The vertex editor's rectangles, in page pixels.
 EntEditPointListLayout VertexLayout() {
-    return {dlg_UnitRect(0, 56, 194, 217),   dlg_UnitRect(26, 76, 38, 89),   dlg_UnitRect(44, 72, 190, 95),
-            dlg_UnitRect(26, 99, 38, 112),   dlg_UnitRect(44, 96, 190, 118), dlg_UnitRect(26, 122, 38, 135),
-            dlg_UnitRect(44, 119, 190, 142), dlg_UnitRect(2, 144, 190, 213)};
+    return {kelRect(0, 56, 194, 217),   kelRect(26, 76, 38, 89),   kelRect(44, 72, 190, 95),
+            kelRect(26, 99, 38, 112),   kelRect(44, 96, 190, 118), kelRect(26, 122, 38, 135),
+            kelRect(44, 119, 190, 142), kelRect(2, 144, 190, 213)};
 }
 
 }  // namespace
