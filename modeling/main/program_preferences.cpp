@@ -14,6 +14,7 @@
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
+#include "modeling/preferences/layout/layout.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -162,8 +163,12 @@ ProgramDimDefaults g_dimDefaults;
 
 void program_CreatePrefs() {
     PREFS_Init();
-    if (kelGeneralPrefsGroup* g = General())
+    if (kelGeneralPrefsGroup* g = General()) {
         g->standardViewsChanged = [](bool aerospace) { view_RedefineStandardViews(aerospace ? 1 : 0); };
+        g->layout.save = SaveLayout;
+        g->layout.restore = RestoreLayout;
+        g->layout.restoreDrawingWindow = RestoreDrawingWindow;
+    }
 }
 
 void program_InstallPrefs() {
@@ -261,12 +266,24 @@ void program_ToggleAxes() {
     view_RedrawCurrentView();
 }
 
-void program_CheckAxesItem() {
-    if (kelGeneralPrefsGroup* g = General())
-        g->SetAxisShown(g->axisShown);
-}
-
 bool program_AutoRegen() {
     const kelGeneralPrefsGroup* g = General();
     return g != nullptr && g->current.autoRegen != 0;
+}
+
+kelGeneralPrefsGroup::Settings program_GeneralSettings() {
+    const kelGeneralPrefsGroup* g = General();
+    return g != nullptr ? g->current : kelGeneralPrefsGroup::Settings{};
+}
+
+void program_CheckPreferenceItems() {
+    if (kelGeneralPrefsGroup* g = General()) {
+        g->SetAxisShown(g->axisShown);
+        g->SetTriadShown(g->triadShown);
+    }
+}
+
+void program_RestoreLayout() {
+    if (kelGeneralPrefsGroup* g = General())
+        g->RestoreLayout(false);
 }

@@ -9,6 +9,7 @@
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/dialogs/preferences/prefs_generalpage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -124,10 +125,11 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_COPYING_GROUP_ID, kelCopyingPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_DCM_GROUP_ID, kelDCMPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, kelGeneralPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
-    for (uint16_t id :
-         {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID})
+    for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID,
+                        PREFS_COLORS_GROUP_ID, PREFS_GENERAL_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }
