@@ -69,13 +69,19 @@ TEST_F(DesktopLayout, APaletteDroppedSomewhereIsThereAfterARestartAndResetPalett
     ASSERT_TRUE(desktop_->FindWindow("Tools", false, &dropped));
     ASSERT_LE(std::abs(dropped.rect.x - kDropX) + std::abs(dropped.rect.y - kDropY), 40)
         << "the drag did not move the palette: it stands at " << dropped.rect.x << ", " << dropped.rect.y;
-    KeepPicture(desktop_->Settle(500), "layout-dropped.png");
+    const QImage beforeQuit = Still();
+    KeepPicture(beforeQuit, "layout-dropped.png");
 
     ASSERT_TRUE(QuitFromTheFileMenu()) << "File > Exit did not end the program";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo again;
     const std::vector<Rect> shown = ToolsButtons(&again);
-    KeepPicture(desktop_->Settle(500), "layout-restarted.png");
+    const QImage restarted = Still();
+    KeepPicture(restarted, "layout-restarted.png");
+    // The drawing window's title bar and top-left corner stand where they stood.
+    const WindowInfo frame0 = Frame();
+    const Rect corner{frame0.rect.x, frame0.rect.y + 60, 400, 120};
+    EXPECT_LT(DifferingPixels(beforeQuit, restarted, corner), 200) << "the drawing window moved";
     EXPECT_EQ(again.rect.x, dropped.rect.x);
     EXPECT_EQ(again.rect.y, dropped.rect.y);
     // The screen shows the palette's buttons where it was dropped.

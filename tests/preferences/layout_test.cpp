@@ -351,13 +351,19 @@ TEST_F(Layout, TheColourPalettesGridsAndTheFirstDrawingWindowComeBack) {
         const char* stored;
         const char* call;
     };
-    for (const Case c : {Case{"", "drawing maximized"}, Case{"Iconic", "drawing iconic"},
-                         Case{"maximized", "drawing maximized"}}) {
+    for (const Case c : {Case{"", nullptr}, Case{"Iconic", "drawing iconic"},
+                         Case{"maximized", "drawing maximized"}, Case{"1,2", nullptr}}) {
         host.calls.clear();
         Put(std::string("[PalletPositions]\nDrawWin=") + c.stored + "\n");
         RestoreDrawingWindow(file, 7);
-        EXPECT_EQ(host.calls, std::vector<std::string>{c.call});
+        EXPECT_EQ(host.calls,
+                  c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{})
+            << "\"" << c.stored << "\"";
     }
+    host.calls.clear();
+    Put("");
+    RestoreDrawingWindow(file, 7);
+    EXPECT_TRUE(host.calls.empty()) << "without a saved state the drawing window keeps its place";
     host.calls.clear();
     for (int16_t slot : {-1, 0, 100})
         RestoreDrawingWindow(file, slot);

@@ -90,10 +90,14 @@ void Fit(LayoutRect* rect, const LayoutArea& area) {
     FitAxis(&rect->top, &rect->height, area.top, area.bottom);
 }
 
-// A show text read: empty or "maximized" maximizes, "iconic" minimizes,
-// otherwise the rectangle (false when it does not read as four numbers).
-bool ReadShow(IniFile& ini, const char* key, std::size_t longest, LayoutShow* show, LayoutRect* rect) {
+// A show text read: "maximized" (and, when emptyMaximizes, a missing or
+// empty text) maximizes, "iconic" minimizes, otherwise the rectangle; false
+// when nothing is to change or the text does not read as four numbers.
+bool ReadShow(IniFile& ini, const char* key, std::size_t longest, bool emptyMaximizes, LayoutShow* show,
+              LayoutRect* rect) {
     const std::string text = LowerText(ini, LAYOUT_SECTION, key, longest);
+    if (text.empty() && !emptyMaximizes)
+        return false;
     if (text.empty() || text == "maximized") {
         *show = LayoutShow::Maximized;
         return true;
@@ -303,7 +307,7 @@ void RestoreLayout(const std::string& file, bool reset) {
     IniFile ini(file, false);
     LayoutShow show = LayoutShow::Maximized;
     LayoutRect rect;
-    if (ReadShow(ini, kFrame, kFrameText, &show, &rect)) {
+    if (ReadShow(ini, kFrame, kFrameText, true, &show, &rect)) {
         if (show == LayoutShow::Normal) {
             Fit(&rect, host.WorkArea());
             host.PlaceFrame(rect);
@@ -339,7 +343,9 @@ void RestoreDrawingWindow(const std::string& file, int16_t slot) {
     IniFile ini(file, false);
     LayoutShow show = LayoutShow::Maximized;
     LayoutRect rect;
-    if (!ReadShow(ini, kDrawing, kDrawingText, &show, &rect))
+    // Without a saved state the drawing window keeps the place the program
+    // made it at: the palettes' default places are laid out around it.
+    if (!ReadShow(ini, kDrawing, kDrawingText, false, &show, &rect))
         return;
     if (show != LayoutShow::Normal) {
         host.ShowDrawing(slot, show);

@@ -144,7 +144,9 @@ void SaveLayout(const std::string& file);
 // that meets one.
 void RestoreLayout(const std::string& file, bool reset);
 // Places the drawing window of a slot from the file's "DrawWin", fitted into
-// the work area; nothing for a slot that holds no drawing window.
+// the MDI client; nothing for a slot that holds no drawing window, nor while
+// the file holds no drawing-window state (the window keeps the place the
+// program made it at).
 void RestoreDrawingWindow(const std::string& file, int16_t slot);
 // Closes the tool windows, saves the layout, forgets the palette positions,
 // hides every palette and restores with reset: the frame maximized.

@@ -149,9 +149,23 @@ class ProgramLayoutHost : public LayoutHost {
         const int16_t size = show == LayoutShow::Iconic ? -1 : 0;
         win_SizeWindow(record->Id(), size, size);
     }
+    // The rectangle is the client area's; the window is placed by its outer
+    // rectangle (with its title bar), so the two differ by the window's own
+    // caption and borders: a save and a restore put it back where it was.
     void PlaceDrawing(int16_t slot, const LayoutRect& rect) override {
-        if (TableWindowRecord* record = Record(slot); record != nullptr && CanPlaceWindows())
-            win_PlaceWindow(record, rect.left, rect.top, rect.width, rect.height);
+        TableWindowRecord* record = Record(slot);
+        WinScreenRect client;
+        if (record == nullptr || !CanPlaceWindows() || !win_System().GetClientRect(record->Id(), &client))
+            return;
+        WinScreenRect outer;
+        win_GetScreenRect(record->Id(), &outer);
+        const int16_t id = record->Id();
+        win_MoveWindow(id, static_cast<int16_t>(rect.left - (client.left - outer.left)),
+                       static_cast<int16_t>(rect.top - (client.top - outer.top)), true);
+        win_SizeWindow(
+            id, static_cast<int16_t>(rect.width + (outer.right - outer.left) - (client.right - client.left)),
+            static_cast<int16_t>(rect.height + (outer.bottom - outer.top) - (client.bottom - client.top)));
+        win_WindowSized(record);
     }
 
     bool ColourGrid(int16_t popupId, LayoutColourGrid* out) const override {
