@@ -143,13 +143,14 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     ASSERT_EQ(dialog.name, "Preferences");
     desktop_->Settle(1200);
     const Rect& d = dialog.rect;
-    // Colors, DCM, Copying: the third entry.
+    // Colors, DCM, General, Copying: the fourth entry.
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);
-    desktop_->Key("Down");
-    desktop_->Settle(300);
-    desktop_->Key("Down");
-    desktop_->Settle(800);
+    for (int step = 0; step < 3; ++step) {
+        desktop_->Key("Down");
+        desktop_->Settle(300);
+    }
+    desktop_->Settle(500);
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
     // The wheel turned down over the drop-down takes its next entry, Surfaces.
     desktop_->Move(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false));

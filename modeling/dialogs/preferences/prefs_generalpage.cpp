@@ -62,16 +62,15 @@ kelGeneralPrefsPage::kelGeneralPrefsPage(kelGeneralPrefsGroup& group, kelDialog*
     Place(new kelTextControl(dialog_, -1, 0, IString_Text(6930, "Program").c_str(), UnitRect(4, 2, 120, 15)));
     for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
         const BoxRow& row = kBoxes[i];
-        auto* box =
-            new kelCheckBtnControl(dialog_, row.id, kTabStop, IString_Text(row.text, row.fallback).c_str(),
-                                   UnitRect(4, row.top, static_cast<int16_t>(kRight - row.inset),
-                                            static_cast<int16_t>(row.top + 13)));
+        auto* box = new kelCheckBtnControl(dialog_, row.id, 0, IString_Text(row.text, row.fallback).c_str(),
+                                           UnitRect(4, row.top, static_cast<int16_t>(kRight - row.inset),
+                                                    static_cast<int16_t>(row.top + 13)));
         boxes_[i] = FlagBox{Place(box) ? box : nullptr, row.flag};
     }
-    Place(new kelPushBtnControl(dialog_, GENPAGE_SAVE_LAYOUT, kTabStop,
+    Place(new kelPushBtnControl(dialog_, GENPAGE_SAVE_LAYOUT, 0,
                                 IString_Text(6940, "Save Layout Now").c_str(),
                                 UnitRect(kRight - 219, 176, kRight - 113, 199)));
-    Place(new kelPushBtnControl(dialog_, GENPAGE_RESET_PALETTES, kTabStop,
+    Place(new kelPushBtnControl(dialog_, GENPAGE_RESET_PALETTES, 0,
                                 IString_Text(6941, "Reset Palettes").c_str(),
                                 UnitRect(kRight - 109, 176, kRight - 3, 199)));
     Place(new kelBoxControl(dialog_, -1, kEtched, UnitRect(0, 215, kRight, 250)));
@@ -89,14 +88,18 @@ kelGeneralPrefsPage::kelGeneralPrefsPage(kelGeneralPrefsGroup& group, kelDialog*
         aerospace_ = nullptr;
     Place(new kelTextControl(dialog_, 512, 0, IString_Text(6945, "Arrow keys nudge by:").c_str(),
                              UnitRect(4, 257, kRight - 56, 270)));
-    hasNudge_ = Place(new kelEditControl(dialog_, GENPAGE_NUDGE, kTabStop, "",
-                                         UnitRect(kRight - 52, 254, kRight - 12, 275)));
+    hasNudge_ = Place(
+        new kelEditControl(dialog_, GENPAGE_NUDGE, 0, "", UnitRect(kRight - 52, 254, kRight - 12, 275)));
     Revert();
 }
 
 void kelGeneralPrefsPage::Make(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list) {
     if (auto* general = dynamic_cast<kelGeneralPrefsGroup*>(&group))
         new kelGeneralPrefsPage(*general, dialog, list);
+}
+
+void kelGeneralPrefsPage::Activate(bool active, bool /*setFocus*/) {
+    kelPrefsCtlPage::Activate(active, false);
 }
 
 void kelGeneralPrefsPage::_SynchControls() {

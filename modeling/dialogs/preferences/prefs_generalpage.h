@@ -36,6 +36,10 @@ class kelGeneralPrefsPage : public kelPrefsCtlPage {
   public:
     kelGeneralPrefsPage(kelGeneralPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list);
 
+    // Shown without taking the focus: the distance field is the page's only
+    // edit field, and a user stepping through the group list with the arrow
+    // keys keeps stepping.
+    void Activate(bool active, bool setFocus) override;
     void Notify(int32_t controlId, kelEvent* event) override;
     // The controls into the group's current values, then the group's save. A
     // nudge distance that does not read as a number beeps and keeps the
