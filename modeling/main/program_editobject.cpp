@@ -22,6 +22,7 @@
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/ports/editobject_port.h"
+#include "modeling/preferences/layout/toolwin.h"
 
 namespace {
 
@@ -96,9 +97,13 @@ void program_InstallEditObject() {
     RegisterPages(kPages, std::size(kPages), true);
     // A new document unit changes how every length is shown.
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, [] { EntEdit_Refresh(0); });
+    // The saved layout keeps whether the window is open and opens it at start-up.
+    toolwin_Register(
+        TOOLWIN_EDIT_OBJECT, [](int16_t code) { EntEdit_Show(code); }, [] { EntEdit_Show(-1); });
 }
 
 void program_RemoveEditObject() {
+    toolwin_Unregister(TOOLWIN_EDIT_OBJECT);
     UNIT_SetChangeHook(UnitChangeStep::EditObjectDialog, nullptr);
     RegisterPages(kPages, std::size(kPages), false);
     editobject_SetPort(nullptr);

@@ -57,6 +57,7 @@
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/palettes/caption.h"
 #include "modeling/palettes/palette_services.h"
@@ -95,6 +96,7 @@ using namespace program_wiring;
 // others keep their defaults until their subsystems land.
 class ProgramInputServices : public InputServices {
   public:
+    bool CustomCursors() const override { return program_GeneralSettings().toolCursors != 0; }
     // Sketch mode: the hover tip, a press ending it, and the badge click.
     void SketchTrackPointer(int16_t h, int16_t v) override { program_sketch::TrackPointer(h, v); }
     bool SketchHandlePress(int16_t h, int16_t v, int16_t button) override {
@@ -268,6 +270,7 @@ ProgramInputServices g_inputServices;
 // subsystems land.
 class ProgramKeyServices : public KeyServices {
   public:
+    bool ShortcutKeysOn() override { return program_GeneralSettings().shortCutKeys != 0; }
     std::vector<KeyPalette> OpenPalettes() override {
         std::vector<KeyPalette> palettes;
         for (int slot = 0; slot < POPUP_TABLE_SIZE; ++slot) {

@@ -22,6 +22,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/preferences/layout/layout.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -291,8 +292,12 @@ void RemoveFilingAnswers() {
 
 void program_CreatePrefs() {
     PREFS_Init();
-    if (kelGeneralPrefsGroup* g = General())
+    if (kelGeneralPrefsGroup* g = General()) {
         g->standardViewsChanged = [](bool aerospace) { view_RedefineStandardViews(aerospace ? 1 : 0); };
+        g->layout.save = SaveLayout;
+        g->layout.restore = RestoreLayout;
+        g->layout.restoreDrawingWindow = RestoreDrawingWindow;
+    }
 }
 
 void program_InstallPrefs() {
@@ -394,11 +399,6 @@ void program_ToggleAxes() {
     view_RedrawCurrentView();
 }
 
-void program_CheckAxesItem() {
-    if (kelGeneralPrefsGroup* g = General())
-        g->SetAxisShown(g->axisShown);
-}
-
 bool program_AutoRegen() {
     const kelGeneralPrefsGroup* g = General();
     return g != nullptr && g->current.autoRegen != 0;
@@ -445,4 +445,21 @@ std::string program_RecentFile(int position) {
 void program_RemoveRecentFile(int position) {
     if (kelFilePrefsGroup* f = Filing(); f != nullptr && position >= 0)
         f->RemoveRecentFile(static_cast<uint32_t>(position));
+}
+
+kelGeneralPrefsGroup::Settings program_GeneralSettings() {
+    const kelGeneralPrefsGroup* g = General();
+    return g != nullptr ? g->current : kelGeneralPrefsGroup::Settings{};
+}
+
+void program_CheckPreferenceItems() {
+    if (kelGeneralPrefsGroup* g = General()) {
+        g->SetAxisShown(g->axisShown);
+        g->SetTriadShown(g->triadShown);
+    }
+}
+
+void program_RestoreLayout() {
+    if (kelGeneralPrefsGroup* g = General())
+        g->RestoreLayout(false);
 }

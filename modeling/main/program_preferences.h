@@ -11,6 +11,7 @@
 
 #include "modeling/appstate/pen.h"
 #include "modeling/display/gl/gl_services.h"
+#include "modeling/preferences/prefs_general.h"
 
 void program_InstallPrefs();
 void program_RemovePrefs();
@@ -27,8 +28,15 @@ bool program_AxesShown();
 void program_SetAxesShown(int16_t shown, bool withMenu);
 // View > Show Axis: the state turned over, its check mark, and a redraw.
 void program_ToggleAxes();
-// The check mark of View > Show Axis set again from the live state, once the menus exist.
-void program_CheckAxesItem();
+// The check marks of View > Show Axis and of the triad row set again from
+// the live states, once the menus exist.
+void program_CheckPreferenceItems();
+// The General group's current settings (the built-in ones while no manager
+// exists): tool tips, shortcut keys, tool cursors, dialog positions, the
+// standard views' convention.
+kelGeneralPrefsGroup::Settings program_GeneralSettings();
+// The saved window and palette layout put back (the start-up step).
+void program_RestoreLayout();
 
 // The General group's "AutoRegen": whether an edit regenerates the entities
 // that depend on what it changed (off while no manager exists).

@@ -128,7 +128,6 @@ class ProgramShellServices : public ShellServices {
     // View > Show Axis turns the world axes over; its check mark is set
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }
-    void InitPreferenceMenuStates() override { program_CheckAxesItem(); }
     // The File menu's recent files are the Filing group's list; the start-up
     // template's open takes back the entry it added.
     std::optional<std::string> RecentGet(int position) override {
@@ -137,6 +136,7 @@ class ProgramShellServices : public ShellServices {
     }
     void RecentRemove(int position) override { program_RemoveRecentFile(position); }
     void RecentKeepOut() override { program_RemoveRecentFile(0); }
+    void InitPreferenceMenuStates() override { program_CheckPreferenceItems(); }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.
@@ -176,6 +176,7 @@ class ProgramShellServices : public ShellServices {
     // ---- the preferences: the manager saves the tools' remembered options as it goes ----
     void PrefsCreateManager() override { program_CreatePrefs(); }
     void PrefsSaveOnClose() override { PREFS_CloseAll(); }
+    void PrefsRestoreLayout() override { program_RestoreLayout(); }
     void PrefsDeleteManager() override { PREFS_Shutdown(); }
     void PrefsDialog() override { program_PrefsDialog(); }
     // ---- the kernel and the model ----
@@ -485,6 +486,7 @@ class ProgramViewHost : public ViewHost {
   public:
     // The world axes count in the extents while they are shown.
     bool WorldAxesShown() const override { return program_AxesShown(); }
+    bool AerospaceViewDefs() const override { return program_GeneralSettings().aerospaceViewDefs != 0; }
     double ModelStartScale() const override { return program_ModelStartScale(); }
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override {

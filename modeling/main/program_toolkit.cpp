@@ -62,6 +62,7 @@
 #include "modeling/journal/journal_services.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_mainbar.h"
+#include "modeling/main/program_preferences.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/moviecapture/movie_capture.h"
 #include "modeling/palettes/caption.h"
@@ -247,6 +248,7 @@ ProgramWinServices g_winServices;
 // files at their start and offer the dump menu when the dump is on.
 class ProgramDialogServices : public DialogServices {
   public:
+    bool SaveDialogPositions() override { return program_GeneralSettings().saveDlgPos != 0; }
     int16_t LeaveToolFlag() override { return gLeaveTool; }
     void SetLeaveToolFlag(int16_t value) override {
         if (value == 1)

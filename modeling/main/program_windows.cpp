@@ -85,6 +85,7 @@ constexpr int32_t kWindowPopupBase = 1;
 // kernel's ids.
 class ProgramWindowServices : public WindowServices {
   public:
+    bool ToolTipsOn() const override { return program_GeneralSettings().toolTips != 0; }
     // A drawing window closing leaves sketch mode first.
     // A drawing window closing leaves definition editing too, giving the
     // document its own undo list back.

@@ -84,3 +84,23 @@ void kelGeneralPrefsGroup::SetTriadShown(int16_t shown) {
     triadShown = shown;
     app_Services().CheckMenuItem(PREFS_TRIAD_MENU, PREFS_TRIAD_ITEM, shown != 0);
 }
+
+void kelGeneralPrefsGroup::SaveOnClose() {
+    if (current.savePalletPos != 0)
+        SaveLayout();
+}
+
+void kelGeneralPrefsGroup::SaveLayout() {
+    if (layout.save)
+        layout.save(GetIniPath());
+}
+
+void kelGeneralPrefsGroup::RestoreLayout(bool reset) {
+    if (layout.restore)
+        layout.restore(GetIniPath(), reset);
+}
+
+void kelGeneralPrefsGroup::RestoreDrawingWindow(int16_t slot, const std::string& file) {
+    if (layout.restoreDrawingWindow)
+        layout.restoreDrawingWindow(file.empty() ? GetIniPath() : file, slot);
+}

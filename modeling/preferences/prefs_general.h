@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "modeling/preferences/prefs_group.h"
 
@@ -22,6 +23,17 @@ inline constexpr int16_t PREFS_AXIS_MENU = 132;
 inline constexpr int16_t PREFS_AXIS_ITEM = 32;
 inline constexpr int16_t PREFS_TRIAD_MENU = 133;
 inline constexpr int16_t PREFS_TRIAD_ITEM = 16;
+
+class kelGeneralPrefsGroup;
+
+// The window and palette layout the group saves and restores in its file
+// (section "PalletPositions"). The layout lives above the foundation, beside
+// the palettes, so the program sets these; an empty hook does nothing.
+struct GeneralLayoutHooks {
+    std::function<void(const std::string& file)> save;
+    std::function<void(const std::string& file, bool reset)> restore;
+    std::function<void(const std::string& file, int16_t slot)> restoreDrawingWindow;
+};
 
 class kelGeneralPrefsGroup : public kelPrefsGroup {
   public:
@@ -49,6 +61,15 @@ class kelGeneralPrefsGroup : public kelPrefsGroup {
 
     void Load() override;
     void Save() override;
+    // Saves the layout when "SavePalletPos" is on (the program's shut-down).
+    void SaveOnClose() override;
+
+    // The layout in the group's file: saved, restored (reset: what has no
+    // key is put back to its default state), and the drawing window at a
+    // table slot placed from a file (empty: the group's own).
+    void SaveLayout();
+    void RestoreLayout(bool reset);
+    void RestoreDrawingWindow(int16_t slot, const std::string& file = std::string());
 
     // Stores the live state and sets the check mark of View > Show Axis.
     void SetAxisShown(int16_t shown);
@@ -66,4 +87,5 @@ class kelGeneralPrefsGroup : public kelPrefsGroup {
     // Run after a save wrote "AerospaceViewDefs": the standard views are
     // defined again for the new convention. The program sets it.
     std::function<void(bool aerospace)> standardViewsChanged;
+    GeneralLayoutHooks layout;
 };

@@ -19,6 +19,7 @@
 #include "modeling/math/xform_build.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/ports/refresh_port.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/shell_prompts.h"
 #include "modeling/status/status_line.h"
@@ -44,8 +45,12 @@ constexpr double kOffsetLimit = 1000.0;
 // Plane names hold at most this many characters and a terminator.
 constexpr int kNameLength = 128;
 
-bool g_triadShown = false;
 bool g_gridShown = true;
+
+// The triad's one state is the General preferences' live state.
+kelGeneralPrefsGroup* General() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->general : nullptr;
+}
 
 void ShowPrompt(uint32_t id) {
     ui_ShowStatus(1, 0, app_Text(id).c_str());
@@ -311,8 +316,8 @@ int16_t cp_DoCommand(int16_t item) {
             NamePlane();
             return 0;
         case CP_CMD_TRIAD:
-            cp_SetTriadShown(!g_triadShown);
-            cp_Services().CheckItem(CP_MENU, CP_CMD_TRIAD, g_triadShown);
+            cp_SetTriadShown(!cp_TriadShown());
+            cp_Services().CheckItem(CP_MENU, CP_CMD_TRIAD, cp_TriadShown());
             RedrawDrawingWindow();
             frame = false;
             break;
@@ -371,7 +376,8 @@ int16_t cp_DoCommand(int16_t item) {
 }
 
 bool cp_TriadShown() {
-    return g_triadShown;
+    const kelGeneralPrefsGroup* general = General();
+    return general != nullptr && general->triadShown != 0;
 }
 
 bool cp_GridShown() {
@@ -379,7 +385,8 @@ bool cp_GridShown() {
 }
 
 void cp_SetTriadShown(bool shown) {
-    g_triadShown = shown;
+    if (kelGeneralPrefsGroup* general = General())
+        general->SetTriadShown(shown ? 1 : 0);
 }
 
 void cp_SetGridShown(bool shown) {
@@ -388,7 +395,7 @@ void cp_SetGridShown(bool shown) {
 
 void cp_UpdateSwitchChecks() {
     CPServices& s = cp_Services();
-    s.CheckItem(CP_MENU, CP_CMD_TRIAD, g_triadShown);
+    s.CheckItem(CP_MENU, CP_CMD_TRIAD, cp_TriadShown());
     s.CheckItem(CP_MENU, CP_CMD_GRID, g_gridShown);
     s.CheckItem(CP_MENU, CP_CMD_AXES, ActivePlane != nullptr && ActivePlane->GetFlag() != 0);
     s.CheckItem(CP_MENU, CP_CMD_DIM, globals != nullptr && globals->DimOffPlane != 0);

@@ -59,8 +59,9 @@ void cp_RotateAboutX(const Pt3D& o, Pt3D* x, Pt3D* y, Pt3D* n);
 void cp_RotateAboutY(const Pt3D& o, Pt3D* x, Pt3D* y, Pt3D* n);
 void cp_RotateAboutNormal(const Pt3D& o, Pt3D* x, Pt3D* y, Pt3D* n);
 
-// The display switches of commands 16 and 17: the corner triad (off at
-// start) and the work plane's grid (on at start). The redraw reads them.
+// The display switches of commands 16 and 17: the corner triad (the General
+// preferences' live state: off while no preferences exist) and the work
+// plane's grid (on at start). The redraw reads them.
 bool cp_TriadShown();
 bool cp_GridShown();
 void cp_SetTriadShown(bool shown);

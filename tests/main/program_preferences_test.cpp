@@ -16,13 +16,18 @@
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/redraw/redraw_services.h"
 #include "modeling/display/view/view_host.h"
+#include "modeling/display/window/window_services.h"
+#include "modeling/input/input_services.h"
+#include "modeling/keys/key_services.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/shell/app_main.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/shell_services.h"
 #include "modeling/sketch/sketch_mode_port.h"
+#include "modeling/ui/dialog/dialog_services.h"
 #include "modeling/ui/dialog/menu.h"
+#include "modeling/workplanecmds/cp_commands.h"
 #include "tests/main/program_windows_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,6 +36,8 @@ namespace {
 
 constexpr int16_t kViewMenu = 132;
 constexpr int16_t kShowAxisItem = 32;
+constexpr int16_t kWorkPlaneMenu = 133;
+constexpr int16_t kTriadItem = 16;
 
 class ProgramPreferences : public ProgramWindowsFixture {
   protected:
@@ -64,10 +71,11 @@ class ProgramPreferences : public ProgramWindowsFixture {
         shell_Services().MenuBarDelete();
         ProgramWindowsFixture::TearDown();
     }
-    static bool ShowAxisChecked() {
-        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(kViewMenu, kShowAxisItem));
+    static bool Checked(int16_t menu, int16_t item) {
+        kelMenuItem* row = gMainMenuBar->GetMenu()->FindItem(kel_CommandId(menu, item));
         return row != nullptr && row->IsChecked();
     }
+    static bool ShowAxisChecked() { return Checked(kViewMenu, kShowAxisItem); }
     static bool AxesShown() { return redraw_Services().AxesShown(); }
 };
 
@@ -157,6 +165,39 @@ TEST_F(ProgramPreferencesFromFiles,
     app_DoMenuCommand(kViewMenu, kShowAxisItem);
     EXPECT_FALSE(AxesShown());
     EXPECT_FALSE(ShowAxisChecked());
+}
+
+class ProgramPreferencesSwitchedOff : public ProgramPreferences {
+  protected:
+    std::string UserPrefs() const override {
+        return "[General]\nToolTips=FALSE\nShortCutKeys=FALSE\nToolCursors=FALSE\nSaveDlgPos=FALSE\n"
+               "TriadOnStartup=FALSE\nAerospaceViewDefs=TRUE\n";
+    }
+};
+
+// The services that ask answer the General group's switches, and the triad is
+// one state: the work-plane command, the group, the redraw and the row's
+// check mark agree after every change.
+TEST_F(ProgramPreferencesSwitchedOff, TheServicesAnswerTheGeneralSwitchesAndTheTriadIsOneState) {
+    EXPECT_FALSE(win_WindowServices().ToolTipsOn());
+    EXPECT_FALSE(key_Services().ShortcutKeysOn());
+    EXPECT_FALSE(input_Services().CustomCursors());
+    EXPECT_FALSE(dlg_Services().SaveDialogPositions());
+    EXPECT_TRUE(view_Host().AerospaceViewDefs());
+    kelGeneralPrefsGroup& general = *gPrefsMgr->general;
+    auto agree = [&](bool shown) {
+        EXPECT_EQ(cp_TriadShown(), shown);
+        EXPECT_EQ(general.triadShown != 0, shown);
+        EXPECT_EQ(redraw_Services().TriadShown(), shown);
+        EXPECT_EQ(Checked(kWorkPlaneMenu, kTriadItem), shown);
+    };
+    // Started with "TriadOnStartup" off; the work-plane command's setter,
+    // then the group's (the menu row itself is played in the session test).
+    agree(false);
+    cp_SetTriadShown(true);
+    agree(true);
+    general.SetTriadShown(0);
+    agree(false);
 }
 
 TEST_F(ProgramPreferences, RemovingTheServicesDeletesTheGroupsAndPutsTheStandInBack) {

@@ -17,9 +17,12 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/workplane/cp_planes.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/ui/controls/control_services.h"
 #include "tests/cad_entities/workplane/cp_fakes.h"
+#include "tests/support/folder_roots.h"
+#include "tests/support/temp_dir.h"
 #include "tests/workplanecmds/cp_fake_picker.h"
 
 namespace torvex::test {
@@ -172,7 +175,21 @@ TEST_F(CPCommands, TheOffsetMovesAlongTheNormalInTheDocumentsUnit) {
 
 // The display switches leave every plane and the active choice as they were:
 // the world plane stays active, no current plane is made, no frame moves.
+// The preferences, whose General group holds the triad's state, over empty
+// settings files for a test's while.
+class PrefsScope {
+  public:
+    PrefsScope() : roots_(dir_.path().string()) { PREFS_Init(); }
+    ~PrefsScope() { PREFS_Shutdown(); }
+
+  private:
+    TempDir dir_;
+    FolderRoots roots_;
+};
+
 TEST_F(CPCommands, DisplaySwitchesLeaveThePlanesAlone) {
+    const PrefsScope prefs;
+    ASSERT_NE(gPrefsMgr->general, nullptr);
     CPClass* world = cp_GetGlobalPlane(true);
     cp_SetActive(world, false);
     const int32_t worldId = world->GetId();

@@ -10,6 +10,7 @@
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
+#include "modeling/dialogs/preferences/prefs_generalpage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -127,10 +128,11 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_DCM_GROUP_ID, kelDCMPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_FILING_GROUP_ID, kelFilePrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, kelGeneralPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
     for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID,
-                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID})
+                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

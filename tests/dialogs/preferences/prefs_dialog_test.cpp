@@ -7,7 +7,9 @@
 // unit's key read under the language the program runs in; the Copying page
 // keeping mode 1, each object type's choice and the percent in force; the
 // constraint page changing the driver only on OK; the Colors page drawing
-// the gradient, the plain background and the picture on an offscreen port.
+// the gradient, the plain background and the picture on an offscreen port;
+// the General page storing its switches, the standard views' convention and
+// the nudge distance in the document's unit, and its two layout buttons.
 #include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -28,8 +30,11 @@
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
+#include "modeling/dialogs/preferences/prefs_generalpage.h"
 #include "modeling/dialogs/preferences/prefs_page.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/ports/beep_port.h"
+#include "modeling/preferences/layout/toolwin.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -611,6 +616,84 @@ TEST_F(PrefsDialog, TheColourPageDrawsTheGradientPlainOrPictureBackground) {
     EXPECT_EQ(colors.GetBackgroundImage(), "sky.png");
     EXPECT_NE(colors.GetBackgroundPicture(), nullptr) << "OK decodes the window's picture";
     PREFS_SetColorHooks(ColorPrefsHooks{});
+}
+
+class CountingBeeps : public BeepPort {
+  public:
+    void win_Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+TEST_F(PrefsDialog, TheGeneralPageStoresItsSwitchesTheViewsConventionAndTheNudgeInTheDocumentUnit) {
+    PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, kelGeneralPrefsPage::Make);
+    Put(userPath_, "[Units]\nUnitType=4\n[General]\nNudgeDistance=1\nAerospaceViewDefs=FALSE\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    kelGeneralPrefsGroup& general = *gPrefsMgr->general;
+    int redefined = 0, layoutsSaved = 0;
+    general.standardViewsChanged = [&](bool) { ++redefined; };
+    general.layout.save = [&](const std::string&) { ++layoutsSaved; };
+    int toolsClosed = 0;
+    toolwin_Register(TOOLWIN_EDIT_OBJECT, nullptr, [&] { ++toolsClosed; });
+    CountingBeeps beeps;
+    beep_SetPort(&beeps);
+    auto check = [](kelDialog* d, int32_t id) {
+        auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(id));
+        return box != nullptr && box->IsChecked();
+    };
+    std::string nudgeShown;
+    bool tipsShown = false, standardShown = false;
+    const int16_t result = Run({
+        [&](kelPrefsDlgC* d) {
+            EXPECT_NE(PageOf<kelGeneralPrefsPage>(d, "General"), nullptr);
+            nudgeShown = Text(d, GENPAGE_NUDGE);
+            tipsShown = check(d, GENPAGE_TOOLTIPS);
+            standardShown = Checked(d, GENPAGE_STANDARD) && !Checked(d, GENPAGE_AEROSPACE);
+            // Only the convention changes.
+            dynamic_cast<kelRadioBtnControl*>(d->FindControl(GENPAGE_STANDARD))->Uncheck();
+            dynamic_cast<kelRadioBtnControl*>(d->FindControl(GENPAGE_AEROSPACE))->SetCheck(true);
+            return PREFSDLG_APPLY;
+        },
+        [&](kelPrefsDlgC*) {
+            EXPECT_EQ(redefined, 1) << "the standard views are defined again once";
+            EXPECT_EQ(general.current.aerospaceViewDefs, 1);
+            IniFile_FlushAll();
+            IniFile ini(userPath_, false);
+            std::list<std::string> names;
+            ini.GetEntryNames(PREFS_GENERAL_SECTION, names);
+            EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+                      (std::set<std::string>{PREFS_VERSION_ENTRY, "NudgeDistance", "AerospaceViewDefs"}))
+                << "only the changed key is written";
+            return GENPAGE_SAVE_LAYOUT;
+        },
+        [&](kelPrefsDlgC*) {
+            EXPECT_EQ(layoutsSaved, 1);
+            return GENPAGE_RESET_PALETTES;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_EQ(toolsClosed, 1) << "the reset closes the tool windows";
+            dynamic_cast<kelCheckBtnControl*>(d->FindControl(GENPAGE_TOOLTIPS))->SetCheck(0);
+            d->SetItemText(GENPAGE_NUDGE, "50.8");
+            return PREFSDLG_APPLY;
+        },
+        [&](kelPrefsDlgC* d) {
+            EXPECT_NEAR(general.current.nudgeDistance, 2.0, 1e-12) << "50.8 mm stored in inches";
+            EXPECT_EQ(general.current.toolTips, 0);
+            d->SetItemText(GENPAGE_NUDGE, "a little");
+            return KEL_ID_OK;
+        },
+    });
+    beep_SetPort(nullptr);
+    toolwin_Clear();
+    EXPECT_EQ(result, 1);
+    EXPECT_NEAR(std::stod(nudgeShown), 25.4, 1e-9) << "1 inch shown in millimetres";
+    EXPECT_TRUE(tipsShown);
+    EXPECT_TRUE(standardShown);
+    EXPECT_EQ(beeps.beeps, 1) << "words typed as the distance beep";
+    EXPECT_NEAR(general.current.nudgeDistance, 2.0, 1e-12) << "and keep the value stored";
+    EXPECT_EQ(redefined, 1);
+    kelGeneralPrefsGroup reread;
+    EXPECT_EQ(reread.current.toolTips, 0);
+    EXPECT_NEAR(reread.current.nudgeDistance, 2.0, 1e-12);
 }
 
 }  // namespace
