@@ -12,6 +12,8 @@
 #include "modeling/dialogs/properties/entedit_dimmarks.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
+#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/entedit_material.h"
 #include "modeling/dialogs/properties/entedit_mesh.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_polygon.h"
@@ -41,29 +43,19 @@ struct PageRow {
 
 // The pages of the curves, polygons, meshes and annotations, at their rows of the page table.
 constexpr PageRow kPages[] = {
-    {1, entedit_MakePointPage},
-    {2, entedit_MakeLinePage},
-    {3, entedit_MakeCirclePage},
-    {4, entedit_MakeArcPage},
-    {5, entedit_MakeEllipsePage},
-    {6, entedit_MakeSplinePage},
-    {7, entedit_MakeBezSplinePage},
-    {8, entedit_MakeVectorSplPage},
-    {9, entedit_MakeConicPage},
-    {10, entedit_MakePolygonPage},
-    {11, entedit_MakeHelixPage},
-    {12, entedit_MakeMeshArbPage},
-    {13, entedit_MakeMeshCCrvPage},
-    {66, entedit_MakeTextPage},
-    {67, entedit_MakeDimensionPage},
-    {68, entedit_MakeBalloonPage},
-    {69, entedit_MakeCenterMarkPage},
-    {70, entedit_MakeSectionMarkPage},
-    {71, entedit_MakeGDTFramePage},
-    {73, entedit_MakeImagePage},
-    {74, entedit_MakeSymbolPage},
-    {76, entedit_MakeHatchPage},
-    {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {1, entedit_MakePointPage},       {2, entedit_MakeLinePage},
+    {3, entedit_MakeCirclePage},      {4, entedit_MakeArcPage},
+    {5, entedit_MakeEllipsePage},     {6, entedit_MakeSplinePage},
+    {7, entedit_MakeBezSplinePage},   {8, entedit_MakeVectorSplPage},
+    {9, entedit_MakeConicPage},       {10, entedit_MakePolygonPage},
+    {11, entedit_MakeHelixPage},      {12, entedit_MakeMeshArbPage},
+    {13, entedit_MakeMeshCCrvPage},   {66, entedit_MakeTextPage},
+    {67, entedit_MakeDimensionPage},  {68, entedit_MakeBalloonPage},
+    {69, entedit_MakeCenterMarkPage}, {70, entedit_MakeSectionMarkPage},
+    {71, entedit_MakeGDTFramePage},   {72, entedit_MakeLightPage},
+    {73, entedit_MakeImagePage},      {74, entedit_MakeSymbolPage},
+    {76, entedit_MakeHatchPage},      {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {86, entedit_MakeMaterialPage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed
