@@ -7,6 +7,7 @@
 #include "modeling/base/units.h"
 #include "modeling/dialogs/properties/entedit_circles.h"
 #include "modeling/dialogs/properties/entedit_conic.h"
+#include "modeling/dialogs/properties/entedit_decal.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/dialogs/properties/entedit_dimmarks.h"
@@ -43,18 +44,31 @@ struct PageRow {
 
 // The pages of the curves, polygons, meshes and annotations, at their rows of the page table.
 constexpr PageRow kPages[] = {
-    {1, entedit_MakePointPage},       {2, entedit_MakeLinePage},
-    {3, entedit_MakeCirclePage},      {4, entedit_MakeArcPage},
-    {5, entedit_MakeEllipsePage},     {6, entedit_MakeSplinePage},
-    {7, entedit_MakeBezSplinePage},   {8, entedit_MakeVectorSplPage},
-    {9, entedit_MakeConicPage},       {10, entedit_MakePolygonPage},
-    {11, entedit_MakeHelixPage},      {12, entedit_MakeMeshArbPage},
-    {13, entedit_MakeMeshCCrvPage},   {66, entedit_MakeTextPage},
-    {67, entedit_MakeDimensionPage},  {68, entedit_MakeBalloonPage},
-    {69, entedit_MakeCenterMarkPage}, {70, entedit_MakeSectionMarkPage},
-    {71, entedit_MakeGDTFramePage},   {72, entedit_MakeLightPage},
-    {73, entedit_MakeImagePage},      {74, entedit_MakeSymbolPage},
-    {76, entedit_MakeHatchPage},      {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {1, entedit_MakePointPage},
+    {2, entedit_MakeLinePage},
+    {3, entedit_MakeCirclePage},
+    {4, entedit_MakeArcPage},
+    {5, entedit_MakeEllipsePage},
+    {6, entedit_MakeSplinePage},
+    {7, entedit_MakeBezSplinePage},
+    {8, entedit_MakeVectorSplPage},
+    {9, entedit_MakeConicPage},
+    {10, entedit_MakePolygonPage},
+    {11, entedit_MakeHelixPage},
+    {12, entedit_MakeMeshArbPage},
+    {13, entedit_MakeMeshCCrvPage},
+    {66, entedit_MakeTextPage},
+    {67, entedit_MakeDimensionPage},
+    {68, entedit_MakeBalloonPage},
+    {69, entedit_MakeCenterMarkPage},
+    {70, entedit_MakeSectionMarkPage},
+    {71, entedit_MakeGDTFramePage},
+    {72, entedit_MakeLightPage},
+    {73, entedit_MakeImagePage},
+    {74, entedit_MakeSymbolPage},
+    {76, entedit_MakeHatchPage},
+    {83, entedit_MakeDecalPage},
+    {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
     {86, entedit_MakeMaterialPage},
 };
 

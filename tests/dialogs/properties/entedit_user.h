@@ -8,9 +8,12 @@
 #include <QtTest/QTest>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "modeling/base/istring.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_page.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
@@ -89,5 +92,21 @@ inline std::string SelectedEntry(int32_t id) {
         return {};
     return text;
 }
+
+// The status-line texts shown, to count the refusals the user reads.
+class StatusTexts : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
+        if (text != nullptr && *text != '\0')
+            texts.emplace_back(text);
+    }
+    int Said(uint32_t id) const {
+        int n = 0;
+        for (const std::string& t : texts)
+            n += t == IString_Text(id) ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> texts;
+};
 
 }  // namespace torvex::test
