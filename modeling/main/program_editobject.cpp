@@ -15,6 +15,7 @@
 #include "modeling/dialogs/properties/entedit_helix.h"
 #include "modeling/dialogs/properties/entedit_light.h"
 #include "modeling/dialogs/properties/entedit_material.h"
+#include "modeling/dialogs/properties/entedit_matface.h"
 #include "modeling/dialogs/properties/entedit_mesh.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_polygon.h"
@@ -70,6 +71,7 @@ constexpr PageRow kPages[] = {
     {83, entedit_MakeDecalPage},
     {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
     {86, entedit_MakeMaterialPage},
+    {87, entedit_MakeMaterialFacePage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed

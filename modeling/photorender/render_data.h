@@ -4,7 +4,8 @@
 // material with their labels, the record's four render flags and the
 // material's use-entity-colour switch.
 //
-// A record is an entity of its own (render properties, type 34); the pages
+// A record is an entity of its own (render properties, type 34), linked to
+// the entity it dresses as a child under LINK_RENDER_PROPS; the pages
 // record it for undo with EntData::Undo before they write. The stand-in
 // finds no record for any entity, so the pages over it take nothing until
 // the photorender subsystem installs the real data.
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/pen.h"
 
@@ -85,6 +87,12 @@ class EntEditRenderData {
     virtual void SetRecordFlag(EntData* /*record*/, RendRecordFlag /*which*/, int16_t /*value*/) {}
     virtual bool UseEntityColor(EntData* /*record*/) { return false; }
     virtual void SetUseEntityColor(EntData* /*record*/, bool /*on*/) {}
+
+    // Whether the record's material covers only some faces of its entity
+    // (a face material), and the persistent ids of those faces.
+    virtual bool IsFaceMaterial(EntData* /*record*/) { return false; }
+    virtual std::vector<int32_t> FaceIds(EntData* /*record*/) { return {}; }
+    virtual void SetFaceIds(EntData* /*record*/, const std::vector<int32_t>& /*ids*/) {}
 
     // A render decal's values: false when the entity is none.
     virtual bool ReadDecal(EntData* /*decal*/, RendDecal* /*out*/) { return false; }
