@@ -75,18 +75,8 @@ class DecalPage : public EntEditFixture {
         EXPECT_TRUE(ModelList->Append(decal));
         return decal;
     }
-    static kelDecalEditPage* Show(const std::vector<EntData*>& decals) {
-        Select(decals);
-        for (kelEntEditCtlPage* page : Window()->Pages())
-            if (page->GetPageId() == kDecalPage) {
-                auto* decal = dynamic_cast<kelDecalEditPage*>(page);
-                if (decal != nullptr && decal->HasObjects()) {
-                    decal->Activate(true, false);
-                    DrainEvents();
-                }
-                return decal;
-            }
-        return nullptr;
+    static kelDecalEditPage* Show(const std::vector<EntData*>& entities) {
+        return ShowPage<kelDecalEditPage>(kDecalPage, entities);
     }
     static int32_t IndexOf(int32_t id, const char* name) {
         auto* list = dynamic_cast<kelDropDownControl*>(WindowControl(id));

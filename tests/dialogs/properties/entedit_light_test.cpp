@@ -65,13 +65,7 @@ class LightPage : public EntEditFixture {
     }
     // Selects the lights and shows the light page.
     static kelLightEditPage* Show(const std::vector<EntData*>& lights) {
-        Select(lights);
-        kelLightEditPage* page = Page();
-        if (page != nullptr && page->HasObjects()) {
-            page->Activate(true, false);
-            DrainEvents();
-        }
-        return page;
+        return ShowPage<kelLightEditPage>(kLightPage, lights);
     }
     static int32_t Items(int32_t id) {
         auto* list = dynamic_cast<kelDropDownControl*>(WindowControl(id));

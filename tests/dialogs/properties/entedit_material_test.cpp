@@ -118,17 +118,7 @@ class MaterialPage : public EntEditFixture {
         return line;
     }
     static kelMaterialEditPage* Show(const std::vector<EntData*>& entities) {
-        Select(entities);
-        for (kelEntEditCtlPage* page : Window()->Pages())
-            if (page->GetPageId() == kMaterialPage) {
-                auto* material = dynamic_cast<kelMaterialEditPage*>(page);
-                if (material != nullptr && material->HasObjects()) {
-                    material->Activate(true, false);
-                    DrainEvents();
-                }
-                return material;
-            }
-        return nullptr;
+        return ShowPage<kelMaterialEditPage>(kMaterialPage, entities);
     }
     static double SliderValue(int number) {
         auto* slider = dynamic_cast<kelSliderControl*>(WindowControl(MatPage_Slider(number)));

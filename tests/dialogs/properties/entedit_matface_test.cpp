@@ -107,17 +107,7 @@ class FaceMaterialPage : public EntEditFixture {
         return record;
     }
     static kelMaterialFaceEditPage* Show(const std::vector<EntData*>& entities) {
-        Select(entities);
-        for (kelEntEditCtlPage* page : Window()->Pages())
-            if (page->GetPageId() == kFacePage) {
-                auto* faces = dynamic_cast<kelMaterialFaceEditPage*>(page);
-                if (faces != nullptr && faces->HasObjects()) {
-                    faces->Activate(true, false);
-                    DrainEvents();
-                }
-                return faces;
-            }
-        return nullptr;
+        return ShowPage<kelMaterialFaceEditPage>(kFacePage, entities);
     }
     static kelListControl* List() { return dynamic_cast<kelListControl*>(WindowControl(MATFACEPAGE_FACES)); }
     static std::string Item(int32_t i) {

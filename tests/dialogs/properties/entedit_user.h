@@ -19,6 +19,7 @@
 #include "modeling/ui/native/kelevent.h"
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
+#include "tests/dialogs/properties/entedit_steps.h"
 
 namespace torvex::test {
 
@@ -74,6 +75,27 @@ inline void PushButton(int32_t id) {
     kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
     if (kelEntEditDlgC* window = EntEdit_Dialog())
         kelDialog::SendEvent(window, id, &pushed);
+}
+
+// Makes the entities the selection and shows the window's page of the id when
+// it took them (activated, the toolkit's events delivered); the page, or null
+// when the window has none of that id.
+template <class Page>
+Page* ShowPage(int32_t pageId, const std::vector<EntData*>& entities) {
+    SelectOnly(entities);
+    kelEntEditDlgC* window = EntEdit_Dialog();
+    if (window == nullptr)
+        return nullptr;
+    for (kelEntEditCtlPage* page : window->Pages())
+        if (page->GetPageId() == pageId) {
+            auto* typed = dynamic_cast<Page*>(page);
+            if (typed != nullptr && typed->HasObjects()) {
+                typed->Activate(true, false);
+                DrainEvents();
+            }
+            return typed;
+        }
+    return nullptr;
 }
 
 inline bool ControlShown(int32_t id) {
