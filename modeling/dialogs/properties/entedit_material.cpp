@@ -25,7 +25,8 @@ constexpr int32_t kMaterialPageId = 69;
 constexpr uint32_t kTitle = 2763;
 constexpr uint32_t kTabStop = 0x10000000u;
 constexpr uint32_t kTextNumbers[REND_QUICK_NUMBERS] = {6742, 6743, 6744, 6745};
-constexpr uint32_t kTextTexture = 6746, kTextFirstFlag = 6747, kTextEntityColor = 6751, kTextEdit = 6752;
+constexpr uint32_t kTextFlags[REND_FLAGS] = {6747, 6748, 6749, 6750};
+constexpr uint32_t kTextTexture = 6746, kTextEntityColor = 6751, kTextEdit = 6752;
 constexpr int kRowHeight = 23;
 constexpr int kTextSize = 128;
 constexpr int kFileSize = 256;
@@ -93,8 +94,7 @@ kelMaterialEditPage::kelMaterialEditPage(kelEntEditDlgC* dialog, int16_t general
     for (int i = 0; i < REND_FLAGS; ++i) {
         const int top = 117 + 15 * i;
         flags_[i].box =
-            DimPage_AddBox(this, MATPAGE_FIRST_FLAG + i, kTextFirstFlag + static_cast<uint32_t>(i),
-                           kelRect(10, top, 238, top + 13));
+            DimPage_AddBox(this, MATPAGE_FIRST_FLAG + i, kTextFlags[i], kelRect(10, top, 238, top + 13));
     }
     entityColor_ =
         new kelBoolChkBtnControl(dialog, MATPAGE_ENTITY_COLOR, kTabStop,
