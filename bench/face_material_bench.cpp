@@ -29,8 +29,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_matface.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 #include "modeling/dialogs/properties/entedit_table.h"
-#include "modeling/photorender/render_data.h"
 #include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
 #include "modeling/selection/selection_hooks.h"
@@ -72,7 +72,7 @@ struct World {
         selection_SetHost(&host);
         selection_Create();
         entedit_RegisterPage(kFaceRow, entedit_MakeMaterialFacePage);
-        rend_SetEditData(&data);
+        entedit_SetRenderData(&data);
         EntEdit_Show(1);
     }
     bench::DrawingWindow window;

@@ -113,7 +113,7 @@ bool kelDecalEditPage::Accept(EntData* object) {
     if (object == nullptr)
         return IsAccepting();
     RendDecal d;
-    if (!IsAccepting() || object->Type() != ENT_RENDER_DECAL || !rend_EditData().ReadDecal(object, &d)) {
+    if (!IsAccepting() || object->Type() != ENT_RENDER_DECAL || !entedit_RenderData().ReadDecal(object, &d)) {
         if (IsAccepting())
             Refuse();
         return IsAccepting();
@@ -418,7 +418,7 @@ void kelDecalEditPage::Apply() {
         any = any || flag != 0;
     if (!any)
         return;
-    EntEditRenderData& data = rend_EditData();
+    EntEditRenderData& data = entedit_RenderData();
     for (EntData* decal : LiveObjects()) {
         RendDecal d;
         decal->Undo(UNDO_MISC_DATA, 0);

@@ -1,7 +1,7 @@
 // The decal page of the Edit Object window.
 //
 // kelDecalEditPage edits the selected render decals (entity type 36, read
-// and written through the render data of modeling/photorender): rotation,
+// and written through the render data of entedit_render_data.h): rotation,
 // width and height, the wrap mode or automatic wrap with the radius of the
 // curved modes, the locked normal, the mask (shader, stencil picture or a
 // constant factor; a text mask is kept and its text editable, but not
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "modeling/dialogs/properties/entedit_page.h"
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 
 class kelCheckBtnControl;
 class kelDropDownControl;

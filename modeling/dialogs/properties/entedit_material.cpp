@@ -37,7 +37,7 @@ bool SameText(const std::string& a, const std::string& b) {
 
 // The material's own label, else the page's default text of the parameter.
 std::string LabelOf(EntData* record, int which, uint32_t fallback) {
-    std::string label = rend_EditData().QuickLabel(record, which);
+    std::string label = entedit_RenderData().QuickLabel(record, which);
     if (label.empty())
         label = IString_Text(fallback);
     return label.substr(0, 31);
@@ -50,7 +50,7 @@ EntData* RecordOf(EntData* entity, EntData** owner) {
         if (EntData* root = link_Services().Solid_GetRootSolid(entity, false, nullptr))
             entity = root;
     *owner = entity;
-    return rend_EditData().FindEntityRecord(entity);
+    return entedit_RenderData().FindEntityRecord(entity);
 }
 
 // The number the field's text reads as; 0 when it reads as none.
@@ -117,7 +117,7 @@ void kelMaterialEditPage::GatherLabel(std::string* label, int16_t* available, co
 bool kelMaterialEditPage::Accept(EntData* object) {
     if (object == nullptr || !IsAccepting())
         return IsAccepting();
-    EntEditRenderData& data = rend_EditData();
+    EntEditRenderData& data = entedit_RenderData();
     EntData* owner = nullptr;
     EntData* record = RecordOf(object, &owner);
     if (record == nullptr || !data.HasMaterial(record)) {
@@ -292,7 +292,7 @@ void kelMaterialEditPage::Apply() {
     const bool colorChanged = entityColor_->GetChangedValue(&useColor);
     if (!(any || colorChanged))
         return;
-    EntEditRenderData& data = rend_EditData();
+    EntEditRenderData& data = entedit_RenderData();
     for (EntData* record : LiveObjects()) {
         if (!data.HasMaterial(record))
             continue;

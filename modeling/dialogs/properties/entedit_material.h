@@ -6,7 +6,7 @@
 // the material's use-entity-colour switch, and a button that opens the full
 // material dialog for one entity. Its objects are the records (one per
 // entity taken, a shared record twice), found through the render data
-// (modeling/photorender); a feature solid uses its root solid's record. An
+// (entedit_render_data.h); a feature solid uses its root solid's record. An
 // entity without a record or material makes the page decline the selection.
 // A number whose label differs among the materials is out of reach and
 // never written; anything else is written only when the user changed it,
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "modeling/dialogs/properties/entedit_page.h"
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 
 class kelBoolChkBtnControl;
 class kelCheckBtnControl;

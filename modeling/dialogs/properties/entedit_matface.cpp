@@ -16,7 +16,7 @@
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/display/window/window_table.h"
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/controls/statics.h"
@@ -64,7 +64,7 @@ bool kelMaterialFaceEditPage::Accept(EntData* object) {
     if (object == nullptr)
         return IsAccepting();
     if (IsAccepting() && Objects().empty() && object->Type() == ENT_RENDER_PROPS &&
-        rend_EditData().IsFaceMaterial(object)) {
+        entedit_RenderData().IsFaceMaterial(object)) {
         Take(object);
         return true;
     }
@@ -109,7 +109,7 @@ bool kelMaterialFaceEditPage::GatherFaces() {
     Solid_CollectFaceIds(*solid, &ids);
     if (ids.empty())
         return false;
-    const std::vector<int32_t> covered = rend_EditData().FaceIds(Objects()[0]);
+    const std::vector<int32_t> covered = entedit_RenderData().FaceIds(Objects()[0]);
     const std::unordered_set<int32_t> mine(covered.begin(), covered.end());
     faces_.reserve(ids.size());
     for (int32_t id : ids) {
@@ -241,7 +241,7 @@ void kelMaterialFaceEditPage::Apply() {
     // are gone: the material keeps them all.
     if (Objects().size() != 1 || !gathered_)
         return;
-    EntEditRenderData& data = rend_EditData();
+    EntEditRenderData& data = entedit_RenderData();
     EntData* record = Objects()[0];
     const std::vector<int32_t> covered = data.FaceIds(record);
     std::unordered_set<int32_t> present;

@@ -17,7 +17,7 @@
 
 #include "modeling/base/units.h"
 #include "modeling/dialogs/properties/entedit_decal.h"
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/ui/controls/filesdropdown.h"
 #include "modeling/ui/controls/slider.h"
@@ -57,14 +57,14 @@ class DecalPage : public EntEditFixture {
         EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        rend_SetEditData(&data_);
+        entedit_SetRenderData(&data_);
         status_SetPort(&status_);
         ASSERT_EQ(EntEdit_Show(1), 1);
     }
     void TearDown() override {
         EntEdit_Show(0);
         status_SetPort(nullptr);
-        rend_SetEditData(nullptr);
+        entedit_SetRenderData(nullptr);
         EntEditFixture::TearDown();
     }
 
@@ -100,7 +100,7 @@ TEST_F(DecalPage, TakesOnlyDecals) {
     LineClass* line = AddLine({0, 0, 0}, {1, 0, 0});
     EXPECT_TRUE(Show({decal})->HasObjects());
     EXPECT_FALSE(Show({decal, line})->HasObjects());
-    rend_SetEditData(nullptr);
+    entedit_SetRenderData(nullptr);
     EXPECT_FALSE(Show({decal})->HasObjects()) << "the stand-in reads no decal";
 }
 

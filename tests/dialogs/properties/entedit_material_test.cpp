@@ -20,8 +20,8 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/properties/entedit_material.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 #include "modeling/entmenu/entmenu_services.h"
-#include "modeling/photorender/render_data.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/slider.h"
@@ -96,7 +96,7 @@ class MaterialPage : public EntEditFixture {
         EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        rend_SetEditData(&data_);
+        entedit_SetRenderData(&data_);
         previousMenus_ = &entmenu_Services();
         entmenu_SetServices(&spy_);
         ASSERT_EQ(EntEdit_Show(1), 1);
@@ -104,7 +104,7 @@ class MaterialPage : public EntEditFixture {
     void TearDown() override {
         EntEdit_Show(0);
         entmenu_SetServices(previousMenus_);
-        rend_SetEditData(nullptr);
+        entedit_SetRenderData(nullptr);
         EntEditFixture::TearDown();
     }
 
@@ -145,7 +145,7 @@ TEST_F(MaterialPage, TakesOnlySelectionsWhollyWithMaterials) {
     EXPECT_TRUE(Show({dressed})->HasObjects());
     EXPECT_FALSE(Show({dressed, bare})->HasObjects())
         << "one entity without a material declines the selection";
-    rend_SetEditData(nullptr);
+    entedit_SetRenderData(nullptr);
     EXPECT_FALSE(Show({dressed})->HasObjects()) << "the stand-in finds no render data";
 }
 

@@ -23,7 +23,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/dialogs/properties/entedit_matface.h"
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "platform/kernel/bodies/body.h"
@@ -74,7 +74,7 @@ class FaceMaterialPage : public EntEditFixture {
         EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        rend_SetEditData(&data_);
+        entedit_SetRenderData(&data_);
         g_asked = 0;
         g_answer = 1;
         msgbox_SetAnswerHook(Answer);
@@ -83,7 +83,7 @@ class FaceMaterialPage : public EntEditFixture {
     void TearDown() override {
         EntEdit_Show(0);
         msgbox_SetAnswerHook(nullptr);
-        rend_SetEditData(nullptr);
+        entedit_SetRenderData(nullptr);
         EntEditFixture::TearDown();
     }
 

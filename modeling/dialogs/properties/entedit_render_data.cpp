@@ -1,5 +1,5 @@
 // The installed render data and its stand-in.
-#include "modeling/photorender/render_data.h"
+#include "modeling/dialogs/properties/entedit_render_data.h"
 
 #include <cstring>
 
@@ -61,10 +61,14 @@ int decal_LogoModeFromName(const char* name) {
     return CodeOf(kLogoNames, name);
 }
 
-EntEditRenderData& rend_EditData() {
+EntEditRenderData& entedit_RenderData() {
     return g_installed != nullptr ? *g_installed : g_standIn;
 }
 
-void rend_SetEditData(EntEditRenderData* data) {
+void entedit_SetRenderData(EntEditRenderData* data) {
     g_installed = data;
+}
+
+bool entedit_RenderDataInstalled() {
+    return g_installed != nullptr;
 }

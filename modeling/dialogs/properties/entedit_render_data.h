@@ -8,7 +8,8 @@
 // the entity it dresses as a child under LINK_RENDER_PROPS; the pages
 // record it for undo with EntData::Undo before they write. The stand-in
 // finds no record for any entity, so the pages over it take nothing until
-// the photorender subsystem installs the real data.
+// the photorender subsystem installs the real data (a row of the program's
+// stand-in table until then).
 #pragma once
 
 #include <cstdint>
@@ -101,6 +102,8 @@ class EntEditRenderData {
 };
 
 // The installed render data, else the stand-in.
-EntEditRenderData& rend_EditData();
+EntEditRenderData& entedit_RenderData();
 // Installs the render data (null: the stand-in again).
-void rend_SetEditData(EntEditRenderData* data);
+void entedit_SetRenderData(EntEditRenderData* data);
+// Whether the program installed render data (else the stand-in answers).
+bool entedit_RenderDataInstalled();
