@@ -7,11 +7,15 @@
 #include "modeling/base/units.h"
 #include "modeling/dialogs/properties/entedit_circles.h"
 #include "modeling/dialogs/properties/entedit_conic.h"
+#include "modeling/dialogs/properties/entedit_decal.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/dialogs/properties/entedit_dimmarks.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
+#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/entedit_material.h"
+#include "modeling/dialogs/properties/entedit_matface.h"
 #include "modeling/dialogs/properties/entedit_mesh.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_polygon.h"
@@ -72,10 +76,14 @@ constexpr PageRow kPages[] = {
     {69, entedit_MakeCenterMarkPage},
     {70, entedit_MakeSectionMarkPage},
     {71, entedit_MakeGDTFramePage},
+    {72, entedit_MakeLightPage},
     {73, entedit_MakeImagePage},
     {74, entedit_MakeSymbolPage},
     {76, entedit_MakeHatchPage},
+    {83, entedit_MakeDecalPage},
     {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
+    {86, entedit_MakeMaterialPage},
+    {87, entedit_MakeMaterialFacePage},
 };
 
 // A row already registered keeps its page (a test's stand-in installed

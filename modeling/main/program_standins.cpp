@@ -52,7 +52,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
-          "SelCmdServices::CopyRenderProps", "TextureLocatorPort"}},
+          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData"}},
         {"The preference groups still to come: display, select and skins",
          {"modeling/preferences/prefs_display.cpp", "modeling/preferences/prefs_select.cpp",
           "modeling/preferences/prefs_skins.cpp"},

@@ -50,6 +50,7 @@
 #include "platform/win/winmessages.h"
 #include "platform/win/winwindow.h"
 #include "tests/dialogs/properties/entedit_fixture.h"
+#include "tests/dialogs/properties/entedit_user.h"
 
 namespace torvex::test {
 namespace {
@@ -172,21 +173,6 @@ class AnnotationPages : public EntEditFixture {
     }
 
     TXT_DisplayPrefs prefs_;
-};
-
-class StatusSpy : public StatusPort {
-  public:
-    void ui_ShowStatus(int16_t, int16_t, const char* text) override {
-        if (text != nullptr && *text != '\0')
-            texts.emplace_back(text);
-    }
-    int Said(uint32_t id) const {
-        int n = 0;
-        for (const std::string& t : texts)
-            n += t == IString_Text(id) ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> texts;
 };
 
 // The feature-control dialog as a script: confirms with a record of its own
@@ -570,7 +556,7 @@ TEST_F(AnnotationPages, FrameDialogAppliesTheWindowAtOnce) {
 // rotation always; scales of 0 or below refused with a message while the
 // rotation applies; the crosshatch dialog refreshed after an Apply.
 TEST_F(AnnotationPages, HatchScaleAndRotation) {
-    StatusSpy status;
+    StatusTexts status;
     status_SetPort(&status);
     struct CountingCrossHatch : CrossHatchDialogPort {
         void CrossHatch_Refresh() override { ++refreshed; }
@@ -616,7 +602,7 @@ TEST_F(AnnotationPages, HatchScaleAndRotation) {
 // Symbols: the scale shown is X; a typed one is given to all three axes; 0
 // is refused. Pictures: an untouched third state writes nothing.
 TEST_F(AnnotationPages, SymbolScaleAndPictureFit) {
-    StatusSpy status;
+    StatusTexts status;
     status_SetPort(&status);
     const Pt3D at(0, 0, 0);
     SymbolClass* s = symbol_NewInstance(nullptr, 1, &at, 0, Pt3D(2, 3, 4), Pt3D(0, 0, 0));
@@ -709,7 +695,7 @@ TEST_F(AnnotationPages, TextWordingAngleAndDirectDraw) {
 // text the angle reaches the ordinary one only; a wording longer than an
 // ordinary text keeps is refused with a message and the angle still applies.
 TEST_F(AnnotationPages, LongTextsAndLimits) {
-    StatusSpy status;
+    StatusTexts status;
     status_SetPort(&status);
     TextClass* longText = AddText("start", 0);
     ASSERT_TRUE(longText->SetLongText(std::string("x")));
