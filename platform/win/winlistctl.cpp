@@ -8,6 +8,7 @@
 // notifications go out only for changes the user makes; the program's own
 // changes (the messages below) are quiet.
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -271,9 +272,15 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (which < -1 || which >= l->count() ||
                     l->selectionMode() == QAbstractItemView::SingleSelection)
                     return LB_ERR;
-                for (int i = 0; i < l->count(); ++i)
-                    if (which == -1 || i == which)
-                        l->item(i)->setSelected(wParam != 0);
+                // One call on the selection model: items picked one at a time
+                // through the items themselves slow down as the list fills.
+                const auto flag = wParam != 0 ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+                if (l->count() == 0)
+                    return LRESULT{0};
+                QAbstractItemModel* model = l->model();
+                const QModelIndex first = model->index(which == -1 ? 0 : which, 0);
+                const QModelIndex last = which == -1 ? model->index(l->count() - 1, 0) : first;
+                l->selectionModel()->select(QItemSelection(first, last), flag);
                 return LRESULT{0};
             });
         case LB_SETCURSEL:
