@@ -143,12 +143,10 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     ASSERT_EQ(dialog.name, "Preferences");
     desktop_->Settle(1200);
     const Rect& d = dialog.rect;
-    // Colors, DCM, Copying: the third entry.
+    // The Copying entry, found by the first letters of its name wherever it stands.
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);
-    desktop_->Key("Down");
-    desktop_->Settle(300);
-    desktop_->Key("Down");
+    desktop_->Type("Cop");
     desktop_->Settle(800);
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
     // The wheel turned down over the drop-down takes its next entry, Surfaces.
