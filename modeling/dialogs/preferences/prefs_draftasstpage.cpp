@@ -31,7 +31,7 @@ constexpr int16_t kMiddle = kWidth / 2;
 constexpr int16_t kListTextSize = 128;
 
 struct Row {
-    int32_t label;
+    int32_t labelControl;
     uint32_t text;
     const char* fallback;
     int32_t field;
@@ -53,7 +53,7 @@ kelDraftAsstPrefsPage::kelDraftAsstPrefsPage(kelDraftAsstPrefsGroup& group, kelD
         return;
     for (const Row& row : kDraftRows) {
         Place(new kelTextControl(
-            dialog_, row.label, kLabelFlags, IString_Text(row.text, row.fallback).c_str(),
+            dialog_, row.labelControl, kLabelFlags, IString_Text(row.text, row.fallback).c_str(),
             UnitRect(0, static_cast<int16_t>(row.top + 3), kMiddle, static_cast<int16_t>(row.top + 16))));
         Place(new kelEditControl(dialog_, row.field, kFieldFlags, "",
                                  UnitRect(kMiddle + 4, row.top, kWidth, static_cast<int16_t>(row.top + 21))));

@@ -34,7 +34,7 @@ constexpr Box kMouseBoxes[] = {
 };
 
 struct SensitivityRow {
-    int32_t label;
+    int32_t labelControl;
     int32_t field;
     int32_t slider;
     uint32_t text;
@@ -66,7 +66,7 @@ kelSpaceMousePrefsPage::kelSpaceMousePrefsPage(kelSpaceMousePrefsGroup& group, k
     for (int row = 0; row < kRowCount; ++row) {
         const SensitivityRow& r = kMouseRows[row];
         const auto bottom = static_cast<int16_t>(r.top + 15);
-        Place(new kelTextControl(dialog_, r.label, 0, IString_Text(r.text, r.fallback).c_str(),
+        Place(new kelTextControl(dialog_, r.labelControl, 0, IString_Text(r.text, r.fallback).c_str(),
                                  UnitRect(4, r.top, 90, bottom)));
         hasField_[static_cast<std::size_t>(row)] =
             Place(new kelEditControl(dialog_, r.field, 0, "", UnitRect(94, r.top, 140, bottom)));
