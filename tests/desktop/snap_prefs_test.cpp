@@ -1,13 +1,15 @@
 // The Drafting Assistant preferences as a user meets them: File >
 // Preferences opened by clicks, the Drafting Assistant entry of the list
 // chosen by typing its name, "30;60" typed as the alignment angles and OK:
-// the account's preferences file holds the two angles, and a line drawn
-// afterwards by two clicks is saved (the saved document read back). That
-// the snapping follows the new angles is shown by the program's suite: on
-// the desktop the grid, which wins over an alignment line within the hit
-// radius, decides where a click lands.
+// the account's preferences file holds the two angles. Started again (with
+// the user's shortcut that switches grid snapping off, since the grid wins
+// over an alignment line within the hit radius), a line drawn with the Line
+// button by two clicks whose second lies about five pixels off the 30-degree
+// line through the first is saved along that line (the saved document read
+// back).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -72,23 +74,41 @@ TEST_F(DesktopSnapPrefs, AlignmentAnglesTypedOnThePageGuideTheNextLine) {
     desktop_->Settle(1000);
 
     // The account's preferences hold the typed angles, written by OK.
-    std::string written;
+    std::string written, prefsFolder;
     for (const auto& f : std::filesystem::recursive_directory_iterator(home_.path()))
-        if (f.path().filename() == "txPrefs.ini")
+        if (f.path().filename() == "txPrefs.ini") {
             written = test::ReadFileBytes(f.path().string());
+            prefsFolder = f.path().parent_path().string();
+        }
     EXPECT_NE(written.find("AlignAngle00=30.0"), std::string::npos) << written;
     EXPECT_NE(written.find("AlignAngle01=60.0"), std::string::npos) << written;
     EXPECT_EQ(written.find("AlignAngle02"), std::string::npos) << written;
 
-    // A line drawn by two clicks after OK: the program goes on and saves it.
+    // Started again with the user's shortcut for switching grid snapping,
+    // which would otherwise win over the alignment line: the angles come back
+    // from the file.
+    ASSERT_FALSE(prefsFolder.empty());
+    test::WriteFileBytes(prefsFolder + "/Shortcuts.ini", "[Shortcuts]\r\nTo Grid=g\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo again = Frame();
+    const std::set<xcb_window_t> started = WindowIds();
+    desktop_->Click(again.rect.CentreX(), again.rect.CentreY() + 200);
+    desktop_->Settle(500);
+    desktop_->Key("g");
+    desktop_->Settle(500);
+
+    // The second click lies 200 pixels right of the first and 110 up: 28.8
+    // degrees, about five pixels off the 30-degree line.
     WindowInfo tools;
     const std::vector<Rect> cells = ToolsButtons(&tools);
     ASSERT_GT(cells.size(), kLineButton);
     ClickAt(tools.rect.x + cells[kLineButton].CentreX(), tools.rect.y + cells[kLineButton].CentreY(), 1500);
-    const int x0 = frame.rect.CentreX() - 150, y0 = frame.rect.CentreY() + 120;
+    const int x0 = again.rect.CentreX() - 150, y0 = again.rect.CentreY() + 120;
     ClickAt(x0, y0);
     desktop_->Move(x0 + 150, y0 - 80);
     desktop_->Settle(400);
+    desktop_->Move(x0 + 200, y0 - 110);
+    desktop_->Settle(800);
     ClickAt(x0 + 200, y0 - 110);
     desktop_->Key("Escape");
     desktop_->Settle(800);
@@ -97,11 +117,16 @@ TEST_F(DesktopSnapPrefs, AlignmentAnglesTypedOnThePageGuideTheNextLine) {
     std::string error;
     std::vector<SavedEntity> saved;
     ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
-    int lines = 0;
+    std::vector<SavedEntity> lines;
     for (const SavedEntity& e : saved)
-        lines += e.type == kSavedLine && !e.hidden ? 1 : 0;
-    EXPECT_EQ(lines, 1) << Describe(saved);
-    for (const std::string& stuck : AnswerNewWindows(ids))
+        if (e.type == kSavedLine && !e.hidden && e.points.size() >= 2)
+            lines.push_back(e);
+    ASSERT_EQ(lines.size(), 1u) << Describe(saved);
+    const SavedPoint& a = lines[0].points[0];
+    const SavedPoint& b = lines[0].points[1];
+    const double degrees = std::atan2(std::abs(b.y - a.y), std::abs(b.x - a.x)) * 180.0 / M_PI;
+    EXPECT_NEAR(degrees, 30.0, 0.01) << "the line was not snapped to 30 degrees: " << Describe(lines[0]);
+    for (const std::string& stuck : AnswerNewWindows(started))
         ADD_FAILURE() << stuck;
     ASSERT_TRUE(program_->Running()) << "the program ended";
 }
