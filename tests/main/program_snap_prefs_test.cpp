@@ -3,7 +3,8 @@
 // txPrefs.ini, the group's values are the one snap state's, which exists
 // before and after the manager is made again; a state made later starts with
 // what the file holds; the 3D-mouse input takes the group's settings, and
-// turning it on with no device daemon fails quietly.
+// turning it on with no device daemon fails quietly; the hit radius the group
+// hands on is the aperture snapping uses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "modeling/snap/scdata.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "tests/main/program_windows_fixture.h"
+#include "tests/snap/snap_track_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -72,6 +74,28 @@ TEST_F(ProgramSnapPrefs, TheGroupsValuesAreTheSnapStatesAndThe3DMouses) {
     gPrefsMgr->spaceMouse->current.SpaceMouse = 0;
     gPrefsMgr->spaceMouse->Save();
     EXPECT_FALSE(mouse->IsEnabled());
+}
+
+// The hit radius handed to the state by the group is the aperture the
+// drafting assistant snaps with: an end point 10 pixels off the cursor (both
+// ways) snaps at 12 and not at 5.
+class ProgramSnapRadius : public SnapTrackFixture {};
+
+TEST_F(ProgramSnapRadius, TheGroupsHitRadiusIsTheApertureOfSnapping) {
+    ASSERT_NE(gPrefsMgr, nullptr);
+    ASSERT_NE(gPrefsMgr->draftAsst, nullptr);
+    Line(Pt3D(10, -10, 0), Pt3D(210, -10, 0));
+    const std::pair<uint8_t, SnapKind> cases[] = {{12, SNAP_ENDPOINT}, {5, SNAP_NONE}, {12, SNAP_ENDPOINT}};
+    for (const auto& [radius, kind] : cases) {
+        SCOPED_TRACE(radius);
+        DraftAsstValues values = gPrefsMgr->draftAsst->Current();
+        values.hitRadius = radius;
+        gPrefsMgr->draftAsst->SetCurrent(values);
+        gPrefsMgr->draftAsst->Save();
+        gPrefsMgr->draftAsst->RefreshAllSnapData();
+        TrackAt(0, 0);
+        EXPECT_EQ(s_->GetSnapKind(), kind);
+    }
 }
 
 }  // namespace
