@@ -178,7 +178,12 @@ IStringTable::IStringTable(const std::string& defaultLanguage) {
             chosenFound = true;
     }
     if (!chosenFound) {
-        LOGGER_Error("Strings file is not found", kSourceFile, __LINE__);
+        // A language chosen by hand in the settings may have no file: the
+        // start goes on in the default language and the log says which.
+        LOGGER_Error(
+            ("Strings file is not found for the language \"" + chosen + "\"; \"" + fallback + "\" is used")
+                .c_str(),
+            kSourceFile, __LINE__);
         gCurrentLanguage = fallback;
     } else {
         gCurrentLanguage = chosen;

@@ -32,6 +32,12 @@ inline constexpr std::size_t TXT_SHARED_BUFFER_SIZE = 32;
 // Answers the buffer, or null when the text is empty.
 char* TXT_FormatNumber(double value, char* buffer, std::size_t size, bool trim, int decimalsCode);
 
+// A typed number's text as the parsers read it: with the decimal comma of the
+// display preferences on, every ',' is taken as the decimal point; otherwise
+// the text as it stands (a null text is empty). Only what a user typed goes
+// through here: INI values and files always hold the decimal point.
+std::string TXT_TypedNumberText(const char* text);
+
 // The value in fixed notation, right-aligned in width, with the given decimals;
 // trailing zeros of the fraction removed down to one digit after the point; the
 // decimal comma when the preferences ask for it. False when decimals exceed
@@ -88,8 +94,10 @@ bool TXT_ParseDMS(const char* text, double* angle, double* degrees, double* minu
 // (and nothing written) for a null destination; an empty text for no angles.
 bool TXT_FormatAngleList(const double* angles, int count, std::string* destination);
 
-// Splits the text at ';' and ',' and reads each token with TXT_ParseDMS. Every
-// token is counted and appended (0 when unreadable); true when each was read.
+// Splits the text at ';' and ',' (at ';' alone while the decimal comma is on,
+// each token then read with its commas as decimal points) and reads each token
+// with TXT_ParseDMS. Every token is counted and appended (0 when unreadable);
+// true when each was read.
 bool TXT_ParseAngleList(const char* text, std::vector<double>* angles, int* count);
 
 // ---- Lines and tokens ----

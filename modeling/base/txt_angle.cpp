@@ -13,6 +13,7 @@
 #include "modeling/base/calc.h"
 #include "modeling/base/txt.h"
 #include "modeling/base/txt_cnum.h"
+#include "modeling/base/txt_prefs.h"
 
 namespace {
 
@@ -269,9 +270,12 @@ bool TXT_ParseAngleList(const char* text, std::vector<double>* angles, int* coun
     }
     bool allRead = true;
     int n = 0;
-    for (const std::string& token : TXT_SplitTokens(text, ";,")) {
+    // With the decimal comma on, a comma is a decimal point, so only ';'
+    // separates the angles.
+    const bool comma = TXT_GetDisplayPrefs().CommaAsDecimal != 0;
+    for (const std::string& token : TXT_SplitTokens(text, comma ? ";" : ";,")) {
         double a = 0;
-        if (!TXT_ParseDMS(token.c_str(), &a, nullptr, nullptr, nullptr)) {
+        if (!TXT_ParseDMS(TXT_TypedNumberText(token.c_str()).c_str(), &a, nullptr, nullptr, nullptr)) {
             allRead = false;
             a = 0;
         }

@@ -65,6 +65,13 @@ std::string FitNumber(double x, std::string text, int decimals, std::size_t maxC
 
 }  // namespace
 
+std::string TXT_TypedNumberText(const char* text) {
+    std::string typed = text != nullptr ? text : "";
+    if (TXT_GetDisplayPrefs().CommaAsDecimal != 0)
+        std::replace(typed.begin(), typed.end(), ',', '.');
+    return typed;
+}
+
 char* TXT_FormatNumber(double x, char* buffer, std::size_t size, bool trim, int code) {
     static char shared[TXT_SHARED_BUFFER_SIZE];
     if (buffer == nullptr || size < 2) {

@@ -169,6 +169,14 @@ void RunTutorialMenu(int16_t menu, int16_t item) {
 
 }  // namespace
 
+SpaceMouseManager* program_SpaceMouse() {
+    if (g_spaceMouse == nullptr) {
+        g_spaceMouse = std::make_unique<SpaceMouseManager>(mouse3d_NewSpnavClient());
+        spacemouse_SetManager(g_spaceMouse.get());
+    }
+    return g_spaceMouse.get();
+}
+
 std::string program_LastSessionNotice() {
     CrashNote note;
     if (!crash_TakeNote(FILE_GetTempFolder(), &note))
@@ -188,10 +196,9 @@ void program_InstallOutput() {
     app_SetCrashReportHandler(CrashReportOfGuard);
 
     spacemouse_SetServices(&g_spaceMouseServices);
-    g_spaceMouse = std::make_unique<SpaceMouseManager>(mouse3d_NewSpnavClient());
-    IniFile preferences(app_Services().PreferencesPath(), false);
-    g_spaceMouse->LoadSettings(preferences);
-    spacemouse_SetManager(g_spaceMouse.get());
+    // The Space Mouse group made the input when it loaded and handed it its
+    // settings; without the group it is made here with the built-in ones.
+    program_SpaceMouse();
 }
 
 void program_RemoveOutput() {

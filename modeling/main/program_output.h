@@ -7,9 +7,13 @@
 
 #include <string>
 
+class SpaceMouseManager;
+
 void program_InstallOutput();
 void program_RemoveOutput();
 
 // The crash handler's note of a last session that ended abnormally, as the
 // user is told it at start-up (taken: told once); empty when there is none.
 std::string program_LastSessionNotice();
+// The program's one 3D-mouse input, made (closed) when none exists yet.
+SpaceMouseManager* program_SpaceMouse();

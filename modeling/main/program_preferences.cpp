@@ -1,6 +1,7 @@
 // Wires the preferences (see program_preferences.h).
 #include "modeling/main/program_preferences.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,13 +22,18 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/main/program_output.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/preferences/layout/layout.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_draftasst.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_spacemouse.h"
+#include "modeling/snap/scdata.h"
+#include "modeling/snap/snap_options.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/options/toolopt.h"
@@ -35,6 +41,7 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "modeling/winfiles/spacemouse.h"
 
 namespace {
 
@@ -112,6 +119,72 @@ DcmPrefsDriver ConstraintDriver() {
     driver.getShowLayer = [] { return dcmprefs_GetShowConstraintLayer(); };
     driver.setShowLayer = [](int16_t show) { dcmprefs_SetShowConstraintLayer(show); };
     return driver;
+}
+
+SnapOptions ToSnapOptions(const DraftAsstValues& v) {
+    SnapOptions o;
+    o.hitRadius = v.hitRadius;
+    o.percentPoint = v.percentPoint;
+    o.alignAngleCount = v.align.count;
+    std::copy(v.align.angles.begin(), v.align.angles.end(), o.alignAngles.begin());
+    o.creationAngleCount = v.creation.count;
+    std::copy(v.creation.angles.begin(), v.creation.angles.end(), o.creationAngles.begin());
+    return o;
+}
+
+DraftAsstValues FromSnapState(const SCData& s) {
+    DraftAsstValues v;
+    v.hitRadius = s.hitRadius;
+    v.percentPoint = s.percentPoint;
+    v.align.count = s.alignAngleCount;
+    std::copy(s.alignAngles.begin(), s.alignAngles.end(), v.align.angles.begin());
+    v.creation.count = s.creationAngleCount;
+    std::copy(s.creationAngles.begin(), s.creationAngles.end(), v.creation.angles.begin());
+    return v;
+}
+
+// The Drafting Assistant group's current values are the snap state's: the
+// one that exists, made when none does.
+DraftAsstDriver SnapStateDriver() {
+    DraftAsstDriver driver;
+    driver.get = [] { return FromSnapState(*snap_CreateState()); };
+    driver.set = [](const DraftAsstValues& values) {
+        snap_CreateState()->ApplyOptions(ToSnapOptions(values));
+    };
+    driver.refreshAllSnapData = [] { SCData::RebuildAllSnapCaches(); };
+    return driver;
+}
+
+// A snap state made later (after the state was deleted) starts with what the
+// preferences file holds.
+SnapOptions SnapOptionsOfPrefs() {
+    if (gPrefsMgr == nullptr || gPrefsMgr->draftAsst == nullptr)
+        return SnapOptions();
+    return ToSnapOptions(gPrefsMgr->draftAsst->saved);
+}
+
+// The Space Mouse group's settings go to the program's 3D-mouse input.
+class SpaceMouseTarget : public SpaceMousePrefsTarget {
+  public:
+    void SetEnabled(bool on) override { manager->SetEnabled(on); }
+    void SetInvertRotation(bool on) override { manager->SetInvertRotation(on); }
+    void SetInvertZoom(bool on) override { manager->SetInvertZoom(on); }
+    void SetInvertXPan(bool on) override { manager->SetInvertXPan(on); }
+    void SetInvertYPan(bool on) override { manager->SetInvertYPan(on); }
+    void SetOrbitalSensitivity(double value) override { manager->SetOrbitalSensitivity(value); }
+    void SetPanSensitivity(double value) override { manager->SetPanSensitivity(value); }
+    void SetZoomSensitivity(double value) override { manager->SetZoomSensitivity(value); }
+    void Open() override { manager->Start(); }
+    void Close() override { manager->Stop(); }
+
+    SpaceMouseManager* manager = nullptr;
+};
+
+SpaceMouseTarget g_spaceMouseTarget;
+
+SpaceMousePrefsTarget* ProgramSpaceMouse() {
+    g_spaceMouseTarget.manager = program_SpaceMouse();
+    return g_spaceMouseTarget.manager != nullptr ? &g_spaceMouseTarget : nullptr;
 }
 
 // The preference values the lower layers read, from the groups that exist.
@@ -306,8 +379,13 @@ void program_InstallPrefs() {
     colorHooks.repaintDrawWindow = RepaintDrawWindow;
     colorHooks.statusMessage = ShowStatus;
     PREFS_SetColorHooks(std::move(colorHooks));
-    // Before the groups load: the DCM group hands the file's colours to the driver.
+    // Before the groups load: the DCM group hands the file's colours to the
+    // driver, the Drafting Assistant group its settings to the snap state and
+    // the Space Mouse group its settings to the 3D-mouse input.
     PREFS_SetDcmDriver(ConstraintDriver());
+    PREFS_SetDraftAsstDriver(SnapStateDriver());
+    PREFS_SetSpaceMouseSource(ProgramSpaceMouse);
+    snap_SetOptionsProvider(SnapOptionsOfPrefs);
     PrefsHooks hooks;
     hooks.runDialog = prefsdlg_Run;
     hooks.loadToolOptions = [] { toolopt_Load(); };
@@ -332,6 +410,9 @@ void program_RemovePrefs() {
     RemoveFilingAnswers();
     PREFS_SetFilingHooks(FilingHooks{});
     PREFS_SetHooks(PrefsHooks{});
+    snap_SetOptionsProvider(nullptr);
+    PREFS_SetSpaceMouseSource(nullptr);
+    PREFS_SetDraftAsstDriver(DraftAsstDriver{});
     PREFS_SetDcmDriver(DcmPrefsDriver{});
     PREFS_SetColorHooks(ColorPrefsHooks{});
 }

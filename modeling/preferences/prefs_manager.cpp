@@ -12,7 +12,10 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_draftasst.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_local.h"
+#include "modeling/preferences/prefs_spacemouse.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
@@ -55,6 +58,21 @@ kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
     return manager.copying;
 }
 
+kelPrefsGroup* MakeDraftAsst(kelPrefsMgr& manager) {
+    manager.draftAsst = new (std::nothrow) kelDraftAsstPrefsGroup();
+    return manager.draftAsst;
+}
+
+kelPrefsGroup* MakeLocal(kelPrefsMgr& manager) {
+    manager.local = new (std::nothrow) kelLocalPrefsGroup();
+    return manager.local;
+}
+
+kelPrefsGroup* MakeSpaceMouse(kelPrefsMgr& manager) {
+    manager.spaceMouse = new (std::nothrow) kelSpaceMousePrefsGroup();
+    return manager.spaceMouse;
+}
+
 kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
     manager.units = new (std::nothrow) kelUnitPrefsGroup();
     return manager.units;
@@ -79,17 +97,17 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {PREFS_COLORS_GROUP_ID, PREFS_COLORS_SECTION, MakeColors},
         {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
         {17, "Display", nullptr},
-        {12, "Drafting Assistant", nullptr},
+        {PREFS_DRAFTASST_GROUP_ID, PREFS_DRAFTASST_SECTION, MakeDraftAsst},
         {22, "Associations", nullptr},
         {PREFS_FILING_GROUP_ID, PREFS_FILING_SECTION, MakeFiling},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
         {15, "Grid", nullptr},
-        {18, "Localization", nullptr},
+        {PREFS_LOCAL_GROUP_ID, PREFS_LOCAL_SECTION, MakeLocal},
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
         {24, "Pathes", nullptr},
         {16, "Select", nullptr},
         {23, "Skins", nullptr},
-        {20, "Space Mouse", nullptr},
+        {PREFS_SPACEMOUSE_GROUP_ID, PREFS_SPACEMOUSE_SECTION, MakeSpaceMouse},
         {PREFS_UNITS_GROUP_ID, PREFS_UNITS_SECTION, MakeUnits},
     }};
     return rows;

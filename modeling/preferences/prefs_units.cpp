@@ -6,6 +6,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/units.h"
+#include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_manager.h"
 
 namespace {
@@ -93,7 +94,10 @@ TXT_DisplayPrefs kelUnitPrefsGroup::DisplayPrefs() const {
 }
 
 TXT_DisplayPrefs PREFS_DisplayPrefs() {
-    if (gPrefsMgr == nullptr || gPrefsMgr->units == nullptr)
-        return TXT_DisplayPrefs{};
-    return gPrefsMgr->units->DisplayPrefs();
+    TXT_DisplayPrefs prefs;
+    if (gPrefsMgr != nullptr && gPrefsMgr->units != nullptr)
+        prefs = gPrefsMgr->units->DisplayPrefs();
+    // The decimal comma is the Localization group's.
+    prefs.CommaAsDecimal = PREFS_CommaAsDecimal();
+    return prefs;
 }

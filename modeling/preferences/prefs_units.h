@@ -44,7 +44,7 @@ class kelUnitPrefsGroup : public kelPrefsGroup {
     // The current angles flag; 0 when it holds -1.
     int16_t GetDecimalAngles() const;
     // What number and unit formatting reads from this group (the decimal
-    // comma stays at its default until the Localization group sets it).
+    // comma at its default: it is the Localization group's).
     TXT_DisplayPrefs DisplayPrefs() const;
 
     // The unit's key under the language: "UnitType" for "English", "English
@@ -67,6 +67,7 @@ class kelUnitPrefsGroup : public kelPrefsGroup {
 };
 
 // The display preferences of the manager's Units group (the built-in ones
-// while no manager or no Units group exists). The manager installs it as the
-// formatting's provider for its lifetime.
+// while no manager or no Units group exists) with the Localization group's
+// decimal comma. The manager installs it as the formatting's provider for
+// its lifetime.
 TXT_DisplayPrefs PREFS_DisplayPrefs();

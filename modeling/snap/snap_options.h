@@ -5,9 +5,10 @@
 // They belong to the preferences, which read them from section "Drafting
 // Assistant" of the preferences file and hand them to the state. The state
 // asks a provider for them when it is made; until the preferences install
-// theirs, the provider answers the construction values below. The reading of
-// the section is kept here, beside the values it fills, so that the
-// preferences and the tests share one rule.
+// theirs, the provider answers the construction values below. The reader here
+// applies the Drafting Assistant group's rule (its list reading and its
+// clamp of the hit radius), so that the preferences and this reader share one
+// rule.
 //
 // The filters, the Drafting Assistant switch and the two plane options are not
 // settings: every start of the program begins with their construction values.
@@ -34,10 +35,10 @@ inline constexpr const char* SNAP_SETTINGS_SECTION = "Drafting Assistant";
 // The value of an absent angle key, which ends a list.
 inline constexpr double SNAP_ANGLE_END = 999.0;
 
-// Reads the section: "HitRadius" (default 12), "PercentPoint" (a percentage,
-// default 0) and the lists "AlignAngle00".."AlignAngle09" and
+// Reads the section: "HitRadius" (default 12, held to 1..255), "PercentPoint"
+// (a percentage, default 0) and the lists "AlignAngle00".."AlignAngle09" and
 // "CreationAngle00".."CreationAngle09", each ending at the first value that
-// reads 999 (the value of a missing key); a list whose first key is missing
+// reads 999 (the value of a missing key); a list whose first entry ends it
 // keeps its defaults (0 and 90, 45 and -45).
 SnapOptions snap_ReadDraftingAssistant(IniFile& ini);
 

@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/selection_port.h"
@@ -154,18 +153,6 @@ void SpaceMouseManager::SetInvertXPan(bool on) {
 void SpaceMouseManager::SetInvertYPan(bool on) {
     invertYPan_ = on;
     yPanSign_ = on ? 1.0f : -1.0f;
-}
-
-void SpaceMouseManager::LoadSettings(IniFile& preferences) {
-    const char* s = SPACEMOUSE_SECTION;
-    SetEnabled(preferences.GetBool(s, "SpaceMouse", false));
-    SetInvertRotation(preferences.GetBool(s, "InvertRotation", false));
-    SetInvertZoom(preferences.GetBool(s, "InvertZoom", false));
-    SetInvertXPan(preferences.GetBool(s, "InvertXPan", false));
-    SetInvertYPan(preferences.GetBool(s, "InvertYPan", false));
-    SetOrbitalSensitivity(preferences.GetDFLOAT(s, "OrbitalSensitivity", 0.1));
-    SetPanSensitivity(preferences.GetDFLOAT(s, "PanSensitivity", 0.05));
-    SetZoomSensitivity(preferences.GetDFLOAT(s, "ZoomSensitivity", 0.05));
 }
 
 void SpaceMouseManager::ShowFailure(uint32_t text, int step, const std::string& reason) {

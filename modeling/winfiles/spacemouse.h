@@ -32,7 +32,6 @@
 #include "platform/mouse3d/mouse3d.h"
 #include "platform/win/wintypes.h"
 
-class IniFile;
 class QSocketNotifier;
 class ViewClass;
 
@@ -43,8 +42,6 @@ inline constexpr uint32_t SPACEMOUSE_TEXT_START_FAILED = 5253;
 inline constexpr uint32_t SPACEMOUSE_TEXT_EVENT_FAILED = 5255;
 inline constexpr uint32_t SPACEMOUSE_TEXT_REASON = 5256;
 inline constexpr uint32_t SPACEMOUSE_TEXT_STEP = 5257;
-// The preferences' section of the 3D mouse.
-inline constexpr const char* SPACEMOUSE_SECTION = "Space Mouse";
 
 class SpaceMouseServices {
   public:
@@ -103,8 +100,7 @@ class SpaceMouseManager {
     void NoteCursorWindow(HWND window);
     void RebindIfNeeded(HWND window);
 
-    // Settings of the preferences, read from their section.
-    void LoadSettings(IniFile& preferences);
+    // Settings of the preferences (the Space Mouse group hands them on).
     void SetEnabled(bool on) { enabled_ = on; }
     void SetInvertRotation(bool on);
     void SetInvertZoom(bool on);

@@ -143,7 +143,7 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     ASSERT_EQ(dialog.name, "Preferences");
     desktop_->Settle(1200);
     const Rect& d = dialog.rect;
-    // The Copying entry, typed into the group list (its place moves as groups land).
+    // The Copying entry, found by the first letters of its name wherever it stands.
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);
     desktop_->Type("Cop");

@@ -7,6 +7,7 @@
 // it can be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -18,7 +19,10 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
+#include "modeling/preferences/prefs_draftasst.h"
+#include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_spacemouse.h"
 #include "modeling/preferences/prefs_units.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/folder_roots.h"
@@ -167,9 +171,16 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     for (const auto& group : gPrefsMgr->Groups())
         listed.push_back(group->GroupId());
     EXPECT_EQ(listed, built) << "the list skips the empty slots and keeps the rows' order";
-    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 13, 14, 21, 11}));
-    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->general), gPrefsMgr->Groups()[3].get());
-    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->units), gPrefsMgr->Groups()[5].get());
+    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 12, 13, 14, 18, 21, 20, 11}));
+    // Each typed pointer is the group of its row.
+    const auto at = [&listed](uint16_t id) {
+        return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), id) - listed.begin());
+    };
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->general), gPrefsMgr->Groups()[at(14)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->units), gPrefsMgr->Groups()[at(11)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->draftAsst), gPrefsMgr->Groups()[at(12)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->local), gPrefsMgr->Groups()[at(18)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->spaceMouse), gPrefsMgr->Groups()[at(20)].get());
     EXPECT_NE(gPrefsMgr->colors, nullptr);
     EXPECT_EQ(gPrefsMgr->grid, nullptr);
     // Without a program the dialog does nothing and answers Cancel.

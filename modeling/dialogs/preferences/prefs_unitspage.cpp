@@ -9,12 +9,16 @@
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/dialogs/preferences/prefs_draftasstpage.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_generalpage.h"
+#include "modeling/dialogs/preferences/prefs_localpage.h"
+#include "modeling/dialogs/preferences/prefs_spacemousepage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -129,10 +133,14 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_FILING_GROUP_ID, kelFilePrefsPage::Make);
     PREFS_SetPageMaker(PREFS_GENERAL_GROUP_ID, kelGeneralPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_DRAFTASST_GROUP_ID, kelDraftAsstPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_LOCAL_GROUP_ID, kelLocalPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_SPACEMOUSE_GROUP_ID, kelSpaceMousePrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
     for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID,
-                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID})
+                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID,
+                        PREFS_DRAFTASST_GROUP_ID, PREFS_LOCAL_GROUP_ID, PREFS_SPACEMOUSE_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

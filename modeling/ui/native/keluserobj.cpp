@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "modeling/base/calc.h"
 #include "modeling/base/txt.h"
@@ -92,7 +93,7 @@ int16_t kelUserObj::GetValueWithUnits(double* out, double* degrees, double* minu
     if (win_GetText(window_, text, sizeof text) <= 0)
         return 0;
     double v = 0.0;
-    if (!TXT_ParseDMS(text, &v, degrees, minutes, seconds))
+    if (!TXT_ParseDMS(TXT_TypedNumberText(text).c_str(), &v, degrees, minutes, seconds))
         return 0;
     if (out)
         *out = v;
@@ -152,7 +153,8 @@ int16_t kelUserObj::GetDouble(double* out) {
         return 0;
     const char* end = nullptr;
     double v = 0.0;
-    if (!calc_Evaluate(text, &end, &v, false))
+    const std::string typed = TXT_TypedNumberText(text);
+    if (!calc_Evaluate(typed.c_str(), &end, &v, false))
         return 0;
     if (out)
         *out = v;

@@ -208,7 +208,8 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
         },
     });
     EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Colors", "DCM", "Filing", "General", "Copying", "Units"}))
+    EXPECT_EQ(titles, (std::vector<std::string>{"Colors", "DCM", "Drafting Assistant", "Filing", "General",
+                                                "Localization", "Copying", "Space Mouse", "Units"}))
         << "the pages follow the groups' order";
     EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
