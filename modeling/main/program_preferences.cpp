@@ -1,6 +1,7 @@
 // Wires the preferences (see program_preferences.h).
 #include "modeling/main/program_preferences.h"
 
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,22 +9,32 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_draw.h"
+#include "modeling/cad_entities/surfaces/asurf_prefs.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_display.h"
+#include "modeling/preferences/prefs_grid.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_select.h"
+#include "modeling/snap/scdata.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "modeling/workplanecmds/cp_commands.h"
 
 namespace {
 
@@ -37,6 +48,18 @@ kelColorPrefsGroup* Colors() {
 
 kelCopyingPrefsGroup* Copying() {
     return gPrefsMgr != nullptr ? gPrefsMgr->copying : nullptr;
+}
+
+const kelDisplayPrefsGroup* Display() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->display : nullptr;
+}
+
+const kelSelectPrefsGroup* Select() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->select : nullptr;
+}
+
+kelGridPrefsGroup* Grid() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->grid : nullptr;
 }
 
 Color8 ToColor8(const PrefsColor& c) {
@@ -141,6 +164,26 @@ class ProgramPrefs : public PrefsPort {
     int SelectMode() const override {
         return gPrefsMgr != nullptr ? gPrefsMgr->selectMode : PrefsPort::SelectMode();
     }
+    Color8 SelectColor() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? ToColor8(s->SelectColor) : PrefsPort::SelectColor();
+    }
+    bool AmbPopup() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->AmbPopup != 0 : PrefsPort::AmbPopup();
+    }
+    bool EntireExtents() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->EntireExtents != 0 : PrefsPort::EntireExtents();
+    }
+    int PickBoxSize() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->PickBoxSize : PrefsPort::PickBoxSize();
+    }
+    int SelectSize() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->SelectSize : PrefsPort::SelectSize();
+    }
 };
 
 ProgramPrefs g_prefs;
@@ -158,6 +201,88 @@ class ProgramDimDefaults : public DimDefaultsServices {
 
 ProgramDimDefaults g_dimDefaults;
 
+// What a new solid or kernel surface takes from the Display group.
+template <class Prefs>
+Prefs NewObjectPrefs(uint8_t typeCode) {
+    Prefs prefs;
+    if (const kelDisplayPrefsGroup* d = Display()) {
+        prefs.isoU = d->GetIsoU(typeCode);
+        prefs.isoV = d->GetIsoV(typeCode);
+        prefs.silhouette = d->GetSilhouette(typeCode);
+        prefs.resolution = d->GetTypeSetting(typeCode);
+        prefs.transparent = d->IsTransparentByDefault(typeCode) ? 1 : 0;
+    }
+    return prefs;
+}
+
+SolidDisplayPrefs SolidPrefs(uint8_t /*subType*/) {
+    return NewObjectPrefs<SolidDisplayPrefs>(ENT_SOLID);
+}
+
+ASurfDisplayPrefs SurfacePrefs() {
+    return NewObjectPrefs<ASurfDisplayPrefs>(ENT_ASURF);
+}
+
+// The solids' drawing is the display's own but for the edge colour, which
+// follows the Display group's solid edge mode.
+class ProgramSolidDraw : public SolidDrawServices {
+  public:
+    Color8 EntityColor(const Color8& penColor) const override {
+        return program_EdgeColor(ENT_SOLID, penColor);
+    }
+};
+
+ProgramSolidDraw g_solidDraw;
+
+// One redraw of the current view per pass of the event loop, however many
+// slider steps asked for it in that pass.
+bool g_redrawPending = false;
+
+void RedrawSoon() {
+    if (g_redrawPending)
+        return;
+    g_redrawPending = true;
+    QTimer::singleShot(0, [] {
+        g_redrawPending = false;
+        view_RedrawCurrentView();
+    });
+}
+
+DisplayPrefsHooks DisplayHooks() {
+    DisplayPrefsHooks hooks;
+    hooks.setTransparencyPercent = [](double percent) {
+        gl_SetTransparencyPercent(static_cast<float>(percent));
+    };
+    hooks.drawingMode = [] {
+        return static_cast<int16_t>(gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode)
+                                                              : 1);
+    };
+    return hooks;
+}
+
+SelectPrefsHooks SelectHooks() {
+    SelectPrefsHooks hooks;
+    hooks.selectLevel = [] { return static_cast<double>(gl_GetSelectAlpha()); };
+    hooks.setSelectTransparencyPercent = [](double percent) {
+        gl_SetSelectTransparencyPercent(static_cast<float>(percent));
+    };
+    hooks.redrawView = RedrawSoon;
+    return hooks;
+}
+
+// The grid shown is the work-plane commands' one state.
+GridPrefsDriver GridDriver() {
+    GridPrefsDriver driver;
+    driver.gridShown = [] { return cp_GridShown(); };
+    driver.setGridShown = [](bool shown) { cp_SetGridShown(shown); };
+    driver.setSnapFilter = [](int16_t filter, bool on) {
+        if (gSCData != nullptr)
+            gSCData->SetSnapFilter(filter, on ? 1 : 0, 1);
+    };
+    driver.redrawView = [] { view_RedrawCurrentView(); };
+    return driver;
+}
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -174,6 +299,9 @@ void program_InstallPrefs() {
     PREFS_SetColorHooks(std::move(colorHooks));
     // Before the groups load: the DCM group hands the file's colours to the driver.
     PREFS_SetDcmDriver(ConstraintDriver());
+    PREFS_SetDisplayHooks(DisplayHooks());
+    PREFS_SetSelectHooks(SelectHooks());
+    PREFS_SetGridDriver(GridDriver());
     PrefsHooks hooks;
     hooks.runDialog = prefsdlg_Run;
     hooks.loadToolOptions = [] { toolopt_Load(); };
@@ -186,14 +314,23 @@ void program_InstallPrefs() {
     program_CreatePrefs();
     prefs_SetPort(&g_prefs);
     dimtool_SetDefaultsServices(&g_dimDefaults);
+    Solid_SetDisplayPrefsSource(SolidPrefs);
+    ASurf_SetDisplayPrefsSource(SurfacePrefs);
+    solid_SetDrawServices(&g_solidDraw);
 }
 
 void program_RemovePrefs() {
+    solid_SetDrawServices(nullptr);
+    ASurf_SetDisplayPrefsSource(nullptr);
+    Solid_SetDisplayPrefsSource(nullptr);
     dimtool_SetDefaultsServices(nullptr);
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
     PREFS_SetHooks(PrefsHooks{});
+    PREFS_SetGridDriver(GridPrefsDriver{});
+    PREFS_SetSelectHooks(SelectPrefsHooks{});
+    PREFS_SetDisplayHooks(DisplayPrefsHooks{});
     PREFS_SetDcmDriver(DcmPrefsDriver{});
     PREFS_SetColorHooks(ColorPrefsHooks{});
 }
@@ -269,4 +406,57 @@ void program_CheckAxesItem() {
 bool program_AutoRegen() {
     const kelGeneralPrefsGroup* g = General();
     return g != nullptr && g->current.autoRegen != 0;
+}
+
+int program_DisplayResolution(uint8_t typeCode) {
+    const kelDisplayPrefsGroup* d = Display();
+    return d != nullptr ? d->GetTypeSetting(typeCode) : -1;
+}
+
+bool program_TransparentByDefault(uint8_t typeCode) {
+    const kelDisplayPrefsGroup* d = Display();
+    return d != nullptr && d->IsTransparentByDefault(typeCode);
+}
+
+Color8 program_EdgeColor(uint8_t typeCode, const Color8& penColor) {
+    const kelDisplayPrefsGroup* d = Display();
+    PrefsColor colour = ToPrefs(penColor);
+    if (d != nullptr)
+        d->GetEntityColor(typeCode, ToPrefs(penColor), &colour);
+    return ToColor8(colour);
+}
+
+CPGridPrefs program_GridPrefs() {
+    CPGridPrefs prefs;
+    prefs.gridShown = cp_GridShown();
+    const kelGridPrefsGroup* g = Grid();
+    if (g == nullptr)
+        return prefs;
+    const kelGridPrefsGroup::Settings& s = g->current;
+    prefs.gridDX = s.GridDX;
+    prefs.gridDY = s.GridDY;
+    prefs.snapDX = s.SnapDX;
+    prefs.snapDY = s.SnapDY;
+    prefs.sizeX = s.SizeX;
+    prefs.sizeY = s.SizeY;
+    prefs.displayAsDots = s.DisplayAsDots != 0;
+    prefs.gridColor = ToColor8(s.GridColor);
+    return prefs;
+}
+
+void program_SetGridCorners(const Pt3D& start, const Pt3D& origin) {
+    if (kelGridPrefsGroup* g = Grid()) {
+        // The grid is symmetric about the plane's origin.
+        g->gridMin = start;
+        g->gridMax = origin * 2.0 - start;
+    }
+}
+
+bool program_GridBox(Pt3D* min, Pt3D* max) {
+    const kelGridPrefsGroup* g = Grid();
+    if (g == nullptr || !cp_GridShown() || min == nullptr || max == nullptr)
+        return false;
+    *min = g->gridMin;
+    *max = g->gridMax;
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "modeling/appstate/pen.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/gl/gl_services.h"
 
 void program_InstallPrefs();
@@ -42,3 +43,18 @@ Color8 program_ForegroundColor();
 bool program_GLColorPrefs(GLColorPrefs* out);
 GLBackgroundPicture program_BackgroundPicture();
 void program_DrawBackgroundPicture();
+
+// The Display group's facet resolution for an entity type code (-1 while no
+// manager exists), its transparent-by-default flag and the colour an
+// object's edges are drawn in (the pen colour while no manager exists).
+int program_DisplayResolution(uint8_t typeCode);
+bool program_TransparentByDefault(uint8_t typeCode);
+Color8 program_EdgeColor(uint8_t typeCode, const Color8& penColor);
+// The Grid group's values for the work plane, with the Work-plane menu's
+// grid switch (the built-in values while no manager exists).
+CPGridPrefs program_GridPrefs();
+// The grid as last drawn: its first corner and the plane's origin, about
+// which it is symmetric; the box is the one fitting a view takes in while
+// the grid is shown (false otherwise).
+void program_SetGridCorners(const Pt3D& start, const Pt3D& origin);
+bool program_GridBox(Pt3D* min, Pt3D* max);

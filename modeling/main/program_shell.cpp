@@ -477,6 +477,8 @@ class ProgramViewHost : public ViewHost {
   public:
     // The world axes count in the extents while they are shown.
     bool WorldAxesShown() const override { return program_AxesShown(); }
+    // The grid counts in the extents while it is shown.
+    bool GridBox(Pt3D* min, Pt3D* max) const override { return program_GridBox(min, max); }
     double ModelStartScale() const override { return program_ModelStartScale(); }
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override {

@@ -12,6 +12,9 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_display.h"
+#include "modeling/preferences/prefs_grid.h"
+#include "modeling/preferences/prefs_select.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
@@ -49,6 +52,21 @@ kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
     return manager.copying;
 }
 
+kelPrefsGroup* MakeDisplay(kelPrefsMgr& manager) {
+    manager.display = new (std::nothrow) kelDisplayPrefsGroup();
+    return manager.display;
+}
+
+kelPrefsGroup* MakeGrid(kelPrefsMgr& manager) {
+    manager.grid = new (std::nothrow) kelGridPrefsGroup();
+    return manager.grid;
+}
+
+kelPrefsGroup* MakeSelect(kelPrefsMgr& manager) {
+    manager.select = new (std::nothrow) kelSelectPrefsGroup();
+    return manager.select;
+}
+
 kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
     manager.units = new (std::nothrow) kelUnitPrefsGroup();
     return manager.units;
@@ -72,16 +90,16 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
     static const std::array<PrefsGroupRow, PREFS_GROUP_ROWS> rows = {{
         {PREFS_COLORS_GROUP_ID, PREFS_COLORS_SECTION, MakeColors},
         {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
-        {17, "Display", nullptr},
+        {PREFS_DISPLAY_GROUP_ID, PREFS_DISPLAY_SECTION, MakeDisplay},
         {12, "Drafting Assistant", nullptr},
         {22, "Associations", nullptr},
         {13, "Filing", nullptr},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
-        {15, "Grid", nullptr},
+        {PREFS_GRID_GROUP_ID, PREFS_GRID_SECTION, MakeGrid},
         {18, "Localization", nullptr},
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
         {24, "Pathes", nullptr},
-        {16, "Select", nullptr},
+        {PREFS_SELECT_GROUP_ID, PREFS_SELECT_SECTION, MakeSelect},
         {23, "Skins", nullptr},
         {20, "Space Mouse", nullptr},
         {PREFS_UNITS_GROUP_ID, PREFS_UNITS_SECTION, MakeUnits},

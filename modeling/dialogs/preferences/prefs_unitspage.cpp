@@ -9,9 +9,13 @@
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/dialogs/preferences/prefs_displaypage.h"
+#include "modeling/dialogs/preferences/prefs_gridpage.h"
+#include "modeling/dialogs/preferences/prefs_selectpage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -124,10 +128,15 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_COPYING_GROUP_ID, kelCopyingPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_DCM_GROUP_ID, kelDCMPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_DISPLAY_GROUP_ID, kelDisplayPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_SELECT_GROUP_ID, kelSelectPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_GRID_GROUP_ID, kelGridPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
     for (uint16_t id :
          {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID})
+        PREFS_SetPageMaker(id, nullptr);
+    for (uint16_t id : {PREFS_DISPLAY_GROUP_ID, PREFS_SELECT_GROUP_ID, PREFS_GRID_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }
