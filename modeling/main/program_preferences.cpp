@@ -1,7 +1,6 @@
 // Wires the preferences (see program_preferences.h).
 #include "modeling/main/program_preferences.h"
 
-#include <QTimer>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,15 +94,23 @@ std::unique_ptr<PrefsPicture> DecodePicture(const std::string& path) {
     return std::make_unique<BackgroundPicture>(std::move(picture));
 }
 
+// The current drawing window is repainted wholly: once, at the next pass of
+// the event loop, however many changes asked for it in this one.
+void InvalidateDrawWindow() {
+    if (globals == nullptr)
+        return;
+    const int16_t window = globals->CurDrawWindow;
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    win_GetWindowRect(window, &left, &top, &right, &bottom);
+    win_InvalidateRect(window, 0, 0, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top));
+}
+
 // The current drawing window takes the background and is repainted wholly.
 void RepaintDrawWindow(const PrefsColor& background) {
     if (globals == nullptr)
         return;
-    const int16_t window = globals->CurDrawWindow;
-    win2d_SetWindowBackColor(window, ToColor8(background));
-    int16_t left = 0, top = 0, right = 0, bottom = 0;
-    win_GetWindowRect(window, &left, &top, &right, &bottom);
-    win_InvalidateRect(window, 0, 0, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top));
+    win2d_SetWindowBackColor(globals->CurDrawWindow, ToColor8(background));
+    InvalidateDrawWindow();
 }
 
 void ShowStatus(const std::string& text) {
@@ -234,20 +241,6 @@ class ProgramSolidDraw : public SolidDrawServices {
 
 ProgramSolidDraw g_solidDraw;
 
-// One redraw of the current view per pass of the event loop, however many
-// slider steps asked for it in that pass.
-bool g_redrawPending = false;
-
-void RedrawSoon() {
-    if (g_redrawPending)
-        return;
-    g_redrawPending = true;
-    QTimer::singleShot(0, [] {
-        g_redrawPending = false;
-        view_RedrawCurrentView();
-    });
-}
-
 DisplayPrefsHooks DisplayHooks() {
     DisplayPrefsHooks hooks;
     hooks.setTransparencyPercent = [](double percent) {
@@ -266,7 +259,7 @@ SelectPrefsHooks SelectHooks() {
     hooks.setSelectTransparencyPercent = [](double percent) {
         gl_SetSelectTransparencyPercent(static_cast<float>(percent));
     };
-    hooks.redrawView = RedrawSoon;
+    hooks.redrawView = InvalidateDrawWindow;
     return hooks;
 }
 
@@ -279,7 +272,7 @@ GridPrefsDriver GridDriver() {
         if (gSCData != nullptr)
             gSCData->SetSnapFilter(filter, on ? 1 : 0, 1);
     };
-    driver.redrawView = [] { view_RedrawCurrentView(); };
+    driver.redrawView = InvalidateDrawWindow;
     return driver;
 }
 
@@ -459,4 +452,9 @@ bool program_GridBox(Pt3D* min, Pt3D* max) {
     *min = g->gridMin;
     *max = g->gridMax;
     return true;
+}
+
+void program_CheckGridItem() {
+    if (kelGridPrefsGroup* g = Grid())
+        g->SetGridShown(g->IsGridShown());
 }

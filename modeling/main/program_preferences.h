@@ -58,3 +58,6 @@ CPGridPrefs program_GridPrefs();
 // the grid is shown (false otherwise).
 void program_SetGridCorners(const Pt3D& start, const Pt3D& origin);
 bool program_GridBox(Pt3D* min, Pt3D* max);
+// The check mark of the Work-plane menu's grid row set again from the grid
+// state, once the menus exist.
+void program_CheckGridItem();

@@ -128,7 +128,10 @@ class ProgramShellServices : public ShellServices {
     // View > Show Axis turns the world axes over; its check mark is set
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }
-    void InitPreferenceMenuStates() override { program_CheckAxesItem(); }
+    void InitPreferenceMenuStates() override {
+        program_CheckAxesItem();
+        program_CheckGridItem();
+    }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.

@@ -59,7 +59,7 @@ class kelDisplayPrefsGroup : public kelPrefsGroup {
         {{2106, 4}, {2107, 5}, {2108, 3}, {2109, 2}, {2110, 1}}};
     static constexpr std::array<Choice, 3> kSilhouettes{{{7035, 0}, {7036, 1}, {7037, 2}}};
     static constexpr std::array<Choice, 4> kEdgeModes{{{7041, 0}, {7042, 1}, {7043, 2}, {7044, 3}}};
-    static constexpr std::array<uint32_t, PREFS_DISPLAY_KINDS> kKindTexts{7045, 1579, 2176};
+    static constexpr std::array<Choice, PREFS_DISPLAY_KINDS> kKinds{{{7045, 0}, {1579, 1}, {2176, 2}}};
 
     kelDisplayPrefsGroup();
 

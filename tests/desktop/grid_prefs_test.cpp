@@ -1,14 +1,16 @@
 // The Grid preferences as a user meets them: with the grid on at start-up,
 // File > Preferences opens on the Grid page (the page shown last), a grid
 // spacing of 2 typed over the X spacing and OK: the grid shown in the
-// drawing window is drawn again at the new spacing, its lines along Y
-// twice as far apart and its lines along X twice as long, so that the grid
-// covers more of the window than before.
+// drawing window is drawn again at the new spacing: its lines along Y
+// stand twice as far apart and its lines along X are twice as long, so that
+// the grid covers more of the window than before; the spacing is saved in
+// the account's settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -45,6 +47,24 @@ class DesktopGridPrefs : public DesktopTest {
             for (int x = 0; x < area.width(); ++x)
                 n += qGray(area.pixel(x, y)) < 110 ? 1 : 0;
         return n;
+    }
+    // The distance in pixels between neighbouring major lines along Y: the
+    // columns dark over most of the area's height, neighbours merged; 0
+    // when fewer than two show.
+    static int LineSpacing(const QImage& area) {
+        std::vector<int> lines;
+        for (int x = 0; x < area.width(); ++x) {
+            int dark = 0;
+            for (int y = 0; y < area.height(); ++y)
+                dark += qGray(area.pixel(x, y)) < 110 ? 1 : 0;
+            if (dark * 2 > area.height() && (lines.empty() || x - lines.back() > 2))
+                lines.push_back(x);
+        }
+        int spacing = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (spacing == 0 || lines[i] - lines[i - 1] < spacing)
+                spacing = lines[i] - lines[i - 1];
+        return spacing;
     }
 };
 
@@ -86,11 +106,18 @@ TEST_F(DesktopGridPrefs, ASpacingTypedOnTheGridPageRedrawsTheShownGrid) {
         << "OK did not close the dialog";
     Park();
     desktop_->Settle(1500);
+    const std::string saved =
+        test::ReadFileBytes((home_.path() / "config" / "torvex" / "Environ" / "txPrefs.ini").string());
+    EXPECT_NE(saved.find("GridDX=2"), std::string::npos) << saved;
 
     const QImage after = desktop_->Capture(drawing);
     KeepPicture(after, "grid-prefs-after.png");
     const int inkAfter = Ink(after);
     EXPECT_GT(inkAfter * 100, inkBefore * 115) << "the grid was not drawn again at the wider spacing";
+    // The lines along Y stand twice as far apart.
+    const int spacingBefore = LineSpacing(before), spacingAfter = LineSpacing(after);
+    ASSERT_GT(spacingBefore, 6) << "no major lines found before";
+    EXPECT_NEAR(spacingAfter, 2 * spacingBefore, 3) << "lines " << spacingBefore << " then " << spacingAfter;
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
     ASSERT_TRUE(program_->Running()) << "the program ended";

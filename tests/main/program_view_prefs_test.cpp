@@ -21,7 +21,9 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/solids/solid_history.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/preferences/prefs_display.h"
@@ -88,10 +90,17 @@ TEST_F(ProgramViewPrefs, ThePortAndTheNewObjectsAnswerTheSelectAndDisplayGroups)
     EXPECT_TRUE(prefs_Port().EntireExtents());
     EXPECT_EQ(acis_Services().CurveDisplaySetting(), 4);
     EXPECT_EQ(curve_Services().CurveDisplayPreference(), 4);
-    // Edge mode 1: a solid's edges in the background colour; a surface's
-    // (and a mesh's) in the default custom white.
+    // Shaded, edge mode 1: a solid's edges in the background colour; a
+    // surface's (and a mesh's) in the default custom white. In wireframe
+    // every object draws in its own colour.
+    ASSERT_NE(gRenderOptions, nullptr);
+    const uint8_t pass = gRenderOptions->passMode;
+    gRenderOptions->passMode = RENDER_GOURAUD;
     EXPECT_EQ(solid_DrawServices().EntityColor(Color8(200, 0, 0)), Color8(10, 20, 30));
     EXPECT_EQ(mesh_Services().EntityColor(Color8(200, 0, 0)), Color8(255, 255, 255));
+    gRenderOptions->passMode = RENDER_WIREFRAME;
+    EXPECT_EQ(solid_DrawServices().EntityColor(Color8(200, 0, 0)), Color8(200, 0, 0));
+    gRenderOptions->passMode = pass;
     EXPECT_FALSE(mesh_Services().TransparentByDefault());
 
     const int32_t fine = NewSphereFacets();
@@ -107,8 +116,11 @@ TEST_F(ProgramViewPrefs, ThePortAndTheNewObjectsAnswerTheSelectAndDisplayGroups)
 TEST_F(ProgramViewPrefs, TheGridMenuTheWorkPlaneAndTheGroupShareOneGridState) {
     EXPECT_TRUE(cp_GridShown()) << "\"GridOnAtStart\"";
     EXPECT_TRUE(gPrefsMgr->grid->IsGridShown());
-    app_InitMenuStates();
-    EXPECT_TRUE(GridChecked());
+    EXPECT_TRUE(GridChecked()) << "the menus made after start-up show the grid state";
+    CPClass workPlane(CP_SUBTYPE_NAMED);
+    workPlane.SetAxes(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(0, 0, 0));
+    workPlane.UpdateDisplayAxes();
+    ActivePlane = &workPlane;
     app_DoMenuCommand(PREFS_GRID_MENU, PREFS_GRID_ITEM);
     EXPECT_FALSE(cp_GridShown());
     EXPECT_FALSE(gPrefsMgr->grid->IsGridShown());
@@ -131,6 +143,15 @@ TEST_F(ProgramViewPrefs, TheGridMenuTheWorkPlaneAndTheGroupShareOneGridState) {
     EXPECT_EQ(max, Pt3D(6, 3, 0));
     gPrefsMgr->grid->SetGridShown(false);
     EXPECT_FALSE(view_Host().GridBox(&min, &max));
+    // A point snapped to the grid lands on the group's lattice.
+    Pt3D p(0.6, 0.3, 0.0);
+    EXPECT_TRUE(workPlane.SnapToGrid(&p));
+    EXPECT_NEAR((p - Pt3D(0.5, 0.25, 0.0)).Length(), 0.0, 1e-12);
+    gPrefsMgr->grid->current.SnapDX = 0.2;
+    p = Pt3D(0.6, 0.3, 0.0);
+    workPlane.SnapToGrid(&p);
+    EXPECT_NEAR(p.x, 0.6, 1e-12) << "a new snap spacing is the lattice at once";
+    ActivePlane = nullptr;
 }
 
 }  // namespace

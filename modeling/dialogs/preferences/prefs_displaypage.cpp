@@ -111,9 +111,7 @@ kelDisplayPrefsPage::kelDisplayPrefsPage(kelDisplayPrefsGroup& group, kelDialog*
         slider_ = nullptr;
     const kelRect area = PageArea();
     swatch_ = UnitRect(E - 25, 171, E - 4, 192).Offset(area.left, area.top);
-    if (kind_ != nullptr)
-        for (uint32_t text : kelDisplayPrefsGroup::kKindTexts)
-            kind_->AddString(IString_Text(text).c_str());
+    Fill(kind_, kelDisplayPrefsGroup::kKinds);
     Fill(resolution_, kelDisplayPrefsGroup::kResolutions);
     Fill(silhouette_, kelDisplayPrefsGroup::kSilhouettes);
     Fill(edgeMode_, kelDisplayPrefsGroup::kEdgeModes);
