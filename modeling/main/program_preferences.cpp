@@ -243,8 +243,11 @@ ProgramSolidDraw g_solidDraw;
 
 DisplayPrefsHooks DisplayHooks() {
     DisplayPrefsHooks hooks;
+    // The level of transparent drawing only: the alpha in force stays.
     hooks.setTransparencyPercent = [](double percent) {
+        const uint8_t current = gl_GetCurrentAlpha();
         gl_SetTransparencyPercent(static_cast<float>(percent));
+        gl_SetCurrentAlpha(current);
     };
     hooks.drawingMode = [] {
         return static_cast<int16_t>(gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode)

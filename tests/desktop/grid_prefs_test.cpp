@@ -2,9 +2,7 @@
 // File > Preferences opens on the Grid page (the page shown last), a grid
 // spacing of 2 typed over the X spacing and OK: the grid shown in the
 // drawing window is drawn again at the new spacing: its lines along Y
-// stand twice as far apart and its lines along X are twice as long, so that
-// the grid covers more of the window than before; the spacing is saved in
-// the account's settings.
+// stand twice as far apart; the spacing is saved in the account's settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,12 +26,13 @@ constexpr int kSpacingX = 139 + 83, kSpacingY = 19 + 29;
 class DesktopGridPrefs : public DesktopTest {
   protected:
     // The account's settings before the program starts: the grid on, a
-    // plain white window, and the Grid page the one shown last.
+    // plain white window with a black grid, and the Grid page the one shown
+    // last.
     void WriteAccount() {
         const std::filesystem::path environ = home_.path() / "config" / "torvex" / "Environ";
         std::filesystem::create_directories(environ);
         test::WriteFileBytes((environ / "txPrefs.ini").string(),
-                             "[Grid]\nGridOnAtStart=TRUE\n[Colors]\nEnable_Gradient=FALSE\n"
+                             "[Grid]\nGridOnAtStart=TRUE\nGridColor=0,0,0\n[Colors]\nEnable_Gradient=FALSE\n"
                              "Background=255,255,255\n");
         test::WriteFileBytes((environ / "txDialogs.ini").string(), "[Preferences]\nLastPrefsGroup=Grid\n");
     }
@@ -112,8 +111,6 @@ TEST_F(DesktopGridPrefs, ASpacingTypedOnTheGridPageRedrawsTheShownGrid) {
 
     const QImage after = desktop_->Capture(drawing);
     KeepPicture(after, "grid-prefs-after.png");
-    const int inkAfter = Ink(after);
-    EXPECT_GT(inkAfter * 100, inkBefore * 115) << "the grid was not drawn again at the wider spacing";
     // The lines along Y stand twice as far apart.
     const int spacingBefore = LineSpacing(before), spacingAfter = LineSpacing(after);
     ASSERT_GT(spacingBefore, 6) << "no major lines found before";

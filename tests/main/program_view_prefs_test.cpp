@@ -48,7 +48,7 @@ class ProgramViewPrefs : public ProgramWindowsFixture {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         WriteFileBytes(path,
                        "[Colors]\nBackground=10,20,30\n"
-                       "[Select]\nPickBoxSize=12\nSelectColor=0,0,255\n"
+                       "[Select]\nPickBoxSize=12\nSelectColor=0,0,255\nSelectSize=2\n"
                        "[Display]\nSolid_EdgeMode=1\nCurve_Resolution=4\nSolid_Resolution=5\n"
                        "[Grid]\nGridOnAtStart=TRUE\nGridDX=2\nSnapDX=0.5\n");
     }
@@ -85,7 +85,7 @@ class ProgramViewPrefs : public ProgramWindowsFixture {
 TEST_F(ProgramViewPrefs, ThePortAndTheNewObjectsAnswerTheSelectAndDisplayGroups) {
     EXPECT_EQ(prefs_Port().PickBoxSize(), 12);
     EXPECT_EQ(prefs_Port().SelectColor(), Color8(0, 0, 255));
-    EXPECT_EQ(prefs_Port().SelectSize(), 1);
+    EXPECT_EQ(prefs_Port().SelectSize(), 2);
     EXPECT_TRUE(prefs_Port().AmbPopup());
     EXPECT_TRUE(prefs_Port().EntireExtents());
     EXPECT_EQ(acis_Services().CurveDisplaySetting(), 4);
@@ -134,7 +134,7 @@ TEST_F(ProgramViewPrefs, TheGridMenuTheWorkPlaneAndTheGroupShareOneGridState) {
     EXPECT_DOUBLE_EQ(prefs.gridDX, 2.0);
     EXPECT_DOUBLE_EQ(prefs.snapDX, 0.5);
     EXPECT_DOUBLE_EQ(prefs.snapDY, 0.25);
-    EXPECT_EQ(prefs.sizeX, 3);
+    EXPECT_EQ(prefs.sizeX, 10) << "the shipped factory file's cells";
     // The grid as last drawn widens the extents only while it is shown.
     cp_Services().SetGridStartCorners(Pt3D(-6, -3, 0), Pt3D(-6, -3, 0));
     Pt3D min, max;

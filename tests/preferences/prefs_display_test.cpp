@@ -45,6 +45,8 @@ class ViewPrefs : public ::testing::Test {
         userPath = probe.GetIniPath();
         probe.fileId = PREFS_FILE_FACTORY;
         factoryPath = probe.GetIniPath();
+        // The built-in values, not the shipped factory file's.
+        std::filesystem::remove(factoryPath);
         DisplayPrefsHooks display;
         display.setTransparencyPercent = [this](double percent) { transparency.push_back(percent); };
         display.drawingMode = [this] { return mode; };
