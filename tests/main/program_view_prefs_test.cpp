@@ -91,13 +91,13 @@ TEST_F(ProgramViewPrefs, ThePortAndTheNewObjectsAnswerTheSelectAndDisplayGroups)
     EXPECT_EQ(acis_Services().CurveDisplaySetting(), 4);
     EXPECT_EQ(curve_Services().CurveDisplayPreference(), 4);
     // Shaded, edge mode 1: a solid's edges in the background colour; a
-    // surface's (and a mesh's) in the default custom white. In wireframe
-    // every object draws in its own colour.
+    // surface's (and a mesh's) in its own colour, the shipped factory file's
+    // edge mode 2. In wireframe every object draws in its own colour.
     ASSERT_NE(gRenderOptions, nullptr);
     const uint8_t pass = gRenderOptions->passMode;
     gRenderOptions->passMode = RENDER_GOURAUD;
     EXPECT_EQ(solid_DrawServices().EntityColor(Color8(200, 0, 0)), Color8(10, 20, 30));
-    EXPECT_EQ(mesh_Services().EntityColor(Color8(200, 0, 0)), Color8(255, 255, 255));
+    EXPECT_EQ(mesh_Services().EntityColor(Color8(200, 0, 0)), Color8(200, 0, 0));
     gRenderOptions->passMode = RENDER_WIREFRAME;
     EXPECT_EQ(solid_DrawServices().EntityColor(Color8(200, 0, 0)), Color8(200, 0, 0));
     gRenderOptions->passMode = pass;
