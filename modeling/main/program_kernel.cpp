@@ -179,8 +179,8 @@ ProgramFeatureServices g_featureServices;
 
 // The meshes' drawing: the shaded facets and the edge offset through the
 // redraw pipeline, the wire box and the transparency through the drawing
-// layer; the render settings' transparency switch. The display preferences
-// and the selection's hit tests keep their defaults until their subsystems land.
+// layer; the render settings' transparency switch; the display preferences.
+// The selection's hit tests keep their defaults until their subsystem lands.
 class ProgramMeshServices : public MeshServices {
   public:
     void draw_ShadedFacets(MeshClass& mesh, int renderMode) override {
@@ -193,6 +193,11 @@ class ProgramMeshServices : public MeshServices {
     void gl_SetTransparency(bool on) override { ::gl_SetTransparency(on ? 0 : 1); }
     bool TransparencyOn() const override {
         return gRenderOptions != nullptr && gRenderOptions->useTransparency;
+    }
+    // The Display preferences: a mesh counts as a surface.
+    bool TransparentByDefault() const override { return program_TransparentByDefault(ENT_MESH); }
+    Color8 EntityColor(const Color8& penColor) const override {
+        return program_EdgeColor(ENT_MESH, penColor);
     }
 };
 
@@ -223,6 +228,11 @@ class ProgramAcisServices : public AcisServices {
     bool SaveWithSATFile() override { return program_SaveWithSATFile(); }
     bool CompactFile() override { return program_CompactFile(); }
     void DeleteBodyFacets(const tvk::Body& body) override { acis_DropFacetCache(body); }
+    // Curves made from kernel edges take the Display preferences' curve resolution.
+    int CurveDisplaySetting() override {
+        const int resolution = program_DisplayResolution(1);
+        return resolution >= 0 ? resolution : AcisServices::CurveDisplaySetting();
+    }
     // The Units preferences' unit, by which SAT files scale and the solid kinds measure.
     int16_t DocumentUnitCode() override { return UNIT_GetDocumentUnit(); }
     void InitFaceting(int16_t flag) override { GEI_InitFaceting(flag); }
@@ -273,6 +283,8 @@ class ProgramCurveServices : public CurveServices {
     }
     int16_t undo_InitList(const char* name) override { return HistoryInitList(name); }
     int16_t undo_CloseList() override { return HistoryCloseList(); }
+    // A new curve takes the Display preferences' curve resolution.
+    int CurveDisplayPreference() const override { return program_DisplayResolution(1); }
 };
 
 ProgramCurveServices g_curveServices;

@@ -11,11 +11,16 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_draw.h"
+#include "modeling/cad_entities/surfaces/asurf_prefs.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
+#include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
@@ -28,9 +33,12 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_display.h"
 #include "modeling/preferences/prefs_draftasst.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_grid.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/snap/snap_options.h"
@@ -42,6 +50,7 @@
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
 #include "modeling/winfiles/spacemouse.h"
+#include "modeling/workplanecmds/cp_commands.h"
 
 namespace {
 
@@ -59,6 +68,18 @@ kelCopyingPrefsGroup* Copying() {
 
 kelFilePrefsGroup* Filing() {
     return gPrefsMgr != nullptr ? gPrefsMgr->filing : nullptr;
+}
+
+const kelDisplayPrefsGroup* Display() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->display : nullptr;
+}
+
+const kelSelectPrefsGroup* Select() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->select : nullptr;
+}
+
+kelGridPrefsGroup* Grid() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->grid : nullptr;
 }
 
 Color8 ToColor8(const PrefsColor& c) {
@@ -94,15 +115,23 @@ std::unique_ptr<PrefsPicture> DecodePicture(const std::string& path) {
     return std::make_unique<BackgroundPicture>(std::move(picture));
 }
 
+// The current drawing window is repainted wholly: once, at the next pass of
+// the event loop, however many changes asked for it in this one.
+void InvalidateDrawWindow() {
+    if (globals == nullptr)
+        return;
+    const int16_t window = globals->CurDrawWindow;
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    win_GetWindowRect(window, &left, &top, &right, &bottom);
+    win_InvalidateRect(window, 0, 0, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top));
+}
+
 // The current drawing window takes the background and is repainted wholly.
 void RepaintDrawWindow(const PrefsColor& background) {
     if (globals == nullptr)
         return;
-    const int16_t window = globals->CurDrawWindow;
-    win2d_SetWindowBackColor(window, ToColor8(background));
-    int16_t left = 0, top = 0, right = 0, bottom = 0;
-    win_GetWindowRect(window, &left, &top, &right, &bottom);
-    win_InvalidateRect(window, 0, 0, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top));
+    win2d_SetWindowBackColor(globals->CurDrawWindow, ToColor8(background));
+    InvalidateDrawWindow();
 }
 
 void ShowStatus(const std::string& text) {
@@ -233,6 +262,26 @@ class ProgramPrefs : public PrefsPort {
         const kelFilePrefsGroup* f = Filing();
         return f != nullptr ? f->NativeOnly != 0 : PrefsPort::NativeOnly();
     }
+    Color8 SelectColor() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? ToColor8(s->SelectColor) : PrefsPort::SelectColor();
+    }
+    bool AmbPopup() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->AmbPopup != 0 : PrefsPort::AmbPopup();
+    }
+    bool EntireExtents() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->EntireExtents != 0 : PrefsPort::EntireExtents();
+    }
+    int PickBoxSize() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->PickBoxSize : PrefsPort::PickBoxSize();
+    }
+    int SelectSize() const override {
+        const kelSelectPrefsGroup* s = Select();
+        return s != nullptr ? s->SelectSize : PrefsPort::SelectSize();
+    }
 };
 
 ProgramPrefs g_prefs;
@@ -361,6 +410,77 @@ void RemoveFilingAnswers() {
     DOC_SetServices(doc);
 }
 
+// What a new solid or kernel surface takes from the Display group.
+template <class Prefs>
+Prefs NewObjectPrefs(uint8_t typeCode) {
+    Prefs prefs;
+    if (const kelDisplayPrefsGroup* d = Display()) {
+        prefs.isoU = d->GetIsoU(typeCode);
+        prefs.isoV = d->GetIsoV(typeCode);
+        prefs.silhouette = d->GetSilhouette(typeCode);
+        prefs.resolution = d->GetTypeSetting(typeCode);
+        prefs.transparent = d->IsTransparentByDefault(typeCode) ? 1 : 0;
+    }
+    return prefs;
+}
+
+SolidDisplayPrefs SolidPrefs(uint8_t /*subType*/) {
+    return NewObjectPrefs<SolidDisplayPrefs>(ENT_SOLID);
+}
+
+ASurfDisplayPrefs SurfacePrefs() {
+    return NewObjectPrefs<ASurfDisplayPrefs>(ENT_ASURF);
+}
+
+// The solids' drawing is the display's own but for the edge colour, which
+// follows the Display group's solid edge mode.
+class ProgramSolidDraw : public SolidDrawServices {
+  public:
+    Color8 EntityColor(const Color8& penColor) const override {
+        return program_EdgeColor(ENT_SOLID, penColor);
+    }
+};
+
+ProgramSolidDraw g_solidDraw;
+
+DisplayPrefsHooks DisplayHooks() {
+    DisplayPrefsHooks hooks;
+    // The level of transparent drawing only: the alpha in force stays.
+    hooks.setTransparencyPercent = [](double percent) {
+        const uint8_t current = gl_GetCurrentAlpha();
+        gl_SetTransparencyPercent(static_cast<float>(percent));
+        gl_SetCurrentAlpha(current);
+    };
+    hooks.drawingMode = [] {
+        return static_cast<int16_t>(gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->passMode)
+                                                              : 1);
+    };
+    return hooks;
+}
+
+SelectPrefsHooks SelectHooks() {
+    SelectPrefsHooks hooks;
+    hooks.selectLevel = [] { return static_cast<double>(gl_GetSelectAlpha()); };
+    hooks.setSelectTransparencyPercent = [](double percent) {
+        gl_SetSelectTransparencyPercent(static_cast<float>(percent));
+    };
+    hooks.redrawView = InvalidateDrawWindow;
+    return hooks;
+}
+
+// The grid shown is the work-plane commands' one state.
+GridPrefsDriver GridDriver() {
+    GridPrefsDriver driver;
+    driver.gridShown = [] { return cp_GridShown(); };
+    driver.setGridShown = [](bool shown) { cp_SetGridShown(shown); };
+    driver.setSnapFilter = [](int16_t filter, bool on) {
+        if (gSCData != nullptr)
+            gSCData->SetSnapFilter(filter, on ? 1 : 0, 1);
+    };
+    driver.redrawView = InvalidateDrawWindow;
+    return driver;
+}
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -386,6 +506,9 @@ void program_InstallPrefs() {
     PREFS_SetDraftAsstDriver(SnapStateDriver());
     PREFS_SetSpaceMouseSource(ProgramSpaceMouse);
     snap_SetOptionsProvider(SnapOptionsOfPrefs);
+    PREFS_SetDisplayHooks(DisplayHooks());
+    PREFS_SetSelectHooks(SelectHooks());
+    PREFS_SetGridDriver(GridDriver());
     PrefsHooks hooks;
     hooks.runDialog = prefsdlg_Run;
     hooks.loadToolOptions = [] { toolopt_Load(); };
@@ -400,9 +523,15 @@ void program_InstallPrefs() {
     program_CreatePrefs();
     prefs_SetPort(&g_prefs);
     dimtool_SetDefaultsServices(&g_dimDefaults);
+    Solid_SetDisplayPrefsSource(SolidPrefs);
+    ASurf_SetDisplayPrefsSource(SurfacePrefs);
+    solid_SetDrawServices(&g_solidDraw);
 }
 
 void program_RemovePrefs() {
+    solid_SetDrawServices(nullptr);
+    ASurf_SetDisplayPrefsSource(nullptr);
+    Solid_SetDisplayPrefsSource(nullptr);
     dimtool_SetDefaultsServices(nullptr);
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
@@ -413,6 +542,9 @@ void program_RemovePrefs() {
     snap_SetOptionsProvider(nullptr);
     PREFS_SetSpaceMouseSource(nullptr);
     PREFS_SetDraftAsstDriver(DraftAsstDriver{});
+    PREFS_SetGridDriver(GridPrefsDriver{});
+    PREFS_SetSelectHooks(SelectPrefsHooks{});
+    PREFS_SetDisplayHooks(DisplayPrefsHooks{});
     PREFS_SetDcmDriver(DcmPrefsDriver{});
     PREFS_SetColorHooks(ColorPrefsHooks{});
 }
@@ -543,4 +675,62 @@ void program_CheckPreferenceItems() {
 void program_RestoreLayout() {
     if (kelGeneralPrefsGroup* g = General())
         g->RestoreLayout(false);
+}
+
+int program_DisplayResolution(uint8_t typeCode) {
+    const kelDisplayPrefsGroup* d = Display();
+    return d != nullptr ? d->GetTypeSetting(typeCode) : -1;
+}
+
+bool program_TransparentByDefault(uint8_t typeCode) {
+    const kelDisplayPrefsGroup* d = Display();
+    return d != nullptr && d->IsTransparentByDefault(typeCode);
+}
+
+Color8 program_EdgeColor(uint8_t typeCode, const Color8& penColor) {
+    const kelDisplayPrefsGroup* d = Display();
+    PrefsColor colour = ToPrefs(penColor);
+    if (d != nullptr)
+        d->GetEntityColor(typeCode, ToPrefs(penColor), &colour);
+    return ToColor8(colour);
+}
+
+CPGridPrefs program_GridPrefs() {
+    CPGridPrefs prefs;
+    prefs.gridShown = cp_GridShown();
+    const kelGridPrefsGroup* g = Grid();
+    if (g == nullptr)
+        return prefs;
+    const kelGridPrefsGroup::Settings& s = g->current;
+    prefs.gridDX = s.GridDX;
+    prefs.gridDY = s.GridDY;
+    prefs.snapDX = s.SnapDX;
+    prefs.snapDY = s.SnapDY;
+    prefs.sizeX = s.SizeX;
+    prefs.sizeY = s.SizeY;
+    prefs.displayAsDots = s.DisplayAsDots != 0;
+    prefs.gridColor = ToColor8(s.GridColor);
+    return prefs;
+}
+
+void program_SetGridCorners(const Pt3D& start, const Pt3D& origin) {
+    if (kelGridPrefsGroup* g = Grid()) {
+        // The grid is symmetric about the plane's origin.
+        g->gridMin = start;
+        g->gridMax = origin * 2.0 - start;
+    }
+}
+
+bool program_GridBox(Pt3D* min, Pt3D* max) {
+    const kelGridPrefsGroup* g = Grid();
+    if (g == nullptr || !cp_GridShown() || min == nullptr || max == nullptr)
+        return false;
+    *min = g->gridMin;
+    *max = g->gridMax;
+    return true;
+}
+
+void program_CheckGridItem() {
+    if (kelGridPrefsGroup* g = Grid())
+        g->SetGridShown(g->IsGridShown());
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "modeling/appstate/pen.h"
+#include "modeling/cad_entities/workplane/cp_services.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/preferences/prefs_general.h"
 
@@ -68,3 +69,20 @@ void program_AutoSaveCommandUndone();
 // (empty when there is none), and its removal.
 std::string program_RecentFile(int position);
 void program_RemoveRecentFile(int position);
+// The Display group's facet resolution for an entity type code (-1 while no
+// manager exists), its transparent-by-default flag and the colour an
+// object's edges are drawn in (the pen colour while no manager exists).
+int program_DisplayResolution(uint8_t typeCode);
+bool program_TransparentByDefault(uint8_t typeCode);
+Color8 program_EdgeColor(uint8_t typeCode, const Color8& penColor);
+// The Grid group's values for the work plane, with the Work-plane menu's
+// grid switch (the built-in values while no manager exists).
+CPGridPrefs program_GridPrefs();
+// The grid as last drawn: its first corner and the plane's origin, about
+// which it is symmetric; the box is the one fitting a view takes in while
+// the grid is shown (false otherwise).
+void program_SetGridCorners(const Pt3D& start, const Pt3D& origin);
+bool program_GridBox(Pt3D* min, Pt3D* max);
+// The check mark of the Work-plane menu's grid row set again from the grid
+// state, once the menus exist.
+void program_CheckGridItem();

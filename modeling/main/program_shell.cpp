@@ -136,7 +136,10 @@ class ProgramShellServices : public ShellServices {
     }
     void RecentRemove(int position) override { program_RemoveRecentFile(position); }
     void RecentKeepOut() override { program_RemoveRecentFile(0); }
-    void InitPreferenceMenuStates() override { program_CheckPreferenceItems(); }
+    void InitPreferenceMenuStates() override {
+        program_CheckPreferenceItems();
+        program_CheckGridItem();
+    }
     // ---- the menu bars ----
     void MenuBarBuild() override { menu_BuildMenuBars(); }
     // Movie item 1 of the menu without a movie library says that there is none.
@@ -487,6 +490,8 @@ class ProgramViewHost : public ViewHost {
     // The world axes count in the extents while they are shown.
     bool WorldAxesShown() const override { return program_AxesShown(); }
     bool AerospaceViewDefs() const override { return program_GeneralSettings().aerospaceViewDefs != 0; }
+    // The grid counts in the extents while it is shown.
+    bool GridBox(Pt3D* min, Pt3D* max) const override { return program_GridBox(min, max); }
     double ModelStartScale() const override { return program_ModelStartScale(); }
     // Every redraw goes through the redraw dispatcher.
     void Redraw(ViewClass& view, int mode) override {

@@ -53,19 +53,21 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
           "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData"}},
-        {"The preference groups still to come: display, select and skins",
-         {"modeling/preferences/prefs_display.cpp", "modeling/preferences/prefs_select.cpp",
-          "modeling/preferences/prefs_skins.cpp"},
-         {"PrefsPort::SelectColor", "PrefsPort::AmbPopup", "PrefsPort::EntireExtents",
-          "PrefsPort::PickBoxSize", "PrefsPort::SelectSize", "SkinServices", "DrawServices::DepthClip"}},
+        {"The preference groups still to come: skins",
+         {"modeling/preferences/prefs_skins.cpp"},
+         {"SkinServices"}},
     };
     return table;
 }
 
 const std::vector<std::string>& program_OwnDefaults() {
     static const std::vector<std::string> names = {
-        "SolidDrawServices",  // the solids' drawing through the redraw pipeline and the OpenGL layer
-        "ASurfDrawServices",  // the kernel surfaces' drawing, likewise
+        // The kernel surfaces' drawing through the redraw pipeline and the
+        // OpenGL layer; its edge colour is the meshes' answer, the Display
+        // preferences' surface edge mode.
+        "ASurfDrawServices",
+        // The render options' depth clip: no preference sets it, off is the answer.
+        "DrawServices::DepthClip",
         "TrackballServices::HiddenInstance",  // the shell's own answer (app_IsHidden)
     };
     return names;

@@ -366,12 +366,12 @@ class ProgramCPServices : public CPServices {
     }
     // The work-plane dialog of the naming and edit commands.
     int RunWorkPlaneDialog(CPDialogRecord* record) override { return program_RunWorkPlaneDialog(record); }
-    // The grid is drawn while the Work-plane menu's grid switch is on; the
-    // standard orientations follow the views' convention.
-    CPGridPrefs GridPrefs() const override {
-        CPGridPrefs prefs;
-        prefs.gridShown = cp_GridShown();
-        return prefs;
+    // The grid is drawn from the Grid preferences while the Work-plane menu's
+    // grid switch is on, and remembers where it lay; the standard
+    // orientations follow the views' convention.
+    CPGridPrefs GridPrefs() const override { return program_GridPrefs(); }
+    void SetGridStartCorners(const Pt3D& linesAlongY, const Pt3D& /*linesAlongX*/) override {
+        program_SetGridCorners(linesAlongY, ActivePlane != nullptr ? ActivePlane->GetOrigin() : Pt3D());
     }
     bool AerospaceViewDefs() const override { return view_Host().AerospaceViewDefs(); }
 };

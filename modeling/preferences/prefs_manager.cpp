@@ -12,9 +12,12 @@
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
+#include "modeling/preferences/prefs_display.h"
 #include "modeling/preferences/prefs_draftasst.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_grid.h"
 #include "modeling/preferences/prefs_local.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
@@ -73,6 +76,21 @@ kelPrefsGroup* MakeSpaceMouse(kelPrefsMgr& manager) {
     return manager.spaceMouse;
 }
 
+kelPrefsGroup* MakeDisplay(kelPrefsMgr& manager) {
+    manager.display = new (std::nothrow) kelDisplayPrefsGroup();
+    return manager.display;
+}
+
+kelPrefsGroup* MakeGrid(kelPrefsMgr& manager) {
+    manager.grid = new (std::nothrow) kelGridPrefsGroup();
+    return manager.grid;
+}
+
+kelPrefsGroup* MakeSelect(kelPrefsMgr& manager) {
+    manager.select = new (std::nothrow) kelSelectPrefsGroup();
+    return manager.select;
+}
+
 kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
     manager.units = new (std::nothrow) kelUnitPrefsGroup();
     return manager.units;
@@ -96,16 +114,16 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
     static const std::array<PrefsGroupRow, PREFS_GROUP_ROWS> rows = {{
         {PREFS_COLORS_GROUP_ID, PREFS_COLORS_SECTION, MakeColors},
         {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
-        {17, "Display", nullptr},
+        {PREFS_DISPLAY_GROUP_ID, PREFS_DISPLAY_SECTION, MakeDisplay},
         {PREFS_DRAFTASST_GROUP_ID, PREFS_DRAFTASST_SECTION, MakeDraftAsst},
         {22, "Associations", nullptr},
         {PREFS_FILING_GROUP_ID, PREFS_FILING_SECTION, MakeFiling},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
-        {15, "Grid", nullptr},
+        {PREFS_GRID_GROUP_ID, PREFS_GRID_SECTION, MakeGrid},
         {PREFS_LOCAL_GROUP_ID, PREFS_LOCAL_SECTION, MakeLocal},
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
         {24, "Pathes", nullptr},
-        {16, "Select", nullptr},
+        {PREFS_SELECT_GROUP_ID, PREFS_SELECT_SECTION, MakeSelect},
         {23, "Skins", nullptr},
         {PREFS_SPACEMOUSE_GROUP_ID, PREFS_SPACEMOUSE_SECTION, MakeSpaceMouse},
         {PREFS_UNITS_GROUP_ID, PREFS_UNITS_SECTION, MakeUnits},

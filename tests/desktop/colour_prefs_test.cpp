@@ -8,6 +8,8 @@
 // Control-dragged with the Select tool is copied as an instance linked to it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <set>
 #include <string>
@@ -124,6 +126,11 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     const std::string path = Scratch() + "/sheet.tx";
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sheet", path))
         << "the suite's writer made no document";
+    // The Copying page is the page shown last, so that the dialog opens on
+    // it wherever it stands in the list of groups.
+    const std::filesystem::path environ = home_.path() / "config" / "torvex" / "Environ";
+    std::filesystem::create_directories(environ);
+    test::WriteFileBytes((environ / "txDialogs.ini").string(), "[Preferences]\nLastPrefsGroup=Copying\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::set<xcb_window_t> ids = WindowIds();
     ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
@@ -143,11 +150,6 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     ASSERT_EQ(dialog.name, "Preferences");
     desktop_->Settle(1200);
     const Rect& d = dialog.rect;
-    // The Copying entry, found by the first letters of its name wherever it stands.
-    desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
-    desktop_->Settle(500);
-    desktop_->Type("Cop");
-    desktop_->Settle(800);
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
     // The wheel turned down over the drop-down takes its next entry, Surfaces.
     desktop_->Move(At(d, kObjTypeX, kDialogWidth, true), At(d, kObjTypeY, kDialogHeight, false));

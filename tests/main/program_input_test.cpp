@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/display/view/view_host.h"
 #include "modeling/display/window/window_system.h"
 #include "modeling/input/input_cursor.h"
@@ -105,10 +106,12 @@ TEST_F(ProgramInput, TheViewsZoomRectangleIsTheRubberBand) {
     script.Start(b.Events());
     int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     EXPECT_TRUE(view_Host().TrackRectangle(&x0, &y0, &x1, &y1));
-    EXPECT_EQ(x0, 40 - 2);
-    EXPECT_EQ(y0, 50 - 2);
-    EXPECT_EQ(x1 - x0, 5);
-    EXPECT_EQ(y1 - y0, 5);
+    // The click's square is the Select preferences' pick box about the press.
+    const int size = prefs_Port().PickBoxSize();
+    EXPECT_EQ(x0, 40 - size / 2);
+    EXPECT_EQ(y0, 50 - size / 2);
+    EXPECT_EQ(x1 - x0, size);
+    EXPECT_EQ(y1 - y0, size);
     EXPECT_FALSE(script.RanOut());
     Journal::SetBackend(nullptr);
     gWindowsReady = 0;

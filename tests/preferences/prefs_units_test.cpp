@@ -171,7 +171,7 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     for (const auto& group : gPrefsMgr->Groups())
         listed.push_back(group->GroupId());
     EXPECT_EQ(listed, built) << "the list skips the empty slots and keeps the rows' order";
-    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 12, 13, 14, 18, 21, 20, 11}));
+    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 17, 12, 13, 14, 15, 18, 21, 16, 20, 11}));
     // Each typed pointer is the group of its row.
     const auto at = [&listed](uint16_t id) {
         return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), id) - listed.begin());
@@ -181,8 +181,12 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->draftAsst), gPrefsMgr->Groups()[at(12)].get());
     EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->local), gPrefsMgr->Groups()[at(18)].get());
     EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->spaceMouse), gPrefsMgr->Groups()[at(20)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->display), gPrefsMgr->Groups()[at(17)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->grid), gPrefsMgr->Groups()[at(15)].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->select), gPrefsMgr->Groups()[at(16)].get());
     EXPECT_NE(gPrefsMgr->colors, nullptr);
-    EXPECT_EQ(gPrefsMgr->grid, nullptr);
+    EXPECT_NE(gPrefsMgr->grid, nullptr);
+    EXPECT_EQ(gPrefsMgr->skins, nullptr);
     // Without a program the dialog does nothing and answers Cancel.
     EXPECT_EQ(gPrefsMgr->ShowDialog(), 0);
 }

@@ -214,6 +214,10 @@ SolidClass::SolidClass() {
     data.IsoV = prefs.isoV;
     data.Silhouette = prefs.silhouette;
     data.Resolution = prefs.resolution;
+    // The faceting reads the resolution from the display mode byte; without
+    // display preferences a solid keeps the byte's own start.
+    if (g_prefsSource != nullptr)
+        Flags().displayMode = prefs.resolution;
     SetTransparent(prefs.transparent);
     SetFormatVersion(ENT_FORMAT_VERSION_NEW);
 }

@@ -21,12 +21,15 @@
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/surfaces/asurf_prefs.h"
 #include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/undo/hook/undo.h"
 #include "modeling/undo/hook/undo_types.h"
 #include "platform/kernel/bodies/query.h"
 
 namespace {
+
+ASurfDisplayPrefsSource g_displayPrefsSource = nullptr;
 
 // The planar test's sample grid per direction.
 constexpr int kPlanarSamples = 10;
@@ -59,10 +62,22 @@ UndoMiscCallbacks SnapshotCallbacks() {
 ASurfClass::ASurfClass() {
     SetType(ENT_ASURF);
     Flags().shown = 1;
-    // The faceting resolution a surface starts with when no preference gives one.
-    Flags().displayMode = 2;
+    const ASurfDisplayPrefs prefs =
+        g_displayPrefsSource != nullptr ? g_displayPrefsSource() : ASurfDisplayPrefs{};
+    // The faceting resolution is kept in the display mode byte.
+    Flags().displayMode = prefs.resolution;
+    fields.IsoU = prefs.isoU;
+    fields.IsoV = prefs.isoV;
+    fields.Silhouette = prefs.silhouette;
+    SetTransparent(prefs.transparent);
     Pen().SetArrowStartStyle(0);
     Pen().SetArrowEndStyle(0);
+}
+
+ASurfDisplayPrefsSource ASurf_SetDisplayPrefsSource(ASurfDisplayPrefsSource source) {
+    const ASurfDisplayPrefsSource old = g_displayPrefsSource;
+    g_displayPrefsSource = source;
+    return old;
 }
 
 ASurfClass::~ASurfClass() {

@@ -29,12 +29,14 @@ bool ValidSpacing(double s) {
     return std::isfinite(s) && s > 0.0;
 }
 
-// Whether a step vector covers at least n pixels on the screen.
+// Whether a step vector covers at least n pixels on the screen. Measured in
+// unclamped screen positions: far from the origin at high zoom the clamped
+// ones would both sit on the drawable range's edge.
 bool Visible(const CPView& view, const Pt3D& step, double n) {
-    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    view.PointToScreen(Pt3D(0, 0, 0), &x0, &y0);
-    view.PointToScreen(step, &x1, &y1);
-    return std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) >= n;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    view.WorldToScreenD(Pt3D(0, 0, 0), &x0, &y0);
+    view.WorldToScreenD(step, &x1, &y1);
+    return std::hypot(x1 - x0, y1 - y0) >= n;
 }
 
 // Minor lines per major cell: trunc(major / minor) - 1, never negative; -1
@@ -157,8 +159,9 @@ void CPClass::DrawGrid(int16_t) {
         corners[3] = c + x - y;
     }
 
-    // 2. The extents of the corners along the axes give the step directions.
-    auto extent = [&](const Pt3D& axis) {
+    // 2. The extents of the corners along the axes give the step directions
+    // and, in lengths from the origin, the part of the plane the view shows.
+    auto extent = [&](const Pt3D& axis, double* shownLo, double* shownHi) {
         double lo = 0.0, hi = 0.0;
         Pt3D footLo, footHi;
         for (int i = 0; i < 4; ++i) {
@@ -173,17 +176,37 @@ void CPClass::DrawGrid(int16_t) {
                 footHi = foot;
             }
         }
+        *shownLo = lo * axis.Length();
+        *shownHi = hi * axis.Length();
         return footHi - footLo;
     };
-    const Pt3D extentX = extent(dispXAxis_);
-    const Pt3D extentY = extent(dispYAxis_);
+    double loX = 0.0, hiX = 0.0, loY = 0.0, hiY = 0.0;
+    const Pt3D extentX = extent(dispXAxis_, &loX, &hiX);
+    const Pt3D extentY = extent(dispYAxis_, &loY, &hiY);
     const Pt3D gx = WithLength(extentX, gdx);
     const Pt3D gy = WithLength(extentY, gdy);
 
     // 3. Too dense to be seen: nothing, or only the major lines.
     if (!Visible(*view, gx, 7) || !Visible(*view, gy, 7))
         return;
-    bool minor = plan.minor;
+    // 4. Only the cells the view shows, one more on each side, are drawn: the
+    // lines' numbers from the grid's first line, held to the grid.
+    const int32_t sizeX = plan.sizeX;
+    const int32_t sizeY = plan.sizeY;
+    const auto shown = [](double lo, double hi, double spacing, int32_t size, int32_t* from, int32_t* to) {
+        const double last = 2.0 * size;
+        *from = static_cast<int32_t>(std::clamp(std::floor(lo / spacing) - 1.0 + size, 0.0, last));
+        *to = static_cast<int32_t>(std::clamp(std::ceil(hi / spacing) + 1.0 + size, 0.0, last));
+    };
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    shown(loX, hiX, gdx, sizeX, &x0, &x1);
+    shown(loY, hiY, gdy, sizeY, &y0, &y1);
+    // The minor lines are planned for the cells drawn, not for the whole grid.
+    CPGridPrefs drawn = prefs;
+    drawn.sizeX = (x1 - x0 + 1) / 2;
+    drawn.sizeY = (y1 - y0 + 1) / 2;
+    const CPGridPlan minorPlan = cp_PlanGrid(drawn);
+    bool minor = minorPlan.minor;
     Pt3D sx, sy;
     if (minor) {
         sx = WithLength(extentX, prefs.snapDX);
@@ -198,39 +221,37 @@ void CPClass::DrawGrid(int16_t) {
     s.win2d_SetPenStyle(1, 1, 1);
     s.gl_EdgeOffset(0);
 
-    const int32_t sizeX = plan.sizeX;
-    const int32_t sizeY = plan.sizeY;
     const Pt3D start = origin_ - gx * sizeX - gy * sizeY;
     s.SetGridStartCorners(start, start);
 
     // Lines parallel to Y, stepping along X.
-    const Pt3D spanY = gy * (2.0 * sizeY);
-    for (int32_t i = 0; i <= 2 * sizeX; ++i) {
-        const Pt3D p = start + gx * i;
+    const Pt3D spanY = gy * static_cast<double>(y1 - y0);
+    for (int32_t i = x0; i <= x1; ++i) {
+        const Pt3D p = start + gx * i + gy * y0;
         s.win2d_SetColor(majorColor);
         DrawLine(s, p, p + spanY);
-        if (!minor || i == 2 * sizeX || plan.minorX == 0)
+        if (!minor || i == x1 || minorPlan.minorX == 0)
             continue;
         s.win2d_SetColor(minorColor);
-        for (int32_t j = 1; j <= plan.minorX; ++j) {
+        for (int32_t j = 1; j <= minorPlan.minorX; ++j) {
             const Pt3D q = p + sx * j;
             if (prefs.displayAsDots)
-                s.draw_PointRow(2 * sizeY * (plan.minorY + 1), q, sy);
+                s.draw_PointRow((y1 - y0) * (minorPlan.minorY + 1), q, sy);
             else
                 DrawLine(s, q, q + spanY);
         }
     }
     // Lines parallel to X, stepping along Y; in dots mode the rows above have
     // already placed every minor point.
-    const Pt3D spanX = gx * (2.0 * sizeX);
-    for (int32_t i = 0; i <= 2 * sizeY; ++i) {
-        const Pt3D p = start + gy * i;
+    const Pt3D spanX = gx * static_cast<double>(x1 - x0);
+    for (int32_t i = y0; i <= y1; ++i) {
+        const Pt3D p = start + gy * i + gx * x0;
         s.win2d_SetColor(majorColor);
         DrawLine(s, p, p + spanX);
-        if (!minor || prefs.displayAsDots || i == 2 * sizeY || plan.minorY == 0)
+        if (!minor || prefs.displayAsDots || i == y1 || minorPlan.minorY == 0)
             continue;
         s.win2d_SetColor(minorColor);
-        for (int32_t j = 1; j <= plan.minorY; ++j) {
+        for (int32_t j = 1; j <= minorPlan.minorY; ++j) {
             const Pt3D q = p + sy * j;
             DrawLine(s, q, q + spanX);
         }

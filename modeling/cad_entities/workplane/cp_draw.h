@@ -8,8 +8,9 @@
 
 #include "modeling/cad_entities/workplane/cp_services.h"
 
-// Major cells on each side of the origin are clamped to this many.
-inline constexpr int32_t CP_GRID_MAX_SIZE = 1000;
+// Major cells on each side of the origin are clamped to this many (the
+// largest the Grid preferences take; only the cells a view shows are drawn).
+inline constexpr int32_t CP_GRID_MAX_SIZE = 9999;
 // More minor lines per major cell than this leaves the minor lines out.
 inline constexpr int32_t CP_GRID_MAX_MINOR_PER_CELL = 100;
 // More minor lines (or dots) in all than this leaves them out.

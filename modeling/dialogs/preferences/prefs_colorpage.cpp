@@ -15,7 +15,6 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
 #include "modeling/win2d/win2d_text.h"
-#include "platform/win/winpaint.h"
 
 namespace {
 
@@ -123,10 +122,7 @@ void kelColorPrefsPage::FromGroup() {
 }
 
 void kelColorPrefsPage::Invalidate(const kelRect& r) const {
-    if (dialog_ == nullptr || dialog_->GetHwnd() == nullptr || !r.IsValid())
-        return;
-    const RECT area{r.left, r.top, r.right + 1, r.bottom + 1};
-    InvalidateRect(dialog_->GetHwnd(), &area, true);
+    InvalidateArea(dialog_, r);
 }
 
 void kelColorPrefsPage::ShowBackgroundNames() {

@@ -8,6 +8,10 @@
 #include "modeling/preferences/prefs_group.h"
 #include "modeling/ui/controls/listctl.h"
 #include "modeling/ui/dialog/control.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_shapes.h"
+#include "platform/win/winpaint.h"
 
 namespace {
 
@@ -53,4 +57,25 @@ std::string kelPrefsCtlPage::ColourName(const Color8& colour) {
     }
     return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
            std::to_string(colour.blue);
+}
+
+kelRect kelPrefsCtlPage::PageArea() const {
+    kelRect area;
+    if (list_ != nullptr)
+        list_->GetPageRect(&area, true);
+    return area;
+}
+
+void kelPrefsCtlPage::InvalidateArea(kelDialog* dialog, const kelRect& r) {
+    if (dialog == nullptr || dialog->GetHwnd() == nullptr || !r.IsValid())
+        return;
+    const RECT area{r.left, r.top, r.right + 1, r.bottom + 1};
+    InvalidateRect(dialog->GetHwnd(), &area, true);
+}
+
+void kelPrefsCtlPage::PaintSwatch(const kelRect& r, const Color8& colour) {
+    win2d_SetColor(colour);
+    win2d_FillRect(2, r.left, r.top, r.right, r.bottom, 0);
+    win2d_SetColor(Color8(0, 0, 0));
+    win2d_FillRect(5, r.left, r.top, r.right, r.bottom, 0);
 }

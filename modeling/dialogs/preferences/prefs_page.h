@@ -44,6 +44,12 @@ class kelPrefsCtlPage : public kelCtlPage {
     bool Place(kelControl* control);
     // A rectangle of the page in dialog units, relative to the page area.
     static kelRect UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
+    // The page area's corner in the dialog (0, 0 without a list).
+    kelRect PageArea() const;
+    // Marks a rectangle of the dialog window for repainting (erased first).
+    static void InvalidateArea(kelDialog* dialog, const kelRect& rect);
+    // Fills a swatch with a colour in the current port and frames it in black.
+    static void PaintSwatch(const kelRect& rect, const Color8& colour);
 
   private:
     kelPrefsGroup& group_;

@@ -9,16 +9,20 @@
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
+#include "modeling/dialogs/preferences/prefs_displaypage.h"
 #include "modeling/dialogs/preferences/prefs_draftasstpage.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_generalpage.h"
+#include "modeling/dialogs/preferences/prefs_gridpage.h"
 #include "modeling/dialogs/preferences/prefs_localpage.h"
+#include "modeling/dialogs/preferences/prefs_selectpage.h"
 #include "modeling/dialogs/preferences/prefs_spacemousepage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_local.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -136,11 +140,15 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_DRAFTASST_GROUP_ID, kelDraftAsstPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_LOCAL_GROUP_ID, kelLocalPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_SPACEMOUSE_GROUP_ID, kelSpaceMousePrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_DISPLAY_GROUP_ID, kelDisplayPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_SELECT_GROUP_ID, kelSelectPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_GRID_GROUP_ID, kelGridPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
-    for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID,
-                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID,
-                        PREFS_DRAFTASST_GROUP_ID, PREFS_LOCAL_GROUP_ID, PREFS_SPACEMOUSE_GROUP_ID})
+    for (uint16_t id :
+         {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID,
+          PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID, PREFS_DRAFTASST_GROUP_ID, PREFS_LOCAL_GROUP_ID,
+          PREFS_SPACEMOUSE_GROUP_ID, PREFS_DISPLAY_GROUP_ID, PREFS_SELECT_GROUP_ID, PREFS_GRID_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

@@ -88,8 +88,9 @@ TEST(CPDisplayTest, GridCountsAndVisibilityThresholds) {
         {"negative major spacing: nothing", 40, -1, 0.25, 2, false, 0, 0},
         {"zero minor spacing: majors only", 40, 1, 0, 2, false, 10, 0},
         {"negative size: one line each way", 40, 1, 0.25, -5, false, 2, 0},
-        {"huge size clamped", 40, 1, 0.25, 1000000, false,
-         2 * (2 * CP_GRID_MAX_SIZE + 1) + 2 * 2 * CP_GRID_MAX_SIZE * 3, 0},
+        // Only what the view shows, a cell more each side: 20 x 15 units
+        // seen, 23 + 19 major lines and 22 x 3 + 18 x 3 minor lines.
+        {"huge size: only the cells shown", 40, 1, 0.25, 1000000, false, 23 + 19 + 22 * 3 + 18 * 3, 0},
     };
     for (const GridRow& row : rows) {
         SCOPED_TRACE(row.label);

@@ -9,7 +9,10 @@
 // constraint page changing the driver only on OK; the Colors page drawing
 // the gradient, the plain background and the picture on an offscreen port;
 // the General page storing its switches, the standard views' convention and
-// the nudge distance in the document's unit, and its two layout buttons.
+// the nudge distance in the document's unit, and its two layout buttons;
+// the Display page's show rules, kinds and remembered kind, the Select
+// page's lists and live transparency slider, and the Grid page's bounds,
+// with words in number fields beeping and changing nothing.
 #include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -29,9 +32,12 @@
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
+#include "modeling/dialogs/preferences/prefs_displaypage.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
 #include "modeling/dialogs/preferences/prefs_generalpage.h"
+#include "modeling/dialogs/preferences/prefs_gridpage.h"
 #include "modeling/dialogs/preferences/prefs_page.h"
+#include "modeling/dialogs/preferences/prefs_selectpage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -40,6 +46,7 @@
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_select.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -208,8 +215,9 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
         },
     });
     EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Colors", "DCM", "Drafting Assistant", "Filing", "General",
-                                                "Localization", "Copying", "Space Mouse", "Units"}))
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Colors", "DCM", "Display", "Drafting Assistant", "Filing", "General",
+                                        "Grid", "Localization", "Copying", "Select", "Space Mouse", "Units"}))
         << "the pages follow the groups' order";
     EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
@@ -619,7 +627,8 @@ TEST_F(PrefsDialog, TheColourPageDrawsTheGradientPlainOrPictureBackground) {
     PREFS_SetColorHooks(ColorPrefsHooks{});
 }
 
-class CountingBeeps : public BeepPort {
+// Counts the beeps of refused input.
+class CountingBeep : public BeepPort {
   public:
     void win_Beep() override { ++beeps; }
     int beeps = 0;
@@ -635,7 +644,7 @@ TEST_F(PrefsDialog, TheGeneralPageStoresItsSwitchesTheViewsConventionAndTheNudge
     general.layout.save = [&](const std::string&) { ++layoutsSaved; };
     int toolsClosed = 0;
     toolwin_Register(TOOLWIN_EDIT_OBJECT, nullptr, [&] { ++toolsClosed; });
-    CountingBeeps beeps;
+    CountingBeep beeps;
     beep_SetPort(&beeps);
     auto check = [](kelDialog* d, int32_t id) {
         auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(id));
@@ -695,6 +704,188 @@ TEST_F(PrefsDialog, TheGeneralPageStoresItsSwitchesTheViewsConventionAndTheNudge
     kelGeneralPrefsGroup reread;
     EXPECT_EQ(reread.current.toolTips, 0);
     EXPECT_NEAR(reread.current.nudgeDistance, 2.0, 1e-12);
+}
+
+bool Shown(kelDialog* d, int32_t id) {
+    kelControl* control = d->FindControl(id);
+    return control != nullptr && !qwin_Widget(control->GetHwnd())->isHidden();
+}
+
+// A drop-down's choice reaching the page, as the dialog passes it on.
+void Selected(int32_t id, kelPrefsCtlPage* page) {
+    kelEvent changed(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+    page->Notify(id, &changed);
+}
+
+// The swatch as painted on an offscreen port: the colour at its middle.
+template <class Page>
+QColor SwatchMiddle(const Page& page) {
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Win2dImageDC dc(&image);
+    Win2dDC* before = win2d_SetCurrentDC(&dc);
+    page.PaintSwatch();
+    win2d_SetCurrentDC(before);
+    const kelRect& s = page.Swatch();
+    return image.pixelColor((s.left + s.right) / 2, (s.top + s.bottom) / 2);
+}
+
+TEST_F(PrefsDialog, TheDisplayPageShowsOneKindAtATimeAndKeepsEachKindsEdits) {
+    Put(userPath_, "[Colors]\nForeground=10,20,30\n[Display]\nSolid_EdgeColor=1,2,3\nSolid_EdgeMode=3\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    {
+        IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
+        dialogs.WriteString("Preferences", DISPPAGE_LAST_OBJTYPE, "Courbes");
+    }
+    IniFile_FlushAll();
+    CountingBeep beep;
+    beep_SetPort(&beep);
+    EXPECT_EQ(
+        Run({[&](kelPrefsDlgC* d) {
+            auto* page = PageOf<kelDisplayPrefsPage>(d, "Display");
+            EXPECT_NE(page, nullptr);
+            if (page == nullptr)
+                return KEL_ID_CANCEL;
+            EXPECT_EQ(page->ObjTypeIndex(), 0) << "an unknown kind text shows curves";
+            EXPECT_TRUE(Shown(d, DISPPAGE_RESOLUTION));
+            for (int32_t id : {DISPPAGE_ISOU, DISPPAGE_SILHOUETTE, DISPPAGE_EDGE_MODE, DISPPAGE_EDGE_COLOR,
+                               DISPPAGE_EDGE_NAME, DISPPAGE_TRANSPARENT, DISPPAGE_TRANSPARENCY})
+                EXPECT_FALSE(Shown(d, id)) << "curves show control " << id;
+            Choose(d, DISPPAGE_KIND, 2);
+            Selected(DISPPAGE_KIND, page);
+            EXPECT_EQ(page->ObjTypeIndex(), 2);
+            EXPECT_TRUE(Shown(d, DISPPAGE_ISOU));
+            EXPECT_TRUE(Shown(d, DISPPAGE_EDGE_COLOR)) << "the custom colour has its button";
+            EXPECT_EQ(SwatchMiddle(*page), QColor(1, 2, 3));
+            d->SetItemText(DISPPAGE_ISOU, "5");
+            Choose(d, DISPPAGE_EDGE_MODE, 2);
+            Selected(DISPPAGE_EDGE_MODE, page);
+            EXPECT_FALSE(Shown(d, DISPPAGE_EDGE_COLOR));
+            EXPECT_FALSE(Shown(d, DISPPAGE_EDGE_NAME));
+            EXPECT_EQ(SwatchMiddle(*page), QColor(240, 240, 240)) << "edge mode 2 blanks the swatch";
+            Choose(d, DISPPAGE_EDGE_MODE, 0);
+            Selected(DISPPAGE_EDGE_MODE, page);
+            EXPECT_FALSE(Shown(d, DISPPAGE_EDGE_COLOR));
+            EXPECT_TRUE(Shown(d, DISPPAGE_EDGE_NAME));
+            EXPECT_EQ(SwatchMiddle(*page), QColor(10, 20, 30)) << "edge mode 0 shows the foreground";
+            // Surfaces and back: the solids' edits are kept.
+            Choose(d, DISPPAGE_KIND, 1);
+            Selected(DISPPAGE_KIND, page);
+            d->SetItemText(DISPPAGE_ISOV, "lots");
+            Choose(d, DISPPAGE_KIND, 2);
+            Selected(DISPPAGE_KIND, page);
+            EXPECT_EQ(Text(d, DISPPAGE_ISOU), "5");
+            return KEL_ID_OK;
+        }}),
+        1);
+    const kelDisplayPrefsGroup& display = *gPrefsMgr->display;
+    EXPECT_EQ(display.saved[2].IsoU, 5);
+    EXPECT_EQ(display.saved[2].EdgeMode, 0);
+    EXPECT_EQ(display.saved[1].IsoV, 0) << "words in a number field changed the value";
+    EXPECT_EQ(beep.beeps, 1) << "the refused count beeps once";
+    const std::string remembered =
+        IniFile(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), false)
+            .GetText("Preferences", DISPPAGE_LAST_OBJTYPE, "");
+    EXPECT_EQ(remembered, "Solids");
+    // Cancel drops the edits of every kind.
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  auto* page = PageOf<kelDisplayPrefsPage>(d, "Display");
+                  EXPECT_EQ(page != nullptr ? page->ObjTypeIndex() : -1, 2) << "the solids show again";
+                  d->SetItemText(DISPPAGE_ISOU, "9");
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(display.current[2].IsoU, 5);
+    beep_SetPort(nullptr);
+}
+
+TEST_F(PrefsDialog, TheSelectPageOffersItsListsAndItsSliderShowsAtOnceUntilCancel) {
+    Put(userPath_, "[Select]\nMaxPickSize=7\nMaxSelectSize=25\nPickBoxSize=5\nSelectTransparency=40\n");
+    std::vector<double> levels;
+    int redraws = 0;
+    SelectPrefsHooks hooks;
+    hooks.setSelectTransparencyPercent = [&](double percent) { levels.push_back(percent); };
+    hooks.redrawView = [&] { ++redraws; };
+    PREFS_SetSelectHooks(hooks);
+    ASSERT_EQ(PREFS_Init(), 1);
+    std::vector<std::string> picks;
+    int32_t weights = 0;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  auto* page = PageOf<kelSelectPrefsPage>(d, "Select");
+                  EXPECT_NE(page, nullptr);
+                  if (page == nullptr)
+                      return KEL_ID_CANCEL;
+                  auto* list = dynamic_cast<kelDropDownControl*>(d->FindControl(SELPAGE_PICK_SIZE));
+                  for (int32_t i = 0; i < list->GetCount(); ++i) {
+                      char text[16] = {};
+                      list->GetItemText(i, text, sizeof text);
+                      picks.emplace_back(text);
+                  }
+                  weights =
+                      dynamic_cast<kelDropDownControl*>(d->FindControl(SELPAGE_SELECT_SIZE))->GetCount();
+                  kelEventSlider moved(KEL_SLIDER_VALDRAG);
+                  moved.value = 0.0;
+                  page->Notify(SELPAGE_TRANSPARENCY, &moved);
+                  EXPECT_EQ(Text(d, SELPAGE_TRANSPARENCY_TEXT), "Off");
+                  moved.value = 70.0;
+                  page->Notify(SELPAGE_TRANSPARENCY, &moved);
+                  EXPECT_EQ(Text(d, SELPAGE_TRANSPARENCY_TEXT), "70");
+                  EXPECT_EQ(levels.back(), 70.0) << "the drawing layer takes the slider at once";
+                  EXPECT_EQ(redraws, 2);
+                  return KEL_ID_CANCEL;
+              }}),
+              0);
+    EXPECT_EQ(picks, (std::vector<std::string>{"2", "4", "5", "6"}))
+        << "the stored 5 is shown among the offered";
+    EXPECT_EQ(weights, 11) << "0 to 10";
+    EXPECT_EQ(levels.back(), 40.0) << "Cancel put the group's transparency back";
+    EXPECT_EQ(gPrefsMgr->select->PickBoxSize, 5);
+    EXPECT_EQ(Run({[&](kelPrefsDlgC*) { return KEL_ID_OK; }}), 1);
+    EXPECT_EQ(gPrefsMgr->select->PickBoxSize, 5)
+        << "OK without a choice keeps a size the list does not offer";
+    PREFS_SetSelectHooks(SelectPrefsHooks{});
+}
+
+TEST_F(PrefsDialog, TheGridPageHoldsCountsAndDivisionsAndRefusesWordsUntilCancel) {
+    Put(userPath_, "[Grid]\nGridDX=2\nSnapDX=0.5\n");
+    ASSERT_EQ(PREFS_Init(), 1);
+    CountingBeep beep;
+    beep_SetPort(&beep);
+    std::string shownX, shownY;
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       EXPECT_NE(PageOf<kelGridPrefsPage>(d, "Grid"), nullptr);
+                       EXPECT_EQ(Text(d, GRIDPAGE_DIVISIONS_X), "4");
+                       d->SetItemText(GRIDPAGE_SIZE_X, "12000");
+                       d->SetItemText(GRIDPAGE_SIZE_Y, "0");
+                       d->SetItemText(GRIDPAGE_DIVISIONS_X, "0");
+                       d->SetItemText(GRIDPAGE_DIVISIONS_Y, "-1");
+                       return PREFSDLG_APPLY;
+                   },
+                   [&](kelPrefsDlgC* d) {
+                       shownX = Text(d, GRIDPAGE_SIZE_X);
+                       shownY = Text(d, GRIDPAGE_SIZE_Y);
+                       d->SetItemText(GRIDPAGE_GRID_DX, "wide");
+                       d->SetItemText(GRIDPAGE_SIZE_X, "7");
+                       return KEL_ID_CANCEL;
+                   }}),
+              0);
+    const kelGridPrefsGroup::Settings& s = gPrefsMgr->grid->current;
+    EXPECT_EQ(shownX, "9999");
+    EXPECT_EQ(shownY, "1");
+    EXPECT_EQ(s.SizeX, 9999);
+    EXPECT_EQ(s.SizeY, 1);
+    EXPECT_DOUBLE_EQ(s.SnapDX, s.GridDX) << "0 divisions snap at the grid";
+    EXPECT_DOUBLE_EQ(s.SnapDY, s.GridDY) << "-1 division is held to 1, not 65,535";
+    EXPECT_DOUBLE_EQ(s.GridDX, 2.0);
+    EXPECT_EQ(beep.beeps, 0) << "Cancel stored nothing, so nothing was refused";
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  d->SetItemText(GRIDPAGE_GRID_DX, "wide");
+                  return KEL_ID_OK;
+              }}),
+              1);
+    EXPECT_DOUBLE_EQ(s.GridDX, 2.0) << "words changed the spacing";
+    EXPECT_EQ(beep.beeps, 1);
+    beep_SetPort(nullptr);
 }
 
 }  // namespace
