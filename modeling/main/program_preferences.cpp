@@ -1,32 +1,38 @@
 // Wires the preferences (see program_preferences.h).
 #include "modeling/main/program_preferences.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
+#include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/filedialogs/winfutls.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/status/status_line.h"
 #include "modeling/tools/dimensions/dim_defaults.h"
 #include "modeling/tools/options/toolopt.h"
@@ -34,6 +40,7 @@
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
+#include "platform/win/windesktop.h"
 
 namespace {
 
@@ -287,6 +294,42 @@ void RemoveFilingAnswers() {
     DOC_SetServices(doc);
 }
 
+std::function<std::string()> g_previousCustomFolder;
+
+// Registers the checked document types for the running program; a failure
+// is told in a message box.
+bool RegisterDocumentTypes(const std::vector<PrefsDocumentType>& types) {
+    std::vector<win_DocumentType> desktopTypes;
+    for (const PrefsDocumentType& type : types)
+        desktopTypes.push_back({type.key, type.className});
+    const std::string failure = win_RegisterDocumentTypes(win_GetModulePath(), desktopTypes);
+    if (failure.empty())
+        return true;
+    FILE_GetServices().messageBox(failure, "Error", 1);
+    return false;
+}
+
+// The data locations' custom folder, the folder chooser of the Pathes page
+// and the registration of the document types.
+void InstallPathesAndAssociations() {
+    FileManagerServices files;
+    files.customFolder = PATHES_CustomFolder;
+    g_previousCustomFolder = FILE_SetServices(files).customFolder;
+    PATHESPAGE_SetFolderChooser([](kelDialog* dialog) { return win_BrowseForFolder(dialog->GetHwnd()); });
+    PREFS_SetRegisterTypesHook(RegisterDocumentTypes);
+}
+
+void RemovePathesAndAssociations() {
+    PREFS_SetRegisterTypesHook(nullptr);
+    PATHESPAGE_SetFolderChooser(nullptr);
+    if (g_previousCustomFolder) {
+        FileManagerServices files;
+        files.customFolder = g_previousCustomFolder;
+        FILE_SetServices(files);
+        g_previousCustomFolder = nullptr;
+    }
+}
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -312,6 +355,7 @@ void program_InstallPrefs() {
     PREFS_SetHooks(std::move(hooks));
     InstallFilingHooks();
     InstallFilingAnswers();
+    InstallPathesAndAssociations();
     prefsdlg_RegisterPages();
     // The manager is made again at start-up, once the language is known.
     program_CreatePrefs();
@@ -325,6 +369,7 @@ void program_RemovePrefs() {
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
     RemoveFilingAnswers();
+    RemovePathesAndAssociations();
     PREFS_SetFilingHooks(FilingHooks{});
     PREFS_SetHooks(PrefsHooks{});
     PREFS_SetDcmDriver(DcmPrefsDriver{});

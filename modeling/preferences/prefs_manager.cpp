@@ -9,10 +9,12 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_pathes.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
 
@@ -50,6 +52,16 @@ kelPrefsGroup* MakeFiling(kelPrefsMgr& manager) {
     return manager.filing;
 }
 
+kelPrefsGroup* MakeFileAssoc(kelPrefsMgr& manager) {
+    manager.fileAssoc = new (std::nothrow) kelFileAssocPrefsGroup();
+    return manager.fileAssoc;
+}
+
+kelPrefsGroup* MakePathes(kelPrefsMgr& manager) {
+    manager.pathes = new (std::nothrow) kelPathesPrefsGroup();
+    return manager.pathes;
+}
+
 kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
     manager.copying = new (std::nothrow) kelCopyingPrefsGroup();
     return manager.copying;
@@ -80,13 +92,13 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
         {17, "Display", nullptr},
         {12, "Drafting Assistant", nullptr},
-        {22, "Associations", nullptr},
+        {PREFS_ASSOC_GROUP_ID, PREFS_ASSOC_SECTION, MakeFileAssoc},
         {PREFS_FILING_GROUP_ID, PREFS_FILING_SECTION, MakeFiling},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
         {15, "Grid", nullptr},
         {18, "Localization", nullptr},
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
-        {24, "Pathes", nullptr},
+        {PREFS_PATHES_GROUP_ID, PREFS_PATHES_SECTION, MakePathes},
         {16, "Select", nullptr},
         {23, "Skins", nullptr},
         {20, "Space Mouse", nullptr},

@@ -6,14 +6,17 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
+#include "modeling/dialogs/preferences/prefs_assocpage.h"
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
+#include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -127,10 +130,13 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_DCM_GROUP_ID, kelDCMPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_COLORS_GROUP_ID, kelColorPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_FILING_GROUP_ID, kelFilePrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_PATHES_GROUP_ID, kelPathesPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_ASSOC_GROUP_ID, kelFileAssocPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
-    for (uint16_t id : {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID,
-                        PREFS_COLORS_GROUP_ID, PREFS_FILING_GROUP_ID})
+    for (uint16_t id :
+         {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID,
+          PREFS_FILING_GROUP_ID, PREFS_PATHES_GROUP_ID, PREFS_ASSOC_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }
