@@ -211,8 +211,9 @@ TEST_F(Preferences, TheManagerReadsTheMiscKeysAndAFactoryRestoreCopiesEveryKeyIn
     ASSERT_EQ(PREFS_Init(), 1);
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
-    // Colors, DCM, Filing, General, Copying and Units, the groups built so far, in their rows.
-    EXPECT_EQ(gPrefsMgr->Groups().size(), 6u);
+    // Colors, DCM, File Associations, Filing, General, Copying, Pathes and
+    // Units, the groups built so far, in their rows.
+    EXPECT_EQ(gPrefsMgr->Groups().size(), 8u);
     EXPECT_EQ(gPrefsMgr->autoConstraints, 0);
     EXPECT_EQ(gPrefsMgr->selectMode, 1);
     EXPECT_EQ(gPrefsMgr->snapToLockedObjects, 0);

@@ -167,9 +167,9 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     for (const auto& group : gPrefsMgr->Groups())
         listed.push_back(group->GroupId());
     EXPECT_EQ(listed, built) << "the list skips the empty slots and keeps the rows' order";
-    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 13, 14, 21, 11}));
-    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->general), gPrefsMgr->Groups()[3].get());
-    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->units), gPrefsMgr->Groups()[5].get());
+    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 22, 13, 14, 21, 24, 11}));
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->general), gPrefsMgr->Groups()[4].get());
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->units), gPrefsMgr->Groups()[7].get());
     EXPECT_NE(gPrefsMgr->colors, nullptr);
     EXPECT_EQ(gPrefsMgr->grid, nullptr);
     // Without a program the dialog does nothing and answers Cancel.
