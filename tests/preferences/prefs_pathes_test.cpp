@@ -2,9 +2,11 @@
 // its keys and defaults, the custom location in the folder search order, and
 // the render library copy between the per-user, all-users and custom
 // locations, with its checks, counts, the replace switch and a destination
-// that cannot be written.
+// that cannot be written; the File associations group's flags and what it
+// hands to the registration.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/preferences/prefs_pathes.h"
 #include "tests/support/folder_roots.h"
@@ -197,6 +200,33 @@ TEST_F(PathesPrefs, ADestinationThatCannotBeWrittenStopsTheCopyWithAMessage) {
     EXPECT_EQ(messages.size(), 1u);
     // The copy stopped at the first library: the materials were not copied.
     EXPECT_FALSE(fs::exists(allUsersRoot + "PhotoRender/Materials/b.mat"));
+}
+
+TEST_F(PathesPrefs, TheAssociationFlagsStartOnAndOnlyTheCheckedTypesAreRegistered) {
+    std::vector<std::vector<std::string>> registered;
+    PREFS_SetRegisterTypesHook([&](const std::vector<PrefsDocumentType>& types) {
+        std::vector<std::string> keys;
+        for (const PrefsDocumentType& type : types)
+            keys.push_back(std::string(type.key) + "=" + type.className);
+        registered.push_back(keys);
+        return true;
+    });
+    kelFileAssocPrefsGroup assoc;
+    for (int16_t flag : assoc.flags)
+        EXPECT_EQ(flag, 1);
+    assoc.flags = {1, 0, 0, 1, 0};
+    assoc.Save();
+    IniFile_FlushAll();
+    kelFileAssocPrefsGroup reread;
+    EXPECT_EQ(reread.flags, (std::array<int16_t, PREFS_ASSOC_TYPES>{1, 0, 0, 1, 0}));
+    EXPECT_TRUE(reread.RegisterFileTypes());
+    reread.flags = {0, 0, 0, 0, 0};
+    EXPECT_TRUE(reread.RegisterFileTypes()) << "nothing to register is no failure";
+    ASSERT_EQ(registered.size(), 1u) << "no type checked: the registration is not run";
+    EXPECT_EQ(registered[0], (std::vector<std::string>{"tx=Torvex.v8", "ts=TriskSolids"}));
+    PREFS_SetRegisterTypesHook(nullptr);
+    reread.flags = {1, 0, 0, 0, 0};
+    EXPECT_FALSE(reread.RegisterFileTypes()) << "without the program's registration nothing is registered";
 }
 
 }  // namespace
