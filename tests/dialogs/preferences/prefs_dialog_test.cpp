@@ -690,6 +690,30 @@ TEST_F(PrefsDialog, ThePathesPageEnablesTheCustomFolderByItsChoiceAndKeepsOnlyAF
                    }}),
               0);
     EXPECT_EQ(pathes->CustomIsChecked, 1);
+
+    // A copy to the custom folder with the network choice on the page fails
+    // its check: a message, nothing stored, the page back at the stored settings.
+    messages.clear();
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       PageOf<kelPathesPrefsPage>(d, "Pathes");
+                       return 0;
+                   },
+                   [&](kelPrefsDlgC*) { return PATHESPAGE_NETWORK_RADIO; },
+                   [&](kelPrefsDlgC* d) {
+                       Choose(d, PATHESPAGE_DESTINATION, 1);
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_COPY));
+                       return 0;
+                   },
+                   [&](kelPrefsDlgC*) { return PATHESPAGE_COPY; },
+                   [&](kelPrefsDlgC* d) {
+                       EXPECT_EQ(messages.size(), 1u);
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_CUSTOM_RADIO)) << "the stored choice shows again";
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_COPY));
+                       return KEL_ID_CANCEL;
+                   }}),
+              0);
+    EXPECT_EQ(pathes->CustomIsChecked, 1);
+    EXPECT_EQ(pathes->CurItemIndexSecondCB, 0);
     PATHESPAGE_SetFolderChooser(nullptr);
     FILE_SetServices(previous);
 }
