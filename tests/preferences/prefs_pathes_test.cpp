@@ -8,17 +8,21 @@
 
 #include <array>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filemgr_lists.h"
+#include "modeling/base/folder.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/preferences/prefs_pathes.h"
 #include "tests/support/folder_roots.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -227,6 +231,56 @@ TEST_F(PathesPrefs, TheAssociationFlagsStartOnAndOnlyTheCheckedTypesAreRegistere
     PREFS_SetRegisterTypesHook(nullptr);
     reread.flags = {1, 0, 0, 0, 0};
     EXPECT_FALSE(reread.RegisterFileTypes()) << "without the program's registration nothing is registered";
+}
+
+// A list whose names are given, as a damaged or hostile listing could give them.
+class NamedList : public _kelIFolder {
+  public:
+    NamedList(std::string folder, std::vector<std::string> names)
+        : folder_(std::move(folder)), names_(std::move(names)) {}
+    short SetPattern(const std::string&, short) override { return 1; }
+    short Refresh(short) override { return 1; }
+    void Sort(short) override {}
+    short GetFullPath(int index, std::string& path) const override {
+        path = folder_ + names_[static_cast<std::size_t>(index)];
+        return 1;
+    }
+    short GetName(int index, std::string& name) const override {
+        name = names_[static_cast<std::size_t>(index)];
+        return 1;
+    }
+    int GetCount() const override { return static_cast<int>(names_.size()); }
+    short GetPath(std::string& path) const override {
+        path = folder_;
+        return 1;
+    }
+    short IsSortedAscending() const override { return 0; }
+    short IsSortedDescending() const override { return 0; }
+    const std::string* NameAt(int index) const override { return &names_[static_cast<std::size_t>(index)]; }
+
+  private:
+    std::string folder_;
+    std::vector<std::string> names_;
+};
+
+TEST_F(PathesPrefs, AListedNameThatLeadsOutOfTheFolderIsSkippedWithALogLine) {
+    const std::string from = dir.file("from") + "/", to = dir.file("to/deep") + "/";
+    Put(from + "ok.bin");
+    Put(dir.file("secret.bin"));
+    fs::create_directories(to);
+    LogCapture log;
+    const kelFolder source(
+        std::make_shared<NamedList>(from, std::vector<std::string>{"ok.bin", "../secret.bin", ".."}));
+    const kelFolder destination(std::make_shared<NamedList>(to, std::vector<std::string>{}));
+    int count = 0;
+    EXPECT_EQ(FILE_CopyFolderFiles(source, destination, true, count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(fs::exists(to + "ok.bin"));
+    // Nothing was written beside the destination folder.
+    EXPECT_FALSE(fs::exists(dir.file("to/secret.bin")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1);
+    EXPECT_TRUE(log.Contains("../secret.bin"));
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
