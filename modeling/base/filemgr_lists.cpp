@@ -9,6 +9,7 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/folder.h"
 #include "modeling/base/istring.h"
+#include "modeling/base/msglog.h"
 
 namespace {
 
@@ -145,6 +146,14 @@ int FILE_CopyFolderFiles(const kelFolder& from, const kelFolder& to, bool overwr
         std::string name;
         from.GetFullPath(i, source);
         from.GetName(i, name);
+        // An entry names one file of the folder: a name that would lead out
+        // of the destination folder is not copied.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+            const std::string text =
+                "A listed file \"" + name + "\" is not a plain file name; it is not copied";
+            LOGGER_Warning(text.c_str(), "filemgr_lists.cpp", __LINE__);
+            continue;
+        }
         std::string existing;
         if (!overwrite && to.Find(name, existing)) {
             continue;

@@ -2,12 +2,14 @@
 #include "modeling/main/program_preferences.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/pictures/pict.h"
@@ -17,6 +19,7 @@
 #include "modeling/constraints/dcm_colours.h"
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_filingpage.h"
+#include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/gl/gl_services.h"
@@ -24,12 +27,14 @@
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/filedialogs/winfutls.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_output.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/preferences/layout/layout.h"
+#include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -38,6 +43,7 @@
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_grid.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 #include "modeling/snap/scdata.h"
@@ -51,6 +57,7 @@
 #include "modeling/windows/wintablewin.h"
 #include "modeling/winfiles/spacemouse.h"
 #include "modeling/workplanecmds/cp_commands.h"
+#include "platform/win/windesktop.h"
 
 namespace {
 
@@ -481,6 +488,42 @@ GridPrefsDriver GridDriver() {
     return driver;
 }
 
+std::function<std::string()> g_previousCustomFolder;
+
+// Registers the checked document types for the running program; a failure
+// is told in a message box.
+bool RegisterDocumentTypes(const std::vector<PrefsDocumentType>& types) {
+    std::vector<win_DocumentType> desktopTypes;
+    for (const PrefsDocumentType& type : types)
+        desktopTypes.push_back({type.key, type.className});
+    const std::string failure = win_RegisterDocumentTypes(win_GetModulePath(), desktopTypes);
+    if (failure.empty())
+        return true;
+    FILE_GetServices().messageBox(failure, "Error", 1);
+    return false;
+}
+
+// The data locations' custom folder, the folder chooser of the Pathes page
+// and the registration of the document types.
+void InstallPathesAndAssociations() {
+    FileManagerServices files;
+    files.customFolder = PATHES_CustomFolder;
+    g_previousCustomFolder = FILE_SetServices(files).customFolder;
+    PATHESPAGE_SetFolderChooser([](kelDialog* dialog) { return win_BrowseForFolder(dialog->GetHwnd()); });
+    PREFS_SetRegisterTypesHook(RegisterDocumentTypes);
+}
+
+void RemovePathesAndAssociations() {
+    PREFS_SetRegisterTypesHook(nullptr);
+    PATHESPAGE_SetFolderChooser(nullptr);
+    if (g_previousCustomFolder) {
+        FileManagerServices files;
+        files.customFolder = g_previousCustomFolder;
+        FILE_SetServices(files);
+        g_previousCustomFolder = nullptr;
+    }
+}
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -518,6 +561,7 @@ void program_InstallPrefs() {
     PREFS_SetHooks(std::move(hooks));
     InstallFilingHooks();
     InstallFilingAnswers();
+    InstallPathesAndAssociations();
     prefsdlg_RegisterPages();
     // The manager is made again at start-up, once the language is known.
     program_CreatePrefs();
@@ -537,6 +581,7 @@ void program_RemovePrefs() {
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
     RemoveFilingAnswers();
+    RemovePathesAndAssociations();
     PREFS_SetFilingHooks(FilingHooks{});
     PREFS_SetHooks(PrefsHooks{});
     snap_SetOptionsProvider(nullptr);

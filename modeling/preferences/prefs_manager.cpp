@@ -9,6 +9,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt_prefs.h"
+#include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
 #include "modeling/preferences/prefs_dcm.h"
@@ -17,6 +18,7 @@
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_grid.h"
 #include "modeling/preferences/prefs_local.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 
@@ -54,6 +56,16 @@ kelPrefsGroup* MakeDcm(kelPrefsMgr& manager) {
 kelPrefsGroup* MakeFiling(kelPrefsMgr& manager) {
     manager.filing = new (std::nothrow) kelFilePrefsGroup();
     return manager.filing;
+}
+
+kelPrefsGroup* MakeFileAssoc(kelPrefsMgr& manager) {
+    manager.fileAssoc = new (std::nothrow) kelFileAssocPrefsGroup();
+    return manager.fileAssoc;
+}
+
+kelPrefsGroup* MakePathes(kelPrefsMgr& manager) {
+    manager.pathes = new (std::nothrow) kelPathesPrefsGroup();
+    return manager.pathes;
 }
 
 kelPrefsGroup* MakeCopying(kelPrefsMgr& manager) {
@@ -116,13 +128,13 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {PREFS_DCM_GROUP_ID, PREFS_DCM_SECTION, MakeDcm},
         {PREFS_DISPLAY_GROUP_ID, PREFS_DISPLAY_SECTION, MakeDisplay},
         {PREFS_DRAFTASST_GROUP_ID, PREFS_DRAFTASST_SECTION, MakeDraftAsst},
-        {22, "Associations", nullptr},
+        {PREFS_ASSOC_GROUP_ID, PREFS_ASSOC_SECTION, MakeFileAssoc},
         {PREFS_FILING_GROUP_ID, PREFS_FILING_SECTION, MakeFiling},
         {PREFS_GENERAL_GROUP_ID, PREFS_GENERAL_SECTION, MakeGeneral},
         {PREFS_GRID_GROUP_ID, PREFS_GRID_SECTION, MakeGrid},
         {PREFS_LOCAL_GROUP_ID, PREFS_LOCAL_SECTION, MakeLocal},
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
-        {24, "Pathes", nullptr},
+        {PREFS_PATHES_GROUP_ID, PREFS_PATHES_SECTION, MakePathes},
         {PREFS_SELECT_GROUP_ID, PREFS_SELECT_SECTION, MakeSelect},
         {23, "Skins", nullptr},
         {PREFS_SPACEMOUSE_GROUP_ID, PREFS_SPACEMOUSE_SECTION, MakeSpaceMouse},

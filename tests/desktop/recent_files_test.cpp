@@ -138,7 +138,8 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
     ASSERT_TRUE(ReadSavedDocument(reopened, Scratch(), &saved, &why)) << why;
     EXPECT_EQ(Lines(saved), 1) << "the first drawing held one line: " << Describe(saved);
 
-    // File > Preferences, the Filing entry (typed into the group list), autosave after 1 change.
+    // File > Preferences, the Filing entry (typed into the group list, past
+    // "File Associations"), autosave after 1 change.
     const WindowInfo fileMenu = OpenMenu(kFileMenu);
     ASSERT_NE(fileMenu.id, XCB_WINDOW_NONE);
     const std::vector<MenuRow> again = RowsOf(fileMenu);
@@ -151,7 +152,7 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
     const Rect& d = dialog.rect;
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);
-    desktop_->Type("Fi");
+    desktop_->Type("Fili");
     desktop_->Settle(1000);
     KeepPicture(desktop_->Capture(d), "recent-filing-page.png");
     desktop_->Click(At(d, kAutoSaveX, kDialogWidth, true), At(d, kAutoSaveY, kDialogHeight, false));

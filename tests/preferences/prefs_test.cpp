@@ -211,10 +211,10 @@ TEST_F(Preferences, TheManagerReadsTheMiscKeysAndAFactoryRestoreCopiesEveryKeyIn
     ASSERT_EQ(PREFS_Init(), 1);
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
-    // Colors, DCM, Display, Drafting Assistant, Filing, General, Grid,
-    // Localization, Copying, Select, Space Mouse and Units, the groups built
-    // so far, in their rows.
-    EXPECT_EQ(gPrefsMgr->Groups().size(), 12u);
+    // Colors, DCM, Display, Drafting Assistant, File Associations, Filing,
+    // General, Grid, Localization, Copying, Pathes, Select, Space Mouse and
+    // Units, the groups built so far, in their rows.
+    EXPECT_EQ(gPrefsMgr->Groups().size(), 14u);
     EXPECT_EQ(gPrefsMgr->autoConstraints, 0);
     EXPECT_EQ(gPrefsMgr->selectMode, 1);
     EXPECT_EQ(gPrefsMgr->snapToLockedObjects, 0);

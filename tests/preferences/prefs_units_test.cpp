@@ -174,7 +174,7 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     for (const auto& group : gPrefsMgr->Groups())
         listed.push_back(group->GroupId());
     EXPECT_EQ(listed, built) << "the list skips the empty slots and keeps the rows' order";
-    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 17, 12, 13, 14, 15, 18, 21, 16, 20, 11}));
+    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 17, 12, 22, 13, 14, 15, 18, 21, 24, 16, 20, 11}));
     // Each typed pointer is the group of its row.
     const auto at = [&listed](uint16_t id) {
         return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), id) - listed.begin());

@@ -6,6 +6,7 @@
 
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
+#include "modeling/dialogs/preferences/prefs_assocpage.h"
 #include "modeling/dialogs/preferences/prefs_colorpage.h"
 #include "modeling/dialogs/preferences/prefs_copyingpage.h"
 #include "modeling/dialogs/preferences/prefs_dcmpage.h"
@@ -15,6 +16,7 @@
 #include "modeling/dialogs/preferences/prefs_generalpage.h"
 #include "modeling/dialogs/preferences/prefs_gridpage.h"
 #include "modeling/dialogs/preferences/prefs_localpage.h"
+#include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/dialogs/preferences/prefs_selectpage.h"
 #include "modeling/dialogs/preferences/prefs_spacemousepage.h"
 #include "modeling/preferences/prefs_colors.h"
@@ -22,6 +24,7 @@
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_local.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -143,12 +146,15 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_DISPLAY_GROUP_ID, kelDisplayPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_SELECT_GROUP_ID, kelSelectPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_GRID_GROUP_ID, kelGridPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_PATHES_GROUP_ID, kelPathesPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_ASSOC_GROUP_ID, kelFileAssocPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
     for (uint16_t id :
          {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID,
           PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID, PREFS_DRAFTASST_GROUP_ID, PREFS_LOCAL_GROUP_ID,
-          PREFS_SPACEMOUSE_GROUP_ID, PREFS_DISPLAY_GROUP_ID, PREFS_SELECT_GROUP_ID, PREFS_GRID_GROUP_ID})
+          PREFS_SPACEMOUSE_GROUP_ID, PREFS_DISPLAY_GROUP_ID, PREFS_SELECT_GROUP_ID, PREFS_GRID_GROUP_ID,
+          PREFS_PATHES_GROUP_ID, PREFS_ASSOC_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

@@ -37,6 +37,7 @@
 #include "modeling/dialogs/preferences/prefs_generalpage.h"
 #include "modeling/dialogs/preferences/prefs_gridpage.h"
 #include "modeling/dialogs/preferences/prefs_page.h"
+#include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/dialogs/preferences/prefs_selectpage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/ports/beep_port.h"
@@ -46,6 +47,7 @@
 #include "modeling/preferences/prefs_dcm.h"
 #include "modeling/preferences/prefs_filing.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
@@ -216,8 +218,9 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
     });
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(titles,
-              (std::vector<std::string>{"Colors", "DCM", "Display", "Drafting Assistant", "Filing", "General",
-                                        "Grid", "Localization", "Copying", "Select", "Space Mouse", "Units"}))
+              (std::vector<std::string>{"Colors", "DCM", "Display", "Drafting Assistant", "File Associations",
+                                        "Filing", "General", "Grid", "Localization", "Copying", "Pathes",
+                                        "Select", "Space Mouse", "Units"}))
         << "the pages follow the groups' order";
     EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
@@ -886,6 +889,108 @@ TEST_F(PrefsDialog, TheGridPageHoldsCountsAndDivisionsAndRefusesWordsUntilCancel
     EXPECT_DOUBLE_EQ(s.GridDX, 2.0) << "words changed the spacing";
     EXPECT_EQ(beep.beeps, 1);
     beep_SetPort(nullptr);
+}
+
+// The Pathes page: the custom field and its browse button enabled only
+// with the custom choice, the browse button filling the field from the
+// folder chooser, a typed name that is no folder refused on OK with a
+// message, and Cancel returning to the stored settings.
+TEST_F(PrefsDialog, ThePathesPageEnablesTheCustomFolderByItsChoiceAndKeepsOnlyAFolder) {
+    ASSERT_EQ(PREFS_Init(), 1);
+    std::vector<std::string> messages;
+    FileManagerServices services;
+    services.messageBox = [&](const std::string& text, const std::string&, int) { messages.push_back(text); };
+    const FileManagerServices previous = FILE_SetServices(services);
+    const std::string chosen = dir_.file("cad");
+    std::filesystem::create_directories(chosen);
+    PATHESPAGE_SetFolderChooser([&](kelDialog*) { return chosen; });
+    auto enabled = [](kelDialog* d, int32_t id) {
+        return IsWindowEnabled(d->FindControl(id)->GetHwnd()) != 0;
+    };
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       EXPECT_NE(PageOf<kelPathesPrefsPage>(d, "Pathes"), nullptr);
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_NETWORK_RADIO));
+                       EXPECT_FALSE(Checked(d, PATHESPAGE_CUSTOM_RADIO));
+                       EXPECT_FALSE(enabled(d, PATHESPAGE_CUSTOM));
+                       EXPECT_FALSE(enabled(d, PATHESPAGE_BROWSE));
+                       return PATHESPAGE_CUSTOM_RADIO;
+                   },
+                   [&](kelPrefsDlgC* d) {
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_CUSTOM_RADIO));
+                       EXPECT_FALSE(Checked(d, PATHESPAGE_NETWORK_RADIO));
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_CUSTOM));
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_BROWSE));
+                       return PATHESPAGE_BROWSE;
+                   },
+                   [&](kelPrefsDlgC* d) {
+                       char text[512] = {};
+                       d->GetItemText(PATHESPAGE_CUSTOM, text, sizeof text);
+                       EXPECT_EQ(std::string(text), chosen + "/")
+                           << "the chosen folder with its trailing '/'";
+                       return KEL_ID_OK;
+                   }}),
+              1);
+    kelPathesPrefsGroup* pathes = gPrefsMgr->pathes;
+    ASSERT_NE(pathes, nullptr);
+    EXPECT_EQ(pathes->Custom, chosen + "/");
+    EXPECT_EQ(pathes->CustomIsChecked, 1);
+    EXPECT_EQ(PATHES_CustomFolder(), chosen + "/");
+    EXPECT_TRUE(messages.empty());
+
+    // A file typed as the folder: a message on OK, the stored folder kept.
+    const std::string file = dir_.file("notes.txt");
+    WriteFileBytes(file, "x");
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                  PageOf<kelPathesPrefsPage>(d, "Pathes");
+                  d->SetItemText(PATHESPAGE_CUSTOM, file.c_str());
+                  return KEL_ID_OK;
+              }}),
+              1);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(pathes->Custom, chosen + "/");
+
+    // The network choice and Cancel: the stored settings stay.
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       PageOf<kelPathesPrefsPage>(d, "Pathes");
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_CUSTOM_RADIO));
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_NETWORK_RADIO));
+                       return 0;
+                   },
+                   [&](kelPrefsDlgC*) { return PATHESPAGE_NETWORK_RADIO; },
+                   [&](kelPrefsDlgC* d) {
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_NETWORK_RADIO));
+                       EXPECT_FALSE(Checked(d, PATHESPAGE_CUSTOM_RADIO));
+                       EXPECT_FALSE(enabled(d, PATHESPAGE_CUSTOM));
+                       return KEL_ID_CANCEL;
+                   }}),
+              0);
+    EXPECT_EQ(pathes->CustomIsChecked, 1);
+
+    // A copy to the custom folder with the network choice on the page fails
+    // its check: a message, nothing stored, the page back at the stored settings.
+    messages.clear();
+    EXPECT_EQ(Run({[&](kelPrefsDlgC* d) {
+                       PageOf<kelPathesPrefsPage>(d, "Pathes");
+                       return 0;
+                   },
+                   [&](kelPrefsDlgC*) { return PATHESPAGE_NETWORK_RADIO; },
+                   [&](kelPrefsDlgC* d) {
+                       Choose(d, PATHESPAGE_DESTINATION, 1);
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_COPY));
+                       return 0;
+                   },
+                   [&](kelPrefsDlgC*) { return PATHESPAGE_COPY; },
+                   [&](kelPrefsDlgC* d) {
+                       EXPECT_EQ(messages.size(), 1u);
+                       EXPECT_TRUE(Checked(d, PATHESPAGE_CUSTOM_RADIO)) << "the stored choice shows again";
+                       EXPECT_TRUE(enabled(d, PATHESPAGE_COPY));
+                       return KEL_ID_CANCEL;
+                   }}),
+              0);
+    EXPECT_EQ(pathes->CustomIsChecked, 1);
+    EXPECT_EQ(pathes->CurItemIndexSecondCB, 0);
+    PATHESPAGE_SetFolderChooser(nullptr);
+    FILE_SetServices(previous);
 }
 
 }  // namespace
