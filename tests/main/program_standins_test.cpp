@@ -38,7 +38,7 @@
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
-#include "modeling/dialogs/properties/entedit_render_data.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_services.h"
 #include "modeling/display/redraw/redraw_services.h"

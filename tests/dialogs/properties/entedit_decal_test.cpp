@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "modeling/base/units.h"
-#include "modeling/dialogs/properties/entedit_decal.h"
-#include "modeling/dialogs/properties/entedit_render_data.h"
+#include "modeling/dialogs/properties/render/entedit_decal.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/ui/controls/filesdropdown.h"
 #include "modeling/ui/controls/slider.h"

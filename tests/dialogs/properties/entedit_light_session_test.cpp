@@ -11,7 +11,7 @@
 
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
-#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/display/light/light.h"
 #include "modeling/tools/light/lighttools.h"
 #include "tests/dialogs/properties/entedit_steps.h"

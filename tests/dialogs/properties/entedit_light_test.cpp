@@ -20,7 +20,7 @@
 
 #include "modeling/base/txt_prefs.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
-#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/display/light/light.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "modeling/dialogs/properties/entedit_page.h"
-#include "modeling/dialogs/properties/entedit_render_data.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 
 class kelCheckBtnControl;
 class kelDropDownControl;

@@ -1,5 +1,5 @@
 // The decal page (see entedit_decal.h).
-#include "modeling/dialogs/properties/entedit_decal.h"
+#include "modeling/dialogs/properties/render/entedit_decal.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "modeling/dialogs/properties/entedit_curve_fields.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
-#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/math/num.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"

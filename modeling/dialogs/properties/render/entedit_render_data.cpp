@@ -1,5 +1,5 @@
 // The installed render data and its stand-in.
-#include "modeling/dialogs/properties/entedit_render_data.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 
 #include <cstring>
 

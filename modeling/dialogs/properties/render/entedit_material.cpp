@@ -1,5 +1,5 @@
 // The material page (see entedit_material.h).
-#include "modeling/dialogs/properties/entedit_material.h"
+#include "modeling/dialogs/properties/render/entedit_material.h"
 
 #include <cstdlib>
 
@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
-#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"

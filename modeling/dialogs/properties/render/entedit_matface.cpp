@@ -1,5 +1,5 @@
 // The face-material page (see entedit_matface.h).
-#include "modeling/dialogs/properties/entedit_matface.h"
+#include "modeling/dialogs/properties/render/entedit_matface.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +15,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_regen.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
-#include "modeling/dialogs/properties/entedit_render_data.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/listctl.h"

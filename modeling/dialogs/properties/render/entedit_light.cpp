@@ -1,5 +1,5 @@
 // The light page (see entedit_light.h).
-#include "modeling/dialogs/properties/entedit_light.h"
+#include "modeling/dialogs/properties/render/entedit_light.h"
 
 #include <cstring>
 
