@@ -17,9 +17,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0;
-// File > Preferences... (separators are no rows).
-constexpr size_t kPreferencesRow = 10;
 // The preferences dialog's client area in dialog units, its first list
 // entry, and on the page area (it starts at 139, 19) the check boxes of
 // ".pm", ".os", ".ts" and ".tk6" and the register button.
@@ -39,15 +36,8 @@ class Associations : public DesktopTest {
 
 TEST_F(Associations, TheRegisterButtonWritesTheDesktopEntryAndTheMimePackageForTheCheckedType) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const WindowInfo fileMenu = OpenMenu(kFileMenu);
-    ASSERT_NE(fileMenu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(fileMenu);
-    ASSERT_GT(rows.size(), kPreferencesRow);
-    const std::set<xcb_window_t> before = WindowIds();
-    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "File > Preferences opened no dialog";
-    desktop_->Settle(1500);
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     const Rect& d = dialog.rect;
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);

@@ -20,8 +20,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0;
-constexpr size_t kPreferencesRow = 10;
 // The dialog's client area in dialog units; the first entry of the group
 // list (Colors) and the gradient box of the Colors page (the page area
 // starts at 139, 19; the box lies at 162..222, 17..31 in it).
@@ -43,15 +41,8 @@ class DesktopColourPrefs : public DesktopTest {
     }
     // File > Preferences, the Colors entry, the gradient box clicked, OK.
     void ToggleGradient(const std::string& picture) {
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        ASSERT_GT(rows.size(), kPreferencesRow);
-        const std::set<xcb_window_t> ids = WindowIds();
-        desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
         WindowInfo dialog;
-        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "File > Preferences opened no dialog";
-        desktop_->Settle(1200);
+        ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
         const Rect& d = dialog.rect;
         desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
         desktop_->Settle(800);
@@ -139,16 +130,9 @@ TEST_F(DesktopColourPrefs, ASurfaceControlDraggedAfterChoosingInstancesCopiesAsA
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
 
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kPreferencesRow);
-    const std::set<xcb_window_t> before = WindowIds();
-    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "File > Preferences opened no dialog";
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     ASSERT_EQ(dialog.name, "Preferences");
-    desktop_->Settle(1200);
     const Rect& d = dialog.rect;
     KeepPicture(desktop_->Capture(dialog.rect), "copying-prefs-page.png");
     // The wheel turned down over the drop-down takes its next entry, Surfaces.

@@ -416,6 +416,22 @@ void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     picture.save(QString::fromStdString(folder + "/" + name), "PNG");
 }
 
+bool DesktopTest::OpenPreferences(WindowInfo* dialog) {
+    constexpr size_t kFileMenu = 0, kPreferencesRow = 10;
+    const WindowInfo menu = OpenMenu(kFileMenu);
+    if (menu.id == XCB_WINDOW_NONE)
+        return false;
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.size() <= kPreferencesRow)
+        return false;
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
+    if (!WaitForDialog(before, dialog))
+        return false;
+    desktop_->Settle(1500);
+    return true;
+}
+
 bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms) {
     return WaitUntil(
         [&] {

@@ -70,6 +70,9 @@ class DesktopTest : public ::testing::Test {
     // Waits up to ms for a dialog or box that is not in the set of ids;
     // false when none came.
     bool WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo* box, int ms = 15000);
+    // File > Preferences clicked as a user does, and the dialog left to draw
+    // its page; false when the menu or the dialog did not come.
+    bool OpenPreferences(WindowInfo* dialog);
     // Opens the document at path as a user does: Ctrl+O, the path typed into
     // the box, Return, and OK to the question whether it takes the place of
     // the empty drawing; false when no box came. The ids are the windows

@@ -16,8 +16,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0;
-constexpr size_t kPreferencesRow = 10;
 // The dialog's client area in dialog units and the Grid page's X spacing
 // field (the page area starts at 139, 19).
 constexpr int kDialogWidth = 490, kDialogHeight = 330;
@@ -81,15 +79,8 @@ TEST_F(DesktopGridPrefs, ASpacingTypedOnTheGridPageRedrawsTheShownGrid) {
     const int inkBefore = Ink(before);
     ASSERT_GT(inkBefore, 0) << "no grid shows with \"GridOnAtStart\"";
 
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kPreferencesRow);
-    const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "File > Preferences opened no dialog";
-    desktop_->Settle(1500);
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
     KeepPicture(desktop_->Capture(dialog.rect), "grid-prefs-page.png");

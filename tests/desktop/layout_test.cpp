@@ -18,7 +18,6 @@ namespace torvex::desktop {
 namespace {
 
 constexpr size_t kFileMenu = 0;
-constexpr size_t kPreferencesRow = 10;
 // The preferences dialog's client area in dialog units, and the Reset
 // Palettes button of the General page (the page area starts at 139, 19).
 constexpr int kDialogWidth = 490, kDialogHeight = 330;
@@ -88,15 +87,8 @@ TEST_F(DesktopLayout, APaletteDroppedSomewhereIsThereAfterARestartAndResetPalett
     EXPECT_GE(PaletteCells(desktop_->Capture(dropped.rect)).size(), 2u) << "no buttons where it was dropped";
     EXPECT_EQ(shown.size(), cells.size());
 
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kPreferencesRow);
-    const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "File > Preferences opened no dialog";
-    desktop_->Settle(1500);
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     KeepPicture(desktop_->Capture(dialog.rect), "layout-general-page.png");
     const Rect& d = dialog.rect;
     desktop_->Click(d.x + kResetX * d.w / kDialogWidth, d.y + kResetY * d.h / kDialogHeight);

@@ -140,15 +140,8 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
 
     // File > Preferences, the Filing entry (typed into the group list, past
     // "File Associations"), autosave after 1 change.
-    const WindowInfo fileMenu = OpenMenu(kFileMenu);
-    ASSERT_NE(fileMenu.id, XCB_WINDOW_NONE);
-    const std::vector<MenuRow> again = RowsOf(fileMenu);
-    ASSERT_GT(again.size(), kPreferencesRow);
-    const std::set<xcb_window_t> before = WindowIds();
-    desktop_->Click(again[kPreferencesRow].rect.x + 40, again[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "File > Preferences opened no dialog";
-    desktop_->Settle(1500);
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     const Rect& d = dialog.rect;
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);

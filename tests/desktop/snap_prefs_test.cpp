@@ -21,8 +21,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0;
-constexpr size_t kPreferencesRow = 10;
 constexpr size_t kLineButton = 1;
 // The dialog's client area in dialog units, the first entry of its list and
 // the alignment angles field of the page (the page area starts at 139, 19).
@@ -45,16 +43,9 @@ TEST_F(DesktopSnapPrefs, AlignmentAnglesTypedOnThePageGuideTheNextLine) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
 
-    const WindowInfo menu = OpenMenu(kFileMenu);
-    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the File menu did not open";
-    const std::vector<MenuRow> rows = RowsOf(menu);
-    ASSERT_GT(rows.size(), kPreferencesRow);
-    const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Click(rows[kPreferencesRow].rect.x + 40, rows[kPreferencesRow].rect.CentreY());
     WindowInfo dialog;
-    ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "File > Preferences opened no dialog";
+    ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     ASSERT_EQ(dialog.name, "Preferences");
-    desktop_->Settle(1200);
     const Rect& d = dialog.rect;
     desktop_->Click(At(d, kFirstEntryX, kDialogWidth, true), At(d, kFirstEntryY, kDialogHeight, false));
     desktop_->Settle(500);
