@@ -36,6 +36,7 @@ class Associations : public DesktopTest {
 
 TEST_F(Associations, TheRegisterButtonWritesTheDesktopEntryAndTheMimePackageForTheCheckedType) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::set<xcb_window_t> before = WindowIds();
     WindowInfo dialog;
     ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     const Rect& d = dialog.rect;

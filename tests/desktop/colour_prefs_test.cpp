@@ -41,6 +41,7 @@ class DesktopColourPrefs : public DesktopTest {
     }
     // File > Preferences, the Colors entry, the gradient box clicked, OK.
     void ToggleGradient(const std::string& picture) {
+        const std::set<xcb_window_t> ids = WindowIds();
         WindowInfo dialog;
         ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
         const Rect& d = dialog.rect;

@@ -79,6 +79,7 @@ TEST_F(DesktopGridPrefs, ASpacingTypedOnTheGridPageRedrawsTheShownGrid) {
     const int inkBefore = Ink(before);
     ASSERT_GT(inkBefore, 0) << "no grid shows with \"GridOnAtStart\"";
 
+    const std::set<xcb_window_t> ids = WindowIds();
     WindowInfo dialog;
     ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     for (const std::string& fault : WindowFaults())

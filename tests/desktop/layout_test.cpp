@@ -87,6 +87,7 @@ TEST_F(DesktopLayout, APaletteDroppedSomewhereIsThereAfterARestartAndResetPalett
     EXPECT_GE(PaletteCells(desktop_->Capture(dropped.rect)).size(), 2u) << "no buttons where it was dropped";
     EXPECT_EQ(shown.size(), cells.size());
 
+    const std::set<xcb_window_t> ids = WindowIds();
     WindowInfo dialog;
     ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     KeepPicture(desktop_->Capture(dialog.rect), "layout-general-page.png");

@@ -140,6 +140,7 @@ TEST_F(RecentFiles, SavedDrawingsAreListedOnTheFileMenuAndAnAutosaveAfterOneChan
 
     // File > Preferences, the Filing entry (typed into the group list, past
     // "File Associations"), autosave after 1 change.
+    const std::set<xcb_window_t> before = WindowIds();
     WindowInfo dialog;
     ASSERT_TRUE(OpenPreferences(&dialog)) << "File > Preferences opened no dialog";
     const Rect& d = dialog.rect;
