@@ -74,6 +74,8 @@ LightSpotNumbers LightPage_Limit(const LightSpotNumbers& typed) {
 kelLightEditPage::kelLightEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelEntEditCtlPage(dialog, kLightPageId, IString_Text(kKindTitle).c_str(),
                         general != 0 ? ENTEDIT_GENERAL_PAGE : 0) {
+    // The labels of intensity, the spot numbers and the projector leave room
+    // for their texts in the desktop's font; the fields follow them.
     on_ = DimPage_AddBox(this, LIGHTPAGE_ON, kTextOn, kelRect(9, 6, 89, 19));
     AddControl(new kelPushBtnControl(dialog, LIGHTPAGE_FLIP, kTabStop, IString_Text(kTextFlip).c_str(),
                                      kelRect(109, 0, 194, 23)),
@@ -81,8 +83,8 @@ kelLightEditPage::kelLightEditPage(kelEntEditDlgC* dialog, int16_t general)
     DimPage_AddLabel(this, kTextKind, kelRect(4, 29, 34, 42), LIGHTPAGE_KIND_LABEL);
     kinds_ = new kelDropDownControl(dialog, LIGHTPAGE_KIND, kTabStop, kelRect(39, 25, 97, 155));
     AddControl(kinds_, false);
-    DimPage_AddLabel(this, kTextIntensity, kelRect(102, 29, 148, 42), LIGHTPAGE_INTENSITY_LABEL);
-    intensity_ = DimPage_AddNumber(this, LIGHTPAGE_INTENSITY, kelRect(153, 25, 195, 46));
+    DimPage_AddLabel(this, kTextIntensity, kelRect(100, 29, 160, 42), LIGHTPAGE_INTENSITY_LABEL);
+    intensity_ = DimPage_AddNumber(this, LIGHTPAGE_INTENSITY, kelRect(164, 25, 210, 46));
     DimPage_AddLabel(this, kTextFalloff, kelRect(4, 52, 65, 65), LIGHTPAGE_FALLOFF_LABEL);
     falloffs_ = new kelDropDownControl(dialog, LIGHTPAGE_FALLOFF, kTabStop, kelRect(70, 48, 195, 178));
     AddControl(falloffs_, false);
@@ -91,15 +93,15 @@ kelLightEditPage::kelLightEditPage(kelEntEditDlgC* dialog, int16_t general)
     AddControl(softnesses_, false);
     scattering_ = DimPage_AddBox(this, LIGHTPAGE_SCATTERING, kTextScattering, kelRect(9, 98, 195, 111));
     shape_ = DimPage_AddBox(this, LIGHTPAGE_SHAPE, kTextShape, kelRect(9, 129, 195, 142));
-    DimPage_AddLabel(this, kTextCone, kelRect(4, 126, 65, 139), LIGHTPAGE_CONE_LABEL);
-    cone_ = DimPage_AddNumber(this, LIGHTPAGE_CONE, kelRect(70, 122, 112, 143));
-    DimPage_AddLabel(this, kTextDelta, kelRect(4, 149, 65, 162), LIGHTPAGE_DELTA_LABEL);
-    delta_ = DimPage_AddNumber(this, LIGHTPAGE_DELTA, kelRect(70, 145, 112, 166));
-    DimPage_AddLabel(this, kTextBeam, kelRect(4, 172, 65, 185), LIGHTPAGE_BEAM_LABEL);
-    beam_ = DimPage_AddNumber(this, LIGHTPAGE_BEAM, kelRect(70, 168, 112, 189));
-    projector_ = DimPage_AddBox(this, LIGHTPAGE_PROJECTOR, kTextProjector, kelRect(9, 195, 65, 208));
+    DimPage_AddLabel(this, kTextCone, kelRect(4, 126, 80, 139), LIGHTPAGE_CONE_LABEL);
+    cone_ = DimPage_AddNumber(this, LIGHTPAGE_CONE, kelRect(85, 122, 127, 143));
+    DimPage_AddLabel(this, kTextDelta, kelRect(4, 149, 80, 162), LIGHTPAGE_DELTA_LABEL);
+    delta_ = DimPage_AddNumber(this, LIGHTPAGE_DELTA, kelRect(85, 145, 127, 166));
+    DimPage_AddLabel(this, kTextBeam, kelRect(4, 172, 80, 185), LIGHTPAGE_BEAM_LABEL);
+    beam_ = DimPage_AddNumber(this, LIGHTPAGE_BEAM, kelRect(85, 168, 127, 189));
+    projector_ = DimPage_AddBox(this, LIGHTPAGE_PROJECTOR, kTextProjector, kelRect(9, 195, 85, 208));
     pictures_ =
-        new kelFilesDropDownControl(dialog, LIGHTPAGE_PROJECTOR_FILE, kTabStop, kelRect(70, 191, 195, 321),
+        new kelFilesDropDownControl(dialog, LIGHTPAGE_PROJECTOR_FILE, kTabStop, kelRect(90, 191, 215, 321),
                                     nullptr, 0, 0, LIGHTPAGE_PICTURE_FOLDER, "");
     AddControl(pictures_, false);
 
