@@ -710,7 +710,7 @@ class DesktopEditSolid : public SolidTools {
     }
 };
 
-TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereAndUndoShrinksIt) {
+TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereIsSavedAndUndoShrinksIt) {
     constexpr size_t kSphereButton = 0;
     constexpr size_t kEditObjectRow = 14;
     constexpr size_t kEditMenu = 1;
@@ -778,6 +778,33 @@ TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereAndUndoShrink
     const Rect covered{window.rect.x - 8, window.rect.y - 30, window.rect.w + 16, window.rect.h + 38};
     EXPECT_GT(DarkenedWidth(empty, applied, cx, cy, 400, covered), 2 * drawnWidth)
         << "the sphere was not redrawn at the typed diameter";
+
+    // File > Save As: the saved sphere has the typed diameter, and the File
+    // menu lists the document as its newest recent file.
+    constexpr size_t kFileMenu = 0;
+    const WindowInfo fileBefore = OpenMenu(kFileMenu);
+    ASSERT_NE(fileBefore.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    const size_t fixedRows = RowsOf(fileBefore).size();
+    CloseMenus();
+    const std::string path = Scratch() + "/edited-sphere.tx";
+    ASSERT_TRUE(SaveAs(path)) << "File > Save As saved nothing";
+    std::string error;
+    std::vector<SavedEntity> saved;
+    ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", &saved, &error)) << error;
+    const SavedEntity* sphere = nullptr;
+    for (const SavedEntity& e : saved)
+        if (e.type == kSavedSolid && e.HasBody())
+            sphere = &e;
+    ASSERT_NE(sphere, nullptr) << "the document holds no solid: " << Describe(saved);
+    const double radius = 1.5;
+    EXPECT_NEAR(sphere->volume, 4.0 / 3.0 * 3.14159265358979 * radius * radius * radius, 1e-3)
+        << Describe(*sphere);
+    EXPECT_NEAR(sphere->Size(0), 2 * radius, 1e-3) << Describe(*sphere);
+    const WindowInfo fileAfter = OpenMenu(kFileMenu);
+    ASSERT_NE(fileAfter.id, XCB_WINDOW_NONE) << "the File menu did not open";
+    EXPECT_EQ(RowsOf(fileAfter).size(), fixedRows + 1) << "the saved document is not on the File menu";
+    KeepPicture(desktop_->Capture(fileAfter.rect), "edit-solid-sphere-recent.png");
+    CloseMenus();
 
     // Edit > Undo, the menu's first row: the sphere as drawn.
     const WindowInfo edit = OpenMenu(kEditMenu);
