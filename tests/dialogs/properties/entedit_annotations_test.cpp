@@ -61,15 +61,7 @@ class AnnotationPages : public EntEditFixture {
         EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        prefs_.DisplayDecimalDigits = 4;
-        prefs_.DisplayDecimalAngles = 1;
-        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
-        ASSERT_EQ(EntEdit_Show(1), 1);
-    }
-    void TearDown() override {
-        EntEdit_Show(0);
-        TXT_SetDisplayPrefsProvider(nullptr);
-        EntEditFixture::TearDown();
+        ShowWithFourDecimals();
     }
 
     static std::vector<int32_t> KindPages() {
@@ -171,8 +163,6 @@ class AnnotationPages : public EntEditFixture {
         kelEvent picked(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
         page->HandleEvent(id, &picked);
     }
-
-    TXT_DisplayPrefs prefs_;
 };
 
 // The feature-control dialog as a script: confirms with a record of its own

@@ -80,14 +80,10 @@ class CurvePages : public EntEditFixture {
         // Helices are built by the kernel.
         ASSERT_EQ(ACIS_ModellerStart(), 1);
         status_SetPort(&status_);
-        prefs_.DisplayDecimalDigits = 4;
-        prefs_.DisplayDecimalAngles = 1;
-        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
-        ASSERT_EQ(EntEdit_Show(1), 1);
+        ShowWithFourDecimals();
     }
     void TearDown() override {
         EntEdit_Show(0);
-        TXT_SetDisplayPrefsProvider(nullptr);
         status_SetPort(nullptr);
         ACIS_ModellerStop();
         EntEditFixture::TearDown();
@@ -199,7 +195,6 @@ class CurvePages : public EntEditFixture {
         return helix;
     }
 
-    TXT_DisplayPrefs prefs_;
     StatusSpy status_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/ports/beep_port.h"
@@ -44,6 +45,7 @@ class EntEditFixture : public EntMenuTest {
     }
     void TearDown() override {
         EntEdit_Show(0);
+        TXT_SetDisplayPrefsProvider(nullptr);
         msgbox_SetAnswerHook(nullptr);
         beep_SetPort(nullptr);
         shell_Services().MenuBarDelete();
@@ -59,7 +61,17 @@ class EntEditFixture : public EntMenuTest {
         return boxes;
     }
 
+    // Shows the window with lengths in four decimals and angles in decimal
+    // degrees, the forms the page suites compare against.
+    void ShowWithFourDecimals() {
+        prefs_.DisplayDecimalDigits = 4;
+        prefs_.DisplayDecimalAngles = 1;
+        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
+        ASSERT_EQ(EntEdit_Show(1), 1);
+    }
+
     CountingBeeps beeps_;
+    TXT_DisplayPrefs prefs_;
 
   private:
     static int16_t KeepBox(const char* text, const char*, uint16_t) {

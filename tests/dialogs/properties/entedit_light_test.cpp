@@ -40,15 +40,7 @@ class LightPage : public EntEditFixture {
         EntEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        prefs_.DisplayDecimalDigits = 4;
-        prefs_.DisplayDecimalAngles = 1;
-        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
-        ASSERT_EQ(EntEdit_Show(1), 1);
-    }
-    void TearDown() override {
-        EntEdit_Show(0);
-        TXT_SetDisplayPrefsProvider(nullptr);
-        EntEditFixture::TearDown();
+        ShowWithFourDecimals();
     }
 
     LightClass* AddLight(uint8_t kind, double x = 0.0, int16_t on = 1) {
@@ -75,8 +67,6 @@ class LightPage : public EntEditFixture {
         auto* box = dynamic_cast<kelCheckBtnControl*>(WindowControl(id));
         return box != nullptr && box->IsIndeterminate();
     }
-
-    TXT_DisplayPrefs prefs_;
 };
 
 TEST_F(LightPage, TakesOnlyLights) {

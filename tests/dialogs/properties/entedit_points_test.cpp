@@ -76,14 +76,10 @@ class PointPages : public EntEditFixture {
         if (HasFatalFailure())
             return;
         status_SetPort(&status_);
-        prefs_.DisplayDecimalDigits = 4;
-        prefs_.DisplayDecimalAngles = 1;
-        TXT_SetDisplayPrefsProvider([this] { return prefs_; });
-        ASSERT_EQ(EntEdit_Show(1), 1);
+        ShowWithFourDecimals();
     }
     void TearDown() override {
         EntEdit_Show(0);
-        TXT_SetDisplayPrefsProvider(nullptr);
         status_SetPort(nullptr);
         EntEditFixture::TearDown();
     }
@@ -177,7 +173,6 @@ class PointPages : public EntEditFixture {
         return mesh;
     }
 
-    TXT_DisplayPrefs prefs_;
     StatusSpy status_;
 };
 
