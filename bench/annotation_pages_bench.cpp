@@ -29,6 +29,7 @@
 #include <string>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/base/fio.h"
@@ -112,8 +113,8 @@ World& TheWorld() {
 }
 
 // n selected horizontal dimensions in a model list installed as ModelList, with a history.
-struct Model {
-    explicit Model(int64_t n) : saved(ModelList) {
+struct Model : bench::SelectedModel {
+    explicit Model(int64_t n) {
         for (int64_t i = 0; i < n; ++i) {
             const long long before = gLiveBytes.load();
             auto* d = new DimenClass(DefaultDimStyle, DIM_KIND_HORIZONTAL);
@@ -127,33 +128,13 @@ struct Model {
             ownBytes += gLiveBytes.load() - before;
             list.Append(d);
         }
-        ModelList = &list;
-        undo_SetCurrent(&history);
-        for (EntListElement* e = EntListClass::GetHead(&list); e != nullptr; e = e->Next()) {
-            PickResult record;
-            record.entity = e->GetEntity();
-            record.redraw = 0;
-            gSelect->AddRecord(record, 1, true);
-        }
+        MakeCurrentAndSelectAll();
     }
-    ~Model() {
-        gSelect->DeselectAll(false);
-        undo_SetCurrent(nullptr);
-        history.Clear();
-        ModelList = saved;
-        list.Clear(1);
-    }
-    EntListClass* saved;
     // What the dimensions hold in memory: their records, points and text pieces.
     long long ownBytes = 0;
-    EntListClass list{EntListOwnership::Owning};
-    UndoList history;
 };
 
-void PressApply() {
-    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-    kelDialog::SendEvent(EntEdit_Dialog(), ENTEDIT_APPLY, &pushed);
-}
+using bench::PressApply;
 
 // The same command by hand.
 void SetTolerances(EntListClass& list, double tolerance) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -59,38 +60,18 @@ World& TheWorld() {
 }
 
 // n selected circles in a model list installed as ModelList, with a history.
-struct Model {
-    explicit Model(int64_t n) : saved(ModelList) {
+struct Model : bench::SelectedModel {
+    explicit Model(int64_t n) {
         for (int64_t i = 0; i < n; ++i) {
             auto* circle = new CircleClass(Pt3D(static_cast<double>(i), 0, 0), 0.25);
             circle->Flags().shown = 1;
             list.Append(circle);
         }
-        ModelList = &list;
-        undo_SetCurrent(&history);
-        for (EntListElement* e = EntListClass::GetHead(&list); e != nullptr; e = e->Next()) {
-            PickResult record;
-            record.entity = e->GetEntity();
-            record.redraw = 0;
-            gSelect->AddRecord(record, 1, true);
-        }
+        MakeCurrentAndSelectAll();
     }
-    ~Model() {
-        gSelect->DeselectAll(false);
-        undo_SetCurrent(nullptr);
-        history.Clear();
-        ModelList = saved;
-        list.Clear(1);
-    }
-    EntListClass* saved;
-    EntListClass list{EntListOwnership::Owning};
-    UndoList history;
 };
 
-void PressApply() {
-    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-    kelDialog::SendEvent(EntEdit_Dialog(), ENTEDIT_APPLY, &pushed);
-}
+using bench::PressApply;
 
 // The same command by hand.
 void SetRadii(EntListClass& list, double radius) {

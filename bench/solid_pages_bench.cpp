@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/acis/session/session.h"
@@ -67,8 +68,8 @@ World& TheWorld() {
 
 // n selected cylinders in a model list installed as ModelList, with a
 // history; built by the kernel, or only their records (for the reload).
-struct Model {
-    Model(int64_t n, bool built) : saved(ModelList) {
+struct Model : bench::SelectedModel {
+    Model(int64_t n, bool built) {
         for (int64_t i = 0; i < n; ++i) {
             const Pt3D base(3.0 * static_cast<double>(i), 0, 0);
             SolidClass* cylinder = nullptr;
@@ -84,31 +85,11 @@ struct Model {
             cylinder->Flags().shown = 1;
             list.Append(cylinder);
         }
-        ModelList = &list;
-        undo_SetCurrent(&history);
-        for (EntListElement* e = EntListClass::GetHead(&list); e != nullptr; e = e->Next()) {
-            PickResult record;
-            record.entity = e->GetEntity();
-            record.redraw = 0;
-            gSelect->AddRecord(record, 1, true);
-        }
+        MakeCurrentAndSelectAll();
     }
-    ~Model() {
-        gSelect->DeselectAll(false);
-        undo_SetCurrent(nullptr);
-        history.Clear();
-        ModelList = saved;
-        list.Clear(1);
-    }
-    EntListClass* saved;
-    EntListClass list{EntListOwnership::Owning};
-    UndoList history;
 };
 
-void PressApply() {
-    kelEvent pushed(KEL_BTN_PRESSED, KEL_GROUP_PUSHBTN);
-    kelDialog::SendEvent(EntEdit_Dialog(), ENTEDIT_APPLY, &pushed);
-}
+using bench::PressApply;
 
 // What a reload must at least do: read each cylinder's sizes.
 double ReadAll(EntListClass& list) {
