@@ -72,9 +72,10 @@ struct SkinResourceId {
     int32_t id = 0;
     bool operator==(const SkinResourceId&) const = default;
 };
-// A colour (kind 1), a bitmap resource (kind 2) or a file name as the skin
-// file wrote it (kind 3). A value of another sort than its kind asks for is
-// drawn over a solid colour; a number is never taken as a file name.
+// A colour (kind 1), a bitmap resource (kind 2; a skin file gives its
+// number as a "SkinRGB" colour, red in the low byte) or a file name as the
+// skin file wrote it (kind 3). A value of another sort than its kind asks for
+// is drawn over a solid colour; a number is never taken as a file name.
 using SkinValue = std::variant<SkinRGB, SkinResourceId, std::string>;
 
 // Multipliers of red, green and blue.

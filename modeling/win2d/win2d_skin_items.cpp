@@ -7,6 +7,7 @@
 #include "modeling/base/skinpaths.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/preferences/prefs_skins.h"
+#include "modeling/win2d/win2d_bitmap.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ SkinPictDesc SKIN_ItemPictureDesc(const kelSkinPrefsGroup& skins, int32_t itemId
     d.iconKind = flag >= SKIN_KIND_NORMAL && flag <= SKIN_KIND_DE ? flag : SKIN_KIND_NORMAL;
     d.width = width;
     d.height = height;
+    // Palette pictures are bitmap resources: they are composed as well.
+    d.composeResources = 1;
     // Highlighted items look pressed only when both the skin and the user want it.
     d.pressEffect = elementType >= SKIN_TLB_ITEM_HORZ_HI && elementType <= SKIN_TLB_ITEM_MSGLINE_HI &&
                             skins.GetToolbarOptions().pressEffect != 0 && skins.PressEffect != 0
@@ -79,12 +82,20 @@ SkinPictDesc SKIN_ItemPictureDesc(const kelSkinPrefsGroup& skins, int32_t itemId
     d.skinType = e.kind;
     d.sourceColor = SolidColour(e);
     switch (e.kind) {
-        case SKIN_KIND_RESOURCE:
-            if (const auto* r = std::get_if<SkinResourceId>(&e.value); r != nullptr && r->id > 0)
-                d.sourceResource = r->id;
+        case SKIN_KIND_RESOURCE: {
+            // A skin file names a resource through its one number, "SkinRGB"
+            // read as red + green * 256 + blue * 65536.
+            int32_t id = 0;
+            if (const auto* r = std::get_if<SkinResourceId>(&e.value))
+                id = r->id;
+            else if (const auto* c = std::get_if<SkinRGB>(&e.value))
+                id = static_cast<int32_t>(Word(c->red, c->green, c->blue));
+            if (id > 0 && id <= 0xFFFF && !win_LoadBitmapResource(id).IsNull())
+                d.sourceResource = id;
             else
                 d.skinType = SKIN_KIND_COLOUR;
             break;
+        }
         case SKIN_KIND_FILE:
             if (const auto* name = std::get_if<std::string>(&e.value);
                 name != nullptr && SKIN_IsSafeFileName(*name))
