@@ -185,6 +185,14 @@ void RefreshPalettesOf(const kelSkinPrefsGroup& group) {
     }
 }
 
+// The skin file of a name, looked up in the skins folder as it is now: the
+// folder's list is shared and may have been read before a skin was added.
+bool FindSkinFile(const std::string& name, std::string* path) {
+    kelFolder folder(FOLDERID_SKINS, "", "");
+    folder.Refresh(1);
+    return folder.Find(name, *path);
+}
+
 void ClearPictures() {
     if (Hooks().clearPictureCache)
         Hooks().clearPictureCache();
@@ -283,6 +291,7 @@ kelSkinPrefsGroup::kelSkinPrefsGroup()
     : kelPrefsGroup(1, PREFS_SKINS_GROUP_ID,
                     IString_Text(PREFS_SKINS_TITLE_TEXT, PREFS_SKINS_SECTION).c_str(), PREFS_VENDOR) {
     kelFolder skins(FOLDERID_SKINS, "", ".ini");
+    skins.Refresh(1);
     skins.Sort(1);
     for (int i = 0; i < skins.GetCount(); ++i) {
         std::string name;
@@ -306,7 +315,7 @@ void kelSkinPrefsGroup::Load() {
         const std::string fallback = Cut(keys.FactoryString("DefWinSkinName", SKIN_NO_SKIN));
         skinName = Cut(keys.UserString("SkinName", fallback));
         std::string path;
-        if (skinName != SKIN_NO_SKIN && !kelFolder(FOLDERID_SKINS, "", "").Find(skinName, path))
+        if (skinName != SKIN_NO_SKIN && !FindSkinFile(skinName, &path))
             skinName = fallback;
         PressEffect = savedPressEffect_ = keys.Bool("PressEffect", false) ? 1 : 0;
     }
@@ -385,7 +394,7 @@ void kelSkinPrefsGroup::UseBuiltInSkin() {
 
 bool kelSkinPrefsGroup::LoadSkinFile(const std::string& name) {
     std::string path;
-    if (name.empty() || !kelFolder(FOLDERID_SKINS, "", "").Find(name, path))
+    if (name.empty() || !FindSkinFile(name, &path))
         return false;
     IniFile file(path, false);
     int unreadable = 0;
