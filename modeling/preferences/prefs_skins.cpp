@@ -12,7 +12,6 @@
 
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <set>
 #include <string_view>
 #include <utility>

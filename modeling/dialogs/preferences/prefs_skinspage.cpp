@@ -1,6 +1,8 @@
 // The Skins page (see prefs_skinspage.h).
 #include "modeling/dialogs/preferences/prefs_skinspage.h"
 
+#include <vector>
+
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt.h"
@@ -40,36 +42,34 @@ kelSkinPrefsPage::kelSkinPrefsPage(kelSkinPrefsGroup& group, kelDialog* dialog, 
     : kelPrefsCtlPage(group, dialog, 0), skins_(group), dialog_(dialog) {
     if (dialog_ == nullptr || !Join(list))
         return;
-    // The drop-downs reach the bottom of the page area: the height of their open lists.
-    skinList_ =
-        new kelDropDownControl(dialog_, SKINPAGE_SKINS, kTabStop, UnitRect(kMiddle + 4, 0, kWidth, kBottom));
-    if (!Place(skinList_))
-        skinList_ = nullptr;
-    if (skinList_ != nullptr) {
-        // "None" first, so that plain pictures can always be chosen again.
-        skinList_->AddString(SKIN_NO_SKIN);
-        for (const std::string& name : skins_.SkinList())
-            if (!STR_EqualNoCase(name.c_str(), SKIN_NO_SKIN, -1))
-                skinList_->AddString(name.c_str());
-    }
+    // "None" first, so that plain pictures can always be chosen again.
+    std::vector<std::string> names{SKIN_NO_SKIN};
+    for (const std::string& name : skins_.SkinList())
+        if (!STR_EqualNoCase(name.c_str(), SKIN_NO_SKIN, -1))
+            names.push_back(name);
+    skinList_ = AddList(SKINPAGE_SKINS, 0, names);
     Place(new kelTextControl(dialog_, 1402, kRightAligned, IString_Text(kSkinLabel, "Skin:").c_str(),
                              UnitRect(70, 3, kMiddle, 16)));
     Place(new kelTextControl(dialog_, 1403, kRightAligned, IString_Text(kIconsLabel, "Icons:").c_str(),
                              UnitRect(92, 29, kMiddle, 42)));
-    iconList_ =
-        new kelDropDownControl(dialog_, SKINPAGE_ICONS, kTabStop, UnitRect(kMiddle + 4, 26, kWidth, kBottom));
-    if (!Place(iconList_))
-        iconList_ = nullptr;
-    if (iconList_ != nullptr) {
-        iconList_->AddString(SKIN_ICONS_CLASSIC);
-        iconList_->AddString(SKIN_ICONS_MODERN);
-    }
+    iconList_ = AddList(SKINPAGE_ICONS, 26, {SKIN_ICONS_CLASSIC, SKIN_ICONS_MODERN});
     pressEffect_ = new kelCheckBtnControl(dialog_, SKINPAGE_PRESS_EFFECT, kTabStop,
                                           IString_Text(kPressText, "Pressed buttons look pressed").c_str(),
                                           UnitRect(4, 52, kWidth - 4, 66));
     if (!Place(pressEffect_))
         pressEffect_ = nullptr;
     Revert();
+}
+
+kelDropDownControl* kelSkinPrefsPage::AddList(int32_t id, int16_t top,
+                                              const std::vector<std::string>& items) {
+    // The drop-down reaches the bottom of the page area: the height of its open list.
+    auto* list = new kelDropDownControl(dialog_, id, kTabStop, UnitRect(kMiddle + 4, top, kWidth, kBottom));
+    if (!Place(list))
+        return nullptr;
+    for (const std::string& item : items)
+        list->AddString(item.c_str());
+    return list;
 }
 
 void kelSkinPrefsPage::Make(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/dialogs/preferences/prefs_page.h"
 
@@ -33,6 +34,10 @@ class kelSkinPrefsPage : public kelPrefsCtlPage {
     static void Make(kelPrefsGroup& group, kelDialog* dialog, kelListPgMgrControl* list);
 
   private:
+    // A drop-down of the items placed at the top of the page's right half;
+    // null when it could not be added.
+    kelDropDownControl* AddList(int32_t id, int16_t top, const std::vector<std::string>& items);
+
     kelSkinPrefsGroup& skins_;
     kelDialog* dialog_;
     kelDropDownControl* skinList_ = nullptr;
