@@ -305,8 +305,9 @@ TEST_F(SkinPrefs, SkinAndIconChangesEmptyTheCacheAndRebuildExactlyWhenSomethingC
         EXPECT_EQ(!built.empty(), c.rebuilt) << c.label;
         EXPECT_EQ(skins.SkinName(), c.after) << c.label;
         EXPECT_EQ(name, c.after) << c.label;
-        EXPECT_EQ(skins.IsElementEnabled(SKIN_TLB_ITEM_HORZ), std::string(c.after) == "None" ? 0 : 1)
-            << c.label;
+        const int16_t skinned = std::string(c.after) == "None" ? 0 : 1;
+        EXPECT_EQ(skins.IsElementEnabled(SKIN_TLB_ITEM_HORZ), skinned) << c.label;
+        EXPECT_EQ(skins.IsElementEnabled(NUM_OF_SKIN_TYPES), skinned) << c.label;
         clears = 0;
         built.clear();
     }
