@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class kelFileFilterC;
+#include "modeling/files/filters/filefilter.h"
 
 void program_InstallFilters();
 void program_RemoveFilters();
