@@ -59,6 +59,27 @@ TEST(FileFilterNames, LongTextsAreCutAndNullTextsAreEmpty) {
     EXPECT_EQ(unnamed.ShowOptions(1), 0);
 }
 
+TEST(FileFilterNames, APerEntityFileStaysInTheChosenFolder) {
+    struct Case {
+        const char* chosen;
+        std::string name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/d/out.fac", "Block", "/d/out_Block.fac"},
+        {"/d/out", "Block", "/d/out_Block.fac"},
+        {"/d.x/out", "a.b", "/d.x/out_a.b.fac"},
+        {"/d/out.fac", "../../etc/passwd", "/d/out_.._.._etc_passwd.fac"},
+        {"/d/out.fac", "..", "/d/out__.fac"},
+        {"/d/out.fac", "", "/d/out__.fac"},
+        {"/d/out.fac", "a\\b", "/d/out_a_b.fac"},
+        {"/d/out.fac", std::string("a\0b", 3), "/d/out_a_b.fac"},
+        {"/d/.hidden", "x", "/d/.hidden_x.fac"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filter_PerEntityPath(c.chosen, c.name, "fac"), c.path) << c.chosen << " " << c.name;
+}
+
 class FileFilterTest : public DocFixture {
   protected:
     void TearDown() override {

@@ -160,6 +160,20 @@ int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineE
     return temp.Commit() ? 1 : 0;
 }
 
+std::string filter_PerEntityPath(const std::string& chosenPath, const std::string& entityName,
+                                 const std::string& extension) {
+    const std::size_t slash = chosenPath.rfind('/');
+    const std::size_t dot = chosenPath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    std::string name = entityName;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
+    if (name.find_first_not_of('.') == std::string::npos)
+        name = "_";
+    return (hasExtension ? chosenPath.substr(0, dot) : chosenPath) + "_" + name + "." + extension;
+}
+
 std::vector<std::unique_ptr<kelFileFilterC>> filter_MakePlainFilters(kelDialog* ownerDialog,
                                                                      FilterList list) {
     std::vector<std::unique_ptr<kelFileFilterC>> filters;

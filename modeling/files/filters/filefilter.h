@@ -97,6 +97,14 @@ class kelFileFilterC {
 int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineEnd, bool force,
                                bool dropEmptyLines);
 
+// The file of one entity when each selected entity is exported to a file of
+// its own: the chosen path without its extension, "_", the entity's name and
+// "." with the extension. The name is made one file-name component (path
+// separators and NUL bytes become "_", a name of dots only or none becomes
+// "_"), so that the file stays in the chosen folder.
+std::string filter_PerEntityPath(const std::string& chosenPath, const std::string& entityName,
+                                 const std::string& extension);
+
 // Which list of a dialog a filter is made for: by file pattern ("*.FAC") or
 // by program name ("Truespace").
 enum class FilterList { ByPattern, ByProgram };
