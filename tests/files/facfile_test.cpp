@@ -211,6 +211,40 @@ TEST_F(FacFileTest, HostileBuffersAppendNothing) {
     EXPECT_TRUE(error.empty()) << "a file of no record is whole";
 }
 
+// Every cut of a file and every digit of it made 9: each mesh read keeps its
+// facets inside its arrays, a cut record adds nothing of itself.
+TEST_F(FacFileTest, CutAndChangedFilesReadOnlyWholeRecords) {
+    const std::string file =
+        "FACET FILE x\r\n2\r\na\r\n9\r\n3 0 0\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n1\r\nAllFaces\r\n1 3\r\n1 2 3 "
+        "-1\r\n"
+        "b\r\n9\r\n4 0 0\r\n0 0 0\r\n1 0 0\r\n1 1 0\r\n0 1 0\r\n1\r\nAllFaces\r\n2 4\r\n1 2 3 4 5\r\n1 3 4 0 "
+        "5\r\n";
+    auto check = [](const std::string& bytes, int32_t most) {
+        EntListClass model(EntListOwnership::Owning);
+        std::string error;
+        const int32_t made = FAC_ReadBuffer(bytes.data(), bytes.size(), &model, &error);
+        EXPECT_LE(made, most);
+        int32_t listed = 0;
+        for (EntListElement* e = model.GetHead(); e != nullptr; e = e->Next(), ++listed) {
+            const auto* mesh = dynamic_cast<const MeshClass*>(e->GetEntity());
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_TRUE(mesh_FacetsFit(mesh->Facets(), mesh->Vertices().size(), mesh->Normals().size()));
+        }
+        EXPECT_EQ(listed, made);
+    };
+    for (std::size_t length = 0; length <= file.size(); ++length) {
+        SCOPED_TRACE(length);
+        check(file.substr(0, length), 2);
+    }
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i] >= '0' && file[i] <= '8') {
+            SCOPED_TRACE(i);
+            std::string changed = file;
+            changed[i] = '9';
+            check(changed, 2);
+        }
+}
+
 TEST_F(FacFileTest, AnUnwritableTargetFailsAndLeavesNoFile) {
     AddMesh("m", {Facet(0, 1, 2), Facet(0, 2, 3)});
     EXPECT_EQ(DOC_Save(Spec("missing/m.fac"), FAC_FILE_TYPE, -1), 0);
