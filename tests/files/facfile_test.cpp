@@ -8,7 +8,10 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/files/doc_exchange.h"
+#include "modeling/preferences/prefs_colors.h"
+#include "modeling/preferences/prefs_manager.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/support/folder_roots.h"
 
 namespace torvex::test {
 namespace {
@@ -140,6 +143,33 @@ TEST_F(FacFileTest, ColoursComeBackFromTheTableOrStayTheMeshDefault) {
     meshes[1]->GetColor(&b);
     EXPECT_TRUE(a.red == tableColor.red && a.green == tableColor.green && a.blue == tableColor.blue);
     EXPECT_TRUE(b.red == defaultColor.red && b.green == defaultColor.green && b.blue == defaultColor.blue);
+}
+
+TEST_F(FacFileTest, ATableColourLikeTheBackgroundReadsAsTheForeground) {
+    FolderRoots roots(dir.file("roots"));
+    kelPrefsMgr manager;
+    auto group = std::make_unique<kelColorPrefsGroup>();
+    Color8 entry;
+    int16_t valid = 0;
+    table_.GetRGB(&entry, 5, &valid);
+    group->SetBackgroundColor({entry.red, entry.green, entry.blue});
+    group->SetForegroundColor({7, 8, 9});
+    manager.colors = group.get();
+    ASSERT_TRUE(manager.AddGroup(std::move(group)));
+    gPrefsMgr = &manager;
+    WriteFileBytes(dir.file("c.fac"),
+                   "FACET FILE\n2\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 5\n3 2 1 5\n"
+                   "n\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 6\n3 2 1 6\n");
+    EXPECT_EQ(FAC_Read(Spec("c.fac")), 1);
+    gPrefsMgr = nullptr;
+    const auto meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    Color8 first, second, other;
+    meshes[0]->GetColor(&first);
+    meshes[1]->GetColor(&second);
+    table_.GetRGB(&other, 6, &valid);
+    EXPECT_TRUE(first.red == 7 && first.green == 8 && first.blue == 9);
+    EXPECT_TRUE(second.red == other.red && second.green == other.green && second.blue == other.blue);
 }
 
 TEST_F(FacFileTest, ManyRecordsAndOneFacetRecordsReadBack) {
