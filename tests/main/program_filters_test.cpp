@@ -23,6 +23,7 @@
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
@@ -116,6 +117,33 @@ TEST_F(ProgramFilters, AFacetedBlockComesBackAsTheSameTrianglesThroughTheFileMen
     meshes = Meshes();
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]->FacetCount(), triangles);
+}
+
+TEST_F(ProgramFilters, AMergeIsOneUndoCommandAndADamagedFileLeavesTheHistory) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    AddLine(1);
+    auto live = [] {
+        int n = 0;
+        for (EntData* e : Entities(ModelList))
+            n += e->Flags().deleteState == ENT_LIVE ? 1 : 0;
+        return n;
+    };
+    const std::string damaged = dir.file("damaged.fac");
+    WriteFileBytes(damaged, "FACET FILE\n1\nn\n9\n2000000000 0 0\n0 0 0\n");
+    FileMenu(kImport, damaged);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(live(), 1);
+    EXPECT_EQ(history.CountUndo(), 0);
+
+    const std::string good = dir.file("good.fac");
+    WriteFileBytes(good, "FACET FILE\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 -1\n3 2 1 -1\n");
+    FileMenu(kImport, good);
+    EXPECT_EQ(live(), 2);
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(live(), 1) << "Undo takes the merged mesh away";
+    undo_SetCurrent(nullptr);
 }
 
 TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
