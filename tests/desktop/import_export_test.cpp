@@ -92,8 +92,6 @@ TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTake
     desktop_->Settle(4000);
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck << " after the import";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
     const QImage imported = Still();
     KeepPicture(imported, "import-export-imported.png");
     EXPECT_GT(RedPixels(imported), 200) << "the imported mesh does not show";

@@ -19,6 +19,8 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/preferences/prefs_colors.h"
@@ -462,6 +464,9 @@ short FAC_Read(const FileSpec& spec) {
         error = "it cannot be opened";
     else
         made = FAC_ReadBuffer(bytes.data(), bytes.size(), ModelList, &error);
+    // The view shows the whole model with what was read.
+    if (made > 0 && gCurView != nullptr)
+        gCurView->DoCommand(VIEW_CMD_FIT);
     services.status(std::string());
     if (!error.empty())
         services.messageBox(DOC_Text(kTextCannotRead, "The facet file cannot be read whole:") + " " + path +

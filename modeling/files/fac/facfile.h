@@ -28,7 +28,8 @@ inline constexpr short FAC_FILE_TYPE = 7;
 // (an earlier file of the name is then untouched and no file is left).
 short FAC_Write(const FileSpec& spec);
 
-// Reads the file into the model list of the current document. Answers 1 when
+// Reads the file into the model list of the current document and fits the
+// current view to the model. Answers 1 when
 // at least one mesh was read or the file holds no record; a damaged record
 // ends the reading with a message, the meshes read before it kept. 0 when the
 // file cannot be read or its first record is damaged: the model is untouched.
