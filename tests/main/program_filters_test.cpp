@@ -16,10 +16,12 @@
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/etk/drawpts.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -137,13 +139,44 @@ TEST_F(ProgramFilters, AMergeIsOneUndoCommandAndADamagedFileLeavesTheHistory) {
     EXPECT_EQ(history.CountUndo(), 0);
 
     const std::string good = dir.file("good.fac");
-    WriteFileBytes(good, "FACET FILE\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 -1\n3 2 1 -1\n");
+    WriteFileBytes(good,
+                   "FACET FILE\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 -1\n3 2 1 -1\n");
     FileMenu(kImport, good);
     EXPECT_EQ(live(), 2);
     EXPECT_EQ(history.CountUndo(), 1);
     undo_Undo(0);
     EXPECT_EQ(live(), 1) << "Undo takes the merged mesh away";
     undo_SetCurrent(nullptr);
+}
+
+// A solid's point records: one for each of its display curves, each with the
+// points the curve is drawn with.
+TEST_F(ProgramFilters, ASolidWritesOnePointRecordPerDisplayCurve) {
+    auto* block = new BlockClass(Pt3D(0, 0, -1), 10, 10, 2);
+    block->Flags().shown = 1;
+    block->Flags().layer = document->layers->GetCurrentIndex();
+    ASSERT_EQ(block->Update(), 1);
+    document->model->Append(block);
+    block->TessellateCurves(0);
+    std::vector<int32_t> counts;
+    for (const auto* list : {&block->EdgeCurves(), &block->SilhouetteCurves(), &block->IsoCurves()})
+        for (const auto& curve : *list)
+            counts.push_back(curve->NumDPoints());
+    ASSERT_GE(counts.size(), 12u) << "a block has twelve edges";
+    ASSERT_EQ(DOC_Save(Spec("block.etk"), DRAWPTS_FILE_TYPE, -1), 1);
+    const std::string bytes = ReadFileBytes(dir.file("block.etk"));
+    std::size_t at = 0;
+    std::vector<int32_t> written;
+    while (at + 8 <= bytes.size()) {
+        auto byte = [&](std::size_t i) { return static_cast<uint8_t>(bytes[at + i]); };
+        EXPECT_EQ(byte(0) << 8 | byte(1), 1);
+        EXPECT_EQ(byte(2) << 8 | byte(3), 1) << "a curve's record carries points";
+        const int32_t n = byte(4) << 24 | byte(5) << 16 | byte(6) << 8 | byte(7);
+        written.push_back(n);
+        at += 8 + 12 * static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_EQ(written, counts);
 }
 
 TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
