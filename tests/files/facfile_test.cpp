@@ -2,12 +2,14 @@
 // way back, and damaged or hostile files refused without touching the model.
 #include "modeling/files/fac/facfile.h"
 
+#include <chrono>
 #include <clocale>
 
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/files/doc_exchange.h"
+#include "modeling/math/geom_context.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "tests/files/doc_test_support.h"
@@ -177,7 +179,18 @@ TEST_F(FacFileTest, ManyRecordsAndOneFacetRecordsReadBack) {
     for (int i = 0; i < 40000; ++i)
         text += "r\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n1 3\n1 2 3 -1\n";
     WriteFileBytes(dir.file("many.fac"), text);
+    // The facets' outlines are drawn as progress, at most once in 50 ms.
+    struct Outlines : GeomContext {
+        int drawn = 0;
+        void draw_PolyLine3D(const Pt3D*, int count, int) override { drawn += count == 4 ? 1 : 0; }
+    } outlines;
+    GeomContext* previous = GEOM_SetContext(&outlines);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FAC_Read(Spec("many.fac")), 1);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    GEOM_SetContext(previous);
+    EXPECT_GE(outlines.drawn, 1);
+    EXPECT_LE(outlines.drawn, 1 + elapsed / std::chrono::milliseconds(50));
     const auto meshes = Meshes();
     ASSERT_EQ(meshes.size(), 40000u);
     EXPECT_EQ(meshes.back()->FacetCount(), 1);

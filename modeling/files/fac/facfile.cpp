@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -23,6 +24,7 @@
 #include "modeling/display/view/view_commands.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/math/geom_context.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_manager.h"
 
@@ -49,6 +51,13 @@ constexpr double kNormalFloor = 1e-14;
 constexpr std::size_t kShortestVertexLine = 6;
 constexpr std::size_t kShortestFacetLine = 8;
 constexpr std::size_t kShortestGroup = 4;
+// While a file is read, the outline of the facet just added is drawn as
+// progress at most once in this interval (three ticks of 1/60 s), so that
+// feedback never costs more than the reading; the clock is looked at once in
+// kFeedbackStride facets.
+constexpr std::chrono::milliseconds kFeedbackInterval(50);
+constexpr uint32_t kFeedbackStride = 64;
+constexpr int kFeedbackDrawMode = 2;
 
 // ---- writing -----------------------------------------------------------------
 
@@ -207,6 +216,23 @@ Color8 KeptVisible(const Color8& color) {
 struct RecordReader {
     LineReader& lines;
     std::string error;
+    bool feedback = false;
+    uint32_t sinceLook = 0;
+    std::chrono::steady_clock::time_point lastDrawn{};
+
+    // Draws the outline a, b, c, a of the facet when the interval has passed.
+    void Feedback(const DPt3D& a, const DPt3D& b, const DPt3D& c) {
+        if (!feedback || ++sinceLook < kFeedbackStride)
+            return;
+        sinceLook = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastDrawn < kFeedbackInterval)
+            return;
+        lastDrawn = now;
+        const Pt3D outline[4] = {Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z), Pt3D(c.x, c.y, c.z),
+                                 Pt3D(a.x, a.y, a.z)};
+        GEOM_Context().draw_PolyLine3D(outline, 4, kFeedbackDrawMode);
+    }
 
     bool Fail(const std::string& why) {
         error = why;
@@ -332,6 +358,7 @@ struct RecordReader {
         } catch (const std::bad_alloc&) {
             return Fail("not enough memory");
         }
+        Feedback(a, b, c);
         return true;
     }
 
@@ -379,6 +406,42 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     return ok;
 }
 
+// The reading of FAC_ReadBuffer, with the facets' outlines drawn as progress
+// when asked.
+int32_t ReadRecords(const char* bytes, std::size_t size, EntListClass* model, std::string* error,
+                    bool feedback) {
+    if (error != nullptr)
+        error->clear();
+    LineReader lines(bytes, bytes != nullptr ? size : 0);
+    RecordReader reader{lines, {}};
+    reader.feedback = feedback;
+    std::string_view line;
+    long count = 0;
+    int32_t made = 0;
+    // The header line names the writing program; it is not interpreted.
+    if (!lines.Next(&line)) {
+        reader.Fail("the file is empty");
+    } else if (reader.Longs(1, &count, "the record count")) {
+        for (long i = 0; i < count && !lines.AtEnd(); ++i) {
+            MeshClass* mesh = reader.Read();
+            if (mesh == nullptr) {
+                if (reader.error.empty())
+                    reader.Fail("not enough memory");
+                break;
+            }
+            if (model == nullptr || !model->Append(mesh)) {
+                delete mesh;
+                reader.Fail("the mesh cannot be added to the drawing");
+                break;
+            }
+            ++made;
+        }
+    }
+    if (error != nullptr)
+        *error = reader.error;
+    return made;
+}
+
 }  // namespace
 
 short FAC_Write(const FileSpec& spec) {
@@ -422,35 +485,7 @@ short FAC_Write(const FileSpec& spec) {
 }
 
 int32_t FAC_ReadBuffer(const char* bytes, std::size_t size, EntListClass* model, std::string* error) {
-    if (error != nullptr)
-        error->clear();
-    LineReader lines(bytes, bytes != nullptr ? size : 0);
-    RecordReader reader{lines, {}};
-    std::string_view line;
-    long count = 0;
-    int32_t made = 0;
-    // The header line names the writing program; it is not interpreted.
-    if (!lines.Next(&line)) {
-        reader.Fail("the file is empty");
-    } else if (reader.Longs(1, &count, "the record count")) {
-        for (long i = 0; i < count && !lines.AtEnd(); ++i) {
-            MeshClass* mesh = reader.Read();
-            if (mesh == nullptr) {
-                if (reader.error.empty())
-                    reader.Fail("not enough memory");
-                break;
-            }
-            if (model == nullptr || !model->Append(mesh)) {
-                delete mesh;
-                reader.Fail("the mesh cannot be added to the drawing");
-                break;
-            }
-            ++made;
-        }
-    }
-    if (error != nullptr)
-        *error = reader.error;
-    return made;
+    return ReadRecords(bytes, size, model, error, false);
 }
 
 short FAC_Read(const FileSpec& spec) {
@@ -463,7 +498,7 @@ short FAC_Read(const FileSpec& spec) {
     if (!ReadWholeFile(path, &bytes))
         error = "it cannot be opened";
     else
-        made = FAC_ReadBuffer(bytes.data(), bytes.size(), ModelList, &error);
+        made = ReadRecords(bytes.data(), bytes.size(), ModelList, &error, true);
     // The view shows the whole model with what was read.
     if (made > 0 && gCurView != nullptr)
         gCurView->DoCommand(VIEW_CMD_FIT);
