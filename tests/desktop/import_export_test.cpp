@@ -65,7 +65,18 @@ TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTake
     const std::string facets = Scratch() + "/block.fac";
     WindowInfo picker;
     ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    // "*.FAC" chosen in the picker's list of types (the fourth the export
+    // offers), then the path typed into its name field.
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    for (int i = 0; i < 3; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
     KeepPicture(desktop_->Capture(picker.rect), "import-export-picker.png");
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
     desktop_->Type(facets);
     desktop_->Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(facets); }, 15000)) << "no facet file written";
