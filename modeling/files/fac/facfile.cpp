@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -213,6 +214,15 @@ Color8 KeptVisible(const Color8& color) {
     return color;
 }
 
+// Room for more elements, growing at least twofold, so that a record of many
+// small groups is read with few reallocations.
+template <typename T>
+void Reserve(std::vector<T>* array, std::size_t more) {
+    const std::size_t needed = array->size() + more;
+    if (needed > array->capacity())
+        array->reserve(std::max(needed, 2 * array->capacity()));
+}
+
 struct RecordReader {
     LineReader& lines;
     std::string error;
@@ -295,8 +305,8 @@ struct RecordReader {
                 static_cast<unsigned long>(facetCount) > lines.Remaining() / kShortestFacetLine)
                 return Fail("a facet count the file cannot hold"), nullptr;
             try {
-                facets.reserve(facets.size() + static_cast<std::size_t>(facetCount));
-                normals.reserve(normals.size() + static_cast<std::size_t>(facetCount));
+                Reserve(&facets, static_cast<std::size_t>(facetCount));
+                Reserve(&normals, static_cast<std::size_t>(facetCount));
             } catch (const std::bad_alloc&) {
                 return Fail("not enough memory"), nullptr;
             }
