@@ -194,6 +194,9 @@ TEST(LineEnds, RewriteKeepsEveryLineWholeWithTheChosenEnd) {
 }
 
 TEST(LineEnds, AFolderThatTakesNoNewFileLeavesTheOriginal) {
+    // The kernel's process folder takes no file, not even from the superuser.
+    const std::string process = "/proc/self/status";
+    EXPECT_EQ(filter_RewriteLineEnds(process, "\r", false, false), 0);
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into read-only folders";
     TempDir dir;
