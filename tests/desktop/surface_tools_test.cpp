@@ -344,22 +344,6 @@ TEST_F(SurfaceToolsDesktop, ThePlaneToolPlacesAPlaneWhereTheUserClicks) {
     ExpectShownThenUndone(before, Around(0, 0, 2, 2), "plane", kSavedPlane, -1);
 }
 
-// The top rows of the white edit fields down a window's page, in order.
-std::vector<int> FieldRows(const QImage& screen, const Rect& window) {
-    std::vector<int> rows;
-    bool inField = false;
-    for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
-        int white = 0;
-        for (int x = window.x + 110; x < window.x + 180 && x < screen.width(); ++x)
-            white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
-        const bool field = white > 65;
-        if (field && !inField)
-            rows.push_back(y);
-        inField = field;
-    }
-    return rows;
-}
-
 class SurfaceEditDesktop : public SurfaceToolsDesktop {};
 
 // A plane placed with the Plane tool (normal to X: seen edge on from the top,
@@ -399,7 +383,7 @@ TEST_F(SurfaceEditDesktop, APlaneTurnsOnScreenWhenItsFirstAngleIsTypedAndApplied
     const Rect around{left, y - 4 * c, x + 4 * c - left, 8 * c};
     const Rect line = ChangedBox(before, placed, around);
     ASSERT_GT(line.h, c) << "the plane does not show as a line up the screen";
-    const std::vector<int> fields = FieldRows(open, window.rect);
+    const std::vector<int> fields = WhiteFieldRows(open, window.rect);
     ASSERT_GT(fields.size(), kFirstAngleField) << "the plane's page shows " << fields.size() << " fields";
 
     desktop_->Click(window.rect.x + 130, fields[kFirstAngleField] + 6);

@@ -46,15 +46,6 @@ std::vector<int32_t> SortedFaceIds(const ASurfClass* s) {
     return ids;
 }
 
-std::vector<int32_t> ShownPages() {
-    std::vector<int32_t> ids;
-    if (kelEntEditDlgC* window = EntEdit_Dialog())
-        for (kelEntEditCtlPage* page : window->Pages())
-            if (page->IsKindPage() && page->HasObjects())
-                ids.push_back(page->GetPageId());
-    return ids;
-}
-
 class EditObjectSurfacesSession : public DrawingSessionTest {
   protected:
     void SetUp() override {
@@ -106,7 +97,7 @@ TEST_F(EditObjectSurfacesSession, ARevolutionGetsATypedAngleThatTheSavedDocument
         .Wait(200)
         .Do([&] {
             opened = EntEdit_Dialog() != nullptr && EntEdit_Dialog()->IsOpen();
-            shown = ShownPages();
+            shown = ShownKindPages();
             FocusField(REVPAGE_ANGLE);
         })
         .Key('9')

@@ -16,10 +16,6 @@
 //     undo step that records nothing of the cover.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QtTest/QTest>
-
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -40,7 +36,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/bodies/query.h"
-#include "platform/win/winwindow.h"
+#include "tests/dialogs/properties/entedit_user.h"
 #include "tests/dialogs/properties/solid_page_harness.h"
 
 namespace torvex::test {
@@ -152,23 +148,6 @@ class SurfacePages : public SolidPageHarness {
   protected:
     static void Select(const std::vector<EntData*>& entities) { SelectOnly(entities); }
     static kelCheckBtnControl* Box(int32_t id) { return dynamic_cast<kelCheckBtnControl*>(Control(id)); }
-    static void Drain() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            MSG m;
-            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-        }
-    }
-    // A click on the box as the user clicks it, on the native box.
-    static void Click(int32_t id) {
-        auto* box = qobject_cast<QCheckBox*>(qwin_Widget(Control(id)->GetHwnd()));
-        ASSERT_NE(box, nullptr) << "box " << id;
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        Drain();
-    }
     static double ShownNumber(int32_t id) { return std::stod(Shown(id)); }
 
     std::vector<std::pair<uint8_t, ASurfRegenerator>> previous_;
@@ -418,9 +397,9 @@ TEST_F(SurfacePages, SwitchesShowIndeterminateAndOnlyClickedBoxesAreWritten) {
 
     // One click checks a clear box; a click on an indeterminate one clears it.
     Select({a, b});
-    Click(TANPAGE_START_TANGENT);
+    ClickNativeBox(TANPAGE_START_TANGENT);
     EXPECT_TRUE(Box(TANPAGE_START_TANGENT)->IsChecked());
-    Click(TANPAGE_FIRST_OPTION);
+    ClickNativeBox(TANPAGE_FIRST_OPTION);
     EXPECT_TRUE(Box(TANPAGE_FIRST_OPTION)->IsUnchecked());
     Apply();
     for (ASurfClass* s : {a, b}) {
@@ -443,7 +422,7 @@ TEST_F(SurfacePages, TheCoverSwitchHidesThePolygonInOneUndoStepAndSkipsACoverWit
     Select({a});
     EXPECT_TRUE(Box(POLYCPAGE_SHOW_PARENT)->IsChecked());
     const int16_t before = UndoCount();
-    Click(POLYCPAGE_SHOW_PARENT);
+    ClickNativeBox(POLYCPAGE_SHOW_PARENT);
     Apply();
     EXPECT_EQ(first->Flags().hiddenState, 1) << "hidden";
     EXPECT_EQ(UndoCount(), before + 1);
@@ -454,7 +433,7 @@ TEST_F(SurfacePages, TheCoverSwitchHidesThePolygonInOneUndoStepAndSkipsACoverWit
     // One shown, one hidden: indeterminate; a click clears it and Apply hides both.
     Select({a, b, orphan});
     EXPECT_TRUE(Box(POLYCPAGE_SHOW_PARENT)->IsIndeterminate());
-    Click(POLYCPAGE_SHOW_PARENT);
+    ClickNativeBox(POLYCPAGE_SHOW_PARENT);
     EXPECT_TRUE(Box(POLYCPAGE_SHOW_PARENT)->IsUnchecked());
     Apply();
     EXPECT_EQ(first->Flags().hiddenState, 1);
