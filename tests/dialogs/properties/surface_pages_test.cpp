@@ -367,6 +367,32 @@ TEST_F(SurfacePages, AnExtrusionTakesItsLengthAndOneTypedDirectionComponent) {
     EXPECT_NEAR(AreaOf(extruded), 6 * width, 1e-9 * 6 * width);
 }
 
+// Two directions that differ but in X: a typed X joins each one's own Y and Z
+// as the page showed them (unit length), and each is stored normalised.
+TEST_F(SurfacePages, ATypedDirectionComponentKeepsEachSurfacesOthers) {
+    ASurfClass* a = AddExtruded({0, 0, 2}, 4);
+    ASurfClass* b = AddExtruded({0, 3, 3}, 4);
+    Select({a, b});
+    EXPECT_NEAR(ShownNumber(SWEEPPAGE_DIRECTION_X), 0.0, 1e-12);
+    EXPECT_EQ(Shown(SWEEPPAGE_DIRECTION_X + 1), "");
+    EXPECT_EQ(Shown(SWEEPPAGE_DIRECTION_X + 2), "");
+    Type(SWEEPPAGE_DIRECTION_X, "1");
+    Apply();
+    const double h = std::sqrt(0.5);
+    const struct {
+        ASurfClass* surface;
+        Pt3D expected;
+    } cases[] = {{a, {h, 0, h}}, {b, {1 / std::sqrt(2.0), 0.5, 0.5}}};
+    for (const auto& c : cases) {
+        const Pt3D d = c.surface->fields.FirstAxis;
+        EXPECT_NEAR(d.x, c.expected.x, 1e-12);
+        EXPECT_NEAR(d.y, c.expected.y, 1e-12);
+        EXPECT_NEAR(d.z, c.expected.z, 1e-12);
+        EXPECT_DOUBLE_EQ(c.surface->fields.Param[0], 4.0) << "the length untouched";
+        EXPECT_GT(AreaOf(c.surface), 0.0) << "rebuilt";
+    }
+}
+
 TEST_F(SurfacePages, SwitchesShowIndeterminateAndOnlyClickedBoxesAreWritten) {
     ASurfClass* a = AddShown(SURF_BLEND, [](ASurfClass& s) {
         s.fields.IntParam1 = 1;
@@ -427,6 +453,11 @@ TEST_F(SurfacePages, TheCoverSwitchHidesThePolygonInOneUndoStepAndSkipsACoverWit
     EXPECT_EQ(first->Flags().hiddenState, 1) << "hidden";
     EXPECT_EQ(UndoCount(), before + 1);
     EXPECT_FALSE(a->Flags().NeedsRegen()) << "the cover itself is not rebuilt";
+    const UndoCmd* step = history_->TopUndoCmd();
+    ASSERT_NE(step, nullptr);
+    EXPECT_NE(step->HasActionOfType(UNDO_FLAG), nullptr) << "the polygon's flag recorded";
+    EXPECT_EQ(step->FindAction(UNDO_MISC_DATA, a), nullptr) << "no record of the cover";
+    EXPECT_EQ(step->ActionCount(), 1);
     undo_Undo(0);
     EXPECT_EQ(first->Flags().hiddenState, 0) << "one Undo shows it again";
 
