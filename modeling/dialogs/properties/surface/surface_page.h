@@ -37,7 +37,10 @@ class kelEvent;
 class kelFloatControl;
 
 // The surface construction fields the pages edit, as the surface builders
-// read them (modeling/cad_entities/surfaces/geometry/surf_builders.h):
+// read them (modeling/cad_entities/surfaces/geometry/surf_builders.h), and
+// of the plane (modeling/cad_entities/planes/plane.h):
+//   plane (type 2, 10) def point 0 the centre; fields.normal; firstAngle and
+//                      secondAngle, turned through SurfClass::SetAngles
 //   revolved (12, 24)  Param[0] the angle in degrees; def points 0 and 1 the axis
 //   extruded (28)      Param[0] the length; FirstAxis the direction
 //   tube (20, 32)      Param[0] the radius (the page shows the diameter)

@@ -11,8 +11,10 @@
 //   revolved   the angle; when every surface is a revolution about two
 //              points (kind 12) also those points, else the point fields
 //              and their labels are hidden.
-//   extruded   the length and the direction (stored normalised; one within
-//              1e-6 per component of a surface's own writes nothing to it).
+//   extruded   the length and the direction. The direction shows at unit
+//              length, the typed components join it as shown, and it is
+//              stored normalised; one within 1e-6 per component of a
+//              surface's own writes nothing to it.
 //   tube       the diameter, stored as the radius. The page does not judge
 //              it: a radius the kernel cannot build fails the regeneration.
 #pragma once
