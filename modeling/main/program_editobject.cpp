@@ -25,6 +25,8 @@
 #include "modeling/dialogs/properties/render/entedit_matface.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
+#include "modeling/dialogs/properties/surface/surface_cover_pages.h"
+#include "modeling/dialogs/properties/surface/surface_primary_pages.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
 
@@ -62,6 +64,14 @@ constexpr PageRow kPages[] = {
     {11, entedit_MakeHelixPage},
     {12, entedit_MakeMeshArbPage},
     {13, entedit_MakeMeshCCrvPage},
+    {14, entedit_MakeSurfPlanePage},
+    {15, entedit_MakeSurfRevolvedPage},
+    {16, entedit_MakeSurfSweepPage},
+    {17, entedit_MakeSurfPipePage},
+    {18, entedit_MakeSurfDraftPage},
+    {19, entedit_MakeSurfPolyCoverPage},
+    {20, entedit_MakeSurfTangentPage},
+    {28, entedit_MakeSurfCapPage},
     {29, entedit_MakeSpherePage},
     {30, entedit_MakeBlockPage},
     {31, entedit_MakeSlabPage},

@@ -223,6 +223,21 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& within) {
     return differ;
 }
 
+std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int left) {
+    std::vector<int> rows;
+    bool inField = false;
+    for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
+        int white = 0;
+        for (int x = window.x + left; x < window.x + left + 70 && x < screen.width(); ++x)
+            white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
+        const bool field = white > 65;
+        if (field && !inField)
+            rows.push_back(y);
+        inField = field;
+    }
+    return rows;
+}
+
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within) {
     if (a.size() != b.size())
         return {};

@@ -43,6 +43,9 @@ std::string UnpaintedWhy(const QImage& picture);
 // How many pixels differ between two pictures of the same size inside the
 // rectangle (all of them when it is empty).
 int DifferingPixels(const QImage& a, const QImage& b, const Rect& within = {});
+// The top rows of the white edit fields down a window's page, from the top:
+// rows whose band of 70 pixels from `left` into the window is mostly white.
+std::vector<int> WhiteFieldRows(const QImage& screen, const Rect& window, int left = 125);
 // The box of the pixels that differ between two pictures of one size within
 // the rectangle (the whole picture when empty); an empty box when none do.
 Rect ChangedBox(const QImage& a, const QImage& b, const Rect& within = {});

@@ -695,18 +695,7 @@ class DesktopEditSolid : public SolidTools {
     // The top rows of the white fields on the window's page, from the top: the
     // fields end about 200 pixels into the window, their texts start at the left.
     static std::vector<int> FieldRows(const QImage& screen, const Rect& window) {
-        std::vector<int> rows;
-        bool inField = false;
-        for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
-            int white = 0;
-            for (int x = window.x + 125; x < window.x + 195 && x < screen.width(); ++x)
-                white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
-            const bool field = white > 65;
-            if (field && !inField)
-                rows.push_back(y);
-            inField = field;
-        }
-        return rows;
+        return WhiteFieldRows(screen, window);
     }
 };
 

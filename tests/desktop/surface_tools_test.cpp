@@ -344,6 +344,67 @@ TEST_F(SurfaceToolsDesktop, ThePlaneToolPlacesAPlaneWhereTheUserClicks) {
     ExpectShownThenUndone(before, Around(0, 0, 2, 2), "plane", kSavedPlane, -1);
 }
 
+class SurfaceEditDesktop : public SurfaceToolsDesktop {};
+
+// A plane placed with the Plane tool (normal to X: seen edge on from the top,
+// a line up the screen), selected with a click on it, Window > Edit Object on
+// it, its first angle typed on the plane's page and Apply clicked: the plane
+// turns about its upright axis and shows face on, as wide as a grid cell or
+// more beyond the line it was.
+TEST_F(SurfaceEditDesktop, APlaneTurnsOnScreenWhenItsFirstAngleIsTypedAndApplied) {
+    constexpr size_t kFirstAngleField = 6;
+    constexpr int kApplyX = 91, kApplyY = 381;
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    const QImage before = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kPrimsGroup, kPlaneButton, 1));
+    ClickAtGrid(7, 0);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    desktop_->Key("Escape");
+    desktop_->Settle(1000);
+    const int c = grid_.Cell();
+    const int x = grid_.X(7), y = grid_.Y(0);
+    const QImage placed = Still();
+    KeepPicture(placed, "edit-surface-placed.png");
+    // A click on the line away from its centre selects the plane.
+    ClickAt(x, y - c / 2);
+    desktop_->Settle(1000);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWindowMenu, 14));
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
+        << "Window > Edit Object opened no window";
+    desktop_->Settle(1500);
+    const QImage open = desktop_->Capture();
+    KeepPicture(open, "edit-surface-page.png");
+    // The probe: the drawing about the plane, right of the window and its frame.
+    const int left = std::max(x - 3 * c, window.rect.x + window.rect.w + 10);
+    ASSERT_LT(left, x - c / 2) << "the window covers the plane";
+    const Rect around{left, y - 4 * c, x + 4 * c - left, 8 * c};
+    const Rect line = ChangedBox(before, placed, around);
+    ASSERT_GT(line.h, c) << "the plane does not show as a line up the screen";
+    const std::vector<int> fields = WhiteFieldRows(open, window.rect);
+    ASSERT_GT(fields.size(), kFirstAngleField) << "the plane's page shows " << fields.size() << " fields";
+
+    desktop_->Click(window.rect.x + 130, fields[kFirstAngleField] + 6);
+    desktop_->Settle(500);
+    desktop_->Key("End");
+    desktop_->Key("shift+Home");
+    desktop_->Type("60");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(window.rect), "edit-surface-typed.png");
+    desktop_->Click(window.rect.x + kApplyX, window.rect.y + kApplyY);
+    desktop_->Settle(2000);
+    const QImage turned = Still();
+    KeepPicture(turned, "edit-surface-turned.png");
+    const Rect face = ChangedBox(before, turned, around);
+    EXPECT_GT(face.w, line.w + c) << "the plane did not turn: " << line.w << " wide, then " << face.w;
+    EXPECT_GT(DifferingPixels(placed, turned, around), c * c) << "the drawing about the plane did not change";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 // "Surface Primitives" torn off the group's first button shows a picture on
 // each of its five buttons in one column; its Cylinder button, then two
 // clicks, place a cylinder of surfaces (its group saved), which Edit > Undo

@@ -7,6 +7,7 @@
 
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
+#include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/selection/selection.h"
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/native/kelevent.h"
@@ -32,6 +33,16 @@ inline void FocusField(int32_t id) {
         SetFocus(field->GetHwnd());
         field->SelectAll();
     }
+}
+
+// The ids of the kind pages the window shows as tabs.
+inline std::vector<int32_t> ShownKindPages() {
+    std::vector<int32_t> ids;
+    if (kelEntEditDlgC* window = EntEdit_Dialog())
+        for (kelEntEditCtlPage* page : window->Pages())
+            if (page->IsKindPage() && page->HasObjects())
+                ids.push_back(page->GetPageId());
+    return ids;
 }
 
 inline void PressApply() {

@@ -3,6 +3,7 @@
 // push a button; and what the user sees of a control.
 #pragma once
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -59,6 +60,15 @@ inline void ClickBox(kelEntEditCtlPage* page, int32_t id, int16_t to) {
     box->SetCheck(to);
     kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
     page->HandleEvent(id, &clicked);
+}
+
+// A click on a box as the user clicks it, on the native box itself.
+inline void ClickNativeBox(int32_t id) {
+    kelControl* control = WindowControl(id);
+    auto* box = control != nullptr ? qobject_cast<QCheckBox*>(qwin_Widget(control->GetHwnd())) : nullptr;
+    ASSERT_NE(box, nullptr) << id;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    DrainEvents();
 }
 
 // The entry of a drop-down picked: the list selects it, then the page hears.

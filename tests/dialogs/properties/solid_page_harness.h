@@ -131,13 +131,7 @@ class SolidPageHarness : public EntEditFixture {
         return nullptr;
     }
     // The ids of the kind pages shown as tabs.
-    static std::vector<int32_t> ShownPages() {
-        std::vector<int32_t> ids;
-        for (kelEntEditCtlPage* page : Window()->Pages())
-            if (page->IsKindPage() && page->HasObjects())
-                ids.push_back(page->GetPageId());
-        return ids;
-    }
+    static std::vector<int32_t> ShownPages() { return ShownKindPages(); }
     static kelControl* Control(int32_t id) { return Window()->FindControl(id); }
     static std::string Shown(int32_t id) {
         char text[128] = {};

@@ -43,16 +43,6 @@ std::vector<int32_t> SortedFaceIds(SolidClass* solid) {
     return ids;
 }
 
-// The kind pages the window shows.
-std::vector<int32_t> ShownPages() {
-    std::vector<int32_t> ids;
-    if (kelEntEditDlgC* window = EntEdit_Dialog())
-        for (kelEntEditCtlPage* page : window->Pages())
-            if (page->IsKindPage() && page->HasObjects())
-                ids.push_back(page->GetPageId());
-    return ids;
-}
-
 class EditObjectSolidsSession : public DrawingSessionTest {
   protected:
     void TearDown() override {
@@ -94,7 +84,7 @@ TEST_F(EditObjectSolidsSession, ACylinderGetsATypedHeightThatTheSavedDocumentKee
         .Wait(200)
         .Do([&] {
             opened = EntEdit_Dialog() != nullptr && EntEdit_Dialog()->IsOpen();
-            bothShown = ShownPages();
+            bothShown = ShownKindPages();
             if (block != nullptr)
                 blockHeight = block->data.D3;
             if (cylinder != nullptr) {
@@ -102,7 +92,7 @@ TEST_F(EditObjectSolidsSession, ACylinderGetsATypedHeightThatTheSavedDocumentKee
                 faces = SortedFaceIds(cylinder);
                 SelectOnly({cylinder});
             }
-            cylinderShown = ShownPages();
+            cylinderShown = ShownKindPages();
             FocusField(CYLPAGE_HEIGHT);
         })
         .Key('5')

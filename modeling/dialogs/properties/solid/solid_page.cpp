@@ -98,9 +98,9 @@ kelEditControl* kelSolidEditPage::AddField(const SolidPageField& f) {
     return edit;
 }
 
-void kelSolidEditPage::ShowValue(int32_t fieldId, SolidPageValue* v, SolidValueForm form,
-                                 double variesValue) {
-    kelDialog* dialog = OwnerDialog();
+void SolidPage_ShowValue(kelEntEditCtlPage* page, int32_t fieldId, SolidPageValue* v, SolidValueForm form,
+                         double variesValue) {
+    kelDialog* dialog = page->OwnerDialog();
     if (v->varies != 0) {
         dialog->SetItemText(fieldId, "");
         v->value = variesValue;
@@ -122,10 +122,10 @@ void kelSolidEditPage::ShowValue(int32_t fieldId, SolidPageValue* v, SolidValueF
     dialog->SetItemDouble(fieldId, v->value, 0, kFieldWidth);
 }
 
-bool kelSolidEditPage::ReadValue(int32_t fieldId, SolidPageValue* v, SolidValueForm form, bool checkSize,
-                                 uint32_t refusalTitle) {
+bool SolidPage_ReadValue(kelEntEditCtlPage* page, int32_t fieldId, SolidPageValue* v, SolidValueForm form,
+                         bool checkSize, uint32_t refusalTitle) {
     v->keep = 1;
-    kelUserObj* field = FindControl(fieldId);
+    kelUserObj* field = page->FindControl(fieldId);
     double typed = 0.0;
     const bool varies = v->varies != 0;
     const bool changed = form == SolidValueForm::kAngle
@@ -145,12 +145,22 @@ bool kelSolidEditPage::ReadValue(int32_t fieldId, SolidPageValue* v, SolidValueF
             break;
     }
     if (checkSize && std::fabs(typed) < SOLIDPAGE_MIN_SIZE) {
-        RefuseValue(SOLIDPAGE_TEXT_TOO_SMALL, refusalTitle);
+        kelSolidEditPage::RefuseValue(SOLIDPAGE_TEXT_TOO_SMALL, refusalTitle);
         return false;
     }
     v->value = typed;
     v->keep = 0;
     return true;
+}
+
+void kelSolidEditPage::ShowValue(int32_t fieldId, SolidPageValue* v, SolidValueForm form,
+                                 double variesValue) {
+    SolidPage_ShowValue(this, fieldId, v, form, variesValue);
+}
+
+bool kelSolidEditPage::ReadValue(int32_t fieldId, SolidPageValue* v, SolidValueForm form, bool checkSize,
+                                 uint32_t refusalTitle) {
+    return SolidPage_ReadValue(this, fieldId, v, form, checkSize, refusalTitle);
 }
 
 int kelSolidEditPage::WriteSolids(const std::function<void(SolidClass&)>& write) {

@@ -104,6 +104,9 @@ class kelSolidEditPage : public kelEntEditCtlPage {
     // The base refuses every object.
     bool Accept(EntData* object) override;
 
+    // Says why a typed value was not written (message box of kind 1).
+    static void RefuseValue(uint32_t message, uint32_t title);
+
   protected:
     // Accept's frame for a kind page: null answers the accepting flag; a
     // solid of the kind while accepting is gathered (first: the list was
@@ -134,12 +137,16 @@ class kelSolidEditPage : public kelEntEditCtlPage {
     // write reading the solid's own values and replacing the changed ones;
     // the number of solids changed.
     int WriteSolids(const std::function<void(SolidClass&)>& write);
-
-    // Says why a typed value was not written (message box of kind 1).
-    static void RefuseValue(uint32_t message, uint32_t title);
 };
 
 // The page flags a page factory builds with (the row's general flag).
 uint32_t SolidPage_Flags(int16_t general);
 // A solid (type code 4) whose subtype is from first to last.
 bool SolidPage_IsSubType(const EntData* object, uint8_t first, uint8_t last);
+
+// ShowValue and ReadValue for any page of the window (the surface pages
+// show and read their numbers by the same rules).
+void SolidPage_ShowValue(kelEntEditCtlPage* page, int32_t fieldId, SolidPageValue* v, SolidValueForm form,
+                         double variesValue = 0.0);
+bool SolidPage_ReadValue(kelEntEditCtlPage* page, int32_t fieldId, SolidPageValue* v, SolidValueForm form,
+                         bool checkSize = true, uint32_t refusalTitle = SOLIDPAGE_TEXT_SIZES);
