@@ -58,7 +58,7 @@ bool kelInstanceEditPage::IsInstance(const EntData* object) {
 
 void kelInstanceEditPage::AddRow(const InstPageRow& row) {
     DimPage_AddLabel(this, row.text, kelRect(row.labelLeft, row.labelTop, row.labelRight, row.labelBottom),
-                     row.labelId);
+                     row.labelControl);
     DimPage_AddNumber(this, row.fieldId, kelRect(row.left, row.top, row.right, row.bottom));
 }
 
@@ -148,12 +148,12 @@ void kelInstanceEditPage::Apply() {
 
 kelInstTransEditPage::kelInstTransEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelInstanceEditPage(dialog, kTransPageId, MATRIX3D_TRANSLATION, general) {
-    static const InstPageRow kRows[] = {
+    static const InstPageRow kTranslationRows[] = {
         {2150, kTextTranslation, 8, 14, 62, 27, INSTPAGE_TRANS_X, 68, 11, 194, 34},
         {2152, kTextDY, 8, 37, 62, 50, INSTPAGE_TRANS_X + 2, 68, 34, 194, 57},
         {2154, kTextDZ, 8, 60, 62, 73, INSTPAGE_TRANS_X + 4, 68, 57, 194, 79},
     };
-    AddRows(kRows);
+    AddRows(kTranslationRows);
 }
 
 kelInstTransEditPage::~kelInstTransEditPage() = default;
@@ -181,7 +181,7 @@ kelInstanceEditPage::Edit kelInstTransEditPage::BuildTransform(Matrix3D* out) {
 
 kelInstRotateEditPage::kelInstRotateEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelInstanceEditPage(dialog, kRotatePageId, MATRIX3D_ROTATION, general) {
-    static const InstPageRow kRows[] = {
+    static const InstPageRow kRotationRows[] = {
         {2300, kTextAngle, 5, 16, 62, 29, INSTPAGE_ROTATE_ANGLE, 68, 11, 194, 34},
         {2302, kTextPoint, 8, 55, 62, 68, INSTPAGE_ROTATE_POINT_X, 68, 51, 194, 74},
         {2304, kTextY, 8, 77, 62, 90, INSTPAGE_ROTATE_POINT_X + 2, 68, 74, 194, 97},
@@ -190,7 +190,7 @@ kelInstRotateEditPage::kelInstRotateEditPage(kelEntEditDlgC* dialog, int16_t gen
         {2310, kTextDY, 8, 163, 62, 176, INSTPAGE_ROTATE_AXIS_X + 2, 68, 160, 194, 183},
         {2312, kTextDZ, 8, 186, 62, 199, INSTPAGE_ROTATE_AXIS_X + 4, 68, 183, 194, 205},
     };
-    AddRows(kRows);
+    AddRows(kRotationRows);
     Field(INSTPAGE_ROTATE_ANGLE)->SetIsAngle(true);
 }
 
@@ -225,7 +225,7 @@ kelInstanceEditPage::Edit kelInstRotateEditPage::BuildTransform(Matrix3D* out) {
 
 kelInstScaleEditPage::kelInstScaleEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelInstanceEditPage(dialog, kScalePageId, MATRIX3D_SCALE, general) {
-    static const InstPageRow kRows[] = {
+    static const InstPageRow kScaleRows[] = {
         {INSTPAGE_SCALE_LABEL_X, kTextFactor, 5, 15, 62, 28, INSTPAGE_SCALE_X, 68, 11, 194, 34},
         {2202, kTextY, 5, 38, 62, 51, INSTPAGE_SCALE_X + 2, 68, 34, 194, 57},
         {2204, kTextZ, 5, 61, 62, 74, INSTPAGE_SCALE_X + 4, 68, 57, 194, 80},
@@ -233,7 +233,7 @@ kelInstScaleEditPage::kelInstScaleEditPage(kelEntEditDlgC* dialog, int16_t gener
         {2208, kTextY, 8, 123, 62, 136, INSTPAGE_SCALE_CENTRE_X + 2, 68, 120, 194, 143},
         {2210, kTextZ, 8, 146, 62, 159, INSTPAGE_SCALE_CENTRE_X + 4, 68, 143, 194, 165},
     };
-    AddRows(kRows);
+    AddRows(kScaleRows);
 }
 
 kelInstScaleEditPage::~kelInstScaleEditPage() = default;
@@ -293,7 +293,7 @@ kelInstanceEditPage::Edit kelInstScaleEditPage::BuildTransform(Matrix3D* out) {
 
 kelInstMirrorEditPage::kelInstMirrorEditPage(kelEntEditDlgC* dialog, int16_t general)
     : kelInstanceEditPage(dialog, kMirrorPageId, MATRIX3D_MIRROR, general) {
-    static const InstPageRow kRows[] = {
+    static const InstPageRow kMirrorRows[] = {
         {2250, kTextPoint, 8, 15, 62, 28, INSTPAGE_MIRROR_POINT_X, 68, 11, 194, 34},
         {2252, kTextY, 8, 37, 62, 50, INSTPAGE_MIRROR_POINT_X + 2, 68, 34, 194, 57},
         {2254, kTextZ, 8, 60, 62, 73, INSTPAGE_MIRROR_POINT_X + 4, 68, 57, 194, 79},
@@ -301,7 +301,7 @@ kelInstMirrorEditPage::kelInstMirrorEditPage(kelEntEditDlgC* dialog, int16_t gen
         {2258, kTextDY, 8, 123, 62, 136, INSTPAGE_MIRROR_NORMAL_X + 2, 68, 120, 194, 143},
         {2260, kTextDZ, 8, 146, 62, 159, INSTPAGE_MIRROR_NORMAL_X + 4, 68, 143, 194, 165},
     };
-    AddRows(kRows);
+    AddRows(kMirrorRows);
 }
 
 kelInstMirrorEditPage::~kelInstMirrorEditPage() = default;

@@ -46,7 +46,7 @@ inline constexpr uint32_t INSTPAGE_TEXT_NOT_CHANGED = 7411;
 // A labelled field of an instance page (rectangles in page pixels: left,
 // top, right, bottom).
 struct InstPageRow {
-    int32_t labelId;
+    int32_t labelControl;
     uint32_t text;
     int16_t labelLeft, labelTop, labelRight, labelBottom;
     int32_t fieldId;

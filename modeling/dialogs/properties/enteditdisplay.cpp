@@ -52,7 +52,7 @@ struct AnalysisRow {
     int32_t box, label, slider, button;
     int16_t top;
 };
-constexpr AnalysisRow kRows[DISPLAY_ANALYSES] = {
+constexpr AnalysisRow kAnalysisRows[DISPLAY_ANALYSES] = {
     {DISPLAYPAGE_CURVATURE_ON, DISPLAYPAGE_CURVATURE_PERCENT, DISPLAYPAGE_CURVATURE_SLIDER,
      DISPLAYPAGE_CURVATURE_EDIT, 125},
     {DISPLAYPAGE_DRAFT_ON, DISPLAYPAGE_CURVATURE_PERCENT + 1, DISPLAYPAGE_CURVATURE_SLIDER + 1,
@@ -282,7 +282,7 @@ kelDisplayEditPage::kelDisplayEditPage(kelEntEditDlgC* dialog, int16_t general)
         silhouetteList_->AddItem(IString_Text(kTextModes[mode]).c_str(), mode);
     // Environment map first: it heads the analysis rows.
     for (int i : {2, 0, 1}) {
-        const AnalysisRow& row = kRows[i];
+        const AnalysisRow& row = kAnalysisRows[i];
         std::string text = IString_Text(kTextAnalyses[i]);
         if (i == 2)
             text += "...";
@@ -369,7 +369,7 @@ void kelDisplayEditPage::Manage() {
     }
     for (int i = 0; i < DISPLAY_ANALYSES; ++i) {
         Analysis& a = analysis_[i];
-        dialog->SetItemText(kRows[i].label, PercentText(a.percent).c_str());
+        dialog->SetItemText(kAnalysisRows[i].label, PercentText(a.percent).c_str());
         slider_[i]->SetValue(a.percent);
         a.moved = 0;
         ShowMergedBox(analysisBox_[i], &a.on);
@@ -406,7 +406,7 @@ void kelDisplayEditPage::HandleEvent(int32_t controlId, kelEvent* event) {
             m = &transparent_;
         }
         for (int i = 0; i < DISPLAY_ANALYSES; ++i) {
-            if (controlId == kRows[i].box) {
+            if (controlId == kAnalysisRows[i].box) {
                 box = analysisBox_[i];
                 m = &analysis_[i].on;
             }
@@ -422,14 +422,14 @@ void kelDisplayEditPage::HandleEvent(int32_t controlId, kelEvent* event) {
     }
     if (event->code >= KEL_SLIDER_VALCHANGE && event->code <= KEL_SLIDER_VAL_MIN) {
         for (int i = 0; i < DISPLAY_ANALYSES; ++i) {
-            if (controlId != kRows[i].slider)
+            if (controlId != kAnalysisRows[i].slider)
                 continue;
             double value = 0.0;
             if (auto* moved = dynamic_cast<kelEventSlider*>(event))
                 value = moved->value;
             else
                 slider_[i]->GetValue(&value);
-            OwnerDialog()->SetItemText(kRows[i].label, PercentText(value).c_str());
+            OwnerDialog()->SetItemText(kAnalysisRows[i].label, PercentText(value).c_str());
             analysis_[i].moved = 1;
             event->result = 1;
             return;
@@ -585,7 +585,7 @@ void kelDisplayEditPage::Apply() {
             if (analysis_[i].moved == 0)
                 continue;
             double value = 0.0;
-            if (OwnerDialog()->GetItemDouble(kRows[i].label, &value) != 0 && value >= 0.0)
+            if (OwnerDialog()->GetItemDouble(kAnalysisRows[i].label, &value) != 0 && value >= 0.0)
                 analysis_[i].percent = value;
             else
                 analysis_[i].moved = 0;
