@@ -23,15 +23,18 @@
 #include "modeling/cad_entities/assembly/assembly.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/dialogs/properties/entedit_instance.h"
 #include "modeling/dialogs/properties/entedit_onevalue.h"
 #include "modeling/math/xform_build.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/tools/assembly/assemblytools.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/xform/instances/instance_entity.h"
 #include "modeling/xform/instances/instances.h"
+#include "tests/dialogs/properties/entedit_user.h"
 #include "tests/dialogs/properties/solid_page_harness.h"
 
 namespace torvex::test {
@@ -281,6 +284,24 @@ TEST_F(InstancePages, OneUndoStepTakesATypedScaleBack) {
     ASSERT_EQ(UndoCount(), undo + 1);
     undo_GetCurrent()->PerformUndo(0);
     EXPECT_NEAR(Stored(instance).m[0][0], 1.0, 1e-12);
+}
+
+// An instance cut from its source after it was shown cannot take the
+// typed transform: the status line says so and nothing is recorded.
+TEST_F(InstancePages, AnInstanceThatLostItsSourceSaysSoAndRecordsNothing) {
+    SolidClass* block = AddBlock(1, 2, 3);
+    SolidClass* instance = Instance(block, Translation(1, 2, 3));
+    SelectSolids({instance});
+    link_Unlink(block, instance);
+    StatusTexts status;
+    status_SetPort(&status);
+    const int undo = UndoCount();
+    Type(INSTPAGE_TRANS_X, "5");
+    Apply();
+    status_SetPort(nullptr);
+    EXPECT_EQ(status.Said(INSTPAGE_TEXT_NOT_CHANGED), 1);
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(instance->Flags().NeedsRegen(), 0) << "nothing is marked";
 }
 
 // ---- one value ----
