@@ -509,6 +509,7 @@ bool kelDisplayEditPage::WriteTransparent(EntData* e) {
         return false;
     e->Undo(UNDO_FLAG, UNDO_FLAG_TRANSPARENT);
     e->SetTransparent(static_cast<uint8_t>(transparent_.value));
+    redraw_ = true;
     return true;
 }
 
@@ -554,8 +555,10 @@ void kelDisplayEditPage::WriteShaded(EntData* e, const int16_t (&iso)[2], bool i
         }
     }
     changed = WriteTransparent(e) || changed;
-    if (changed)
+    if (changed) {
         e->Tessellate(1, 0, 0);
+        redraw_ = true;
+    }
 }
 
 void kelDisplayEditPage::WriteMembers(EntData* group, const int16_t (&iso)[2], bool isoTyped[2],
@@ -592,6 +595,7 @@ void kelDisplayEditPage::Apply() {
         }
     }
     bool analysisOn[DISPLAY_ANALYSES] = {};
+    redraw_ = false;
     std::vector<EntData*> objects = LiveObjects();
     for (EntData* e : objects) {
         if (e->Type() == ENT_GROUP)
@@ -617,6 +621,9 @@ void kelDisplayEditPage::Apply() {
         entedit_DisplayDialogs().RefreshPlotRange(static_cast<DisplayAnalysis>(i), shaded);
         render_AnalysisMenu(kMenuItems[i]);
     }
+    // The window shows the new display settings at once.
+    if (redraw_)
+        RedrawCurrentView();
     if (isoTyped[0])
         iso_[0].value = iso[0];
     if (isoTyped[1])

@@ -135,6 +135,7 @@ class kelDisplayEditPage : public kelEntEditCtlPage {
     kelDropDownControl* silhouetteList_ = nullptr;
     kelCheckBtnControl* analysisBox_[DISPLAY_ANALYSES] = {};
     kelSliderControl* slider_[DISPLAY_ANALYSES] = {};
+    bool redraw_ = false;  // this Apply changed how something is drawn
 };
 
 kelEntEditCtlPage* entedit_MakeDisplayPage(kelEntEditDlgC* dialog, int16_t general);
