@@ -12,13 +12,16 @@
 #include "modeling/dialogs/properties/entedit_dimmarks.h"
 #include "modeling/dialogs/properties/entedit_entdata.h"
 #include "modeling/dialogs/properties/entedit_helix.h"
+#include "modeling/dialogs/properties/entedit_instance.h"
 #include "modeling/dialogs/properties/entedit_mesh.h"
+#include "modeling/dialogs/properties/entedit_onevalue.h"
 #include "modeling/dialogs/properties/entedit_pointline.h"
 #include "modeling/dialogs/properties/entedit_polygon.h"
 #include "modeling/dialogs/properties/entedit_sheet.h"
 #include "modeling/dialogs/properties/entedit_splines.h"
 #include "modeling/dialogs/properties/entedit_table.h"
 #include "modeling/dialogs/properties/entedit_text.h"
+#include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/dialogs/properties/render/entedit_decal.h"
 #include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/dialogs/properties/render/entedit_material.h"
@@ -89,8 +92,16 @@ constexpr PageRow kPages[] = {
     {72, entedit_MakeLightPage},
     {73, entedit_MakeImagePage},
     {74, entedit_MakeSymbolPage},
+    {75, entedit_MakeAssemblyPage},
     {76, entedit_MakeHatchPage},
+    {77, entedit_MakeInstScalePage},
+    {78, entedit_MakeInstTransPage},
+    {79, entedit_MakeInstMirrorPage},
+    {80, entedit_MakeInstRotatePage},
+    {81, entedit_MakeAuxViewPage},
+    {82, entedit_MakeDcmOffsetPage},
     {83, entedit_MakeDecalPage},
+    {84, entedit_MakeDisplayPage},
     {ENTEDIT_ENTDATA_ROW, entedit_MakeEntityDataPage},
     {86, entedit_MakeMaterialPage},
     {87, entedit_MakeMaterialFacePage},

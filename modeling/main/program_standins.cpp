@@ -33,7 +33,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::FilterDialogExists",
           "SelCmdServices::ShowFilterDialog", "SelCmdServices::CloseFilterDialog",
           "SelCmdServices::ControlKeyHook", "SelCmdServices::RefreshExplorerLayers",
-          "CrossHatchDialogPort::CrossHatch_Refresh"}},
+          "CrossHatchDialogPort::CrossHatch_Refresh", "EntEditDisplayDialogs::EditCurvatureSettings",
+          "EntEditDisplayDialogs::EditDraftAngleSettings", "EntEditDisplayDialogs::RefreshPlotRange"}},
         {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
          "solid mass properties, the interference report, curvature settings, object counts and the "
          "validation log (their defaults show the figures in a message box)",
@@ -52,7 +53,8 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
-          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData"}},
+          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData",
+          "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;
 }

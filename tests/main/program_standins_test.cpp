@@ -38,6 +38,7 @@
 #include "modeling/cad_entities/solids/solid_render.h"
 #include "modeling/cad_entities/surfaces/asurf_draw.h"
 #include "modeling/cad_entities/workplane/cp_services.h"
+#include "modeling/dialogs/properties/enteditdisplay.h"
 #include "modeling/dialogs/properties/render/entedit_render_data.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/gl/gl_services.h"
@@ -130,6 +131,7 @@ std::vector<Seam> Seams() {
         {"DrawServices", [] { return typeid(draw_Services()) != typeid(DrawServices); }},
         {"EditObjectPort", [] { return editobject_PortInstalled(); }},
         {"EntEditRenderData", [] { return entedit_RenderDataInstalled(); }},
+        {"EntEditDisplayDialogs", [] { return entedit_DisplayDialogsInstalled(); }},
         {"EntApiMakers", [] { return typeid(entapi_Makers()) != typeid(EntApiMakers); }},
         {"EntMenuServices", [] { return typeid(entmenu_Services()) != typeid(EntMenuServices); }},
         {"EntLinkPort", [] { return ent_LinkPortInstalled(); }},
