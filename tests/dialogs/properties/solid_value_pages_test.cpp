@@ -350,7 +350,16 @@ TEST_F(SolidValuePages, ExtrusionsTakeWhatTheirKindHasAndRefuseWhatNoneCanHave) 
     EXPECT_EQ(Shown(EXTRUDEPAGE_LENGTH), "");
     EXPECT_DOUBLE_EQ(Number(EXTRUDEPAGE_Z), 1) << "the direction of kind 1 only";
 
+    // One made from typed values (method 0) runs along its direction too.
+    SolidClass* typed = extrusion(0, 2);
+    SelectSolids({typed});
+    EXPECT_DOUBLE_EQ(Number(EXTRUDEPAGE_Z), 1);
+    Type(EXTRUDEPAGE_LENGTH, "6");
+    Apply();
+    EXPECT_DOUBLE_EQ(typed->data.D1, 6);
+
     // An upright draft refuses the whole Apply.
+    SelectSolids({a, b});
     Type(EXTRUDEPAGE_LENGTH, "5");
     Type(EXTRUDEPAGE_ANGLE, "90.00005");
     Apply();

@@ -148,19 +148,21 @@ bool kelSolAddonEditPage::IsAddon(const EntData* object) {
 
 namespace {
 
-// What of an extrusion the page edits, by its subtype and kind: plain
-// extrusions of kinds 1 to 3 run along their direction, kind 4 along the
-// profile's normal; a thin extrusion (kind 0) has a direction and a wall.
+// What of an extrusion the page edits, by its subtype and method: a plain
+// extrusion has a length and a draft, and a direction unless it runs half
+// each way along the profile's normal (method 4); one made from typed values
+// (method 0) runs along its direction like those of methods 1 to 3. A thin
+// extrusion (method 0) has a direction and a wall.
 struct ExtrusionParts {
     bool length = false, angle = false, direction = false, wall = false;
 };
 ExtrusionParts PartsOf(const SolidClass& s) {
-    const int16_t kind = s.data.S2;
+    const int16_t method = s.data.S2;
     if (s.IsSubType() == kThin)
-        return kind == 0 ? ExtrusionParts{true, false, true, true} : ExtrusionParts{};
-    if (kind >= 1 && kind <= 3)
+        return method == 0 ? ExtrusionParts{true, false, true, true} : ExtrusionParts{};
+    if (method >= 0 && method <= 3)
         return {true, true, true, false};
-    if (kind == 4)
+    if (method == 4)
         return {true, true, false, false};
     return {};
 }
