@@ -349,6 +349,13 @@ TEST_F(SolidValuePages, ExtrusionsTakeWhatTheirKindHasAndRefuseWhatNoneCanHave) 
     SelectSolids({a, b});
     EXPECT_EQ(Shown(EXTRUDEPAGE_LENGTH), "");
     EXPECT_DOUBLE_EQ(Number(EXTRUDEPAGE_Z), 1) << "the direction of kind 1 only";
+    EXPECT_NE(Control(EXTRUDEPAGE_Z)->IsVisible(), 0);
+
+    // One running half each way along the profile's normal has no direction to show.
+    SelectSolids({b});
+    EXPECT_EQ(Control(EXTRUDEPAGE_Z)->IsVisible(), 0);
+    EXPECT_EQ(Control(EXTRUDEPAGE_THICKNESS)->IsVisible(), 0) << "nor a wall";
+    EXPECT_NE(Control(EXTRUDEPAGE_LENGTH)->IsVisible(), 0);
 
     // One made from typed values (method 0) runs along its direction too.
     SolidClass* typed = extrusion(0, 2);

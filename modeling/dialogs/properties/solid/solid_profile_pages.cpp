@@ -20,7 +20,10 @@ constexpr int32_t kCutoutPageId = 40, kAddonPageId = 41, kExtrudePageId = 43, kP
 constexpr uint8_t kExtrusion = 4, kThin = 241, kPipe = 217, kCutout = 218, kAddon = 219;
 
 constexpr uint32_t kTextLength = 236, kTextDraft = 1030, kTextX = 7506, kTextY = 151, kTextZ = 152;
-constexpr uint32_t kTextWall = 1054, kTextSide = 7507, kTextSides[] = {7508, 7509, 7510};
+constexpr uint32_t kTextWall = 1054;
+constexpr uint32_t kTextSide = 7507;
+// The wall's sides: both, one, the other.
+constexpr uint32_t kTextSides[] = {7508, 7509, 7510};
 constexpr uint32_t kTextOuter = 7511, kTextInner = 7512, kTextPipeWall = 7513;
 // The MixedValue mode of plain numbers.
 constexpr int16_t kPlainNumbers = 1;
@@ -172,18 +175,22 @@ ExtrusionParts PartsOf(const SolidClass& s) {
 kelSolExtrudeEditPage::kelSolExtrudeEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kExtrudePageId, flags) {
     static const SolidPageField kFields[] = {
-        {kTextLength, 2, 6, 72, 19, EXTRUDEPAGE_LENGTH, 77, 3, 195, 24, EXTRUDEPAGE_LENGTH - 1},
-        {kTextDraft, 2, 32, 72, 45, EXTRUDEPAGE_ANGLE, 77, 29, 195, 50, EXTRUDEPAGE_ANGLE - 1},
-        {kTextX, 2, 58, 72, 71, EXTRUDEPAGE_X, 77, 55, 195, 76, EXTRUDEPAGE_X - 1},
-        {kTextY, 2, 80, 72, 93, EXTRUDEPAGE_Y, 77, 77, 195, 98, EXTRUDEPAGE_Y - 1},
-        {kTextZ, 2, 102, 72, 115, EXTRUDEPAGE_Z, 77, 99, 195, 120, EXTRUDEPAGE_Z - 1},
-        {kTextWall, 2, 128, 72, 141, EXTRUDEPAGE_THICKNESS, 77, 125, 195, 146, EXTRUDEPAGE_THICKNESS - 1},
+        {kTextLength, 2, 6, 72, 19, EXTRUDEPAGE_LENGTH, 77, 3, 195, 24},
+        {kTextDraft, 2, 32, 72, 45, EXTRUDEPAGE_ANGLE, 77, 29, 195, 50},
+        {kTextX, 2, 58, 72, 71, EXTRUDEPAGE_X, 77, 55, 195, 76},
+        {kTextY, 2, 80, 72, 93, EXTRUDEPAGE_Y, 77, 77, 195, 98},
+        {kTextZ, 2, 102, 72, 115, EXTRUDEPAGE_Z, 77, 99, 195, 120},
+        {kTextWall, 2, 128, 72, 141, EXTRUDEPAGE_THICKNESS, 77, 125, 195, 146},
     };
-    AddFields(kFields);
+    // Each field's label, shown and hidden with it, comes just before it.
+    for (const SolidPageField& f : kFields) {
+        AddField(f);
+        labels_.push_back(ControlAt(GetControlCount() - 2));
+    }
     kelDialog* owner = OwnerDialog();
-    AddControl(new kelTextControl(owner, EXTRUDEPAGE_SIDE - 1, 0x4, IString_Text(kTextSide).c_str(),
-                                  kelRect(2, 154, 72, 167)),
-               false);
+    sideLabel_ =
+        new kelTextControl(owner, -1, 0x4, IString_Text(kTextSide).c_str(), kelRect(2, 154, 72, 167));
+    AddControl(sideLabel_, false);
     sideList_ = new kelDropDownControl(owner, EXTRUDEPAGE_SIDE, kTabStop, kelRect(77, 151, 195, 271));
     AddControl(sideList_, false);
     // Item i is side i + 1.
@@ -216,9 +223,9 @@ bool kelSolExtrudeEditPage::Accept(EntData* object) {
     });
 }
 
-void kelSolExtrudeEditPage::ShowField(int32_t labelId, int32_t fieldId, bool shown) {
-    for (int32_t id : {labelId, fieldId})
-        if (kelControl* c = FindControl(id))
+void kelSolExtrudeEditPage::ShowField(kelControl* label, int32_t fieldId, bool shown) {
+    for (kelControl* c : {label, FindControl(fieldId)})
+        if (c != nullptr)
             c->SetVisible(shown ? 1 : 0);
 }
 
@@ -226,11 +233,14 @@ void kelSolExtrudeEditPage::Activate(bool active, bool setFocus) {
     kelSolidEditPage::Activate(active, setFocus);
     if (!active)
         return;
-    ShowField(EXTRUDEPAGE_LENGTH - 1, EXTRUDEPAGE_LENGTH, length_.seen);
-    ShowField(EXTRUDEPAGE_ANGLE - 1, EXTRUDEPAGE_ANGLE, angle_.seen);
-    MixedValue_ShowControls(&direction_, true, EXTRUDEPAGE_X - 1, EXTRUDEPAGE_Y - 1, EXTRUDEPAGE_Z - 1);
-    ShowField(EXTRUDEPAGE_THICKNESS - 1, EXTRUDEPAGE_THICKNESS, thickness_.seen);
-    ShowField(EXTRUDEPAGE_SIDE - 1, EXTRUDEPAGE_SIDE, thickness_.seen);
+    const bool directed = direction_.count > 0;
+    ShowField(labels_[0], EXTRUDEPAGE_LENGTH, length_.seen);
+    ShowField(labels_[1], EXTRUDEPAGE_ANGLE, angle_.seen);
+    ShowField(labels_[2], EXTRUDEPAGE_X, directed);
+    ShowField(labels_[3], EXTRUDEPAGE_Y, directed);
+    ShowField(labels_[4], EXTRUDEPAGE_Z, directed);
+    ShowField(labels_[5], EXTRUDEPAGE_THICKNESS, thickness_.seen);
+    ShowField(sideLabel_, EXTRUDEPAGE_SIDE, thickness_.seen);
 }
 
 void kelSolExtrudeEditPage::Manage() {

@@ -26,10 +26,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/solid/solid_page.h"
 
+class kelControl;
 class kelDropDownControl;
 class kelEntEditDlgC;
 
@@ -112,11 +114,13 @@ class kelSolExtrudeEditPage : public kelSolidEditPage {
             seen = true;
         }
     };
-    void ShowField(int32_t labelId, int32_t fieldId, bool shown);
+    void ShowField(kelControl* label, int32_t fieldId, bool shown);
 
     Gathered length_, angle_, thickness_;
     MixedValue direction_;
     int32_t side_ = kNoSide;
+    std::vector<kelControl*> labels_;  // of the fields, in order
+    kelControl* sideLabel_ = nullptr;
     kelDropDownControl* sideList_ = nullptr;
     // Set while writing when an extrusion's edited direction has no length.
     mutable bool noDirection_ = false;
