@@ -80,6 +80,27 @@ class SolidValueRebuilds : public SolidPageHarness {
         return Add(s);
     }
 
+    // A thickening of the top face of a 10 x 10 x 1 plate by 1.
+    SolidClass* ThickenedPlate() {
+        SolidClass* plate = AddBlock(10, 10, 1);
+        const int32_t top = TopFace(plate);
+        return Feature(242, plate, LINK_SOLID_THICKEN, [top](SolidClass& s) {
+            s.data.D1 = 1, s.data.L1 = top;
+            s.RefFace1() = top;
+        });
+    }
+    // The top face of a 2 x 3 x 4 block offset by 0.5.
+    SolidClass* OffsetBlock() {
+        SolidClass* block = AddBlock(2, 3, 4);
+        const int32_t top = TopFace(block);
+        return Feature<TaperSolidClass>(solidsub::offsetFace, block, LINK_SOLID_OFFSET_FACE,
+                                        [top](SolidClass& s) {
+                                            s.data.D1 = 0.5;
+                                            s.RefFace1() = top;
+                                            static_cast<TaperSolidClass&>(s).SetFaceRecord(top, -1, 0.5);
+                                        });
+    }
+
   protected:
     static void ExpectVolume(const SolidClass* s, double expected, const char* what, double relative = 1e-9) {
         EXPECT_NEAR(Volume(s), expected, relative * expected) << what;
@@ -123,27 +144,9 @@ TEST_F(SolidValueRebuilds, TypedValuesRebuildTheFeaturesWithTheirVolumesAndFaceI
          },
          LATHEPAGE_ANGLE, "180", 2 * kPi * 2 * 6, kPi * 2 * 6},
         // The slab grows on the plate it was made from.
-        {"a thickened 10 x 10 face, 1 then 2",
-         [](SolidValueRebuilds& t) {
-             SolidClass* plate = t.AddBlock(10, 10, 1);
-             const int32_t top = TopFace(plate);
-             return t.Feature(242, plate, LINK_SOLID_THICKEN, [top](SolidClass& s) {
-                 s.data.D1 = 1, s.data.L1 = top;
-                 s.RefFace1() = top;
-             });
-         },
+        {"a thickened 10 x 10 face, 1 then 2", [](SolidValueRebuilds& t) { return t.ThickenedPlate(); },
          THICKENPAGE_THICKNESS, "2", 100 + 100, 100 + 200},
-        {"a block's top offset by 0.5, then 1",
-         [](SolidValueRebuilds& t) {
-             SolidClass* block = t.AddBlock(2, 3, 4);
-             const int32_t top = TopFace(block);
-             return t.Feature<TaperSolidClass>(
-                 solidsub::offsetFace, block, LINK_SOLID_OFFSET_FACE, [top](SolidClass& s) {
-                     s.data.D1 = 0.5;
-                     s.RefFace1() = top;
-                     static_cast<TaperSolidClass&>(s).SetFaceRecord(top, -1, 0.5);
-                 });
-         },
+        {"a block's top offset by 0.5, then 1", [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
          OFFSETPAGE_DISTANCE, "1", 2 * 3 * 4.5, 2 * 3 * 5},
         {"an ellipsoid's first axis, 2 then 8",
          [](SolidValueRebuilds& t) { return t.Add(new EllipsoidClass(Pt3D(1, 2, 3), 1, 2, 3)); },
@@ -180,39 +183,11 @@ TEST_F(SolidValueRebuilds, ValuesTheBuildersRefuseLeaveTheFeatureAndTheHistoryAs
         double SolidData::*value;
     };
     const Case cases[] = {
-        {"a thickness of 0",
-         [](SolidValueRebuilds& t) {
-             SolidClass* plate = t.AddBlock(10, 10, 1);
-             const int32_t top = TopFace(plate);
-             return t.Feature(242, plate, LINK_SOLID_THICKEN, [top](SolidClass& s) {
-                 s.data.D1 = 1, s.data.L1 = top;
-                 s.RefFace1() = top;
-             });
-         },
-         THICKENPAGE_THICKNESS, "0", &SolidData::D1},
-        {"an offset of 0",
-         [](SolidValueRebuilds& t) {
-             SolidClass* block = t.AddBlock(2, 3, 4);
-             const int32_t top = TopFace(block);
-             return t.Feature<TaperSolidClass>(
-                 solidsub::offsetFace, block, LINK_SOLID_OFFSET_FACE, [top](SolidClass& s) {
-                     s.data.D1 = 0.5;
-                     s.RefFace1() = top;
-                     static_cast<TaperSolidClass&>(s).SetFaceRecord(top, -1, 0.5);
-                 });
-         },
-         OFFSETPAGE_DISTANCE, "0", &SolidData::D1},
-        {"an offset deeper than the block",
-         [](SolidValueRebuilds& t) {
-             SolidClass* block = t.AddBlock(2, 3, 4);
-             const int32_t top = TopFace(block);
-             return t.Feature<TaperSolidClass>(
-                 solidsub::offsetFace, block, LINK_SOLID_OFFSET_FACE, [top](SolidClass& s) {
-                     s.data.D1 = 0.5;
-                     s.RefFace1() = top;
-                     static_cast<TaperSolidClass&>(s).SetFaceRecord(top, -1, 0.5);
-                 });
-         },
+        {"a thickness of 0", [](SolidValueRebuilds& t) { return t.ThickenedPlate(); }, THICKENPAGE_THICKNESS,
+         "0", &SolidData::D1},
+        {"an offset of 0", [](SolidValueRebuilds& t) { return t.OffsetBlock(); }, OFFSETPAGE_DISTANCE, "0",
+         &SolidData::D1},
+        {"an offset deeper than the block", [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
          OFFSETPAGE_DISTANCE, "-5", &SolidData::D1},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
-#include "modeling/ui/dialog/control.h"
 
 namespace {
 
@@ -12,13 +11,6 @@ constexpr uint32_t kTextLength = 236, kTextX = 7506, kTextDY = 151, kTextDZ = 15
 constexpr uint32_t kTextCentreX = 2365, kTextY = 135, kTextZ = 136, kTextAxes[] = {7516, 7517, 7518};
 // The MixedValue mode of lengths.
 constexpr int16_t kLengths = 0;
-
-void BindPoint(kelSolidEditPage* page, MixedValue* mv, int32_t firstId) {
-    MixedValue_Init(mv, kLengths);
-    mv->xControl = page->FindControl(firstId);
-    mv->yControl = page->FindControl(firstId + 1);
-    mv->zControl = page->FindControl(firstId + 2);
-}
 
 // The move of a face-move solid: from point 0 to point 1.
 Pt3D MoveOf(const SolidClass& s) {
@@ -38,7 +30,7 @@ kelSolFaceMoveEditPage::kelSolFaceMoveEditPage(kelEntEditDlgC* dialog, uint32_t 
         {kTextDZ, 2, 118, 62, 131, MOVEPAGE_X + 2, 67, 115, 195, 138},
     };
     AddFields(kFields);
-    BindPoint(this, &direction_, MOVEPAGE_X);
+    SolidPage_BindPoint(this, &direction_, kLengths, MOVEPAGE_X, MOVEPAGE_X + 1, MOVEPAGE_X + 2);
 }
 
 kelSolFaceMoveEditPage::~kelSolFaceMoveEditPage() = default;
@@ -103,7 +95,8 @@ kelSolEllipsoidEditPage::kelSolEllipsoidEditPage(kelEntEditDlgC* dialog, uint32_
         {kTextAxes[2], 2, 143, 62, 156, ELLIPSOIDPAGE_AXIS + 2, 68, 140, 194, 163},
     };
     AddFields(kFields);
-    BindPoint(this, &centre_, ELLIPSOIDPAGE_CENTER_X);
+    SolidPage_BindPoint(this, &centre_, kLengths, ELLIPSOIDPAGE_CENTER_X, ELLIPSOIDPAGE_CENTER_X + 1,
+                        ELLIPSOIDPAGE_CENTER_X + 2);
 }
 
 kelSolEllipsoidEditPage::~kelSolEllipsoidEditPage() = default;

@@ -32,13 +32,6 @@ constexpr uint32_t kTabStop = 0x10000000;
 // Shorter than this, a length or a direction is none.
 constexpr double kNone = 1e-8;
 
-void BindPoint(kelSolidEditPage* page, MixedValue* mv, int16_t mode, int32_t x, int32_t y, int32_t z) {
-    MixedValue_Init(mv, mode);
-    mv->xControl = page->FindControl(x);
-    mv->yControl = page->FindControl(y);
-    mv->zControl = page->FindControl(z);
-}
-
 Pt3D Direction(const SolidClass& s) {
     return Pt3D(s.data.D5, s.data.D6, s.data.D7);
 }
@@ -75,7 +68,8 @@ kelSolDirectedFeaturePage::kelSolDirectedFeaturePage(kelEntEditDlgC* dialog, uin
         {kTextZ, 2, 118, 62, 131, firstId + 4, 67, 115, 195, 138},
     };
     AddFields(fields);
-    BindPoint(this, &direction_, asLengths_ ? 0 : kPlainNumbers, firstId + 2, firstId + 3, firstId + 4);
+    SolidPage_BindPoint(this, &direction_, asLengths_ ? 0 : kPlainNumbers, firstId + 2, firstId + 3,
+                        firstId + 4);
 }
 
 kelSolDirectedFeaturePage::~kelSolDirectedFeaturePage() = default;
@@ -196,7 +190,7 @@ kelSolExtrudeEditPage::kelSolExtrudeEditPage(kelEntEditDlgC* dialog, uint32_t fl
     // Item i is side i + 1.
     for (uint32_t text : kTextSides)
         sideList_->AddString(IString_Text(text).c_str());
-    BindPoint(this, &direction_, kPlainNumbers, EXTRUDEPAGE_X, EXTRUDEPAGE_Y, EXTRUDEPAGE_Z);
+    SolidPage_BindPoint(this, &direction_, kPlainNumbers, EXTRUDEPAGE_X, EXTRUDEPAGE_Y, EXTRUDEPAGE_Z);
 }
 
 kelSolExtrudeEditPage::~kelSolExtrudeEditPage() = default;
