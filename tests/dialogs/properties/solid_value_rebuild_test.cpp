@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/features/move.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
@@ -101,6 +102,20 @@ class SolidValueRebuilds : public SolidPageHarness {
                                         });
     }
 
+    // The top face of a 2 x 3 x 4 block moved 1 up.
+    SolidClass* MovedTop() {
+        SolidClass* block = AddBlock(2, 3, 4);
+        const int32_t top = TopFace(block);
+        return Feature<TaperSolidClass>(solidsub::moveFace, block, LINK_SOLID_MOVE_FACE,
+                                        [top](SolidClass& s) {
+                                            const Pt3D ends[2] = {{0, 0, 4}, {0, 0, 5}};
+                                            s.AssignPts(ends, 2);
+                                            s.data.S4 = GEI_MOVE_FACES;
+                                            s.RefFace1() = top;
+                                            static_cast<TaperSolidClass&>(s).SetFaceRecord(top, -1, 0.0);
+                                        });
+    }
+
   protected:
     static void ExpectVolume(const SolidClass* s, double expected, const char* what, double relative = 1e-9) {
         EXPECT_NEAR(Volume(s), expected, relative * expected) << what;
@@ -178,30 +193,39 @@ TEST_F(SolidValueRebuilds, ValuesTheBuildersRefuseLeaveTheFeatureAndTheHistoryAs
     struct Case {
         const char* name;
         std::function<SolidClass*(SolidValueRebuilds&)> make;
-        int32_t field;
-        const char* typed;
-        double SolidData::*value;
+        std::vector<std::pair<int32_t, const char*>> typed;
     };
     const Case cases[] = {
-        {"a thickness of 0", [](SolidValueRebuilds& t) { return t.ThickenedPlate(); }, THICKENPAGE_THICKNESS,
-         "0", &SolidData::D1},
-        {"an offset of 0", [](SolidValueRebuilds& t) { return t.OffsetBlock(); }, OFFSETPAGE_DISTANCE, "0",
-         &SolidData::D1},
-        {"an offset deeper than the block", [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
-         OFFSETPAGE_DISTANCE, "-5", &SolidData::D1},
+        {"a thickness of 0",
+         [](SolidValueRebuilds& t) { return t.ThickenedPlate(); },
+         {{THICKENPAGE_THICKNESS, "0"}}},
+        {"an offset of 0",
+         [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
+         {{OFFSETPAGE_DISTANCE, "0"}}},
+        {"an offset deeper than the block",
+         [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
+         {{OFFSETPAGE_DISTANCE, "-5"}}},
+        {"a top face moved down through the block",
+         [](SolidValueRebuilds& t) { return t.MovedTop(); },
+         {{MOVEPAGE_DISTANCE, "6"}, {MOVEPAGE_X + 2, "-1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SolidClass* s = c.make(*this);
         ASSERT_NE(s, nullptr);
         const double volume = Volume(s);
-        const double own = s->data.*c.value;
+        const double own = s->data.D1;
+        const Pt3D moved = s->NumDefPts() > 1 ? s->RefPts(1) : Pt3D();
         const std::set<int32_t> faces = FaceIds(s);
         const int16_t undo = UndoCount();
         ShownBoxes().clear();
-        Edit(s, c.field, c.typed);
+        SelectSolids({s});
+        for (const auto& [field, text] : c.typed)
+            Type(field, text);
+        Apply();
         EXPECT_EQ(BoxesSaid(kTextRegenerationFailed, kTextWindowTitle), 1);
-        EXPECT_DOUBLE_EQ(s->data.*c.value, own);
+        EXPECT_DOUBLE_EQ(s->data.D1, own);
+        EXPECT_EQ(s->NumDefPts() > 1 ? s->RefPts(1) : Pt3D(), moved);
         EXPECT_NEAR(Volume(s), volume, 1e-9 * volume);
         EXPECT_EQ(FaceIds(s), faces);
         EXPECT_EQ(UndoCount(), undo);
