@@ -102,6 +102,15 @@ class SolidValueRebuilds : public SolidPageHarness {
                                         });
     }
 
+    // A 2 x 3 x 4 block stretched 1 along its height.
+    SolidClass* StretchedBlock() {
+        SolidClass* block = AddBlock(2, 3, 4);
+        return Feature(52, block, LINK_SOLID_STRETCH, [](SolidClass& s) {
+            const Pt3D ends[2] = {{0, 0, 0}, {0, 0, 4}};
+            s.AssignPts(ends, 2);
+            s.data.D2 = 1, s.data.D3 = 1;
+        });
+    }
     // The top face of a 2 x 3 x 4 block moved 1 up.
     SolidClass* MovedTop() {
         SolidClass* block = AddBlock(2, 3, 4);
@@ -163,6 +172,10 @@ TEST_F(SolidValueRebuilds, TypedValuesRebuildTheFeaturesWithTheirVolumesAndFaceI
          THICKENPAGE_THICKNESS, "2", 100 + 100, 100 + 200},
         {"a block's top offset by 0.5, then 1", [](SolidValueRebuilds& t) { return t.OffsetBlock(); },
          OFFSETPAGE_DISTANCE, "1", 2 * 3 * 4.5, 2 * 3 * 5},
+        // A stretch of 0 is no fault: the block as it was.
+        {"a block stretched 1 along its height, then 0",
+         [](SolidValueRebuilds& t) { return t.StretchedBlock(); }, STRETCHPAGE_DISTANCE, "0", 2 * 3 * 5,
+         2 * 3 * 4},
         {"an ellipsoid's first axis, 2 then 8",
          [](SolidValueRebuilds& t) { return t.Add(new EllipsoidClass(Pt3D(1, 2, 3), 1, 2, 3)); },
          // The kernel's ellipsoid is a stretched sphere made exact B-spline
