@@ -215,6 +215,7 @@ TEST_F(SolidValuePages, BlankFieldsTakeAnyNumberAndUntouchedPagesRecordNothing) 
         {kBend, BENDPAGE_RADIUS, &SolidData::D1, 1, 2, "0", 0},
         {kStretch, STRETCHPAGE_DISTANCE, &SolidData::D2, 1, 2, "1", 1},
         {kTwist, TWISTPAGE_END, &SolidData::D2, 30, 45, "30", 30},
+        {solidsub::sketch, SKETCHPAGE_OFFSET, &SolidData::D1, 1, 2, "3", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.sub));
@@ -239,6 +240,16 @@ TEST_F(SolidValuePages, ComparingPagesRebuildOnlyWhatDiffersTheOthersEverySolid)
     EXPECT_EQ(two->data.S1, 3);
     EXPECT_EQ(BuildsOf(two), 2);
     EXPECT_EQ(BuildsOf(three), 1) << "it held 3 already";
+
+    // Lathes of 180 and 90 degrees: 180 typed rebuilds the second only.
+    SolidClass* half = Feature(kLathe, [](SolidClass& s) { s.data.D1 = 180; });
+    SolidClass* quarter = Feature(kLathe, [](SolidClass& s) { s.data.D1 = 90; });
+    SelectSolids({half, quarter});
+    Type(LATHEPAGE_ANGLE, "180");
+    Apply();
+    EXPECT_DOUBLE_EQ(quarter->data.D1, 180);
+    EXPECT_EQ(BuildsOf(half), 1);
+    EXPECT_EQ(BuildsOf(quarter), 2);
 
     // Parting and loft features: a value one of them holds rebuilds both.
     struct Case {
@@ -392,6 +403,19 @@ TEST_F(SolidValuePages, ExtrusionsTakeWhatTheirKindHasAndRefuseWhatNoneCanHave) 
     EXPECT_DOUBLE_EQ(a->data.D7, -1);
     for (int32_t id : {EXTRUDEPAGE_X, EXTRUDEPAGE_Y, EXTRUDEPAGE_Z})
         EXPECT_EQ(Shown(id).rfind("-0.0", 0), std::string::npos) << Shown(id);
+
+    // Only Z typed: each extrusion keeps its own X and Y.
+    SolidClass* up = extrusion(1, 1);
+    SolidClass* slanted = Feature(kExtrusion, [](SolidClass& s) {
+        s.data.S1 = 1, s.data.S2 = 2, s.data.D1 = 1, s.data.D5 = std::sqrt(0.5), s.data.D7 = std::sqrt(0.5);
+    });
+    SelectSolids({up, slanted});
+    EXPECT_EQ(Shown(EXTRUDEPAGE_Z), "");
+    Type(EXTRUDEPAGE_Z, "1");
+    Apply();
+    EXPECT_DOUBLE_EQ(up->data.D7, 1);
+    EXPECT_NEAR(slanted->data.D5, 0.7071067811865475 / std::sqrt(0.5 + 1), 1e-12);
+    EXPECT_NEAR(slanted->data.D7, 1 / std::sqrt(0.5 + 1), 1e-12);
 
     // A zero direction keeps each extrusion's own, with one message.
     ShownBoxes().clear();
