@@ -47,6 +47,7 @@
 #include "modeling/tools/trackball/trackball.h"
 #include "modeling/tools/view/viewtools.h"
 #include "modeling/undo/undo_layer_hooks.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winevents.h"
@@ -154,6 +155,17 @@ void program_InstallDocuments() {
         EditBar_Setup(nullptr, false);
         shell_Services().SetCurrentTool(APP_START_TOOL, 0);
     };
+    // A merge is one command of the current drawing's history: Edit > Undo
+    // takes every entity it read away again; a merge that read nothing
+    // leaves the history as it was.
+    doc.beginUndoCommand = [](const std::string& name) {
+        if (UndoList* history = undo_GetCurrent())
+            history->InitList(name.c_str(), 1);
+    };
+    doc.endUndoCommand = [] {
+        if (UndoList* history = undo_GetCurrent())
+            history->CloseList();
+    };
     DOC_SetServices(doc);
     MEM_SetLowMemoryWarning([](const char* text) { app_MessageBox(1, text, app_Text(3986)); });
     layer_SetServices(&g_layerServices);
@@ -174,6 +186,8 @@ void program_RemoveDocuments() {
     doc.confirm = nullptr;
     doc.askSaveChanges = nullptr;
     doc.modelReplaced = nullptr;
+    doc.beginUndoCommand = nullptr;
+    doc.endUndoCommand = nullptr;
     DOC_SetServices(doc);
     app_SetServices(nullptr);
 }

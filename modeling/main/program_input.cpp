@@ -67,6 +67,8 @@
 #include "modeling/penui/penui_current.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/penui/penui_services.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/printing/key_print.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/status/coord_readout.h"
@@ -82,6 +84,7 @@
 #include "modeling/undo/undo_services.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_records.h"
+#include "modeling/win2d/win2d_skin_items.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
@@ -322,13 +325,39 @@ class ProgramKeyServices : public KeyServices {
 
 ProgramKeyServices g_keyServices;
 
-// The palettes' tooltips name the keys of the current shortcut set.
+// The palettes' tooltips name the keys of the current shortcut set; their
+// skinned buttons wear the elements of the Skins preferences.
 class ProgramPaletteServices : public PaletteServices {
   public:
     int8_t ShortcutKey(int16_t menuId, int16_t option, int16_t item) override {
         uint8_t key = 0;
         return KEY_GetShortcutKey(menuId, option, item, &key) ? static_cast<int8_t>(key) : 0;
     }
+    bool SkinHasElement(int element) override {
+        return Skins() != nullptr && Skins()->IsElementEnabled(element) != 0;
+    }
+    // While a skin is in use, its border colour is the palette's background.
+    bool SkinPaletteColor(Color8* color) override {
+        if (Skins() == nullptr || Skins()->IsElementEnabled(NUM_OF_SKIN_TYPES) == 0 || color == nullptr)
+            return false;
+        const SkinToolbarOptions& options = Skins()->GetToolbarOptions();
+        *color = Color8(static_cast<uint8_t>(options.borderRed), static_cast<uint8_t>(options.borderGreen),
+                        static_cast<uint8_t>(options.borderBlue));
+        return true;
+    }
+    bool SkinPictureReady(int picture, int element) override { return SKIN_HasPicture(picture, element); }
+    bool SkinPreparePicture(int picture, int element, int state, int width, int height,
+                            int sizeClass) override {
+        return SKIN_MakeItemPicture(picture, element, element, state, width, height, sizeClass);
+    }
+    bool SkinDrawPicture(int left, int top, int right, int bottom, int picture, int element) override {
+        return SKIN_HasPicture(picture, element) &&
+               DrawSkinPict(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                            static_cast<int16_t>(right), static_cast<int16_t>(bottom), picture, element, 0);
+    }
+
+  private:
+    static const kelSkinPrefsGroup* Skins() { return gPrefsMgr != nullptr ? gPrefsMgr->skins : nullptr; }
 };
 
 ProgramPaletteServices g_paletteServices;

@@ -22,8 +22,6 @@ struct PendingRow {
 // the program does not provide yet. Take a row out when its
 // subsystem lands.
 constexpr PendingRow kPending[] = {
-    {MENU_FILE, 9, "the import and export dialog"},
-    {MENU_FILE, 10, "the import and export dialog"},
     {MENU_FILE, FILE_ITEM_BATCH, "the batch conversion dialog"},
     {MENU_FILE, 12, "the parts catalogue"},
     {MENU_FILE, 15, "the shortcut manager dialog"},

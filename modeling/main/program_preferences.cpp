@@ -33,6 +33,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/main/program_output.h"
 #include "modeling/menus/menu_bars.h"
+#include "modeling/palettes/popup.h"
 #include "modeling/preferences/layout/layout.h"
 #include "modeling/preferences/prefs_assoc.h"
 #include "modeling/preferences/prefs_colors.h"
@@ -45,6 +46,7 @@
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 #include "modeling/snap/scdata.h"
 #include "modeling/snap/snap_options.h"
@@ -53,6 +55,7 @@
 #include "modeling/tools/options/toolopt.h"
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/win2d/win2d_port.h"
+#include "modeling/win2d/win2d_skin_items.h"
 #include "modeling/windows/wintable.h"
 #include "modeling/windows/wintablewin.h"
 #include "modeling/winfiles/spacemouse.h"
@@ -524,6 +527,59 @@ void RemovePathesAndAssociations() {
     }
 }
 
+// The skins: the horizontal palettes of the window table whose buttons are
+// skinned, the picture cache and the builder of item pictures; the file
+// layer finds skin pictures by the group's skin and icon set.
+SkinPrefsServices g_skinServices;
+FileManagerServices g_previousSkinNames;
+
+kelSkinPrefsGroup* SkinGroup() {
+    return gPrefsMgr != nullptr ? gPrefsMgr->skins : nullptr;
+}
+
+bool SkinnedPalette(int slot, SkinPaletteView* out) {
+    if (slot < 0 || slot >= gWindows.count || gWindows.records[static_cast<std::size_t>(slot)] == nullptr)
+        return false;
+    const TableWindowRecord* record = gWindows.records[static_cast<std::size_t>(slot)];
+    const auto* palette = dynamic_cast<const PopUpClass*>(record->owner);
+    if (record->kind != WIN_KIND_FLYOUT || palette == nullptr || palette->GetKind() != POPUP_SKINNED)
+        return false;
+    out->itemIds.clear();
+    for (int16_t i = 0; i < palette->GetNumItems(); ++i)
+        out->itemIds.push_back(palette->GetPicture(i));
+    out->buttonWidth = palette->GetButtonWidth();
+    out->buttonHeight = palette->GetButtonHeight();
+    out->paletteKind = palette->GetSkinSizeClass();
+    return true;
+}
+
+void InstallSkins() {
+    SkinPrefsHooks hooks;
+    hooks.windowPalette = SkinnedPalette;
+    hooks.hasPicture = SKIN_HasPicture;
+    hooks.makePicture = [](int32_t id, int32_t variant, int element, int flag, int width, int height,
+                           int kind) {
+        return SKIN_MakeItemPicture(id, variant, element, flag, width, height, kind);
+    };
+    hooks.clearPictureCache = SKIN_ClearPictureCache;
+    hooks.redrawAll = [] { win_RedrawAllWindows(1); };
+    PREFS_SetSkinHooks(std::move(hooks));
+    skin_SetServices(&g_skinServices);
+    FileManagerServices files;
+    files.skinName = [] { return SkinGroup() != nullptr ? SkinGroup()->SkinName() : std::string(); };
+    files.iconsName = [] { return SkinGroup() != nullptr ? SkinGroup()->IconsName() : std::string(); };
+    g_previousSkinNames = FILE_SetServices(files);
+}
+
+void RemoveSkins() {
+    FileManagerServices files;
+    files.skinName = g_previousSkinNames.skinName;
+    files.iconsName = g_previousSkinNames.iconsName;
+    FILE_SetServices(files);
+    skin_SetServices(nullptr);
+    PREFS_SetSkinHooks(SkinPrefsHooks{});
+}
+
 }  // namespace
 
 void program_CreatePrefs() {
@@ -562,6 +618,7 @@ void program_InstallPrefs() {
     InstallFilingHooks();
     InstallFilingAnswers();
     InstallPathesAndAssociations();
+    InstallSkins();
     prefsdlg_RegisterPages();
     // The manager is made again at start-up, once the language is known.
     program_CreatePrefs();
@@ -580,6 +637,7 @@ void program_RemovePrefs() {
     prefs_SetPort(nullptr);
     PREFS_Shutdown();
     prefsdlg_UnregisterPages();
+    RemoveSkins();
     RemoveFilingAnswers();
     RemovePathesAndAssociations();
     PREFS_SetFilingHooks(FilingHooks{});

@@ -61,6 +61,7 @@
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
+#include "modeling/main/program_filters.h"
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
@@ -193,6 +194,7 @@ class ProgramShellServices : public ShellServices {
             DOC_OpenCommand(spec);
     }
     void ReopenDocument() override { DOC_Reopen(); }
+    void ImportExportDialog(int, int forImport, int, int) override { filter_RunImportExport(forImport != 0); }
     void SaveDocument(int16_t mode) override {
         DOC_SaveCommand(FILETYPE_NATIVE, mode == 2 ? DOC_SAVE_AS : DOC_SAVE);
     }

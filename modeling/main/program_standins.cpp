@@ -53,9 +53,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
           "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData"}},
-        {"The preference groups still to come: skins",
-         {"modeling/preferences/prefs_skins.cpp"},
-         {"SkinServices"}},
     };
     return table;
 }

@@ -155,6 +155,10 @@ std::string PrefsKeyReader::UserString(const char* key, const std::string& built
     return user_->GetText(section_.c_str(), key, builtIn.c_str());
 }
 
+std::string PrefsKeyReader::FactoryString(const char* key, const std::string& builtIn) {
+    return factory_->GetText(section_.c_str(), key, builtIn.c_str());
+}
+
 std::string PrefsKeyReader::String(const char* key, const std::string& builtIn) {
     const std::string factory = factory_->GetText(section_.c_str(), key, builtIn.c_str());
     return user_->GetText(section_.c_str(), key, factory.c_str());

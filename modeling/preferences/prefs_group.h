@@ -131,6 +131,8 @@ class PrefsKeyReader {
     // Keys that only the user's file may hold (a factory entry is ignored).
     bool UserBool(const char* key, bool builtIn);
     std::string UserString(const char* key, const std::string& builtIn);
+    // Keys that only the factory file may hold (a user's entry is ignored).
+    std::string FactoryString(const char* key, const std::string& builtIn);
 
   private:
     std::string section_;

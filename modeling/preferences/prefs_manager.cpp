@@ -20,6 +20,7 @@
 #include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 
 kelPrefsMgr* gPrefsMgr = nullptr;
@@ -103,6 +104,11 @@ kelPrefsGroup* MakeSelect(kelPrefsMgr& manager) {
     return manager.select;
 }
 
+kelPrefsGroup* MakeSkins(kelPrefsMgr& manager) {
+    manager.skins = new (std::nothrow) kelSkinPrefsGroup();
+    return manager.skins;
+}
+
 kelPrefsGroup* MakeUnits(kelPrefsMgr& manager) {
     manager.units = new (std::nothrow) kelUnitPrefsGroup();
     return manager.units;
@@ -136,7 +142,7 @@ const std::array<PrefsGroupRow, PREFS_GROUP_ROWS>& PREFS_GroupRows() {
         {PREFS_COPYING_GROUP_ID, PREFS_COPYING_SECTION, MakeCopying},
         {PREFS_PATHES_GROUP_ID, PREFS_PATHES_SECTION, MakePathes},
         {PREFS_SELECT_GROUP_ID, PREFS_SELECT_SECTION, MakeSelect},
-        {23, "Skins", nullptr},
+        {PREFS_SKINS_GROUP_ID, PREFS_SKINS_SECTION, MakeSkins},
         {PREFS_SPACEMOUSE_GROUP_ID, PREFS_SPACEMOUSE_SECTION, MakeSpaceMouse},
         {PREFS_UNITS_GROUP_ID, PREFS_UNITS_SECTION, MakeUnits},
     }};

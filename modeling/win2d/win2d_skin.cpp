@@ -138,6 +138,10 @@ bool CreateSkinPict(const SkinPictDesc& d, const Win2dImage* textureBitmap, cons
     SkinPict base;
     if (!LoadSkinPictSource(d.pictureId, d.iconKind, &base) || !typeOk)
         return false;
+    if (base.pixels.empty() && d.composeResources != 0) {
+        const Win2dImage bitmap = base.bitmap;
+        SkinPictFromBitmap(bitmap, &base);
+    }
     if (base.pixels.empty()) {
         Cache()[{d.pictureId, d.variant}] = std::move(base);
         return true;

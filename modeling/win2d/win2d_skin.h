@@ -60,6 +60,9 @@ struct SkinPictDesc {
     uint8_t pressEffect = 0;
     int32_t width = 0;  // 0 or less: the base picture's
     int32_t height = 0;
+    // Recolour a base that comes from a bitmap resource too (item pictures
+    // made from the skin preferences); otherwise such a base is stored as it is.
+    uint8_t composeResources = 0;
 };
 
 // Resolves the source by type and creates the picture (type 4 stores the base

@@ -212,9 +212,9 @@ TEST_F(Preferences, TheManagerReadsTheMiscKeysAndAFactoryRestoreCopiesEveryKeyIn
     ASSERT_NE(gPrefsMgr, nullptr);
     ASSERT_NE(gPrefsMgr->general, nullptr);
     // Colors, DCM, Display, Drafting Assistant, File Associations, Filing,
-    // General, Grid, Localization, Copying, Pathes, Select, Space Mouse and
-    // Units, the groups built so far, in their rows.
-    EXPECT_EQ(gPrefsMgr->Groups().size(), 14u);
+    // General, Grid, Localization, Copying, Pathes, Select, Skins, Space
+    // Mouse and Units: every row's group.
+    EXPECT_EQ(gPrefsMgr->Groups().size(), 15u);
     EXPECT_EQ(gPrefsMgr->autoConstraints, 0);
     EXPECT_EQ(gPrefsMgr->selectMode, 1);
     EXPECT_EQ(gPrefsMgr->snapToLockedObjects, 0);

@@ -25,6 +25,7 @@
 #include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_manager.h"
 #include "modeling/preferences/prefs_select.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/preferences/prefs_spacemouse.h"
 #include "modeling/preferences/prefs_units.h"
 #include "tests/support/comma_locale.h"
@@ -174,7 +175,7 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     for (const auto& group : gPrefsMgr->Groups())
         listed.push_back(group->GroupId());
     EXPECT_EQ(listed, built) << "the list skips the empty slots and keeps the rows' order";
-    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 17, 12, 22, 13, 14, 15, 18, 21, 24, 16, 20, 11}));
+    EXPECT_EQ(listed, (std::vector<uint16_t>{10, 19, 17, 12, 22, 13, 14, 15, 18, 21, 24, 16, 23, 20, 11}));
     // Each typed pointer is the group of its row.
     const auto at = [&listed](uint16_t id) {
         return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), id) - listed.begin());
@@ -189,7 +190,7 @@ TEST_F(UnitPrefs, TheFifteenRowsComeInOrderAndTheGroupsBuiltTakeTheirRows) {
     EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->select), gPrefsMgr->Groups()[at(16)].get());
     EXPECT_NE(gPrefsMgr->colors, nullptr);
     EXPECT_NE(gPrefsMgr->grid, nullptr);
-    EXPECT_EQ(gPrefsMgr->skins, nullptr);
+    EXPECT_EQ(static_cast<kelPrefsGroup*>(gPrefsMgr->skins), gPrefsMgr->Groups()[at(23)].get());
     // Without a program the dialog does nothing and answers Cancel.
     EXPECT_EQ(gPrefsMgr->ShowDialog(), 0);
 }

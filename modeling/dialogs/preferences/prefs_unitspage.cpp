@@ -18,6 +18,7 @@
 #include "modeling/dialogs/preferences/prefs_localpage.h"
 #include "modeling/dialogs/preferences/prefs_pathespage.h"
 #include "modeling/dialogs/preferences/prefs_selectpage.h"
+#include "modeling/dialogs/preferences/prefs_skinspage.h"
 #include "modeling/dialogs/preferences/prefs_spacemousepage.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_copying.h"
@@ -26,6 +27,7 @@
 #include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_pathes.h"
 #include "modeling/preferences/prefs_select.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/preferences/prefs_units.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -148,6 +150,7 @@ void prefsdlg_RegisterPages() {
     PREFS_SetPageMaker(PREFS_GRID_GROUP_ID, kelGridPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_PATHES_GROUP_ID, kelPathesPrefsPage::Make);
     PREFS_SetPageMaker(PREFS_ASSOC_GROUP_ID, kelFileAssocPrefsPage::Make);
+    PREFS_SetPageMaker(PREFS_SKINS_GROUP_ID, kelSkinPrefsPage::Make);
 }
 
 void prefsdlg_UnregisterPages() {
@@ -155,6 +158,6 @@ void prefsdlg_UnregisterPages() {
          {PREFS_UNITS_GROUP_ID, PREFS_COPYING_GROUP_ID, PREFS_DCM_GROUP_ID, PREFS_COLORS_GROUP_ID,
           PREFS_FILING_GROUP_ID, PREFS_GENERAL_GROUP_ID, PREFS_DRAFTASST_GROUP_ID, PREFS_LOCAL_GROUP_ID,
           PREFS_SPACEMOUSE_GROUP_ID, PREFS_DISPLAY_GROUP_ID, PREFS_SELECT_GROUP_ID, PREFS_GRID_GROUP_ID,
-          PREFS_PATHES_GROUP_ID, PREFS_ASSOC_GROUP_ID})
+          PREFS_PATHES_GROUP_ID, PREFS_ASSOC_GROUP_ID, PREFS_SKINS_GROUP_ID})
         PREFS_SetPageMaker(id, nullptr);
 }

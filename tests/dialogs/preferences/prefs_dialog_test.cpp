@@ -220,7 +220,7 @@ TEST_F(PrefsDialog, ApplyStoresAndStaysOpenCancelKeepsItAndOkClosesWithOne) {
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Colors", "DCM", "Display", "Drafting Assistant", "File Associations",
                                         "Filing", "General", "Grid", "Localization", "Copying", "Pathes",
-                                        "Select", "Space Mouse", "Units"}))
+                                        "Select", "Skins", "Space Mouse", "Units"}))
         << "the pages follow the groups' order";
     EXPECT_EQ(shown, "Colors") << "with nothing remembered the first page shows";
     EXPECT_EQ(unitShown, 3) << "millimetres, the fourth entry";
@@ -314,7 +314,7 @@ TEST_F(PrefsDialog, ARememberedTitleNoPageHasShowsTheFirstPageAndAPageWithoutADi
     ASSERT_EQ(PREFS_Init(), 1);
     {
         IniFile dialogs(kelPrefsDlgC(*gPrefsMgr, 0, DLG_MODAL).GetIniFileName(nullptr, 0), true);
-        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Skins");
+        dialogs.WriteString("Preferences", PREFSDLG_LAST_GROUP, "Lighting");
     }
     IniFile_FlushAll();
     std::string shown;

@@ -7,7 +7,9 @@
 // string table when it starts again (a second language file as the
 // fixture), an unknown one reported and passed over; the decimal comma in
 // force at once; a typed sensitivity above the slider's end kept as typed,
-// the slider moving the field, and Save handing on only what changed.
+// the slider moving the field, and Save handing on only what changed; the
+// Skins page listing the skin files, Cancel leaving the skin and its
+// pictures alone, OK changing the skin, the pictures and the saved keys.
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,11 +28,13 @@
 #include "modeling/dialogs/preferences/prefs_dialog.h"
 #include "modeling/dialogs/preferences/prefs_draftasstpage.h"
 #include "modeling/dialogs/preferences/prefs_localpage.h"
+#include "modeling/dialogs/preferences/prefs_skinspage.h"
 #include "modeling/dialogs/preferences/prefs_spacemousepage.h"
 #include "modeling/dialogs/preferences/prefs_unitspage.h"
 #include "modeling/ports/beep_port.h"
 #include "modeling/preferences/prefs_local.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/preferences/prefs_skins.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/listctl.h"
@@ -316,6 +320,83 @@ TEST_F(SnapPages, ASensitivityTypedAboveTheSliderIsKeptAndTheSliderMovesItsField
     IniFile_FlushAll();
     EXPECT_DOUBLE_EQ(IniFile(userPath_, false).GetDFLOAT(PREFS_SPACEMOUSE_SECTION, "OrbitalSensitivity", 0),
                      1.5);
+}
+
+TEST_F(SnapPages, TheSkinsPageListsTheSkinFilesAndOnlyOkChangesTheSkinAndItsPictures) {
+    PREFS_Shutdown();
+    IniFile_FlushAll();
+    for (const char* name : {"Green.ini", "Blue.ini", "Notes.txt"}) {
+        const std::filesystem::path path = FILE_GetFolderPathEx(FOLDERID_SKINS, name);
+        std::filesystem::create_directories(path.parent_path());
+        WriteFileBytes(path.string(),
+                       "[Main options]\nTLB_ITEM_HORZ.Enable=TRUE\n[TLB_ITEM_HORZ]\nSkinType=1\n");
+    }
+    WriteFileBytes(userPath_, "[Skins]\nSkinName=Blue\nIconsName=Modern\n");
+    int clears = 0, redraws = 0;
+    SkinPrefsHooks hooks;
+    hooks.clearPictureCache = [&] { ++clears; };
+    hooks.redrawAll = [&] { ++redraws; };
+    PREFS_SetSkinHooks(hooks);
+    ASSERT_EQ(PREFS_Init(), 1);
+    kelSkinPrefsGroup& skins = *gPrefsMgr->skins;
+    ASSERT_EQ(skins.SkinName(), "Blue");
+    const auto list = [](kelPrefsDlgC* d, int32_t id) {
+        return dynamic_cast<kelDropDownControl*>(d->FindControl(id));
+    };
+    std::vector<std::string> entries;
+    std::string shownSkin, shownIcons;
+    EXPECT_EQ(Run("Skins", {[&](kelPrefsDlgC* d) {
+                      kelDropDownControl* names = list(d, SKINPAGE_SKINS);
+                      char text[64] = {};
+                      for (int32_t i = 0; names != nullptr && i < names->GetCount(); ++i)
+                          if (names->GetItemText(i, text, sizeof text))
+                              entries.emplace_back(text);
+                      names->GetSelText(text, sizeof text);
+                      shownSkin = text;
+                      list(d, SKINPAGE_ICONS)->GetSelText(text, sizeof text);
+                      shownIcons = text;
+                      names->SelectString("Green");
+                      list(d, SKINPAGE_ICONS)->SelectString("Classic");
+                      dynamic_cast<kelCheckBtnControl*>(d->FindControl(SKINPAGE_PRESS_EFFECT))->SetCheck(1);
+                      return KEL_ID_CANCEL;
+                  }}),
+              0);
+    EXPECT_EQ(entries, (std::vector<std::string>{"None", "Blue", "Green"})) << "only the skin files, sorted";
+    EXPECT_EQ(shownSkin, "Blue");
+    EXPECT_EQ(shownIcons, "Modern");
+    EXPECT_EQ(skins.SkinName(), "Blue") << "Cancel changed the skin";
+    EXPECT_EQ(skins.IconsName(), "Modern");
+    EXPECT_EQ(skins.PressEffect, 0);
+    EXPECT_EQ(clears, 0) << "Cancel emptied the pictures";
+    EXPECT_EQ(Entry(userPath_, "Skins", "SkinName"), "Blue");
+
+    // OK: the other skin, its pictures made afresh, the choice saved.
+    EXPECT_EQ(Run("Skins", {[&](kelPrefsDlgC* d) {
+                      list(d, SKINPAGE_SKINS)->SelectString("Green");
+                      return KEL_ID_OK;
+                  }}),
+              1);
+    EXPECT_EQ(skins.SkinName(), "Green");
+    EXPECT_EQ(clears, 1);
+    EXPECT_GE(redraws, 1);
+    EXPECT_EQ(Entry(userPath_, "Skins", "SkinName"), "Green");
+    EXPECT_EQ(Entry(userPath_, "Skins", "IconsName"), "Modern");
+
+    // "None" and the press effect: plain pictures again, the switch saved.
+    clears = redraws = 0;
+    EXPECT_EQ(Run("Skins", {[&](kelPrefsDlgC* d) {
+                      list(d, SKINPAGE_SKINS)->SelectString("None");
+                      dynamic_cast<kelCheckBtnControl*>(d->FindControl(SKINPAGE_PRESS_EFFECT))->SetCheck(1);
+                      return KEL_ID_OK;
+                  }}),
+              1);
+    EXPECT_EQ(skins.SkinName(), "None");
+    EXPECT_EQ(skins.IsElementEnabled(SKIN_TLB_ITEM_HORZ), 0);
+    EXPECT_EQ(skins.PressEffect, 1);
+    EXPECT_GE(clears, 1);
+    EXPECT_EQ(Entry(userPath_, "Skins", "SkinName"), "None");
+    EXPECT_EQ(Entry(userPath_, "Skins", "PressEffect"), "TRUE");
+    PREFS_SetSkinHooks(SkinPrefsHooks{});
 }
 
 }  // namespace

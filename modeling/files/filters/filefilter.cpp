@@ -1,0 +1,187 @@
+// The filter base, the line-end rewrite and the plain-filter table.
+#include "modeling/files/filters/filefilter.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/tempbeside.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/selection/sel_renderlinks.h"
+#include "modeling/ui/dialog/dialog.h"
+
+namespace {
+
+// The IGES type: its files lose their empty lines when rewritten.
+constexpr int16_t kTypeIges = 6;
+// The selection kinds of an export: the selection with its dependents, or all.
+constexpr short kExportSelection = DOC_SAVE_SELECTION;
+constexpr short kExportAll = -1;
+
+std::string Kept(const char* text, std::size_t length) {
+    return text == nullptr ? std::string() : std::string(text).substr(0, length);
+}
+
+// One row of the plain-filter table; a null program name lists the type by
+// pattern only.
+struct PlainFilterRow {
+    int16_t type;
+    const char* pattern;
+    const char* program;
+    const char* extension;
+    int16_t canImport;
+    int16_t canExport;
+    int16_t text;
+};
+
+constexpr PlainFilterRow kPlainFilters[] = {
+    {12, "*.EPS", nullptr, "eps", 0, 1, 1},
+    {36, "*.CGM", nullptr, "cgm", 0, 1, 0},
+    {7, "*.FAC", nullptr, "fac", 1, 1, 1},
+    {31, "*.RAW", nullptr, "raw", 0, 1, 1},
+    {45, "*.COB", "Truespace", "cob", 1, 0, 0},
+    {38, "*.EXP, *.DLV...", "Catia v4", "model", 1, 1, 0},
+    {98, "*.CCAD, *.*", "Claris CAD", "ccad", 1, 0, 0},
+    {15, "*.SPL", nullptr, "spl", 1, 0, 1},
+    {43, "*.TXT", nullptr, "txt", 1, 1, 1},
+    {44, "*.DAT", nullptr, "dat", 1, 0, 1},
+};
+
+}  // namespace
+
+kelFileFilterC::kelFileFilterC(kelDialog* owner, int16_t type, const char* name, const char* extension,
+                               int16_t reads, int16_t writes, int16_t text)
+    : ownerDialog(owner),
+      typeCode(type),
+      displayText(Kept(name, FILTER_NAME_LENGTH)),
+      defaultExtension(Kept(extension, FILTER_EXTENSION_LENGTH)),
+      canImport(reads),
+      canExport(writes),
+      textFormat(text),
+      sectionName(&displayText) {}
+
+const char* kelFileFilterC::GetName(int16_t forImport) const {
+    const bool supported = forImport != 0 ? CanImport() != 0 : CanExport() != 0;
+    return supported ? displayText.c_str() : nullptr;
+}
+
+int16_t kelFileFilterC::Import(const FileSpec* given) {
+    FileSpec spec;
+    if (given != nullptr)
+        spec = *given;
+    else if (win_OpenFileRequest(&spec, typeCode) == 0)
+        return 0;
+    return FILE_Import(spec, typeCode, scopeFlag != 0 ? DOC_READ_MERGE : DOC_READ_OPEN);
+}
+
+int16_t kelFileFilterC::Export(const FileSpec& given) {
+    const short kind = scopeFlag != 0 ? kExportSelection : kExportAll;
+    std::vector<EntData*> added;
+    sel_SelectRenderLinks(&added);
+    DOC_MarkSaveSelection(kind, 1);
+    const FileSpec spec = given;
+    const int16_t result = DOC_Save(spec, typeCode, kind);
+    DOC_MarkSaveSelection(kind, 0);
+    sel_UnselectAll(added);
+    return result;
+}
+
+int16_t kelFileFilterC::RewriteLineEnds(const std::string& path, const std::string& lineEnd, int16_t force) {
+    return filter_RewriteLineEnds(path, lineEnd, force != 0, typeCode == kTypeIges);
+}
+
+int16_t kelFileFilterC::ShowOptions(int16_t forImport) {
+    importDirection = forImport;
+    return 0;
+}
+
+std::string kelFileFilterC::OptionsFile() const {
+    if (ownerDialog == nullptr)
+        return std::string();
+    const char* name = ownerDialog->GetIniFileName(nullptr, 0);
+    return name != nullptr ? std::string(name) : std::string();
+}
+
+int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineEnd, bool force,
+                               bool dropEmptyLines) {
+    if (!force && lineEnd.size() != 1)
+        return 0;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return 0;
+    TempBeside temp(path);
+    FILE* out = temp.IsOpen() ? fdopen(dup(temp.Fd()), "wb") : nullptr;
+    if (out == nullptr) {
+        std::fclose(in);
+        return 0;
+    }
+    bool ok = true;
+    std::string line;
+    bool pendingLine = false;  // characters read since the last line end
+    auto endLine = [&]() {
+        if (!(dropEmptyLines && line.empty())) {
+            ok = ok && std::fwrite(line.data(), 1, line.size(), out) == line.size() &&
+                 std::fwrite(lineEnd.data(), 1, lineEnd.size(), out) == lineEnd.size();
+        }
+        line.clear();
+        pendingLine = false;
+    };
+    int c = std::getc(in);
+    while (c != EOF && ok) {
+        if (c == '\r') {
+            c = std::getc(in);
+            if (c == '\n')
+                c = std::getc(in);
+            endLine();
+            continue;
+        }
+        if (c == '\n')
+            endLine();
+        else {
+            line.push_back(static_cast<char>(c));
+            pendingLine = true;
+        }
+        c = std::getc(in);
+    }
+    ok = ok && !std::ferror(in);
+    if (ok && pendingLine)
+        endLine();
+    std::fclose(in);
+    ok = std::fflush(out) == 0 && !std::ferror(out) && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        temp.Discard();
+        return 0;
+    }
+    return temp.Commit() ? 1 : 0;
+}
+
+std::string filter_PerEntityPath(const std::string& chosenPath, const std::string& entityName,
+                                 const std::string& extension) {
+    const std::size_t slash = chosenPath.rfind('/');
+    const std::size_t dot = chosenPath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    std::string name = entityName;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
+    if (name.find_first_not_of('.') == std::string::npos)
+        name = "_";
+    return (hasExtension ? chosenPath.substr(0, dot) : chosenPath) + "_" + name + "." + extension;
+}
+
+std::vector<std::unique_ptr<kelFileFilterC>> filter_MakePlainFilters(kelDialog* ownerDialog,
+                                                                     FilterList list) {
+    std::vector<std::unique_ptr<kelFileFilterC>> filters;
+    for (const PlainFilterRow& row : kPlainFilters) {
+        const char* name = list == FilterList::ByPattern ? row.pattern : row.program;
+        if (name != nullptr)
+            filters.push_back(std::make_unique<kelFileFilterC>(ownerDialog, row.type, name, row.extension,
+                                                               row.canImport, row.canExport, row.text));
+    }
+    return filters;
+}

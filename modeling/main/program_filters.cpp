@@ -1,0 +1,111 @@
+// The file filters behind File > Import and File > Export.
+#include "modeling/main/program_filters.h"
+
+#include <strings.h>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/etk/drawpts.h"
+#include "modeling/files/fac/facfile.h"
+#include "modeling/files/filters/filefilter.h"
+#include "modeling/files/filters/nativefilter.h"
+
+namespace {
+
+constexpr uint32_t kTextNoFilter = 8020;
+constexpr uint32_t kTextImport = 8021;
+constexpr uint32_t kTextExport = 8022;
+constexpr uint32_t kTextImported = 8023;
+constexpr uint32_t kTextExported = 8024;
+constexpr uint32_t kTextUntitled = 605;
+// The line end a text format keeps unless the user chooses another.
+constexpr const char* kDefaultLineEnd = "\r\n";
+
+// One "description|patterns|" row per filter of the direction.
+std::string RequestFilter(const std::vector<std::unique_ptr<kelFileFilterC>>& filters, bool forImport) {
+    std::string rows;
+    for (const auto& filter : filters)
+        if (const char* name = filter->GetName(forImport ? 1 : 0);
+            name != nullptr && !filter->DefaultExtension().empty())
+            rows += std::string(name) + "|*." + filter->DefaultExtension() + "|";
+    return rows;
+}
+
+// The name an export offers: the document's own name, else the untitled text.
+std::string OfferedName() {
+    const DocModel* document = DOC_CurrentDocument();
+    if (document != nullptr && !document->spec.untitled && !document->spec.name.empty())
+        return document->spec.name;
+    return DOC_Text(kTextUntitled, "Untitled");
+}
+
+}  // namespace
+
+void program_InstallFilters() {
+    FAC_Register();
+    drawpts_Register();
+}
+
+void program_RemoveFilters() {
+    drawpts_Unregister();
+    FAC_Unregister();
+}
+
+std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
+    std::vector<std::unique_ptr<kelFileFilterC>> filters;
+    filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
+    for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
+        filters.push_back(std::move(plain));
+    return filters;
+}
+
+kelFileFilterC* filter_ForPath(const std::vector<std::unique_ptr<kelFileFilterC>>& filters,
+                               const std::string& path, bool forImport) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return nullptr;
+    const std::string extension = path.substr(dot + 1);
+    for (const auto& filter : filters)
+        if (filter->GetName(forImport ? 1 : 0) != nullptr && !extension.empty() &&
+            strcasecmp(filter->DefaultExtension().c_str(), extension.c_str()) == 0)
+            return filter.get();
+    return nullptr;
+}
+
+short filter_RunImportExport(bool forImport) {
+    const auto filters = filter_MakeAll();
+    FileSpec spec;
+    if (!forImport)
+        spec.name = OfferedName();
+    if (win_RunFileRequest(forImport, &spec, RequestFilter(filters, forImport), FILETYPE_ALL) == 0)
+        return 0;
+    const DocServices& services = DOC_Services();
+    const std::string path = spec.FullPath();
+    kelFileFilterC* filter = filter_ForPath(filters, path, forImport);
+    if (filter == nullptr) {
+        services.messageBox(DOC_Text(kTextNoFilter, "No file filter takes this file:") + " " + path,
+                            forImport ? DOC_Text(kTextImport, "Import") : DOC_Text(kTextExport, "Export"));
+        return 0;
+    }
+    filter->LoadOptions();
+    short result = 0;
+    if (forImport) {
+        // Into the open drawing as one undoable command; a new window without one.
+        filter->scopeFlag = DOC_CurrentDocument() != nullptr ? 1 : 0;
+        result = filter->Import(&spec);
+    } else {
+        filter->scopeFlag = 0;
+        result = filter->Export(spec);
+        if (result == 1 && filter->IsTextFormat())
+            filter->RewriteLineEnds(path, kDefaultLineEnd, 0);
+    }
+    if (result == 1)
+        services.status(
+            (forImport ? DOC_Text(kTextImported, "Imported:") : DOC_Text(kTextExported, "Exported:")) + " " +
+            path);
+    return result;
+}

@@ -1,0 +1,127 @@
+// File > Export and File > Import as a user reaches them: a red block opened
+// from the command line is exported as a facet file through the picker, its
+// window closed, a new drawing imports that file through the picker and shows
+// the mesh, and Edit > Undo takes the merge back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// The File menu's rows without its separators: Import... and Export....
+constexpr size_t kFileMenu = 0, kImportRow = 6, kExportRow = 7;
+constexpr size_t kEditMenu = 1, kUndoRow = 0;
+
+class ImportExport : public DesktopTest {
+  protected:
+    // Clicks a File menu row and waits for the picker; false when none came.
+    bool ChooseFileRow(size_t row, WindowInfo* picker) {
+        const std::set<xcb_window_t> before = WindowIds();
+        const WindowInfo menu = OpenMenu(kFileMenu);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= row || !rows[row].enabled) {
+            CloseMenus();
+            return false;
+        }
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        if (!WaitForDialog(before, picker))
+            return false;
+        desktop_->Settle(2000);
+        return true;
+    }
+    // The red pixels inside the frame, clear of its edges.
+    int RedPixels(const QImage& screen) {
+        const Rect r = Frame().rect;
+        int n = 0;
+        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
+            for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                n += qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTakesItBack) {
+    const std::string block = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({block}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage opened = Still();
+    KeepPicture(opened, "import-export-block.png");
+    ASSERT_GT(RedPixels(opened), 200) << "the block does not show";
+
+    // File > Export, the facet file named in the picker.
+    const std::string facets = Scratch() + "/block.fac";
+    WindowInfo picker;
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    // "*.FAC" chosen in the picker's list of types (the fourth the export
+    // offers), then the path typed into its name field.
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    for (int i = 0; i < 3; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(picker.rect), "import-export-picker.png");
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
+    desktop_->Type(facets);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(facets); }, 15000)) << "no facet file written";
+    desktop_->Settle(2000);
+    std::ifstream in(facets, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.rfind("FACET FILE ", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("AllFaces\r\n"), std::string::npos);
+
+    // The block's window closed, a new drawing, then File > Import of the file.
+    std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+F4");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " when the block's window closed";
+    desktop_->Key("ctrl+n");
+    desktop_->Settle(3000);
+    const QImage empty = Still();
+    KeepPicture(empty, "import-export-new.png");
+    ASSERT_LT(RedPixels(empty), 50) << "the new drawing is not empty";
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    desktop_->Type(facets);
+    desktop_->Key("Return");
+    desktop_->Settle(4000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after the import";
+    const QImage imported = Still();
+    KeepPicture(imported, "import-export-imported.png");
+    EXPECT_GT(RedPixels(imported), 200) << "the imported mesh does not show";
+
+    // Edit > Undo takes the merge back.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_GT(rows.size(), kUndoRow);
+    KeepPicture(desktop_->Capture(edit.rect), "import-export-edit-menu.png");
+    EXPECT_TRUE(rows[kUndoRow].enabled) << "Edit > Undo is greyed after the import";
+    desktop_->Click(rows[kUndoRow].rect.x + 40, rows[kUndoRow].rect.CentreY());
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "import-export-undone.png");
+    EXPECT_LT(RedPixels(undone), 50) << "Edit > Undo left the mesh";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop

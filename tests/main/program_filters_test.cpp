@@ -1,0 +1,201 @@
+// File > Export and File > Import under the program's wiring, through the menu
+// dispatcher and the real file request served by the helper program: a
+// faceted block written as a facet file comes back as a mesh of the same
+// triangles within the same box, and the document saved with it reads back;
+// a file of an extension no filter takes is named in a message and the
+// drawing stays as it was.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/etk/drawpts.h"
+#include "modeling/main/program_filters.h"
+#include "modeling/menus/menu_bars.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/undo/undolist.h"
+#include "pickerapp/picker_protocol.h"
+#include "platform/kernel/features/primitives.h"
+#include "tests/acis/acis_fakes.h"
+#include "tests/main/program_doc_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+constexpr int16_t kImport = 9, kExport = 10;
+
+// The smallest and largest corner of points.
+std::array<float, 6> Box(const DPt3D* points, int32_t count) {
+    std::array<float, 6> box = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+    for (int32_t i = 0; i < count; ++i) {
+        const float p[3] = {points[i].x, points[i].y, points[i].z};
+        for (int k = 0; k < 3; ++k) {
+            box[k] = std::min(box[k], p[k]);
+            box[k + 3] = std::max(box[k + 3], p[k]);
+        }
+    }
+    return box;
+}
+
+class ProgramFilters : public ProgramDocFixture {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_program_filters";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        const std::string runtime = dir.file("run");
+        mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        win_SetFilePickerPath(TORVEX_FILPICK_PATH);
+    }
+    void TearDown() override {
+        win_SetFilePickerPath("");
+        unsetenv(kPickerAnswerVariable);
+        ProgramDocFixture::TearDown();
+    }
+    // The File menu's row, with the helper answering the path.
+    void FileMenu(int16_t item, const std::string& path) {
+        setenv(kPickerAnswerVariable, path.c_str(), 1);
+        app_DoMenuCommand(MENUID_FILE, item);
+    }
+    std::vector<MeshClass*> Meshes() const {
+        std::vector<MeshClass*> out;
+        for (EntData* e : Entities(ModelList))
+            if (auto* m = dynamic_cast<MeshClass*>(e))
+                out.push_back(m);
+        return out;
+    }
+};
+
+TEST_F(ProgramFilters, AFacetedBlockComesBackAsTheSameTrianglesThroughTheFileMenu) {
+    auto* block = new FakeBodyEntity(ENT_SOLID);
+    ASSERT_EQ(GEI_ReplaceBody(block, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 3, 2, 1).body), false),
+              1);
+    block->Flags().layer = document->layers->GetCurrentIndex();
+    block->Flags().shown = 1;
+    document->model->Append(block);
+    // The stand-in solid does not facet itself when asked: it is faceted as
+    // a drawn solid is before any export.
+    FacetParams params;
+    params.normalTolerance = 15;
+    ASSERT_GT(GEI_FacetEntity(block, params, 0, 0, nullptr), 0);
+    const std::string path = dir.file("block.fac");
+    FileMenu(kExport, path);
+    ASSERT_TRUE(std::filesystem::exists(path)) << (messages.empty() ? "" : messages.back());
+    FacetMeshView kernel;
+    ASSERT_TRUE(Ent_GetFacetMesh(block, &kernel, 0));
+    const int32_t triangles = kernel.facetCount;
+    const std::array<float, 6> box = Box(kernel.points, kernel.pointCount);
+    EXPECT_EQ(triangles, 12);
+
+    document->model->Clear(1);
+    FileMenu(kImport, path);
+    auto meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 1u) << (messages.empty() ? "" : messages.back());
+    EXPECT_EQ(meshes[0]->FacetCount(), triangles);
+    const std::array<float, 6> read = Box(meshes[0]->Vertices().data(), meshes[0]->VertexCount());
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(read[k], box[k], 1e-5) << k;
+
+    ASSERT_EQ(DOC_Save(Spec("with-mesh.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    document->model->Clear(1);
+    ASSERT_EQ(FILE_Import(Spec("with-mesh.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1);
+    meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->FacetCount(), triangles);
+}
+
+TEST_F(ProgramFilters, AMergeIsOneUndoCommandAndADamagedFileLeavesTheHistory) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    AddLine(1);
+    auto live = [] {
+        int n = 0;
+        for (EntData* e : Entities(ModelList))
+            n += e->Flags().deleteState == ENT_LIVE ? 1 : 0;
+        return n;
+    };
+    const std::string damaged = dir.file("damaged.fac");
+    WriteFileBytes(damaged, "FACET FILE\n1\nn\n9\n2000000000 0 0\n0 0 0\n");
+    FileMenu(kImport, damaged);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(live(), 1);
+    EXPECT_EQ(history.CountUndo(), 0);
+
+    const std::string good = dir.file("good.fac");
+    WriteFileBytes(good,
+                   "FACET FILE\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 -1\n3 2 1 -1\n");
+    FileMenu(kImport, good);
+    EXPECT_EQ(live(), 2);
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(live(), 1) << "Undo takes the merged mesh away";
+    undo_SetCurrent(nullptr);
+}
+
+// A solid's point records: one for each of its display curves, each with the
+// points the curve is drawn with.
+TEST_F(ProgramFilters, ASolidWritesOnePointRecordPerDisplayCurve) {
+    auto* block = new BlockClass(Pt3D(0, 0, -1), 10, 10, 2);
+    block->Flags().shown = 1;
+    block->Flags().layer = document->layers->GetCurrentIndex();
+    ASSERT_EQ(block->Update(), 1);
+    document->model->Append(block);
+    block->TessellateCurves(0);
+    std::vector<int32_t> counts;
+    for (const auto* list : {&block->EdgeCurves(), &block->SilhouetteCurves(), &block->IsoCurves()})
+        for (const auto& curve : *list)
+            counts.push_back(curve->NumDPoints());
+    ASSERT_GE(counts.size(), 12u) << "a block has twelve edges";
+    ASSERT_EQ(DOC_Save(Spec("block.etk"), DRAWPTS_FILE_TYPE, -1), 1);
+    const std::string bytes = ReadFileBytes(dir.file("block.etk"));
+    std::size_t at = 0;
+    std::vector<int32_t> written;
+    while (at + 8 <= bytes.size()) {
+        auto byte = [&](std::size_t i) { return static_cast<uint8_t>(bytes[at + i]); };
+        EXPECT_EQ(byte(0) << 8 | byte(1), 1);
+        EXPECT_EQ(byte(2) << 8 | byte(3), 1) << "a curve's record carries points";
+        const int32_t n = byte(4) << 24 | byte(5) << 16 | byte(6) << 8 | byte(7);
+        written.push_back(n);
+        at += 8 + 12 * static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_EQ(written, counts);
+}
+
+TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
+    AddLine(1);
+    const std::string path = dir.file("drawing.xyz");
+    WriteFileBytes(path, "FACET FILE\n1\n");
+    messages.clear();
+    FileMenu(kImport, path);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    // The filter of a path is found by its extension, whatever its case.
+    const auto filters = filter_MakeAll();
+    ASSERT_NE(filter_ForPath(filters, "/a/B.FaC", true), nullptr);
+    EXPECT_EQ(filter_ForPath(filters, "/a/B.FaC", true)->GetType(), 7);
+    EXPECT_EQ(filter_ForPath(filters, "/a.fac/b", true), nullptr);
+    EXPECT_EQ(filter_ForPath(filters, "/a/b.eps", true), nullptr) << "the EPS filter only writes";
+    EXPECT_NE(filter_ForPath(filters, "/a/b.eps", false), nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
