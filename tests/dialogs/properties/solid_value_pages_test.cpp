@@ -376,14 +376,26 @@ TEST_F(SolidValuePages, ExtrusionsTakeWhatTheirKindHasAndRefuseWhatNoneCanHave) 
     Apply();
     EXPECT_DOUBLE_EQ(typed->data.D1, 6);
 
-    // An upright draft refuses the whole Apply.
-    SelectSolids({a, b});
-    Type(EXTRUDEPAGE_LENGTH, "5");
-    Type(EXTRUDEPAGE_ANGLE, "90.00005");
-    Apply();
-    EXPECT_EQ(BoxesSaid(EXTRUDEPAGE_TEXT_UPRIGHT, SOLIDPAGE_TEXT_SOLIDS), 1);
-    EXPECT_DOUBLE_EQ(a->data.D1, 2);
-    EXPECT_DOUBLE_EQ(b->data.D1, 3);
+    // An upright draft (90 modulo 180, within 0.0001) refuses the whole
+    // Apply and records nothing.
+    struct Draft {
+        const char* typed;
+        bool refused;
+    } drafts[] = {{"90", true}, {"270", true}, {"-90", true}, {"90.00005", true}, {"89.9", false}};
+    for (const Draft& d : drafts) {
+        SCOPED_TRACE(d.typed);
+        SolidClass* x = extrusion(1, 2);
+        SelectSolids({x});
+        ShownBoxes().clear();
+        const int16_t undo = UndoCount();
+        Type(EXTRUDEPAGE_LENGTH, "5");
+        Type(EXTRUDEPAGE_ANGLE, d.typed);
+        Apply();
+        EXPECT_EQ(BoxesSaid(EXTRUDEPAGE_TEXT_UPRIGHT, SOLIDPAGE_TEXT_SOLIDS), d.refused ? 1 : 0);
+        EXPECT_DOUBLE_EQ(x->data.D1, d.refused ? 2 : 5);
+        EXPECT_EQ(UndoCount(), d.refused ? undo : undo + 1);
+    }
+    ShownBoxes().clear();
 
     // A length of 0 is refused, the draft typed with it written.
     SelectSolids({a, b});
