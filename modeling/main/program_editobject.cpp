@@ -26,7 +26,10 @@
 #include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/dialogs/properties/render/entedit_material.h"
 #include "modeling/dialogs/properties/render/entedit_matface.h"
+#include "modeling/dialogs/properties/solid/solid_feature_pages.h"
+#include "modeling/dialogs/properties/solid/solid_point_pages.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
+#include "modeling/dialogs/properties/solid/solid_profile_pages.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/dialogs/properties/surface/surface_cover_pages.h"
 #include "modeling/dialogs/properties/surface/surface_primary_pages.h"
@@ -83,6 +86,26 @@ constexpr PageRow kPages[] = {
     {34, entedit_MakeTorusPage},
     {35, entedit_MakePyramidPage},
     {36, entedit_MakePrismPage},
+    // the feature solids of plain values
+    {41, entedit_MakeLinearArrayPage},
+    {44, entedit_MakeBossPage},
+    {46, entedit_MakePartingPage},
+    {47, entedit_MakeCutoutPage},
+    {48, entedit_MakeAddonPage},
+    {49, entedit_MakeFaceMovePage},
+    {50, entedit_MakeThickenPage},
+    {52, entedit_MakeLoftPage},
+    {53, entedit_MakeEllipsoidPage},
+    {54, entedit_MakeOffsetFacePage},
+    {55, entedit_MakeLathePage},
+    {56, entedit_MakeExtrudePage},
+    {57, entedit_MakeSweepPage},
+    {58, entedit_MakePipePage},
+    {59, entedit_MakeBendPage},
+    {60, entedit_MakeStitchPage},
+    {61, entedit_MakeSketchPage},
+    {63, entedit_MakeTwistPage},
+    {64, entedit_MakeStretchPage},
     {66, entedit_MakeTextPage},
     {67, entedit_MakeDimensionPage},
     {68, entedit_MakeBalloonPage},

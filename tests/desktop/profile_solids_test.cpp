@@ -368,3 +368,126 @@ TEST_F(ProfileDrag, ADragUpTheTopViewExtrudesTheCircleTowardsTheViewer) {
 
 }  // namespace
 }  // namespace torvex::desktop
+
+namespace torvex::desktop {
+namespace {
+
+// The extrusion page of the Edit Object window on the desktop: the circle
+// extruded 2 as above, the shaded top face clicked with the Tools palette's
+// arrow (the extrusion selected through its face), View > Isometric, Window >
+// Edit Object opened on it, 6 typed over its length (the page's first field)
+// and Apply clicked: the cylinder's shaded side grows on the screen; Edit >
+// Undo brings it back to its drawn height.
+class DesktopEditExtrude : public ProfileSolids {
+  protected:
+    // The dark grey pixels of the drawing window outside the box: the
+    // cylinder's shaded faces (the grid's lines are lighter).
+    int ShadedPixels(const QImage& screen, const Rect& skip) {
+        const WindowInfo frame = Frame();
+        int n = 0;
+        for (int y = frame.rect.y + 60; y < frame.rect.y + frame.rect.h - 40 && y < screen.height(); ++y)
+            for (int x = frame.rect.x + 20; x < frame.rect.x + frame.rect.w - 20 && x < screen.width(); ++x) {
+                const QRgb p = screen.pixel(x, y);
+                const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+                const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+                n += !skip.Contains(x, y) && hi - lo <= 12 && qGray(p) < 120 ? 1 : 0;
+            }
+        return n;
+    }
+    // The top row of the page's first white field, found down the window's
+    // middle where the fields lie; -1 when none shows.
+    static int FirstFieldRow(const QImage& screen, const Rect& window) {
+        for (int y = window.y + 30; y < window.y + window.h - 40 && y < screen.height(); ++y) {
+            int white = 0;
+            for (int x = window.x + 125; x < window.x + 195 && x < screen.width(); ++x)
+                white += qGray(screen.pixel(x, y)) > 245 ? 1 : 0;
+            if (white > 65)
+                return y;
+        }
+        return -1;
+    }
+};
+
+TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShrinksIt) {
+    constexpr size_t kEditObjectRow = 14;
+    constexpr size_t kEditMenu = 1;
+    constexpr int kApplyX = 91, kApplyY = 381;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    QImage circle, extruded;
+    Rect inside;
+    ASSERT_NO_FATAL_FAILURE(ExtrudeACircle(&circle, &extruded, &inside));
+    ASSERT_GT(DifferingPixels(circle, extruded, inside), inside.w * inside.h / 2) << "no extrusion shows";
+
+    // The arrow, then a click on the shaded top face selects the extrusion.
+    WindowInfo tools;
+    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    const std::vector<Rect> cells = ButtonsOf("Tools", false, &tools, 1);
+    ASSERT_FALSE(cells.empty()) << "the Tools palette shows no buttons";
+    desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());
+    desktop_->Settle(1000);
+    desktop_->Click(inside.CentreX(), inside.CentreY());
+    desktop_->Settle(1500);
+
+    // Seen from View > Isometric, the cylinder's side shows.
+    const WindowInfo view = OpenMenu(kViewMenu);
+    ASSERT_NE(view.id, XCB_WINDOW_NONE) << "the View menu did not open";
+    const std::vector<MenuRow> viewRows = RowsOf(view);
+    ASSERT_GT(viewRows.size(), kIsometricRow);
+    desktop_->Click(viewRows[kIsometricRow].rect.x + 40, viewRows[kIsometricRow].rect.CentreY());
+    desktop_->Settle(2000);
+
+    // Window > Edit Object on the selected extrusion.
+    const WindowInfo menu = OpenMenu(kWindowMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Window menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kEditObjectRow);
+    desktop_->Click(rows[kEditObjectRow].rect.x + 40, rows[kEditObjectRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
+        << "the row opened no window";
+    desktop_->Settle(1500);
+    // The window moved aside by its title bar, clear of the cylinder.
+    desktop_->Drag(window.rect.x + 60, window.rect.y - 10, window.rect.x - 390, window.rect.y - 10);
+    desktop_->Settle(1500);
+    ASSERT_TRUE(desktop_->FindWindow("Edit Object", false, &window));
+    const QImage open = Still();
+    KeepPicture(open, "edit-extrude-tab.png");
+    const Rect covered{window.rect.x - 8, window.rect.y - 30, window.rect.w + 16, window.rect.h + 38};
+    const int drawn = ShadedPixels(open, covered);
+    ASSERT_GT(drawn, 200) << "no shaded cylinder shows beside the window";
+    const int field = FirstFieldRow(open, window.rect);
+    ASSERT_GE(field, 0) << "the extrusion tab shows no length field";
+
+    // Three times the length, typed over the field's text, then Apply.
+    desktop_->Click(window.rect.x + 150, field + 8);
+    desktop_->Settle(500);
+    desktop_->Key("End");
+    desktop_->Key("shift+Home");
+    desktop_->Type("6");
+    desktop_->Settle(500);
+    KeepPicture(desktop_->Capture(window.rect), "edit-extrude-typed.png");
+    desktop_->Click(window.rect.x + kApplyX, window.rect.y + kApplyY);
+    desktop_->Settle(2000);
+    const QImage applied = Still();
+    KeepPicture(applied, "edit-extrude-applied.png");
+    // Three times as long: the shading (top face and side) half as much again and more.
+    EXPECT_GT(ShadedPixels(applied, covered), drawn * 3 / 2) << "the extrusion was not redrawn longer";
+
+    // Edit > Undo, the menu's first row: the extrusion as drawn.
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    ASSERT_NE(edit.id, XCB_WINDOW_NONE) << "the Edit menu did not open";
+    const std::vector<MenuRow> editRows = RowsOf(edit);
+    ASSERT_FALSE(editRows.empty());
+    desktop_->Click(editRows[0].rect.x + 40, editRows[0].rect.CentreY());
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "edit-extrude-undone.png");
+    EXPECT_NEAR(ShadedPixels(undone, covered), drawn, drawn / 10)
+        << "Undo did not bring the drawn length back";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop

@@ -130,6 +130,14 @@ class SolidPageHarness : public EntEditFixture {
                 return page;
         return nullptr;
     }
+    // The window's page of the class: pages that share an id are told apart by what they are.
+    template <class P>
+    static P* PageOf() {
+        for (kelEntEditCtlPage* page : Window()->Pages())
+            if (auto* p = dynamic_cast<P*>(page))
+                return p;
+        return nullptr;
+    }
     // The ids of the kind pages shown as tabs.
     static std::vector<int32_t> ShownPages() { return ShownKindPages(); }
     static kelControl* Control(int32_t id) { return Window()->FindControl(id); }

@@ -45,6 +45,14 @@ Pt3D SolidPagePoint::Over(Pt3D own) const {
     return own;
 }
 
+void SolidPage_BindPoint(kelSolidEditPage* page, MixedValue* mv, int16_t mode, int32_t xId, int32_t yId,
+                         int32_t zId) {
+    MixedValue_Init(mv, mode);
+    mv->xControl = page->FindControl(xId);
+    mv->yControl = page->FindControl(yId);
+    mv->zControl = page->FindControl(zId);
+}
+
 uint32_t SolidPage_Flags(int16_t general) {
     return general != 0 ? ENTEDIT_GENERAL_PAGE : 0;
 }

@@ -139,6 +139,10 @@ class kelSolidEditPage : public kelEntEditCtlPage {
     int WriteSolids(const std::function<void(SolidClass&)>& write);
 };
 
+// Binds the collector in the mode (0 lengths, else plain numbers) to the
+// page's three fields of the ids.
+void SolidPage_BindPoint(kelSolidEditPage* page, MixedValue* mv, int16_t mode, int32_t xId, int32_t yId,
+                         int32_t zId);
 // The page flags a page factory builds with (the row's general flag).
 uint32_t SolidPage_Flags(int16_t general);
 // A solid (type code 4) whose subtype is from first to last.
