@@ -23,7 +23,12 @@
 #include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/dialogs/properties/render/entedit_material.h"
 #include "modeling/dialogs/properties/render/entedit_matface.h"
+#include "modeling/dialogs/properties/solid/solid_blend_page.h"
+#include "modeling/dialogs/properties/solid/solid_blend_value_pages.h"
+#include "modeling/dialogs/properties/solid/solid_draft_page.h"
+#include "modeling/dialogs/properties/solid/solid_hole_page.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
+#include "modeling/dialogs/properties/solid/solid_shell_page.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -70,6 +75,12 @@ constexpr PageRow kPages[] = {
     {34, entedit_MakeTorusPage},
     {35, entedit_MakePyramidPage},
     {36, entedit_MakePrismPage},
+    {37, entedit_MakeShellPage},
+    {38, entedit_MakeBlendMultiEdgePage},
+    {39, entedit_MakeBlend2ValuePage},
+    {40, entedit_MakeBlend1ValuePage},
+    {43, entedit_MakeHolePage},
+    {45, entedit_MakeDraftPage},
     {66, entedit_MakeTextPage},
     {67, entedit_MakeDimensionPage},
     {68, entedit_MakeBalloonPage},
