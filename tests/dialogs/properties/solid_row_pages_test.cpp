@@ -220,8 +220,9 @@ TEST_F(SolidRowPages, TheShellListsItsFacesWithCaptionsMarksAndTheSelectCycle) {
     EXPECT_EQ(rows[1].faceId, std::max(top, right));
     for (std::size_t i = 2; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].usesDefault, 1);
-        if (i > 2)
+        if (i > 2) {
             EXPECT_LT(rows[i - 1].faceId, rows[i].faceId);
+        }
     }
     const std::vector<std::string> lines = Lines(SHELLPAGE_LIST);
     char expected[64];

@@ -463,7 +463,8 @@ void kelSolBlendMultiEdgeEditPage::MarkRowEdge(int32_t index) {
             diamonds.push_back(edited);
     }
     EntData* owner = Solid_FindFeatureOwner(blend, false, false);
-    marks_.Show(owner != nullptr ? owner : blend, {{parent, row.edgeId}}, std::move(diamonds));
+    marks_.Show(owner != nullptr ? owner : blend, SolidPageMarks::PartKind::kEdges, {{parent, row.edgeId}},
+                std::move(diamonds));
 }
 
 void kelSolBlendMultiEdgeEditPage::OnListEvent(kelEvent* event) {

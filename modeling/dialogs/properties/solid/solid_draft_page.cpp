@@ -183,7 +183,8 @@ void kelSolDraftEditPage::MarkFace(int32_t index, bool on) {
         return;
     }
     EntData* owner = Owner(draft);
-    marks_.Show(owner, {{owner, rows_[static_cast<std::size_t>(index)].faceId}});
+    marks_.Show(owner, SolidPageMarks::PartKind::kFaces,
+                {{owner, rows_[static_cast<std::size_t>(index)].faceId}});
 }
 
 void kelSolDraftEditPage::HandleEvent(int32_t controlId, kelEvent* event) {

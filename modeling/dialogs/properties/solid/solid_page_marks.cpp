@@ -23,9 +23,12 @@ SolidPageMarks::~SolidPageMarks() {
     Clear();
 }
 
-void SolidPageMarks::Show(EntData* shownOn, std::vector<SolidPageMark> parts, std::vector<Pt3D> diamonds) {
+void SolidPageMarks::Show(EntData* shownOn, PartKind kind, std::vector<SolidPageMark> parts,
+                          std::vector<Pt3D> diamonds) {
     Invalidate();
+    SetOwnerMarks(false);
     shownOn_ = shownOn;
+    kind_ = kind;
     parts_ = std::move(parts);
     diamonds_ = std::move(diamonds);
     if (Empty()) {
@@ -34,6 +37,7 @@ void SolidPageMarks::Show(EntData* shownOn, std::vector<SolidPageMark> parts, st
     }
     if (painter_ == 0)
         painter_ = view_AddMarkPainter([this](const ViewClass&) { Paint(); });
+    SetOwnerMarks(true);
     Invalidate();
 }
 
@@ -43,6 +47,7 @@ void SolidPageMarks::Clear() {
         painter_ = 0;
     }
     const bool had = !Empty();
+    SetOwnerMarks(false);
     parts_.clear();
     diamonds_.clear();
     if (had)
@@ -61,6 +66,18 @@ void SolidPageMarks::Paint() const {
     for (const Pt3D& p : diamonds_)
         s.draw_Diamond3D(p, kDiamondNormal, kDiamondNormal);
     s.win2d_SetPaletteColor(0);
+}
+
+void SolidPageMarks::SetOwnerMarks(bool on) const {
+    if (!Live(shownOn_))
+        return;
+    std::vector<int32_t> ids;
+    if (on)
+        for (const SolidPageMark& m : parts_)
+            ids.push_back(m.id);
+    // A body with part marks draws those parts highlighted instead of itself.
+    shownOn_->SetPointMarks(static_cast<int32_t>(ids.size()), ids.empty() ? nullptr : ids.data(),
+                            static_cast<int16_t>(kind_));
 }
 
 void SolidPageMarks::Invalidate() const {

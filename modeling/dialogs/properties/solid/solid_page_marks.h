@@ -2,8 +2,11 @@
 // edges: the parts are drawn in the selection colour, and diamonds mark
 // points, in every redraw of every view (a painter of the redraw pipeline),
 // so that neither the page's own redraw of the body nor an expose of the
-// window wipes them. The page owns its marks and takes them away when it
-// is reset, left or destroyed; a body that was deleted since is skipped.
+// window wipes them. While marks show, the body the windows draw carries
+// them as its own part marks, so that it draws only those parts in the
+// selection colour and not the whole selected body. The page owns its
+// marks and takes them away when it is reset, left or destroyed; a body
+// that was deleted since is skipped.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +30,11 @@ class SolidPageMarks {
     SolidPageMarks& operator=(const SolidPageMarks&) = delete;
 
     // The marks become these; shownOn is the body the windows draw (its
-    // area is redrawn when the marks change).
-    void Show(EntData* shownOn, std::vector<SolidPageMark> parts, std::vector<Pt3D> diamonds = {});
+    // area is redrawn when the marks change, and it carries the parts'
+    // ids as its part marks of the kind: faces or edges).
+    enum class PartKind : int16_t { kEdges = 5, kFaces = 6 };
+    void Show(EntData* shownOn, PartKind kind, std::vector<SolidPageMark> parts,
+              std::vector<Pt3D> diamonds = {});
     // No marks; the area they lay in is redrawn.
     void Clear();
 
@@ -39,8 +45,10 @@ class SolidPageMarks {
   private:
     void Paint() const;
     void Invalidate() const;
+    void SetOwnerMarks(bool on) const;
 
     EntData* shownOn_ = nullptr;
+    PartKind kind_ = PartKind::kEdges;
     std::vector<SolidPageMark> parts_;
     std::vector<Pt3D> diamonds_;
     int painter_ = 0;

@@ -268,7 +268,7 @@ void kelSolShellEditPage::MarkFaces() {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         if (it->selected != 0)
             parts.push_back({owner, it->faceId});
-    marks_.Show(owner, std::move(parts));
+    marks_.Show(owner, SolidPageMarks::PartKind::kFaces, std::move(parts));
 }
 
 void kelSolShellEditPage::SetSelectMode(int32_t mode) {
