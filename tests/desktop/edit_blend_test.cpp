@@ -46,10 +46,10 @@ Ink InkOf(const QImage& picture, const Rect& area, const Rect& window, bool (*te
     return ink;
 }
 
-// The top of the page's edge list: the first row, from the window's top,
-// that starts the tallest run of rows one plain light colour across the
-// list's middle; -1 when none is 40 rows tall.
-int ListTop(const QImage& screen, const Rect& window) {
+// Where the page's edge list shows no more lines: the first row of the
+// tallest run of rows one plain light colour across the list's middle
+// (below the last line's text); -1 when none is 40 rows tall.
+int ListEnd(const QImage& screen, const Rect& window) {
     int best = 0, bestTop = -1, run = 0;
     for (int y = window.y + 40; y < window.y + window.h - 40; ++y) {
         int low = 255, high = 0;
@@ -106,10 +106,10 @@ TEST_F(DesktopEditBlend, ARowClickedInTheEdgeListIsDrawnInTheSelectionColour) {
     EXPECT_GT(InkOf(open, drawing, covered, Green).count, firstRed.count)
         << "the selected round is drawn in its own colour while an edge is marked";
 
-    const int top = ListTop(open, window.rect);
-    ASSERT_GT(top, 0) << "the blend page shows no edge list";
-    // The first line is highlighted; the second lies below it.
-    desktop_->Click(window.rect.x + 100, top + 26);
+    const int end = ListEnd(open, window.rect);
+    ASSERT_GT(end, 0) << "the blend page shows no edge list";
+    // The second and last line ends just above the empty part of the list.
+    desktop_->Click(window.rect.x + 100, end - 6);
     desktop_->Settle(1500);
     Park();
     desktop_->Settle(1000);
