@@ -28,8 +28,8 @@ const BlendEdgeRec* FirstRecord(const SolidClass& s) {
 kelSolBlend2ValueEditPage::kelSolBlend2ValueEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kTwoValuePageId, flags) {
     static const SolidPageField kFields[] = {
-        {BLENDVALUE_TEXT_FIRST, 8, 21, 61, 37, BLEND2PAGE_FIRST, 74, 18, 190, 41, 2550},
-        {BLENDVALUE_TEXT_SECOND, 8, 47, 61, 63, BLEND2PAGE_SECOND, 74, 44, 190, 67, 2552},
+        {BLENDVALUE_TEXT_FIRST, 8, 21, 61, 37, BLEND2PAGE_FIRST, 74, 18, 190, 41},
+        {BLENDVALUE_TEXT_SECOND, 8, 47, 61, 63, BLEND2PAGE_SECOND, 74, 44, 190, 67},
     };
     AddFields(kFields);
 }
@@ -98,7 +98,7 @@ void kelSolBlend2ValueEditPage::Apply() {
 kelSolBlend1ValueEditPage::kelSolBlend1ValueEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelSolidEditPage(dialog, kOneValuePageId, flags) {
     static const SolidPageField kFields[] = {
-        {BLENDVALUE_TEXT_FIRST, 8, 21, 61, 37, BLEND1PAGE_VALUE, 74, 18, 190, 41, 2600},
+        {BLENDVALUE_TEXT_FIRST, 8, 21, 61, 37, BLEND1PAGE_VALUE, 74, 18, 190, 41},
     };
     AddFields(kFields);
 }
