@@ -1,5 +1,13 @@
-// The marks of the blend page in the program as the start-up leaves it
-// (under xvfb-run, OpenGL drawing): a block rounded along its two top edges
+// The blend page in the program as the start-up leaves it (under
+// xvfb-run, OpenGL drawing), driven by a journal through the real getter.
+//
+// A typed radius that the document keeps: a block, its two top edges along
+// x rounded by 0.25 with the blend tool, Window > Edit Object, a radius of
+// 1 typed for the second row and applied, File > Save As; the document read back holds
+// the radius in the second edge's record and a valid body of the block's
+// volume less both rounds.
+//
+// The marks: a block rounded along its two top edges
 // running along x, Window > Edit Object opened on the round, the second row
 // picked. Through a redraw of the view, an expose of the window and another
 // redraw, exactly the picked row's edge shows in the selection colour at its
@@ -12,19 +20,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "modeling/acis/queries/body_check.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/solid/solid_blend_page.h"
 #include "modeling/display/window/window_table.h"
+#include "modeling/selection/pick_result.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/blends/blend_feature.h"
+#include "modeling/tools/blends/blend_state.h"
+#include "modeling/tools/blends/blendtools.h"
 #include "modeling/ui/controls/listctl.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/fingerprint.h"
 #include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
@@ -80,7 +95,13 @@ std::vector<TopEdge> TopEdgesAlongX(const SolidClass* block) {
     return out;
 }
 
-using BlendMarksSession = DrawingSessionTest;
+class BlendMarksSession : public DrawingSessionTest {
+  protected:
+    void TearDown() override {
+        EntEdit_Show(0);
+        DrawingSessionTest::TearDown();
+    }
+};
 
 TEST_F(BlendMarksSession, ThePickedRowsEdgeStaysMarkedThroughRedrawsUntilTheWindowCloses) {
     SolidClass* block = nullptr;
@@ -159,6 +180,100 @@ TEST_F(BlendMarksSession, ThePickedRowsEdgeStaysMarkedThroughRedrawsUntilTheWind
     }
     EXPECT_EQ(afterClose[0], 0) << "closing the window takes the mark away";
     EXPECT_EQ(afterClose[1], 0);
+}
+
+TEST_F(BlendMarksSession, ASecondRowsTypedRadiusIsSavedWithTheRoundedBody) {
+    SolidClass* block = nullptr;
+    std::vector<TopEdge> edges;
+    int16_t made = 0;
+    bool shown = false;
+    std::string typed;
+    DrawingSession s = Session();
+    s.Wait(100)
+        .Do([&] {
+            InScene([&] { block = Block({0, 0, 0}, 8, 6, 2); });
+            edges = TopEdgesAlongX(block);
+            // The blend tool on the two edges picked, at a radius of 0.25.
+            gSelect->BeginEndUpdate(SEL_UPDATE_BEGIN);
+            gSelect->DeselectAll(false);
+            for (const TopEdge& e : edges) {
+                PickResult edge;
+                edge.entity = block;
+                edge.kind = PICK_KIND_EDGE;
+                edge.AddId(e.id);
+                gSelect->AddRecord(edge, 1, false);
+            }
+            gSelect->BeginEndUpdate(SEL_UPDATE_END);
+            gBlendRadius = 0.25;
+            made = soltool_MakeEdgeBlend(0);
+        })
+        .Escape()
+        .Wait(200)
+        .Do([] {
+            for (SolidClass* round : LiveSolids(235))
+                SelectOnly({round});
+        })
+        .Menu(ENTEDIT_MENU, ENTEDIT_MENU_ITEM)
+        .Wait(300)
+        .Do([&] {
+            kelEntEditDlgC* window = EntEdit_Dialog();
+            kelSolBlendMultiEdgeEditPage* page = nullptr;
+            if (window != nullptr)
+                for (kelEntEditCtlPage* p : window->Pages())
+                    if (auto* b = dynamic_cast<kelSolBlendMultiEdgeEditPage*>(p);
+                        b != nullptr && b->HasObjects())
+                        page = b;
+            auto* list =
+                page != nullptr ? dynamic_cast<kelListControl*>(page->FindControl(BLENDPAGE_LIST)) : nullptr;
+            shown = list != nullptr;
+            if (!shown)
+                return;
+            list->SetCurSel(1);
+            kelEvent changed(KEL_LIST_SELCHANGE, 14);
+            kelDialog::SendEvent(window, BLENDPAGE_LIST, &changed);
+            FocusField(BLENDPAGE_FIELDS[0]);
+        })
+        .Key('1')
+        .Wait(100)
+        .Do([&] {
+            char text[64] = {};
+            if (kelControl* field = EntEdit_Dialog()->FindControl(BLENDPAGE_FIELDS[0]))
+                field->GetText(text, sizeof text);
+            typed = text;
+            PressApply();
+        })
+        .SaveAs()
+        .Wait(200);
+    ASSERT_TRUE(Run(s));
+    ASSERT_EQ(made, 1) << "the blend tool made no round";
+    ASSERT_EQ(edges.size(), 2u);
+    ASSERT_TRUE(shown) << "Window > Edit Object showed no blend page";
+    EXPECT_EQ(typed, "1") << "the key went into the radius field";
+
+    int found = 0;
+    ASSERT_TRUE(session_VisitDocument(savedPath_, [&](const std::vector<EntData*>& entities) {
+        for (EntData* e : entities) {
+            auto* round = dynamic_cast<SolidClass*>(e);
+            if (round == nullptr || round->IsSubType() != 235)
+                continue;
+            ++found;
+            ASSERT_TRUE(round->data.BlendEdges);
+            ASSERT_EQ(round->data.BlendEdges->size(), 2u);
+            const BlendEdgeRec& second = (*round->data.BlendEdges)[1];
+            EXPECT_EQ(second.EdgeId, edges[1].id);
+            EXPECT_DOUBLE_EQ(second.Value1, 1.0) << "the typed radius was saved";
+            EXPECT_DOUBLE_EQ((*round->data.BlendEdges)[0].Value1, 0.25);
+            if (!round->Body())
+                round->Update();
+            ASSERT_TRUE(round->Body());
+            EXPECT_TRUE(tvk::isValid(*round->Body()));
+            double volume = 0.0;
+            ASSERT_TRUE(tvk::preciseVolume(*round->Body(), volume).ok());
+            const double expected = 8.0 * 6.0 * 2.0 - (1 - std::numbers::pi / 4) * (0.25 * 0.25 + 1.0) * 8.0;
+            EXPECT_NEAR(volume, expected, 1e-9 * expected);
+        }
+    }));
+    EXPECT_EQ(found, 1);
 }
 
 }  // namespace

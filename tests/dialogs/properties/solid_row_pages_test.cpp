@@ -519,14 +519,42 @@ TEST_F(SolidRowPages, AValueTheBuilderRefusesIsTakenBack) {
     }
 }
 
-TEST(BlendValuePages, TheTwoValuePageCopiesTheFirstValueIntoEveryRecord) {
-    // The write the page hands to the typed change, on a feature of two records.
-    BlendSolidClass blend;
-    blend.SetSubType(235);
-    blend.data.S1 = 4;
-    ASSERT_TRUE(kelSolBlend2ValueEditPage::IsTwoValueBlend(&blend));
-    ASSERT_FALSE(kelSolBlend1ValueEditPage::IsOneValueBlend(&blend));
-    ASSERT_FALSE(kelSolBlendMultiEdgeEditPage::IsMultiEdgeBlend(&blend));
+TEST_F(SolidRowPages, TheTwoValuePageCopiesTheFirstValueIntoEveryRecordAndKeepsTheSecond) {
+    // Two edge blends running from one radius to another (235, mode 4), the
+    // first records at 0.25 and 0.25 with end radii 0.3 and 0.4.
+    auto make = [&](double end) {
+        SolidClass* block = Block();
+        auto* blend = new BlendSolidClass();
+        blend->SetSubType(235);
+        blend->data.S1 = 4;
+        for (int32_t e : TopEdgesAlongX(block)) {
+            int32_t f1 = -1, f2 = -1;
+            soltool_EdgeFaces(block, e, &f1, &f2);
+            blend->SetEdgeBlend2(e, f1, f2, 0.25, end, 1);
+        }
+        blend->data.D1 = 0.25;
+        blend->data.D2 = end;
+        return AddFeature(block, blend, LINK_SOLID_FILLET);
+    };
+    BlendSolidClass* a = make(0.3);
+    BlendSolidClass* b = make(0.4);
+    ASSERT_TRUE(kelSolBlend2ValueEditPage::IsTwoValueBlend(a));
+    EXPECT_FALSE(kelSolBlendMultiEdgeEditPage::IsMultiEdgeBlend(a));
+    SelectSolids({a, b});
+    EXPECT_EQ(ShownPages(), std::vector<int32_t>{57});
+    EXPECT_DOUBLE_EQ(Number(BLEND2PAGE_FIRST), 0.25);
+    EXPECT_EQ(Shown(BLEND2PAGE_SECOND), "") << "the end radii differ";
+    Type(BLEND2PAGE_FIRST, "0.2");
+    Apply();
+    for (auto [blend, end] : {std::pair{a, 0.3}, std::pair{b, 0.4}}) {
+        EXPECT_DOUBLE_EQ(blend->data.D1, 0.2);
+        EXPECT_DOUBLE_EQ(blend->data.D2, end);
+        for (const BlendEdgeRec& r : *blend->data.BlendEdges) {
+            EXPECT_DOUBLE_EQ(r.Value1, 0.2);
+            EXPECT_DOUBLE_EQ(r.Value2, end) << "the second value is kept";
+        }
+    }
+    // A one-value kind selected with them hides the page.
     BlendSolidClass corner;
     corner.SetSubType(222);
     EXPECT_TRUE(kelSolBlend1ValueEditPage::IsOneValueBlend(&corner));
