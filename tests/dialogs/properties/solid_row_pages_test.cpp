@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/curves/edge_eval.h"
 #include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/session/operations.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -461,6 +462,46 @@ TEST_F(SolidRowPages, ARowWhoseRecordLeftIsToldAndTheOtherRowIsWritten) {
     EXPECT_EQ(blend->FindEdgeRecord(gone), nullptr) << "the row is not written back";
     ASSERT_EQ(blend->data.BlendEdges->size(), 1u);
     EXPECT_DOUBLE_EQ(blend->data.BlendEdges->front().Value1, 0.35);
+}
+
+// A round whose radius varies between points of its edge (236, mode 3):
+// the position rows mark the stored point and, while it differs, the
+// edited one; after Apply only the new point.
+TEST_F(SolidRowPages, APositionRowMovedShowsBothPointsUntilApplied) {
+    SolidClass* block = Block();
+    const int32_t edge = TopEdgesAlongX(block)[0];
+    auto* round = new BlendSolidClass();
+    round->SetSubType(236);
+    round->SetEdgeDistances(1, edge, 0.2, 0.25);
+    round->SetEdgeDistances(2, edge, 0.3, 1.0);
+    round->data.D1 = 0.2;
+    round->data.S1 = 3;
+    round->RefFace1() = edge;
+    link_Add(block, round, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    ASSERT_EQ(round->Update(), 1) << "the varying round was built";
+    block->Flags().hiddenState = 1;
+    Add(round);
+    ASSERT_EQ(Solid_GetBlendKind(*round, nullptr, nullptr), 0x400200);
+    SelectSolids({round});
+    auto* page = PageOf<kelSolBlendMultiEdgeEditPage>(kBlendPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Rows().size(), 2u);
+    EXPECT_TRUE(page->FieldShown(1)) << "the position field";
+    EXPECT_EQ(page->Marks().Diamonds().size(), 1u);
+    Type(BLENDPAGE_FIELDS[1], "0.75");
+    PickLines(BLENDPAGE_LIST, {1});
+    PickLines(BLENDPAGE_LIST, {0});
+    ASSERT_EQ(page->Marks().Diamonds().size(), 2u) << "the stored and the edited point";
+    Pt3D at;
+    ASSERT_EQ(GEI_PointOnEdgeAt(block, edge, 0.75, &at), 1);
+    EXPECT_LT((page->Marks().Diamonds()[1] - at).Length(), 1e-9);
+    Apply();
+    double position = 0.0;
+    ASSERT_TRUE(round->GetEdgeDistances(1, nullptr, nullptr, &position));
+    EXPECT_DOUBLE_EQ(position, 0.75);
+    EXPECT_EQ(page->Rows().size(), 2u);
+    ASSERT_EQ(page->Marks().Diamonds().size(), 1u) << "after Apply the point is where it was moved";
+    EXPECT_LT((page->Marks().Diamonds()[0] - at).Length(), 1e-9);
 }
 
 // A value the kernel cannot build with (a negative radius or distance, walls
