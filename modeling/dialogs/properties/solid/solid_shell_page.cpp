@@ -168,18 +168,14 @@ bool kelSolShellEditPage::LoadFaces() {
     return true;
 }
 
-std::string kelSolShellEditPage::Line(const ShellFaceRow& row) const {
-    std::string value;
-    if (NUM_IsZero(row.current)) {
-        value = IString_Text(SHELLPAGE_TEXT_OPEN);
-    } else {
-        char number[kNumberSize] = {};
+std::string kelSolShellEditPage::Line(const ShellFaceRow& row, const std::string& face,
+                                      const std::string& open) const {
+    char number[kNumberSize] = {};
+    if (!NUM_IsZero(row.current))
         TXT_FormatNumber(row.current, number, sizeof number, false, 0);
-        value = number;
-    }
     char line[kNumberSize + 128];
-    std::snprintf(line, sizeof line, "%s_%04ld  %s", IString_Text(SOLIDPAGE_TEXT_FACE).c_str(),
-                  static_cast<long>(row.faceId), value.c_str());
+    std::snprintf(line, sizeof line, "%s_%04ld  %s", face.c_str(), static_cast<long>(row.faceId),
+                  NUM_IsZero(row.current) ? open.c_str() : number);
     return line;
 }
 
@@ -190,13 +186,31 @@ bool kelSolShellEditPage::FillFaceList() {
     list_->ResetContent();
     const bool one = Shell() != nullptr;
     if (one) {
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            list_->AddItem(Line(rows_[i]).c_str(), 0);
-            list_->SetSel(static_cast<int32_t>(i), rows_[i].selected != 0);
-        }
+        const std::string face = IString_Text(SOLIDPAGE_TEXT_FACE), open = IString_Text(SHELLPAGE_TEXT_OPEN);
+        for (const ShellFaceRow& row : rows_)
+            list_->AddItem(Line(row, face, open).c_str(), 0);
+        ShowSelection();
     }
     list_->SetRedraw(1);
     return one;
+}
+
+void kelSolShellEditPage::ShowSelection() {
+    if (list_ == nullptr)
+        return;
+    bool all = !rows_.empty();
+    for (const ShellFaceRow& row : rows_)
+        all = all && row.selected != 0;
+    // Every row selected is one range of the list's selection: a range per
+    // row would make each later look at the selection slower.
+    list_->SetSel(-1, false);
+    if (all) {
+        list_->SetSel(-1, true);
+        return;
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].selected != 0)
+            list_->SetSel(static_cast<int32_t>(i), true);
 }
 
 bool kelSolShellEditPage::StoreThickness() {
@@ -277,14 +291,19 @@ void kelSolShellEditPage::SetSelectMode(int32_t mode) {
 }
 
 void kelSolShellEditPage::OnSelectButton() {
+    // A thickness typed for the rows selected until now goes to them before
+    // the selection changes (their lines then change too).
+    const bool stored = StoreThickness();
+    if (stored)
+        thickness_.Clear();
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
         const bool zero = NUM_IsZero(it->current);
         it->selected = selectMode_ == 1 || (selectMode_ == 0 && !zero) || (selectMode_ == 2 && zero) ? 1 : 0;
     }
-    // A thickness typed for the rows selected until now goes to them first.
-    if (StoreThickness())
-        thickness_.Clear();
-    FillFaceList();
+    if (stored)
+        FillFaceList();
+    else
+        ShowSelection();
     SyncSelection();
     if (kelControl* field = FindControl(SHELLPAGE_THICKNESS)) {
         field->SetFocus(1);

@@ -86,7 +86,10 @@ class kelSolShellEditPage : public kelSolidEditPage {
 
   private:
     ShellSolidClass* Shell() const;
-    std::string Line(const ShellFaceRow& row) const;
+    // The row's line, with the face word and the open face's text given.
+    std::string Line(const ShellFaceRow& row, const std::string& face, const std::string& open) const;
+    // The list's selection becomes the rows' selected flags.
+    void ShowSelection();
 
     std::vector<ShellFaceRow> rows_;
     int32_t selectMode_ = 0;
