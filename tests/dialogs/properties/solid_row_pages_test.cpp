@@ -268,6 +268,16 @@ TEST_F(SolidRowPages, TheShellListsItsFacesWithCaptionsMarksAndTheSelectCycle) {
     }
     EXPECT_EQ(Shown(SHELLPAGE_SELECT), IString_Text(SHELLPAGE_TEXT_SELECT_WALLED));
 
+    // A thickness typed for one row stays with it when the button selects others.
+    PickLines(SHELLPAGE_LIST, {4});
+    Type(SHELLPAGE_THICKNESS, "0.35");
+    Press(SHELLPAGE_SELECT);  // the walled faces: every row but the open one
+    EXPECT_DOUBLE_EQ(page->Rows()[4].current, 0.35);
+    for (std::size_t i = 0; i < page->Rows().size(); ++i)
+        if (i != 4 && page->Rows()[i].usesDefault != 0) {
+            EXPECT_DOUBLE_EQ(page->Rows()[i].current, 0.1) << i;
+        }
+
     // Another selection resets the page: no marks stay on the body.
     SelectSolids({block});
     EXPECT_TRUE(page->Marks().Empty());
@@ -487,6 +497,11 @@ TEST_F(SolidRowPages, APositionRowMovedShowsBothPointsUntilApplied) {
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Rows().size(), 2u);
     EXPECT_TRUE(page->FieldShown(1)) << "the position field";
+    // Without a feature value the group box and the list reach 25 further down
+    // than on a round that has one; the list starts at the same place.
+    kelRect group, list;
+    ASSERT_TRUE(Control(BLENDPAGE_GROUP)->GetRect(&group, 1) && Control(BLENDPAGE_LIST)->GetRect(&list, 1));
+    EXPECT_FALSE(IsWindowVisible(Control(BLENDPAGE_FEATURE)->GetHwnd()));
     EXPECT_EQ(page->Marks().Diamonds().size(), 1u);
     Type(BLENDPAGE_FIELDS[1], "0.75");
     PickLines(BLENDPAGE_LIST, {1});
@@ -502,6 +517,16 @@ TEST_F(SolidRowPages, APositionRowMovedShowsBothPointsUntilApplied) {
     EXPECT_EQ(page->Rows().size(), 2u);
     ASSERT_EQ(page->Marks().Diamonds().size(), 1u) << "after Apply the point is where it was moved";
     EXPECT_LT((page->Marks().Diamonds()[0] - at).Length(), 1e-9);
+
+    BlendSolidClass* constant = AddBlend(Block(), 211, {0.25, 0.25});  // 0xf00001: a feature value
+    SelectSolids({constant});
+    kelRect group2, list2;
+    ASSERT_TRUE(Control(BLENDPAGE_GROUP)->GetRect(&group2, 1) && Control(BLENDPAGE_LIST)->GetRect(&list2, 1));
+    EXPECT_TRUE(IsWindowVisible(Control(BLENDPAGE_FEATURE)->GetHwnd()));
+    EXPECT_EQ(group.bottom - group2.bottom, 25);
+    EXPECT_EQ(list.bottom - list2.bottom, 25);
+    EXPECT_EQ(list.top, list2.top) << "no third or fourth field in either";
+    EXPECT_EQ(group.top, group2.top);
 }
 
 // A value the kernel cannot build with (a negative radius or distance, walls
