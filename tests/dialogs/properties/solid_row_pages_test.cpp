@@ -428,6 +428,13 @@ TEST_F(SolidRowPages, TheBlendPageShowsItsRowsAndWritesTheTypedRadius) {
     EXPECT_EQ(Shown(BLENDPAGE_GROUP), IString_Text(BLENDPAGE_TEXT_BLEND_EDGE) + " 2 / 2");
     EXPECT_EQ(page->Marks().Parts()[0].id, page->Rows()[1].edgeId);
     const int16_t before = Undos();
+    // Words: a beep, nothing written.
+    beeps_.beeps = 0;
+    Type(BLENDPAGE_FIELDS[0], "round");
+    Apply();
+    EXPECT_GE(beeps_.beeps, 1);
+    EXPECT_EQ(Undos(), before);
+    PickLines(BLENDPAGE_LIST, {1});
     Type(BLENDPAGE_FIELDS[0], "0.4");
     Apply();
     EXPECT_EQ(Undos(), before + 1);
