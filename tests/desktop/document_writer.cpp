@@ -650,19 +650,18 @@ bool AppendDamagedHatch(EntListClass& model) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
-        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "roundedblock" &&
-        kind != "attributedblock" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
-        kind != "trimdisc" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
-        kind != "crossing" && kind != "marks" && kind != "damagedhatch") {
-        std::fprintf(stderr,
-                     "usage: %s "
-                     "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|roundedblock|"
-                     "attributedblock|sketch|"
-                     "sketchdim|"
-                     "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-                     "damagedhatch PATH\n",
-                     argv[0]);
+        kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
+        kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
+        kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
+        kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks" &&
+        kind != "damagedhatch" && kind != "roundedblock") {
+        std::fprintf(
+            stderr,
+            "usage: %s "
+            "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
+            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
+            "damagedhatch|roundedblock PATH\n",
+            argv[0]);
         return 2;
     }
     AppSettingsScope state;
