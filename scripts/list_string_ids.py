@@ -166,6 +166,12 @@ MANUAL_SITES = {
                    1086, 1087, 1088, 1089, 1090, 1091, 1108, 1109, 1113, 1114, 1116, 1117,
                    1123, 1124, 1125, 1126, 1127, 1128, 1137, 1344, 1345, 1346, 1347, 1348, 1349,
                    1357, 1358, 1359, 1360, 1361, 1362),
+    # The multi-edge blend page's field and line labels (its kind table kLayouts).
+    ("modeling/dialogs/properties/solid/solid_blend_page.cpp", "id"):
+        lambda f: (153, 256, 257, 258, 259, 618, 647, 1160, 1161, 2203, 3105, 3106, 154, 7608, 7609, 7610),
+    # The hole page's drop-down items.
+    ("modeling/dialogs/properties/solid/solid_hole_page.cpp", "text"):
+        lambda f: (1229, 1230, 1231, 2310, 2311, 2312, 5897, 5898, 5900, 7619),
     # The undo name of a feature the feature step keeps: the string id each
     # feature tool puts in its request (counted at those tools).
     ("modeling/tools/solids/feature_step.cpp", "request.undoText"): lambda f: (),

@@ -26,10 +26,15 @@
 #include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/dialogs/properties/render/entedit_material.h"
 #include "modeling/dialogs/properties/render/entedit_matface.h"
+#include "modeling/dialogs/properties/solid/solid_blend_page.h"
+#include "modeling/dialogs/properties/solid/solid_blend_value_pages.h"
+#include "modeling/dialogs/properties/solid/solid_draft_page.h"
 #include "modeling/dialogs/properties/solid/solid_feature_pages.h"
+#include "modeling/dialogs/properties/solid/solid_hole_page.h"
 #include "modeling/dialogs/properties/solid/solid_point_pages.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
 #include "modeling/dialogs/properties/solid/solid_profile_pages.h"
+#include "modeling/dialogs/properties/solid/solid_shell_page.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/dialogs/properties/surface/surface_cover_pages.h"
 #include "modeling/dialogs/properties/surface/surface_primary_pages.h"
@@ -86,9 +91,15 @@ constexpr PageRow kPages[] = {
     {34, entedit_MakeTorusPage},
     {35, entedit_MakePyramidPage},
     {36, entedit_MakePrismPage},
-    // the feature solids of plain values
+    // the feature solids
+    {37, entedit_MakeShellPage},
+    {38, entedit_MakeBlendMultiEdgePage},
+    {39, entedit_MakeBlend2ValuePage},
+    {40, entedit_MakeBlend1ValuePage},
     {41, entedit_MakeLinearArrayPage},
+    {43, entedit_MakeHolePage},
     {44, entedit_MakeBossPage},
+    {45, entedit_MakeDraftPage},
     {46, entedit_MakePartingPage},
     {47, entedit_MakeCutoutPage},
     {48, entedit_MakeAddonPage},

@@ -39,6 +39,11 @@
 //                                        line from (-20, 0) to (20, 0)
 //   desktop_document_writer block PATH  a red block 10 x 10 x 4 about the origin,
 //                                        alone
+//   desktop_document_writer roundedblock PATH
+//                                        a green block 10 x 10 x 4 about the
+//                                        origin with its two top edges along x
+//                                        rounded by 1 (one edge blend, the block
+//                                        hidden behind it)
 //   desktop_document_writer attributedblock PATH
 //                                        the same block carrying the bill-of-
 //                                        materials set "Parts" (Part "Bracket",
@@ -120,6 +125,8 @@
 #include "modeling/main/program_services.h"
 #include "modeling/sketch/sketch_create.h"
 #include "modeling/sketch/sketch_state.h"
+#include "modeling/tools/blends/blend_feature.h"
+#include "platform/kernel/geometry/fingerprint.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_fit.h"
 
@@ -292,6 +299,40 @@ bool AppendBlock(EntListClass& model) {
     block->Pen().SetColor(Color8(255, 0, 0));
     if (block->Update() != 1 || !model.Append(block)) {
         delete block;
+        return false;
+    }
+    return true;
+}
+
+// A green block with its two top edges along x rounded by one edge blend.
+bool AppendRoundedBlock(EntListClass& model) {
+    const Color8 green(0, 160, 0);
+    auto* block = new BlockClass(Pt3D(0, 0, -2), 10, 10, 4);
+    block->Pen().SetColor(green);
+    if (block->Update() != 1 || !block->Body() || !model.Append(block)) {
+        delete block;
+        return false;
+    }
+    auto* round = new BlendSolidClass();
+    round->SetSubType(235);
+    const tvk::Body& body = *block->Body();
+    for (int e = 0; e < body.edgeCount(); ++e) {
+        tvk::EdgeEnds ends;
+        if (!tvk::edgeEnds(body, e, ends) || ends.start.z < 1.99 || ends.end.z < 1.99 ||
+            std::fabs(ends.start.y - ends.end.y) > 1e-9)
+            continue;
+        int32_t f1 = -1, f2 = -1;
+        soltool_EdgeFaces(block, body.edgeId(e), &f1, &f2);
+        round->SetEdgeBlend(body.edgeId(e), f1, f2, 1.0, 1);
+    }
+    round->data.D1 = 1.0;
+    round->Flags().shown = 1;
+    round->Pen().SetColor(green);
+    link_Add(block, round, LINK_SOLID_FILLET, 0, LINK_STATE_HISTORY);
+    block->Flags().hiddenState = 1;
+    if (round->Update() != 1 || !model.Append(round)) {
+        link_RemoveAll(round, 0, 0);
+        delete round;
         return false;
     }
     return true;
@@ -613,13 +654,13 @@ int main(int argc, char** argv) {
         kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
         kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
         kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks" &&
-        kind != "damagedhatch") {
+        kind != "damagedhatch" && kind != "roundedblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
             "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch PATH\n",
+            "damagedhatch|roundedblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -650,6 +691,7 @@ int main(int argc, char** argv) {
             : kind == "drawingview"     ? AppendDrawingView(*document.model)
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
+            : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)

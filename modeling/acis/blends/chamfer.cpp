@@ -260,6 +260,10 @@ tvk::Outcome GEI_ChamferEqual(EntData* feature, EntData* input, tvk::BodyPtr* bo
 }
 
 int16_t GEI_BuildChamfer(EntData* feature) {
+    // A radius or distance below zero has no blend: the kernel would round or
+    // bevel by its size, or towards the other side, and report success.
+    if (GEI_HasNegativeBlendSize(feature))
+        return 0;
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     EntData* input = nullptr;
     if (kf == nullptr || !GEI_BlendParents(feature, &input, nullptr))

@@ -318,6 +318,24 @@ bool GEI_IsBlendSubtype(uint8_t subtype) {
     }
 }
 
+bool GEI_HasNegativeBlendSize(const EntData* feature) {
+    if (feature == nullptr)
+        return false;
+    switch (feature->IsSubType()) {
+        case GEI_CHAMFER_DISTANCE_ANGLE:
+        case GEI_CHAMFER_VARYING:
+        case GEI_CHAMFER_KINDS:
+        case GEI_EDGE_BLEND:
+            break;
+        default:
+            return false;
+    }
+    for (const BlendRecord& r : GEI_BlendRecordsOf(feature))
+        if (r.value1 < 0.0)
+            return true;
+    return false;
+}
+
 int16_t GEI_BuildBlendFeature(EntData* feature) {
     if (feature == nullptr)
         return 0;

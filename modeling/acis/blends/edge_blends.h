@@ -72,6 +72,9 @@ using EdgeSet = std::vector<int>;
 const KernelBlendFeature* GEI_BlendFeatureOf(const EntData* entity);
 // The feature's records (none without them).
 std::vector<BlendRecord> GEI_BlendRecordsOf(const EntData* feature);
+// Whether an edge round or chamfer (subtypes 175, 176, 211, 235) has a record
+// whose first value, its radius or distance, is below zero: it is not built.
+bool GEI_HasNegativeBlendSize(const EntData* feature);
 // The feature's inputs: parent 1, the solid whose body is blended, and parent 2 (a curve
 // or a second body), each null when missing. 1 when parent 1 exists.
 int16_t GEI_BlendParents(EntData* feature, EntData** parent1, EntData** parent2);

@@ -202,6 +202,10 @@ tvk::Outcome GEI_BlendWithReferenceEdge(EntData* feature, tvk::BodyPtr* body) {
 }
 
 int16_t GEI_BuildEdgeBlend(EntData* feature) {
+    // A radius or distance below zero has no blend: the kernel would round or
+    // bevel by its size, or towards the other side, and report success.
+    if (GEI_HasNegativeBlendSize(feature))
+        return 0;
     KernelFeatureSolid* kf = GEI_FeatureOf(feature);
     EntData* input = nullptr;
     EntData* second = nullptr;

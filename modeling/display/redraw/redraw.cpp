@@ -1,6 +1,9 @@
 // The view redraw dispatcher (see redraw.h).
 #include "modeling/display/redraw/redraw.h"
 
+#include <utility>
+#include <vector>
+
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -68,6 +71,15 @@ void DrawDrawingViews() {
     RedrawServices& s = redraw_Services();
     s.DrawDrawingViews(kDrawingViewsFirst);
     s.DrawDrawingViews(kDrawingViewsSecond);
+}
+
+struct MarkPainter {
+    int handle;
+    ViewMarkPainter paint;
+};
+std::vector<MarkPainter>& MarkPainters() {
+    static std::vector<MarkPainter> painters;
+    return painters;
 }
 
 // The colour and pen every pass leaves behind.
@@ -164,6 +176,8 @@ void view_RedrawGDI(ViewClass* view, int16_t mode, int16_t erase) {
     }
     if (view->Data().drawingViewFlag == 0 && erase != 0)
         DrawDrawingViews();
+    if (erase != 0)
+        view_DrawMarkPainters(*view);
     ResetPen();
     if (gRenderOptions != nullptr) {
         gRenderOptions->doubleBuffer = keptDoubleBuffer;
@@ -221,6 +235,7 @@ void view_RedrawGL(ViewClass* view, int16_t mode, int16_t activate, EntData* ext
                 view_DrawCornerTriad(view, 1, -1, -1);
         }
         view_DrawSelectionHandles(*view);
+        view_DrawMarkPainters(*view);
         globals->InGLFrame = 0;
         gl_Frame(2, &drawView, mode);
         gl_Frame(3, &drawView, mode);
@@ -298,6 +313,32 @@ void view_DrawOverlayEntities() {
                 break;
         }
     }
+}
+
+int view_AddMarkPainter(ViewMarkPainter painter) {
+    static int last = 0;
+    if (!painter)
+        return 0;
+    MarkPainters().push_back({++last, std::move(painter)});
+    return last;
+}
+
+void view_RemoveMarkPainter(int handle) {
+    auto& painters = MarkPainters();
+    for (auto it = painters.begin(); it != painters.end(); ++it) {
+        if (it->handle == handle) {
+            painters.erase(it);
+            return;
+        }
+    }
+}
+
+void view_DrawMarkPainters(const ViewClass& view) {
+    // A painter may remove itself while it draws: the list is copied first.
+    const std::vector<MarkPainter> painters = MarkPainters();
+    for (const MarkPainter& p : painters)
+        p.paint(view);
+    ResetPen();
 }
 
 void view_DrawSelectionHandles(const ViewClass& view) {

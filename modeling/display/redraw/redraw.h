@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class EntData;
 class ViewClass;
@@ -42,6 +43,15 @@ void view_DrawOverlayEntities();
 // The handles of every shown selected entity, drawn while an OpenGL frame is
 // open so that they land on the window's overlay, which the frame emptied.
 void view_DrawSelectionHandles(const ViewClass& view);
+// Marks that a window keeps over the model while it is open (the edge or
+// face an editor points at): each painter draws into every redraw of a view,
+// after the model and the selection handles, so that no redraw wipes them.
+// Add answers the painter's handle (never 0); Remove takes it away.
+using ViewMarkPainter = std::function<void(const ViewClass& view)>;
+int view_AddMarkPainter(ViewMarkPainter painter);
+void view_RemoveMarkPainter(int handle);
+// Every painter, in the order added.
+void view_DrawMarkPainters(const ViewClass& view);
 // Every plane surface loses the clip plane an earlier redraw gave it (the
 // OpenGL route does this first, so that a plane beyond the sixth has none).
 void view_ResetClipSlots();
