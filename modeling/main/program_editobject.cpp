@@ -23,7 +23,11 @@
 #include "modeling/dialogs/properties/render/entedit_light.h"
 #include "modeling/dialogs/properties/render/entedit_material.h"
 #include "modeling/dialogs/properties/render/entedit_matface.h"
+#include "modeling/dialogs/properties/solid/solid_deform_page.h"
+#include "modeling/dialogs/properties/solid/solid_duplicate_page.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
+#include "modeling/dialogs/properties/solid/solid_rib_page.h"
+#include "modeling/dialogs/properties/solid/solid_skin_page.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
@@ -70,6 +74,10 @@ constexpr PageRow kPages[] = {
     {34, entedit_MakeTorusPage},
     {35, entedit_MakePyramidPage},
     {36, entedit_MakePrismPage},
+    {42, entedit_MakeDuplicatePage},
+    {51, entedit_MakeDeformPage},
+    {62, entedit_MakeRibPage},
+    {65, entedit_MakeSkinPage},
     {66, entedit_MakeTextPage},
     {67, entedit_MakeDimensionPage},
     {68, entedit_MakeBalloonPage},
