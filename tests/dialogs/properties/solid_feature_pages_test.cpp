@@ -306,7 +306,7 @@ TEST_F(SolidFeaturePages, RefusedCountsAndFailedRebuildsLeaveTheirDuplicate) {
     } cases[] = {
         {"count 0", {"0", "6"}, false, 1, 0, 4, 6, 1},
         {"count 40000", {"40000", "5"}, false, 1, 0, 4, 5, 1},
-        {"rebuild fails", {"7", ""}, true, 0, 1, 4, 5, 0},
+        {"the second's rebuild fails", {"6", "7"}, true, 0, 1, 6, 5, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,16 +316,20 @@ TEST_F(SolidFeaturePages, RefusedCountsAndFailedRebuildsLeaveTheirDuplicate) {
         const int16_t secondBefore = b->data.S1;
         PolarUser user;
         user.answers = c.answers;
-        DuplicatePage_SetPolarRun(std::ref(user));
-        if (c.failRebuild)
-            FailNextRegeneration();
+        // The second dialog's answer comes with a rebuild that fails.
+        DuplicatePage_SetPolarRun([&](kelPolarDupDlgC& d) {
+            if (c.failRebuild && user.shownCounts.size() == 1)
+                FailNextRegeneration();
+            return user(d);
+        });
         Push(DUPPAGE_EDIT);
         EXPECT_EQ(BoxesSaid(DUPPAGE_TEXT_COUNT_REFUSED, 1628), c.refusals);
         EXPECT_EQ(BoxesSaid(1627, 1628), c.failures);
         EXPECT_EQ(a->data.S1, c.firstAfter);
         EXPECT_EQ(b->data.S1, c.failRebuild ? secondBefore : c.secondAfter);
         EXPECT_EQ(UndoCount(), before + c.commands);
-        EXPECT_NEAR(Volume(a), kPlate + 4 * kBoss, 1e-6);
+        EXPECT_NEAR(Volume(a), kPlate + c.firstAfter * kBoss, 1e-6);
+        EXPECT_NEAR(Volume(b), kPlate + b->data.S1 * kBoss, 1e-6);
         if (failing_ != nullptr)
             failing_->Flags().SetNeedsRegen(0);
     }
@@ -497,6 +501,11 @@ TEST_F(SolidFeaturePages, RibsKeepWhatIsNotTypedAndAKindChangeMovesTheAngle) {
     SolidClass* a = Rib(0.25, 1, 0, 0, {0, 0, -1});
     ASSERT_TRUE(a->Body());
     EXPECT_NEAR(Volume(a) - 100.0, 0.25 * 2 * 6, 1e-9 * 103) << "thickness x height x length";
+    // A typed thickness rebuilds the wall to its closed form.
+    SelectSolids({a});
+    Type(RIBPAGE_THICKNESS, "0.4");
+    Apply();
+    EXPECT_NEAR(Volume(a) - 100.0, 0.4 * 2 * 6, 1e-9 * 105);
     SolidClass* b = Rib(0.5, 1, 0, 0, {0, 0.001, -1});
     SelectSolids({a, b});
     ASSERT_NE(PageOf<kelSolRibEditPage>(), nullptr);
@@ -508,7 +517,7 @@ TEST_F(SolidFeaturePages, RibsKeepWhatIsNotTypedAndAKindChangeMovesTheAngle) {
     EXPECT_DOUBLE_EQ(b->data.XAxis.x, 0.001);
     EXPECT_DOUBLE_EQ(a->data.XAxis.y, 0.0) << "its own Y";
     EXPECT_DOUBLE_EQ(b->data.XAxis.y, 0.001) << "its own Y";
-    EXPECT_DOUBLE_EQ(a->data.D1, 0.25);
+    EXPECT_DOUBLE_EQ(a->data.D1, 0.4);
     EXPECT_DOUBLE_EQ(b->data.D1, 0.5);
 
     // A thickness of 0 is refused; the angle typed with it is written.
@@ -518,7 +527,7 @@ TEST_F(SolidFeaturePages, RibsKeepWhatIsNotTypedAndAKindChangeMovesTheAngle) {
     Type(RIBPAGE_ANGLE, "5");
     Apply();
     EXPECT_EQ(BoxesSaid(SOLIDPAGE_TEXT_TOO_SMALL, SOLIDPAGE_TEXT_SIZES), 1);
-    EXPECT_DOUBLE_EQ(a->data.D1, 0.25);
+    EXPECT_DOUBLE_EQ(a->data.D1, 0.4);
     EXPECT_DOUBLE_EQ(a->data.D2, 5.0);
 
     // Kind 1 to 2 with nothing typed: the angle moves to its slot and the
@@ -532,7 +541,7 @@ TEST_F(SolidFeaturePages, RibsKeepWhatIsNotTypedAndAKindChangeMovesTheAngle) {
     EXPECT_TRUE(Enabled(RIBPAGE_SECOND_THICKNESS));
     Apply();
     EXPECT_EQ(a->data.S1, 2);
-    EXPECT_DOUBLE_EQ(a->data.D2, 0.25) << "not a 5 inch wall";
+    EXPECT_DOUBLE_EQ(a->data.D2, 0.4) << "not a 5 inch wall";
     EXPECT_DOUBLE_EQ(a->data.D3, 5.0);
     // And back to kind 3: the angle returns to the second value.
     SelectSolids({a});
