@@ -1,10 +1,12 @@
 // The duplicate page in the program as the start-up leaves it (under
 // xvfb-run), driven by a journal through the real getter: a polar pattern
 // of a boss on a plate made by the polar duplicate's run of its dialog
-// values, Window > Edit Object opened on it, the page's button pushed, the
-// count typed into the real polar dialog (its field's text and change, as
-// the journal cannot type into a dialog's own loop) and OK, File > Save As; the document read back holds the
-// new count and the pattern's volume, and one Undo brings the old count back.
+// values, picked by a click on the plate's edge, Window > Edit Object opened
+// on it, the page's button pushed, the count typed into the real polar
+// dialog (its field's text and change event, as the journal cannot type
+// into a dialog's own loop) and OK, File > Save As; the document read back
+// holds the new count, the pattern has the new copies' volume, and one Undo
+// brings the old count back.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/solid/solid_duplicate_page.h"
+#include "modeling/selection/selection.h"
 #include "modeling/tools/duplicate/PolarDup.h"
 #include "modeling/tools/duplicate/dup_polar.h"
 #include "modeling/tools/xform/xform_face_patterns.h"
@@ -80,7 +83,7 @@ using EditDuplicateSession = DrawingSessionTest;
 TEST_F(EditDuplicateSession, ThePolarDialogsNewCountIsSavedAndUndoneAtOnce) {
     SolidClass* pattern = nullptr;
     int32_t patternId = 0;
-    bool opened = false;
+    bool opened = false, picked = false;
     int16_t afterEdit = 0, afterUndo = 0;
     double editedVolume = 0;
     int16_t result = -1;
@@ -103,11 +106,12 @@ TEST_F(EditDuplicateSession, ThePolarDialogsNewCountIsSavedAndUndoneAtOnce) {
     s.Do([&] {
          MakePattern();
          pattern = LastPattern();
-         if (pattern != nullptr) {
+         if (pattern != nullptr)
              patternId = pattern->GetId();
-             SelectOnly({pattern});
-         }
      })
+        .Click({6, 0, 0})
+        .Wait(300)
+        .Do([&] { picked = gSelect->Count() == 1 && gSelect->Record(0).entity == pattern; })
         .Menu(ENTEDIT_MENU, ENTEDIT_MENU_ITEM)
         .Wait(200)
         .Do([&] {
@@ -134,6 +138,7 @@ TEST_F(EditDuplicateSession, ThePolarDialogsNewCountIsSavedAndUndoneAtOnce) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(confirmed, 6u);
     ASSERT_NE(pattern, nullptr) << "the polar duplicate made no pattern";
+    EXPECT_TRUE(picked) << "a click on the plate's edge picks the pattern";
     ASSERT_TRUE(opened) << "Window > Edit Object opened no window";
     EXPECT_EQ(afterEdit, 6) << "the count typed into the polar dialog";
     EXPECT_NEAR(editedVolume, kPlate + 6 * kBoss, 1e-6);
