@@ -28,13 +28,17 @@
 #include "modeling/dialogs/properties/render/entedit_matface.h"
 #include "modeling/dialogs/properties/solid/solid_blend_page.h"
 #include "modeling/dialogs/properties/solid/solid_blend_value_pages.h"
+#include "modeling/dialogs/properties/solid/solid_deform_page.h"
 #include "modeling/dialogs/properties/solid/solid_draft_page.h"
+#include "modeling/dialogs/properties/solid/solid_duplicate_page.h"
 #include "modeling/dialogs/properties/solid/solid_feature_pages.h"
 #include "modeling/dialogs/properties/solid/solid_hole_page.h"
 #include "modeling/dialogs/properties/solid/solid_point_pages.h"
 #include "modeling/dialogs/properties/solid/solid_primitive_pages.h"
 #include "modeling/dialogs/properties/solid/solid_profile_pages.h"
+#include "modeling/dialogs/properties/solid/solid_rib_page.h"
 #include "modeling/dialogs/properties/solid/solid_shell_page.h"
+#include "modeling/dialogs/properties/solid/solid_skin_page.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/dialogs/properties/surface/surface_cover_pages.h"
 #include "modeling/dialogs/properties/surface/surface_primary_pages.h"
@@ -97,6 +101,7 @@ constexpr PageRow kPages[] = {
     {39, entedit_MakeBlend2ValuePage},
     {40, entedit_MakeBlend1ValuePage},
     {41, entedit_MakeLinearArrayPage},
+    {42, entedit_MakeDuplicatePage},
     {43, entedit_MakeHolePage},
     {44, entedit_MakeBossPage},
     {45, entedit_MakeDraftPage},
@@ -105,6 +110,7 @@ constexpr PageRow kPages[] = {
     {48, entedit_MakeAddonPage},
     {49, entedit_MakeFaceMovePage},
     {50, entedit_MakeThickenPage},
+    {51, entedit_MakeDeformPage},
     {52, entedit_MakeLoftPage},
     {53, entedit_MakeEllipsoidPage},
     {54, entedit_MakeOffsetFacePage},
@@ -115,8 +121,10 @@ constexpr PageRow kPages[] = {
     {59, entedit_MakeBendPage},
     {60, entedit_MakeStitchPage},
     {61, entedit_MakeSketchPage},
+    {62, entedit_MakeRibPage},
     {63, entedit_MakeTwistPage},
     {64, entedit_MakeStretchPage},
+    {65, entedit_MakeSkinPage},
     {66, entedit_MakeTextPage},
     {67, entedit_MakeDimensionPage},
     {68, entedit_MakeBalloonPage},

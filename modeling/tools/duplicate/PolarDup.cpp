@@ -137,6 +137,34 @@ kelPolarDupDlgC::~kelPolarDupDlgC() {
     SavePosition();
 }
 
+PolarDupValues kelPolarDupDlgC::Values() const {
+    PolarDupValues v;
+    v.numCopies = numCopies;
+    v.angle = angle;
+    v.angleAsTotal = angleAsTotal != 0;
+    v.rotateDups = rotateDups != 0;
+    v.assocDups = assocDups != 0;
+    v.rotCenter = rotCenter;
+    v.rotRef = rotRef;
+    v.numRings = numRings;
+    v.spacing = spacing;
+    v.doGrid = doGrid != 0;
+    return v;
+}
+
+void kelPolarDupDlgC::SetValues(const PolarDupValues& v) {
+    numCopies = v.numCopies;
+    angle = v.angle;
+    angleAsTotal = v.angleAsTotal ? 1 : 0;
+    rotateDups = v.rotateDups ? 1 : 0;
+    assocDups = v.assocDups ? 1 : 0;
+    rotCenter = v.rotCenter;
+    rotRef = v.rotRef;
+    SetNumRings(v.numRings);
+    spacing = v.spacing;
+    doGrid = v.doGrid ? 1 : 0;
+}
+
 double kelPolarDupDlgC::GetAngleStep() const {
     return dup_AngleStep(angle, angleAsTotal != 0, numCopies);
 }

@@ -14,6 +14,7 @@
 
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/dialog/dialog.h"
+#include "modeling/xform/xform_dup_values.h"
 
 class kelInputSetXYZ;
 class kelInputSetAngle;
@@ -63,6 +64,10 @@ class kelPolarDupDlgC : public kelDialog {
     void EnableInstances(bool enable);
     void UpdateReferenceState();
     bool Validate();
+    // The dialog's values as the duplicate runs take them, and the dialog
+    // filled with given ones (internal units both ways).
+    PolarDupValues Values() const;
+    void SetValues(const PolarDupValues& values);
 
     Pt3D rotCenter{0, 0, 0};
     uint32_t numCopies = 0;

@@ -421,17 +421,9 @@ void xform_PolarDuplicateTool() {
         EndTool(&plane);
         return;
     }
-    PolarDupValues values;
-    values.numCopies = dialog.numCopies;
-    values.angle = dialog.angle;
-    values.angleAsTotal = dialog.angleAsTotal != 0;
-    values.rotateDups = dialog.rotateDups != 0;
-    values.assocDups = dialog.assocDups != 0;
-    values.rotCenter = polarDuplicateType == DUP_FRAME_TWO_POINTS ? plane.first : dialog.rotCenter;
-    values.rotRef = dialog.rotRef;
-    values.numRings = dialog.GetNumRings();
-    values.spacing = dialog.GetSpacing();
-    values.doGrid = dialog.GetDoGrid() != 0;
+    PolarDupValues values = dialog.Values();
+    if (polarDuplicateType == DUP_FRAME_TWO_POINTS)
+        values.rotCenter = plane.first;
     xform_PolarDuplicateValues(values);
     EndTool(&plane);
 }

@@ -97,8 +97,12 @@ bool kelSolidEditPage::AcceptSolid(EntData* object, bool ofKind,
 }
 
 kelEditControl* kelSolidEditPage::AddField(const SolidPageField& f) {
+    return AddLabelledField(f, f.labelId);
+}
+
+kelEditControl* kelSolidEditPage::AddLabelledField(const SolidPageField& f, int32_t labelControlId) {
     kelDialog* dialog = OwnerDialog();
-    AddControl(new kelTextControl(dialog, f.labelId, kLabelRight, IString_Text(f.labelText).c_str(),
+    AddControl(new kelTextControl(dialog, labelControlId, kLabelRight, IString_Text(f.labelText).c_str(),
                                   kelRect(f.labelLeft, f.labelTop, f.labelRight, f.labelBottom)),
                false);
     auto* edit = new kelEditControl(dialog, f.id, 0, "", kelRect(f.left, f.top, f.right, f.bottom));

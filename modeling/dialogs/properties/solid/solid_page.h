@@ -116,6 +116,8 @@ class kelSolidEditPage : public kelEntEditCtlPage {
     // A right-aligned label (control id -1 unless given) and an empty edit
     // field, rectangles in page pixels.
     kelEditControl* AddField(const SolidPageField& field);
+    // The same with the label's control id given apart from the row.
+    kelEditControl* AddLabelledField(const SolidPageField& field, int32_t labelControlId);
     // The fields of a layout table, in order.
     template <std::size_t N>
     void AddFields(const SolidPageField (&fields)[N]) {
