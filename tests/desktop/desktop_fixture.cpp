@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -510,6 +511,21 @@ bool DesktopTest::SaveAs(const std::string& path) {
     const bool saved = WaitUntil([&] { return std::filesystem::exists(path); }, 10000);
     desktop_->Settle(2000);
     return saved;
+}
+
+void DesktopTest::UserRenderSettings(const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::ifstream in(TORVEX_SOURCE_DATA_DIR "/Environ/Render.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : changes) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    for (const char* root : {"/config/torvex/Environ", "/data/torvex/Environ"}) {
+        const std::string folder = home_.path().string() + root;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/Render.ini") << text;
+    }
 }
 
 }  // namespace torvex::desktop

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop/desktop.h"
@@ -82,6 +83,10 @@ class DesktopTest : public ::testing::Test {
     // named scene into path, in a home of its own; false when it failed or
     // wrote no file.
     bool RunDocumentWriter(const std::string& writer, const std::string& scene, const std::string& path);
+    // The user's render settings before the program starts: the program's
+    // own Render.ini with each line `from` replaced by its `to`, in the
+    // account's config and data folders. A line not found fails the test.
+    void UserRenderSettings(const std::vector<std::pair<std::string, std::string>>& changes);
 
     // A menu open on the screen (the window manager does not frame it).
     static bool IsMenu(const WindowInfo& w);

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -38,19 +36,7 @@ bool CapRed(QRgb p) {
 class CappingPlane : public DesktopTest {
   protected:
     // The render settings of the user: clip planes on.
-    void ClipPlanesOn() {
-        std::ifstream in(TORVEX_SOURCE_DATA_DIR "/Environ/Render.ini");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string off = "UseClipPlanes=FALSE";
-        const size_t at = text.find(off);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, off.size(), "UseClipPlanes=TRUE");
-        for (const char* root : {"/config/torvex/Environ", "/data/torvex/Environ"}) {
-            const std::string folder = home_.path().string() + root;
-            std::filesystem::create_directories(folder);
-            std::ofstream(folder + "/Render.ini") << text;
-        }
-    }
+    void ClipPlanesOn() { UserRenderSettings({{"UseClipPlanes=FALSE", "UseClipPlanes=TRUE"}}); }
     // The box of the cap-red pixels of a picture; false when there are too few.
     static bool RedBox(const QImage& image, Rect* box, int* count) {
         int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;

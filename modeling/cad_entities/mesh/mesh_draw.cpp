@@ -34,15 +34,17 @@ void MeshClass::Draw(int mode) {
     // The box mode shows the extents box alone.
     const bool shaded = Flags().displayMode != 0;
     // Opaque facets first, so the wires are offset onto them; transparent ones
-    // after the wires, so the wires show through.
+    // after the wires, blended, so the wires show through. A transparent mesh
+    // is drawn in the transparent sweep, where blending is on: its wires are
+    // drawn opaque, writing depth, and blending comes back for the facets.
     if (shaded && !transparent)
         m.draw_ShadedFacets(*this, renderMode);
     m.gl_EdgeOffset(0, renderMode);
     if (transparent)
-        m.gl_SetTransparency(true);
+        m.gl_SetTransparency(false);
     DrawFacets(mode);
     if (transparent)
-        m.gl_SetTransparency(false);
+        m.gl_SetTransparency(true);
     m.gl_EdgeOffset(1, renderMode);
     if (shaded && transparent)
         m.draw_ShadedFacets(*this, renderMode);

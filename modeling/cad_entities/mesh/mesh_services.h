@@ -24,7 +24,7 @@ class MeshServices {
     virtual void draw_ShadedFacets(MeshClass& /*mesh*/, int /*renderMode*/) {}
     // gl_EdgeOffset: phase 0 before wires drawn over shaded facets, 1 after.
     virtual void gl_EdgeOffset(int /*phase*/, int /*renderMode*/) {}
-    // gl_SetTransparency: on blends what follows.
+    // gl_SetTransparency: on blends what follows (depth writes off), off draws opaque.
     virtual void gl_SetTransparency(bool /*on*/) {}
     // The display state's transparency switch.
     virtual bool TransparencyOn() const { return false; }

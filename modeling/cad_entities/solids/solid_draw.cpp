@@ -3,7 +3,8 @@
 // final shape of a feature chain on an intermediate solid (see solid_draw.h).
 //
 // Opaque faces are drawn before the curves so that the curves are offset onto
-// them; transparent faces after the curves, so that the curves show through.
+// them; transparent faces after the curves, blended, so that the curves show
+// through.
 // A solid with a face or edge mark is drawn normally and only the curves of
 // the marked parts take the selection.
 #include "modeling/cad_entities/solids/solid_draw.h"
@@ -197,11 +198,14 @@ void SolidClass::Draw(int mode) {
         MarkParts(*this);
     if (state.facetEdges)
         DrawFacetEdges();
-    if (transparent)
-        d.SetTransparency(true);
-    DrawCurves(*this, mode, partMark == 0, state);
+    // A transparent solid is drawn in the transparent sweep, where blending is
+    // on: its curves are drawn opaque, writing depth, and blending comes back
+    // for its faces, which then show the curves through them.
     if (transparent)
         d.SetTransparency(false);
+    DrawCurves(*this, mode, partMark == 0, state);
+    if (transparent)
+        d.SetTransparency(true);
     d.EdgeOffset(1, state.mode);
     if (transparent && shaded)
         d.DrawShadedFacets(*this, state.mode);

@@ -45,6 +45,7 @@ class SolidDrawServices {
     virtual void DrawShadedFacets(SolidClass& solid, int stateMode);
     // gl_EdgeOffset: 0 before and 1 after curves drawn over shaded faces, 4 and 5 around one curve.
     virtual void EdgeOffset(int phase, int stateMode);
+    // gl_SetTransparency: on blends what follows (depth writes off), off draws opaque.
     virtual void SetTransparency(bool on);
     // gl_DrawColorPlots (solid, 38): the analysis colours over the solid's faces.
     virtual void DrawColorPlots(SolidClass& solid);

@@ -142,11 +142,13 @@ void ASurfClass::Draw(int mode) {
     if (state.facetEdges) {
         DrawFacetEdges();
     } else {
-        if (transparent)
-            d.SetTransparency(true);
-        DrawWireframe(mode, partMark != kMarkEdge);
+        // Drawn in the transparent sweep: the wire opaque, then blending
+        // again for the faces after it.
         if (transparent)
             d.SetTransparency(false);
+        DrawWireframe(mode, partMark != kMarkEdge);
+        if (transparent)
+            d.SetTransparency(true);
     }
     d.EdgeOffset(1, state.mode);
     if (transparent && shaded)

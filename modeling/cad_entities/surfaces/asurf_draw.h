@@ -26,6 +26,7 @@ class ASurfDrawServices {
     virtual void DrawShadedFacets(ASurfClass& surface, int stateMode);
     // gl_EdgeOffset: 0 before and 1 after the wire, 4 and 5 around one edge curve.
     virtual void EdgeOffset(int phase, int stateMode);
+    // gl_SetTransparency: on blends what follows (depth writes off), off draws opaque.
     virtual void SetTransparency(bool on);
     // Depth-tested curves on or off; answers the previous setting.
     virtual bool SetDepthBufferedCurves(bool on);

@@ -43,10 +43,11 @@ class MeshDrawing : public MeshFixture {
 
 TEST_F(MeshDrawing, OpaqueAndTransparentOrder) {
     EXPECT_EQ(Drawn(1), (Calls{"shaded 4", "offset 0", "polyline 5", "polyline 4", "offset 1"}));
-    // A transparent mesh is shaded after its wires, which are drawn blended.
+    // A transparent mesh is shaded after its wires: the wires opaque, the
+    // facets blended.
     mesh_->SetTransparent(1);
     meshServices.transparencyOn = true;
-    EXPECT_EQ(Drawn(1), (Calls{"offset 0", "transparent", "polyline 5", "polyline 4", "opaque", "offset 1",
+    EXPECT_EQ(Drawn(1), (Calls{"offset 0", "opaque", "polyline 5", "polyline 4", "transparent", "offset 1",
                                "shaded 4"}));
     // Without the display's transparency switch it is drawn as an opaque one.
     meshServices.transparencyOn = false;

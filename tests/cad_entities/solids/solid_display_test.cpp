@@ -285,10 +285,11 @@ TEST_F(SolidDraw, OpaqueFacesGoFirstTransparentOnesAfterTheCurves) {
     block.Draw(1);
     EXPECT_EQ(draw_.events, (std::vector<std::string>{"shaded 4", "offset 0", "curves", "offset 1"}));
     draw_.events.clear();
+    // A transparent block: its curves opaque, its faces after them blended.
     block.SetTransparent(1);
     block.Draw(1);
-    EXPECT_EQ(draw_.events, (std::vector<std::string>{"offset 0", "transparent on", "curves",
-                                                      "transparent off", "offset 1", "shaded 4"}));
+    EXPECT_EQ(draw_.events, (std::vector<std::string>{"offset 0", "transparent off", "curves",
+                                                      "transparent on", "offset 1", "shaded 4"}));
     // A wireframe pass draws no faces; the colour plots follow the curves when one is on.
     draw_.events.clear();
     block.SetTransparent(0);

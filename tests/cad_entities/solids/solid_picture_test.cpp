@@ -212,6 +212,33 @@ TEST_F(SolidPictures, ShadedSolidsEqualTheirFacetsDrawnBare) {
     EXPECT_EQ(At(shaded, {2, 2}), kBackground);
 }
 
+// A block marked transparent while transparency is in use is drawn in the
+// transparent sweep: its faces blend over what lies behind them. With back
+// faces culled the top face lies over the background alone, so its pixel is
+// the opaque face's colour mixed with the background by the transparency
+// alpha.
+TEST_F(SolidPictures, TransparentBlockBlendsItsFacesOverTheBackground) {
+    const int16_t culling = globals->BackFaceCulling;
+    globals->BackFaceCulling = 1;
+    const QPoint top = Pixel(Pt3D(-1.8, 0.2, 1));
+    const Color8 opaque = At(Picture(RENDER_GOURAUD), top);
+    ASSERT_GT(opaque.red, 60);
+    model_->options.useTransparency = true;
+    gl_SetTransparencyPercent(50);
+    block_->SetTransparent(1);
+    const QImage picture = Picture(RENDER_GOURAUD);
+    globals->BackFaceCulling = culling;
+    const Color8 blended = At(picture, top);
+    const double a = gl_AlphaFromPercent(50) / 255.0;
+    auto mix = [&](int over, int under) { return static_cast<int>(std::lround(a * over + (1 - a) * under)); };
+    EXPECT_NEAR(blended.red, mix(opaque.red, kBackground.red), 3);
+    EXPECT_NEAR(blended.green, mix(opaque.green, kBackground.green), 3);
+    EXPECT_NEAR(blended.blue, mix(opaque.blue, kBackground.blue), 3);
+    // The cylinder, not transparent, keeps its colour.
+    const QPoint side = Pixel(Pt3D(1.6, -1, 0));
+    EXPECT_GT(At(picture, side).blue, 100);
+}
+
 TEST_F(SolidPictures, WireframesEqualTheEdgesAndSilhouettesDrawnBare) {
     const QImage wire = Picture(RENDER_WIREFRAME);
     Pt3D min(-2.8, -1, -1), max(-0.8, 1, 1);

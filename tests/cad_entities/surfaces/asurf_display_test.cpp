@@ -253,8 +253,9 @@ TEST_F(SurfaceView, DrawOrderFollowsTheStateAndTransparency) {
         {8, true, 1, {}},
         {1, false, 0, {"offset 0", "wire", "offset 1"}},
         {4, true, 0, {"shaded 4", "offset 0", "wire", "offset 1"}},
-        // A transparent surface draws its wire first and its facets last.
-        {4, true, 1, {"offset 0", "transparent on", "wire", "transparent off", "offset 1", "shaded 4"}},
+        // A transparent surface draws its wire first, opaque, and its facets
+        // last, blended.
+        {4, true, 1, {"offset 0", "transparent off", "wire", "transparent on", "offset 1", "shaded 4"}},
         // Transparency off: the transparent byte does not change the order.
         {4, false, 1, {"shaded 4", "offset 0", "wire", "offset 1"}},
     };
