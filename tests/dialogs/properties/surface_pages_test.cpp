@@ -225,8 +225,8 @@ TEST_F(SurfacePages, EachFieldShowsItsValueInTheDocumentsUnit) {
         {extruded, SWEEPPAGE_LENGTH, 2, true},
         {extruded, SWEEPPAGE_DIRECTION_X + 2, 1, false},
         {tube, PIPEPAGE_DIAMETER, 2, true},
-        {draft, DRAFTPAGE_ANGLE, 12.5, false},
-        {draft, DRAFTPAGE_LENGTH, 0.5, true},
+        {draft, SURFDRAFTPAGE_ANGLE, 12.5, false},
+        {draft, SURFDRAFTPAGE_LENGTH, 0.5, true},
         {tangent, TANPAGE_START_FACTOR, 1.25, false},
         {tangent, TANPAGE_END_FACTOR, 0.75, false},
         {cap, CAPPAGE_FIRST, 3, false},
@@ -477,7 +477,7 @@ TEST_F(SurfacePages, TheDraftAndCapValuesAreWrittenInFullPrecision) {
         s.fields.Param[2] = 5;
     });
     Select({draft});
-    Type(DRAFTPAGE_ANGLE, "0.1");
+    Type(SURFDRAFTPAGE_ANGLE, "0.1");
     Apply();
     EXPECT_EQ(draft->fields.Param[2], 0.1) << "a double, not the single-precision 0.100000001490116";
     EXPECT_DOUBLE_EQ(draft->fields.Param[0], 2.0);
@@ -522,7 +522,7 @@ TEST_F(SurfacePages, BadInputLeavesEachSurfaceAndTheHistoryAsTheyWere) {
                  s.fields.Param[2] = 5;
              })};
          },
-         {{DRAFTPAGE_ANGLE, "7"}, {DRAFTPAGE_LENGTH, "0"}},
+         {{SURFDRAFTPAGE_ANGLE, "7"}, {SURFDRAFTPAGE_LENGTH, "0"}},
          SURFPAGE_TEXT_ZERO_DRAFT,
          SOLIDPAGE_TEXT_SIZES,
          0,

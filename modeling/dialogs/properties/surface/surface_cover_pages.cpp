@@ -202,10 +202,10 @@ void kelSurfCapPage::Apply() {
 
 kelSurfDraftEditPage::kelSurfDraftEditPage(kelEntEditDlgC* dialog, uint32_t flags)
     : kelEntEditCtlPage(dialog, kDraftPageId, IString_Text(SOLIDPAGE_TEXT_TITLE).c_str(), flags) {
-    angle_ = SurfPage_AddNumber(this, {kTextAngle, 4, 4, 59, 17, DRAFTPAGE_ANGLE, 65, 1, 194, 24});
+    angle_ = SurfPage_AddNumber(this, {kTextAngle, 4, 4, 59, 17, SURFDRAFTPAGE_ANGLE, 65, 1, 194, 24});
     angle_->SetIsAngle(true);
     angle_->SetAngleFormat(kAngleFormat);
-    length_ = SurfPage_AddNumber(this, {kTextLength, 4, 33, 59, 46, DRAFTPAGE_LENGTH, 65, 30, 194, 53});
+    length_ = SurfPage_AddNumber(this, {kTextLength, 4, 33, 59, 46, SURFDRAFTPAGE_LENGTH, 65, 30, 194, 53});
 }
 
 kelSurfDraftEditPage::~kelSurfDraftEditPage() = default;

@@ -33,8 +33,8 @@ inline constexpr int32_t TANPAGE_FIRST_OPTION = 2804;
 inline constexpr int32_t TANPAGE_SECOND_OPTION = 2805;
 inline constexpr int32_t CAPPAGE_FIRST = 4175;
 inline constexpr int32_t CAPPAGE_SECOND = 4176;
-inline constexpr int32_t DRAFTPAGE_ANGLE = 2350;
-inline constexpr int32_t DRAFTPAGE_LENGTH = 2351;
+inline constexpr int32_t SURFDRAFTPAGE_ANGLE = 2350;
+inline constexpr int32_t SURFDRAFTPAGE_LENGTH = 2351;
 inline constexpr int32_t POLYCPAGE_SHOW_PARENT = 2400;
 
 // Labels, and the refusal of a draft length of 0 (under the sizes title).
