@@ -90,21 +90,8 @@ namespace {
 
 constexpr int kDimensionRow = 67;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
-        entedit_RegisterPage(kDimensionRow, entedit_MakeDimensionPage);
-        EntEdit_Show(1);
-    }
-    bench::DrawingWindow window;
-    QuietHost host;
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kDimensionRow, entedit_MakeDimensionPage}}) { Show(); }
 };
 
 World& TheWorld() {

@@ -36,22 +36,9 @@ namespace {
 
 constexpr int kCircleRow = 3;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The window with the circle page, its drawing window and the selection set, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
-        entedit_RegisterPage(kCircleRow, entedit_MakeCirclePage);
-        EntEdit_Show(1);
-    }
-    bench::DrawingWindow window;
-    QuietHost host;
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kCircleRow, entedit_MakeCirclePage}}) { Show(); }
 };
 
 World& TheWorld() {

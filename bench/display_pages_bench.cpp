@@ -47,22 +47,11 @@ namespace {
 constexpr int kScaleRow = 77;
 constexpr int kFaces = 2'000;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kScaleRow, entedit_MakeInstScalePage}}) {
         ACIS_ModellerStart();
-        entedit_RegisterPage(kScaleRow, entedit_MakeInstScalePage);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {

@@ -44,32 +44,21 @@ constexpr int kDuplicateRow = 42;
 constexpr int kBossSides = 194;
 constexpr double kRing = 4.0;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The count the polar dialog answers with.
 uint32_t g_count = 24;
 
 // The window with the duplicate page, its drawing window, the selection set,
 // the face features and the kernel, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kDuplicateRow, entedit_MakeDuplicatePage}}) {
         ACIS_ModellerStart();
         xform_SetServices(&faces);
-        entedit_RegisterPage(kDuplicateRow, entedit_MakeDuplicatePage);
         DuplicatePage_SetPolarRun([](kelPolarDupDlgC& d) {
             d.numCopies = g_count;
             return int16_t{1};
         });
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
     XFormFaceServices faces;
 };
 

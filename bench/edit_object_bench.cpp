@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -64,23 +65,9 @@ kelEntEditCtlPage* GeneralPage(kelEntEditDlgC* dialog, int16_t) {
     return new BenchPage(dialog, 10, 0, ENTEDIT_GENERAL_PAGE);
 }
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The window, its drawing window and the selection set, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
-        entedit_RegisterPage(2, LinePage);
-        entedit_RegisterPage(ENTEDIT_ENTDATA_ROW, GeneralPage);
-        EntEdit_Show(1);
-    }
-    bench::DrawingWindow window;
-    QuietHost host;
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{2, LinePage}, {ENTEDIT_ENTDATA_ROW, GeneralPage}}) { Show(); }
 };
 
 World& TheWorld() {

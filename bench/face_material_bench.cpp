@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/acis/session/link.h"
@@ -61,22 +62,11 @@ class MemoryFaceMaterials : public EntEditRenderData {
     }
 };
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
-        entedit_RegisterPage(kFaceRow, entedit_MakeMaterialFacePage);
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kFaceRow, entedit_MakeMaterialFacePage}}) {
         entedit_SetRenderData(&data);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
     MemoryFaceMaterials data;
 };
 

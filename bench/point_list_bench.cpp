@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/drawing_window.h"
+#include "bench/edit_object_model.h"
 #include "bench/ours_vs_reference.h"
 #include "bench/qt_main.h"
 #include "modeling/base/txt.h"
@@ -41,22 +42,12 @@ namespace {
 constexpr int kPoints = 5000;
 constexpr int kVectorSplineRow = 8, kPolygonRow = 10;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
-        entedit_RegisterPage(kVectorSplineRow, entedit_MakeVectorSplPage);
-        entedit_RegisterPage(kPolygonRow, entedit_MakePolygonPage);
-        EntEdit_Show(1);
+struct World : bench::EditObjectWindow {
+    World()
+        : EditObjectWindow(
+              {{kVectorSplineRow, entedit_MakeVectorSplPage}, {kPolygonRow, entedit_MakePolygonPage}}) {
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {

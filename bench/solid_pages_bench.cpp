@@ -41,24 +41,13 @@ namespace {
 
 constexpr int kCylinderRow = 32;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The window with the cylinder page, its drawing window, the selection set
 // and the kernel, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kCylinderRow, entedit_MakeCylinderPage}}) {
         ACIS_ModellerStart();
-        entedit_RegisterPage(kCylinderRow, entedit_MakeCylinderPage);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {

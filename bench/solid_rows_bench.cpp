@@ -34,22 +34,11 @@ namespace {
 constexpr int kShellRow = 37;
 constexpr int32_t kShellPageId = 33;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kShellRow, entedit_MakeShellPage}}) {
         ACIS_ModellerStart();
-        entedit_RegisterPage(kShellRow, entedit_MakeShellPage);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {

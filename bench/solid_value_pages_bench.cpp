@@ -48,24 +48,13 @@ namespace {
 constexpr int kExtrudeRow = 56;
 constexpr double kOffset = 0.5;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The window with the extrusion page, its drawing window, the selection set
 // and the kernel, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World() : EditObjectWindow({{kExtrudeRow, entedit_MakeExtrudePage}}) {
         ACIS_ModellerStart();
-        entedit_RegisterPage(kExtrudeRow, entedit_MakeExtrudePage);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {

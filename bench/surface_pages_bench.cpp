@@ -48,27 +48,17 @@ constexpr int kPlaneRow = 14, kRevolvedRow = 15;
 constexpr int32_t kPlanePage = 20, kRevolvedPage = 21;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-struct QuietHost : SelectionHost {
-    void RedrawEntity(EntData&, int) override {}
-};
-
 // The window with the two pages, its drawing window, the selection set, the
 // kernel and the surface builders, made once.
-struct World {
-    World() : window(800, 600) {
-        win_RegisterDialogClasses();
-        win_InstallDialogProcedures();
-        selection_SetHost(&host);
-        selection_Create();
+struct World : bench::EditObjectWindow {
+    World()
+        : EditObjectWindow(
+              {{kPlaneRow, entedit_MakeSurfPlanePage}, {kRevolvedRow, entedit_MakeSurfRevolvedPage}}) {
         ACIS_ModellerStart();
         acis_RegisterAnalyticCurves();
         surfgeom_InstallBuilders();
-        entedit_RegisterPage(kPlaneRow, entedit_MakeSurfPlanePage);
-        entedit_RegisterPage(kRevolvedRow, entedit_MakeSurfRevolvedPage);
-        EntEdit_Show(1);
+        Show();
     }
-    bench::DrawingWindow window;
-    QuietHost host;
 };
 
 World& TheWorld() {
