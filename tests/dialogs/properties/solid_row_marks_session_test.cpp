@@ -148,7 +148,7 @@ TEST_F(BlendMarksSession, ThePickedRowsEdgeStaysMarkedThroughRedrawsUntilTheWind
             if (list == nullptr)
                 return;
             list->SetCurSel(1);
-            kelEvent changed(KEL_LIST_SELCHANGE, 14);
+            kelEventList changed(KEL_LIST_SELCHANGE, list);
             kelDialog::SendEvent(EntEdit_Dialog(), BLENDPAGE_LIST, &changed);
         })
         .Menu(MENU_VIEW, 1)  // View > Redraw
@@ -229,7 +229,7 @@ TEST_F(BlendMarksSession, ASecondRowsTypedRadiusIsSavedWithTheRoundedBody) {
             if (!shown)
                 return;
             list->SetCurSel(1);
-            kelEvent changed(KEL_LIST_SELCHANGE, 14);
+            kelEventList changed(KEL_LIST_SELCHANGE, list);
             kelDialog::SendEvent(window, BLENDPAGE_LIST, &changed);
             FocusField(BLENDPAGE_FIELDS[0]);
         })

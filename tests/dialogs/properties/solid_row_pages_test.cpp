@@ -155,7 +155,7 @@ class SolidRowPages : public SolidPageHarness {
         } else {
             list->SetCurSel(lines.empty() ? -1 : lines.front());
         }
-        kelEvent changed(KEL_LIST_SELCHANGE, 14);
+        kelEventList changed(KEL_LIST_SELCHANGE, list);
         kelDialog::SendEvent(Window(), id, &changed);
     }
     static void Press(int32_t id) {
@@ -166,7 +166,7 @@ class SolidRowPages : public SolidPageHarness {
         auto* list = dynamic_cast<kelDropDownControl*>(Control(id));
         ASSERT_NE(list, nullptr);
         list->SelectByData(data, nullptr);
-        kelEvent changed(KEL_LIST_SELCHANGE, 14);
+        kelEventList changed(KEL_LIST_SELCHANGE, list);
         kelDialog::SendEvent(Window(), id, &changed);
     }
     static int32_t Chosen(int32_t id) {
