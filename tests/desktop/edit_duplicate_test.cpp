@@ -136,8 +136,8 @@ TEST_F(DesktopEditDuplicate, ACountTypedInThePolarDialogAddsCopiesAndUndoTakesTh
     const QImage undone = Still();
     KeepPicture(undone, "edit-duplicate-undone.png");
     const int after = RedPixels(undone, copies, covered);
-    EXPECT_LT(std::abs(after - before), before / 10) << "Undo left the new copies: " << before << " -> " << more
-                                                     << " -> " << after;
+    EXPECT_LT(std::abs(after - before), before / 10)
+        << "Undo left the new copies: " << before << " -> " << more << " -> " << after;
     EXPECT_TRUE(program_->Running());
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck;
