@@ -136,6 +136,12 @@ void DropTimersOf(HWND hwnd);
 // Key and button state (wininput.cpp): the state as messages are retrieved or
 // played, and as the event filter sees input arrive.
 void NoteRetrieved(const MSG& msg);
+// Above 0 while DefWindowProc hands held-back input to a native control: the
+// event filter lets that input (and Qt's propagation of it to parents)
+// through. The queue's waits lower it to 0 while they run, since what they
+// read is the user's next input, even in a modal loop that a control's own
+// handler started (a dialog opened by a push button's click).
+extern int gDelivering;
 // The character a key press types when no text came with it (US layout).
 char16_t VkToChar(int vk, bool shift, bool ctrl, bool caps);
 // Whether a virtual key types a character (letters, digits, punctuation,

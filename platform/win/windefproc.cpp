@@ -20,8 +20,6 @@
 #include "platform/win/wintext.h"
 
 namespace qwin {
-extern int gDelivering;
-
 namespace {
 
 // The text a window shows: a control's own text, else its title.

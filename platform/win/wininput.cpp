@@ -24,8 +24,6 @@ struct HDROP__ {
 
 namespace qwin {
 
-// Set while DefWindowProc hands held-back input to a native control, so that
-// the filter lets that input (and Qt's propagation of it to parents) through.
 int gDelivering = 0;
 
 namespace {

@@ -144,6 +144,19 @@ bool Take(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     return false;
 }
 
+// Qt's processing for a wait of the queue. Input that arrives meanwhile is
+// the user's next input, never the input a native control is being handed:
+// a modal loop started by a control's own handler (a dialog opened when a
+// push button's click was delivered) waits here with that delivery still
+// under way, and its clicks and keys must reach the event filter as they do
+// in any other wait, or they would go straight to Qt's focus widget.
+void ProcessEvents(QEventLoop::ProcessEventsFlags flags) {
+    const int delivering = gDelivering;
+    gDelivering = 0;
+    QCoreApplication::processEvents(flags);
+    gDelivering = delivering;
+}
+
 void PruneTimers() {
     auto& ts = Q().timers;
     for (auto it = ts.begin(); it != ts.end();) {
@@ -233,21 +246,21 @@ int GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
         if (!QCoreApplication::instance())
             return -1;
         Q().waiting = true;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ProcessEvents(QEventLoop::WaitForMoreEvents);
         Q().waiting = false;
     }
 }
 
 bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ProcessEvents(QEventLoop::AllEvents);
     PruneTimers();
     return Take(msg, hwnd, min, max, (removeFlags & PM_REMOVE) != 0);
 }
 
 uint32_t GetQueueStatus(UINT flags) {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ProcessEvents(QEventLoop::AllEvents);
     uint32_t bits = 0;
     for (const Queued& q : Q().queue) {
         UINT m = q.msg.message;

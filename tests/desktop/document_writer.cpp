@@ -80,6 +80,13 @@
 //                                        the left one blue
 //   desktop_document_writer sphere PATH a blue sphere of radius 10 about the
 //                                        origin
+//   desktop_document_writer polarpattern PATH
+//                                        a red plate 12 x 12 x 1 on the world
+//                                        plane with a boss 2 x 2 x 1 at
+//                                        (-3, 0) on top, the boss repeated
+//                                        four times about the origin by a
+//                                        polar pattern of its faces (the
+//                                        plate hidden behind it)
 //
 // Messages the writer would show go to the standard error. Exit status 0 when
 // the document was written, 1 otherwise, 2 for a wrong command line.
@@ -126,6 +133,11 @@
 #include "modeling/sketch/sketch_create.h"
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/tools/blends/blend_feature.h"
+#include "modeling/tools/duplicate/dup_polar.h"
+#include "modeling/xform/xform_state.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/booleans/booleans.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/fingerprint.h"
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/geometry/geom_fit.h"
@@ -586,6 +598,46 @@ bool AppendCombineScene(const std::string& kind, EntListClass& model) {
     return ok;
 }
 
+// The plate with its boss as one solid, the boss's faces chosen as the
+// duplication tool chooses them, and the polar pattern of four made from
+// them; the pattern takes the plate's pen and hides the plate.
+bool AppendPolarPattern(EntListClass& model) {
+    tvk::Frame plateFrame;
+    plateFrame.origin = {0, 0, 0.5};
+    tvk::Frame bossFrame;
+    bossFrame.origin = {-3, 0, 1.5};
+    const tvk::OpResult united =
+        tvk::unite(*tvk::makeBlock(plateFrame, 12, 12, 1).body, *tvk::makeBlock(bossFrame, 2, 2, 1).body);
+    if (!united.ok())
+        return false;
+    auto* plate = new SolidClass();
+    plate->SetSubType(solidsub::plain);
+    GEI_ReplaceBody(plate, KernelObject::OfBody(united.body), true);
+    plate->Flags().shown = 1;
+    plate->Pen().SetColor(Color8(255, 0, 0));
+    if (plate->Body() == nullptr || !model.Append(plate)) {
+        delete plate;
+        return false;
+    }
+    std::vector<int32_t> faces;
+    const tvk::Body& body = *plate->Body();
+    for (int f = 0; f < body.faceCount(); ++f) {
+        tvk::ClosestPoint c;
+        tvk::closestPointOnFaces(body, {-3, 0, 1.5}, f, c);
+        if (c.distance < 1.0 + 1e-9)
+            faces.push_back(body.faceId(f));
+    }
+    gXForm.facesActive = true;
+    gXForm.faceOwner = plate;
+    gXForm.faceIds = faces;
+    gXForm.firstFaceId = faces.empty() ? 0 : faces.front();
+    PolarDupValues values;
+    values.numCopies = 4;
+    const bool made = xform_PolarDuplicateValues(values) == 1;
+    xform_ResetState();
+    return made;
+}
+
 // The crossing scene: two patches at right angles crossing along the y axis, one
 // rising over x in [-4, 20] (z = x), the other falling over x in [-20, 4] (z = -x).
 bool AppendCrossing(EntListClass& model) {
@@ -654,13 +706,13 @@ int main(int argc, char** argv) {
         kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
         kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
         kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks" &&
-        kind != "damagedhatch" && kind != "roundedblock") {
+        kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
             "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock PATH\n",
+            "damagedhatch|roundedblock|polarpattern PATH\n",
             argv[0]);
         return 2;
     }
@@ -704,6 +756,7 @@ int main(int argc, char** argv) {
             : kind == "crossing"        ? AppendCrossing(*document.model)
             : kind == "marks"           ? AppendMarks(*document.model)
             : kind == "damagedhatch"    ? AppendDamagedHatch(*document.model)
+            : kind == "polarpattern"    ? AppendPolarPattern(*document.model)
             : kind == "overlap" || kind == "adjacent" || kind == "sphere"
                 ? AppendCombineScene(kind, *document.model)
             : kind == "polygon" ? polygon != nullptr && document.model->Append(polygon)

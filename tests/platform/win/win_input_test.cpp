@@ -2,12 +2,17 @@
 // messages and the widgets get nothing until the messages are dispatched;
 // native controls then react and notify their parent; key states; close
 // requests; MDI activation; dropped files.
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/win/wincontrols.h"
 #include "platform/win/winmdi.h"
@@ -146,6 +151,76 @@ TEST_F(WinInputTest, AButtonClickIsReportedWhenTheReleaseIsDispatched) {
     PostMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     Drain();
     EXPECT_EQ(SeenOf(parent, WM_COMMAND).size(), 1u);
+}
+
+// A window whose procedure runs the handler on a button's click, as a dialog
+// does that opens another dialog with a loop of its own.
+std::function<void()>& OnClicked() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+LRESULT ClickHandlingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED && OnClicked())
+        OnClicked()();
+    return RecordingProc(h, m, w, l);
+}
+
+TEST_F(WinInputTest, InputArrivingInALoopRunByAButtonsClickIsQueuedLikeAnyOther) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = ClickHandlingProc;
+    wc.lpszClassName = "Test Click Handling";
+    RegisterClass(wc);
+    HWND parent = CreateWindowEx(0, "Test Click Handling", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr,
+                                 0, nullptr);
+    made_.push_back(parent);
+    HWND button =
+        CreateWindowEx(0, "Button", "Edit", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, parent, 1, nullptr);
+    HWND first = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 100, 10, 80, 20, parent, 2, nullptr);
+    HWND second = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 190, 10, 80, 20, parent, 3, nullptr);
+    Drain();
+    auto* secondEdit = qobject_cast<QLineEdit*>(qwin_Widget(second));
+    ASSERT_TRUE(secondEdit);
+    // The loop: the first field has the focus, the user clicks the second
+    // one and types; what the waits take from the queue is kept.
+    std::vector<MSG> taken;
+    OnClicked() = [&] {
+        SetFocus(first);
+        const QPointF at(5, 5);
+        const QPointF global = secondEdit->mapToGlobal(at);
+        QCoreApplication::postEvent(
+            secondEdit, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                                        Qt::NoModifier));
+        QCoreApplication::postEvent(
+            secondEdit, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                        Qt::NoModifier));
+        QCoreApplication::postEvent(secondEdit,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, "6"));
+        QCoreApplication::postEvent(secondEdit,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_6, Qt::NoModifier, "6"));
+        MSG m;
+        for (int round = 0; round < 3; ++round)
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                taken.push_back(m);
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    QTest::mouseClick(qwin_Widget(button), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    Drain();
+    OnClicked() = nullptr;
+    auto took = [&](HWND h, UINT message) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const MSG& m) { return m.hwnd == h && m.message == message; });
+    };
+    EXPECT_TRUE(took(second, WM_LBUTTONDOWN)) << "the click went past the queue";
+    EXPECT_TRUE(took(second, WM_KEYDOWN)) << "the key went past the queue";
+    EXPECT_EQ(GetFocus(), second) << "the clicked field did not take the focus";
+    char text[16];
+    GetWindowText(second, text, sizeof text);
+    EXPECT_STREQ(text, "6");
+    GetWindowText(first, text, sizeof text);
+    EXPECT_STREQ(text, "");
 }
 
 TEST_F(WinInputTest, ClosingATopLevelWindowAsksItsProcedure) {
