@@ -232,11 +232,18 @@ TEST_F(DesktopEditObjectPoints, AVertexPickedInTheListIsMarkedAndItsTypedXRedraw
     // Closing the window takes its marker away: the first vertex, marked
     // again by the reload, looks as before the window opened, its selection
     // handle included.
+    // The redraw after the close may lag on a loaded machine, so the probe
+    // waits for it; a marker left behind never clears.
     desktop_->Click(window.rect.x + kCloseX, window.rect.y + kCloseY);
     desktop_->Settle(1000);
     Park();
-    desktop_->Settle(1000);
-    const QImage closed = desktop_->Capture();
+    QImage closed;
+    WaitUntil(
+        [&] {
+            closed = desktop_->Capture();
+            return ChangedNear(before, closed, ax, ay, 8) <= 2;
+        },
+        10000);
     KeepPicture(closed, "edit-object-points-closed.png");
     EXPECT_LE(ChangedNear(before, closed, ax, ay, 8), 2) << "a marker stays on the drawing";
 
