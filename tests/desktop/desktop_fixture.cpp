@@ -346,6 +346,14 @@ std::vector<std::string> DesktopTest::AnswerNewWindows(const std::set<xcb_window
     return stuck;
 }
 
+std::vector<std::string> DesktopTest::PaletteNames() {
+    std::vector<std::string> names;
+    for (const WindowInfo& w : desktop_->Windows())
+        if (IsPalette(w))
+            names.push_back(w.name);
+    return names;
+}
+
 QImage DesktopTest::Still() {
     Park();
     return desktop_->Settle(2000);

@@ -52,6 +52,12 @@ class DesktopTest : public ::testing::Test {
     WindowInfo RightClickMenu(int x, int y);
     // The screen once the pointer is parked and the program has settled.
     QImage Still();
+    // Whether a window is one of the program's palettes (a managed utility
+    // window), and the names of the palettes on the screen.
+    static bool IsPalette(const WindowInfo& w) {
+        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    std::vector<std::string> PaletteNames();
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);

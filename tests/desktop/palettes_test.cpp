@@ -23,10 +23,6 @@ namespace {
 
 class Palettes : public DesktopTest {
   protected:
-    static bool IsPalette(const WindowInfo& w) {
-        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
-    }
-
     // Clicks each enabled row of the Window menu in turn and collects the
     // palettes that appear, each looked at by seen as it appears (seen
     // answers whether to stop); a row that hides a palette is clicked again.

@@ -28,9 +28,6 @@ constexpr size_t kBlockButton = 2;
 
 class RenderMenu : public DesktopTest {
   protected:
-    static bool IsPalette(const WindowInfo& w) {
-        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
-    }
     std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette) {
         if (!desktop_->FindWindow(name, false, palette))
             return {};

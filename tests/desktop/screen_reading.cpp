@@ -282,4 +282,64 @@ bool HasBareStringId(const std::string& text) {
     return std::regex_search(text, kId);
 }
 
+namespace {
+
+bool IsMajorLine(QRgb p) {
+    return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 100 && qRed(p) <= 160;
+}
+
+// The middles of the runs of lines (picture coordinates) along one axis
+// that are major-line grey over nine in ten of the band across them, what
+// the drawing shows over them counted as the line (an edge drawn along a
+// line hides it there).
+std::vector<int> LinesAcross(const QImage& picture, const Rect& band, bool vertical) {
+    std::vector<int> hits;
+    const int along = vertical ? band.w : band.h, across = vertical ? band.h : band.w;
+    for (int a = 0; a < along; ++a) {
+        int grey = 0, ink = 0;
+        for (int b = 0; b < across; ++b) {
+            const int x = vertical ? band.x + a : band.x + b, y = vertical ? band.y + b : band.y + a;
+            const QRgb p = picture.pixel(x, y);
+            grey += IsMajorLine(p) ? 1 : 0;
+            ink += IsInk(p) ? 1 : 0;
+        }
+        if ((grey + ink) * 10 >= across * 9 && grey * 10 >= across * 4)
+            hits.push_back(vertical ? band.x + a : band.y + a);
+    }
+    std::vector<int> lines;
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i;
+        while (j + 1 < hits.size() && hits[j + 1] == hits[j] + 1)
+            ++j;
+        lines.push_back((hits[i] + hits[j]) / 2);
+        i = j + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool IsInk(QRgb p) {
+    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10 < 100;
+}
+
+size_t Nearest(const std::vector<int>& lines, int at) {
+    size_t best = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (std::abs(lines[i] - at) < std::abs(lines[best] - at))
+            best = i;
+    return best;
+}
+
+Grid DrawingGrid(const QImage& screen, const Rect& frame) {
+    Grid grid;
+    grid.xs = LinesAcross(screen, {frame.x + 120, frame.CentreY() - 150, frame.w - 300, 300}, true);
+    grid.ys = LinesAcross(screen, {frame.CentreX() - 250, frame.y + 100, 500, frame.h - 230}, false);
+    if (grid.Found()) {
+        grid.column = Nearest(grid.xs, frame.CentreX() - 200);
+        grid.row = Nearest(grid.ys, frame.CentreY());
+    }
+    return grid;
+}
+
 }  // namespace torvex::desktop

@@ -80,4 +80,25 @@ Rect DrawingTitleBar(const QImage& screen, const Rect& frame);
 // Whether a text holds a bare string id in brackets, as "[4463]".
 bool HasBareStringId(const std::string& text);
 
+// The drawing's major grid lines on the screen, and their crossings counted
+// from one near the middle of the drawing (i to the right, j up).
+struct Grid {
+    std::vector<int> xs, ys;
+    size_t column = 0, row = 0;
+
+    bool Found() const { return xs.size() >= 12 && ys.size() >= 9; }
+    int X(int i) const { return xs.at(static_cast<size_t>(static_cast<int>(column) + i)); }
+    int Y(int j) const { return ys.at(static_cast<size_t>(static_cast<int>(row) - j)); }
+    int Cell() const { return (xs.back() - xs.front()) / static_cast<int>(xs.size() - 1); }
+};
+
+// The grid of the drawing in a screen picture where the program's frame has
+// the rectangle: its lines read across bands through the middle of the
+// drawing, the crossing counted from 200 pixels left of the frame's centre.
+Grid DrawingGrid(const QImage& screen, const Rect& frame);
+// The drawing's own lines and marks, drawn darker than any grid line.
+bool IsInk(QRgb p);
+// The index of the line nearest to a coordinate (0 for no lines).
+size_t Nearest(const std::vector<int>& lines, int at);
+
 }  // namespace torvex::desktop

@@ -40,16 +40,6 @@ constexpr size_t kHoleButton = 2;
 
 class SolidTools : public DesktopTest {
   protected:
-    static bool IsPalette(const WindowInfo& w) {
-        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
-    }
-    std::vector<std::string> PaletteNames() {
-        std::vector<std::string> names;
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
-                names.push_back(w.name);
-        return names;
-    }
     // The palette raised, and its buttons on the screen.
     std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette) {
         if (!desktop_->FindWindow(name, prefix, palette))

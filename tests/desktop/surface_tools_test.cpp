@@ -30,69 +30,8 @@ constexpr size_t kSaveAsRow = 4, kSmoothShadedRow = 3;
 constexpr size_t kSurfacesRow = 2;
 constexpr int kSavedSurface = 15, kSavedPlane = 2, kSavedGroup = 22;
 
-struct Grid {
-    std::vector<int> xs, ys;
-    size_t column = 0, row = 0;
-
-    bool Found() const { return xs.size() >= 12 && ys.size() >= 9; }
-    int X(int i) const { return xs.at(static_cast<size_t>(static_cast<int>(column) + i)); }
-    int Y(int j) const { return ys.at(static_cast<size_t>(static_cast<int>(row) - j)); }
-    int Cell() const { return (xs.back() - xs.front()) / static_cast<int>(xs.size() - 1); }
-};
-
-bool IsMajorLine(QRgb p) {
-    return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 100 && qRed(p) <= 160;
-}
-
-bool IsInk(QRgb p) {
-    return (qRed(p) * 3 + qGreen(p) * 6 + qBlue(p)) / 10 < 100;
-}
-
-std::vector<int> LinesAcross(const QImage& picture, const Rect& band, bool vertical) {
-    std::vector<int> hits;
-    const int along = vertical ? band.w : band.h, across = vertical ? band.h : band.w;
-    for (int a = 0; a < along; ++a) {
-        int grey = 0, ink = 0;
-        for (int b = 0; b < across; ++b) {
-            const int x = vertical ? band.x + a : band.x + b, y = vertical ? band.y + b : band.y + a;
-            const QRgb p = picture.pixel(x, y);
-            grey += IsMajorLine(p) ? 1 : 0;
-            ink += IsInk(p) ? 1 : 0;
-        }
-        if ((grey + ink) * 10 >= across * 9 && grey * 10 >= across * 4)
-            hits.push_back(vertical ? band.x + a : band.y + a);
-    }
-    std::vector<int> lines;
-    for (size_t i = 0; i < hits.size();) {
-        size_t j = i;
-        while (j + 1 < hits.size() && hits[j + 1] == hits[j] + 1)
-            ++j;
-        lines.push_back((hits[i] + hits[j]) / 2);
-        i = j + 1;
-    }
-    return lines;
-}
-
-size_t Nearest(const std::vector<int>& lines, int at) {
-    size_t best = 0;
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (std::abs(lines[i] - at) < std::abs(lines[best] - at))
-            best = i;
-    return best;
-}
-
 class SurfaceToolsDesktop : public DesktopTest {
   protected:
-    static bool IsPalette(const WindowInfo& w) {
-        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
-    }
-    std::vector<std::string> PaletteNames() {
-        std::vector<std::string> names;
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
-                names.push_back(w.name);
-        return names;
-    }
     std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest = 1,
                                 QImage* picture = nullptr) {
         if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
@@ -194,20 +133,7 @@ class SurfaceToolsDesktop : public DesktopTest {
         ASSERT_FALSE(palette.empty()) << "group " << group << " did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(palette, button, fewest));
     }
-    Grid FindGrid() {
-        const WindowInfo frame = Frame();
-        const QImage shot = Still();
-        Grid grid;
-        grid.xs = LinesAcross(shot, {frame.rect.x + 120, frame.rect.CentreY() - 150, frame.rect.w - 300, 300},
-                              true);
-        grid.ys = LinesAcross(shot, {frame.rect.CentreX() - 250, frame.rect.y + 100, 500, frame.rect.h - 230},
-                              false);
-        if (grid.Found()) {
-            grid.column = Nearest(grid.xs, frame.rect.CentreX() - 200);
-            grid.row = Nearest(grid.ys, frame.rect.CentreY());
-        }
-        return grid;
-    }
+    Grid FindGrid() { return DrawingGrid(Still(), Frame().rect); }
     void ClickAt(int x, int y) {
         desktop_->Move(x, y);
         desktop_->Settle(700);

@@ -34,16 +34,6 @@ bool LineRed(QRgb p) {
 
 class SurfaceUtilsDesktop : public DesktopTest {
   protected:
-    static bool IsPalette(const WindowInfo& w) {
-        return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
-    }
-    std::vector<std::string> PaletteNames() {
-        std::vector<std::string> names;
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
-                names.push_back(w.name);
-        return names;
-    }
     std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest,
                                 QImage* picture) {
         if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
