@@ -56,6 +56,35 @@ class SolidTools : public DesktopTest {
             5000);
         return cells;
     }
+    // The program started, the Solids palette shown and its Primitives
+    // flyout torn off into a palette, with its buttons (palette coordinates).
+    void OpenPrimitives(WindowInfo* solids, WindowInfo* primitives, std::vector<Rect>* kinds) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(ShowSolids(solids)) << "Window > Solids showed no Solids palette";
+        const std::string name = TearOff(solids, 0, 250, -150);
+        ASSERT_FALSE(name.empty()) << "the Primitives flyout did not come off as a palette";
+        *kinds = ButtonsOf(name, false, primitives);
+        ASSERT_GE(kinds->size(), 9u);
+    }
+    // A block drawn with the Primitives flyout's Block button as a hand
+    // draws it: one corner clicked at (x, y), the opposite corner `across`
+    // right and `up` above it, the height `high` above that; Escape ends the
+    // tool.
+    void DrawBlock(const WindowInfo& primitives, const std::vector<Rect>& kinds, int x, int y, int across,
+                   int up, int high) {
+        desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
+                        primitives.rect.y + kinds[kBlockButton].CentreY());
+        desktop_->Settle(1500);
+        desktop_->Click(x, y);
+        desktop_->Settle(700);
+        for (const int h : {0, high}) {
+            desktop_->Move(x + across, y - up - h);
+            desktop_->Settle(700);
+            desktop_->Click(x + across, y - up - h);
+            desktop_->Settle(h == 0 ? 700 : 1000);
+        }
+        desktop_->Key("Escape");
+    }
     // A group button of the Solids palette held and dragged off into a
     // palette of its own (tried again on a busy machine); its name, or "".
     std::string TearOff(WindowInfo* solids, size_t group, int dx, int dy) {
@@ -170,30 +199,12 @@ TEST_F(SolidTools, ABlockDrawnFromThePrimitivesFlyoutShowsInTheWindow) {
 // the Face Opts flyout torn off, its Stretch button pressed, the block
 // clicked and two points given along it: the stretched block shows longer.
 TEST_F(SolidTools, ABlockStretchedFromTheFaceOptsFlyoutShowsLonger) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 90);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 90);
-    desktop_->Settle(1000);
-    desktop_->Key("Escape");
+    DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
     const QImage block = Still();
 
     const std::string faceOptsName = TearOff(&solids, kFaceOptsGroup, 250, 50);
@@ -267,30 +278,12 @@ TEST_F(SolidTools, TheSweepButtonsOfTheProfilesFlyoutRunTheirTools) {
 // and then its face there: the block, hollowed with that face open, shows
 // changed.
 TEST_F(SolidTools, AShellFromTheFeaturesFlyoutHollowsADrawnBlock) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 90);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 90);
-    desktop_->Settle(1000);
-    desktop_->Key("Escape");
+    DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
 
     const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
     ASSERT_FALSE(featuresName.empty()) << "the Features flyout did not come off as a palette";
@@ -381,30 +374,12 @@ constexpr size_t kMeasureRow = 5;
 constexpr size_t kVolumeRow = 6;
 
 TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedBlock) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 60);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 120, cy - 90);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 120, cy - 90);
-    desktop_->Settle(1000);
-    desktop_->Key("Escape");
+    DrawBlock(primitives, kinds, cx, cy, 120, 60, 30);
     // The Tools palette's Select button, and a box dragged around the block.
     WindowInfo tools;
     const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools);
@@ -458,30 +433,12 @@ TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedB
 // the Features flyout torn off, its Hole button pressed, the block's top
 // clicked and the hole's place clicked on it: the hole shows in the block.
 TEST_F(SolidTools, AHoleDrilledFromTheFeaturesFlyoutShowsInTheBlock) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
-    desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
-                    primitives.rect.y + kinds[kBlockButton].CentreY());
-    desktop_->Settle(1500);
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() - 50, cy = frame.rect.CentreY() + 50;
-    desktop_->Click(cx, cy);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 160, cy - 100);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 160, cy - 100);
-    desktop_->Settle(700);
-    desktop_->Move(cx + 160, cy - 130);
-    desktop_->Settle(700);
-    desktop_->Click(cx + 160, cy - 130);
-    desktop_->Settle(1000);
-    desktop_->Key("Escape");
+    DrawBlock(primitives, kinds, cx, cy, 160, 100, 30);
     Still();
 
     const std::string featuresName = TearOff(&solids, kFeaturesGroup, 250, 50);
@@ -694,14 +651,9 @@ TEST_F(DesktopEditSolid, ADiameterTypedOnTheSphereTabGrowsTheSphereIsSavedAndUnd
     constexpr size_t kEditObjectRow = 14;
     constexpr size_t kEditMenu = 1;
     constexpr int kApplyX = 91, kApplyY = 381;
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    WindowInfo solids;
-    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOff(&solids, 0, 250, -150);
-    ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
-    WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, false, &primitives);
-    ASSERT_GE(kinds.size(), 9u);
+    WindowInfo solids, primitives;
+    std::vector<Rect> kinds;
+    ASSERT_NO_FATAL_FAILURE(OpenPrimitives(&solids, &primitives, &kinds));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX() + 350, cy = frame.rect.CentreY() + 60;
     const QImage empty = Still();
