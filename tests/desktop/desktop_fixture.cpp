@@ -354,6 +354,51 @@ std::vector<std::string> DesktopTest::PaletteNames() {
     return names;
 }
 
+std::vector<Rect> DesktopTest::ButtonsOfPalette(const std::string& name, WindowInfo* palette, size_t fewest,
+                                                QImage* picture, bool prefix) {
+    if (!WaitUntil([&] { return desktop_->FindWindow(name, prefix, palette); }, 15000))
+        return {};
+    desktop_->Raise(palette->id);
+    desktop_->Settle(1500);
+    // A raised palette paints its face again when the program next runs its loop.
+    std::vector<Rect> cells;
+    WaitUntil(
+        [&] {
+            desktop_->FindWindow(name, prefix, palette);
+            const QImage shot = desktop_->Capture(palette->rect);
+            cells = PaletteCells(shot);
+            if (picture != nullptr)
+                *picture = shot;
+            return cells.size() >= fewest;
+        },
+        5000);
+    return cells;
+}
+
+std::string DesktopTest::TearOffGroup(WindowInfo* group, size_t item, size_t fewest, int x, int y) {
+    const std::vector<std::string> before = PaletteNames();
+    std::string torn;
+    for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
+        const std::vector<Rect> cells = ButtonsOfPalette(group->name, group, fewest);
+        if (cells.size() <= item)
+            return "";
+        desktop_->HeldDrag(group->rect.x + cells[item].CentreX(), group->rect.y + cells[item].CentreY(), x,
+                           y);
+        WaitUntil(
+            [&] {
+                for (const std::string& name : PaletteNames())
+                    if (std::find(before.begin(), before.end(), name) == before.end()) {
+                        torn = name;
+                        return true;
+                    }
+                return false;
+            },
+            8000);
+        Park();
+    }
+    return torn;
+}
+
 QImage DesktopTest::Still() {
     Park();
     return desktop_->Settle(2000);

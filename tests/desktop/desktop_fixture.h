@@ -58,6 +58,16 @@ class DesktopTest : public ::testing::Test {
         return !w.overrideRedirect && w.type == "_NET_WM_WINDOW_TYPE_UTILITY";
     }
     std::vector<std::string> PaletteNames();
+    // A palette found by its name (or the start of its name) within 15 s and
+    // raised: its buttons (palette coordinates) once `fewest` of them show or
+    // 5 s passed, and the picture they were read from when asked.
+    std::vector<Rect> ButtonsOfPalette(const std::string& name, WindowInfo* palette, size_t fewest = 1,
+                                       QImage* picture = nullptr, bool prefix = false);
+    // The button `item` of a group palette held until its flyout shows and
+    // dragged off to the screen point, where the flyout stays as a palette of
+    // its own (tried again on a busy machine); its name, or "" when it did
+    // not come off. The group shows `fewest` buttons when it is ready.
+    std::string TearOffGroup(WindowInfo* group, size_t item, size_t fewest, int x, int y);
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);

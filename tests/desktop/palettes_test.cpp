@@ -130,7 +130,7 @@ class Palettes : public DesktopTest {
         const size_t button = ToolsButtonOf(name);
         for (int attempt = 0; attempt < 2; ++attempt) {
             WindowInfo tools;
-            const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+            const std::vector<Rect> cells = ButtonsOfPalette("Tools", &tools, 2);
             if (button == 0 || cells.size() <= button)
                 return false;
             if (DragOff(name, tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(),
@@ -166,7 +166,7 @@ class Palettes : public DesktopTest {
         WindowInfo solids;
         if (!ShowPalette("Solids", &solids))
             return false;
-        const std::vector<Rect> cells = ButtonsOf("Solids", &solids);
+        const std::vector<Rect> cells = ButtonsOfPalette("Solids", &solids, 2);
         const size_t group = static_cast<size_t>(SolidsGroupOf(name));
         if (cells.size() <= group)
             return false;
@@ -183,7 +183,7 @@ class Palettes : public DesktopTest {
     // user tears its flyout off; the name of the palette that appears there.
     std::string TearOffSelectPalette() {
         WindowInfo tools;
-        const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+        const std::vector<Rect> cells = ButtonsOfPalette("Tools", &tools, 2);
         if (cells.empty())
             return "";
         std::vector<std::string> before;
@@ -230,28 +230,6 @@ class Palettes : public DesktopTest {
         KeepPicture(desktop_->Capture(), "cannot-show-" + name + ".png");
         return false;
     }
-
-    // The palette raised above the others, and its buttons on the screen.
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, QImage* picture = nullptr) {
-        if (!desktop_->FindWindow(name, false, palette))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        // A raised palette paints its face again when the program next runs its loop.
-        QImage image;
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                image = desktop_->Capture(palette->rect);
-                cells = PaletteCells(image);
-                return cells.size() >= 2;
-            },
-            4000);
-        if (picture)
-            *picture = image;
-        return cells;
-    }
 };
 
 TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
@@ -261,7 +239,7 @@ TEST_F(Palettes, EveryPaletteHasATitleAPaintedFaceAndAPictureOnEachButton) {
         EXPECT_FALSE(HasBareStringId(name)) << "a palette is titled by a bare string id";
         WindowInfo palette;
         QImage picture;
-        const std::vector<Rect> cells = ButtonsOf(name, &palette, &picture);
+        const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, 2, &picture);
         EXPECT_FALSE(picture.isNull()) << "the palette is not on the screen";
         EXPECT_EQ(UnpaintedWhy(picture), "");
         for (size_t i = 0; i < cells.size(); ++i)
@@ -320,7 +298,7 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
     // over the palettes of the row: every button of it shows.
     auto dimensionFlyoutShows = [&] {
         WindowInfo tools;
-        const std::vector<Rect> toolCells = ButtonsOf("Tools", &tools);
+        const std::vector<Rect> toolCells = ButtonsOfPalette("Tools", &tools, 2);
         if (toolCells.size() <= ToolsButtonOf("Dimension")) {
             ADD_FAILURE() << "the Tools palette shows no Dimension button";
             return;
@@ -380,7 +358,7 @@ TEST_F(Palettes, PalettesFromTheWindowMenuOpenClearOfEachOtherAndOfTheTitleBar) 
 TEST_F(Palettes, AButtonsTooltipGoesWhenThePointerMovesIntoTheDrawing) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;
-    const std::vector<Rect> cells = ButtonsOf("Tools", &tools);
+    const std::vector<Rect> cells = ButtonsOfPalette("Tools", &tools, 2);
     ASSERT_GE(cells.size(), 2u) << "the Tools palette shows no buttons";
     auto tooltip = [&](WindowInfo* tip) {
         for (const WindowInfo& w : desktop_->Windows())
@@ -451,7 +429,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
     WindowInfo palette;
     ASSERT_TRUE(ShowPalette(name, &palette)) << "the palette \"" << name << "\" cannot be shown";
     QImage first;
-    const std::vector<Rect> atStart = ButtonsOf(name, &palette, &first);
+    const std::vector<Rect> atStart = ButtonsOfPalette(name, &palette, 2, &first);
     const size_t count = atStart.size();
     ASSERT_GE(count, 2u) << "the palette shows no buttons";
     if (name == "Lines") {
@@ -531,7 +509,7 @@ TEST_P(PaletteButtons, EachButtonRunsItsToolAndTheProgramAnswersAfter) {
         ++faces[faceOf(cell)];
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE("button " + std::to_string(i) + " of \"" + name + "\"");
-        const std::vector<Rect> cells = ButtonsOf(name, &palette);
+        const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, 2);
         ASSERT_EQ(cells.size(), count) << "the palette changed its buttons";
         const WindowInfo frame = Frame();
         const Rect compared{frame.rect.x, frame.rect.y, frame.rect.w, frame.rect.h - 40};
@@ -595,7 +573,7 @@ TEST_F(Palettes, EveryButtonOfTheXFormPaletteUnderTheToolsPaletteRunsItsTool) {
     for (size_t i = 0; i < kXFormItems; ++i) {
         SCOPED_TRACE("button " + std::to_string(i) + " of the XForm palette");
         QImage toolsPicture;
-        const std::vector<Rect> buttons = ButtonsOf("Tools", &tools, &toolsPicture);
+        const std::vector<Rect> buttons = ButtonsOfPalette("Tools", &tools, 2, &toolsPicture);
         ASSERT_GE(buttons.size(), kXFormButton) << "the Tools palette shows too few buttons";
         // The XForm button is the palette's last. The button of the running
         // tool shows pressed, which the cells leave out: when that is the
@@ -693,7 +671,7 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
     const WindowInfo frame = Frame();
     for (size_t g = 0; g < std::size(kGroups); ++g) {
         SCOPED_TRACE(kGroups[g].title);
-        const std::vector<Rect> cells = ButtonsOf("Solids", &solids);
+        const std::vector<Rect> cells = ButtonsOfPalette("Solids", &solids, 2);
         ASSERT_EQ(cells.size(), std::size(kGroups)) << "the Solids palette shows no five group buttons";
         desktop_->HeldDrag(solids.rect.x + cells[g].CentreX(), solids.rect.y + cells[g].CentreY(),
                            frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
@@ -703,7 +681,7 @@ TEST_F(Palettes, EverySolidsGroupTearsOffAsItsOwnPaletteOfTools) {
         Park();
         desktop_->Settle(1500);
         QImage picture;
-        const std::vector<Rect> tools = ButtonsOf(kGroups[g].title, &torn, &picture);
+        const std::vector<Rect> tools = ButtonsOfPalette(kGroups[g].title, &torn, 2, &picture);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(UnpaintedWhy(picture), "");
         EXPECT_EQ(tools.size(), kGroups[g].buttons);

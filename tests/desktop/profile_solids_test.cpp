@@ -28,21 +28,8 @@ constexpr int kRadius = 70;
 
 class ProfileSolids : public DesktopTest {
   protected:
-    // A palette raised, and its buttons on the screen.
     std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette, size_t fewest) {
-        if (!WaitUntil([&] { return desktop_->FindWindow(name, prefix, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, prefix, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= fewest;
-            },
-            5000);
-        return cells;
+        return ButtonsOfPalette(name, palette, fewest, nullptr, prefix);
     }
     // A palette of the Window menu shown: its rows tried in turn until the
     // palette is on the screen, raised.

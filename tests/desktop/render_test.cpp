@@ -28,50 +28,6 @@ constexpr size_t kBlockButton = 2;
 
 class RenderMenu : public DesktopTest {
   protected:
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette) {
-        if (!desktop_->FindWindow(name, false, palette))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return !cells.empty();
-            },
-            5000);
-        return cells;
-    }
-    // The Primitives flyout torn off the Solids palette (tried again on a
-    // busy machine); its name, or "".
-    std::string TearOffPrimitives(WindowInfo* solids) {
-        std::vector<std::string> before;
-        for (const WindowInfo& w : desktop_->Windows())
-            if (IsPalette(w))
-                before.push_back(w.name);
-        const WindowInfo frame = Frame();
-        std::string torn;
-        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
-            const std::vector<Rect> groups = ButtonsOf(solids->name, solids);
-            if (groups.empty())
-                return "";
-            desktop_->HeldDrag(solids->rect.x + groups[0].CentreX(), solids->rect.y + groups[0].CentreY(),
-                               frame.rect.CentreX() + 250, frame.rect.CentreY() - 150);
-            WaitUntil(
-                [&] {
-                    for (const WindowInfo& w : desktop_->Windows())
-                        if (IsPalette(w) && std::find(before.begin(), before.end(), w.name) == before.end()) {
-                            torn = w.name;
-                            return true;
-                        }
-                    return false;
-                },
-                8000);
-            Park();
-        }
-        return torn;
-    }
     // Chooses a row of the Render menu; false when the menu or the row is missing.
     bool ChooseRow(size_t row) {
         const WindowInfo menu = OpenMenu(kRenderMenu);
@@ -105,10 +61,11 @@ TEST_F(RenderMenu, ItsDisplayRowsDrawTheWindowAndTheDocumentKeepsTheMode) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo solids;
     ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-    const std::string primitivesName = TearOffPrimitives(&solids);
+    const std::string primitivesName =
+        TearOffGroup(&solids, 0, 1, Frame().rect.CentreX() + 250, Frame().rect.CentreY() - 150);
     ASSERT_FALSE(primitivesName.empty()) << "the Primitives flyout did not come off as a palette";
     WindowInfo primitives;
-    const std::vector<Rect> kinds = ButtonsOf(primitivesName, &primitives);
+    const std::vector<Rect> kinds = ButtonsOfPalette(primitivesName, &primitives);
     ASSERT_GE(kinds.size(), 9u);
     desktop_->Click(primitives.rect.x + kinds[kBlockButton].CentreX(),
                     primitives.rect.y + kinds[kBlockButton].CentreY());

@@ -63,22 +63,6 @@ constexpr double kCylinderRadius = 1.0, kBossRadius = 0.5, kBossHeight = 0.5, kB
 
 class SolidFamilies : public DesktopTest {
   protected:
-    // A palette raised, and its buttons on the screen (window coordinates).
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest = 1) {
-        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return cells.size() >= fewest;
-            },
-            5000);
-        return cells;
-    }
     // The strip under the menu bar where the running tool's prompt shows.
     Rect PromptStrip() {
         const WindowInfo frame = Frame();
@@ -99,7 +83,7 @@ class SolidFamilies : public DesktopTest {
     void Press(const std::string& name, size_t button, size_t fewest, bool mayRun = false) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             WindowInfo palette;
-            const std::vector<Rect> cells = ButtonsOf(name, &palette, fewest);
+            const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, fewest);
             ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
             Park();
             desktop_->Settle(1500);
@@ -123,32 +107,6 @@ class SolidFamilies : public DesktopTest {
     // Window > Solids until the Solids palette shows.
     void ShowSolidsPalette() {
         ASSERT_TRUE(ShowSolids(&solids_)) << "Window > Solids showed no Solids palette";
-    }
-    // A group button of the Solids palette held until its flyout shows and
-    // dragged off to the point, where the flyout stays as a palette of its
-    // own (tried again on a busy machine); its name.
-    std::string TearOff(size_t group, int x, int y) {
-        const std::vector<std::string> before = PaletteNames();
-        std::string torn;
-        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
-            const std::vector<Rect> groups = ButtonsOf(solids_.name, &solids_, kFaceOptsGroup + 1);
-            if (groups.size() <= group)
-                return "";
-            desktop_->HeldDrag(solids_.rect.x + groups[group].CentreX(),
-                               solids_.rect.y + groups[group].CentreY(), x, y);
-            WaitUntil(
-                [&] {
-                    for (const std::string& name : PaletteNames())
-                        if (std::find(before.begin(), before.end(), name) == before.end()) {
-                            torn = name;
-                            return true;
-                        }
-                    return false;
-                },
-                8000);
-            Park();
-        }
-        return torn;
     }
     // Where torn-off palettes go: above the rows of the drawing the cases click in.
     int PaletteRow() { return Frame().rect.y + 100; }
@@ -180,7 +138,8 @@ class SolidFamilies : public DesktopTest {
     }
     // The Primitives flyout torn off, its Block button pressed.
     void StartBlocks() {
-        primitives_ = TearOff(kPrimitivesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+        primitives_ = TearOffGroup(&solids_, kPrimitivesGroup, kFaceOptsGroup + 1,
+                                   Frame().rect.CentreX() + 150, PaletteRow());
         ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(primitives_, kBlockButton, 9, true));
     }
@@ -190,7 +149,8 @@ class SolidFamilies : public DesktopTest {
     void ValueOnABlocksTop(size_t group, size_t button, size_t fewest, const std::string& value) {
         ASSERT_NO_FATAL_FAILURE(StartBlocks());
         DrawBlock(0, -1, 3, 1);
-        const std::string flyout = TearOff(group, Frame().rect.CentreX() - 350, PaletteRow());
+        const std::string flyout =
+            TearOffGroup(&solids_, group, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
         ASSERT_FALSE(flyout.empty()) << "flyout " << group << " did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(flyout, button, fewest));
         ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
@@ -292,7 +252,8 @@ class SolidFamilies : public DesktopTest {
 TEST_F(SolidFamilies, ACylinderDrawnByItsAxisLiesAlongTheTwoClicks) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    primitives_ = TearOff(kPrimitivesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    primitives_ = TearOffGroup(&solids_, kPrimitivesGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() + 150,
+                               PaletteRow());
     ASSERT_FALSE(primitives_.empty()) << "the Primitives flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(primitives_, kCylinderButton, 9));
     ClickAtGrid(0, 0);
@@ -330,7 +291,8 @@ TEST_F(SolidFamilies, ACircleTurnedAboutALineByTheLatheIsATorus) {
     desktop_->Key("Escape");
 
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() + 150, PaletteRow());
     ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(profiles, kLatheButton, 8));
     // The circle on its outline, then the line away from the circle.
@@ -355,7 +317,8 @@ TEST_F(SolidFamilies, ABossPlacedOnABlocksTopStandsOnIt) {
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
     ASSERT_NO_FATAL_FAILURE(StartBlocks());
     DrawBlock(0, -1, 4, 1);
-    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(features, kBossButton, 7));
     ClickAtGrid(1, 0, grid_.Cell() / 3, grid_.Cell() / 3);
@@ -416,7 +379,8 @@ TEST_F(SolidFamilies, ADeformedTopBulgesAndOneUndoTakesItBack) {
     DrawBlock(0, -1, 3, 1);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string flyout = TearOff(kFaceOptsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string flyout = TearOffGroup(&solids_, kFaceOptsGroup, kFaceOptsGroup + 1,
+                                            Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(flyout.empty()) << "the Face Opts flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(flyout, kDeformButton, 9));
     // The bar's first picture button: the push about the face's middle.
@@ -494,7 +458,8 @@ TEST_F(SolidFamilies, AShellTheKernelCannotMakeLeavesTheSolidAndSaysSo) {
     DrawBlock(0, -1, 3, 1);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string flyout = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string flyout = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
+                                            Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(flyout.empty()) << "the Features flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(flyout, kShellButton, 7));
     TypeValue("1.5");
@@ -554,7 +519,8 @@ TEST_F(SolidFamilies, ARibFromALineReachesTheBlockAndUndoTakesItAway) {
     ClickAtGrid(3, -3);
     desktop_->Key("Escape");
     desktop_->Settle(1000);
-    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string utils =
+        TearOffGroup(&solids_, kUtilsGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(utils, kRibButton, 10));
     // The drawing is wireframe: the wall's sides run along x = 0 and x = 3 from the
@@ -608,7 +574,8 @@ TEST_F(SolidFamilies, ABlendRoundsTheClickedEdgeOfABlock) {
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
     ASSERT_NO_FATAL_FAILURE(StartBlocks());
     DrawBlock(0, -2, 2, 1);
-    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(features, kBlendButton, 7, true));
     ClickAt(grid_.X(2), (grid_.Y(0) + grid_.Y(-1)) / 2);
@@ -644,7 +611,8 @@ TEST_F(SolidFamilies, ACylinderSubtractedFromABlockLeavesAGroove) {
     desktop_->Move(grid_.X(2), grid_.Y(0));
     desktop_->Settle(700);
     ClickAtGrid(2, 2);
-    const std::string utils = TearOff(kUtilsGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string utils =
+        TearOffGroup(&solids_, kUtilsGroup, kFaceOptsGroup + 1, Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(utils.empty()) << "the Utils flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(utils, kSubtractButton, 10));
     // The block away from the cylinder, then the cylinder beyond the block.
@@ -720,7 +688,8 @@ class SweptSolids : public SolidFamilies {
         desktop_->Key("Escape");
 
         ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-        const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+        const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
+                                                  Frame().rect.CentreX() + 150, PaletteRow());
         ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(profiles, kSweepButton, 8));
         // The circle away from the line's start, then the line.
@@ -872,7 +841,8 @@ TEST_F(SolidFamilies, ACircleSweptBetweenTwoLinesShowsAndOneUndoTakesItAway) {
     KeepPicture(before, "families-two-rail-inputs.png");
 
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
-    const std::string profiles = TearOff(kProfilesGroup, Frame().rect.CentreX() + 150, PaletteRow());
+    const std::string profiles = TearOffGroup(&solids_, kProfilesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() + 150, PaletteRow());
     ASSERT_FALSE(profiles.empty()) << "the Profiles flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(profiles, kTwoRailButton, 8));
     ClickAtGrid(-2, 0);
@@ -971,7 +941,8 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
     ASSERT_GT(blue(flat, before), 0.8) << "the shaded sheet does not show";
     ASSERT_GT(blue(flat, beyond), 0.8) << "the shaded sheet does not show";
 
-    const std::string features = TearOff(kFeaturesGroup, Frame().rect.CentreX() - 350, PaletteRow());
+    const std::string features = TearOffGroup(&solids_, kFeaturesGroup, kFaceOptsGroup + 1,
+                                              Frame().rect.CentreX() - 350, PaletteRow());
     ASSERT_FALSE(features.empty()) << "the Features flyout did not come off as a palette";
     ASSERT_NO_FATAL_FAILURE(Press(features, kBendButton, 7));
     const std::set<xcb_window_t> beforeBend = WindowIds();

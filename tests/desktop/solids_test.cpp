@@ -40,21 +40,14 @@ constexpr size_t kHoleButton = 2;
 
 class SolidTools : public DesktopTest {
   protected:
-    // The palette raised, and its buttons on the screen.
     std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette) {
-        if (!desktop_->FindWindow(name, prefix, palette))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, prefix, palette);
-                cells = PaletteCells(desktop_->Capture(palette->rect));
-                return !cells.empty();
-            },
-            5000);
-        return cells;
+        return ButtonsOfPalette(name, palette, 1, nullptr, prefix);
+    }
+    // A group of the Solids palette torn off to a point relative to the
+    // frame's centre; its name, or "".
+    std::string TearOff(WindowInfo* solids, size_t group, int dx, int dy) {
+        return TearOffGroup(solids, group, group + 1, Frame().rect.CentreX() + dx,
+                            Frame().rect.CentreY() + dy);
     }
     // The program started, the Solids palette shown and its Primitives
     // flyout torn off into a palette, with its buttons (palette coordinates).
@@ -84,33 +77,6 @@ class SolidTools : public DesktopTest {
             desktop_->Settle(h == 0 ? 700 : 1000);
         }
         desktop_->Key("Escape");
-    }
-    // A group button of the Solids palette held and dragged off into a
-    // palette of its own (tried again on a busy machine); its name, or "".
-    std::string TearOff(WindowInfo* solids, size_t group, int dx, int dy) {
-        const std::vector<std::string> before = PaletteNames();
-        const WindowInfo frame = Frame();
-        std::string torn;
-        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
-            const std::vector<Rect> groups = ButtonsOf(solids->name, false, solids);
-            if (groups.size() <= group)
-                return "";
-            desktop_->HeldDrag(solids->rect.x + groups[group].CentreX(),
-                               solids->rect.y + groups[group].CentreY(), frame.rect.CentreX() + dx,
-                               frame.rect.CentreY() + dy);
-            WaitUntil(
-                [&] {
-                    for (const std::string& name : PaletteNames())
-                        if (std::find(before.begin(), before.end(), name) == before.end()) {
-                            torn = name;
-                            return true;
-                        }
-                    return false;
-                },
-                8000);
-            Park();
-        }
-        return torn;
     }
 };
 

@@ -32,25 +32,6 @@ constexpr int kSavedSurface = 15, kSavedPlane = 2, kSavedGroup = 22;
 
 class SurfaceToolsDesktop : public DesktopTest {
   protected:
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest = 1,
-                                QImage* picture = nullptr) {
-        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                const QImage shot = desktop_->Capture(palette->rect);
-                cells = PaletteCells(shot);
-                if (picture != nullptr)
-                    *picture = shot;
-                return cells.size() >= fewest;
-            },
-            5000);
-        return cells;
-    }
     Rect PromptStrip() {
         const WindowInfo frame = Frame();
         return {frame.rect.x, frame.rect.y + 24, frame.rect.w / 2, 28};
@@ -65,7 +46,7 @@ class SurfaceToolsDesktop : public DesktopTest {
     void Press(const std::string& name, size_t button, size_t fewest) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             WindowInfo palette;
-            const std::vector<Rect> cells = ButtonsOf(name, &palette, fewest);
+            const std::vector<Rect> cells = ButtonsOfPalette(name, &palette, fewest);
             ASSERT_GT(cells.size(), button) << "the " << name << " palette shows too few buttons";
             Park();
             desktop_->Settle(1500);
@@ -102,34 +83,11 @@ class SurfaceToolsDesktop : public DesktopTest {
         }
         return desktop_->FindWindow("Surfaces", false, &group_);
     }
-    // A group button held until its sub-palette shows and dragged off; its name.
-    std::string TearOff(size_t item, int x, int y) {
-        const std::vector<std::string> before = PaletteNames();
-        std::string torn;
-        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
-            const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5);
-            if (cells.size() <= item)
-                return "";
-            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
-                               x, y);
-            WaitUntil(
-                [&] {
-                    for (const std::string& name : PaletteNames())
-                        if (std::find(before.begin(), before.end(), name) == before.end()) {
-                            torn = name;
-                            return true;
-                        }
-                    return false;
-                },
-                8000);
-            Park();
-        }
-        return torn;
-    }
     // The Surface palette (or another group) torn off and one of its buttons pressed.
     void StartTool(size_t group, size_t button, size_t fewest) {
         ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-        const std::string palette = TearOff(group, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+        const std::string palette =
+            TearOffGroup(&group_, group, 5, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
         ASSERT_FALSE(palette.empty()) << "group " << group << " did not come off as a palette";
         ASSERT_NO_FATAL_FAILURE(Press(palette, button, fewest));
     }
@@ -225,7 +183,7 @@ TEST_F(SurfaceToolsDesktop, EverySurfacesGroupTearsOffWithItsPictures) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
     QImage picture;
-    const std::vector<Rect> groups = ButtonsOf("Surfaces", &group_, 5, &picture);
+    const std::vector<Rect> groups = ButtonsOfPalette("Surfaces", &group_, 5, &picture);
     ASSERT_EQ(groups.size(), 5u);
     for (const Rect& cell : groups)
         EXPECT_TRUE(CellHasPicture(picture, cell));
@@ -241,14 +199,14 @@ TEST_F(SurfaceToolsDesktop, EverySurfacesGroupTearsOffWithItsPictures) {
     const WindowInfo frame = Frame();
     for (size_t g = 0; g < std::size(kGroups); ++g) {
         SCOPED_TRACE(kGroups[g].title);
-        const std::string torn =
-            TearOff(g, frame.rect.CentreX() + 100, frame.rect.y + 120 + 60 * static_cast<int>(g));
+        const std::string torn = TearOffGroup(&group_, g, 5, frame.rect.CentreX() + 100,
+                                              frame.rect.y + 120 + 60 * static_cast<int>(g));
         ASSERT_EQ(torn, kGroups[g].title);
         Park();
         desktop_->Settle(1500);
         WindowInfo palette;
         QImage shot;
-        const std::vector<Rect> tools = ButtonsOf(torn, &palette, kGroups[g].buttons, &shot);
+        const std::vector<Rect> tools = ButtonsOfPalette(torn, &palette, kGroups[g].buttons, &shot);
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(UnpaintedWhy(shot), "");
         EXPECT_EQ(tools.size(), kGroups[g].buttons);
@@ -339,13 +297,14 @@ TEST_F(SurfaceToolsDesktop, TheSurfPrimPaletteCylinderByTwoClicks) {
     ASSERT_NO_FATAL_FAILURE(Begin());
     const QImage before = Still();
     ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const std::string torn = TearOff(kPrimsGroup, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    const std::string torn =
+        TearOffGroup(&group_, kPrimsGroup, 5, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
     ASSERT_EQ(torn, "Surface Primitives");
     Park();
     desktop_->Settle(1500);
     WindowInfo palette;
     QImage shot;
-    const std::vector<Rect> cells = ButtonsOf(torn, &palette, kPrimsButtons, &shot);
+    const std::vector<Rect> cells = ButtonsOfPalette(torn, &palette, kPrimsButtons, &shot);
     ASSERT_EQ(cells.size(), kPrimsButtons);
     KeepPicture(shot, "surfprim-palette.png");
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -806,7 +765,8 @@ TEST_P(UtilsSectioningOnAnOpenedDocument, TheResultShowsAndUndoTakesItAway) {
     ASSERT_GT(bottom_ - top_, 60) << "the block's outline is not drawn";
 
     ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const std::string palette = TearOff(3, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    const std::string palette =
+        TearOffGroup(&group_, 3, 5, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
     ASSERT_EQ(palette, "Surface Utils");
     ASSERT_NO_FATAL_FAILURE(Press(palette, c.button, 8));
     const std::set<xcb_window_t> windows = WindowIds();
@@ -918,13 +878,14 @@ TEST_F(CombineToolsDesktop, AnOpenedSphereGivesItsSilhouette) {
 TEST_F(CombineToolsDesktop, TheFeaturePaletteOffsetsAnOpenedSheet) {
     ASSERT_NO_FATAL_FAILURE(Open("sheet"));
     ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
-    const std::string torn = TearOff(kFeaturesGroup, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
+    const std::string torn =
+        TearOffGroup(&group_, kFeaturesGroup, 5, Frame().rect.CentreX() + 150, Frame().rect.y + 100);
     ASSERT_EQ(torn, "Surface Features");
     Park();
     desktop_->Settle(1500);
     WindowInfo palette;
     QImage shot;
-    const std::vector<Rect> cells = ButtonsOf(torn, &palette, 5, &shot);
+    const std::vector<Rect> cells = ButtonsOfPalette(torn, &palette, 5, &shot);
     ASSERT_EQ(cells.size(), 5u);
     for (size_t i = 0; i < cells.size(); ++i)
         EXPECT_TRUE(CellHasPicture(shot, cells[i])) << "button " << i << " shows no picture";

@@ -34,23 +34,6 @@ bool LineRed(QRgb p) {
 
 class SurfaceUtilsDesktop : public DesktopTest {
   protected:
-    std::vector<Rect> ButtonsOf(const std::string& name, WindowInfo* palette, size_t fewest,
-                                QImage* picture) {
-        if (!WaitUntil([&] { return desktop_->FindWindow(name, false, palette); }, 15000))
-            return {};
-        desktop_->Raise(palette->id);
-        desktop_->Settle(1500);
-        std::vector<Rect> cells;
-        WaitUntil(
-            [&] {
-                desktop_->FindWindow(name, false, palette);
-                *picture = desktop_->Capture(palette->rect);
-                cells = PaletteCells(*picture);
-                return cells.size() >= fewest;
-            },
-            5000);
-        return cells;
-    }
     bool ShowSurfaces() {
         for (int click = 0; click < 2; ++click) {
             const WindowInfo menu = OpenMenu(kWindowMenu);
@@ -66,30 +49,6 @@ class SurfaceUtilsDesktop : public DesktopTest {
                 return true;
         }
         return desktop_->FindWindow("Surfaces", false, &group_);
-    }
-    std::string TearOff(size_t item, int x, int y) {
-        const std::vector<std::string> before = PaletteNames();
-        std::string torn;
-        for (int attempt = 0; attempt < 3 && torn.empty(); ++attempt) {
-            QImage shot;
-            const std::vector<Rect> cells = ButtonsOf("Surfaces", &group_, 5, &shot);
-            if (cells.size() <= item)
-                return "";
-            desktop_->HeldDrag(group_.rect.x + cells[item].CentreX(), group_.rect.y + cells[item].CentreY(),
-                               x, y);
-            WaitUntil(
-                [&] {
-                    for (const std::string& name : PaletteNames())
-                        if (std::find(before.begin(), before.end(), name) == before.end()) {
-                            torn = name;
-                            return true;
-                        }
-                    return false;
-                },
-                8000);
-            Park();
-        }
-        return torn;
     }
     void ClickAt(int x, int y) {
         desktop_->Move(x, y);
@@ -124,11 +83,11 @@ class SurfaceUtilsDesktop : public DesktopTest {
         ASSERT_TRUE(ShowSurfaces()) << "Window > Surfaces showed no Surfaces palette";
         out->frame = Frame();
         const std::string torn =
-            TearOff(kUtilsGroup, out->frame.rect.CentreX() + 100, out->frame.rect.y + below);
+            TearOffGroup(&group_, kUtilsGroup, 5, out->frame.rect.CentreX() + 100, out->frame.rect.y + below);
         ASSERT_EQ(torn, "Surface Utils");
         Park();
         desktop_->Settle(1500);
-        out->buttons = ButtonsOf(torn, &out->utils, kUtilsButtons, &out->shot);
+        out->buttons = ButtonsOfPalette(torn, &out->utils, kUtilsButtons, &out->shot);
     }
     // Surface Utils > Trim, then a click on the sheet at (sheetX, y) and one on
     // the cutting curve at (curveX, y). A message instead of the cut is a
