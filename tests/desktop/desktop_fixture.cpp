@@ -499,6 +499,15 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
+void DesktopTest::OpenAndFit(const std::string& path) {
+    const std::set<xcb_window_t> ids = WindowIds();
+    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+}
+
 bool DesktopTest::OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before) {
     desktop_->Key("ctrl+o");
     WindowInfo box;

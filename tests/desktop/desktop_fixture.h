@@ -95,6 +95,9 @@ class DesktopTest : public ::testing::Test {
     // the empty drawing; false when no box came. The ids are the windows
     // shown before.
     bool OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before);
+    // Ctrl+O into the document at the path, each window the open leaves
+    // answered and counted a failure, then Ctrl+F fitting it to the drawing.
+    void OpenAndFit(const std::string& path);
     // Runs the suite's document writer (its path in writer) to write the
     // named scene into path, in a home of its own; false when it failed or
     // wrote no file.

@@ -46,13 +46,8 @@ TEST_F(DesktopDimensionMenu, AnArrowStyleFromTheMenuChangesTheSelectedDimensionA
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "dimensions", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage shown = Parked();
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
 
     // The horizontal dimension's line: below the middle of the blue, the row
     // with the most blue; its two ends are the arrowheads' tips.

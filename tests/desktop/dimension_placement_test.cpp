@@ -238,12 +238,7 @@ TEST_F(PlacedDimensions, ADimensionOnASolidsEdgeInAShadedViewReadsAgainstTheFace
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", part))
         << "the suite's writer made no part";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(part, ids)) << "Ctrl+O showed no box";
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(part));
     const WindowInfo frame = Frame();
     const int cx = frame.rect.CentreX(), cy = frame.rect.CentreY();
 

@@ -75,17 +75,12 @@ TEST_F(DesktopDimensions, FourLinearDimensionsShowArrowheadsAndTextAndAClickOnTh
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "dimensions", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const WindowInfo frame = Frame();
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     desktop_->Settle(1000);
     const QImage shown = Still();
     KeepPicture(shown, "dimensions-open.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
 
     // The dimensions' blue, around the rectangle: wider than high.
     int x0 = shown.width(), y0 = shown.height(), x1 = -1, y1 = -1, blue = 0;
@@ -172,14 +167,9 @@ TEST_F(DesktopDimensions, TheEyeDropperCopiesOneDimensionsStyleOntoAnotherAndUnd
     Park();
     desktop_->Settle(1500);
 
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage shown = Still();
     KeepPicture(shown, "dimensions-eyedrop-before.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
 
     int x0, y0, x1, y1;
     ASSERT_TRUE(BlueBox(shown, &x0, &y0, &x1, &y1)) << "the dimensions do not show";

@@ -42,17 +42,12 @@ TEST_F(DesktopDrawingViews, AViewOnTheSheetIsActivatedByAClickAndItsMenuOpensOnA
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const WindowInfo frame = Frame();
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     desktop_->Settle(1000);
     const QImage shown = Still();
     KeepPicture(shown, "drawingview-open.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
 
     // The block in red on the left; the view's curves, in the block's red, and its dark
     // frame on the right of it.
@@ -242,17 +237,12 @@ TEST_F(DesktopDrawingViews, AnOpaqueViewHidesTheSheetBehindIt) {
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "opaqueview", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const WindowInfo frame = Frame();
     desktop_->Move(frame.rect.x + 20, frame.rect.y + frame.rect.h - 20);
     desktop_->Settle(1000);
     const QImage shown = Still();
     KeepPicture(shown, "drawingview-opaque.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
     const auto blue = [](QRgb p) { return qBlue(p) > 160 && qRed(p) < 90 && qGreen(p) < 90; };
     // The row that holds the most blue: the sheet line.
     int row = -1, most = 0;

@@ -75,12 +75,7 @@ TEST_F(DesktopEditObjectDisplay, TheTransparentBoxAppliedDrawsTheBlockBlended) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const WindowInfo frame = Frame();
     const QImage empty = Still();
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage opened = Still();
     KeepPicture(opened, "display-opened.png");
     const Rect block = RedBox(opened, frame.rect);

@@ -201,14 +201,9 @@ TEST_F(DesktopPolygons, ARectangleFilledWithPatternThreeShowsThePatternInsideAnd
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "polygon", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage shown = Still();
     KeepPicture(shown, "polygon-filled.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
 
     // The fill's blue marks the inside: its box, and the red of the outline round it.
     int x0 = shown.width(), y0 = shown.height(), x1 = -1, y1 = -1, blue = 0;

@@ -88,12 +88,7 @@ TEST_F(SketchMode, EditSketchOnALineEntersSketchModeAndTheBadgeLeavesIt) {
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
 
     const QImage before = Still();
     KeepPicture(before, "sketch-before.png");
@@ -141,12 +136,7 @@ TEST_F(SketchMode, ALineDrawnInSketchModeStaysOnLeavingAndOneUndoTakesTheSession
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage before = Still();
     Rect red;
     ASSERT_TRUE(BoxOf(before, LineRed, 40, &red)) << "the sketch's red lines do not show";
@@ -235,12 +225,7 @@ TEST_F(SketchMode, ShowAxisDrawsTheWorldAxesWhichSketchModeHidesAndLeavingItShow
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "sketch", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const Rect frame = Frame().rect;
     // The program starts without the world axes (their built-in setting).
     const QImage off = Still();

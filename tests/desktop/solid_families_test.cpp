@@ -891,12 +891,7 @@ TEST_F(SolidFamilies, ASheetBentFromTheFeaturesFlyoutCurlsUpBeyondTheAxisStart) 
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     selectPrompt_ = desktop_->Capture(PromptStrip());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     ASSERT_NO_FATAL_FAILURE(ChooseRow(kRenderMenu, kSmoothShadedRow));
     ASSERT_NO_FATAL_FAILURE(ShowSolidsPalette());
 

@@ -614,12 +614,7 @@ class LocalToolsOnAnOpenedDocument : public SurfaceToolsDesktop,
         std::string why;
         ASSERT_TRUE(ReadSavedDocument(path, Scratch() + "/reader", source, &why)) << why;
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        const std::set<xcb_window_t> ids = WindowIds();
-        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
-        for (const std::string& stuck : AnswerNewWindows(ids))
-            ADD_FAILURE() << stuck;
+        ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
         selectPrompt_ = desktop_->Capture(PromptStrip());
         const QImage wire = Still();
         KeepPicture(wire, "surflocal-opened-" + scene + ".png");
@@ -740,12 +735,7 @@ TEST_P(UtilsSectioningOnAnOpenedDocument, TheResultShowsAndUndoTakesItAway) {
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, c.scene, path))
         << "the writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     selectPrompt_ = desktop_->Capture(PromptStrip());
     const QImage before = Still();
     KeepPicture(before, std::string("surfutils-") + c.name + "-opened.png");

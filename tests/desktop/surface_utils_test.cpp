@@ -62,12 +62,7 @@ class SurfaceUtilsDesktop : public DesktopTest {
         ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, kind, path))
             << "the suite's writer made no document";
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        const std::set<xcb_window_t> ids = WindowIds();
-        ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
-        for (const std::string& stuck : AnswerNewWindows(ids))
-            ADD_FAILURE() << stuck;
+        ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     }
     // The program's frame, and the torn Surface Utils palette with its
     // buttons and the picture they were read from.

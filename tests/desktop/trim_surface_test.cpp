@@ -43,12 +43,7 @@ TEST_F(TrimSurface, ALineCutsASheetInTwoTheClickedPieceGoesAndUndoBringsItBack) 
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "trim", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
+    ASSERT_NO_FATAL_FAILURE(OpenAndFit(path));
     const QImage wire = Still();
     KeepPicture(wire, "trim-opened.png");
 
