@@ -2,6 +2,7 @@
 // prototypes and arguments (see kelshader.h).
 #include "modeling/photorender/kelshader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -30,8 +31,12 @@ constexpr const char* kTypeNames[KIT_ARG_TYPE_LAST + 1] = {
 
 // Copies text into the buffer (cut to size - 1, terminated) and returns the buffer.
 const char* CopyOut(const char* text, char* buffer, std::size_t size) {
-    std::strncpy(buffer, text, size - 1);
-    buffer[size - 1] = '\0';
+    // A byte loop: names are a few characters, shorter than a library call's overhead.
+    std::size_t i = 0;
+    for (; i + 1 < size && text[i] != '\0'; ++i) {
+        buffer[i] = text[i];
+    }
+    buffer[i] = '\0';
     return buffer;
 }
 
@@ -273,28 +278,37 @@ bool kelShader::NextArg(char* buffer, std::size_t size, int32_t* cursor) {
         return false;
     }
     int32_t& position = cursor != nullptr ? *cursor : argCursor_;
-    int32_t kitClass = 0;
-    const char* prototype = nullptr;
-    uint32_t count = 0;
-    const char* const* names = nullptr;
-    if (LiShaderEnquire(shader_, &kitClass, &prototype, &count, &names) != LI_OK) {
-        LOGGER_Error("NextArg.LiShaderEnquire() failed", __FILE__, __LINE__);
-        return false;
+    // The kit's argument list of one shader never changes (kit handles are
+    // never reused), so a walk over it asks the kit and the settings once.
+    if (shader_ != listedShader_ || renderfix_Generation() != listedGeneration_) {
+        int32_t kitClass = 0;
+        const char* prototype = nullptr;
+        uint32_t count = 0;
+        const char* const* names = nullptr;
+        listedShader_ = nullptr;
+        if (LiShaderEnquire(shader_, &kitClass, &prototype, &count, &names) != LI_OK) {
+            LOGGER_Error("NextArg.LiShaderEnquire() failed", __FILE__, __LINE__);
+            return false;
+        }
+        const char* className = ClassIdToName(kitClass & 0xFFFF);
+        listedHidden_ = className != nullptr && prototype != nullptr && names != nullptr
+                            ? &renderfix_Settings().ExcludedFlags(className, prototype, names, count)
+                            : nullptr;
+        listedShader_ = shader_;
+        listedNames_ = names;
+        listedCount_ = names != nullptr ? count : 0;
+        listedGeneration_ = renderfix_Generation();
     }
-    if (count == 0 || names == nullptr) {
+    const uint32_t count = listedCount_;
+    if (count == 0) {
         position = -1;
         return false;
     }
-    const char* className = ClassIdToName(kitClass & 0xFFFF);
-    const std::vector<char>* hidden =
-        className != nullptr && prototype != nullptr
-            ? &renderfix_Settings().ExcludedFlags(className, prototype, names, count)
-            : nullptr;
-    const uint32_t next = Advance(position, count, hidden);
+    const uint32_t next = Advance(position, count, listedHidden_);
     if (next >= count) {
         position = -1;
         return false;
     }
-    CopyOut(names[next], buffer, size);
+    CopyOut(listedNames_[next], buffer, size);
     return true;
 }

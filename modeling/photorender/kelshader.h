@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/kit_args.h"
 
@@ -217,6 +218,8 @@ class kelShader {
     int32_t DeclaredType(LiShader shader, char (&name)[64]) const;
     bool Send(const char* path, const KitArgValue& value);
     bool Fetch(const char* path, KitArgValue* value) const;
+    // Fetch past its first try: the path resolved, then the "AttributeMap" name.
+    bool FetchPath(const char* path, KitArgValue* value) const;
     bool SendNumber(const char* path, bool integral, int64_t whole, double number);
     bool ReadConstraint(const char* name, bool set3, Constraint* constraint) const;
     bool InstanceRanges(const char* name, int32_t kind, int32_t* valueType, uint32_t* count,
@@ -233,4 +236,11 @@ class kelShader {
     bool holdsRef_ = false;
     int32_t typeCursor_ = -1;
     int32_t argCursor_ = -1;
+    // The argument list NextArg read last: the shader it belongs to, the
+    // kit's names and the hidden flags under the settings they came from.
+    LiShader listedShader_ = nullptr;
+    uint32_t listedCount_ = 0;
+    const char* const* listedNames_ = nullptr;
+    const std::vector<char>* listedHidden_ = nullptr;
+    uint64_t listedGeneration_ = 0;
 };

@@ -22,10 +22,10 @@ float ToFloat(double value) {
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
-// Truncated toward zero and held to [low, high].
+// Truncated toward zero and held to [low, high]; not a number gives low.
 int64_t ToInteger(double value, int64_t low, int64_t high) {
     const double whole = std::trunc(value);
-    if (whole <= static_cast<double>(low)) {
+    if (!(whole > static_cast<double>(low))) {
         return low;
     }
     if (whole >= static_cast<double>(high)) {
@@ -36,6 +36,13 @@ int64_t ToInteger(double value, int64_t low, int64_t high) {
 
 uint8_t ToByte(float component) {
     return static_cast<uint8_t>(ToInteger(static_cast<double>(component) * 255.0, 0, 255));
+}
+
+// A record for a getter to receive into: only its type is set until the kit answers.
+KitArgValue Answer() {
+    KitArgValue value;
+    value.type = 0;
+    return value;
 }
 
 KitArgValue Record(int32_t type) {
@@ -151,6 +158,16 @@ bool kelShader::Send(const char* path, const KitArgValue& value) {
 // and the "AttributeMap" name is tried only when the kit does not know the
 // argument, so that reading an argument costs one kit call.
 bool kelShader::Fetch(const char* path, KitArgValue* value) const {
+    // A plain name of the held shader needs no resolving: asked as it stands
+    // first (kit argument names hold no '.', so a dotted path is never
+    // answered here; the kit writes the record only when it answers).
+    if (shader_ != nullptr && path != nullptr && LiShaderGetArg(shader_, path, value) == LI_OK) {
+        return true;
+    }
+    return FetchPath(path, value);
+}
+
+bool kelShader::FetchPath(const char* path, KitArgValue* value) const {
     LiShader shader = nullptr;
     char name[64];
     if (!Resolve(path, &shader, name)) {
@@ -335,86 +352,90 @@ bool kelShader::SetArgDouble(const char* path, double value) {
 
 namespace {
 
-template <typename T>
-bool Take(bool fetched, const KitArgValue& value, int32_t type, T field, T* out) {
+// The getter's output from a record of exactly its type; make reads the
+// record only once the kit has answered with that type.
+template <typename T, typename Make>
+bool Take(bool fetched, const KitArgValue& value, int32_t type, T* out, Make make) {
     if (!fetched || value.type != type || out == nullptr) {
         return false;
     }
-    *out = field;
+    *out = make(value);
     return true;
 }
 
 }  // namespace
 
 bool kelShader::GetArgBool(const char* path, int16_t* flag) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<int16_t>(fetched, value, KIT_BOOLEAN, static_cast<int16_t>(value.v.i32 & 0xFFFF), flag);
+    return Take(fetched, value, KIT_BOOLEAN, flag,
+                [](const KitArgValue& v) { return static_cast<int16_t>(v.v.i32 & 0xFFFF); });
 }
 
 bool kelShader::GetArgEnum(const char* path, int32_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<int32_t>(fetched, value, KIT_ENUM, value.v.i32, out);
+    return Take(fetched, value, KIT_ENUM, out, [](const KitArgValue& v) { return v.v.i32; });
 }
 
 bool kelShader::GetArgBitfield(const char* path, int32_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<int32_t>(fetched, value, KIT_BITFIELD, value.v.i32, out);
+    return Take(fetched, value, KIT_BITFIELD, out, [](const KitArgValue& v) { return v.v.i32; });
 }
 
 bool kelShader::GetArgInt32(const char* path, int32_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<int32_t>(fetched, value, KIT_INT32, value.v.i32, out);
+    return Take(fetched, value, KIT_INT32, out, [](const KitArgValue& v) { return v.v.i32; });
 }
 
 bool kelShader::GetArgUInt32(const char* path, uint32_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<uint32_t>(fetched, value, KIT_UINT32, value.v.u32, out);
+    return Take(fetched, value, KIT_UINT32, out, [](const KitArgValue& v) { return v.v.u32; });
 }
 
 bool kelShader::GetArgInt16(const char* path, int16_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<int16_t>(fetched, value, KIT_INT16, value.v.i16, out);
+    return Take(fetched, value, KIT_INT16, out, [](const KitArgValue& v) { return v.v.i16; });
 }
 
 bool kelShader::GetArgUInt16(const char* path, uint16_t* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<uint16_t>(fetched, value, KIT_UINT16, value.v.u16, out);
+    return Take(fetched, value, KIT_UINT16, out, [](const KitArgValue& v) { return v.v.u16; });
 }
 
 bool kelShader::GetArgPoint(const char* path, Pt3D* point) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<Pt3D>(fetched, value, KIT_POINT, Triple(value), point);
+    return Take(fetched, value, KIT_POINT, point, [](const KitArgValue& v) { return Triple(v); });
 }
 
 bool kelShader::GetArgVector(const char* path, Pt3D* vector) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<Pt3D>(fetched, value, KIT_VECTOR, Triple(value), vector);
+    return Take(fetched, value, KIT_VECTOR, vector, [](const KitArgValue& v) { return Triple(v); });
 }
 
 bool kelShader::GetArgColor(const char* path, Color8* color) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    const Color8 bytes(ToByte(value.v.f3[0]), ToByte(value.v.f3[1]), ToByte(value.v.f3[2]));
-    return Take<Color8>(fetched, value, KIT_COLOR, bytes, color);
+    return Take(fetched, value, KIT_COLOR, color, [](const KitArgValue& v) {
+        return Color8(ToByte(v.v.f3[0]), ToByte(v.v.f3[1]), ToByte(v.v.f3[2]));
+    });
 }
 
 bool kelShader::GetArgColorRGB(const char* path, Pt3D* rgb) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value);
-    return Take<Pt3D>(fetched, value, KIT_COLOR, Triple(value), rgb);
+    return Take(fetched, value, KIT_COLOR, rgb, [](const KitArgValue& v) { return Triple(v); });
 }
 
 bool kelShader::GetArgString(const char* path, char* buffer, std::size_t size) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     if (buffer == nullptr || size == 0 || !Fetch(path, &value) || value.type != KIT_STRING ||
         value.v.str == nullptr) {
         return false;
@@ -425,7 +446,7 @@ bool kelShader::GetArgString(const char* path, char* buffer, std::size_t size) c
 }
 
 bool kelShader::GetArgHandle(const char* path, void** handle) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     const bool fetched = Fetch(path, &value) && (value.type == KIT_POINTER || value.type == KIT_SHADER);
     if (handle != nullptr) {
         *handle = fetched ? value.v.ptr : nullptr;
@@ -434,7 +455,7 @@ bool kelShader::GetArgHandle(const char* path, void** handle) const {
 }
 
 bool kelShader::GetArgBounds(const char* path, Pt3D* min, Pt3D* max) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     if (min == nullptr || max == nullptr || !Fetch(path, &value) || value.type != KIT_BOUNDS) {
         return false;
     }
@@ -452,7 +473,7 @@ bool kelShader::GetArgShader(const char* path, kelShader& target) const {
     // then take the last as a sub-shader too.
     LiShader parent = nullptr;
     char name[64];
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     if (!Resolve(path, &parent, name) || LiShaderGetArg(parent, name, &value) != LI_OK) {
         return false;
     }
@@ -465,7 +486,7 @@ bool kelShader::GetArgShader(const char* path, kelShader& target) const {
 }
 
 bool kelShader::GetArgFloat(const char* path, float* out) const {
-    KitArgValue value = Record(0);
+    KitArgValue value = Answer();
     if (out == nullptr || !Fetch(path, &value)) {
         return false;
     }
@@ -485,8 +506,14 @@ bool kelShader::GetArgFloat(const char* path, float* out) const {
 }
 
 bool kelShader::GetArgDouble(const char* path, double* out) const {
-    KitArgValue value = Record(0);
-    if (out == nullptr || !Fetch(path, &value)) {
+    KitArgValue value = Answer();
+    if (out == nullptr) {
+        return false;
+    }
+    // The plain name first, as Fetch does, without the call: the argument
+    // pages read every argument this way.
+    if ((shader_ == nullptr || path == nullptr || LiShaderGetArg(shader_, path, &value) != LI_OK) &&
+        !FetchPath(path, &value)) {
         return false;
     }
     switch (value.type) {

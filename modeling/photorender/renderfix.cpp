@@ -102,12 +102,16 @@ std::string DottedFault(const std::string& name) {
     return {};
 }
 
+// At namespace scope, so that the lookups of every argument pay no guard.
+std::shared_ptr<const RenderFixSettings> gCurrent;
+
 std::shared_ptr<const RenderFixSettings>& Current() {
-    static std::shared_ptr<const RenderFixSettings> current;
-    return current;
+    return gCurrent;
 }
 
 }  // namespace
+
+uint64_t renderfix_detail::generation = 1;
 
 int32_t renderfix_SubTypeFromName(const char* name) {
     if (name == nullptr) {
@@ -335,14 +339,17 @@ const RenderFixSettings& renderfix_Settings() {
     std::shared_ptr<const RenderFixSettings>& current = Current();
     if (!current) {
         current = RenderFixSettings::Load(FILE_GetFilePath(FOLDERID_ENVIRON, 8));
+        ++renderfix_detail::generation;
     }
     return *current;
 }
 
 void renderfix_Forget() {
     Current().reset();
+    ++renderfix_detail::generation;
 }
 
 void renderfix_Use(std::shared_ptr<const RenderFixSettings> settings) {
     Current() = std::move(settings);
+    ++renderfix_detail::generation;
 }

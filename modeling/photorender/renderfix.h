@@ -93,6 +93,15 @@ const RenderFixSettings& renderfix_Settings();
 void renderfix_Forget();
 // Puts the given settings in force (null: forget), for tests.
 void renderfix_Use(std::shared_ptr<const RenderFixSettings> settings);
+// A number that changes whenever other settings come into force, so that an
+// answer kept from earlier settings can be told apart. Inline: argument
+// enumeration asks it on every argument.
+namespace renderfix_detail {
+extern uint64_t generation;
+}
+inline uint64_t renderfix_Generation() {
+    return renderfix_detail::generation;
+}
 
 // The argument sub-types the settings name ("ArgSubType"): 1 "ShColor" to 8
 // "ShLight" (the class of a sub-shader), 9 "StrImageFile", 10 "StrEnum", 11

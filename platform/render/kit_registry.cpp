@@ -78,8 +78,8 @@ bool kit_AddPrototype(std::unique_ptr<LiPrototype> prototype) {
     }
     std::set<std::string_view> seen;
     for (const auto& arg : prototype->args) {
-        if (!arg || arg->name.empty() || arg->type < 1 || arg->type > KIT_ARG_TYPE_LAST ||
-            !seen.insert(arg->name).second) {
+        if (!arg || arg->name.empty() || arg->name.find('.') != std::string::npos || arg->type < 1 ||
+            arg->type > KIT_ARG_TYPE_LAST || !seen.insert(arg->name).second) {
             return false;
         }
     }

@@ -60,7 +60,8 @@ struct LiPrototype {
 
 // Adds a prototype to the registry. Refused (false) for a class code outside
 // 0x50001 to 0x5000C, an empty name, a name the class already has, two
-// arguments of one name, or an argument of a type outside 1 to 52.
+// arguments of one name, an argument name holding '.' (the separator of
+// argument paths), or an argument of a type outside 1 to 52.
 bool kit_AddPrototype(std::unique_ptr<LiPrototype> prototype);
 // The prototype of the class with that name (exact spelling), null when none.
 const LiPrototype* kit_FindPrototype(int32_t classCode, const char* name);

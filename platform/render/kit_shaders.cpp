@@ -92,9 +92,11 @@ struct Kit {
     LiShaderReference toneList = nullptr;
 };
 
+// At namespace scope, so that the calls on every argument pay no guard.
+Kit gKit;
+
 Kit& TheKit() {
-    static Kit kit;
-    return kit;
+    return gKit;
 }
 
 uintptr_t Raw(const void* handle) {
