@@ -218,6 +218,9 @@ class kelShader {
     int32_t DeclaredType(LiShader shader, char (&name)[64]) const;
     bool Send(const char* path, const KitArgValue& value);
     bool Fetch(const char* path, KitArgValue* value) const;
+    // A getter of one record type: out from make(record) when the kit answers with that type.
+    template <typename T, typename Make>
+    bool Get(const char* path, int32_t type, T* out, Make make) const;
     // Fetch past its first try: the path resolved, then the "AttributeMap" name.
     bool FetchPath(const char* path, KitArgValue* value) const;
     bool SendNumber(const char* path, bool integral, int64_t whole, double number);

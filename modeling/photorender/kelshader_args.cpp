@@ -352,86 +352,70 @@ bool kelShader::SetArgDouble(const char* path, double value) {
 
 namespace {
 
+// The plain value fields of the records, as getters give them.
+int32_t Int32Of(const KitArgValue& v) {
+    return v.v.i32;
+}
+
+}  // namespace
+
 // The getter's output from a record of exactly its type; make reads the
 // record only once the kit has answered with that type.
 template <typename T, typename Make>
-bool Take(bool fetched, const KitArgValue& value, int32_t type, T* out, Make make) {
-    if (!fetched || value.type != type || out == nullptr) {
+bool kelShader::Get(const char* path, int32_t type, T* out, Make make) const {
+    KitArgValue value = Answer();
+    if (out == nullptr || !Fetch(path, &value) || value.type != type) {
         return false;
     }
     *out = make(value);
     return true;
 }
 
-}  // namespace
-
 bool kelShader::GetArgBool(const char* path, int16_t* flag) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_BOOLEAN, flag,
-                [](const KitArgValue& v) { return static_cast<int16_t>(v.v.i32 & 0xFFFF); });
+    return Get(path, KIT_BOOLEAN, flag,
+               [](const KitArgValue& v) { return static_cast<int16_t>(v.v.i32 & 0xFFFF); });
 }
 
 bool kelShader::GetArgEnum(const char* path, int32_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_ENUM, out, [](const KitArgValue& v) { return v.v.i32; });
+    return Get(path, KIT_ENUM, out, Int32Of);
 }
 
 bool kelShader::GetArgBitfield(const char* path, int32_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_BITFIELD, out, [](const KitArgValue& v) { return v.v.i32; });
+    return Get(path, KIT_BITFIELD, out, Int32Of);
 }
 
 bool kelShader::GetArgInt32(const char* path, int32_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_INT32, out, [](const KitArgValue& v) { return v.v.i32; });
+    return Get(path, KIT_INT32, out, Int32Of);
 }
 
 bool kelShader::GetArgUInt32(const char* path, uint32_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_UINT32, out, [](const KitArgValue& v) { return v.v.u32; });
+    return Get(path, KIT_UINT32, out, [](const KitArgValue& v) { return v.v.u32; });
 }
 
 bool kelShader::GetArgInt16(const char* path, int16_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_INT16, out, [](const KitArgValue& v) { return v.v.i16; });
+    return Get(path, KIT_INT16, out, [](const KitArgValue& v) { return v.v.i16; });
 }
 
 bool kelShader::GetArgUInt16(const char* path, uint16_t* out) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_UINT16, out, [](const KitArgValue& v) { return v.v.u16; });
+    return Get(path, KIT_UINT16, out, [](const KitArgValue& v) { return v.v.u16; });
 }
 
 bool kelShader::GetArgPoint(const char* path, Pt3D* point) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_POINT, point, [](const KitArgValue& v) { return Triple(v); });
+    return Get(path, KIT_POINT, point, Triple);
 }
 
 bool kelShader::GetArgVector(const char* path, Pt3D* vector) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_VECTOR, vector, [](const KitArgValue& v) { return Triple(v); });
+    return Get(path, KIT_VECTOR, vector, Triple);
 }
 
 bool kelShader::GetArgColor(const char* path, Color8* color) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_COLOR, color, [](const KitArgValue& v) {
+    return Get(path, KIT_COLOR, color, [](const KitArgValue& v) {
         return Color8(ToByte(v.v.f3[0]), ToByte(v.v.f3[1]), ToByte(v.v.f3[2]));
     });
 }
 
 bool kelShader::GetArgColorRGB(const char* path, Pt3D* rgb) const {
-    KitArgValue value = Answer();
-    const bool fetched = Fetch(path, &value);
-    return Take(fetched, value, KIT_COLOR, rgb, [](const KitArgValue& v) { return Triple(v); });
+    return Get(path, KIT_COLOR, rgb, Triple);
 }
 
 bool kelShader::GetArgString(const char* path, char* buffer, std::size_t size) const {

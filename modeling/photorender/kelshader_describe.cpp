@@ -351,28 +351,32 @@ bool kelShader::GetArgRangeInt32(const char* name, int32_t* lower, bool* noLower
            IntRange(name, lower, noLower, upper, noUpper);
 }
 
-bool kelShader::GetArgRangeInt16(const char* name, int16_t* lower, bool* noLower, int16_t* upper,
-                                 bool* noUpper) const {
+namespace {
+
+// The integer range cut to a 16-bit type.
+template <typename T>
+bool Range16(const kelShader& shader, const char* name, T* lower, bool* noLower, T* upper, bool* noUpper) {
     int32_t low = 0;
     int32_t high = 0;
-    if (lower == nullptr || upper == nullptr || !GetArgRangeInt32(name, &low, noLower, &high, noUpper)) {
+    if (lower == nullptr || upper == nullptr ||
+        !shader.GetArgRangeInt32(name, &low, noLower, &high, noUpper)) {
         return false;
     }
-    *lower = static_cast<int16_t>(low);
-    *upper = static_cast<int16_t>(high);
+    *lower = static_cast<T>(low);
+    *upper = static_cast<T>(high);
     return true;
+}
+
+}  // namespace
+
+bool kelShader::GetArgRangeInt16(const char* name, int16_t* lower, bool* noLower, int16_t* upper,
+                                 bool* noUpper) const {
+    return Range16(*this, name, lower, noLower, upper, noUpper);
 }
 
 bool kelShader::GetArgRangeUInt16(const char* name, uint16_t* lower, bool* noLower, uint16_t* upper,
                                   bool* noUpper) const {
-    int32_t low = 0;
-    int32_t high = 0;
-    if (lower == nullptr || upper == nullptr || !GetArgRangeInt32(name, &low, noLower, &high, noUpper)) {
-        return false;
-    }
-    *lower = static_cast<uint16_t>(low);
-    *upper = static_cast<uint16_t>(high);
-    return true;
+    return Range16(*this, name, lower, noLower, upper, noUpper);
 }
 
 int32_t kelShader::GetArgRanges(const char* name, double* lower, bool* noLower, double* upper, bool* noUpper,

@@ -126,28 +126,32 @@ std::unique_ptr<LiArgument> Arg(const char* name, int32_t type) {
     return arg;
 }
 
-std::unique_ptr<LiArgument> Float(const char* name, float value) {
-    auto arg = Arg(name, KIT_SFLOAT);
-    arg->initial.v.f = value;
+namespace {
+
+// An argument of the type whose default value fill writes.
+template <typename Fill>
+std::unique_ptr<LiArgument> WithValue(const char* name, int32_t type, Fill fill) {
+    auto arg = Arg(name, type);
+    fill(arg->initial);
     return arg;
+}
+
+}  // namespace
+
+std::unique_ptr<LiArgument> Float(const char* name, float value) {
+    return WithValue(name, KIT_SFLOAT, [value](KitArgValue& v) { v.v.f = value; });
 }
 
 std::unique_ptr<LiArgument> Double(const char* name, double value) {
-    auto arg = Arg(name, KIT_DFLOAT);
-    arg->initial.v.d = value;
-    return arg;
+    return WithValue(name, KIT_DFLOAT, [value](KitArgValue& v) { v.v.d = value; });
 }
 
 std::unique_ptr<LiArgument> Int32(const char* name, int32_t value) {
-    auto arg = Arg(name, KIT_INT32);
-    arg->initial.v.i32 = value;
-    return arg;
+    return WithValue(name, KIT_INT32, [value](KitArgValue& v) { v.v.i32 = value; });
 }
 
 std::unique_ptr<LiArgument> Bool(const char* name, bool value) {
-    auto arg = Arg(name, KIT_BOOLEAN);
-    arg->initial.v.i32 = value ? 1 : 0;
-    return arg;
+    return WithValue(name, KIT_BOOLEAN, [value](KitArgValue& v) { v.v.i32 = value ? 1 : 0; });
 }
 
 std::unique_ptr<LiArgument> Enum(const char* name, int32_t value, std::vector<int32_t> choices) {

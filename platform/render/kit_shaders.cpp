@@ -208,6 +208,29 @@ void Answer(KitArgValue* value, int32_t type) {
     value->type = type;
 }
 
+// The kit's answers of one record type each; all succeed.
+int32_t AnswerEnum(KitArgValue* value, int32_t number) {
+    Answer(value, KIT_ENUM);
+    value->v.i32 = number;
+    return LI_OK;
+}
+
+int32_t AnswerCount(KitArgValue* value, uint32_t count) {
+    Answer(value, KIT_UINT32);
+    value->v.u32 = count;
+    return LI_OK;
+}
+
+int32_t AnswerAddress(KitArgValue* value, int32_t type, const void* address) {
+    Answer(value, type);
+    value->v.ptr = const_cast<void*>(address);
+    return LI_OK;
+}
+
+const int32_t* FlagsOf(const LiConstraint& constraint) {
+    return constraint.boundFlags.empty() ? nullptr : constraint.boundFlags.data();
+}
+
 }  // namespace
 
 // ---- Shaders ----
@@ -353,9 +376,7 @@ int32_t LiShaderParameterEnquire(LiShader shader, const char* argName, int32_t c
     }
     const LiArgument& argument = *data->prototype->args[index];
     if (code == LI_ENQ_TYPE) {
-        Answer(value, KIT_ENUM);
-        value->v.i32 = argument.type;
-        return LI_OK;
+        return AnswerEnum(value, argument.type);
     }
     const LiConstraint* range = argument.set4.get();
     if (range == nullptr || range->kind != 1) {
@@ -363,25 +384,15 @@ int32_t LiShaderParameterEnquire(LiShader shader, const char* argName, int32_t c
     }
     switch (code) {
         case LI_ENQ_RANGE_KIND:
-            Answer(value, KIT_ENUM);
-            value->v.i32 = range->count == 1 ? 1 : 2;
-            return LI_OK;
+            return AnswerEnum(value, range->count == 1 ? 1 : 2);
         case LI_ENQ_RANGE_TYPE:
-            Answer(value, KIT_ENUM);
-            value->v.i32 = range->valueType;
-            return LI_OK;
+            return AnswerEnum(value, range->valueType);
         case LI_ENQ_RANGE_COUNT:
-            Answer(value, KIT_UINT32);
-            value->v.u32 = range->count;
-            return LI_OK;
+            return AnswerCount(value, range->count);
         case LI_ENQ_RANGE_FLAGS:
-            Answer(value, KIT_pBOOLEAN);
-            value->v.bools = range->boundFlags.empty() ? nullptr : range->boundFlags.data();
-            return LI_OK;
+            return AnswerAddress(value, KIT_pBOOLEAN, FlagsOf(*range));
         case LI_ENQ_RANGE_VALUES:
-            Answer(value, KIT_POINTER);
-            value->v.ptr = const_cast<unsigned char*>(range->values.data());
-            return LI_OK;
+            return AnswerAddress(value, KIT_POINTER, range->values.data());
         default:
             return LI_ERR_NO_ANSWER;
     }
@@ -407,18 +418,11 @@ int32_t LiParameterEnquire(const LiArgument* argument, int32_t code, KitArgValue
     }
     switch (code) {
         case 1:
-            Answer(value, KIT_ENUM);
-            value->v.i32 = argument->type;
-            return LI_OK;
+            return AnswerEnum(value, argument->type);
         case 3:
         case 4: {
             const LiConstraint* constraint = code == 3 ? argument->set3.get() : argument->set4.get();
-            if (constraint == nullptr) {
-                return LI_ERR_NO_ANSWER;
-            }
-            Answer(value, KIT_POINTER);
-            value->v.ptr = const_cast<LiConstraint*>(constraint);
-            return LI_OK;
+            return constraint != nullptr ? AnswerAddress(value, KIT_POINTER, constraint) : LI_ERR_NO_ANSWER;
         }
         default:
             return LI_ERR_NO_ANSWER;
@@ -431,37 +435,19 @@ int32_t LiParamConstraintEnquire(const LiConstraint* constraint, int32_t code, K
     }
     switch (code) {
         case 0:
-            Answer(value, KIT_STRING);
-            value->v.str = constraint->name.c_str();
-            return LI_OK;
+            return AnswerAddress(value, KIT_STRING, constraint->name.c_str());
         case 1:
-            Answer(value, KIT_ENUM);
-            value->v.i32 = constraint->kind;
-            return LI_OK;
+            return AnswerEnum(value, constraint->kind);
         case 6:
-            Answer(value, KIT_UINT32);
-            value->v.u32 = constraint->count;
-            return LI_OK;
+            return AnswerCount(value, constraint->count);
         case 7:
-            Answer(value, KIT_POINTER);
-            value->v.ptr = constraint->kind == 3
-                               ? static_cast<void*>(const_cast<const char**>(constraint->texts.data()))
-                               : const_cast<unsigned char*>(constraint->values.data());
-            return LI_OK;
+            return constraint->kind == 3 ? AnswerAddress(value, KIT_POINTER, constraint->texts.data())
+                                         : AnswerAddress(value, KIT_POINTER, constraint->values.data());
         case 8:
-            if (constraint->kind != 1) {
-                return LI_ERR_NO_ANSWER;
-            }
-            Answer(value, KIT_ENUM);
-            value->v.i32 = constraint->valueType;
-            return LI_OK;
+            return constraint->kind == 1 ? AnswerEnum(value, constraint->valueType) : LI_ERR_NO_ANSWER;
         case 9:
-            if (constraint->kind != 1) {
-                return LI_ERR_NO_ANSWER;
-            }
-            Answer(value, KIT_pBOOLEAN);
-            value->v.bools = constraint->boundFlags.empty() ? nullptr : constraint->boundFlags.data();
-            return LI_OK;
+            return constraint->kind == 1 ? AnswerAddress(value, KIT_pBOOLEAN, FlagsOf(*constraint))
+                                         : LI_ERR_NO_ANSWER;
         default:
             return LI_ERR_NO_ANSWER;
     }
