@@ -31,12 +31,9 @@ constexpr const char* kTypeNames[KIT_ARG_TYPE_LAST + 1] = {
 
 // Copies text into the buffer (cut to size - 1, terminated) and returns the buffer.
 const char* CopyOut(const char* text, char* buffer, std::size_t size) {
-    // A byte loop: names are a few characters, shorter than a library call's overhead.
-    std::size_t i = 0;
-    for (; i + 1 < size && text[i] != '\0'; ++i) {
-        buffer[i] = text[i];
+    if (memccpy(buffer, text, '\0', size - 1) == nullptr) {
+        buffer[size - 1] = '\0';
     }
-    buffer[i] = '\0';
     return buffer;
 }
 

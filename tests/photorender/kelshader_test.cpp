@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "modeling/appstate/pen.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/photorender/kelshader.h"
 #include "platform/render/kit_shaders.h"
 #include "tests/photorender/shader_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -74,6 +76,24 @@ TEST_F(ShaderWrapper, CreateRefusesBadClassesAndNamesAndLeavesTheShaderAlone) {
     EXPECT_TRUE(log.Contains("Create.LiShaderCreate() failed"));
     EXPECT_EQ(shader.GetClassId(), 0);
     EXPECT_EQ(shader.GetTypeName(), "");
+}
+
+TEST_F(ShaderWrapper, MadeFromTheClassAndTypeOfAnIniSection) {
+    TempDir dir;
+    WriteFileBytes(dir.file("lib.tsm"),
+                   "[Color]\r\nClass=color\r\nType=wrapped image\r\n"
+                   "[Misspelt]\r\nClass=Colour\r\nType=plain\r\n"
+                   "[NoType]\r\nClass=Light\r\n");
+    IniFile ini(dir.file("lib.tsm"), false);
+    const struct {
+        const char* section;
+        const char* type;  // empty: no shader
+    } cases[] = {{"Color", "wrapped image"}, {"Misspelt", ""}, {"NoType", ""}, {"Missing", ""}};
+    for (const auto& c : cases) {
+        kelShader shader(ini, c.section);
+        EXPECT_EQ(shader.GetTypeName(), c.type) << c.section;
+        EXPECT_TRUE(shader.IsOwned()) << c.section;
+    }
 }
 
 TEST_F(ShaderWrapper, NameTables) {
