@@ -4,6 +4,7 @@
 // and reads without a complaint.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "modeling/photorender/kelshader.h"
@@ -11,6 +12,7 @@
 #include "platform/render/kit_shaders.h"
 #include "tests/photorender/shader_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/folder_roots.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -102,6 +104,24 @@ TEST(RenderFixSettingsFile, AMissingFileGivesTheBuiltInDefaults) {
     ASSERT_TRUE(shader.GetArgValueLabel("x", 4, true, label));
     EXPECT_EQ(label, "*.*.*(004)");
     renderfix_Use(nullptr);
+}
+
+TEST(RenderFixSettingsFile, TheProgramReadsTheInstalledFileOnce) {
+    RegisterTestPrototypes();
+    TempDir base;
+    std::filesystem::create_directories(base.path() / "share" / "Environ");
+    WriteFileBytes(base.file("share/Environ/renderfix.INI"), "[Included Shaders]\r\nLight.ambient=TRUE\r\n");
+    FolderRoots roots(base.path().string());
+    renderfix_Forget();
+    EXPECT_TRUE(renderfix_Settings().FromFile());
+    EXPECT_TRUE(renderfix_Settings().IsPrototypeOffered("Light", "ambient"));
+    EXPECT_FALSE(renderfix_Settings().IsPrototypeOffered("Light", "distant"));
+    // Read once: a change on disk is seen only after the settings are forgotten.
+    WriteFileBytes(base.file("share/Environ/renderfix.INI"), "[Included Shaders]\r\nLight.distant=TRUE\r\n");
+    EXPECT_FALSE(renderfix_Settings().IsPrototypeOffered("Light", "distant"));
+    renderfix_Forget();
+    EXPECT_TRUE(renderfix_Settings().IsPrototypeOffered("Light", "distant"));
+    renderfix_Forget();
 }
 
 TEST(RenderFixSettingsFile, ACommaDecimalLocaleChangesNothing) {
