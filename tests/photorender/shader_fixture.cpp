@@ -1,4 +1,4 @@
-// Shared pieces of the shader wrapper's tests (see shader_fixture.h).
+// Shared helpers of the shader wrapper's tests (see shader_fixture.h).
 #include "tests/photorender/shader_fixture.h"
 
 #include <utility>

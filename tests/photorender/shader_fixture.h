@@ -1,4 +1,4 @@
-// Shared pieces of the shader wrapper's tests: shader settings written to a
+// Shared helpers of the shader wrapper's tests: shader settings written to a
 // temporary "RenderFix.ini" and put in force for one test, and test
 // prototypes registered with the kit beside the built-in ones.
 //
