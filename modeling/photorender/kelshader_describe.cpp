@@ -66,6 +66,19 @@ const LiArgument* FindArgument(LiShader shader, const char* name) {
     return LiShaderArgFindFromName(LiShaderPrototypeFindFromName(kitClass, prototype), name);
 }
 
+// The settings' section of the shader's argument: by class and prototype
+// when the shader has a named class, else by the argument name alone.
+RenderFixSettings::Chosen SectionOf(LiShader shader, const char* name) {
+    int32_t kitClass = 0;
+    const char* prototype = nullptr;
+    const char* className = nullptr;
+    if (shader != nullptr && LiShaderEnquire(shader, &kitClass, &prototype, nullptr, nullptr) == LI_OK &&
+        prototype != nullptr) {
+        className = kelShader::ClassIdToName(kitClass & 0xFFFF);
+    }
+    return renderfix_Settings().SectionFor(className, className != nullptr ? prototype : nullptr, name);
+}
+
 }  // namespace
 
 // ---- Types ----
@@ -100,13 +113,7 @@ std::string kelShader::GetArgSection(const char* name) const {
     if (name == nullptr) {
         return {};
     }
-    const char* className = nullptr;
-    const char* prototype = nullptr;
-    if (shader_ == nullptr || !Names(shader_, &className, &prototype)) {
-        className = nullptr;
-        prototype = nullptr;
-    }
-    return renderfix_Settings().SectionFor(className, prototype, name).name;
+    return SectionOf(shader_, name).name;
 }
 
 bool kelShader::GetArgSubType(const char* name, int32_t* subType, int32_t def, char* subTypeName,
@@ -114,13 +121,7 @@ bool kelShader::GetArgSubType(const char* name, int32_t* subType, int32_t def, c
     if (name == nullptr || subType == nullptr) {
         return false;
     }
-    const char* className = nullptr;
-    const char* prototype = nullptr;
-    if (shader_ == nullptr || !Names(shader_, &className, &prototype)) {
-        className = nullptr;
-        prototype = nullptr;
-    }
-    const RenderFixSettings::Chosen chosen = renderfix_Settings().SectionFor(className, prototype, name);
+    const RenderFixSettings::Chosen chosen = SectionOf(shader_, name);
     if (chosen.section != nullptr && chosen.section->subType != 0) {
         *subType = chosen.section->subType;
         SubTypeToName(*subType, subTypeName, size);
@@ -148,13 +149,7 @@ bool kelShader::GetArgValueLabel(const char* name, uint32_t value, bool fallback
     if (name == nullptr) {
         return false;
     }
-    const char* className = nullptr;
-    const char* prototype = nullptr;
-    if (shader_ == nullptr || !Names(shader_, &className, &prototype)) {
-        className = nullptr;
-        prototype = nullptr;
-    }
-    const RenderFixSettings::Chosen chosen = renderfix_Settings().SectionFor(className, prototype, name);
+    const RenderFixSettings::Chosen chosen = SectionOf(shader_, name);
     if (chosen.section != nullptr) {
         const auto found = chosen.section->labels.find(value);
         if (found != chosen.section->labels.end()) {

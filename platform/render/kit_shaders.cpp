@@ -194,13 +194,24 @@ bool Reaches(LiShader root, LiShader target) {
     return false;
 }
 
-ArgValue* FindValue(ShaderData& data, const char* argName, const LiArgument** argument) {
-    const int32_t index = data.prototype->Find(argName);
-    if (index < 0) {
-        return nullptr;
+// The stored value of a shader's argument and its declaration, or the status
+// that refuses the call.
+int32_t Locate(LiShader shader, const char* argName, const KitArgValue* value, ArgValue** slot,
+               const LiArgument** argument) {
+    if (argName == nullptr || value == nullptr) {
+        return LI_ERR_NULL;
     }
-    *argument = data.prototype->args[index].get();
-    return &data.values[index];
+    ShaderData* data = FindShader(shader);
+    if (data == nullptr) {
+        return shader == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
+    }
+    const int32_t index = data->prototype->Find(argName);
+    if (index < 0) {
+        return LI_ERR_UNKNOWN_ARG;
+    }
+    *argument = data->prototype->args[index].get();
+    *slot = &data->values[index];
+    return LI_OK;
 }
 
 void Answer(KitArgValue* value, int32_t type) {
@@ -293,17 +304,10 @@ int32_t LiShaderGetPrototypes(int32_t kitClass, uint32_t* count, const char* con
 }
 
 int32_t LiShaderSetArg(LiShader shader, const char* argName, const KitArgValue* value) {
-    if (argName == nullptr || value == nullptr) {
-        return LI_ERR_NULL;
-    }
-    ShaderData* data = FindShader(shader);
-    if (data == nullptr) {
-        return shader == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
-    }
+    ArgValue* slot = nullptr;
     const LiArgument* argument = nullptr;
-    ArgValue* slot = FindValue(*data, argName, &argument);
-    if (slot == nullptr) {
-        return LI_ERR_UNKNOWN_ARG;
+    if (const int32_t status = Locate(shader, argName, value, &slot, &argument); status != LI_OK) {
+        return status;
     }
     if (value->type != argument->type) {
         return LI_ERR_TYPE;
@@ -346,17 +350,10 @@ int32_t LiShaderSetArg(LiShader shader, const char* argName, const KitArgValue* 
 }
 
 int32_t LiShaderGetArg(LiShader shader, const char* argName, KitArgValue* value) {
-    if (argName == nullptr || value == nullptr) {
-        return LI_ERR_NULL;
-    }
-    ShaderData* data = FindShader(shader);
-    if (data == nullptr) {
-        return shader == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
-    }
+    ArgValue* slot = nullptr;
     const LiArgument* argument = nullptr;
-    const ArgValue* slot = FindValue(*data, argName, &argument);
-    if (slot == nullptr) {
-        return LI_ERR_UNKNOWN_ARG;
+    if (const int32_t status = Locate(shader, argName, value, &slot, &argument); status != LI_OK) {
+        return status;
     }
     *value = slot->record;
     return LI_OK;
