@@ -49,7 +49,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"modeling/dialogs/modeling", "modeling/dialogs/general"},
          {"DuplicateDialogs"}},
         {"Photorender",
-         {"modeling/photorender"},
+         {"modeling/photorender/render_utils.cpp"},
          {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
           "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
