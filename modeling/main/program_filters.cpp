@@ -60,11 +60,11 @@ void program_RemoveFilters() {
 std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     std::vector<std::unique_ptr<kelFileFilterC>> filters;
     filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
+    for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
+        filters.push_back(std::move(plain));
     filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
     filters.push_back(std::make_unique<kelDWGFilterC>(nullptr, 0, nullptr, "*.DWG"));
     filters.push_back(std::make_unique<kelDXFFilterC>(nullptr, 0, nullptr, "*.DXF"));
-    for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
-        filters.push_back(std::move(plain));
     return filters;
 }
 

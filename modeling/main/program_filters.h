@@ -15,7 +15,7 @@ void program_InstallFilters();
 void program_RemoveFilters();
 
 // The filters File > Import and File > Export offer, by file pattern: the
-// native filter, the IGES, DWG and DXF filters, then the plain filters.
+// native filter, the plain filters, then the IGES, DWG and DXF filters.
 std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll();
 
 // The filter of the list that reads (forImport) or writes files of the path's
