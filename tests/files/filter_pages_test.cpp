@@ -6,6 +6,9 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
+#include "modeling/files/doc_model.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/files/filters/filter_page.h"
@@ -123,6 +126,37 @@ TEST_F(FilterPages, TheIgesFlavourTableDecidesTheExportPage) {
     Push(iges);
     EXPECT_EQ(iges.WriteSilhouette, 1);
     EXPECT_EQ(iges.WriteMSBO, msbo);
+}
+
+TEST_F(FilterPages, AMillimetreDocumentSelectsMillimetresOnBothExportPages) {
+    Store(IGES_FILTER_SECTION, "Units", 4);
+    DocModel document;
+    DOC_BindDocument(&document);
+    const TXT_DisplayPrefsProvider saved = TXT_GetDisplayPrefsProvider();
+    TXT_SetDisplayPrefsProvider([] {
+        TXT_DisplayPrefs prefs;
+        prefs.UnitType = UNIT_MM;
+        return prefs;
+    });
+    auto selectedUnits = [this](int32_t id) {
+        int32_t index = -1;
+        Control<kelDropDownControl>(id)->GetCurSel(&index, nullptr, 0);
+        return index;
+    };
+    {
+        kelIGSFilterC iges(dialog_.get(), 0, nullptr);
+        ASSERT_EQ(iges.ShowOptions(0), 1);
+        EXPECT_EQ(selectedUnits(IGES_ID_UNITS), 2) << "whatever the stored units";
+        iges.HideOptions();
+    }
+    {
+        kelDXFFilterC dxf(dialog_.get(), 0, nullptr, "*.DXF");
+        ASSERT_EQ(dxf.ShowOptions(0), 1);
+        EXPECT_EQ(selectedUnits(DXF_ID_UNITS), 2);
+        dxf.HideOptions();
+    }
+    TXT_SetDisplayPrefsProvider(saved);
+    DOC_BindDocument(nullptr);
 }
 
 TEST_F(FilterPages, TheDocumentUnitPicksTheUnitsEntry) {
