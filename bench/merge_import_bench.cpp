@@ -39,38 +39,68 @@ void AppendAll() {
     }
 }
 
-void MergeAgainstAppend(benchmark::State& state) {
+// The current model and history of the runs.
+struct Model {
+    Model() {
+        DOC_BindDocument(&document);
+        undo_SetCurrent(&history);
+        spec.SetPath("/tmp/merged.dxf");
+    }
+    ~Model() {
+        undo_SetCurrent(nullptr);
+        DOC_BindDocument(nullptr);
+    }
+    // Between rounds, not timed: the model and the history emptied.
+    void Empty() {
+        history.Clear();
+        document.model->Clear(1);
+    }
     DocModel document;
-    DOC_BindDocument(&document);
     UndoList history;
-    undo_SetCurrent(&history);
     FileSpec spec;
-    spec.SetPath("/tmp/merged.dxf");
-    double append = 0, merge = 0;
+};
+
+// The time of one plain append of the entities, which the merge is held to.
+double gAppendSeconds = 0;
+
+// Each run repeats its own work so that the memory allocator settles on it.
+void AppendWithoutUndo(benchmark::State& state) {
+    Model model;
+    undo_SetCurrent(nullptr);
+    double total = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         AppendAll();
         link_RegenerateDirty(0);
-        append += Seconds(start);
-        document.model->Clear(1);
+        total += Seconds(start);
+        state.PauseTiming();
+        model.Empty();
+        state.ResumeTiming();
+    }
+    gAppendSeconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(AppendWithoutUndo)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-        start = std::chrono::steady_clock::now();
-        filter_MergeImport(&spec, 1, [] {
+void MergeImport(benchmark::State& state) {
+    Model model;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        filter_MergeImport(&model.spec, 1, [] {
             AppendAll();
             link_RegenerateDirty(0);
             return static_cast<int16_t>(1);
         });
-        merge += Seconds(start);
-        history.Clear();
-        document.model->Clear(1);
+        total += Seconds(start);
+        state.PauseTiming();
+        model.Empty();
+        state.ResumeTiming();
     }
-    state.counters["append_ms"] = append * 1000 / static_cast<double>(state.iterations());
-    state.counters["merge_ms"] = merge * 1000 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = merge / append;  // target: at most 1.5
-    undo_SetCurrent(nullptr);
-    DOC_BindDocument(nullptr);
+    // Target: at most 1.5 times the plain append of the run before.
+    if (gAppendSeconds > 0)
+        state.counters["ratio_to_append"] = total / static_cast<double>(state.iterations()) / gAppendSeconds;
 }
-BENCHMARK(MergeAgainstAppend)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(MergeImport)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // An IGES-like text of about 200 MB: 80-column records ended by LF.
 std::string IgesText() {
