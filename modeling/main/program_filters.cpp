@@ -63,8 +63,8 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
     filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
-    filters.push_back(std::make_unique<kelDWGFilterC>(nullptr, 0, nullptr, "*.DWG"));
-    filters.push_back(std::make_unique<kelDXFFilterC>(nullptr, 0, nullptr, "*.DXF"));
+    for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
+        filters.push_back(std::move(drawing));
     return filters;
 }
 

@@ -195,7 +195,12 @@ TEST_F(FilterPages, TheDxfExportNeverTouchesUnitsAndArchiCadOffersOneVersion) {
     dxf.HideOptions();
 
     Store("ArchiCAD", "ExportVersion", 4);
-    kelDXFFilterC archicad(dialog_.get(), 0, nullptr, "ArchiCAD");
+    const auto byProgram = dxf_MakeFilters(dialog_.get(), nullptr, FilterList::ByProgram);
+    ASSERT_EQ(byProgram.size(), 3u);
+    EXPECT_STREQ(byProgram[2]->GetName(0), "Autodesk AutoCAD");
+    EXPECT_EQ(byProgram[2]->GetType(), 64);
+    kelFileFilterC& archicad = *byProgram[1];
+    EXPECT_STREQ(archicad.GetName(1), "ArchiCAD");
     ASSERT_EQ(archicad.ShowOptions(0), 1);
     auto* versions = dynamic_cast<kelDropDownControl*>(dialog_->FindControl(DXF_ID_EXPORT_VERSION));
     EXPECT_EQ(versions->GetCount(), 1);

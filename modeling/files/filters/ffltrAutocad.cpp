@@ -395,3 +395,17 @@ kelDXFFilterC::kelDXFFilterC(kelDialog* owner, int32_t lower, kelCtlPage* page, 
     : kelAutocadFilterC(owner, kTypeDxf, name, "dxf", 1, 1, 1, lower, page) {}
 
 kelDXFFilterC::kelDXFFilterC() : kelAutocadFilterC(nullptr, kTypeDxf, "DXF", "dxf", 1, 1, 1, 0, nullptr) {}
+
+std::vector<std::unique_ptr<kelFileFilterC>> dxf_MakeFilters(kelDialog* owner, kelCtlPage* page,
+                                                             FilterList list) {
+    std::vector<std::unique_ptr<kelFileFilterC>> filters;
+    if (list == FilterList::ByPattern) {
+        filters.push_back(std::make_unique<kelDWGFilterC>(owner, 0, page, "*.DWG"));
+        filters.push_back(std::make_unique<kelDXFFilterC>(owner, 0, page, "*.DXF"));
+    } else {
+        filters.push_back(std::make_unique<kelDXFFilterC>(owner, 0, page, "2D"));
+        filters.push_back(std::make_unique<kelDXFFilterC>(owner, 0, page, kArchiCad));
+        filters.push_back(std::make_unique<kelAutocadFilterC>(owner, 0, page));
+    }
+    return filters;
+}

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "modeling/files/filters/filefilter.h"
 
@@ -99,3 +101,8 @@ class kelDXFFilterC : public kelAutocadFilterC {
     // Without a dialog: a carrier of import options ("DXF").
     kelDXFFilterC();
 };
+
+// The drawing filters of one list of a dialog: "*.DWG" and "*.DXF" by
+// pattern; "2D", "ArchiCAD" (both DXF) and "Autodesk AutoCAD" by program.
+std::vector<std::unique_ptr<kelFileFilterC>> dxf_MakeFilters(kelDialog* ownerDialog, kelCtlPage* optionPage,
+                                                             FilterList list);
