@@ -10,7 +10,10 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/etk/drawpts.h"
 #include "modeling/files/fac/facfile.h"
+#include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/files/filters/filefilter.h"
+#include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/nativefilter.h"
 
 namespace {
@@ -59,6 +62,9 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
+    filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
+    for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
+        filters.push_back(std::move(drawing));
     return filters;
 }
 
@@ -108,4 +114,10 @@ short filter_RunImportExport(bool forImport) {
             (forImport ? DOC_Text(kTextImported, "Imported:") : DOC_Text(kTextExported, "Exported:")) + " " +
             path);
     return result;
+}
+
+bool filter_IgesExportWithPrefs(const FileSpec& target) {
+    kelIGSFilterC filter(nullptr, 0, nullptr);
+    filter.LoadAllOptions();
+    return foreign_Port().IGES_Export(target, 2, &filter) == 1;
 }
