@@ -41,16 +41,20 @@ constexpr double kPi = std::numbers::pi;
 constexpr int32_t kBlendPage = 66, kOffsetPage = 78, kFacePage = 83, kSkinPage = 84, kDeformPage = 87;
 constexpr int32_t kMatchPage = 88, kTanCoverPage = 89;
 
-// A 4 x 4 bicubic patch over 12 x 12, its middle poles raised; with
-// rational set, the middle poles weighed 0.5 (rational both ways).
-tvk::geom::SurfaceSplineRecord Patch(bool rational) {
+// A 4 x 4 bicubic patch over 12 x 12, its middle poles raised; the weights
+// 1, or changing along u only, or along both directions.
+enum class Weights { kNone, kAlongU, kBoth };
+tvk::geom::SurfaceSplineRecord Patch(Weights weights) {
     tvk::geom::SurfaceSplineRecord r;
     r.degreeU = r.degreeV = 3;
     r.countU = r.countV = 4;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
-            r.poles.push_back({4.0 * i, 4.0 * j, (i == 1 || i == 2) && (j == 1 || j == 2) ? 2.0 : 0.0});
-            r.weights.push_back(rational && (i == 1 || i == 2) && (j == 1 || j == 2) ? 0.5 : 1.0);
+            const bool middleU = i == 1 || i == 2, middleV = j == 1 || j == 2;
+            r.poles.push_back({4.0 * i, 4.0 * j, middleU && middleV ? 2.0 : 0.0});
+            const bool light =
+                weights == Weights::kAlongU ? middleU : weights == Weights::kBoth && middleU && middleV;
+            r.weights.push_back(light ? 0.5 : 1.0);
         }
     r.knotsU = r.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
     return r;
@@ -138,8 +142,8 @@ class SurfaceValuePages : public SurfacePageHarness {
 TEST_F(SurfaceValuePages, EachPageTakesOnlyASelectionWhollyOfItsKind) {
     ASurfClass* blend = AddShown(SURF_FILLET);
     ASurfClass* offset = AddShown(SURF_OFFSET);
-    ASurfClass* face = AddFace(Patch(false));
-    ASurfClass* otherFace = AddFace(Patch(true));
+    ASurfClass* face = AddFace(Patch(Weights::kNone));
+    ASurfClass* otherFace = AddFace(Patch(Weights::kBoth));
     ASurfClass* skin = AddSkin(false);
     ASurfClass* deform = AddShown(ASURF_DEFORM);
     ASurfClass* match = AddShown(SURF_MATCHED);
@@ -212,8 +216,9 @@ TEST_F(SurfaceValuePages, TheFacePageShowsTheSplineDataOfOneFreeSurface) {
         const char* ratU;
         const char* ratV;
     } cases[] = {
-        {"non-rational", Patch(false), "", ""},
-        {"rational", Patch(true), "Rational", "Rational"},
+        {"non-rational", Patch(Weights::kNone), "", ""},
+        {"rational in u", Patch(Weights::kAlongU), "Rational", ""},
+        {"rational both ways", Patch(Weights::kBoth), "Rational", "Rational"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
