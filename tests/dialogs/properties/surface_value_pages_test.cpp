@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/queries/body_check.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_builders.h"
@@ -479,6 +480,30 @@ TEST_F(SurfaceValuePages, ASkinThatNothingChangesIsNotRecorded) {
     EXPECT_EQ(step->FindAction(UNDO_MISC_DATA, simplified), nullptr);
     EXPECT_NE(step->FindAction(UNDO_MISC_DATA, plain), nullptr);
     EXPECT_EQ(plain->fields.Param[3], 1.0);
+}
+
+// A skin through three lines in the plane z = 0 with the skin builder itself:
+// closed on its page, it is rebuilt running back to its first line (a larger
+// sheet), valid; one Undo gives the open skin back.
+class SurfaceSkinRebuild : public SurfacePageHarness {};
+
+TEST_F(SurfaceSkinRebuild, TheClosedSwitchRebuildsTheSkinClosedAndUndoOpensIt) {
+    const std::vector<EntData*> lines = {AddLine({-3, 2, 0}, {3, 2, 0}), AddLine({-1, 0, 0}, {1, 0, 0}),
+                                         AddLine({-3, -2, 0}, {3, -2, 0})};
+    ASurfClass* skin = AddSurface(SURF_SKINNED, lines, LINK_SURFACE_SKIN, nullptr);
+    const double open = AreaOf(skin);
+    ASSERT_GT(open, 0.0);
+    Select({skin});
+    ASSERT_TRUE(Box(SURFSKINPAGE_CLOSED)->IsUnchecked());
+    ClickNativeBox(SURFSKINPAGE_CLOSED);
+    Apply();
+    EXPECT_EQ(skin->fields.ShortParam2, SURFSKINPAGE_CLOSED_CODE);
+    EXPECT_GT(AreaOf(skin), open * 1.2) << "closed back to the first line";
+    EXPECT_EQ(GEI_IsEntityValid(skin->body), 1);
+    EXPECT_TRUE(ShownBoxes().empty());
+    undo_Undo(0);
+    EXPECT_EQ(skin->fields.ShortParam2, 0);
+    EXPECT_NEAR(AreaOf(skin), open, 1e-9 * open);
 }
 
 // One bad input: the surface, the field and its text, the message expected
