@@ -378,6 +378,7 @@ TEST_F(SurfaceValuePages, SkinSwitchesAndAnglesAreWrittenOnlyWhereTheUserChanged
              return std::vector<ASurfClass*>{t.AddSkin(false, [](ASurfFields& f) { f.ShortParam2 = 2; })};
          },
          [] {
+             EXPECT_TRUE(ControlShown(SURFSKINPAGE_CLOSED)) << "shown again after guided skins hid it";
              EXPECT_TRUE(Box(SURFSKINPAGE_CLOSED)->IsChecked());
              ClickNativeBox(SURFSKINPAGE_SIMPLIFY);
          },
