@@ -149,7 +149,7 @@ bool kelSurfFaceEditPage::Accept(EntData* object) {
     if (object == nullptr || !IsAccepting())
         return IsAccepting();
     // Exactly one free surface: a second object of any kind hides the page.
-    if (!Objects().empty() || object->Type() != 15 || object->IsSubType() != ASURF_FREE ||
+    if (!Objects().empty() || object->Type() != ENT_ASURF || object->IsSubType() != ASURF_FREE ||
         asurf_Of(object) == nullptr) {
         Refuse();
         return false;
