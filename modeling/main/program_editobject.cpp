@@ -41,7 +41,10 @@
 #include "modeling/dialogs/properties/solid/solid_skin_page.h"
 #include "modeling/dialogs/properties/solid/solid_slab_page.h"
 #include "modeling/dialogs/properties/surface/surface_cover_pages.h"
+#include "modeling/dialogs/properties/surface/surface_deform_pages.h"
 #include "modeling/dialogs/properties/surface/surface_primary_pages.h"
+#include "modeling/dialogs/properties/surface/surface_skin_page.h"
+#include "modeling/dialogs/properties/surface/surface_value_pages.h"
 #include "modeling/ports/editobject_port.h"
 #include "modeling/preferences/layout/toolwin.h"
 
@@ -86,6 +89,13 @@ constexpr PageRow kPages[] = {
     {18, entedit_MakeSurfDraftPage},
     {19, entedit_MakeSurfPolyCoverPage},
     {20, entedit_MakeSurfTangentPage},
+    {21, entedit_MakeSurfBlendPage},
+    {22, entedit_MakeSurfOffsetPage},
+    {23, entedit_MakeSurfFacePage},
+    {24, entedit_MakeSurfSkinPage},
+    {25, entedit_MakeSurfDeformPage},
+    {26, entedit_MakeSurfMatchPage},
+    {27, entedit_MakeSurfTanCoverPage},
     {28, entedit_MakeSurfCapPage},
     {29, entedit_MakeSpherePage},
     {30, entedit_MakeBlockPage},

@@ -329,6 +329,70 @@ TEST_F(SurfaceToolsDesktop, TwoLinesSkinnedShowTheSheet) {
     ExpectShownThenUndone(before, Around(-3, 1, -3, -1), "skin", kSavedSurface, 13);
 }
 
+class SkinEditDesktop : public SurfaceToolsDesktop {};
+
+// Three lines (the middle one short) skinned with the Surface palette's skin
+// tool, the skin picked by a click on its curved side, Window > Edit Object
+// on it, the Closed box of its page clicked and Apply clicked: the skin runs
+// on from the last line back to the first, its closing sides showing beyond
+// the lines' left ends; Edit > Undo takes the closing back.
+TEST_F(SkinEditDesktop, ASkinClosedOnItsPageIsRedrawnAndUndone) {
+    // The Closed box is the page's first row; Apply lies below the page.
+    constexpr int kClosedX = 17, kClosedY = 60;
+    constexpr int kApplyX = 91, kApplyY = 381;
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, 2, 3, 2));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-1, 0, 1, 0));
+    ASSERT_NO_FATAL_FAILURE(DrawLine(-3, -2, 3, -2));
+    const QImage lines = Still();
+    ASSERT_NO_FATAL_FAILURE(StartTool(kSurfaceGroup, kSkinButton, 9));
+    PickAll({{0, 2}, {0, 0}, {0, -2}}, grid_.Cell() / 3);
+    desktop_->Key("Escape");
+    desktop_->Settle(1500);
+    const QImage skinned = Still();
+    KeepPicture(skinned, "edit-skin-made.png");
+    // The skin's right side, curving in from the first line's end to the
+    // short line's: a click on it picks the skin.
+    const int c = grid_.Cell();
+    const Rect side{grid_.X(1) + 2, grid_.Y(1) - 2, grid_.X(3) - grid_.X(1) - 4, 5};
+    const Rect curve = ChangedBox(lines, skinned, side);
+    ASSERT_GT(curve.w, 0) << "the skin's side does not show between the lines";
+    ClickAt(curve.x + curve.w / 2, grid_.Y(1));
+    desktop_->Settle(1000);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kWindowMenu, 14));
+    WindowInfo window;
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->FindWindow("Edit Object", false, &window); }, 10000))
+        << "Window > Edit Object opened no window";
+    desktop_->Settle(1500);
+    KeepPicture(desktop_->Capture(window.rect), "edit-skin-page.png");
+    // The probe: beyond the lines' left ends, clear of the window.
+    const int right = grid_.X(-3) - 4;
+    const int left = grid_.X(-3) - 4 * c;
+    const Rect beyond{left, grid_.Y(3), right - left, grid_.Y(-3) - grid_.Y(3)};
+    ASSERT_TRUE(right < window.rect.x || left > window.rect.x + window.rect.w)
+        << "the window covers the drawing left of the lines";
+    const QImage open = Still();
+    desktop_->Click(window.rect.x + kClosedX, window.rect.y + kClosedY);
+    desktop_->Settle(800);
+    KeepPicture(desktop_->Capture(window.rect), "edit-skin-clicked.png");
+    desktop_->Click(window.rect.x + kApplyX, window.rect.y + kApplyY);
+    desktop_->Settle(2500);
+    const QImage closed = Still();
+    KeepPicture(closed, "edit-skin-closed.png");
+    const int shown = DifferingPixels(open, closed, beyond);
+    EXPECT_GT(shown, 2 * c) << "the closed skin does not show beyond the lines";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(kEditMenu, 0));
+    desktop_->Settle(1500);
+    const QImage undone = Still();
+    KeepPicture(undone, "edit-skin-undone.png");
+    EXPECT_LT(DifferingPixels(open, undone, beyond), shown / 3) << "Edit > Undo left the closing";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 // Two lines joined by a ruled surface.
 TEST_F(SurfaceToolsDesktop, TwoLinesMakeARuledSheet) {
     ASSERT_NO_FATAL_FAILURE(Begin());

@@ -100,6 +100,19 @@ bool WeightsAllOne(std::span<const double> weights) {
     return all;
 }
 
+// Whether the weights change along u (with the u index, some v index held)
+// and along v.
+void WeightsVary(const SurfaceSplineRecord& r, bool* alongU, bool* alongV) {
+    constexpr double kSame = 1e-12;
+    *alongU = *alongV = false;
+    const auto w = [&](int i, int j) { return r.weights[static_cast<size_t>(i) * r.countV + j]; };
+    for (int i = 0; i < r.countU; ++i)
+        for (int j = 0; j < r.countV; ++j) {
+            *alongU = *alongU || std::fabs(w(i, j) - w(0, j)) > kSame * std::fabs(w(0, j));
+            *alongV = *alongV || std::fabs(w(i, j) - w(i, 0)) > kSame * std::fabs(w(i, 0));
+        }
+}
+
 bool Increasing(std::span<const double> knots) {
     for (size_t i = 0; i < knots.size(); ++i)
         if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
@@ -124,11 +137,9 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out) {
         SurfaceSplineRecord r;
         r.degreeU = spline->UDegree();
         r.degreeV = spline->VDegree();
-        r.rationalU = spline->IsURational();
-        r.rationalV = spline->IsVRational();
         r.countU = spline->NbUPoles();
         r.countV = spline->NbVPoles();
-        const bool rational = r.rationalU || r.rationalV;
+        const bool rational = spline->IsURational() || spline->IsVRational();
         r.poles.reserve(static_cast<size_t>(r.countU) * r.countV);
         r.weights.reserve(r.poles.capacity());
         for (int i = 1; i <= r.countU; ++i) {
@@ -138,6 +149,11 @@ Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out) {
                 r.weights.push_back(rational ? spline->Weight(i, j) : 1.0);
             }
         }
+        // The kernel's own per-direction flags follow its rows of weights
+        // (a row holds one u index): a surface whose weights change along u
+        // comes back as rational in v. The record names the direction in
+        // which the surface itself is rational, read from the weights.
+        WeightsVary(r, &r.rationalU, &r.rationalV);
         TColStd_Array1OfReal ku(1, r.countU + r.degreeU + 1), kv(1, r.countV + r.degreeV + 1);
         spline->UKnotSequence(ku);
         spline->VKnotSequence(kv);

@@ -29,8 +29,9 @@ struct SurfaceSplineRecord {
 // applied; the body is not changed). A B-spline surface is read whole, a
 // periodic one as the same surface opened at its seam; a surface of another
 // kind (a plane, a cylinder, a surface of revolution, ...) is converted over
-// the face's parameter box. Fails for a face position out of range or a
-// surface the kernel cannot convert.
+// the face's parameter box. The surface is rational in u when its weights
+// change along u (and likewise in v). Fails for a face position out of range
+// or a surface the kernel cannot convert.
 Outcome faceSplineData(const Body& body, int face, SurfaceSplineRecord& out);
 
 // A sheet of one face on the whole B-spline surface of the record. Fails for

@@ -37,7 +37,7 @@
 #include "modeling/undo/undolist.h"
 #include "platform/kernel/bodies/query.h"
 #include "tests/dialogs/properties/entedit_user.h"
-#include "tests/dialogs/properties/solid_page_harness.h"
+#include "tests/dialogs/properties/surface_page_harness.h"
 
 namespace torvex::test {
 namespace {
@@ -47,62 +47,18 @@ constexpr int32_t kPlanePage = 20, kRevolvedPage = 21, kSweepPage = 22, kPipePag
 constexpr int32_t kPolyCoverPage = 54, kTangentPage = 62, kCapPage = 90;
 constexpr uint8_t kRevolvedAboutCurve = 24, kSpatialTube = 32, kPolygonCover = 26;
 
-double AreaOf(const ASurfClass* s) {
-    double a = -1.0;
-    if (s == nullptr || !s->body.body || !tvk::area(*s->body.body, a))
-        return -1.0;
-    return a;
-}
-
-// The kinds without a builder to hand in this suite rebuild through a
-// stand-in that counts its calls and keeps the body.
-int g_standInRebuilds = 0;
-int StandInRebuild(ASurfClass&) {
-    ++g_standInRebuilds;
-    return 1;
-}
-
-class SurfacePages : public SolidPageHarness {
+// The kinds without a builder to hand in this suite rebuild through the
+// harness's stand-in.
+class SurfacePages : public SurfacePageHarness {
   protected:
     void SetUp() override {
-        SolidPageHarness::SetUp();
+        SurfacePageHarness::SetUp();
         if (HasFatalFailure())
             return;
-        for (uint8_t kind : {SURF_BLEND, SURF_DRAFT, SURF_LAW_COVER})
-            previous_.push_back({kind, asurf_SetRegenerator(kind, StandInRebuild)});
-        g_standInRebuilds = 0;
-    }
-    void TearDown() override {
-        for (const auto& [kind, regenerator] : previous_)
-            asurf_SetRegenerator(kind, regenerator);
-        SolidPageHarness::TearDown();
+        StandInFor({SURF_BLEND, SURF_DRAFT, SURF_LAW_COVER});
     }
 
   public:
-    // ---- the model (public: case tables build their surfaces through it) ----
-    LineClass* AddLine(const Pt3D& a, const Pt3D& b) {
-        auto* line = new LineClass(&a, &b);
-        line->Flags().shown = 1;
-        EXPECT_TRUE(ModelList->Append(line));
-        return line;
-    }
-    // A surface of the kind over its parents (linked in order), with the
-    // fields set, built when build is true.
-    ASurfClass* AddSurface(uint8_t kind, const std::vector<EntData*>& parents, uint8_t linkType,
-                           const std::function<void(ASurfClass&)>& fields, bool build = true) {
-        auto* s = new ASurfClass();
-        s->SetSubType(kind);
-        s->Flags().shown = 1;
-        if (fields)
-            fields(*s);
-        for (EntData* p : parents)
-            link_Add(p, s, linkType, 0, LINK_STATE_NORMAL);
-        if (build) {
-            EXPECT_EQ(s->Update(), 1) << "kind " << int(kind);
-        }
-        EXPECT_TRUE(ModelList->Append(s));
-        return s;
-    }
     // The revolution of the segment (3, 0, 0)-(4, 0, 2) about the Z axis.
     ASurfClass* AddRevolved(double angle) {
         LineClass* segment = AddLine({3, 0, 0}, {4, 0, 2});
@@ -126,10 +82,6 @@ class SurfacePages : public SolidPageHarness {
             s.fields.Param[0] = length;
         });
     }
-    // A surface of a kind this suite only shows (nothing built).
-    ASurfClass* AddShown(uint8_t kind, const std::function<void(ASurfClass&)>& fields = nullptr) {
-        return AddSurface(kind, {}, 0, fields, false);
-    }
     SurfClass* AddPlane(const Pt3D& centre, const Pt3D& normal) {
         SurfClass* plane = plane_New(centre, normal, 0);
         plane->Flags().shown = 1;
@@ -144,13 +96,6 @@ class SurfacePages : public SolidPageHarness {
         *polygon = static_cast<LineClass*>(sides[2]);
         return AddSurface(kPolygonCover, sides, LINK_POLY_SURF, nullptr, false);
     }
-
-  protected:
-    static void Select(const std::vector<EntData*>& entities) { SelectOnly(entities); }
-    static kelCheckBtnControl* Box(int32_t id) { return dynamic_cast<kelCheckBtnControl*>(Control(id)); }
-    static double ShownNumber(int32_t id) { return std::stod(Shown(id)); }
-
-    std::vector<std::pair<uint8_t, ASurfRegenerator>> previous_;
 };
 
 TEST_F(SurfacePages, EachPageTakesOnlyASelectionWhollyOfItsKind) {
@@ -412,7 +357,7 @@ TEST_F(SurfacePages, SwitchesShowIndeterminateAndOnlyClickedBoxesAreWritten) {
     // A factor changed alone writes no switch: -1 stays -1, each option its own.
     Type(TANPAGE_START_FACTOR, "2");
     Apply();
-    EXPECT_GT(g_standInRebuilds, 0) << "marked and rebuilt";
+    EXPECT_GT(StandInRebuilds(), 0) << "marked and rebuilt";
     for (ASurfClass* s : {a, b}) {
         EXPECT_DOUBLE_EQ(s->fields.Param[0], 2.0);
         EXPECT_EQ(s->fields.ShortParam2, -1);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "modeling/acis/features/deformable_faces.h"
 #include "modeling/base/istring.h"
@@ -11,7 +10,6 @@
 #include "modeling/dialogs/properties/entedit_dialog.h"
 #include "modeling/dialogs/properties/entedit_dimension.h"
 #include "modeling/math/num.h"
-#include "modeling/ui/controls/slider.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
 
@@ -24,23 +22,6 @@ constexpr uint32_t kTextPressure = 7700, kTextStretch = 7701, kTextBend = 7702, 
 constexpr uint32_t kTextFirstChoice = 7704;
 constexpr uint32_t kTextRefusalTitle = 1628;
 constexpr int16_t kMaxMode = 4;
-constexpr int kTextSize = 64;
-
-bool IsSliderMove(int16_t code) {
-    return code >= KEL_SLIDER_VALCHANGE && code <= KEL_SLIDER_PAGE_RIGHTDN;
-}
-
-// The number the field's text reads as, else `otherwise`.
-double FieldNumber(kelDialog* dialog, int32_t id, double otherwise) {
-    kelControl* field = dialog->FindControl(id);
-    if (field == nullptr)
-        return otherwise;
-    char text[kTextSize] = {};
-    field->GetText(text, kTextSize);
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end != text ? value : otherwise;
-}
 
 }  // namespace
 
@@ -67,27 +48,19 @@ int32_t Deform_MaxRefinement() {
 }
 
 kelSolDeformEditPage::kelSolDeformEditPage(kelEntEditDlgC* dialog, uint32_t flags)
-    : kelSolidEditPage(dialog, kDeformPageId, flags),
-      rows_{{DEFORMPAGE_STRETCH, nullptr, false},
-            {DEFORMPAGE_BEND, nullptr, false},
-            {DEFORMPAGE_REFINEMENT, nullptr, false}} {
+    : kelSolidEditPage(dialog, kDeformPageId, flags) {
     // Each label carries the id just below its field's.
     AddLabelledField({kTextPressure, 2, 4, 77, 17, DEFORMPAGE_PRESSURE, 82, 1, 162, 24},
                      DEFORMPAGE_PRESSURE - 1);
     const uint32_t labels[3] = {kTextStretch, kTextBend, kTextRefinement};
+    const int32_t fields[3] = {DEFORMPAGE_STRETCH, DEFORMPAGE_BEND, DEFORMPAGE_REFINEMENT};
     for (int i = 0; i < 3; ++i) {
         const int16_t top = static_cast<int16_t>(26 + 25 * i);
-        const int32_t field = rows_[i].field;
+        const int32_t field = fields[i];
         AddLabelledField({labels[i], 2, static_cast<int16_t>(top + 3), 77, static_cast<int16_t>(top + 16),
                           field, 82, top, 132, static_cast<int16_t>(top + 23)},
                          field - 1);
-        auto* slider =
-            new kelSliderControl(OwnerDialog(), field + 1, kTabStop, kelRect(134, top, 194, top + 23));
-        AddControl(slider, false);
-        slider->SetValueRange(0.0, 100.0, 100);
-        slider->SetLineSizeValue(1.0);
-        slider->SetPageSizeValue(10.0);
-        rows_[i].slider = slider;
+        rows_[i].Build(this, field, kelRect(134, top, 194, top + 23));
     }
     for (int i = 0; i < DEFORMPAGE_CHOICES; ++i) {
         const int top = 109 + 16 * i;
@@ -122,10 +95,8 @@ void kelSolDeformEditPage::Manage() {
     ShowValue(DEFORMPAGE_BEND, &bend_, SolidValueForm::kRatio);
     ShowValue(DEFORMPAGE_REFINEMENT, &refinement_, SolidValueForm::kRatio);
     ShowChoice();
-    for (SliderRow& row : rows_) {
-        row.sliderMoving = false;
-        row.slider->SetValue(FieldNumber(OwnerDialog(), row.field, 0.0));
-    }
+    for (EntEditSliderPair& row : rows_)
+        row.Follow(OwnerDialog(), 0.0);
 }
 
 void kelSolDeformEditPage::ShowChoice() {
@@ -138,45 +109,13 @@ void kelSolDeformEditPage::Reset() {
     pressure_ = stretch_ = bend_ = refinement_ = SolidPageValue{};
 }
 
-kelSolDeformEditPage::SliderRow* kelSolDeformEditPage::RowOf(int32_t controlId, bool slider) {
-    for (SliderRow& row : rows_)
-        if (controlId == (slider ? row.field + 1 : row.field))
-            return &row;
-    return nullptr;
-}
-
 void kelSolDeformEditPage::HandleEvent(int32_t controlId, kelEvent* event) {
     if (event == nullptr)
         return;
-    if (event->code == KEL_EDIT_TEXTCHANGE) {
-        if (SliderRow* row = RowOf(controlId, false)) {
-            // The field's own echo of a slider move leaves the slider where
-            // the user put it.
-            if (row->sliderMoving) {
-                row->sliderMoving = false;
-            } else {
-                double shown = 0.0;
-                row->slider->GetValue(&shown);
-                row->slider->SetValue(FieldNumber(OwnerDialog(), row->field, shown));
-            }
-            event->result = 1;
-        }
-        return;
-    }
-    if (IsSliderMove(event->code)) {
-        if (SliderRow* row = RowOf(controlId, true)) {
-            double value = 0.0;
-            if (auto* moved = dynamic_cast<kelEventSlider*>(event))
-                value = moved->value;
-            else
-                row->slider->GetValue(&value);
-            row->sliderMoving = true;
-            OwnerDialog()->SetItemDouble(row->field, value, 0, 16);
-            row->sliderMoving = false;
-            event->result = 1;
-        }
-        return;
-    }
+    for (EntEditSliderPair& row : rows_)
+        if (row.HandleEvent(OwnerDialog(), controlId, event, true,
+                            [&](double value) { OwnerDialog()->SetItemDouble(row.field, value, 0, 16); }))
+            return;
     if (event->code == KEL_RADIO_CLICKED && controlId >= DEFORMPAGE_FIRST_CHOICE &&
         controlId < DEFORMPAGE_FIRST_CHOICE + DEFORMPAGE_CHOICES) {
         choiceSet_.ButtonClicked(choices_[controlId - DEFORMPAGE_FIRST_CHOICE]);

@@ -18,12 +18,12 @@
 
 #include <cstdint>
 
+#include "modeling/dialogs/properties/entedit_slider_pair.h"
 #include "modeling/dialogs/properties/solid/solid_page.h"
 #include "modeling/ui/controls/buttons.h"
 
 class kelEntEditDlgC;
 class kelEvent;
-class kelSliderControl;
 
 inline constexpr int32_t DEFORMPAGE_PRESSURE = 3201;
 inline constexpr int32_t DEFORMPAGE_STRETCH = 3203;
@@ -59,16 +59,10 @@ class kelSolDeformEditPage : public kelSolidEditPage {
     void Apply() override;
 
   private:
-    struct SliderRow {
-        int32_t field;
-        kelSliderControl* slider;
-        bool sliderMoving;
-    };
-    SliderRow* RowOf(int32_t controlId, bool slider);
     void ShowChoice();
 
     SolidPageValue pressure_, stretch_, bend_, refinement_;
-    SliderRow rows_[3];
+    EntEditSliderPair rows_[3];
     kelRadioBtnControl* choices_[DEFORMPAGE_CHOICES] = {};
     kelRadioBtnSet choiceSet_;
 };

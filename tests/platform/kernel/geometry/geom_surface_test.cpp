@@ -155,6 +155,15 @@ TEST(FaceSplineData, AnalyticFacesAreConvertedOverTheFace) {
             continue;  // an end cap
         ++converted;
         EXPECT_TRUE(got.rationalU || got.rationalV) << "a circle needs weights";
+        // What OpenCASCADE's conversion gives for the whole turn: around (u),
+        // a rational quadratic of 7 poles, three arcs of a third of a turn;
+        // along the axis (v), a straight line of 2 poles, not rational.
+        EXPECT_EQ(got.degreeU, 2);
+        EXPECT_EQ(got.countU, 7);
+        EXPECT_EQ(got.degreeV, 1);
+        EXPECT_EQ(got.countV, 2);
+        EXPECT_TRUE(got.rationalU);
+        EXPECT_FALSE(got.rationalV);
         for (const Point3& p : got.poles)
             EXPECT_GE(std::hypot(p.x, p.y), 2 - 1e-9);
     }
