@@ -12,6 +12,7 @@
 #include "modeling/files/fac/facfile.h"
 #include "modeling/files/filters/filefilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/stl/stl_filter.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
+    filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));
     return filters;
 }
 
