@@ -2,6 +2,12 @@
 // blocks of ASCII files, units, and the meshes made of what the translator read.
 #include "modeling/files/stl/stl_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -233,7 +239,10 @@ class ModelSink : public StlMeshSink {
         for (MeshClass* mesh : made)
             delete mesh;
     }
-    bool BeginMesh(int64_t) override { return true; }
+    bool BeginMesh(int64_t triangles) override {
+        hint_ = static_cast<int32_t>(std::min<int64_t>(triangles, INT32_MAX / 4));
+        return true;
+    }
     bool AddTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) override {
         if (open_ != nullptr)
             return open_->AddTriOrQuad(a, b, c, a);
@@ -242,9 +251,10 @@ class ModelSink : public StlMeshSink {
         const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         if (nx == 0.0 && ny == 0.0 && nz == 0.0)
             return true;
+        // The first facet makes room for all the mesh's facets.
         const Pt3D corners[3] = {a, b, c};
-        open_ = new (std::nothrow) MeshClass(corners, 3);
-        return open_ != nullptr;
+        open_ = new (std::nothrow) MeshClass();
+        return open_ != nullptr && open_->AddFacet(3, corners, hint_);
     }
     bool EndMesh() override {
         if (open_ == nullptr)
@@ -262,26 +272,43 @@ class ModelSink : public StlMeshSink {
 
   private:
     MeshClass* open_ = nullptr;
+    int32_t hint_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    try {
-        if (ok) {
-            bytes->resize(static_cast<std::size_t>(size));
-            ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+// A file's bytes mapped for reading.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            size_ = static_cast<std::size_t>(info.st_size);
+            ok_ = true;
+            if (size_ > 0) {
+                void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+                ok_ = at != MAP_FAILED;
+                data_ = ok_ ? static_cast<const unsigned char*>(at) : nullptr;
+            }
         }
-    } catch (const std::bad_alloc&) {
-        ok = false;
+        ::close(fd);
     }
-    std::fclose(file);
-    return ok;
-}
+    ~MappedFile() {
+        if (data_ != nullptr)
+            ::munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool Ok() const { return ok_; }
+    const unsigned char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+  private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
 
 }  // namespace
 
@@ -344,18 +371,18 @@ int16_t STL_Import(const FileSpec& spec, const kelSTLFilterC* filter) {
     const DocServices& services = DOC_Services();
     const std::string path = spec.FullPath();
     const std::string title = DOC_Text(STL_TEXT_IMPORT_TITLE, "STL import");
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) {
+    const MappedFile file(path);
+    if (!file.Ok()) {
         services.messageBox(DOC_Text(STL_TEXT_CANNOT_OPEN, "The STL file cannot be opened:") + " " + path,
                             title);
         return 0;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const bool binary = LooksBinary(data, bytes.size());
+    const unsigned char* data = file.Data();
+    const bool binary = LooksBinary(data, file.Size());
     services.status(binary ? DOC_Text(STL_TEXT_READING_BINARY, "Reading the binary STL file...")
                            : DOC_Text(STL_TEXT_READING_ASCII, "Reading the ASCII STL file..."));
     ModelSink sink;
-    const StlReadResult result = STL_ReadBuffer(data, bytes.size(), STL_FileUnit, sink);
+    const StlReadResult result = STL_ReadBuffer(data, file.Size(), STL_FileUnit, sink);
     services.status(std::string());
     if (result.countMismatch)
         services.messageBox(DOC_Text(STL_TEXT_COUNT_MISMATCH,

@@ -17,7 +17,6 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/stl/stl_texts.h"
-#include "modeling/math/lines.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ports/refresh_port.h"
 #include "modeling/ports/solid_port.h"
@@ -25,8 +24,8 @@
 
 namespace {
 
-// Corners closer than this make a triangle degenerate.
-constexpr double kDegenerate = 1e-6;
+// Corners closer than 1e-6 make a triangle degenerate (squared here).
+constexpr double kDegenerate2 = 1e-12;
 
 MeshParamsPort g_defaultPort;
 MeshParamsPort* g_port = nullptr;
@@ -84,9 +83,8 @@ Pt3D PointOf(const DPt3D& p) {
     return Pt3D(p.x, p.y, p.z);
 }
 
-bool Degenerate(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2) {
-    return Pt3D_Distance(p0, p1) < kDegenerate || Pt3D_Distance(p1, p2) < kDegenerate ||
-           Pt3D_Distance(p0, p2) < kDegenerate || Pt3D_Collinear(p0, p1, p2);
+double Squared(double x, double y, double z) {
+    return x * x + y * y + z * z;
 }
 
 // The mean of the corner normals that exist, summed in single precision.
@@ -100,50 +98,64 @@ Pt3D MeanNormal(const FacetMeshView& view, const int32_t* normals) {
     return Pt3D(x / 3.0f, y / 3.0f, z / 3.0f);
 }
 
-void AppendCorner(std::vector<double>* out, const Pt3D& p) {
-    Pt3D shown;
-    UNIT_PointToDisplay(&shown, p, UNIT_DOCUMENT);
-    out->push_back(shown.x);
-    out->push_back(shown.y);
-    out->push_back(shown.z);
-}
+// The triangles of the model's entities over their own points, in the
+// document's unit.
+struct Triangles {
+    int16_t unit = UNIT_INCH;
+    std::vector<double> nodes;
+    std::vector<int32_t> corners;
+};
 
-// One triangle of corners a, b, c of a record; nothing when it is degenerate.
-// Its corners go in the order whose normal agrees with the mean corner normal.
-void AppendTriangle(const FacetMeshView& view, const int32_t* points, const int32_t* normals,
-                    std::vector<double>* out) {
+// One triangle of corners a, b, c of a record (indices into the entity's
+// points, which start at node `base`); nothing when it is degenerate. Its
+// corners go in the order whose normal agrees with the mean corner normal.
+void AppendTriangle(const FacetMeshView& view, const int32_t* points, const int32_t* normals, int32_t base,
+                    Triangles* out) {
     for (int k = 0; k < 3; ++k)
         if (points[k] < 0 || points[k] >= view.pointCount)
             return;
     const Pt3D p0 = PointOf(view.points[points[0]]);
     const Pt3D p1 = PointOf(view.points[points[1]]);
     const Pt3D p2 = PointOf(view.points[points[2]]);
-    if (Degenerate(p0, p1, p2))
-        return;
     const double ux = p1.x - p0.x, uy = p1.y - p0.y, uz = p1.z - p0.z;
     const double vx = p2.x - p0.x, vy = p2.y - p0.y, vz = p2.z - p0.z;
     const Pt3D n(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
+    // Two corners within 1e-6 of each other, or the middle corner within 1e-6
+    // of the line through the other two (|u x v| / |v| is its distance).
+    const double edge = Squared(vx, vy, vz);
+    if (Squared(ux, uy, uz) < kDegenerate2 || edge < kDegenerate2 ||
+        Squared(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z) < kDegenerate2 ||
+        Squared(n.x, n.y, n.z) < kDegenerate2 * edge)
+        return;
     const Pt3D m = MeanNormal(view, normals);
     const bool turned = n.x * m.x + n.y * m.y + n.z * m.z < 0.0;
-    AppendCorner(out, p0);
-    AppendCorner(out, turned ? p2 : p1);
-    AppendCorner(out, turned ? p1 : p2);
+    out->corners.push_back(base + points[0]);
+    out->corners.push_back(base + points[turned ? 2 : 1]);
+    out->corners.push_back(base + points[turned ? 1 : 2]);
 }
 
-// Every triangle of the entity's facets (fetched once).
-void AppendEntity(EntData* entity, std::vector<double>* out) {
+// Every triangle of the entity's facets (fetched once), over its points.
+void AppendEntity(EntData* entity, Triangles* out) {
     FacetMeshView view;
     if (!Ent_GetFacetMesh(entity, &view, 2) || view.points == nullptr || view.facets == nullptr)
         return;
+    const auto base = static_cast<int32_t>(out->nodes.size() / 3);
+    for (int32_t i = 0; i < view.pointCount; ++i) {
+        Pt3D shown;
+        UNIT_PointToDisplay(&shown, PointOf(view.points[i]), out->unit);
+        out->nodes.push_back(shown.x);
+        out->nodes.push_back(shown.y);
+        out->nodes.push_back(shown.z);
+    }
     for (int32_t i = 0; i < view.facetCount; ++i) {
         const FacetRec& f = view.facets[i];
         const int32_t first[3] = {f.point0, f.point1, f.point2};
         const int32_t firstNormals[3] = {f.normal0, f.normal1, f.normal2};
-        AppendTriangle(view, first, firstNormals, out);
+        AppendTriangle(view, first, firstNormals, base, out);
         if (f.point3 != -1) {
             const int32_t second[3] = {f.point2, f.point3, f.point0};
             const int32_t secondNormals[3] = {f.normal2, f.normal3, f.normal0};
-            AppendTriangle(view, second, secondNormals, out);
+            AppendTriangle(view, second, secondNormals, base, out);
         }
     }
 }
@@ -165,11 +177,13 @@ int16_t Export(const FileSpec& spec, int16_t scope, tvk::StlEncoding kind) {
     if (taken.lastBody != nullptr && !STL_AskFacetParams(taken.lastBody, scope))
         return 0;
     services.status(DOC_Text(STL_TEXT_COLLECTING, "Collecting the facets..."));
-    std::vector<double> corners;
+    Triangles triangles;
+    // The document's unit, looked up once for every coordinate.
+    triangles.unit = UNIT_GetDocumentUnit();
     bool ok = true;
     try {
         for (EntData* entity : taken.entities)
-            AppendEntity(entity, &corners);
+            AppendEntity(entity, &triangles);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -177,7 +191,8 @@ int16_t Export(const FileSpec& spec, int16_t scope, tvk::StlEncoding kind) {
     std::optional<TempBeside> temp;
     if (ok && !spec.name.empty()) {
         temp.emplace(target);
-        ok = temp->IsOpen() && tvk::writeStl(temp->Path(), kind, corners).ok() && temp->Commit();
+        ok = temp->IsOpen() && tvk::writeStl(temp->Path(), kind, triangles.nodes, triangles.corners).ok() &&
+             temp->Commit();
     } else {
         ok = false;
     }

@@ -77,21 +77,29 @@ Outcome readStl(std::istream& stream, StlEncoding kind, StlSink& sink) {
     });
 }
 
-Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& corners) {
-    if (corners.size() % 9 != 0)
-        return Outcome::failure(Code::invalidArgument, "STL write: a triangle without its nine coordinates");
-    const size_t triangles = corners.size() / 9;
-    if (triangles > static_cast<size_t>(std::numeric_limits<int>::max() / 3))
+Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& nodes,
+                 const std::vector<int32_t>& triangles) {
+    if (nodes.size() % 3 != 0 || triangles.size() % 3 != 0)
+        return Outcome::failure(Code::invalidArgument,
+                                "STL write: a node or triangle without its three numbers");
+    const size_t nodeCount = nodes.size() / 3;
+    const size_t count = triangles.size() / 3;
+    constexpr auto kMost = static_cast<size_t>(std::numeric_limits<int>::max());
+    if (nodeCount > kMost || count > kMost)
         return Outcome::failure(Code::invalidArgument, "STL write: more triangles than a file can hold");
+    for (int32_t index : triangles)
+        if (index < 0 || static_cast<size_t>(index) >= nodeCount)
+            return Outcome::failure(Code::invalidArgument,
+                                    "STL write: a triangle names a node that is not given");
     return guarded("STL write", [&]() -> Outcome {
-        const int count = static_cast<int>(triangles);
-        Handle(Poly_Triangulation) mesh = new Poly_Triangulation(3 * count, count, Standard_False);
-        for (int t = 0; t < count; ++t) {
-            const double* c = corners.data() + 9 * static_cast<size_t>(t);
-            for (int k = 0; k < 3; ++k)
-                mesh->SetNode(3 * t + k + 1, gp_Pnt(c[3 * k], c[3 * k + 1], c[3 * k + 2]));
-            mesh->SetTriangle(t + 1, Poly_Triangle(3 * t + 1, 3 * t + 2, 3 * t + 3));
-        }
+        Handle(Poly_Triangulation) mesh =
+            new Poly_Triangulation(static_cast<int>(nodeCount), static_cast<int>(count), Standard_False);
+        for (size_t i = 0; i < nodeCount; ++i)
+            mesh->SetNode(static_cast<int>(i) + 1, gp_Pnt(nodes[3 * i], nodes[3 * i + 1], nodes[3 * i + 2]));
+        for (size_t t = 0; t < count; ++t)
+            mesh->SetTriangle(
+                static_cast<int>(t) + 1,
+                Poly_Triangle(triangles[3 * t] + 1, triangles[3 * t + 1] + 1, triangles[3 * t + 2] + 1));
         const OSD_Path target(path.c_str());
         const bool written =
             kind == StlEncoding::binary ? RWStl::WriteBinary(mesh, target) : RWStl::WriteAscii(mesh, target);

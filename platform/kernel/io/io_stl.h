@@ -36,10 +36,12 @@ class StlSink {
 // cannot be read.
 Outcome readStl(std::istream& stream, StlEncoding kind, StlSink& sink);
 
-// Writes triangles, nine coordinates each (corners 0, 1, 2 in order), to the
-// file at `path` (created or replaced) as one STL body. The translator writes
-// its own header and computes each facet's normal from its corners. Fails when
-// the file cannot be written whole.
-Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& corners);
+// Writes triangles to the file at `path` (created or replaced) as one STL
+// body: `nodes` three coordinates each, `triangles` three 0-based node indices
+// each, corners in order. The translator writes its own header and computes
+// each facet's normal from its corners. Fails when an index lies outside the
+// nodes or the file cannot be written whole.
+Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& nodes,
+                 const std::vector<int32_t>& triangles);
 
 }  // namespace tvk
