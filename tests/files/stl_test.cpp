@@ -85,18 +85,25 @@ std::vector<Tri> Many(int n) {
     return tris;
 }
 
+// The triangles of each mesh handed out, with a check of its arrays.
 class RecordingSink : public StlMeshSink {
   public:
-    bool BeginMesh(int64_t) override {
-        meshes.emplace_back();
+    bool AddMesh(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals,
+                 std::vector<MeshFacet>&& facets) override {
+        EXPECT_TRUE(mesh_FacetsFit(facets, vertices.size(), normals.size()));
+        std::vector<Tri>& tris = meshes.emplace_back();
+        for (const MeshFacet& f : facets) {
+            auto at = [&](int32_t i) {
+                const DPt3D& v = vertices.at(static_cast<std::size_t>(i));
+                return Pt3D(v.x, v.y, v.z);
+            };
+            tris.push_back({at(f.point0), at(f.point1), at(f.point2)});
+            normalsOfFacets.push_back(normals.at(static_cast<std::size_t>(f.normal0)));
+        }
         return true;
     }
-    bool AddTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) override {
-        meshes.back().push_back({a, b, c});
-        return true;
-    }
-    bool EndMesh() override { return true; }
     std::vector<std::vector<Tri>> meshes;
+    std::vector<DPt3D> normalsOfFacets;
 };
 
 StlReadResult Read(const std::string& bytes, RecordingSink* sink, int16_t unit = 1) {
@@ -215,6 +222,7 @@ TEST(StlReader, ConvertsTheFileUnitToInchesAndKeepsTheCornerOrder) {
             EXPECT_NEAR(read[0].x, c.inches, 1e-6);
             EXPECT_NEAR(read[1].y, c.inches, 1e-6);
             EXPECT_EQ(read[2].x, 0.0);
+            EXPECT_FLOAT_EQ(sink.normalsOfFacets.at(0).z, 1.0f) << "the file's (0, 0, -1) is not used";
         }
     }
     EXPECT_EQ(STL_UnitCodeOfIndex(2, 1), 4);

@@ -17,20 +17,17 @@ namespace {
 
 class CheckingSink : public StlMeshSink {
   public:
-    bool BeginMesh(int64_t triangles) override {
-        if (triangles <= 0)
+    bool AddMesh(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals,
+                 std::vector<MeshFacet>&& facets) override {
+        if (facets.empty() || !mesh_FacetsFit(facets, vertices.size(), normals.size()))
             __builtin_trap();
-        ++begun;
-        return true;
-    }
-    bool AddTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) override {
-        for (const Pt3D& p : {a, b, c})
+        for (const DPt3D& p : vertices)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
                 __builtin_trap();
-        ++triangles;
+        ++begun;
+        triangles += static_cast<int64_t>(facets.size());
         return true;
     }
-    bool EndMesh() override { return true; }
     int32_t begun = 0;
     int64_t triangles = 0;
 };

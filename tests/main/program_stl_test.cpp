@@ -53,15 +53,10 @@ class ScriptedParams : public MeshParamsPort {
 
 class CountingSink : public StlMeshSink {
   public:
-    bool BeginMesh(int64_t) override {
-        meshes.push_back(0);
+    bool AddMesh(std::vector<DPt3D>&&, std::vector<DPt3D>&&, std::vector<MeshFacet>&& facets) override {
+        meshes.push_back(static_cast<int64_t>(facets.size()));
         return true;
     }
-    bool AddTriangle(const Pt3D&, const Pt3D&, const Pt3D&) override {
-        ++meshes.back();
-        return true;
-    }
-    bool EndMesh() override { return true; }
     std::vector<int64_t> meshes;
 };
 

@@ -89,33 +89,50 @@ bool LooksBinary(const unsigned char* data, std::size_t size) {
     return !StartsWithWord(data, data + size, "solid");
 }
 
-// The nodes and triangles of one mesh as the translator hands them out,
-// scaled to inches; coordinates that are not numbers are noted.
+// One mesh's arrays as the translator hands out its nodes and triangles: the
+// nodes scaled to inches as the mesh's vertices (the translator shares equal
+// ones), one normal per triangle from its corners, and the facet records.
+// Coordinates that are not numbers are noted.
 class CollectingSink : public tvk::StlSink {
   public:
-    explicit CollectingSink(float factor) : factor_(factor) {}
+    explicit CollectingSink(double factor) : factor_(factor) {}
     int32_t addNode(double x, double y, double z) override {
-        const Pt3D p(x * factor_, y * factor_, z * factor_);
-        if (!Fits(p.x) || !Fits(p.y) || !Fits(p.z))
+        x *= factor_, y *= factor_, z *= factor_;
+        if (!Fits(x) || !Fits(y) || !Fits(z))
             notNumbers = true;
-        nodes.push_back(p);
-        return static_cast<int32_t>(nodes.size() - 1);
+        vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        return static_cast<int32_t>(vertices.size() - 1);
     }
     void addTriangle(int32_t a, int32_t b, int32_t c) override {
-        const auto n = static_cast<int32_t>(nodes.size());
+        const auto n = static_cast<int32_t>(vertices.size());
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
             badIndex = true;
             return;
         }
-        triangles.push_back(a);
-        triangles.push_back(b);
-        triangles.push_back(c);
+        const DPt3D& p = vertices[static_cast<std::size_t>(a)];
+        const DPt3D& q = vertices[static_cast<std::size_t>(b)];
+        const DPt3D& r = vertices[static_cast<std::size_t>(c)];
+        // (B - A) x (C - A), normalised; a triangle without a direction gets none.
+        const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
+        const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0.0)
+            nx /= length, ny /= length, nz /= length;
+        const auto normal = static_cast<int32_t>(normals.size());
+        normals.emplace_back(static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(nz));
+        MeshFacet f;
+        f.point0 = a, f.point1 = b, f.point2 = c, f.point3 = -1;
+        f.normal0 = f.normal1 = f.normal2 = normal;
+        f.normal3 = -1;
+        facets.push_back(f);
     }
     // A coordinate a mesh's single-precision vertex can hold.
     static bool Fits(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
-    std::vector<Pt3D> nodes;
-    std::vector<int32_t> triangles;
+    std::vector<DPt3D> vertices;
+    std::vector<DPt3D> normals;
+    std::vector<MeshFacet> facets;
     bool notNumbers = false;
     bool badIndex = false;
 
@@ -126,7 +143,7 @@ class CollectingSink : public tvk::StlSink {
 using Blocks = std::vector<std::unique_ptr<CollectingSink>>;
 
 // Reads one piece of bytes through the translator into a new block.
-bool ReadPiece(const char* bytes, std::size_t size, tvk::StlEncoding kind, float factor, Blocks* blocks,
+bool ReadPiece(const char* bytes, std::size_t size, tvk::StlEncoding kind, double factor, Blocks* blocks,
                StlReadResult* result) {
     ByteBuffer buffer(bytes, size);
     std::istream stream(&buffer);
@@ -145,7 +162,7 @@ bool ReadPiece(const char* bytes, std::size_t size, tvk::StlEncoding kind, float
     return true;
 }
 
-bool ReadBinary(const unsigned char* data, std::size_t size, float factor, Blocks* blocks,
+bool ReadBinary(const unsigned char* data, std::size_t size, double factor, Blocks* blocks,
                 StlReadResult* result) {
     result->binary = true;
     if (size < kHead + kRecord || (size - kHead) % kRecord != 0) {
@@ -173,7 +190,7 @@ bool ReadBinary(const unsigned char* data, std::size_t size, float factor, Block
 // Each "solid" block up to and with its "endsolid" line is read on its own;
 // text after the last one that is not blank is a last block, also when the
 // file ends without its "endsolid" line.
-bool ReadAscii(const unsigned char* data, std::size_t size, float factor, Blocks* blocks,
+bool ReadAscii(const unsigned char* data, std::size_t size, double factor, Blocks* blocks,
                StlReadResult* result) {
     const unsigned char* end = data + size;
     const unsigned char* blockStart = data;
@@ -200,79 +217,46 @@ bool ReadAscii(const unsigned char* data, std::size_t size, float factor, Blocks
     return ReadPiece(last.data(), last.size(), tvk::StlEncoding::ascii, factor, blocks, result);
 }
 
-// Makes the sink's meshes of blocks that were read and checked whole.
-void HandOver(const Blocks& blocks, StlMeshSink& sink, StlReadResult* result) {
-    for (const auto& block : blocks) {
-        const std::size_t count = block->triangles.size() / 3;
+// Hands the sink the meshes of blocks that were read and checked whole.
+void HandOver(Blocks& blocks, StlMeshSink& sink, StlReadResult* result) {
+    for (auto& block : blocks) {
+        const auto count = static_cast<int64_t>(block->facets.size());
         if (count == 0)
             continue;
-        if (!sink.BeginMesh(static_cast<int64_t>(count))) {
-            result->status = StlReadStatus::sinkFailed;
-            return;
-        }
-        const std::vector<Pt3D>& n = block->nodes;
-        const int32_t* t = block->triangles.data();
-        for (std::size_t i = 0; i < count; ++i, t += 3)
-            if (!sink.AddTriangle(n[static_cast<std::size_t>(t[0])], n[static_cast<std::size_t>(t[1])],
-                                  n[static_cast<std::size_t>(t[2])])) {
-                result->status = StlReadStatus::sinkFailed;
-                return;
-            }
-        if (!sink.EndMesh()) {
+        if (!sink.AddMesh(std::move(block->vertices), std::move(block->normals), std::move(block->facets))) {
             result->status = StlReadStatus::sinkFailed;
             return;
         }
         ++result->meshes;
-        result->triangles += static_cast<int64_t>(count);
+        result->triangles += count;
     }
     if (result->triangles == 0)
         result->status = StlReadStatus::noTriangles;
 }
 
-// The meshes of a read for the model: each begins with the first triangle
-// that has a direction (a triangle of three collinear corners has none) and
-// takes every triangle after it.
+// The meshes of a read for the model.
 class ModelSink : public StlMeshSink {
   public:
     ~ModelSink() override {
-        delete open_;
         for (MeshClass* mesh : made)
             delete mesh;
     }
-    bool BeginMesh(int64_t triangles) override {
-        hint_ = static_cast<int32_t>(std::min<int64_t>(triangles, INT32_MAX / 4));
-        return true;
-    }
-    bool AddTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) override {
-        if (open_ != nullptr)
-            return open_->AddTriOrQuad(a, b, c, a);
-        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        if (nx == 0.0 && ny == 0.0 && nz == 0.0)
-            return true;
-        // The first facet makes room for all the mesh's facets.
-        const Pt3D corners[3] = {a, b, c};
-        open_ = new (std::nothrow) MeshClass();
-        return open_ != nullptr && open_->AddFacet(3, corners, hint_);
-    }
-    bool EndMesh() override {
-        if (open_ == nullptr)
-            return true;
-        open_->Update();
+    bool AddMesh(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals,
+                 std::vector<MeshFacet>&& facets) override {
+        auto* mesh = new (std::nothrow) MeshClass();
+        if (mesh == nullptr)
+            return false;
+        mesh->TakeArrays(std::move(vertices), std::move(normals), std::move(facets));
+        mesh->Update();
         try {
-            made.push_back(open_);
+            made.push_back(mesh);
         } catch (const std::bad_alloc&) {
+            delete mesh;
             return false;
         }
-        open_ = nullptr;
         return true;
     }
     std::vector<MeshClass*> made;
-
-  private:
-    MeshClass* open_ = nullptr;
-    int32_t hint_ = 0;
 };
 
 // A file's bytes mapped for reading.
@@ -347,7 +331,7 @@ StlReadResult STL_ReadBuffer(const unsigned char* data, std::size_t size, int16_
     StlReadResult result;
     if (data == nullptr)
         size = 0;
-    const float factor = STL_UnitFactor(unitCode);
+    const double factor = STL_UnitFactor(unitCode);
     Blocks blocks;
     bool read = false;
     try {

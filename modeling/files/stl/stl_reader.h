@@ -6,13 +6,17 @@
 // checked for whole records. ASCII files are read block by block, one mesh per
 // "solid" ... "endsolid" block; a binary file gives one mesh. Coordinates are
 // turned from the file's unit into inches, and each facet's normal follows its
-// corner order (the normals stored in the file are not used).
+// corner order (the normals stored in the file are not used). Corners of equal
+// coordinates within a mesh share one vertex, and a facet whose corners
+// coincide is left out.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/math/pt3d.h"
 
 class FileSpec;
@@ -34,17 +38,17 @@ float STL_UnitFactor(int16_t unitCode);
 float STL_ScaleFloat(float value);
 Pt3D STL_ScalePoint(const Pt3D& point);
 
-// Receives the meshes of a read. A read hands out nothing until the whole
-// input has been read and checked, so a refused input gives no mesh at all.
+// Receives the meshes of a read, in the file's order: one per ASCII "solid"
+// block, one for a binary file. A read hands out nothing until the whole input
+// has been read and checked, so a refused input gives no mesh at all.
 class StlMeshSink {
   public:
     virtual ~StlMeshSink() = default;
-    // A mesh of at most `triangles` triangles begins. False: it cannot be made.
-    virtual bool BeginMesh(int64_t triangles) = 0;
-    // One triangle, corners in the file's order, in inches. False: memory ran out.
-    virtual bool AddTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c) = 0;
-    // The mesh begun last is complete. False: it cannot be kept.
-    virtual bool EndMesh() = 0;
+    // One mesh's arrays in inches: the vertices (equal corners shared), one
+    // normal per triangle following its corner order, and one triangle record
+    // per facet of the file, in its order. False: it cannot be kept (memory).
+    virtual bool AddMesh(std::vector<DPt3D>&& vertices, std::vector<DPt3D>&& normals,
+                         std::vector<MeshFacet>&& facets) = 0;
 };
 
 // Why a read gave what it gave.
