@@ -102,8 +102,7 @@ Pt3D MeanNormal(const FacetMeshView& view, const int32_t* normals) {
 // document's unit.
 struct Triangles {
     int16_t unit = UNIT_INCH;
-    std::vector<double> nodes;
-    std::vector<int32_t> corners;
+    tvk::StlTriangles out;
 };
 
 // One triangle of corners a, b, c of a record (indices into the entity's
@@ -129,9 +128,7 @@ void AppendTriangle(const FacetMeshView& view, const int32_t* points, const int3
         return;
     const Pt3D m = MeanNormal(view, normals);
     const bool turned = n.x * m.x + n.y * m.y + n.z * m.z < 0.0;
-    out->corners.push_back(base + points[0]);
-    out->corners.push_back(base + points[turned ? 2 : 1]);
-    out->corners.push_back(base + points[turned ? 1 : 2]);
+    out->out.addTriangle(base + points[0], base + points[turned ? 2 : 1], base + points[turned ? 1 : 2]);
 }
 
 // Every triangle of the entity's facets (fetched once), over its points.
@@ -139,13 +136,12 @@ void AppendEntity(EntData* entity, Triangles* out) {
     FacetMeshView view;
     if (!Ent_GetFacetMesh(entity, &view, 2) || view.points == nullptr || view.facets == nullptr)
         return;
-    const auto base = static_cast<int32_t>(out->nodes.size() / 3);
+    const auto base = static_cast<int32_t>(out->out.nodeCount());
+    out->out.reserve(static_cast<std::size_t>(view.pointCount), static_cast<std::size_t>(view.facetCount));
     for (int32_t i = 0; i < view.pointCount; ++i) {
         Pt3D shown;
         UNIT_PointToDisplay(&shown, PointOf(view.points[i]), out->unit);
-        out->nodes.push_back(shown.x);
-        out->nodes.push_back(shown.y);
-        out->nodes.push_back(shown.z);
+        out->out.addNode(shown.x, shown.y, shown.z);
     }
     for (int32_t i = 0; i < view.facetCount; ++i) {
         const FacetRec& f = view.facets[i];
@@ -184,15 +180,15 @@ int16_t Export(const FileSpec& spec, int16_t scope, tvk::StlEncoding kind) {
     try {
         for (EntData* entity : taken.entities)
             AppendEntity(entity, &triangles);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // Memory ran out while the triangles were gathered (ours or the translator's).
         ok = false;
     }
     services.status(DOC_Text(STL_TEXT_WRITING, "Writing the STL file..."));
     std::optional<TempBeside> temp;
     if (ok && !spec.name.empty()) {
         temp.emplace(target);
-        ok = temp->IsOpen() && tvk::writeStl(temp->Path(), kind, triangles.nodes, triangles.corners).ok() &&
-             temp->Commit();
+        ok = temp->IsOpen() && tvk::writeStl(temp->Path(), kind, triangles.out).ok() && temp->Commit();
     } else {
         ok = false;
     }

@@ -8,9 +8,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/kernel/io/io_stl.h"
 
@@ -77,38 +79,87 @@ Outcome readStl(std::istream& stream, StlEncoding kind, StlSink& sink) {
     });
 }
 
-Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& nodes,
-                 const std::vector<int32_t>& triangles) {
-    if (nodes.size() % 3 != 0 || triangles.size() % 3 != 0)
-        return Outcome::failure(Code::invalidArgument,
-                                "STL write: a node or triangle without its three numbers");
-    const size_t nodeCount = nodes.size() / 3;
-    const size_t count = triangles.size() / 3;
-    constexpr auto kMost = static_cast<size_t>(std::numeric_limits<int>::max());
-    if (nodeCount > kMost || count > kMost)
-        return Outcome::failure(Code::invalidArgument, "STL write: more triangles than a file can hold");
-    for (int32_t index : triangles)
-        if (index < 0 || static_cast<size_t>(index) >= nodeCount)
-            return Outcome::failure(Code::invalidArgument,
-                                    "STL write: a triangle names a node that is not given");
+// The translator's arrays cannot grow from nothing nor shrink to nothing: the
+// triangulation is made with the first room asked for, and one of no
+// triangles is made afresh when written.
+struct StlTriangles::Held {
+    Handle(Poly_Triangulation) mesh;
+    int nodes = 0;
+    int triangles = 0;
+};
+
+StlTriangles::StlTriangles() : held_(new Held()) {}
+
+StlTriangles::~StlTriangles() {
+    delete held_;
+}
+
+void StlTriangles::reserve(size_t nodes, size_t triangles) {
+    constexpr auto kMost = static_cast<size_t>(std::numeric_limits<int>::max() / 2);
+    auto grown = [](int have, int used, size_t more) {
+        const size_t needed = static_cast<size_t>(used) + more;
+        return needed <= static_cast<size_t>(have)
+                   ? have
+                   : static_cast<int>(std::max(needed, 2 * static_cast<size_t>(have)));
+    };
+    if (nodes > kMost || triangles > kMost)
+        throw std::bad_alloc();
+    if (held_->mesh.IsNull()) {
+        held_->mesh =
+            new Poly_Triangulation(static_cast<int>(std::max<size_t>(nodes, 1)),
+                                   static_cast<int>(std::max<size_t>(triangles, 1)), Standard_False);
+        return;
+    }
+    const int nodeRoom = grown(held_->mesh->NbNodes(), held_->nodes, nodes);
+    const int triangleRoom = grown(held_->mesh->NbTriangles(), held_->triangles, triangles);
+    if (nodeRoom != held_->mesh->NbNodes())
+        held_->mesh->ResizeNodes(nodeRoom, Standard_True);
+    if (triangleRoom != held_->mesh->NbTriangles())
+        held_->mesh->ResizeTriangles(triangleRoom, Standard_True);
+}
+
+int32_t StlTriangles::addNode(double x, double y, double z) {
+    if (held_->mesh.IsNull() || held_->nodes == held_->mesh->NbNodes())
+        reserve(1, 0);
+    held_->mesh->SetNode(++held_->nodes, gp_Pnt(x, y, z));
+    return held_->nodes - 1;
+}
+
+bool StlTriangles::addTriangle(int32_t a, int32_t b, int32_t c) {
+    const int32_t n = held_->nodes;
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)
+        return false;
+    if (held_->triangles == held_->mesh->NbTriangles())
+        reserve(0, 1);
+    held_->mesh->SetTriangle(++held_->triangles, Poly_Triangle(a + 1, b + 1, c + 1));
+    return true;
+}
+
+size_t StlTriangles::nodeCount() const {
+    return static_cast<size_t>(held_->nodes);
+}
+
+size_t StlTriangles::triangleCount() const {
+    return static_cast<size_t>(held_->triangles);
+}
+
+Outcome writeStl(const std::string& path, StlEncoding kind, StlTriangles& triangles) {
     return guarded("STL write", [&]() -> Outcome {
-        Handle(Poly_Triangulation) mesh =
-            new Poly_Triangulation(static_cast<int>(nodeCount), static_cast<int>(count), Standard_False);
-        for (size_t i = 0; i < nodeCount; ++i)
-            mesh->SetNode(static_cast<int>(i) + 1, gp_Pnt(nodes[3 * i], nodes[3 * i + 1], nodes[3 * i + 2]));
-        for (size_t t = 0; t < count; ++t)
-            mesh->SetTriangle(
-                static_cast<int>(t) + 1,
-                Poly_Triangle(triangles[3 * t] + 1, triangles[3 * t + 1] + 1, triangles[3 * t + 2] + 1));
+        Handle(Poly_Triangulation)& mesh = triangles.held_->mesh;
+        // The translator writes every triangle the triangulation has room for.
+        if (triangles.held_->triangles == 0)
+            mesh = new Poly_Triangulation(0, 0, Standard_False);
+        else if (mesh->NbTriangles() != triangles.held_->triangles)
+            mesh->ResizeTriangles(triangles.held_->triangles, Standard_True);
+        const long long count = triangles.held_->triangles;
         const OSD_Path target(path.c_str());
         const bool written =
             kind == StlEncoding::binary ? RWStl::WriteBinary(mesh, target) : RWStl::WriteAscii(mesh, target);
         if (!written)
             return Outcome::failure(Code::failed, "STL write: the file cannot be written");
         // The translator does not check every write; what it left must be whole.
-        const bool whole = kind == StlEncoding::binary
-                               ? FileSize(path) == kBinaryHead + kBinaryRecord * static_cast<long long>(count)
-                               : EndsWithEndsolid(path);
+        const bool whole = kind == StlEncoding::binary ? FileSize(path) == kBinaryHead + kBinaryRecord * count
+                                                       : EndsWithEndsolid(path);
         if (!whole)
             return Outcome::failure(Code::failed, "STL write: the file was not written whole");
         return Outcome::success();

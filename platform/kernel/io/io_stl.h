@@ -8,10 +8,10 @@
 // is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
-#include <vector>
 
 #include "platform/kernel/bodies/core.h"
 
@@ -36,12 +36,34 @@ class StlSink {
 // cannot be read.
 Outcome readStl(std::istream& stream, StlEncoding kind, StlSink& sink);
 
-// Writes triangles to the file at `path` (created or replaced) as one STL
-// body: `nodes` three coordinates each, `triangles` three 0-based node indices
-// each, corners in order. The translator writes its own header and computes
-// each facet's normal from its corners. Fails when an index lies outside the
-// nodes or the file cannot be written whole.
-Outcome writeStl(const std::string& path, StlEncoding kind, const std::vector<double>& nodes,
-                 const std::vector<int32_t>& triangles);
+// Triangles gathered for an STL file, held in the translator's own form so
+// that writing copies nothing.
+class StlTriangles {
+  public:
+    StlTriangles();
+    ~StlTriangles();
+    StlTriangles(const StlTriangles&) = delete;
+    StlTriangles& operator=(const StlTriangles&) = delete;
+
+    // Room for that many more nodes and triangles (growing at least twofold).
+    void reserve(size_t nodes, size_t triangles);
+    // A node; answers its 0-based index.
+    int32_t addNode(double x, double y, double z);
+    // A triangle of three nodes added before, corners in order; false (nothing
+    // added) for an index that names no node.
+    bool addTriangle(int32_t a, int32_t b, int32_t c);
+    size_t nodeCount() const;
+    size_t triangleCount() const;
+
+  private:
+    friend Outcome writeStl(const std::string& path, StlEncoding kind, StlTriangles& triangles);
+    struct Held;
+    Held* held_;
+};
+
+// Writes the triangles to the file at `path` (created or replaced) as one STL
+// body. The translator writes its own header and computes each facet's normal
+// from its corners. Fails when the file cannot be written whole.
+Outcome writeStl(const std::string& path, StlEncoding kind, StlTriangles& triangles);
 
 }  // namespace tvk
