@@ -142,9 +142,9 @@ class CollectingSink : public tvk::StlSink {
 
 using Blocks = std::vector<std::unique_ptr<CollectingSink>>;
 
-// Reads one piece of bytes through the translator into a new block.
-bool ReadPiece(const char* bytes, std::size_t size, tvk::StlEncoding kind, double factor, Blocks* blocks,
-               StlReadResult* result) {
+// Reads one span of bytes through the translator into a new block.
+bool ReadSpan(const char* bytes, std::size_t size, tvk::StlEncoding kind, double factor, Blocks* blocks,
+              StlReadResult* result) {
     ByteBuffer buffer(bytes, size);
     std::istream stream(&buffer);
     auto block = std::make_unique<CollectingSink>(factor);
@@ -176,7 +176,7 @@ bool ReadBinary(const unsigned char* data, std::size_t size, double factor, Bloc
     }
     const char* bytes = reinterpret_cast<const char*>(data);
     if (records == StoredCount(data))
-        return ReadPiece(bytes, size, tvk::StlEncoding::binary, factor, blocks, result);
+        return ReadSpan(bytes, size, tvk::StlEncoding::binary, factor, blocks, result);
     // The size decides: the translator reads the count it finds in the head, so
     // it is given the count of the records the file holds.
     result->countMismatch = true;
@@ -184,7 +184,7 @@ bool ReadBinary(const unsigned char* data, std::size_t size, double factor, Bloc
     const auto count = static_cast<uint32_t>(records);
     for (int i = 0; i < 4; ++i)
         patched[kCountAt + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
-    return ReadPiece(patched.data(), patched.size(), tvk::StlEncoding::binary, factor, blocks, result);
+    return ReadSpan(patched.data(), patched.size(), tvk::StlEncoding::binary, factor, blocks, result);
 }
 
 // Each "solid" block up to and with its "endsolid" line is read on its own;
@@ -199,8 +199,8 @@ bool ReadAscii(const unsigned char* data, std::size_t size, double factor, Block
         const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(line, '\n', end - line));
         const unsigned char* next = lineEnd != nullptr ? lineEnd + 1 : end;
         if (StartsWithWord(line, next, "endsolid")) {
-            if (!ReadPiece(reinterpret_cast<const char*>(blockStart), next - blockStart,
-                           tvk::StlEncoding::ascii, factor, blocks, result))
+            if (!ReadSpan(reinterpret_cast<const char*>(blockStart), next - blockStart,
+                          tvk::StlEncoding::ascii, factor, blocks, result))
                 return false;
             blockStart = next;
         }
@@ -214,7 +214,7 @@ bool ReadAscii(const unsigned char* data, std::size_t size, double factor, Block
     // The translator wants the closing line: a last block without one gets it.
     std::string last(reinterpret_cast<const char*>(blockStart), static_cast<std::size_t>(end - blockStart));
     last += last.back() == '\n' ? "endsolid\n" : "\nendsolid\n";
-    return ReadPiece(last.data(), last.size(), tvk::StlEncoding::ascii, factor, blocks, result);
+    return ReadSpan(last.data(), last.size(), tvk::StlEncoding::ascii, factor, blocks, result);
 }
 
 // Hands the sink the meshes of blocks that were read and checked whole.
