@@ -15,6 +15,7 @@
 #include "modeling/files/filters/filefilter.h"
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/stl/stl_filter.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
     for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
         filters.push_back(std::move(drawing));
+    filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));
     return filters;
 }
 

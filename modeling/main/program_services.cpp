@@ -28,6 +28,7 @@
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
 #include "modeling/main/program_filters.h"
+#include "modeling/main/program_formats.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_groups.h"
 #include "modeling/main/program_hittest.h"
@@ -101,6 +102,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallPlanes, program_RemovePlanes},          // plane surfaces: documents, work planes
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
+    {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer

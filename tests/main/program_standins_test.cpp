@@ -48,6 +48,7 @@
 #include "modeling/display/window/window_services.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/files/stl/stl_writer.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/input/input_context_menu.h"
 #include "modeling/input/input_services.h"
@@ -152,6 +153,7 @@ std::vector<Seam> Seams() {
         {"LinkServices", [] { return typeid(link_Services()) != typeid(LinkServices); }},
         {"MenuServices", [] { return typeid(menu_Services()) != typeid(MenuServices); }},
         {"MeshServices", [] { return typeid(mesh_Services()) != typeid(MeshServices); }},
+        {"MeshParamsPort", [] { return typeid(stl_MeshParamsPort()) != typeid(MeshParamsPort); }},
         {"MessagePort", [] { return message_PortInstalled(); }},
         {"MovieCaptureServices", [] { return typeid(movie_Services()) != typeid(MovieCaptureServices); }},
         {"PenStyleLookup", [] { return pen_StyleLookup() != nullptr; }},

@@ -455,6 +455,10 @@ bool acis_GetRefinement(const tvk::Body& body, tvk::FacetParams* out) {
 
 // ---- faceting ----------------------------------------------------------------------
 
+int32_t Ent_Refacet(EntData* entity, const FacetParams& params, int16_t countOnly, int16_t fine) {
+    return GEI_FacetEntity(entity, params, countOnly, fine, nullptr);
+}
+
 int32_t GEI_FacetEntity(EntData* entity, const FacetParams& params, int16_t countOnly, int16_t fine,
                         int32_t* nodeCount) {
     if (nodeCount != nullptr)

@@ -52,6 +52,12 @@ void GEI_InitFaceting(int16_t flag);
 int32_t GEI_FacetEntity(EntData* entity, const FacetParams& params, int16_t countOnly, int16_t fine,
                         int32_t* nodeCount);
 
+// Facets a solid or surface again with the given parameters into its face
+// list, which the facet access (Ent_GetFacetMesh, mode 2) then hands out; the
+// entity's own display parameters apply again at its next refresh. Answers
+// the number of facets made (0 when nothing was made).
+int32_t Ent_Refacet(EntData* entity, const FacetParams& params, int16_t countOnly, int16_t fine);
+
 // Attaches the parameters to the body as its refinement (fine: a negative D is 0, a
 // D below 0.01 is 0.01, D is taken into body space; coarse: only C counts). A D
 // above 0 also refines the body's spline faces. Answers 1.

@@ -1,0 +1,23 @@
+// The exchange formats behind the document entries (FILE_Import, DOC_Save).
+#include "modeling/main/program_formats.h"
+
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_save.h"
+#include "modeling/files/stl/stl_filter.h"
+#include "modeling/files/stl/stl_reader.h"
+#include "modeling/files/stl/stl_writer.h"
+
+void program_InstallFormats() {
+    // STL: read in the unit of the last read; written as ASCII, as the
+    // document's export by type writes it.
+    DOC_RegisterImporter(STL_FILE_TYPE,
+                         [](const FileSpec& spec, int) -> short { return STL_Import(spec, nullptr); });
+    DOC_RegisterExporter(STL_FILE_TYPE, [](const FileSpec& spec, short kind) -> short {
+        return STL_ExportAscii(spec, kind == DOC_SAVE_SELECTION ? STL_SCOPE_SELECTION : STL_SCOPE_ALL);
+    });
+}
+
+void program_RemoveFormats() {
+    DOC_RegisterImporter(STL_FILE_TYPE, {});
+    DOC_RegisterExporter(STL_FILE_TYPE, {});
+}

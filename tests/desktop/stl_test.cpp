@@ -1,0 +1,127 @@
+// STL files as a user reaches them: a red block opened from the command line
+// is exported through File > Export with "*.STL" chosen in the picker and the
+// path typed; the file holds the block's twelve facets. Its window closed, a
+// new drawing imports the file through File > Import and shows the mesh, and
+// Edit > Undo takes the merge back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kFileMenu = 0, kImportRow = 6, kExportRow = 7;
+constexpr size_t kEditMenu = 1, kUndoRow = 0;
+// "*.STL" in the export picker's list of types, after the native type and the
+// six plain types that write.
+constexpr int kStlTypeDowns = 7;
+
+class DesktopStl : public DesktopTest {
+  protected:
+    bool ChooseFileRow(size_t row, WindowInfo* picker) {
+        const std::set<xcb_window_t> before = WindowIds();
+        const WindowInfo menu = OpenMenu(kFileMenu);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= row || !rows[row].enabled) {
+            CloseMenus();
+            return false;
+        }
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        if (!WaitForDialog(before, picker))
+            return false;
+        desktop_->Settle(2000);
+        return true;
+    }
+    // The near-black pixels of the frame's drawing area, clear of its edges:
+    // the mesh's edges (the grid is drawn in greys).
+    int DarkPixels(const QImage& screen) {
+        const Rect r = Frame().rect;
+        int n = 0;
+        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
+            for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
+                const QRgb p = screen.pixel(x, y);
+                n += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40 ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) {
+    const std::string block = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({block}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    KeepPicture(Still(), "stl-block.png");
+
+    const std::string stl = Scratch() + "/block.stl";
+    WindowInfo picker;
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    for (int i = 0; i < kStlTypeDowns; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(picker.rect), "stl-picker.png");
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
+    desktop_->Type(stl);
+    desktop_->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stl); }, 15000)) << "no STL file written";
+    desktop_->Settle(2000);
+    std::ifstream in(stl, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.rfind("solid", 0), 0u) << text.substr(0, 80);
+    size_t facets = 0;
+    for (size_t at = text.find("facet normal"); at != std::string::npos;
+         at = text.find("facet normal", at + 1))
+        ++facets;
+    EXPECT_EQ(facets, 12u) << "a block has twelve triangles";
+    EXPECT_NE(text.find("endsolid"), std::string::npos);
+
+    std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+F4");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " when the block's window closed";
+    desktop_->Key("ctrl+n");
+    desktop_->Settle(3000);
+    const QImage empty = Still();
+    KeepPicture(empty, "stl-new.png");
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    desktop_->Type(stl);
+    desktop_->Key("Return");
+    desktop_->Settle(4000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after the import";
+    const QImage imported = Still();
+    KeepPicture(imported, "stl-imported.png");
+    const int empties = DarkPixels(empty);
+    EXPECT_GT(DarkPixels(imported), empties + 500) << "the imported mesh does not show";
+
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_GT(rows.size(), kUndoRow);
+    EXPECT_TRUE(rows[kUndoRow].enabled) << "Edit > Undo is greyed after the import";
+    desktop_->Click(rows[kUndoRow].rect.x + 40, rows[kUndoRow].rect.CentreY());
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "stl-undone.png");
+    EXPECT_LT(DarkPixels(undone), empties + 50) << "Edit > Undo left the mesh";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
