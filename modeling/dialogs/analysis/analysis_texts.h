@@ -27,7 +27,6 @@ inline constexpr uint32_t kMaterialTextDuplicate = 8422;       // the name is us
 inline constexpr uint32_t kMaterialTextBadDensity = 8423;      // a density not above 0
 inline constexpr uint32_t kMaterialTextCategoryFull = 8424;    // 255 materials in the category
 inline constexpr uint32_t kMaterialTextCategoriesFull = 8425;  // 256 categories
-inline constexpr uint32_t kMaterialTextNotWritten = 8426;      // the per-user file cannot be written
 
 // The name of the undo command that writes densities and materials back.
 inline constexpr uint32_t kMassPropTextCommand = 8427;

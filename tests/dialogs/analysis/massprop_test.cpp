@@ -69,89 +69,61 @@ TEST_F(MassPropRows, AnInchCubeAtSteelDensityInEveryUnitFamily) {
     ExpectRelative(cylinder.GetIxx(UNIT_INCH), mass * (3 + 9) / 12, 1e-3, "cylinder Ixx");
 }
 
+// Two solid rows and their total.
+struct TwoRows {
+    TwoRows(EntData* first, EntData* second) : a(first), b(second), total(nullptr) {
+        total.AddChild(&a);
+        total.AddChild(&b);
+    }
+    MassPropNode a, b, total;
+};
+
 TEST_F(MassPropRows, TheTotalComposesItsChildrenAboutTheirCommonCentre) {
+    using Getter = double (MassPropNode::*)(int16_t) const;
+    const Getter tensor[6] = {&MassPropNode::GetIxx, &MassPropNode::GetIyy, &MassPropNode::GetIzz,
+                              &MassPropNode::GetIyz, &MassPropNode::GetIzx, &MassPropNode::GetIxy};
+    const Getter principal[3] = {&MassPropNode::GetPrincipalMoment1, &MassPropNode::GetPrincipalMoment2,
+                                 &MassPropNode::GetPrincipalMoment3};
     struct Case {
         const char* name;
         tvk::Point3 a, b;
         double densityA, densityB;
         Pt3D centroid;
-        double ixx, iyy, izz, iyz, izx, ixy;
+        double tensor[6];  // xx, yy, zz, yz, zx, xy
         double principal[3];
     };
     const double own = 1.0 / 6;  // a unit cube's moment about its centre, unit density
+    // clang-format off
     const Case cases[] = {
         // Equal masses 10 apart: centroid in the middle, Iyy and Izz gain m d^2 each.
-        {"apart in x",
-         {0, 0, 0},
-         {10, 0, 0},
-         1,
-         1,
-         {5, 0, 0},
-         2 * own,
-         2 * own + 50,
-         2 * own + 50,
-         0,
-         0,
-         0,
-         {2 * own, 2 * own + 50, 2 * own + 50}},
+        {"apart in x", {0, 0, 0}, {10, 0, 0}, 1, 1, {5, 0, 0},
+         {2 * own, 2 * own + 50, 2 * own + 50, 0, 0, 0}, {2 * own, 2 * own + 50, 2 * own + 50}},
         // Off the axes: the product of the offsets shows as the negated tensor element.
-        {"off-centre",
-         {0, 0, 0},
-         {2, 4, 0},
-         1,
-         1,
-         {1, 2, 0},
-         2 * own + 8,
-         2 * own + 2,
-         2 * own + 10,
-         0,
-         0,
-         -4,
-         {2 * own, 2 * own + 10, 2 * own + 10}},
+        {"off-centre", {0, 0, 0}, {2, 4, 0}, 1, 1, {1, 2, 0},
+         {2 * own + 8, 2 * own + 2, 2 * own + 10, 0, 0, -4}, {2 * own, 2 * own + 10, 2 * own + 10}},
         // Masses weigh the centre: three times the density pulls it to 7.5.
-        {"weighted",
-         {0, 0, 0},
-         {10, 0, 0},
-         1,
-         3,
-         {7.5, 0, 0},
-         4 * own,
-         4 * own + 75,
-         4 * own + 75,
-         0,
-         0,
-         0,
-         {4 * own, 4 * own + 75, 4 * own + 75}},
+        {"weighted", {0, 0, 0}, {10, 0, 0}, 1, 3, {7.5, 0, 0},
+         {4 * own, 4 * own + 75, 4 * own + 75, 0, 0, 0}, {4 * own, 4 * own + 75, 4 * own + 75}},
         // No mass at all: every composed value is 0.
-        {"massless", {0, 0, 0}, {10, 0, 0}, 0, 0, {0, 0, 0}, 0, 0, 0, 0, 0, 0, {0, 0, 0}},
+        {"massless", {0, 0, 0}, {10, 0, 0}, 0, 0, {0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MassPropNode a(AddBlock(c.a, 1, 1, 1));
-        MassPropNode b(AddBlock(c.b, 1, 1, 1));
-        MassPropNode total(nullptr);
-        total.AddChild(&a);
-        total.AddChild(&b);
-        total.AddChild(&a);  // once only
-        ASSERT_TRUE(total.IsTotal());
-        EXPECT_EQ(total.ChildCount(), 2);
-        a.SetDensity(c.densityA);
-        b.SetDensity(c.densityB);
+        TwoRows rows(AddBlock(c.a, 1, 1, 1), AddBlock(c.b, 1, 1, 1));
+        rows.total.AddChild(&rows.a);  // once only
+        ASSERT_TRUE(rows.total.IsTotal());
+        EXPECT_EQ(rows.total.ChildCount(), 2);
+        rows.a.SetDensity(c.densityA);
+        rows.b.SetDensity(c.densityB);
         Pt3D centroid;
-        total.GetCentroid(&centroid, UNIT_INCH);
-        EXPECT_NEAR(centroid.x, c.centroid.x, 1e-9);
-        EXPECT_NEAR(centroid.y, c.centroid.y, 1e-9);
-        EXPECT_NEAR(centroid.z, c.centroid.z, 1e-9);
-        EXPECT_NEAR(total.GetMass(UNIT_INCH), c.densityA + c.densityB, 1e-9);
-        EXPECT_NEAR(total.GetIxx(UNIT_INCH), c.ixx, 1e-6);
-        EXPECT_NEAR(total.GetIyy(UNIT_INCH), c.iyy, 1e-6);
-        EXPECT_NEAR(total.GetIzz(UNIT_INCH), c.izz, 1e-6);
-        EXPECT_NEAR(total.GetIyz(UNIT_INCH), c.iyz, 1e-6);
-        EXPECT_NEAR(total.GetIzx(UNIT_INCH), c.izx, 1e-6);
-        EXPECT_NEAR(total.GetIxy(UNIT_INCH), c.ixy, 1e-6);
-        EXPECT_NEAR(total.GetPrincipalMoment1(UNIT_INCH), c.principal[0], 1e-6);
-        EXPECT_NEAR(total.GetPrincipalMoment2(UNIT_INCH), c.principal[1], 1e-6);
-        EXPECT_NEAR(total.GetPrincipalMoment3(UNIT_INCH), c.principal[2], 1e-6);
+        rows.total.GetCentroid(&centroid, UNIT_INCH);
+        EXPECT_NEAR(Pt3D_Distance(centroid, c.centroid), 0, 1e-9);
+        EXPECT_NEAR(rows.total.GetMass(UNIT_INCH), c.densityA + c.densityB, 1e-9);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR((rows.total.*tensor[i])(UNIT_INCH), c.tensor[i], 1e-6) << "tensor element " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR((rows.total.*principal[i])(UNIT_INCH), c.principal[i], 1e-6) << "principal " << i;
     }
 }
 
@@ -166,34 +138,26 @@ TEST_F(MassPropRows, DensitiesWithinAMillionthAreOneDensityOthersAreMixed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.b);
-        MassPropNode a(AddBlock({0, 0, 0}, 1, 1, 1));
-        MassPropNode b(AddBlock({5, 0, 0}, 2, 1, 1));
-        MassPropNode total(nullptr);
-        total.AddChild(&a);
-        total.AddChild(&b);
-        a.SetDensity(c.a);
-        b.SetDensity(c.b);
-        a.SetMaterialId(1);
-        b.SetMaterialId(c.mixed ? 2 : 1);
+        TwoRows rows(AddBlock({0, 0, 0}, 1, 1, 1), AddBlock({5, 0, 0}, 2, 1, 1));
+        rows.a.SetDensity(c.a);
+        rows.b.SetDensity(c.b);
+        rows.a.SetMaterialId(1);
+        rows.b.SetMaterialId(c.mixed ? 2 : 1);
         bool mixed = !c.mixed;
-        EXPECT_NEAR(total.GetDensity(UNIT_INCH, &mixed), c.shown, 1e-12);
+        EXPECT_NEAR(rows.total.GetDensity(UNIT_INCH, &mixed), c.shown, 1e-12);
         EXPECT_EQ(mixed, c.mixed);
-        EXPECT_EQ(total.GetMaterialId(&mixed), c.mixed ? -1 : 1);
+        EXPECT_EQ(rows.total.GetMaterialId(&mixed), c.mixed ? -1 : 1);
         EXPECT_EQ(mixed, c.mixed);
         EXPECT_EQ(MassProp_DensityEqual(c.a, c.b), !c.mixed);
         // The masses are each child's own, mixed or not.
-        EXPECT_NEAR(total.GetMass(UNIT_INCH), c.a * 1 + c.b * 2, 1e-9);
+        EXPECT_NEAR(rows.total.GetMass(UNIT_INCH), c.a * 1 + c.b * 2, 1e-9);
     }
     // A density given to the total goes to every child.
-    MassPropNode a(AddBlock({0, 0, 0}, 1, 1, 1));
-    MassPropNode b(AddBlock({5, 0, 0}, 1, 1, 1));
-    MassPropNode total(nullptr);
-    total.AddChild(&a);
-    total.AddChild(&b);
-    total.SetDensity(0.3);
-    total.SetMaterialId(257);
-    EXPECT_EQ(b.GetDensity(0), 0.3);
-    EXPECT_EQ(b.GetMaterialId(), 257);
+    TwoRows rows(AddBlock({0, 0, 0}, 1, 1, 1), AddBlock({5, 0, 0}, 1, 1, 1));
+    rows.total.SetDensity(0.3);
+    rows.total.SetMaterialId(257);
+    EXPECT_EQ(rows.b.GetDensity(0), 0.3);
+    EXPECT_EQ(rows.b.GetMaterialId(), 257);
 }
 
 TEST_F(MassPropRows, BodiesThatEncloseNoVolumeGiveNoResult) {

@@ -18,41 +18,16 @@
 namespace torvex::test {
 namespace {
 
-// The installed copy ships the metals; the user added plastics, and a category
-// whose Steel the reader drops (the name is the metal's).
-constexpr const char* kInstalled =
-    "[_Categories]\n"
-    "Metals=0\n"
-    "[Metals]\n"
-    "Steel=1\n"
-    "Aluminium=2\n"
-    "[Metals.Aluminium]\n"
-    "Density=0.0975\n"
-    "[Metals.Steel]\n"
-    "Density=0.284\n";
-constexpr const char* kFile =
-    "[_Categories]\n"
-    "Metals=0\n"
-    "Plastics=1\n"
-    "Other=2\n"
-    "[Metals]\n"
-    "Steel=1\n"
-    "Aluminium=2\n"
-    "[Metals.Aluminium]\n"
-    "Density=0.0975\n"
-    "[Metals.Steel]\n"
-    "Density=0.284\n"
-    "[Other]\n"
-    "Steel=1\n"
-    "[Other.Steel]\n"
-    "Density=9\n"
-    "[Plastics]\n"
-    "Nylon=1\n"
-    "Acrylic=2\n"
-    "[Plastics.Acrylic]\n"
-    "Density=0.043\n"
-    "[Plastics.Nylon]\n"
-    "Density=0.041\n";
+// The installed copy ships the metals; the user added plastics, among them a
+// Steel that the reader drops (the name is the metal's).
+const std::string kMetals =
+    "[Metals]\nSteel=1\nAluminium=2\n[Metals.Aluminium]\nDensity=0.0975\n[Metals.Steel]\nDensity=0.284\n";
+const std::string kInstalled = "[_Categories]\nMetals=0\n" + kMetals;
+const std::string kFile = "[_Categories]\nMetals=0\nPlastics=1\n" + kMetals +
+                          "[Plastics]\nNylon=1\nAcrylic=2\nSteel=3\n"
+                          "[Plastics.Acrylic]\nDensity=0.043\n"
+                          "[Plastics.Nylon]\nDensity=0.041\n"
+                          "[Plastics.Steel]\nDensity=9\n";
 
 class Materials : public MassPropFixture {
   protected:
@@ -109,34 +84,43 @@ TEST_F(Materials, IdsComeFromTheNumbersAndNamesAreFoundByTheirListText) {
     EXPECT_EQ(db.Prev(&cursor), nullptr);
 }
 
+TEST_F(Materials, TheShippedFileReadsWhole) {
+    kelMaterialDB db(TORVEX_SOURCE_DIR "/data/Environ/Materials.ini");
+    EXPECT_FALSE(db.Damaged());
+    EXPECT_EQ(db.GetCount(), 30);
+    EXPECT_EQ(db.FindByName("[Metals] Steel")->GetId(), 1);
+    EXPECT_NEAR(db.FindByName("Steel")->GetDensity(), 0.2836, 1e-4);
+    for (MaterialRecord* r = db.First(); r != nullptr; r = db.Next())
+        EXPECT_GT(r->GetDensity(), 0.0) << r->GetName(true);
+}
+
 TEST_F(Materials, AddingMakesTheCategoryAndWritesTheFileBesideTheOthers) {
     kelMaterialDB db;
     MaterialRecord* brass = nullptr;
     EXPECT_EQ(materialdb_AddMaterial(&db, " Alloys ", "Brass ", 0.307, &brass), MaterialAdd::added);
     ASSERT_NE(brass, nullptr);
-    EXPECT_EQ(brass->GetId(), 3 * 256 + 1);
+    EXPECT_EQ(brass->GetId(), 2 * 256 + 1);
     EXPECT_EQ(db.FindByName("[Alloys] Brass"), brass);
     IniFile_FlushAll();
     EXPECT_EQ(ReadFileBytes(User()),
-              "\r\n[_Categories]\r\nMetals=0\r\nPlastics=1\r\nOther=2\r\nAlloys=3\r\n\r\n"
+              "\r\n[_Categories]\r\nMetals=0\r\nPlastics=1\r\nAlloys=2\r\n\r\n"
               "[Alloys]\r\nBrass=1\r\n\r\n"
               "[Alloys.Brass]\r\nDensity=0.3070000000000000\r\n\r\n"
               "[Metals]\r\nSteel=1\r\nAluminium=2\r\n\r\n"
               "[Metals.Aluminium]\r\nDensity=0.0975\r\n\r\n"
               "[Metals.Steel]\r\nDensity=0.284\r\n\r\n"
-              "[Other]\r\nSteel=1\r\n\r\n"
-              "[Other.Steel]\r\nDensity=9\r\n\r\n"
-              "[Plastics]\r\nNylon=1\r\nAcrylic=2\r\n\r\n"
+              "[Plastics]\r\nNylon=1\r\nAcrylic=2\r\nSteel=3\r\n\r\n"
               "[Plastics.Acrylic]\r\nDensity=0.043\r\n\r\n"
-              "[Plastics.Nylon]\r\nDensity=0.041\r\n");
+              "[Plastics.Nylon]\r\nDensity=0.041\r\n\r\n"
+              "[Plastics.Steel]\r\nDensity=9\r\n");
     EXPECT_TRUE(boxes().empty());
     // A second material of the category takes the next number.
     MaterialRecord* bronze = nullptr;
     EXPECT_EQ(materialdb_AddMaterial(&db, "Alloys", "Bronze", 0.32, &bronze), MaterialAdd::added);
-    EXPECT_EQ(bronze->GetId(), 3 * 256 + 2);
+    EXPECT_EQ(bronze->GetId(), 2 * 256 + 2);
     // A new database reads both back.
     kelMaterialDB again;
-    EXPECT_EQ(again.FindByName("Bronze")->GetId(), 770);
+    EXPECT_EQ(again.FindByName("Bronze")->GetId(), 514);
 }
 
 TEST_F(Materials, BadInputIsRefusedWithAMessageAndNothingWritten) {
@@ -184,12 +168,12 @@ TEST_F(Materials, AUserMaterialIsReplacedOnlyWhenTheUserAgrees) {
     answer() = 1;
     MaterialRecord* replaced = nullptr;
     EXPECT_EQ(materialdb_AddMaterial(&db, "Alloys", "Brass", 0.31, &replaced), MaterialAdd::replaced);
-    EXPECT_EQ(replaced->GetId(), 769);
+    EXPECT_EQ(replaced->GetId(), 513);
     EXPECT_EQ(db.GetCount(), 5);
     EXPECT_DOUBLE_EQ(kelMaterialDB().FindByName("Brass")->GetDensity(), 0.31);
 }
 
-TEST_F(Materials, DeletingLeavesTheOtherIdsAndNewOnesNeverReuseAGap) {
+TEST_F(Materials, DeletingLeavesTheOtherIdsAndNewOnesTakeTheNextNumber) {
     kelMaterialDB db;
     answer() = 0;
     EXPECT_FALSE(materialdb_DeleteMaterial(&db, "[Plastics] Nylon"));  // declined
@@ -206,35 +190,55 @@ TEST_F(Materials, DeletingLeavesTheOtherIdsAndNewOnesNeverReuseAGap) {
     EXPECT_EQ(after.FindByName("Acrylic")->GetId(), 258);
     MaterialRecord* pvc = nullptr;
     ASSERT_EQ(materialdb_AddMaterial(&after, "Plastics", "PVC", 0.05, &pvc), MaterialAdd::added);
-    EXPECT_EQ(pvc->GetId(), 259);
-    // The last material of a category takes the category with it; the others keep their numbers.
-    ASSERT_TRUE(materialdb_DeleteMaterial(&after, "Acrylic"));
-    ASSERT_TRUE(materialdb_DeleteMaterial(&after, "PVC"));
-    ASSERT_EQ(materialdb_AddMaterial(&after, "Woods", "Oak", 0.027), MaterialAdd::added);
+    EXPECT_EQ(pvc->GetId(), 256 + 4);  // after the highest number in the section, the dropped Steel's
+    // The only material of a category takes the category with it; the others keep their numbers.
+    ASSERT_EQ(materialdb_AddMaterial(&after, "Alloys", "Brass", 0.307), MaterialAdd::added);
+    ASSERT_TRUE(materialdb_DeleteMaterial(&after, "Brass"));
     kelMaterialDB last;
-    EXPECT_EQ(last.FindByName("Oak")->GetId(), 3 * 256 + 1);
+    EXPECT_EQ(last.FindByName("Brass"), nullptr);
     EXPECT_EQ(last.FindByName("Aluminium")->GetId(), 2);
-    EXPECT_EQ(last.FindByName("Acrylic"), nullptr);
+    EXPECT_EQ(last.FindByName("PVC")->GetId(), 260);
     IniFile ini(User(), false);
-    EXPECT_FALSE(ini.HasSection("Plastics"));
-    EXPECT_EQ(ini.GetText("_Categories", "Plastics", "gone"), "gone");
-    EXPECT_EQ(ini.GetText("_Categories", "Other"), "2");
+    EXPECT_FALSE(ini.HasSection("Alloys"));
+    EXPECT_FALSE(ini.HasSection("Alloys.Brass"));
+    EXPECT_EQ(ini.GetText("_Categories", "Alloys", "gone"), "gone");
+    EXPECT_EQ(ini.GetText("_Categories", "Plastics"), "1");
 }
 
-TEST_F(Materials, AFullCategoryRefusesAnotherMaterial) {
-    std::string text = "[_Categories]\nMetals=0\n[Metals]\n";
+TEST_F(Materials, IdsNeverReachIntoTheNextCategory) {
+    std::string fullCategory = "[_Categories]\nMetals=0\n[Metals]\n";
     for (int i = 1; i <= 255; ++i)
-        text += "M" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-    WriteFileBytes(User(), text);
-    kelMaterialDB db;
-    EXPECT_EQ(db.GetCount(), 255);
-    EXPECT_EQ(materialdb_AddMaterial(&db, "Metals", "One more", 0.1), MaterialAdd::refused);
-    EXPECT_EQ(boxes().back(), Text(kMaterialTextCategoryFull));
+        fullCategory += "M" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    std::string fullList = "[_Categories]\n";
+    for (int i = 0; i <= 255; ++i)
+        fullList += "C" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const struct {
+        const char* name;
+        std::string file;
+        const char* category;
+        uint32_t message;
+    } cases[] = {
+        {"255 materials", fullCategory, "Metals", kMaterialTextCategoryFull},
+        {"256 categories", fullList, "Woods", kMaterialTextCategoriesFull},
+    };
+    std::filesystem::remove(Installed());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(User(), c.file);
+        kelMaterialDB db;
+        EXPECT_FALSE(db.Damaged());
+        boxes().clear();
+        EXPECT_EQ(materialdb_AddMaterial(&db, c.category, "One more", 0.1), MaterialAdd::refused);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0], Text(c.message));
+        IniFile_FlushAll();
+        EXPECT_EQ(ReadFileBytes(User()), c.file);
+    }
 }
 
 TEST_F(Materials, TheBillOfMaterialsSeesAnAdditionAtOnce) {
     SolidClass* solid = AddBlock({0, 0, 0}, 1, 1, 1);
-    solid->SetMaterialIndex(769);
+    solid->SetMaterialIndex(513);
     std::string material, category;
     EXPECT_FALSE(bom_Services().SolidMaterial(*solid, &material, &category));
     kelMaterialDB db;
