@@ -11,6 +11,7 @@
 
 #include "modeling/base/units.h"
 #include "modeling/dialogs/analysis/massprop_report.h"
+#include "modeling/ports/message_port.h"
 #include "platform/kernel/blends/blend_faces.h"
 #include "platform/kernel/bodies/face_sheet.h"
 #include "tests/dialogs/analysis/massprop_fixture.h"
@@ -160,6 +161,23 @@ TEST_F(MassPropRows, DensitiesWithinAMillionthAreOneDensityOthersAreMixed) {
     EXPECT_EQ(rows.b.GetMaterialId(), 257);
 }
 
+// The kernel's reports, recorded.
+class KernelReports : public MessagePort {
+  public:
+    KernelReports() : previous_(message_PortInstalled() ? &message_Port() : nullptr) {
+        message_SetPort(this);
+    }
+    ~KernelReports() override { message_SetPort(previous_); }
+    int MessageBox(int, const std::string& text, const std::string&) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> texts;
+
+  private:
+    MessagePort* previous_;
+};
+
 TEST_F(MassPropRows, BodiesThatEncloseNoVolumeGiveNoResult) {
     tvk::Frame frame;
     const tvk::BodyPtr box = tvk::makeBlock(frame, 1, 1, 1).body;
@@ -172,13 +190,15 @@ TEST_F(MassPropRows, BodiesThatEncloseNoVolumeGiveNoResult) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes().clear();
+        KernelReports reports;
         SolidClass* solid = AddSolid(c.body);
         MassPropNode row(solid);
         row.SetDensity(1);
         EXPECT_FALSE(row.HasResult());
         EXPECT_EQ(row.GetVolume(UNIT_INCH), 0.0);
         EXPECT_EQ(row.GetIxx(UNIT_INCH), 0.0);
+        // The kernel's refusal is shown once.
+        EXPECT_EQ(reports.texts.size(), 1u);
     }
     // Without a body nothing is asked of the kernel.
     auto* empty = new SolidClass();
