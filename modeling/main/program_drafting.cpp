@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/dialogs/InputString.h"
+#include "modeling/dialogs/analysis/materialdb.h"
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/redraw/redraw.h"
 #include "modeling/display/render_modes/render_options.h"
@@ -58,6 +59,23 @@ class ProgramDrawServices : public DrawServices {
 };
 
 ProgramDrawServices g_drawServices;
+
+// The bill of materials' questions: a solid's material comes from the material database.
+class ProgramBomServices : public BomServices {
+  public:
+    bool SolidMaterial(EntData& solid, std::string* material, std::string* category) override {
+        char name[MATERIAL_NAME_SIZE];
+        char group[MATERIAL_CATEGORY_SIZE];
+        materialdb_SolidMaterial(&solid, name, group);
+        if (name[0] == '\0')
+            return false;
+        *material = name;
+        *category = group;
+        return true;
+    }
+};
+
+ProgramBomServices g_bomServices;
 DocSectionHandler g_patternsBefore;
 DocSectionHandler g_penStylesBefore;
 DocEntityKind g_hatchBefore;
@@ -165,6 +183,7 @@ DocSectionHandler PenStyleSection() {
 
 void program_InstallDrafting() {
     draw_SetServices(&g_drawServices);
+    bom_SetServices(&g_bomServices);
     g_patternsBefore = DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, PatternSection());
     g_penStylesBefore = DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, PenStyleSection());
     // Hatch records read as hatches without a definition of their own; the record fills it.
@@ -209,6 +228,7 @@ void program_RemoveDrafting() {
     DOC_RegisterEntityKind(ENT_HATCH, g_hatchBefore);
     DOC_SetSectionHandler(DOC_SECTION_PEN_STYLES, g_penStylesBefore);
     DOC_SetSectionHandler(DOC_SECTION_LINE_PATTERNS, g_patternsBefore);
+    bom_SetServices(nullptr);
     draw_SetServices(nullptr);
 }
 

@@ -35,11 +35,27 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "SelCmdServices::ControlKeyHook", "SelCmdServices::RefreshExplorerLayers",
           "CrossHatchDialogPort::CrossHatch_Refresh", "EntEditDisplayDialogs::EditCurvatureSettings",
           "EntEditDisplayDialogs::EditDraftAngleSettings", "EntEditDisplayDialogs::RefreshPlotRange"}},
-        {"The Information menu's dialogs: distance and deltas, verify point, angle and area, planar and "
-         "solid mass properties, the interference report, curvature settings, object counts and the "
-         "validation log (their defaults show the figures in a message box)",
-         {"modeling/dialogs/modeling", "modeling/dialogs/analysis"},
-         {"SolInfoDialogs"}},
+        {"The Information menu's distance and deltas and curvature settings dialogs (their defaults show "
+         "the figures in a message box)",
+         {"modeling/dialogs/modeling"},
+         {"SolInfoDialogs::PickDistance", "SolInfoDialogs::ShowDistance",
+          "SolInfoDialogs::CurvatureSettings"}},
+        {"The Information menu's verify point, angle and area dialogs (their defaults show the figures in a "
+         "message box)",
+         {"modeling/dialogs/general"},
+         {"SolInfoDialogs::VerifyPoint", "SolInfoDialogs::VerifyAngle", "SolInfoDialogs::ShowArea"}},
+        {"The Mass Properties dialog (its default shows the figures in a message box)",
+         {"modeling/dialogs/analysis/massprop_dialog.cpp"},
+         {"SolInfoDialogs::MassProperties3D"}},
+        {"The planar area properties report (its default shows the figures in a message box)",
+         {"modeling/dialogs/analysis/planar_area.cpp"},
+         {"SolInfoDialogs::PlanarProperties2D"}},
+        {"The interference check report (its default shows the lines in a message box)",
+         {"modeling/dialogs/analysis/interference.cpp"},
+         {"SolInfoDialogs::InterferenceReport"}},
+        {"The object counts dialog and the validation log window (their defaults show a message box)",
+         {"modeling/dialogs/analysis/object_counts.cpp", "modeling/dialogs/analysis/dlglog.cpp"},
+         {"SolInfoDialogs::ObjectCounts", "SolInfoDialogs::ValidationLog"}},
         {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
          "skinned solid tool keeps its options as they are)",
          {"modeling/dialogs/modeling"},

@@ -33,6 +33,8 @@
 #include <TopoDS.hxx>
 #include <gp_Lin.hxx>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -154,8 +156,18 @@ Outcome massProperties(const Body& body, MassProperties& out) {
     out = {};
     if (body.faceCount() == 0)
         return Outcome::failure(Code::invalidArgument, "the body has no faces");
+    // The volume integral of an open shell or a sheet is a number without meaning.
+    if (!isClosed(body))
+        return Outcome::failure(Code::invalidArgument, "the body is not closed");
     return guarded("mass properties", Fault::query, [&] {
-        GProp_GProps props;
+        // Integrating about the middle of the body keeps the moments well
+        // conditioned far from the origin; the results are about the centroid.
+        const Box3 box = roughBoundingBox(body);
+        gp_Pnt location(0, 0, 0);
+        if (!box.empty)
+            location =
+                gp_Pnt((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2);
+        GProp_GProps props(location);
         const double error = BRepGProp::VolumeProperties(shapeOf(body), props, kMeasureAccuracy);
         out.volume = props.Mass();
         if (!(std::fabs(out.volume) > 0.0)) {
@@ -172,6 +184,50 @@ Outcome massProperties(const Body& body, MassProperties& out) {
         out.accuracy = std::fabs(error);
         return Outcome::success();
     });
+}
+
+MassProperties combineMassProperties(std::span<const MassProperties> parts,
+                                     std::span<const double> densities) {
+    MassProperties out;
+    const std::size_t n = std::min(parts.size(), densities.size());
+    double mass = 0.0;
+    Eigen::Vector3d moment = Eigen::Vector3d::Zero();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double m = parts[i].volume * densities[i];
+        mass += m;
+        moment += m * Eigen::Vector3d(parts[i].centroid.x, parts[i].centroid.y, parts[i].centroid.z);
+    }
+    if (!(mass > kMinimumCombinedMass))
+        return out;
+    const Eigen::Vector3d centre = moment / mass;
+    // Each part's central tensor (scaled by its density) moved to the common
+    // centre: I + m (|d|^2 E - d d^T), d from the common centre to the part's.
+    Eigen::Matrix3d tensor = Eigen::Matrix3d::Zero();
+    for (std::size_t i = 0; i < n; ++i) {
+        const MassProperties& p = parts[i];
+        const double m = p.volume * densities[i];
+        Eigen::Matrix3d own;
+        own << p.inertia[0], p.inertia[5], p.inertia[4], p.inertia[5], p.inertia[1], p.inertia[3],
+            p.inertia[4], p.inertia[3], p.inertia[2];
+        const Eigen::Vector3d d = Eigen::Vector3d(p.centroid.x, p.centroid.y, p.centroid.z) - centre;
+        tensor +=
+            densities[i] * own + m * (d.squaredNorm() * Eigen::Matrix3d::Identity() - d * d.transpose());
+    }
+    out.volume = mass;
+    out.centroid = {centre.x(), centre.y(), centre.z()};
+    out.inertia = {tensor(0, 0), tensor(1, 1), tensor(2, 2), tensor(1, 2), tensor(2, 0), tensor(0, 1)};
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(tensor);
+    if (solver.info() == Eigen::Success) {
+        for (int k = 0; k < 3; ++k) {
+            out.principalMoments[static_cast<std::size_t>(k)] = solver.eigenvalues()(k);
+            const Eigen::Vector3d axis = solver.eigenvectors().col(k);
+            out.principalAxes[static_cast<std::size_t>(k)] = {axis.x(), axis.y(), axis.z()};
+        }
+    }
+    out.accuracy = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        out.accuracy = std::max(out.accuracy, parts[i].accuracy);
+    return out;
 }
 
 Outcome planarProperties(const Body& body, int face, PlanarProperties& out) {

@@ -47,13 +47,21 @@ struct PlanarProperties {
 };
 
 // Measures fail (with a message) for a body without faces or a face position out of range;
-// massProperties also for a body that encloses no volume.
+// massProperties also for a body that is not closed or encloses no volume.
 Outcome volume(const Body& body, double& out);  // out: -1.0 on failure
 // The volume to a relative accuracy of about 1e-12 (slower): for checks against closed forms.
 Outcome preciseVolume(const Body& body, double& out);
 Outcome area(const Body& body, double& out);  // total area of all faces; out: 0.0 on failure
 Outcome faceArea(const Body& body, int face, double& out);
 Outcome massProperties(const Body& body, MassProperties& out);
+// The mass properties of several bodies taken together, each part with its
+// density: volume holds the total mass, the centroid is the centre of mass, and
+// the tensor (scaled by the densities) is about that centre, each part's moved
+// there by the parallel-axis terms, with its principal moments (ascending) and
+// axes. A total mass not above kMinimumCombinedMass gives all zeros.
+inline constexpr double kMinimumCombinedMass = 1e-6;
+MassProperties combineMassProperties(std::span<const MassProperties> parts,
+                                     std::span<const double> densities);
 Outcome planarProperties(const Body& body, int face, PlanarProperties& out);
 // Length of one edge, and of all the edges the program sees (0.0 without edges).
 double edgeLength(const Body& body, int edge);
