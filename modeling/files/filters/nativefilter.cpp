@@ -7,11 +7,11 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/nativetag.h"
+#include "modeling/files/filters/filter_page.h"
 #include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
-#include "modeling/ui/templates/templates.h"
 
 namespace {
 
@@ -28,12 +28,6 @@ constexpr uint32_t kFrameEtched = 0x2;
 // The earlier releases' list entries, after the current release.
 constexpr const char* kEarlierReleases[NATIVE_FILTER_VERSIONS - 1] = {"v8 SP1 (840)", "v7 SP2", "v6", "v5",
                                                                       "v4"};
-
-kelRect UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    return kelRect(dlg_UnitsToPixelsX(left), dlg_UnitsToPixelsY(top),
-                   static_cast<int16_t>(dlg_UnitsToPixelsX(right) - 1),
-                   static_cast<int16_t>(dlg_UnitsToPixelsY(bottom) - 1));
-}
 
 }  // namespace
 
@@ -58,16 +52,15 @@ int16_t kelTorvexFilterC::ShowOptions(int16_t forImport) {
     if (versionFrame_ == nullptr) {
         const int16_t down = lowerOptions_ != 0 ? kLowerBy : 0;
         auto place = [this](kelControl* control) {
-            return optionPage_ != nullptr ? optionPage_->AddControl(control, false)
-                                          : ownerDialog->AddControl(control);
+            return filter_PlaceControl(ownerDialog, optionPage_, control);
         };
         versionFrame_ =
-            new kelBoxControl(ownerDialog, 0, kFrameEtched, UnitRect(157, 21 + down, 280, 64 + down));
+            new kelBoxControl(ownerDialog, 0, kFrameEtched, filter_UnitRect(157, 21 + down, 280, 64 + down));
         const std::string title = IString_Text(kTextVersionTitle, "Save as version");
-        versionTitle_ =
-            new kelTextControl(ownerDialog, 0, 0, title.c_str(), UnitRect(162, 25 + down, 275, 35 + down));
+        versionTitle_ = new kelTextControl(ownerDialog, 0, 0, title.c_str(),
+                                           filter_UnitRect(162, 25 + down, 275, 35 + down));
         versionList_ = new kelDropDownControl(ownerDialog, NATIVE_FILTER_LIST_ID, 0,
-                                              UnitRect(162, 37 + down, 275, 189 + down));
+                                              filter_UnitRect(162, 37 + down, 275, 189 + down));
         place(versionFrame_);
         place(versionTitle_);
         place(versionList_);
