@@ -1,9 +1,19 @@
-// The option pages' shared placing of controls (see filter_page.h).
+// Shared pieces of the model filters' option pages.
 #include "modeling/files/filters/filter_page.h"
 
+#include "modeling/base/istring.h"
+#include "modeling/base/units.h"
+#include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/templates/templates.h"
+
+namespace {
+
+constexpr const char* kUnitNames[FILTER_UNITS_COUNT] = {"Inches", "Feet", "Millimeters", "Centimeters",
+                                                        "Meters"};
+
+}  // namespace
 
 kelRect filter_UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     return kelRect(dlg_UnitsToPixelsX(left), dlg_UnitsToPixelsY(top),
@@ -11,8 +21,40 @@ kelRect filter_UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom
                    static_cast<int16_t>(dlg_UnitsToPixelsY(bottom) - 1));
 }
 
-bool filter_PlaceControl(kelDialog* ownerDialog, kelCtlPage* optionPage, kelControl* control) {
-    if (optionPage != nullptr)
-        return optionPage->AddControl(control, false);
-    return ownerDialog != nullptr && ownerDialog->AddControl(control);
+bool filter_PlaceControl(kelDialog* dialog, kelCtlPage* page, kelControl* control) {
+    if (page != nullptr)
+        return page->AddControl(control, false);
+    return dialog != nullptr && dialog->AddControl(control);
+}
+
+void filter_FillUnitsList(kelBaseListControl* list) {
+    if (list == nullptr)
+        return;
+    list->ResetContent();
+    for (int16_t i = 0; i < FILTER_UNITS_COUNT; ++i)
+        list->AddString(
+            IString_Text(FILTER_STR_FIRST_UNIT + static_cast<uint32_t>(i), kUnitNames[i]).c_str());
+}
+
+int16_t filter_UnitsEntryOfDocumentUnit(int16_t unitCode) {
+    switch (unitCode) {
+        case UNIT_FOOT:
+        case UNIT_FEET_INCH:
+            return 1;
+        case UNIT_MM:
+            return 2;
+        case UNIT_CM:
+            return 3;
+        case UNIT_M:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int32_t filter_SelectedIndex(kelBaseListControl* list) {
+    int32_t index = -1;
+    if (list == nullptr || !list->GetCurSel(&index, nullptr, 0))
+        return -1;
+    return index;
 }

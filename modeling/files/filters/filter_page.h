@@ -1,19 +1,35 @@
-// What the filters' option pages share: rectangles given in dialog units and
-// the placing of a control on the owner's option page (or, without a page,
-// on the owning dialog itself).
+// What the option pages of the model filters share: placing a control on the
+// owner's page, the drawing-units list and the document's unit as an entry of
+// that list.
 #pragma once
 
 #include <cstdint>
 
 #include "modeling/ui/rect/kelrect.h"
 
+class kelBaseListControl;
 class kelControl;
 class kelCtlPage;
 class kelDialog;
 
-// A rectangle given in dialog units (left, top, right, bottom) in pixels.
-kelRect filter_UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// The entries of the units list: inches, feet, millimetres, centimetres, metres.
+inline constexpr int16_t FILTER_UNITS_COUNT = 5;
+inline constexpr uint32_t FILTER_STR_FIRST_UNIT = 3486;
 
-// Adds the control to the page, or to the dialog when there is no page; the
-// page (or dialog) owns it from then on.
-bool filter_PlaceControl(kelDialog* ownerDialog, kelCtlPage* optionPage, kelControl* control);
+// A rectangle in dialog units as the dialog's pixels.
+kelRect filter_UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// Adds a control to the page (without one, to the dialog); the page or the
+// dialog owns it from then on. The control is answered for chaining.
+bool filter_PlaceControl(kelDialog* dialog, kelCtlPage* page, kelControl* control);
+template <class Control>
+Control* filter_Place(kelDialog* dialog, kelCtlPage* page, Control* control) {
+    filter_PlaceControl(dialog, page, control);
+    return control;
+}
+// Empties the list and adds the five units.
+void filter_FillUnitsList(kelBaseListControl* list);
+// The units entry of a document unit code: feet (2, 3) 1, millimetres 2,
+// centimetres 3, metres 4, any other 0.
+int16_t filter_UnitsEntryOfDocumentUnit(int16_t unitCode);
+// The selected entry of a list, or -1 when none is selected.
+int32_t filter_SelectedIndex(kelBaseListControl* list);

@@ -12,6 +12,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/templates/templates.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ int16_t kelTorvexFilterC::ShowOptions(int16_t forImport) {
     if (versionFrame_ == nullptr) {
         const int16_t down = lowerOptions_ != 0 ? kLowerBy : 0;
         auto place = [this](kelControl* control) {
-            return filter_PlaceControl(ownerDialog, optionPage_, control);
+            return optionPage_ != nullptr ? optionPage_->AddControl(control, false)
+                                          : ownerDialog->AddControl(control);
         };
         versionFrame_ =
             new kelBoxControl(ownerDialog, 0, kFrameEtched, filter_UnitRect(157, 21 + down, 280, 64 + down));

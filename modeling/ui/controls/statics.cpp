@@ -20,3 +20,12 @@ kelBoxControl::kelBoxControl(kelDialog* dialog, int32_t id, uint32_t flags, cons
 }
 
 kelBoxControl::~kelBoxControl() = default;
+
+kelGroupControl::kelGroupControl(kelDialog* dialog, int32_t id, uint32_t flags, const char* text,
+                                 const kelRect& rect)
+    : kelControl(dialog, KEL_KIND_GROUP, id, flags) {
+    if (dialog)
+        SetHwnd(win_CreateGroupBox(dialog->GetHwnd(), id, rect, text, flags));
+}
+
+kelGroupControl::~kelGroupControl() = default;

@@ -29,3 +29,10 @@ class kelBoxControl : public kelControl {
     kelBoxControl(kelDialog* dialog, int32_t id, uint32_t flags, const kelRect& rect);
     ~kelBoxControl() override;
 };
+
+// Kind 7: a titled group frame around other controls; it reports clicks.
+class kelGroupControl : public kelControl {
+  public:
+    kelGroupControl(kelDialog* dialog, int32_t id, uint32_t flags, const char* text, const kelRect& rect);
+    ~kelGroupControl() override;
+};
