@@ -48,6 +48,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          "answers Cancel with a status message)",
          {"modeling/dialogs/modeling", "modeling/dialogs/general"},
          {"DuplicateDialogs"}},
+        {"The Illustrator reader of page, vector and media output (its default refuses the file with a "
+         "message)",
+         {"modeling/files/ai"},
+         {"PageOutputPort"}},
         {"Photorender",
          {"modeling/photorender"},
          {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",

@@ -2,6 +2,8 @@
 // placement of the picture facing the work plane.
 #include "modeling/files/filters/FFltrBMP.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <memory>
 #include <new>
@@ -49,41 +51,43 @@ constexpr int kSelTextSize = 255;
 struct RasterFormat {
     const char* entry;  // null: the language table's text of the last entry
     int16_t type;
+    const char* extension;
 };
 
 constexpr RasterFormat kFormats[BMP_FILTER_FORMATS] = {
-    {"BMP (w/Alpha)", 19},
-    {"G3", 87},
-    {"GIF (w/Alpha)", 81},
-    {"HDR", 82},
-    {"ICO (w/Alpha)", 83},
-    {"IFF", 88},
-    {"LBM", 89},
-    {"JNG", 90},
-    {"JPG", 68},
-    {"JPEG", 22},
-    {"KOA", 91},
-    {"MNG", 92},
-    {"PBM", 75},
-    {"PCD", 93},
-    {"PCX", 94},
-    {"PGM", 76},
-    {"PNG (w/Alpha)", 69},
-    {"PPM", 70},
-    {"PSD", 95},
-    {"RAS", 96},
-    {"SGI", 97},
-    {"TGA (w/Alpha)", 78},
-    {"TIFF (w/Alpha)", 79},
-    {"WBMP", 84},
-    {"XBM", 71},
-    {"XPM", 72},
-    {"LWI", 77},
-    {nullptr, 66},
+    {"BMP (w/Alpha)", 19, "bmp"},
+    {"G3", 87, "g3"},
+    {"GIF (w/Alpha)", 81, "gif"},
+    {"HDR", 82, "hdr"},
+    {"ICO (w/Alpha)", 83, "ico"},
+    {"IFF", 88, "iff"},
+    {"LBM", 89, "lbm"},
+    {"JNG", 90, "jng"},
+    {"JPG", 68, "jpg"},
+    {"JPEG", 22, "jpeg"},
+    {"KOA", 91, "koa"},
+    {"MNG", 92, "mng"},
+    {"PBM", 75, "pbm"},
+    {"PCD", 93, "pcd"},
+    {"PCX", 94, "pcx"},
+    {"PGM", 76, "pgm"},
+    {"PNG (w/Alpha)", 69, "png"},
+    {"PPM", 70, "ppm"},
+    {"PSD", 95, "psd"},
+    {"RAS", 96, "ras"},
+    {"SGI", 97, "sgi"},
+    {"TGA (w/Alpha)", 78, "tga"},
+    {"TIFF (w/Alpha)", 79, "tif"},
+    {"WBMP", 84, "wbmp"},
+    {"XBM", 71, "xbm"},
+    {"XPM", 72, "xpm"},
+    {"LWI", 77, "lwi"},
+    {nullptr, 66, "bmp"},
 };
 
 std::string EntryText(const RasterFormat& format) {
-    return format.entry != nullptr ? std::string(format.entry) : IString_Text(kTextPlainBmp, "BMP (plain)");
+    return format.entry != nullptr ? std::string(format.entry)
+                                   : IString_Text(kTextPlainBmp, "BMP (no alpha)");
 }
 
 std::function<double()>& DpiHook() {
@@ -126,6 +130,10 @@ std::string bmp_FormatEntry(int index) {
     return index >= 0 && index < BMP_FILTER_FORMATS ? EntryText(kFormats[index]) : std::string();
 }
 
+std::string bmp_FormatExtension(int index) {
+    return index >= 0 && index < BMP_FILTER_FORMATS ? std::string(kFormats[index].extension) : std::string();
+}
+
 void bmp_PictureCorners(int width, int height, double dpi, const PicturePlacement& placement,
                         Pt3D corners[4]) {
     // Model size in doubles straight from the pixels: nothing depends on the
@@ -164,6 +172,15 @@ int16_t kelBMPFilterC::GetType() const {
         return type;
     LOGGER_Error("Unsupported format specified", "files\\FFltrBMP", __LINE__);
     return kFallbackType;
+}
+
+bool kelBMPFilterC::ChooseFormatOfExtension(const std::string& extension) {
+    for (const RasterFormat& format : kFormats)
+        if (strcasecmp(format.extension, extension.c_str()) == 0) {
+            chosenFormat_ = EntryText(format);
+            return true;
+        }
+    return false;
 }
 
 int16_t kelBMPFilterC::Import(const FileSpec* given) {
@@ -221,14 +238,14 @@ int16_t kelBMPFilterC::ShowOptions(int16_t forImport) {
         place(formatLabel_);
     }
     if (centerCheck_ == nullptr) {
-        centerCheck_ = new kelCheckBtnControl(ownerDialog, -1, kCheckFlags,
-                                              IString_Text(kTextCenter, "Centre on the start point").c_str(),
-                                              filter_UnitRect(160, 105, 281, 120));
+        centerCheck_ = new kelCheckBtnControl(
+            ownerDialog, -1, kCheckFlags, IString_Text(kTextCenter, "Place by the picture's centre").c_str(),
+            filter_UnitRect(160, 105, 281, 120));
         place(centerCheck_);
     }
     if (centerNote_ == nullptr) {
         centerNote_ = new kelTextControl(
-            ownerDialog, -1, 0, IString_Text(kTextCenterNote, "(else the lower-left corner)").c_str(),
+            ownerDialog, -1, 0, IString_Text(kTextCenterNote, "(else by its lower-left corner)").c_str(),
             filter_UnitRect(178, 120, 283, 135));
         place(centerNote_);
     }
@@ -241,7 +258,7 @@ int16_t kelBMPFilterC::ShowOptions(int16_t forImport) {
     }
     if (workPlaneNote_ == nullptr) {
         workPlaneNote_ = new kelTextControl(
-            ownerDialog, -1, 0, IString_Text(kTextWorkPlaneNote, "(else the world origin)").c_str(),
+            ownerDialog, -1, 0, IString_Text(kTextWorkPlaneNote, "(else at the world origin)").c_str(),
             filter_UnitRect(178, 150, 283, 165));
         place(workPlaneNote_);
     }

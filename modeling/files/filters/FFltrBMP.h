@@ -33,8 +33,9 @@ inline constexpr int BMP_FILTER_FORMATS = 28;
 // The type code of a format-list entry (the last entry is the language
 // table's text); 0 when no entry has that name.
 int16_t bmp_FormatType(const std::string& entry);
-// The list entry at index (0 .. 27), "" outside.
+// The list entry at index (0 .. 27) and its file extension, "" outside.
 std::string bmp_FormatEntry(int index);
+std::string bmp_FormatExtension(int index);
 
 // Where the picture goes: the options and the frame of the work plane.
 struct PicturePlacement {
@@ -75,6 +76,9 @@ class kelBMPFilterC : public kelFileFilterC {
     void LoadOptions() override;
 
     const std::string& ChosenFormat() const { return chosenFormat_; }
+    // Chooses the first format whose extension this is (any case); false,
+    // the choice unchanged, when none is.
+    bool ChooseFormatOfExtension(const std::string& extension);
 
     // The options, loaded from the settings and taken from the page on OK; on
     // (both) without stored keys or a page.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr FilterCheckRow kChecks[3] = {
     {AI_FILTER_GROUP_ID, 8359, "Group curve segments", 156, 33, 282, 60},
-    {AI_FILTER_FILLS_ID, 8360, "Polygons from fills", 156, 66, 282, 79},
+    {AI_FILTER_FILLS_ID, 8360, "Create polygons from fills", 156, 66, 282, 79},
     {AI_FILTER_BEZIER_ID, 8361, "Keep Bezier curves", 156, 85, 282, 98},
 };
 constexpr const char* kKeys[3] = {"GroupCurveSegs", "CreatePolyFromFills", "KeepBezier"};

@@ -79,7 +79,7 @@ void kelMeshFilterC::BuildControls() {
                                              IString_Text(kTextQuad, "Quad mesh").c_str(),
                                              filter_UnitRect(165, y + 38, 226, y + 55));
     formatRadio_[1] = new kelRadioBtnControl(ownerDialog, MESH_FILTER_PANEL_ID, 0,
-                                             IString_Text(kTextPanel, "Panel code").c_str(),
+                                             IString_Text(kTextPanel, "Panel code (CMARC)").c_str(),
                                              filter_UnitRect(165, y + 58, 226, y + 74));
     formatRadio_[2] = new kelRadioBtnControl(ownerDialog, MESH_FILTER_OTHER_ID, 0,
                                              IString_Text(kTextOther, "Other").c_str(),

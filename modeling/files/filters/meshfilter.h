@@ -38,7 +38,9 @@ class kelMeshFilterC : public kelFileFilterC {
     void SaveOptions() override;
     void LoadOptions() override;
 
-    int16_t quadFormat = 0;
+    // Quad mesh records until the options are loaded, so that a filter
+    // without a dialog writes the usual layout.
+    int16_t quadFormat = 1;
     int16_t headerFooter = 0;
 
   private:
