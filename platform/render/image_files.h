@@ -10,6 +10,7 @@
 // refuses it with a message instead of writing something else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ int img_FileFormat(const std::string& path);
 // message in *message (may be null), for a negative format, a file the library
 // cannot read, or an image over img_kMaxPixels.
 bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message);
+
+// Reads an image file held in memory, its format judged by its contents, as
+// img_Read does. False, out unchanged and a message, for no bytes, bytes of
+// no format the library knows or cannot read, or an image over img_kMaxPixels.
+bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std::string* message);
 
 // Writes the pixels as the given format after the format's conversion: ICO
 // rescaled to 128 x 128 (Catmull-Rom); JPEG, PBM, PGM, PPM made 24-bit; WBMP

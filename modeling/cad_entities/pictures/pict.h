@@ -15,7 +15,9 @@
 // tests that flag and discards a picture that has it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,11 @@ class PictClass : public EntData {
 // The entity as a picture (type 26), or null.
 PictClass* pict_Of(EntData* entity);
 const PictClass* pict_Of(const EntData* entity);
+
+// A picture from an image file held in memory, read and fitted into
+// PICT_MAX_SIDE as a picture from a file is; null when the bytes hold no
+// readable image. The entry that the raster read is fuzzed through.
+std::unique_ptr<PictClass> pict_ReadImageBuffer(const uint8_t* bytes, std::size_t size);
 
 // The image format of a file name by the text after its last '.', without
 // regard to case; IMG_UNKNOWN for any other extension or none.

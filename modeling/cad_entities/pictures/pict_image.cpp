@@ -51,6 +51,19 @@ PictClass::PictClass(const std::string& path) : PictClass() {
         missing_ = 1;
 }
 
+std::unique_ptr<PictClass> pict_ReadImageBuffer(const uint8_t* bytes, std::size_t size) {
+    ImgPixels p;
+    if (!img_ReadBuffer(bytes, size, &p, nullptr))
+        return nullptr;
+    std::unique_ptr<PictClass> picture(new (std::nothrow) PictClass());
+    if (!picture || !picture->SetPixels(std::move(p)))
+        return nullptr;
+    const auto [w, h] = FittedSize(picture->Width(), picture->Height());
+    if ((w != picture->Width() || h != picture->Height()) && !picture->Rescale(w, h))
+        return nullptr;
+    return picture;
+}
+
 PictClass::PictClass(const Win2dImage& bitmap, const FileSpec* spec, uint8_t displayKind) : PictClass() {
     displayKind_ = displayKind;
     bitmap_ = bitmap;
