@@ -11,10 +11,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
               int{IMG_PNG} == int{FIF_PNG} && int{IMG_TIFF} == int{FIF_TIFF} &&
@@ -307,12 +309,23 @@ int img_FileFormat(const std::string& path) {
 
 namespace {
 
-// The loaded image as 32-bit pixels, refused when it is larger than the layer reads.
-bool FromLoaded(Dib dib, const std::string& what, ImgPixels* out, std::string* message) {
-    const int64_t pixels = int64_t{Fi().GetWidth(dib.get())} * Fi().GetHeight(dib.get());
+// The loaded image as 32-bit pixels, refused when it is larger than the layer
+// reads. A side above maxSide (when set) is resampled first, while the image
+// still has its own depth, so that the full-size image is never copied.
+bool FromLoaded(Dib dib, int maxSide, const std::string& what, ImgPixels* out, std::string* message) {
+    const int w = static_cast<int>(Fi().GetWidth(dib.get()));
+    const int h = static_cast<int>(Fi().GetHeight(dib.get()));
+    const int64_t pixels = int64_t{w} * h;
     if (pixels < 1 || pixels > img_kMaxPixels)
         return Fail(message, "The image is too large: " + what);
-    dib = To32(ToneMapped(std::move(dib)));
+    dib = ToneMapped(std::move(dib));
+    if (dib && maxSide > 0 && (w > maxSide || h > maxSide)) {
+        const auto [fw, fh] = img_FittedSize(w, h, maxSide);
+        dib = Dib(Fi().Rescale(dib.get(), fw, fh, FILTER_CATMULLROM));
+        if (!dib)
+            return Fail(message, "The image could not be resampled: " + what);
+    }
+    dib = To32(std::move(dib));
     if (!dib || !FromDib(dib.get(), out))
         return Fail(message, "The image could not be converted: " + what);
     return true;
@@ -320,16 +333,25 @@ bool FromLoaded(Dib dib, const std::string& what, ImgPixels* out, std::string* m
 
 }  // namespace
 
-bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message) {
+std::pair<int, int> img_FittedSize(int width, int height, int maxSide) {
+    if (width <= maxSide && height <= maxSide)
+        return {width, height};
+    if (width >= height)
+        return {maxSide, std::max(1, static_cast<int>(static_cast<int64_t>(height) * maxSide / width))};
+    return {std::max(1, static_cast<int>(static_cast<int64_t>(width) * maxSide / height)), maxSide};
+}
+
+bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message, int maxSide) {
     if (out == nullptr)
         return false;
     Dib dib = LoadDib(path, format, message);
     if (!dib)
         return false;
-    return FromLoaded(std::move(dib), path, out, message);
+    return FromLoaded(std::move(dib), maxSide, path, out, message);
 }
 
-bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std::string* message) {
+bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std::string* message,
+                    int maxSide) {
     if (out == nullptr || !LibraryReady(message))
         return false;
     if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
@@ -348,7 +370,7 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
     if (!dib)
         return Fail(message,
                     format == FIF_UNKNOWN ? "The image format is not known" : "The image could not be read");
-    return FromLoaded(std::move(dib), "the image", out, message);
+    return FromLoaded(std::move(dib), maxSide, "the image", out, message);
 }
 
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "modeling/cad_entities/links/linkmgr.h"
@@ -148,6 +149,45 @@ TEST_F(QuadMeshTest, OnlyMeshesWhoseGridMatchesTheirPointsAreWritten) {
         ASSERT_EQ(lines.size(), 2u + c.points) << c.what;
         EXPECT_EQ(lines[0], c.what);
         EXPECT_EQ(lines[1], c.grid) << c.what;
+    }
+}
+
+// Every number reads as printf writes it: ties rounded to even, negatives
+// that round to zero keeping their sign, large and tiny magnitudes.
+TEST_F(QuadMeshTest, NumbersAreThoseOfPrintf) {
+    std::vector<float> values = {
+        0.0f,     -0.0f, 0.001953125f,      0.005859375f,          -0.001953125f, 1e-20f,
+        -1e-20f,  0.5f,  123456.789f,       -98765.4321f,          3.0e9f,        1.5e12f,
+        -2.5e15f, 1e38f, 0.00006103515625f, 7.450580596923828e-09f};
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const float mantissa = std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+        values.push_back(std::ldexp(mantissa, std::uniform_int_distribution<int>(-40, 50)(random)));
+    }
+    auto* mesh = new MeshClass();
+    std::vector<DPt3D> points;
+    for (float v : values)
+        points.emplace_back(v, -v, v * 0.5f);
+    mesh->TakeArrays(std::vector<DPt3D>(points), {}, {});
+    mesh->Flags().subType = MESH_FROZEN_GRID;
+    mesh->Fields().curveCount = 1;
+    mesh->Fields().pointsPerCurve = static_cast<double>(points.size());
+    mesh->SetName("Numbers");
+    mesh->Flags().layer = document->layers->GetCurrentIndex();
+    document->model->Append(mesh);
+    const std::vector<std::string> quad = Lines(Written(Layout(QM_FORMAT_QUAD)));
+    const std::vector<std::string> panel = Lines(Written(Layout(QM_FORMAT_PANEL)));
+    ASSERT_EQ(quad.size(), 2 + points.size());
+    ASSERT_EQ(panel.size(), 3 + 3 + points.size() + 1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const DPt3D& p = points[i];
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "%16.8f %16.8f %16.8f", double{p.x}, double{p.y},
+                      double{p.z});
+        EXPECT_EQ(quad[2 + i], expected) << values[i];
+        std::snprintf(expected, sizeof expected, "%10.4f %10.4f %10.4f", double{p.x}, double{p.y},
+                      double{p.z});
+        EXPECT_EQ(panel[6 + i], expected) << values[i];
     }
 }
 

@@ -85,9 +85,10 @@ class PictClass : public EntData {
     int Assign(const EntData* from) override;
 
     // ---- the image ----
-    // Fills the picture from an image file; 1 on success. On failure the
+    // Fills the picture from an image file, a longer side than maxSide (when
+    // above 0) fitted into it as it is read; 1 on success. On failure the
     // image-missing flag is set and *message (may be null) says why.
-    int ReadImageFile(const std::string& path, std::string* message = nullptr);
+    int ReadImageFile(const std::string& path, std::string* message = nullptr, int maxSide = 0);
     // Writes the pixels to an image file of the format the name's extension
     // names; 1 written, 0 refused or failed (the message says why; a name
     // whose extension names no image format is refused).

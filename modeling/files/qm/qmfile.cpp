@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -63,6 +64,54 @@ constexpr const char* kFooter[] = {
     "",
 };
 
+// Powers of ten up to the precisions written.
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits of "%.*f" of value into out (room for 64); answers their count.
+// Points are single-precision values, so every finite value below 2^40 is
+// m x 2^e with a 53-bit m: value x 10^precision is then an exact 128-bit
+// integer shifted right, rounded here without any floating-point step. Larger
+// or non-finite values go through the library's own exact formatting.
+std::size_t FixedDigits(double value, int precision, char* out) {
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(value) || magnitude >= 1099511627776.0 || precision < 0 || precision > 8) {
+        const auto end = std::to_chars(out, out + 64, value, std::chars_format::fixed, precision).ptr;
+        return static_cast<std::size_t>(end - out);
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // magnitude = mantissa / 2^shift
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+    unsigned __int128 n = 0;
+    if (magnitude == 0.0) {
+        n = 0;
+    } else if (shift <= 0) {
+        n = scaled << -shift;
+    } else if (shift < 127) {
+        n = scaled >> shift;
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (n & 1) != 0))
+            ++n;
+    }
+    char* p = out;
+    if (std::signbit(value))
+        *p++ = '-';
+    const uint64_t whole = static_cast<uint64_t>(n / kPowersOfTen[precision]);
+    uint64_t part = static_cast<uint64_t>(n % kPowersOfTen[precision]);
+    p = std::to_chars(p, out + 64, whole).ptr;
+    if (precision > 0) {
+        *p++ = '.';
+        for (int i = precision - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        p += precision;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
 // Text collected for the file and written out in pieces; the first failed
 // write is remembered and every later one skipped.
 class Writer {
@@ -78,15 +127,14 @@ class Writer {
     std::string& Text() { return text_; }
     void EndLine() { Line(std::string_view()); }
 
-    // "%*.*f" in the C locale.
+    // "%*.*f" in the C locale, exactly as printf rounds (to nearest, ties to
+    // even, on the exact binary value).
     void Fixed(double value, int width, int precision) {
         char digits[64];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
-        const std::size_t length = static_cast<std::size_t>(end - digits);
+        const std::size_t length = FixedDigits(value, precision, digits);
         if (length < static_cast<std::size_t>(width))
             text_.append(static_cast<std::size_t>(width) - length, ' ');
-        text_.append(digits, end);
+        text_.append(digits, length);
     }
     void Integer(long value) {
         char digits[24];
