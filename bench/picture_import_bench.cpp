@@ -35,12 +35,9 @@ namespace {
 constexpr int kSide = 16384;
 
 // Writes the TIFF in a child process, so that the image it builds never
-// counts towards this process's memory.
+// counts towards this process's memory; its path, or "" when it failed.
 std::string MakeTiff() {
-    static const std::string path = bench::TempPath("picture_import", ".tif");
-    static bool made = false;
-    if (made)
-        return path;
+    const std::string path = bench::TempPath("picture_import", ".tif");
     const pid_t child = fork();
     if (child == 0) {
         FIBITMAP* dib = FreeImage_Allocate(kSide, kSide, 24);
@@ -57,8 +54,7 @@ std::string MakeTiff() {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return path;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? path : std::string();
 }
 
 // The process's peak resident set in bytes since the last reset.
@@ -92,6 +88,10 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
 
 void PictureImport16k(benchmark::State& state) {
     const std::string path = MakeTiff();
+    if (path.empty()) {
+        state.SkipWithError("the TIFF could not be written");
+        return;
+    }
     double ours = 0, reference = 0, peak = 0;
     for (auto _ : state) {
         ResetPeak();
@@ -100,6 +100,7 @@ void PictureImport16k(benchmark::State& state) {
         {
             PictClass picture(path);
             if (picture.ImageMissing()) {
+                std::remove(path.c_str());
                 state.SkipWithError("the TIFF could not be read");
                 return;
             }
@@ -119,6 +120,7 @@ void PictureImport16k(benchmark::State& state) {
         FreeImage_Unload(dib);
         reference += Seconds(start);
     }
+    std::remove(path.c_str());
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
     state.counters["peak_ratio"] = peak / (static_cast<double>(kSide) * kSide * 3);
 }
