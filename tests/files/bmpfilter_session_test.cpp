@@ -5,8 +5,9 @@
 //     its lower-left corner on the work plane's origin or the world origin
 //     as the two options say; the view then faces the work plane;
 //   - a 4096 x 1024 picture is placed as 2048 x 512 pixels;
-//   - into the current document the import is one undo step, redone and
-//     saved with the picture's four corners;
+//   - into the current document the import is one undo step: Edit > Undo
+//     and Edit > Redo played through the session's journal take it away and
+//     bring it back, and File > Save As keeps its four corners;
 //   - an unreadable, truncated, G3 or LWI file gives message 5555 and adds
 //     nothing, opens no window and answers 0.
 #include <gtest/gtest.h>
@@ -23,8 +24,6 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
-#include "modeling/files/doc_open.h"
-#include "modeling/files/doc_save.h"
 #include "modeling/files/filters/FFltrBMP.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/undo/undolist.h"
@@ -159,29 +158,33 @@ TEST_F(RasterImport, ALargeImageIsPlacedAtTheLimit) {
 }
 
 TEST_F(RasterImport, IntoTheDocumentItIsOneUndoStepAndSavedWithItsCorners) {
+    const FileSpec spec = Picture("logo.png", 20, 10);
     const int16_t undoBefore = UndoCount();
-    ASSERT_EQ(Import(Picture("logo.png", 20, 10), true, true), 1);
-    ASSERT_EQ(Pictures().size(), 1u);
-    Pt3D corners[4];
-    for (int i = 0; i < 4; ++i)
-        corners[i] = Pictures()[0]->RefPts(i);
-    EXPECT_EQ(UndoCount(), undoBefore + 1);
-    undo_GetCurrent()->PerformUndo(0);
-    EXPECT_TRUE(Pictures().empty());
-    undo_GetCurrent()->PerformRedo();
-    ASSERT_EQ(Pictures().size(), 1u);
-
-    FileSpec saved;
-    saved.SetPath(dir_.file("placed.tx"));
-    ASSERT_EQ(DOC_SaveNative(saved, 1, DOC_SAVE_AS), 1);
-    const std::vector<EntityRow> rows = session_ReadDocument(saved.FullPath());
+    std::vector<Pt3D> corners;
+    std::size_t undone = 99;
+    DrawingSession s = Session();
+    s.Do([&] {
+         ASSERT_EQ(Import(spec, true, true), 1);
+         ASSERT_EQ(Pictures().size(), 1u);
+         for (int i = 0; i < 4; ++i)
+             corners.push_back(Pictures()[0]->RefPts(i));
+     })
+        .Undo()
+        .Do([&] { undone = Pictures().size(); })
+        .Redo()
+        .SaveAs();
+    ASSERT_TRUE(Run(s));
+    EXPECT_EQ(undone, 0u) << "Edit > Undo left the picture";
+    EXPECT_EQ(UndoCount(), undoBefore + 1) << "one step";
+    EXPECT_EQ(Pictures().size(), 1u) << "Edit > Redo brought it back";
     std::vector<Pt3D> read;
-    for (const EntityRow& row : rows)
+    for (const EntityRow& row : Saved())
         if (row.type == ENT_PICT)
             read = row.points;
     ASSERT_EQ(read.size(), 4u);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(Length(read[static_cast<std::size_t>(i)] - corners[i]), 0.0, 1e-9) << "corner " << i;
+    ASSERT_EQ(corners.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(Length(read[i] - corners[i]), 0.0, 1e-9) << "corner " << i;
 }
 
 TEST_F(RasterImport, AFileThatCannotBeReadIsRefusedAndChangesNothing) {
