@@ -12,7 +12,10 @@
 #include "modeling/files/fac/facfile.h"
 #include "modeling/files/filters/FFltrBMP.h"
 #include "modeling/files/filters/aifilter.h"
+#include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/files/filters/filefilter.h"
+#include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
 #include "modeling/files/filters/tdsfilter.h"
@@ -74,6 +77,9 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
+    filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
+    filters.push_back(std::make_unique<kelDWGFilterC>(nullptr, 0, nullptr, "*.DWG"));
+    filters.push_back(std::make_unique<kelDXFFilterC>(nullptr, 0, nullptr, "*.DXF"));
     filters.push_back(std::make_unique<kelMeshFilterC>(nullptr, 0, nullptr));
     filters.push_back(std::make_unique<kel3DSFilterC>(nullptr, nullptr, "*.3DS"));
     filters.push_back(std::make_unique<kelAIFilterC>(nullptr, 0, nullptr, "*.AI"));
@@ -134,4 +140,10 @@ short filter_RunImportExport(bool forImport) {
             (forImport ? DOC_Text(kTextImported, "Imported:") : DOC_Text(kTextExported, "Exported:")) + " " +
             path);
     return result;
+}
+
+bool filter_IgesExportWithPrefs(const FileSpec& target) {
+    kelIGSFilterC filter(nullptr, 0, nullptr);
+    filter.LoadAllOptions();
+    return foreign_Port().IGES_Export(target, 2, &filter) == 1;
 }

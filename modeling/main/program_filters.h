@@ -9,11 +9,13 @@
 
 #include "modeling/files/filters/filefilter.h"
 
+class FileSpec;
+
 void program_InstallFilters();
 void program_RemoveFilters();
 
 // The filters File > Import and File > Export offer, by file pattern: the
-// native filter, then the plain filters.
+// native filter, the plain filters, then the IGES, DWG and DXF filters.
 std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll();
 
 // The filter of the list that reads (forImport) or writes files of the path's
@@ -28,3 +30,8 @@ kelFileFilterC* filter_ForPath(const std::vector<std::unique_ptr<kelFileFilterC>
 // model, with the line ends of a text format rewritten. A file no filter
 // takes is named in a message and nothing changes. 1 when the filter succeeded.
 short filter_RunImportExport(bool forImport);
+
+// The IGES export of the CAM hand-off and the conversion mode: the whole
+// model written with the stored IGES options of both directions, without a
+// dialog. True when the file was written.
+bool filter_IgesExportWithPrefs(const FileSpec& target);

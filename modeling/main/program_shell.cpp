@@ -195,6 +195,7 @@ class ProgramShellServices : public ShellServices {
     }
     void ReopenDocument() override { DOC_Reopen(); }
     void ImportExportDialog(int, int forImport, int, int) override { filter_RunImportExport(forImport != 0); }
+    bool IgesExport(const FileSpec& target) override { return filter_IgesExportWithPrefs(target); }
     void SaveDocument(int16_t mode) override {
         DOC_SaveCommand(FILETYPE_NATIVE, mode == 2 ? DOC_SAVE_AS : DOC_SAVE);
     }

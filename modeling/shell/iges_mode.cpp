@@ -7,6 +7,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/files/doc_layout.h"
+#include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/shell/shell_services.h"
 
 namespace {
@@ -54,16 +55,19 @@ void iges_LoadExportPrefs(const std::string& path) {
     const int16_t units = in.GetShort(kIges, "Units", 0);
     const int16_t enableSprut = in.GetShort(kIges, "EnableSprut", 0);
     {
+        // The section of the preferences and the one the IGES filter reads.
         IniFile dialogs(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true);
-        dialogs.WriteINT32(kIges, "FlavorImport", flavorImport);
-        dialogs.WriteShort(kIges, "AutoHeal", autoHeal ? 1 : 0);
-        dialogs.WriteINT32(kIges, "TrimCrvOpt", trimCurves);
-        dialogs.WriteINT32(kIges, "FlavorExport", flavorExport);
-        dialogs.WriteShort(kIges, "WriteMSBO", msbo ? 1 : 0);
-        dialogs.WriteShort(kIges, "Write2dCurves", curves2d);
-        dialogs.WriteShort(kIges, "WriteSilhouette", silhouette ? 1 : 0);
-        dialogs.WriteShort(kIges, "WriteTrimmedSurfacesAsNurbs", trimmedAsNurbs ? 1 : 0);
-        dialogs.WriteShort(kIges, "Units", units);
+        for (const char* section : {kIges, IGES_FILTER_SECTION}) {
+            dialogs.WriteINT32(section, "FlavorImport", flavorImport);
+            dialogs.WriteShort(section, "AutoHeal", autoHeal ? 1 : 0);
+            dialogs.WriteINT32(section, "TrimCrvOpt", trimCurves);
+            dialogs.WriteINT32(section, "FlavorExport", flavorExport);
+            dialogs.WriteShort(section, "WriteMSBO", msbo ? 1 : 0);
+            dialogs.WriteShort(section, "Write2dCurves", curves2d);
+            dialogs.WriteShort(section, "WriteSilhouette", silhouette ? 1 : 0);
+            dialogs.WriteShort(section, "WriteTrimmedSurfacesAsNurbs", trimmedAsNurbs ? 1 : 0);
+            dialogs.WriteShort(section, "Units", units);
+        }
     }
     IniFile sprut(FILE_GetFilePath(FOLDERID_ENVIRON, kFileSprutCam), true);
     sprut.WriteShort(kIges, "EnableSprut", enableSprut);

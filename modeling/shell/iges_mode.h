@@ -27,8 +27,10 @@ inline constexpr const char* CAM_DOCUMENT_TITLE = "TorvexExport";
 // was written. Failures are logged.
 bool cmdline_RunIgesConversion(const AppCommandLine& commandLine);
 
-// Copies the IGES options of section [IGES] of the INI file into "txDialogs.ini"
-// and the CAM-link flag "EnableSprut" into "SprutCAM.ini".
+// Copies the IGES options of section [IGES] of the INI file into "txDialogs.ini",
+// both into its section [IGES] and into the IGES filter's section, which the
+// CAM hand-off and the conversion mode read, and the CAM-link flag
+// "EnableSprut" into "SprutCAM.ini".
 void iges_LoadExportPrefs(const std::string& path);
 
 // The CAM program's settings; empty texts when not found.

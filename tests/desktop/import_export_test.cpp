@@ -1,7 +1,8 @@
 // File > Export and File > Import as a user reaches them: a red block opened
 // from the command line is exported as a facet file through the picker, its
 // window closed, a new drawing imports that file through the picker and shows
-// the mesh, and Edit > Undo takes the merge back.
+// the mesh, and Edit > Undo takes the merge back; a DWG export is offered as
+// DXF and a DXF import without its reader changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,6 +119,102 @@ TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTake
     const QImage undone = Still();
     KeepPicture(undone, "import-export-undone.png");
     EXPECT_LT(RedPixels(undone), 50) << "Edit > Undo left the mesh";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// The dark pixels of a box on the screen: its text and its buttons' frames.
+int DarkPixels(const QImage& box) {
+    int n = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            n += qGray(box.pixel(x, y)) < 80 ? 1 : 0;
+    return n;
+}
+
+// File > Export with "*.DWG" chosen and a name typed: no DWG writer exists, so
+// the export offers DXF instead, and No writes nothing. File > Import of a DXF
+// file, whose reader is not there yet, says so and leaves the drawing alone.
+TEST_F(ImportExport, ADwgExportOffersDxfAndADxfImportWithoutAReaderChangesNothing) {
+    const std::string block = Scratch() + "/block.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({block}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const int before = RedPixels(Still());
+    ASSERT_GT(before, 200) << "the block does not show";
+    // Edit > Undo's row as it reads before the export and the import.
+    auto undoRow = [&] {
+        const WindowInfo edit = OpenMenu(kEditMenu);
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        QImage row;
+        if (rows.size() > kUndoRow)
+            row = desktop_->Capture(rows[kUndoRow].rect);
+        CloseMenus();
+        desktop_->Settle(500);
+        return row;
+    };
+    const QImage undoBefore = undoRow();
+    ASSERT_FALSE(undoBefore.isNull()) << "Edit shows no Undo row";
+
+    const std::string part = Scratch() + "/part.dwg";
+    WindowInfo picker;
+    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+    // "*.DWG" found in the picker's list of types by its first letters.
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    desktop_->Type("*.DW");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(picker.rect), "dxf-filter-picker.png");
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
+    std::set<xcb_window_t> ids = WindowIds();
+    ids.insert(picker.id);
+    desktop_->Type(part);
+    desktop_->Key("Return");
+    WindowInfo offer;
+    ASSERT_TRUE(WaitForDialog(ids, &offer)) << "no box offered DXF";
+    desktop_->Settle(1500);
+    const QImage shown = desktop_->Capture(offer.rect);
+    KeepPicture(shown, "dxf-filter-offer.png");
+    EXPECT_EQ(offer.name, "DXF and DWG");
+    EXPECT_GT(DarkPixels(shown), 100) << "the box shows no text";
+    desktop_->Key("Escape");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after No";
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_FALSE(std::filesystem::exists(Scratch() + "/part.dxf"));
+
+    // File > Import of a DXF file: the reader's absence is said, nothing is read.
+    const std::string plan = Scratch() + "/plan.dxf";
+    std::ofstream(plan) << "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+    ids = WindowIds();
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    ids.insert(picker.id);
+    desktop_->Type(plan);
+    desktop_->Key("Return");
+    WindowInfo refusal;
+    ASSERT_TRUE(WaitForDialog(ids, &refusal)) << "the import said nothing";
+    desktop_->Settle(1500);
+    const QImage said = desktop_->Capture(refusal.rect);
+    KeepPicture(said, "dxf-filter-import.png");
+    EXPECT_EQ(refusal.name, "DXF and DWG");
+    EXPECT_GT(DarkPixels(said), 100) << "the box shows no text";
+    desktop_->Key("Return");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after the import";
+    const QImage after = Still();
+    KeepPicture(after, "dxf-filter-after.png");
+    EXPECT_NEAR(RedPixels(after), before, before / 20) << "the drawing changed";
+    const QImage undoAfter = undoRow();
+    KeepPicture(undoAfter, "dxf-filter-undo-row.png");
+    EXPECT_TRUE(undoAfter == undoBefore) << "the refused import changed Edit > Undo";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -5,51 +5,14 @@
 #include "modeling/files/filters/filter_merge.h"
 
 #include <string>
-#include <vector>
 
 #include "modeling/base/filespecs.h"
-#include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/entlist.h"
-#include "modeling/undo/hook/undo.h"
 #include "modeling/undo/undolist.h"
 #include "tests/display/window_fixture.h"
+#include "tests/files/filter_test_support.h"
 
 namespace torvex::test {
 namespace {
-
-// A model entity that records its undo actions in the current history.
-class PlainEntity : public EntData {
-  public:
-    PlainEntity() {
-        SetType(ENT_LINE);
-        FlagData::Init(&Flags());
-        Flags().typeCode = ENT_LINE;
-    }
-    int16_t Undo(int action, int32_t value) override { return undo_RecordEntity(this, action, value); }
-};
-
-EntData* AddEntity() {
-    auto* entity = new PlainEntity();
-    EXPECT_TRUE(ModelList->Append(entity));
-    return entity;
-}
-
-// The ids of the live entities of the current model, in list order.
-std::vector<int32_t> LiveIds() {
-    std::vector<int32_t> ids;
-    for (EntListElement* e = ModelList != nullptr ? ModelList->GetHead() : nullptr; e != nullptr;
-         e = e->Next())
-        if (EntData* entity = e->GetEntity(); entity != nullptr && entity->Flags().deleteState == ENT_LIVE)
-            ids.push_back(entity->GetId());
-    return ids;
-}
-
-int16_t DrawingWindowCount() {
-    int16_t count = 0;
-    for (int16_t i = 0; i < gWindows.count; ++i)
-        count += gWindows.records[static_cast<std::size_t>(i)]->IsDrawingWindow() ? 1 : 0;
-    return count;
-}
 
 class FilterMergeTest : public WindowTableTest {
   protected:

@@ -1,16 +1,20 @@
-// The option pages of the quad mesh, 3D Studio, Illustrator and raster
-// filters in a dialog: what they show from the stored keys (or without
-// any), how the boxes enable each other, what OK takes into the options, and
-// the raster format list behind the type code.
+// The option pages of the IGES, DXF and DWG filters in a dialog and their
+// stored options: the defaults of a missing section, values out of range, the
+// flavour table of the IGES export page with its 2D-curve rule, and the keys
+// each direction reads and writes.
+#include <string>
+
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/files/filters/FFltrBMP.h"
-#include "modeling/files/filters/aifilter.h"
-#include "modeling/files/filters/meshfilter.h"
-#include "modeling/files/filters/tdsfilter.h"
+#include "modeling/base/txt_prefs.h"
+#include "modeling/base/units.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/filters/filter_page.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
-#include "tests/support/log_capture.h"
 #include "tests/ui/controls/controls_fixture.h"
 
 namespace torvex::test {
@@ -18,161 +22,213 @@ namespace {
 
 class FilterPages : public ControlsFixture {
   protected:
-    template <class Control>
-    Control* Find(int32_t id) {
-        return dynamic_cast<Control*>(dialog_->FindControl(id));
-    }
-    void Store(const char* section, const char* key, const char* value) {
-        IniFile ini(dialog_->GetIniFileName(nullptr, 0), true);
-        ini.WriteString(section, key, value);
+    std::string File() { return dialog_->GetIniFileName(nullptr, 0); }
+    void Store(const char* section, const char* key, int32_t value) {
+        IniFile ini(File(), true);
+        ini.WriteINT32(section, key, value);
     }
     std::string Stored(const char* section, const char* key) {
-        IniFile ini(dialog_->GetIniFileName(nullptr, 0), false);
+        IniFile ini(File(), false);
         return ini.GetText(section, key, "(none)");
     }
-    static bool Enabled(kelControl* control) { return IsWindowEnabled(control->GetHwnd()) != 0; }
-    void Ok(kelFileFilterC& filter) {
+    template <class T>
+    T* Control(int32_t id) {
+        return dynamic_cast<T*>(dialog_->FindControl(id));
+    }
+    bool Visible(int32_t id) {
+        kelControl* c = dialog_->FindControl(id);
+        return c != nullptr && c->IsVisible() != 0;
+    }
+    void Push(kelFileFilterC& filter) {
         kelEventPushBtn push(KEL_BTN_PRESSED);
         filter.HandleEvent(FILTER_ID_OK, &push);
     }
+    std::string Text(int32_t id) {
+        kelControl* c = dialog_->FindControl(id);
+        return c != nullptr ? c->GetWholeText() : std::string();
+    }
 };
 
-TEST_F(FilterPages, GroupingOffDisablesSmoothNormals) {
-    Store("*.3DS", "GroupMesh", "FALSE");
-    kel3DSFilterC filter(dialog_.get(), nullptr, "*.3DS");
-    EXPECT_EQ(filter.ShowOptions(0), 0) << "no export page";
-    ASSERT_EQ(filter.ShowOptions(1), 1);
-    auto* group = Find<kelCheckBtnControl>(TDS_FILTER_GROUP_ID);
-    auto* smooth = Find<kelCheckBtnControl>(TDS_FILTER_SMOOTH_ID);
-    ASSERT_TRUE(group != nullptr && smooth != nullptr);
-    EXPECT_TRUE(group->IsUnchecked());
-    EXPECT_TRUE(smooth->IsChecked()) << "the stored default";
-    EXPECT_FALSE(Enabled(smooth));
-    EXPECT_FALSE(filter.SmoothsNormals());
+TEST_F(FilterPages, IgesOptionsWithoutTheSectionTakeTheKeyTableDefaults) {
+    ASSERT_EQ(File(), FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS));
+    kelIGSFilterC fresh(nullptr, 0, nullptr);
+    EXPECT_EQ(fresh.WriteTrimmedSurfacesAsNurbs, 0);
+    fresh.LoadAllOptions();
+    EXPECT_EQ(fresh.WriteTrimmedSurfacesAsNurbs, 1);
+    EXPECT_EQ(fresh.TrimCrvOpt, -1);
+    EXPECT_EQ(fresh.AutoHeal, 1);
 
-    // Checking the group box enables the smooth box at once, and back.
-    kelEventCheckBtn click(KEL_CHECK_CLICKED);
-    group->SetCheck(1);
-    filter.HandleEvent(TDS_FILTER_GROUP_ID, &click);
-    EXPECT_TRUE(Enabled(smooth));
-    group->SetCheck(0);
-    filter.HandleEvent(TDS_FILTER_GROUP_ID, &click);
-    EXPECT_FALSE(Enabled(smooth));
-    group->SetCheck(1);
-    Ok(filter);
-    filter.SaveOptions();
-    EXPECT_EQ(Stored("*.3DS", "GroupMesh"), "TRUE");
-    EXPECT_EQ(Stored("*.3DS", "SmoothNormals"), "TRUE");
-    EXPECT_TRUE(filter.SmoothsNormals());
+    kelIGSFilterC paged(dialog_.get(), 0, nullptr);
+    ASSERT_EQ(paged.ShowOptions(0), 1);
+    EXPECT_EQ(paged.WriteTrimmedSurfacesAsNurbs, 1);
+    EXPECT_TRUE(Control<kelCheckBtnControl>(IGES_ID_TRIMMED_SURFACES)->IsChecked());
 }
 
-TEST_F(FilterPages, IllustratorShowsItsOptionsOnImportOnly) {
-    Store("*.AI", "KeepBezier", "FALSE");
-    kelAIFilterC filter(dialog_.get(), 0, nullptr, "*.AI");
-    EXPECT_EQ(filter.ShowOptions(0), 0);
-    ASSERT_EQ(filter.ShowOptions(1), 1);
-    auto* bezier = Find<kelCheckBtnControl>(AI_FILTER_BEZIER_ID);
-    auto* fills = Find<kelCheckBtnControl>(AI_FILTER_FILLS_ID);
-    ASSERT_TRUE(bezier != nullptr && fills != nullptr);
-    EXPECT_TRUE(bezier->IsUnchecked());
-    EXPECT_TRUE(fills->IsChecked()) << "missing keys are on";
-    fills->SetCheck(0);
-    Ok(filter);
-    EXPECT_EQ(filter.createPolyFromFills, 0);
-    EXPECT_EQ(filter.groupCurveSegs, 1);
-    filter.SaveOptions();
-    EXPECT_EQ(Stored("*.AI", "CreatePolyFromFills"), "FALSE");
+TEST_F(FilterPages, IgesImportKeysAreKeptInRange) {
+    Store(IGES_FILTER_SECTION, "AutoHeal", 5);
+    Store(IGES_FILTER_SECTION, "TrimCrvOpt", 1);
+    kelIGSFilterC iges(dialog_.get(), 0, nullptr);
+    ASSERT_EQ(iges.ShowOptions(1), 1);
+    EXPECT_EQ(iges.AutoHeal, 1);
+    int32_t index = -1;
+    EXPECT_FALSE(Control<kelDropDownControl>(IGES_ID_TRIM_CURVES)->GetCurSel(&index, nullptr, 0))
+        << "a stored 1 is no item of the list";
+    Push(iges);
+    EXPECT_EQ(iges.TrimCrvOpt, 1);
+    iges.SaveOptions();
+    EXPECT_EQ(Stored(IGES_FILTER_SECTION, "AutoHeal"), "1");
+    EXPECT_EQ(Stored(IGES_FILTER_SECTION, "TrimCrvOpt"), "1");
+    EXPECT_EQ(Stored(IGES_FILTER_SECTION, "FlavorExport"), "(none)") << "the import writes only its own keys";
+    // The item with data 3 is chosen by OK.
+    Control<kelDropDownControl>(IGES_ID_TRIM_CURVES)->SetCurSel(2);
+    Push(iges);
+    EXPECT_EQ(iges.TrimCrvOpt, 3);
+    EXPECT_EQ(iges.ShowOptions(0), 0) << "a page built for import serves no export";
 }
 
-TEST_F(FilterPages, AStoredThirdLayoutChecksTheDisabledRadio) {
-    struct Case {
-        const char* stored;  // null: no key
-        int32_t checked;
-        bool headerEnabled;
-    } cases[] = {
-        {nullptr, MESH_FILTER_QUAD_ID, false},
-        {"2", MESH_FILTER_PANEL_ID, true},
-        {"3", MESH_FILTER_OTHER_ID, false},
+TEST_F(FilterPages, TheIgesFlavourTableDecidesTheExportPage) {
+    struct Row {
+        int32_t flavor;
+        bool solids, trimmed, curves;
+        const char* solidsLabel;
+        int16_t curvesChoice;  // after OK with the first radio cleared
+    } rows[] = {
+        {0, true, true, true, "Write solids as MSBO", 2},
+        {1, true, true, true, "Write solids as MSBO", 2},
+        {2, true, true, true, "Write solids as MSBO", 2},
+        {3, false, true, false, "Write solids as MSBO", 1},
+        {4, true, false, false, "Write silhouette edges", 2},
+        {5, true, true, false, "Write solids as MSBO", 2},
+        {6, false, true, true, "Write solids as MSBO", 2},
     };
-    for (const Case& c : cases) {
-        IniFile(dialog_->GetIniFileName(nullptr, 0), true).DeleteSection("*.QM");
-        if (c.stored != nullptr)
-            Store("*.QM", "QuadFormat", c.stored);
-        // A dialog of its own for each case: the page is built once per filter.
-        LogDialog host(DLG_NO_OWNER | DLG_VISIBLE, kelRect(100, 100, 600, 500));
-        host.DoModal();
-        Drain();
-        kelMeshFilterC filter(&host, 0, nullptr);
-        ASSERT_EQ(filter.ShowOptions(0), 1);
-        EXPECT_EQ(filter.ShowOptions(1), 0) << "no import page";
-        ASSERT_EQ(filter.ShowOptions(0), 1);
-        for (int32_t id = MESH_FILTER_QUAD_ID; id <= MESH_FILTER_OTHER_ID; ++id)
-            EXPECT_EQ(dynamic_cast<kelRadioBtnControl*>(host.FindControl(id))->IsChecked(), id == c.checked)
-                << c.stored << " " << id;
-        EXPECT_FALSE(Enabled(host.FindControl(MESH_FILTER_OTHER_ID)));
-        EXPECT_EQ(Enabled(host.FindControl(MESH_FILTER_HEADER_ID)), c.headerEnabled);
-        // Choosing the panel code enables the header box at once.
-        kelEventRadioBtn click(KEL_RADIO_CLICKED);
-        dynamic_cast<kelRadioBtnControl*>(host.FindControl(MESH_FILTER_PANEL_ID))->SetCheck(true);
-        for (int32_t id = MESH_FILTER_QUAD_ID; id <= MESH_FILTER_OTHER_ID; ++id)
-            if (id != MESH_FILTER_PANEL_ID)
-                dynamic_cast<kelRadioBtnControl*>(host.FindControl(id))->SetCheck(false);
-        filter.HandleEvent(MESH_FILTER_PANEL_ID, &click);
-        EXPECT_TRUE(Enabled(host.FindControl(MESH_FILTER_HEADER_ID)));
-        Ok(filter);
-        EXPECT_EQ(filter.quadFormat, 2);
+    kelIGSFilterC iges(dialog_.get(), 0, nullptr);
+    ASSERT_EQ(iges.ShowOptions(0), 1);
+    EXPECT_EQ(Control<kelDropDownControl>(IGES_ID_FLAVOR)->GetCount(), IGES_EXPORT_FLAVORS);
+    auto* flavors = Control<kelDropDownControl>(IGES_ID_FLAVOR);
+    for (const Row& r : rows) {
+        iges.Write2dCurves = 2;
+        flavors->SetCurSel(r.flavor);
+        kelEvent change(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+        iges.HandleEvent(IGES_ID_FLAVOR, &change);
+        EXPECT_EQ(Visible(IGES_ID_SOLIDS), r.solids) << r.flavor;
+        EXPECT_EQ(Visible(IGES_ID_TRIMMED_SURFACES), r.trimmed) << r.flavor;
+        EXPECT_EQ(Visible(IGES_ID_CURVES_FIRST), r.curves) << r.flavor;
+        EXPECT_EQ(Visible(IGES_ID_CURVES_SECOND), r.curves) << r.flavor;
+        EXPECT_EQ(Text(IGES_ID_SOLIDS), r.solidsLabel) << r.flavor;
+        Push(iges);
+        EXPECT_EQ(iges.FlavorExport, r.flavor);
+        EXPECT_EQ(iges.Write2dCurves, r.curvesChoice) << r.flavor;
     }
+    // The solids box of Trisk v2.7 is the silhouette option.
+    flavors->SetCurSel(4);
+    Control<kelCheckBtnControl>(IGES_ID_SOLIDS)->SetCheck(1);
+    const int16_t msbo = iges.WriteMSBO;
+    Push(iges);
+    EXPECT_EQ(iges.WriteSilhouette, 1);
+    EXPECT_EQ(iges.WriteMSBO, msbo);
 }
 
-TEST_F(FilterPages, RasterBoxesAreCheckedWithoutStoredKeysAndFollowThePageOnOk) {
-    kelBMPFilterC filter(dialog_.get(), nullptr);
-    EXPECT_EQ(filter.ShowOptions(0), 0) << "import only";
-    ASSERT_EQ(filter.ShowOptions(1), 1);
-    std::vector<kelCheckBtnControl*> boxes;
-    for (kelControl* c = dialog_->NextControl(nullptr); c != nullptr; c = dialog_->NextControl(c))
-        if (auto* box = dynamic_cast<kelCheckBtnControl*>(c))
-            boxes.push_back(box);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[0]->IsChecked());
-    EXPECT_TRUE(boxes[1]->IsChecked());
-    boxes[0]->SetCheck(0);
-    Ok(filter);
-    EXPECT_EQ(filter.imageCenter, 0);
-    EXPECT_EQ(filter.workPlaneStartPoint, 1);
-    filter.SaveOptions();
-    EXPECT_EQ(Stored(filter.SectionName().c_str(), "ImageCenter"), "FALSE");
-    EXPECT_EQ(Stored(filter.SectionName().c_str(), "WorkPlaneStartPoint"), "TRUE");
+TEST_F(FilterPages, AMillimetreDocumentSelectsMillimetresOnBothExportPages) {
+    Store(IGES_FILTER_SECTION, "Units", 4);
+    DocModel document;
+    DOC_BindDocument(&document);
+    const TXT_DisplayPrefsProvider saved = TXT_GetDisplayPrefsProvider();
+    TXT_SetDisplayPrefsProvider([] {
+        TXT_DisplayPrefs prefs;
+        prefs.UnitType = UNIT_MM;
+        return prefs;
+    });
+    auto selectedUnits = [this](int32_t id) {
+        int32_t index = -1;
+        Control<kelDropDownControl>(id)->GetCurSel(&index, nullptr, 0);
+        return index;
+    };
+    {
+        kelIGSFilterC iges(dialog_.get(), 0, nullptr);
+        ASSERT_EQ(iges.ShowOptions(0), 1);
+        EXPECT_EQ(selectedUnits(IGES_ID_UNITS), 2) << "whatever the stored units";
+        iges.HideOptions();
+    }
+    {
+        kelDXFFilterC dxf(dialog_.get(), 0, nullptr, "*.DXF");
+        ASSERT_EQ(dxf.ShowOptions(0), 1);
+        EXPECT_EQ(selectedUnits(DXF_ID_UNITS), 2);
+        dxf.HideOptions();
+    }
+    TXT_SetDisplayPrefsProvider(saved);
+    DOC_BindDocument(nullptr);
 }
 
-TEST_F(FilterPages, TheChosenRasterFormatGivesTheTypeCode) {
-    kelBMPFilterC filter(dialog_.get(), nullptr);
-    EXPECT_EQ(filter.GetType(), 19) << "a new filter";
-    ASSERT_EQ(filter.ShowOptions(1), 1);
-    auto* list = Find<kelDropDownControl>(BMP_FILTER_LIST_ID);
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetCount(), BMP_FILTER_FORMATS);
-    kelEvent changed(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+TEST_F(FilterPages, TheDocumentUnitPicksTheUnitsEntry) {
     struct Case {
-        int index;
-        const char* entry;
-        int16_t type;
-    } cases[] = {
-        {9, "JPEG", 22}, {8, "JPG", 68}, {26, "LWI", 77}, {27, nullptr, 66}, {0, "BMP (w/Alpha)", 19}};
+        int16_t unit, entry;
+    } cases[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {9, 0}, {-1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(filter_UnitsEntryOfDocumentUnit(c.unit), c.entry) << c.unit;
+}
+
+TEST_F(FilterPages, DxfExportVersionsOutOfRangeLoadAsTheFirst) {
+    struct Case {
+        int32_t stored, loaded;
+    } cases[] = {{6, 0}, {255, 0}, {-1, 0}, {5, 5}, {3, 3}};
     for (const Case& c : cases) {
-        list->SetCurSel(c.index);
-        filter.HandleEvent(BMP_FILTER_LIST_ID, &changed);
-        if (c.entry != nullptr) {
-            EXPECT_EQ(filter.ChosenFormat(), c.entry);
-        }
-        EXPECT_EQ(filter.GetType(), c.type) << c.index;
+        Store("*.DXF", "ExportVersion", c.stored);
+        kelDXFFilterC dxf(dialog_.get(), 0, nullptr, "*.DXF");
+        dxf.ShowOptions(0);
+        EXPECT_EQ(dxf.ExportVersion, c.loaded) << c.stored;
+        dxf.HideOptions();
     }
-    // A list without a selection gives "NONE": the first format's code, and a log line.
-    LogCapture log;
-    list->SetCurSel(-1);
-    filter.HandleEvent(BMP_FILTER_LIST_ID, &changed);
-    EXPECT_EQ(filter.ChosenFormat(), "NONE");
-    EXPECT_EQ(filter.GetType(), 19);
-    EXPECT_NE(log.Text().find("Unsupported format specified"), std::string::npos);
+}
+
+TEST_F(FilterPages, TheDxfExportNeverTouchesUnitsAndArchiCadOffersOneVersion) {
+    Store("*.DXF", "Units", 3);
+    kelDXFFilterC dxf(dialog_.get(), 0, nullptr, "*.DXF");
+    ASSERT_EQ(dxf.ShowOptions(0), 1);
+    EXPECT_EQ(dxf.Units, 0) << "the export does not read the import's units";
+    EXPECT_EQ(Control<kelDropDownControl>(DXF_ID_EXPORT_VERSION)->GetCount(), DXF_EXPORT_VERSIONS);
+    Control<kelDropDownControl>(DXF_ID_EXPORT_VERSION)->SetCurSel(4);
+    Push(dxf);
+    EXPECT_EQ(dxf.ExportVersion, 4);
+    dxf.SaveOptions();
+    EXPECT_EQ(Stored("*.DXF", "Units"), "3");
+    EXPECT_EQ(Stored("*.DXF", "ExportVersion"), "4");
+    dxf.HideOptions();
+
+    Store("ArchiCAD", "ExportVersion", 4);
+    kelDXFFilterC archicad(dialog_.get(), 0, nullptr, "ArchiCAD");
+    ASSERT_EQ(archicad.ShowOptions(0), 1);
+    auto* versions = dynamic_cast<kelDropDownControl*>(dialog_->FindControl(DXF_ID_EXPORT_VERSION));
+    EXPECT_EQ(versions->GetCount(), 1);
+    int32_t index = -1;
+    ASSERT_TRUE(versions->GetCurSel(&index, nullptr, 0));
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(FilterPages, TheDxfImportPageEnablesTheLayerBoxesWithCreateLayers) {
+    kelDWGFilterC dwg(dialog_.get(), 0, nullptr, "*.DWG");
+    ASSERT_EQ(dwg.ShowOptions(1), 1);
+    auto* create = Control<kelCheckBtnControl>(DXF_ID_CREATE_LAYERS);
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->IsChecked());
+    EXPECT_FALSE(Control<kelCheckBtnControl>(DXF_ID_KEEP_EMPTY_LAYERS)->IsChecked());
+    EXPECT_TRUE(Control<kelCheckBtnControl>(DXF_ID_DISPLAY_ALL_LAYERS)->IsChecked());
+    for (int16_t on : {0, 1}) {
+        create->SetCheck(on);
+        kelEventCheckBtn click(KEL_CHECK_CLICKED);
+        dwg.HandleEvent(DXF_ID_CREATE_LAYERS, &click);
+        EXPECT_EQ(IsWindowEnabled(Control<kelCheckBtnControl>(DXF_ID_KEEP_EMPTY_LAYERS)->GetHwnd()), on != 0);
+        EXPECT_EQ(IsWindowEnabled(Control<kelCheckBtnControl>(DXF_ID_DISPLAY_ALL_LAYERS)->GetHwnd()),
+                  on != 0);
+    }
+    // OK keeps the page's units in the import's own list.
+    Control<kelDropDownControl>(DXF_ID_UNITS)->SetCurSel(2);
+    create->SetCheck(0);
+    Push(dwg);
+    EXPECT_EQ(dwg.Units, 2);
+    EXPECT_EQ(dwg.CreateLayers, 0);
+    dwg.SaveOptions();
+    EXPECT_EQ(Stored("*.DWG", "Units"), "2");
+    EXPECT_EQ(Stored("*.DWG", "ExportVersion"), "(none)");
 }
 
 }  // namespace

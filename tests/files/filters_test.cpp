@@ -158,6 +158,7 @@ TEST_F(FileFilterTest, ExportSelectsWhatItWritesAndPutsTheSelectionBack) {
 TEST(LineEnds, RewriteKeepsEveryLineWholeWithTheChosenEnd) {
     const std::string longLine(10000, 'x');
     const std::string withNul = std::string("a\0b", 3);
+    const std::string block((1 << 20) - 1, 'y');
     struct Case {
         const char* what;
         std::string input;
@@ -177,6 +178,10 @@ TEST(LineEnds, RewriteKeepsEveryLineWholeWithTheChosenEnd) {
         {"long lines and NUL bytes survive", longLine + "\r\n" + withNul + "\r\n", "\n", 0, 7, 1,
          longLine + "\n" + withNul + "\n"},
         {"an empty file stays empty", "", "\n", 0, 7, 1, ""},
+        // Read in blocks of 1 MiB: a CR LF split between two blocks is one end,
+        // a CR closing one block before a plain character is one too.
+        {"a CR LF across a block edge", block + "\r\nz", "\n", 0, 7, 1, block + "\nz\n"},
+        {"a CR at a block edge", block + "\rz\r\n", "\n", 0, 7, 1, block + "\nz\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -15,12 +15,14 @@
 
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/etk/drawpts.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
@@ -242,6 +244,70 @@ TEST_F(ProgramFilters, AGridMeshIsExportedAsAQuadMeshFileThroughTheFileMenu) {
     const std::string text = ReadFileBytes(path);
     EXPECT_EQ(text.rfind("Panel\n2 2\n", 0), 0u) << text;
     EXPECT_NE(text.find("      1.00000000       1.00000000       0.00000000\n"), std::string::npos) << text;
+}
+
+// A drawing reader that appends `lines` lines, each one unit further along x.
+class LinesReader : public DwgExchangePort {
+  public:
+    explicit LinesReader(int lines) : lines_(lines) {}
+    bool Import(const FileSpec&, int16_t, int16_t, int16_t, int16_t, bool) override {
+        for (int i = 0; i < lines_; ++i) {
+            const Pt3D pts[2] = {{static_cast<float>(i), 0, 0}, {static_cast<float>(i), 5, 0}};
+            auto* line = new LineClass(pts, 2);
+            line->Flags().layer = DOC_CurrentDocument()->layers->GetCurrentIndex();
+            line->Flags().shown = 1;
+            ModelList->Append(line);
+        }
+        return true;
+    }
+
+  private:
+    int lines_;
+};
+
+TEST_F(ProgramFilters, ADxfFileIsRefusedUntilTheDrawingReaderIsThereAndReadThroughIt) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    LinesReader(1).Import(FileSpec(), 0, 0, 0, 0, false);
+    const std::string plan = dir.file("plan.dxf");
+    WriteFileBytes(plan, "0\nSECTION\n0\nEOF\n");
+    messages.clear();
+    FileMenu(kImport, plan);
+    ASSERT_EQ(messages, (std::vector<std::string>{"DXF is not available yet"}));
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(history.CountUndo(), 0);
+
+    LinesReader reader(3);
+    dwg_SetPort(&reader);
+    FileMenu(kImport, plan);
+    dwg_SetPort(nullptr);
+    EXPECT_EQ(Entities(ModelList).size(), 4u);
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_SetCurrent(nullptr);
+    ASSERT_EQ(DOC_Save(Spec("plan.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    document->model->Clear(1);
+    messages.clear();
+    ASSERT_EQ(FILE_Import(Spec("plan.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages.back());
+    int lines = 0;
+    for (EntData* e : Entities(ModelList))
+        lines += dynamic_cast<LineClass*>(e) != nullptr ? 1 : 0;
+    EXPECT_EQ(lines, 4) << "the saved document holds the lines read";
+}
+
+TEST_F(ProgramFilters, ADwgExportDeclinedAsDxfWritesNothing) {
+    AddLine(1);
+    std::vector<std::string> questions;
+    DocServices s = DOC_Services();
+    s.askYesNo = [&](const std::string& text, const std::string&) {
+        questions.push_back(text);
+        return false;
+    };
+    DOC_SetServices(s);
+    FileMenu(kExport, dir.file("part.dwg"));
+    EXPECT_EQ(questions, (std::vector<std::string>{"DWG drawings cannot be written; export as DXF"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.dwg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.dxf")));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/filters/foreign_port.h"
 #include "modeling/main/program_services.h"
 #include "modeling/shell/app_state.h"
 #include "modeling/shell/instance.h"
@@ -244,15 +246,23 @@ TEST_F(AppRun, ConversionLeavesBeforeTheFirstPass) {
     EXPECT_NE(log.find("Conversion failed"), std::string::npos);
     EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
 
-    // With a writer the source is opened as spelled and the target written.
-    const short iges = FILETYPE_IdByExt("igs");
-    DOC_RegisterExporter(iges, [](const FileSpec& spec, short) {
-        torvex::test::WriteFileBytes(spec.FullPath(), "IGES");
-        return static_cast<short>(1);
-    });
-    EXPECT_EQ(RunAndClose({"-savetoigesas", source, target}), 0);
-    DOC_RegisterExporter(iges, nullptr);
+    // With a writer the source is opened as spelled and the target written,
+    // with the IGES options the same command line set.
+    struct Writer : ForeignFormatPort {
+        int16_t IGES_Export(const FileSpec& spec, int16_t scope, kelIGSFilterC* filter) override {
+            torvex::test::WriteFileBytes(spec.FullPath(), "IGES");
+            handed = "scope " + std::to_string(scope) + " units " + std::to_string(filter->Units);
+            return 1;
+        }
+        std::string handed;
+    } writer;
+    const std::string prefs = base_ + "/iges options.ini";
+    torvex::test::WriteFileBytes(prefs, "[IGES]\nUnits=2\n");
+    foreign_SetPort(&writer);
+    EXPECT_EQ(RunAndClose({"-SETIGESEXPORTPREFS", prefs, "-savetoigesas", source, target}), 0);
+    foreign_SetPort(nullptr);
     EXPECT_EQ(ReadFileBytes(target), "IGES");
+    EXPECT_EQ(writer.handed, "scope 2 units 2");
     log = Log();
     EXPECT_NE(log.find("Conversion: wrote " + target), std::string::npos);
     EXPECT_EQ(log.find("Main loop: first pass"), std::string::npos);

@@ -46,18 +46,19 @@ constexpr const char* kNoDialog = "_pDlg==NULL in AutocadFilter";
 constexpr const char* kNoCurrentItem = "Cannot get current item";
 
 // The texts of the page.
-constexpr uint32_t kTextDwgLayers = 771, kTextCreateLayers = 772, kTextKeepEmpty = 773, kTextDisplayAll = 774;
-constexpr uint32_t kTextDwgVersion = 776, kTextLayers = 780, kTextVersion = 781;
-constexpr uint32_t kTextUnits = 3202, kTextDwgUnits = 3206;
-constexpr uint32_t kTextBodiesQuestion = 3204, kTextBodiesTitle = 3205;
+constexpr uint32_t kTextDwgLayers = 8158, kTextCreateLayers = 8159, kTextKeepEmpty = 8160,
+                   kTextDisplayAll = 8161;
+constexpr uint32_t kTextDwgVersion = 8162, kTextLayers = 8169, kTextVersion = 8170;
+constexpr uint32_t kTextUnits = FILTER_STR_UNITS, kTextDwgUnits = 8183;
+constexpr uint32_t kTextBodiesQuestion = 8181, kTextBodiesTitle = 8182;
 
 struct VersionRow {
     uint32_t text;
     const char* fallback;
 };
 constexpr VersionRow kVersions[DXF_EXPORT_VERSIONS] = {
-    {777, "Release 12"}, {778, "Release 13"}, {779, "Release 14"},
-    {3203, "2000"},      {5750, "2004"},      {5751, "2007"},
+    {8163, "Release 12 (AC1009)"}, {8164, "Release 13 (AC1012)"}, {8165, "Release 14 (AC1014)"},
+    {8166, "2000 (AC1015)"},       {8167, "2004 (AC1018)"},       {8168, "2007 (AC1021)"},
 };
 
 int16_t Bit(int16_t value) {

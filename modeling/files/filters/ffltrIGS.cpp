@@ -38,9 +38,10 @@ constexpr const char* kKeyWriteSilhouette = "WriteSilhouette";
 constexpr const char* kKeyTrimmedAsNurbs = "WriteTrimmedSurfacesAsNurbs";
 constexpr const char* kKeyUnits = "Units";
 
-constexpr uint32_t kTextFlavor = 782, kTextSolids = 783, kTextDefaultFlavor = 784, kTextHeal = 785;
-constexpr uint32_t kTextTrimmedSurfaces = 786, kTextCurves = 787, kTextCurvesFirst = 788;
-constexpr uint32_t kTextCurvesSecond = 789, kTextSilhouette = 790, kTextUnits = 3603, kTextTrimCurves = 4963;
+constexpr uint32_t kTextFlavor = 8171, kTextSolids = 8172, kTextDefaultFlavor = 8173, kTextHeal = 8174;
+constexpr uint32_t kTextTrimmedSurfaces = 8175, kTextCurves = 8176, kTextCurvesFirst = 8177;
+constexpr uint32_t kTextCurvesSecond = 8178, kTextSilhouette = 8179, kTextUnits = FILTER_STR_UNITS;
+constexpr uint32_t kTextTrimCurves = 8189;
 
 constexpr const char* kNamedFlavors[IGES_EXPORT_FLAVORS - 1] = {"AutoCAD",    "SolidWorks", "Trisk v3.0",
                                                                 "Trisk v2.7", "Pro/E",      "Alias"};
@@ -51,9 +52,9 @@ struct TrimRow {
     int32_t data;
 };
 constexpr TrimRow kTrimRows[] = {
-    {4964, "Default", -1},
-    {4965, "Model space", 2},
-    {4966, "Parameter space", 3},
+    {kTextDefaultFlavor, "Default", -1},
+    {8190, "Prefer 2D curves", 2},
+    {8191, "Prefer 3D curves", 3},
 };
 
 int16_t Bit(int16_t value) {
@@ -119,9 +120,9 @@ void kelIGSFilterC::BuildImportPage(int16_t y) {
         d, p,
         new kelGroupControl(d, kGroupId, kGroupFlags, Text(kTextTrimCurves, "Trimming curves").c_str(),
                             filter_UnitRect(157, 68 + y, 280, 111 + y)));
-    trimList_ = filter_Place(
-        d, p,
-        new kelDropDownControl(d, IGES_ID_TRIM_CURVES, kTabStop, filter_UnitRect(162, 84 + y, 275, 236 + y)));
+    trimList_ = filter_Place(d, p,
+                             new kelDropDownControl(d, IGES_ID_TRIM_CURVES, kTabStop | KEL_OBJ_ITEM_DATA,
+                                                    filter_UnitRect(162, 84 + y, 275, 236 + y)));
     solidsBox_ = filter_Place(
         d, p,
         new kelCheckBtnControl(d, IGES_ID_SOLIDS, kTabStop, Text(kTextHeal, "Heal bodies").c_str(),

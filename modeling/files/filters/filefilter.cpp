@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/tempbeside.h"
@@ -118,36 +120,60 @@ int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineE
         return 0;
     }
     bool ok = true;
+    // Read and written in large blocks: a file of hundreds of megabytes is
+    // rewritten at about the speed of a plain copy.
+    constexpr std::size_t kBlock = 1 << 20;
+    std::vector<char> block(kBlock);
+    std::string written;
+    written.reserve(kBlock + 4096);
     std::string line;
     bool pendingLine = false;  // characters read since the last line end
+    bool afterCr = false;      // the last block ended in a CR: a LF opening the next belongs to it
+    auto flush = [&]() {
+        ok = ok && std::fwrite(written.data(), 1, written.size(), out) == written.size();
+        written.clear();
+    };
     auto endLine = [&]() {
         if (!(dropEmptyLines && line.empty())) {
-            ok = ok && std::fwrite(line.data(), 1, line.size(), out) == line.size() &&
-                 std::fwrite(lineEnd.data(), 1, lineEnd.size(), out) == lineEnd.size();
+            written += line;
+            written += lineEnd;
+            if (written.size() >= kBlock)
+                flush();
         }
         line.clear();
         pendingLine = false;
     };
-    int c = std::getc(in);
-    while (c != EOF && ok) {
-        if (c == '\r') {
-            c = std::getc(in);
-            if (c == '\n')
-                c = std::getc(in);
+    std::size_t n = 0;
+    while (ok && (n = std::fread(block.data(), 1, block.size(), in)) > 0) {
+        const char* p = block.data();
+        const char* const end = p + n;
+        if (afterCr && *p == '\n')
+            ++p;
+        afterCr = false;
+        while (p < end) {
+            const char* q = p;
+            while (q < end && *q != '\r' && *q != '\n')
+                ++q;
+            if (q > p) {
+                line.append(p, q);
+                pendingLine = true;
+            }
+            if (q == end)
+                break;
+            if (*q == '\r') {
+                if (q + 1 == end)
+                    afterCr = true;
+                else if (q[1] == '\n')
+                    ++q;
+            }
             endLine();
-            continue;
+            p = q + 1;
         }
-        if (c == '\n')
-            endLine();
-        else {
-            line.push_back(static_cast<char>(c));
-            pendingLine = true;
-        }
-        c = std::getc(in);
     }
     ok = ok && !std::ferror(in);
     if (ok && pendingLine)
         endLine();
+    flush();
     std::fclose(in);
     ok = std::fflush(out) == 0 && !std::ferror(out) && ok;
     ok = std::fclose(out) == 0 && ok;

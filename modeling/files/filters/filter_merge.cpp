@@ -91,8 +91,11 @@ int16_t filter_MergeImport(const FileSpec* spec, int16_t scopeFlag, const std::f
     if (gCurView != nullptr)
         gCurView->DoCommand(VIEW_CMD_FIT);
     if (history != nullptr) {
-        for (EntData* entity : EntitiesAfter(last))
-            entity->Undo(UNDO_REMOVE, 0);
+        // Walked in place: a read of many entities is recorded in one pass.
+        EntListElement* e = last != nullptr ? ModelList->NextAfter(last) : ModelList->GetHead();
+        for (; e != nullptr; e = e->Next())
+            if (EntData* entity = e->GetEntity())
+                entity->Undo(UNDO_REMOVE, 0);
         history->CloseList();
     }
     const int16_t window = CurrentWindowId();

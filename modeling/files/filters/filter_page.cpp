@@ -11,8 +11,13 @@
 
 namespace {
 
-constexpr const char* kUnitNames[FILTER_UNITS_COUNT] = {"Inches", "Feet", "Millimeters", "Centimeters",
-                                                        "Meters"};
+struct UnitRow {
+    uint32_t text;
+    const char* fallback;
+};
+constexpr UnitRow kUnits[FILTER_UNITS_COUNT] = {
+    {8184, "Inches"}, {8185, "Feet"}, {8186, "Millimeters"}, {8187, "Centimeters"}, {8188, "Meters"},
+};
 
 }  // namespace
 
@@ -32,9 +37,8 @@ void filter_FillUnitsList(kelBaseListControl* list) {
     if (list == nullptr)
         return;
     list->ResetContent();
-    for (int16_t i = 0; i < FILTER_UNITS_COUNT; ++i)
-        list->AddString(
-            IString_Text(FILTER_STR_FIRST_UNIT + static_cast<uint32_t>(i), kUnitNames[i]).c_str());
+    for (const UnitRow& row : kUnits)
+        list->AddString(IString_Text(row.text, row.fallback).c_str());
 }
 
 int16_t filter_UnitsEntryOfDocumentUnit(int16_t unitCode) {

@@ -15,7 +15,8 @@ class kelDialog;
 
 // The entries of the units list: inches, feet, millimetres, centimetres, metres.
 inline constexpr int16_t FILTER_UNITS_COUNT = 5;
-inline constexpr uint32_t FILTER_STR_FIRST_UNIT = 3486;
+// The title of the units frame.
+inline constexpr uint32_t FILTER_STR_UNITS = 8180;
 
 // A rectangle in dialog units as the dialog's pixels.
 kelRect filter_UnitRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
