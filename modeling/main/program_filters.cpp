@@ -10,11 +10,17 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/etk/drawpts.h"
 #include "modeling/files/fac/facfile.h"
+#include "modeling/files/filters/FFltrBMP.h"
+#include "modeling/files/filters/aifilter.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/files/filters/ffltrIGS.h"
 #include "modeling/files/filters/filefilter.h"
 #include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/filters/tdsfilter.h"
+#include "modeling/files/filters/unreadablefilter.h"
+#include "modeling/files/qm/qmfile.h"
 #include "modeling/files/stl/stl_filter.h"
 
 namespace {
@@ -31,10 +37,17 @@ constexpr const char* kDefaultLineEnd = "\r\n";
 // One "description|patterns|" row per filter of the direction.
 std::string RequestFilter(const std::vector<std::unique_ptr<kelFileFilterC>>& filters, bool forImport) {
     std::string rows;
-    for (const auto& filter : filters)
+    for (const auto& filter : filters) {
+        // The raster filter offers each of its formats as a type of its own.
+        if (forImport && dynamic_cast<const kelBMPFilterC*>(filter.get()) != nullptr) {
+            for (int i = 0; i < BMP_FILTER_FORMATS; ++i)
+                rows += bmp_FormatEntry(i) + "|*." + bmp_FormatExtension(i) + "|";
+            continue;
+        }
         if (const char* name = filter->GetName(forImport ? 1 : 0);
             name != nullptr && !filter->DefaultExtension().empty())
             rows += std::string(name) + "|*." + filter->DefaultExtension() + "|";
+    }
     return rows;
 }
 
@@ -51,9 +64,11 @@ std::string OfferedName() {
 void program_InstallFilters() {
     FAC_Register();
     drawpts_Register();
+    qm_Register();
 }
 
 void program_RemoveFilters() {
+    qm_Unregister();
     drawpts_Unregister();
     FAC_Unregister();
 }
@@ -67,6 +82,11 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
         filters.push_back(std::move(drawing));
     filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));
+    filters.push_back(std::make_unique<kelMeshFilterC>(nullptr, 0, nullptr));
+    filters.push_back(std::make_unique<kel3DSFilterC>(nullptr, nullptr, "*.3DS"));
+    filters.push_back(std::make_unique<kelAIFilterC>(nullptr, 0, nullptr, "*.AI"));
+    filters.push_back(std::make_unique<kelBMPFilterC>(nullptr, nullptr));
+    filters.push_back(filter_Make3DMFilter(nullptr, FilterList::ByPattern));
     return filters;
 }
 
@@ -77,6 +97,12 @@ kelFileFilterC* filter_ForPath(const std::vector<std::unique_ptr<kelFileFilterC>
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return nullptr;
     const std::string extension = path.substr(dot + 1);
+    // A picture of any raster format goes to the raster filter, in its format.
+    if (forImport)
+        for (const auto& filter : filters)
+            if (auto* raster = dynamic_cast<kelBMPFilterC*>(filter.get());
+                raster != nullptr && raster->ChooseFormatOfExtension(extension))
+                return raster;
     for (const auto& filter : filters)
         if (filter->GetName(forImport ? 1 : 0) != nullptr && !extension.empty() &&
             strcasecmp(filter->DefaultExtension().c_str(), extension.c_str()) == 0)

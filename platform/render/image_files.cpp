@@ -11,10 +11,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 static_assert(int{IMG_BMP} == int{FIF_BMP} && int{IMG_JPEG} == int{FIF_JPEG} &&
               int{IMG_PNG} == int{FIF_PNG} && int{IMG_TIFF} == int{FIF_TIFF} &&
@@ -29,6 +31,7 @@ namespace {
 struct FreeImageLibrary {
     decltype(&FreeImage_Allocate) Allocate = nullptr;
     decltype(&FreeImage_Clone) Clone = nullptr;
+    decltype(&FreeImage_CloseMemory) CloseMemory = nullptr;
     decltype(&FreeImage_ColorQuantize) ColorQuantize = nullptr;
     decltype(&FreeImage_ConvertTo24Bits) ConvertTo24Bits = nullptr;
     decltype(&FreeImage_ConvertTo32Bits) ConvertTo32Bits = nullptr;
@@ -39,11 +42,14 @@ struct FreeImageLibrary {
     decltype(&FreeImage_GetBPP) GetBPP = nullptr;
     decltype(&FreeImage_GetFIFCount) GetFIFCount = nullptr;
     decltype(&FreeImage_GetFileType) GetFileType = nullptr;
+    decltype(&FreeImage_GetFileTypeFromMemory) GetFileTypeFromMemory = nullptr;
     decltype(&FreeImage_GetHeight) GetHeight = nullptr;
     decltype(&FreeImage_GetImageType) GetImageType = nullptr;
     decltype(&FreeImage_GetScanLine) GetScanLine = nullptr;
     decltype(&FreeImage_GetWidth) GetWidth = nullptr;
     decltype(&FreeImage_Load) Load = nullptr;
+    decltype(&FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
+    decltype(&FreeImage_OpenMemory) OpenMemory = nullptr;
     decltype(&FreeImage_Rescale) Rescale = nullptr;
     decltype(&FreeImage_Save) Save = nullptr;
     decltype(&FreeImage_SetOutputMessage) SetOutputMessage = nullptr;
@@ -74,6 +80,10 @@ FreeImageLibrary OpenFreeImage() {
     }
     const bool all =
         Bind(handle, "FreeImage_Allocate", &lib.Allocate) && Bind(handle, "FreeImage_Clone", &lib.Clone) &&
+        Bind(handle, "FreeImage_CloseMemory", &lib.CloseMemory) &&
+        Bind(handle, "FreeImage_GetFileTypeFromMemory", &lib.GetFileTypeFromMemory) &&
+        Bind(handle, "FreeImage_LoadFromMemory", &lib.LoadFromMemory) &&
+        Bind(handle, "FreeImage_OpenMemory", &lib.OpenMemory) &&
         Bind(handle, "FreeImage_ColorQuantize", &lib.ColorQuantize) &&
         Bind(handle, "FreeImage_ConvertTo24Bits", &lib.ConvertTo24Bits) &&
         Bind(handle, "FreeImage_ConvertTo32Bits", &lib.ConvertTo32Bits) &&
@@ -297,19 +307,70 @@ int img_FileFormat(const std::string& path) {
     return fif == FIF_UNKNOWN ? IMG_UNKNOWN : static_cast<int>(fif);
 }
 
-bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message) {
+namespace {
+
+// The loaded image as 32-bit pixels, refused when it is larger than the layer
+// reads. A side above maxSide (when set) is resampled first, while the image
+// still has its own depth, so that the full-size image is never copied.
+bool FromLoaded(Dib dib, int maxSide, const std::string& what, ImgPixels* out, std::string* message) {
+    const int w = static_cast<int>(Fi().GetWidth(dib.get()));
+    const int h = static_cast<int>(Fi().GetHeight(dib.get()));
+    const int64_t pixels = int64_t{w} * h;
+    if (pixels < 1 || pixels > img_kMaxPixels)
+        return Fail(message, "The image is too large: " + what);
+    dib = ToneMapped(std::move(dib));
+    if (dib && maxSide > 0 && (w > maxSide || h > maxSide)) {
+        const auto [fw, fh] = img_FittedSize(w, h, maxSide);
+        dib = Dib(Fi().Rescale(dib.get(), fw, fh, FILTER_CATMULLROM));
+        if (!dib)
+            return Fail(message, "The image could not be resampled: " + what);
+    }
+    dib = To32(std::move(dib));
+    if (!dib || !FromDib(dib.get(), out))
+        return Fail(message, "The image could not be converted: " + what);
+    return true;
+}
+
+}  // namespace
+
+std::pair<int, int> img_FittedSize(int width, int height, int maxSide) {
+    if (width <= maxSide && height <= maxSide)
+        return {width, height};
+    if (width >= height)
+        return {maxSide, std::max(1, static_cast<int>(static_cast<int64_t>(height) * maxSide / width))};
+    return {std::max(1, static_cast<int>(static_cast<int64_t>(width) * maxSide / height)), maxSide};
+}
+
+bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message, int maxSide) {
     if (out == nullptr)
         return false;
     Dib dib = LoadDib(path, format, message);
     if (!dib)
         return false;
-    const int64_t pixels = int64_t{Fi().GetWidth(dib.get())} * Fi().GetHeight(dib.get());
-    if (pixels < 1 || pixels > img_kMaxPixels)
-        return Fail(message, "The image is too large: " + path);
-    dib = To32(ToneMapped(std::move(dib)));
-    if (!dib || !FromDib(dib.get(), out))
-        return Fail(message, "The image could not be converted: " + path);
-    return true;
+    return FromLoaded(std::move(dib), maxSide, path, out, message);
+}
+
+bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std::string* message,
+                    int maxSide) {
+    if (out == nullptr || !LibraryReady(message))
+        return false;
+    if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX))
+        return Fail(message, "The image holds no bytes to read");
+    EnsureHandler();
+    t_libraryMessage.clear();
+    // The library takes the memory as writable but only reads it here.
+    FIMEMORY* memory = Fi().OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
+    if (memory == nullptr)
+        return Fail(message, "Not enough memory to read the image");
+    const FREE_IMAGE_FORMAT format = Fi().GetFileTypeFromMemory(memory, static_cast<int>(size));
+    Dib dib;
+    if (format != FIF_UNKNOWN)
+        dib.reset(Fi().LoadFromMemory(format, memory, 0));
+    Fi().CloseMemory(memory);
+    if (!dib)
+        return Fail(message,
+                    format == FIF_UNKNOWN ? "The image format is not known" : "The image could not be read");
+    return FromLoaded(std::move(dib), maxSide, "the image", out, message);
 }
 
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {

@@ -10,8 +10,10 @@
 // refuses it with a message instead of writing something else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The library's format numbers, as picture code stores them.
@@ -67,7 +69,21 @@ int img_FileFormat(const std::string& path);
 // has a nonzero alpha, every alpha becomes 255. False, out unchanged and a
 // message in *message (may be null), for a negative format, a file the library
 // cannot read, or an image over img_kMaxPixels.
-bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message);
+// With maxSide above 0, an image with a longer side is resampled (Catmull-Rom)
+// to img_FittedSize before it is made 32-bit, so that only the decoded image
+// and the fitted one are ever held.
+bool img_Read(const std::string& path, int format, ImgPixels* out, std::string* message, int maxSide = 0);
+
+// Reads an image file held in memory, its format judged by its contents, as
+// img_Read does. False, out unchanged and a message, for no bytes, bytes of
+// no format the library knows or cannot read, or an image over img_kMaxPixels.
+bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std::string* message,
+                    int maxSide = 0);
+
+// The size that fits an image into maxSide: the longer side becomes maxSide
+// and the other is scaled in proportion, truncated (at least 1); a size that
+// fits already is kept.
+std::pair<int, int> img_FittedSize(int width, int height, int maxSide);
 
 // Writes the pixels as the given format after the format's conversion: ICO
 // rescaled to 128 x 128 (Catmull-Rom); JPEG, PBM, PGM, PPM made 24-bit; WBMP

@@ -199,6 +199,53 @@ TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
     EXPECT_NE(filter_ForPath(filters, "/a/b.eps", false), nullptr);
 }
 
+TEST_F(ProgramFilters, TheModelAndPictureFiltersTakeTheirFilesAndA3DMFileIsRefused) {
+    const auto filters = filter_MakeAll();
+    struct Case {
+        const char* path;
+        bool forImport;
+        int16_t type;  // 0: no filter
+    } cases[] = {
+        {"/a/wing.qm", false, 17},   {"/a/wing.qm", true, 0},     {"/a/teapot.3DS", true, 33},
+        {"/a/teapot.3ds", false, 0}, {"/a/logo.ai", true, 32},    {"/a/logo.ai", false, 32},
+        {"/a/photo.PNG", true, 69},  {"/a/photo.jpeg", true, 22}, {"/a/photo.jpg", true, 68},
+        {"/a/scan.bmp", true, 19},   {"/a/scan.tif", true, 79},   {"/a/photo.png", false, 0},
+        {"/a/part.3dm", true, 46},
+    };
+    for (const Case& c : cases) {
+        kelFileFilterC* filter = filter_ForPath(filters, c.path, c.forImport);
+        EXPECT_EQ(filter != nullptr ? filter->GetType() : 0, c.type)
+            << c.path << (c.forImport ? " in" : " out");
+    }
+
+    AddLine(1);
+    const std::string part = dir.file("part.3dm");
+    WriteFileBytes(part, "3D Geometry File Format");
+    messages.clear();
+    const int16_t undoBefore = undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountUndo() : -1;
+    FileMenu(kImport, part);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "3DM files cannot be read: no reader is available on this platform");
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountUndo() : -1, undoBefore);
+}
+
+TEST_F(ProgramFilters, AGridMeshIsExportedAsAQuadMeshFileThroughTheFileMenu) {
+    auto* mesh = new MeshClass();
+    mesh->TakeArrays({DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0), DPt3D(1, 1, 0)}, {}, {});
+    mesh->Flags().subType = MESH_FROZEN_GRID;
+    mesh->Fields().curveCount = 2;
+    mesh->Fields().pointsPerCurve = 2;
+    mesh->SetName("Panel");
+    mesh->Flags().layer = document->layers->GetCurrentIndex();
+    ModelList->Append(mesh);
+    const std::string path = dir.file("panel.qm");
+    FileMenu(kExport, path);
+    const std::string text = ReadFileBytes(path);
+    EXPECT_EQ(text.rfind("Panel\n2 2\n", 0), 0u) << text;
+    EXPECT_NE(text.find("      1.00000000       1.00000000       0.00000000\n"), std::string::npos) << text;
+}
+
 // A drawing reader that appends `lines` lines, each one unit further along x.
 class LinesReader : public DwgExchangePort {
   public:

@@ -48,6 +48,7 @@
 #include "modeling/display/window/window_services.h"
 #include "modeling/editbar/editbar.h"
 #include "modeling/entmenu/entmenu_services.h"
+#include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/stl/stl_writer.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/input/input_context_menu.h"
@@ -120,6 +121,7 @@ std::vector<Seam> Seams() {
         {"CrossHatchDialogPort", [] { return crosshatch_DialogPortInstalled(); }},
         {"CPServices", [] { return typeid(cp_Services()) != typeid(CPServices); }},
         {"CPPicker", [] { return typeid(cp_Picker()) != typeid(CPPicker); }},
+        {"PageOutputPort", [] { return typeid(pageoutput_Port()) != typeid(PageOutputPort); }},
         {"PlaneServices", [] { return typeid(plane_Services()) != typeid(PlaneServices); }},
         {"ClipboardListPort", [] { return app_ClipboardListPort().make != nullptr; }},
         {"ContextMenuPort", [] { return input_ContextMenuPortInstalled(); }},

@@ -15,7 +15,9 @@
 // tests that flag and discards a picture that has it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,9 +85,10 @@ class PictClass : public EntData {
     int Assign(const EntData* from) override;
 
     // ---- the image ----
-    // Fills the picture from an image file; 1 on success. On failure the
+    // Fills the picture from an image file, a longer side than maxSide (when
+    // above 0) fitted into it as it is read; 1 on success. On failure the
     // image-missing flag is set and *message (may be null) says why.
-    int ReadImageFile(const std::string& path, std::string* message = nullptr);
+    int ReadImageFile(const std::string& path, std::string* message = nullptr, int maxSide = 0);
     // Writes the pixels to an image file of the format the name's extension
     // names; 1 written, 0 refused or failed (the message says why; a name
     // whose extension names no image format is refused).
@@ -190,6 +193,11 @@ class PictClass : public EntData {
 // The entity as a picture (type 26), or null.
 PictClass* pict_Of(EntData* entity);
 const PictClass* pict_Of(const EntData* entity);
+
+// A picture from an image file held in memory, read and fitted into
+// PICT_MAX_SIDE as a picture from a file is; null when the bytes hold no
+// readable image. The entry that the raster read is fuzzed through.
+std::unique_ptr<PictClass> pict_ReadImageBuffer(const uint8_t* bytes, std::size_t size);
 
 // The image format of a file name by the text after its last '.', without
 // regard to case; IMG_UNKNOWN for any other extension or none.

@@ -24,16 +24,6 @@ bool Matches(const ImgPixels& p) {
            p.rgba.size() == PixelBytes(p.width, p.height);
 }
 
-// The size that fits a picture into PICT_MAX_SIDE: the longer side becomes
-// 2048 and the other is scaled in proportion, truncated (at least 1).
-std::pair<int, int> FittedSize(int w, int h) {
-    if (w <= PICT_MAX_SIDE && h <= PICT_MAX_SIDE)
-        return {w, h};
-    if (w >= h)
-        return {PICT_MAX_SIDE, std::max(1, static_cast<int>(static_cast<int64_t>(h) * PICT_MAX_SIDE / w))};
-    return {std::max(1, static_cast<int>(static_cast<int64_t>(w) * PICT_MAX_SIDE / h)), PICT_MAX_SIDE};
-}
-
 }  // namespace
 
 PictClass::PictClass() {
@@ -42,13 +32,18 @@ PictClass::PictClass() {
 }
 
 PictClass::PictClass(const std::string& path) : PictClass() {
-    if (ReadImageFile(path) == 0) {
+    if (ReadImageFile(path, nullptr, PICT_MAX_SIDE) == 0)
         missing_ = 1;
-        return;
-    }
-    const auto [w, h] = FittedSize(width_, height_);
-    if ((w != width_ || h != height_) && !Rescale(w, h))
-        missing_ = 1;
+}
+
+std::unique_ptr<PictClass> pict_ReadImageBuffer(const uint8_t* bytes, std::size_t size) {
+    ImgPixels p;
+    if (!img_ReadBuffer(bytes, size, &p, nullptr, PICT_MAX_SIDE))
+        return nullptr;
+    std::unique_ptr<PictClass> picture(new (std::nothrow) PictClass());
+    if (!picture || !picture->SetPixels(std::move(p)))
+        return nullptr;
+    return picture;
 }
 
 PictClass::PictClass(const Win2dImage& bitmap, const FileSpec* spec, uint8_t displayKind) : PictClass() {
@@ -166,9 +161,9 @@ ImgPixels PictClass::GetPixels() const {
     return p;
 }
 
-int PictClass::ReadImageFile(const std::string& path, std::string* message) {
+int PictClass::ReadImageFile(const std::string& path, std::string* message, int maxSide) {
     ImgPixels p;
-    if (!img_Read(path, pict_FormatFromName(path), &p, message) || !SetPixels(std::move(p))) {
+    if (!img_Read(path, pict_FormatFromName(path), &p, message, maxSide) || !SetPixels(std::move(p))) {
         missing_ = 1;
         return 0;
     }

@@ -73,9 +73,7 @@ const char* kelFileFilterC::GetName(int16_t forImport) const {
 
 int16_t kelFileFilterC::Import(const FileSpec* given) {
     FileSpec spec;
-    if (given != nullptr)
-        spec = *given;
-    else if (win_OpenFileRequest(&spec, typeCode) == 0)
+    if (!filter_FileToRead(given, typeCode, &spec))
         return 0;
     return FILE_Import(spec, typeCode, scopeFlag != 0 ? DOC_READ_MERGE : DOC_READ_OPEN);
 }
@@ -184,6 +182,14 @@ int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineE
         return 0;
     }
     return temp.Commit() ? 1 : 0;
+}
+
+bool filter_FileToRead(const FileSpec* given, int16_t fileType, FileSpec* spec) {
+    if (given != nullptr) {
+        *spec = *given;
+        return true;
+    }
+    return win_OpenFileRequest(spec, fileType) != 0;
 }
 
 std::string filter_PerEntityPath(const std::string& chosenPath, const std::string& entityName,

@@ -97,6 +97,10 @@ class kelFileFilterC {
 int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineEnd, bool force,
                                bool dropEmptyLines);
 
+// The file an import reads: a copy of the given specification, or (null) the
+// user's choice of a file of the type. False when the request was cancelled.
+bool filter_FileToRead(const FileSpec* given, int16_t fileType, FileSpec* spec);
+
 // The file of one entity when each selected entity is exported to a file of
 // its own: the chosen path without its extension, "_", the entity's name and
 // "." with the extension. The name is made one file-name component (path

@@ -4,6 +4,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/units.h"
 #include "modeling/ui/controls/baselist.h"
+#include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/templates/templates.h"
@@ -61,4 +62,12 @@ int32_t filter_SelectedIndex(kelBaseListControl* list) {
     if (list == nullptr || !list->GetCurSel(&index, nullptr, 0))
         return -1;
     return index;
+}
+
+kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row) {
+    constexpr uint32_t kTabStop = 0x10000000;
+    return filter_Place(
+        dialog, page,
+        new kelCheckBtnControl(dialog, row.id, kTabStop, IString_Text(row.textId, row.fallback).c_str(),
+                               filter_UnitRect(row.left, row.top, row.right, row.bottom)));
 }

@@ -8,6 +8,7 @@
 #include "modeling/ui/rect/kelrect.h"
 
 class kelBaseListControl;
+class kelCheckBtnControl;
 class kelControl;
 class kelCtlPage;
 class kelDialog;
@@ -34,3 +35,16 @@ void filter_FillUnitsList(kelBaseListControl* list);
 int16_t filter_UnitsEntryOfDocumentUnit(int16_t unitCode);
 // The selected entry of a list, or -1 when none is selected.
 int32_t filter_SelectedIndex(kelBaseListControl* list);
+
+// One check box of an option page: its id, caption (a language text with
+// its fallback) and rectangle in dialog units.
+struct FilterCheckRow {
+    int32_t id;
+    uint32_t textId;
+    const char* fallback;
+    int16_t left, top, right, bottom;
+};
+
+// Makes the check box of a row (a tab stop) and places it as
+// filter_PlaceControl does.
+kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row);

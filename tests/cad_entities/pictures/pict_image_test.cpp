@@ -116,6 +116,33 @@ TEST(PictureFiles, UnreadableFilesMarkThePictureMissing) {
     }
 }
 
+// The in-memory read gives the file's picture, fitted to 2048, and refuses
+// whatever is no whole image: nothing, junk, a cut-off file.
+TEST(PictureFiles, ImageBytesInMemoryAreReadOrRefused) {
+    TempDir dir;
+    const std::string path = dir.file("wide.png");
+    ASSERT_TRUE(img_Write(path, IMG_PNG, Solid(4096, 1024, 10, 20, 30), nullptr));
+    const std::string png = ReadFileBytes(path);
+    const auto bytes = [](const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); };
+    const std::unique_ptr<PictClass> picture = pict_ReadImageBuffer(bytes(png), png.size());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 2048);
+    EXPECT_EQ(picture->Height(), 512);
+    EXPECT_EQ(picture->PixelBuffer().size(), std::size_t{2048} * 512 * 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"nothing", ""},
+        {"junk", "not a picture at all"},
+        {"the first half", png.substr(0, png.size() / 2)},
+        {"the header only", png.substr(0, 33)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pict_ReadImageBuffer(bytes(c.bytes), c.bytes.size()), nullptr) << c.what;
+    EXPECT_EQ(pict_ReadImageBuffer(nullptr, 10), nullptr);
+}
+
 // Saving writes the pixels by the name's format; a name without an image
 // format is refused and writes nothing.
 TEST(PictureFiles, SaveAndConvert) {
