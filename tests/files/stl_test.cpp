@@ -3,9 +3,6 @@
 // degenerate ones left out, corners turned to the mean corner normal) in the
 // document's unit, checked by OpenCASCADE's own STL reader; and a target that
 // is never left empty or half written.
-#include <OSD_Path.hxx>
-#include <Poly_Triangulation.hxx>
-#include <RWStl.hxx>
 
 #include <array>
 #include <clocale>
@@ -20,6 +17,7 @@
 #include "modeling/files/stl/stl_reader.h"
 #include "modeling/files/stl/stl_writer.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/platform/kernel/io/outside_readers.h"
 #include "tests/support/folder_roots.h"
 
 namespace torvex::test {
@@ -276,9 +274,7 @@ class StlFiles : public DocFixture {
         });
     }
     // The file read back by OpenCASCADE's reader (nodes merged) and by ours.
-    static Handle(Poly_Triangulation) Outside(const std::string& path) {
-        return RWStl::ReadFile(path.c_str());
-    }
+    static outside::StlMesh Outside(const std::string& path) { return outside::ReadStl(path); }
     std::vector<Tri> Ours(const std::string& path) {
         const std::string bytes = ReadFileBytes(path);
         RecordingSink sink;
@@ -328,20 +324,18 @@ TEST_F(StlFiles, BothWritersSplitQuadsDropDegenerateTrianglesAndFollowTheCornerN
             std::memcpy(&nz, bytes.data() + 84 + 2 * 50 + 8, 4);
             EXPECT_NEAR(nz, -1.0f, 1e-6);
         }
-        const Handle(Poly_Triangulation) outside = Outside(path);
-        ASSERT_FALSE(outside.IsNull());
-        ASSERT_EQ(outside->NbTriangles(), 3);
-        for (int i = 1; i <= outside->NbTriangles(); ++i) {
-            int n[3];
-            outside->Triangle(i).Get(n[0], n[1], n[2]);
-            for (int k = 0; k < 3; ++k) {
-                const gp_Pnt p = outside->Node(n[k]);
-                const Pt3D& q = tris[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k)];
-                EXPECT_NEAR(p.X(), q.x, 1e-6);
-                EXPECT_NEAR(p.Y(), q.y, 1e-6);
-                EXPECT_NEAR(p.Z(), q.z, 1e-6);
+        const outside::StlMesh read = Outside(path);
+        ASSERT_TRUE(read.read);
+        ASSERT_EQ(read.triangles.size(), 3u);
+        for (std::size_t i = 0; i < read.triangles.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::array<double, 3>& p =
+                    read.nodes.at(static_cast<std::size_t>(read.triangles[i][k]));
+                const Pt3D& q = tris[i][k];
+                EXPECT_NEAR(p[0], q.x, 1e-6);
+                EXPECT_NEAR(p[1], q.y, 1e-6);
+                EXPECT_NEAR(p[2], q.z, 1e-6);
             }
-        }
     }
 }
 

@@ -6,10 +6,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <OSD_Path.hxx>
-#include <Poly_Triangulation.hxx>
-#include <RWStl.hxx>
-
 #include <QApplication>
 #include <algorithm>
 #include <string>
@@ -27,6 +23,7 @@
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::test {
 namespace {
@@ -169,16 +166,16 @@ TEST_F(ProgramStl, ABlockWrittenEitherWayReadsBackAsItsTriangles) {
     for (const std::string& path : {ascii, binary}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(ReadBack(path), std::vector<int64_t>{triangles});
-        const Handle(Poly_Triangulation) outside = RWStl::ReadFile(path.c_str());
-        ASSERT_FALSE(outside.IsNull());
-        EXPECT_EQ(outside->NbTriangles(), triangles);
+        const outside::StlMesh read = outside::ReadStl(path);
+        ASSERT_TRUE(read.read);
+        EXPECT_EQ(static_cast<int32_t>(read.triangles.size()), triangles);
         // Every node lies on a corner the kernel's facets have.
-        for (int i = 1; i <= outside->NbNodes(); ++i) {
-            const gp_Pnt p = outside->Node(i);
+        for (std::size_t i = 0; i < read.nodes.size(); ++i) {
+            const std::array<double, 3>& p = read.nodes[i];
             double nearest = 1e30;
             for (int32_t k = 0; k < kernel.pointCount; ++k)
-                nearest = std::min(
-                    nearest, p.Distance(gp_Pnt(kernel.points[k].x, kernel.points[k].y, kernel.points[k].z)));
+                nearest = std::min(nearest, std::hypot(p[0] - kernel.points[k].x, p[1] - kernel.points[k].y,
+                                                       p[2] - kernel.points[k].z));
             EXPECT_LT(nearest, 1e-6) << i;
         }
     }
