@@ -11,6 +11,9 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -24,7 +27,8 @@
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
-#include <ShapeFix_Shape.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -33,10 +37,12 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -276,6 +282,7 @@ class Builder {
     Builder(const std::vector<Record>& records, int version) : records_(records), version_(version) {
         edges_.resize(records.size());
         edgeMade_.assign(records.size(), 0);
+        used_.assign(records.size(), 0);
         vertices_.resize(records.size());
     }
 
@@ -288,10 +295,9 @@ class Builder {
         if (f.pointerTo({"transform"}) >= 0)
             f.fail("has a transform, which this program does not read");
         std::vector<TopoDS_Shape> parts;
-        std::vector<char> seen(records_.size(), 0);
-        for (int l = lump; l >= 0; l = next(l, seen, "lump"))
+        for (int l = lump; l >= 0; l = next(l, "lump"))
             lumpShapes(l, parts);
-        for (int w = wire; w >= 0; w = next(w, seen, "wire"))
+        for (int w = wire; w >= 0; w = next(w, "wire"))
             parts.push_back(wireShape(w));
         if (parts.empty())
             f.fail("holds no lump, shell, face, wire or vertex");
@@ -305,11 +311,16 @@ class Builder {
     }
 
   private:
-    // The record a chain's "next" pointer leads to, each record once.
-    int next(int index, std::vector<char>& seen, std::string_view type) {
-        if (seen[index])
-            Fields(records_, index, version_).fail("is met twice in one chain");
-        seen[index] = 1;
+    // Marks a lump, shell, face, loop or coedge as met: each belongs to one owner,
+    // so one met twice is a damaged chain (and would otherwise loop for ever).
+    void meet(int index) {
+        if (used_[index])
+            Fields(records_, index, version_).fail("is met twice in its chains");
+        used_[index] = 1;
+    }
+    // The record a chain's "next" pointer leads to.
+    int next(int index, std::string_view type) {
+        meet(index);
         Fields f(records_, index, version_);
         return f.pointerTo({type});
     }
@@ -318,9 +329,8 @@ class Builder {
         Fields f(records_, lump, version_);
         f.pointerTo({"lump"});
         const int shell = f.pointerTo({"shell"});
-        std::vector<char> seen(records_.size(), 0);
         std::vector<TopoDS_Shell> closed, open;
-        for (int s = shell; s >= 0; s = next(s, seen, "shell")) {
+        for (int s = shell; s >= 0; s = next(s, "shell")) {
             TopoDS_Shell made = shellShape(s);
             if (made.IsNull())
                 continue;
@@ -345,9 +355,8 @@ class Builder {
         const int face = f.pointerTo({"face"});
         TopoDS_Shell made;
         builder_.MakeShell(made);
-        std::vector<char> seen(records_.size(), 0);
         int count = 0;
-        for (int fc = face; fc >= 0; fc = next(fc, seen, "face")) {
+        for (int fc = face; fc >= 0; fc = next(fc, "face")) {
             builder_.Add(made, faceShape(fc));
             ++count;
         }
@@ -383,8 +392,7 @@ class Builder {
             made = natural.Face();
         } else {
             builder_.MakeFace(made, surface, kEdgeTolerance);
-            std::vector<char> seen(records_.size(), 0);
-            for (int l = loop; l >= 0; l = next(l, seen, "loop"))
+            for (int l = loop; l >= 0; l = next(l, "loop"))
                 builder_.Add(made, loopWire(l));
         }
         return TopoDS::Face(reversed ? made.Reversed() : made);
@@ -397,12 +405,11 @@ class Builder {
         f.pointer();
         const int first = f.pointerTo({"coedge", "tcoedge"}, false);
         std::vector<int> out;
-        std::vector<char> seen(records_.size(), 0);
         int c = first;
         do {
-            if (seen[c])
+            if (used_[c])
                 Fields(records_, owner, version_).fail("has coedges that do not come round to the first");
-            seen[c] = 1;
+            used_[c] = 1;
             out.push_back(c);
             Fields cf(records_, c, version_);
             c = cf.pointerTo({"coedge", "tcoedge"}, false);
@@ -759,10 +766,101 @@ class Builder {
     BRep_Builder builder_;
     std::vector<TopoDS_Edge> edges_;
     std::vector<char> edgeMade_;
+    std::vector<char> used_;
     std::vector<TopoDS_Vertex> vertices_;
     int bodyNumber_ = 0;
     int faceNumber_ = 0;
 };
+
+// The most loops a face may have for the whole-face fixes and checks, which
+// compare every pair of a face's loops; a face with more (a plate of many holes)
+// has its loops taken as the modeller oriented them and its edges and loops
+// checked one by one.
+constexpr int kPairwiseLoops = 8;
+
+int mostLoops(const TopoDS_Shape& shape) {
+    int most = 0;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        int n = 0;
+        for (TopExp_Explorer w(f.Current(), TopAbs_WIRE); w.More(); w.Next())
+            ++n;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+bool noFaults(const BRepCheck_ListOfStatus& list) {
+    for (BRepCheck_ListIteratorOfListOfStatus it(list); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+// Every edge on its own and within each face it bounds, every loop within its
+// face, and every shell closed or open as a whole: the checker's findings less
+// those that compare the loops of one face with each other.
+bool validByParts(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
+            wire.InContext(face);
+            if (!noFaults(wire.StatusOnShape(face)))
+                return false;
+        }
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            BRepCheck_Edge edge(TopoDS::Edge(e.Current()));
+            if (!noFaults(edge.Status()))
+                return false;
+            edge.InContext(face);
+            if (!noFaults(edge.StatusOnShape(face)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The shape with the curves of its edges on its faces made, its loops closed
+// where a seam or pole needs it, and checked.
+Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber) {
+    const bool pairwise = mostLoops(shape) <= kPairwiseLoops;
+    if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
+        // The curves on planes are made straight from the edges; the other faces go
+        // through the face fixer, one by one with one record of what it replaced, so
+        // that neighbouring faces keep sharing their edges.
+        Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            if (BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+                face.Closed() == Standard_False && TopoDS_Iterator(face).More()) {
+                for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+                    BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+                continue;
+            }
+            ShapeFix_Face fix;
+            fix.SetContext(context);
+            fix.Init(face);
+            fix.SetPrecision(kEdgeTolerance);
+            if (!pairwise) {
+                fix.FixIntersectingWiresMode() = 0;
+                fix.FixOrientationMode() = 0;
+            }
+            fix.Perform();
+        }
+        shape = context->Apply(shape);
+    }
+    // Solids face outward whatever the senses of their faces said; the test
+    // needs the faces' own curves, made by the fixer.
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+        TopoDS_Solid solid = TopoDS::Solid(s.Current());
+        BRepLib::OrientClosedSolid(solid);
+    }
+    const bool valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
+    if (!valid)
+        return Outcome::failure(Code::badData,
+                                "SAT: body " + std::to_string(bodyNumber) + " does not make a valid body");
+    return Outcome::success();
+}
 
 // The header: version, counts, the three strings, units and resolutions.
 struct Header {
@@ -850,22 +948,7 @@ Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, dou
                 } catch (const Refused& refused) {
                     return Outcome::failure(refused.code, refused.message);
                 }
-                if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
-                    ShapeFix_Shape fix(shape);
-                    fix.SetPrecision(kEdgeTolerance);
-                    fix.Perform();
-                    shape = fix.Shape();
-                }
-                // Solids face outward whatever the senses of their faces said; the
-                // test needs the faces' own curves, made by the fixer.
-                for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
-                    TopoDS_Solid solid = TopoDS::Solid(s.Current());
-                    BRepLib::OrientClosedSolid(solid);
-                }
-                if (!BRepCheck_Analyzer(shape).IsValid())
-                    return Outcome::failure(
-                        Code::badData, "SAT: body " + std::to_string(number) + " does not make a valid body");
-                return Outcome::success();
+                return fixAndCheck(shape, number);
             });
             if (!built.ok())
                 return built;
