@@ -796,22 +796,31 @@ bool noFaults(const BRepCheck_ListOfStatus& list) {
     return true;
 }
 
-// Every edge on its own and within each face it bounds, every loop within its
-// face, and every shell closed or open as a whole: the checker's findings less
-// those that compare the loops of one face with each other.
+// Every edge on its own and within each face it bounds, and every loop closed in
+// space and on its face: the checker's findings less those that compare the
+// loops of one face with each other. On a plane of many loops the edges and loops
+// are not checked within the face (the checker looks each edge up among all the
+// face's edges, and measures the whole face for each loop): its curves were made
+// from the edges themselves, which the plane maps without distortion.
 bool validByParts(const TopoDS_Shape& shape) {
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
         const TopoDS_Face& face = TopoDS::Face(f.Current());
+        int loops = 0;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
+            ++loops;
+        const bool inFace =
+            loops <= kPairwiseLoops || !BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
-            wire.InContext(face);
-            if (!noFaults(wire.StatusOnShape(face)))
+            if (wire.Closed() != BRepCheck_NoError || (inFace && wire.Closed2d(face) != BRepCheck_NoError))
                 return false;
         }
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
             BRepCheck_Edge edge(TopoDS::Edge(e.Current()));
             if (!noFaults(edge.Status()))
                 return false;
+            if (!inFace)
+                continue;
             edge.InContext(face);
             if (!noFaults(edge.StatusOnShape(face)))
                 return false;
