@@ -28,6 +28,7 @@ namespace {
 SatTranslator* g_translator = nullptr;
 
 constexpr uint32_t kTextSatNotWritten = 5608;
+constexpr uint32_t kTextSatFileNotWritten = 8200;
 constexpr double kInchUnits = 25.4;
 
 // Tells the user that no SAT translator exists (once per call that needed one).
@@ -114,7 +115,8 @@ bool WriteSatFileReplacing(const KernelWriteList& list, const char* path) {
         return false;
     }
     if (!FILE_WriteReplacing(path, text)) {
-        const std::string message = std::string("SAT: the file could not be written: ") + path;
+        const std::string message =
+            acis_Text(kTextSatFileNotWritten, "SAT: the file could not be written:") + " " + path;
         GEI_ReportError(GEI_Refusal(tvk::Code::failed, message), nullptr, message.c_str());
         return false;
     }

@@ -387,6 +387,12 @@ TEST_F(KernelSectionTest, TheProgramsTranslatorWritesWholeFilesAndRestoresOneBod
     ASSERT_FALSE(settings.boxes.empty());
     EXPECT_NE(settings.boxes.back().text.find("which this program cannot write"), std::string::npos);
 
+    // A folder that does not exist: the user is told, nothing is made.
+    const std::string nowhere = dir.file("none/x.sat");
+    GEI_WriteSatFile({Box(0, 1)}, nowhere.c_str());
+    EXPECT_NE(settings.boxes.back().text.find("could not be written: " + nowhere), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+
     // One body back from the cube file and from its bytes; two bodies refused.
     const std::string cube = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/sat/cube.sat";
     EntData *solid = nullptr, *surface = nullptr, *curve = nullptr;
