@@ -950,18 +950,20 @@ Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, dou
             if (records[i].type != "body")
                 continue;
             ++number;
-            TopoDS_Shape shape;
             const Outcome built = guarded("SAT read", [&] {
+                TopoDS_Shape shape;
                 try {
                     shape = builder.body(i, number);
                 } catch (const Refused& refused) {
                     return Outcome::failure(refused.code, refused.message);
                 }
-                return fixAndCheck(shape, number);
+                Outcome checked = fixAndCheck(shape, number);
+                if (checked.ok())
+                    made.push_back(makeBody(shape));
+                return checked;
             });
             if (!built.ok())
                 return built;
-            made.push_back(makeBody(shape));
         }
         if (made.empty())
             throw Refused{Code::badData, "SAT: the text holds no body"};
