@@ -11,6 +11,7 @@
 #include "modeling/acis/curves/curve_kernel.h"
 #include "modeling/acis/documents/kernel_section.h"
 #include "modeling/acis/documents/sat.h"
+#include "modeling/acis/documents/sat_text.h"
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/registry/freeform_curves.h"
 #include "modeling/acis/session/link.h"
@@ -341,9 +342,13 @@ void program_InstallKernel() {
     // section of older generations, and the SAT preamble when it is asked for.
     DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, acis_KernelSectionHandler());
     DOC_SetTagPreamble(GEI_WriteSatPreamble);
+    // SAT files through the kernel layer's own text writer and reader.
+    static SatTextTranslator satTranslator;
+    GEI_SetSatTranslator(&satTranslator);
 }
 
 void program_RemoveKernel() {
+    GEI_SetSatTranslator(nullptr);
     DOC_SetTagPreamble(nullptr);
     DOC_SetSectionHandler(DOC_SECTION_KERNEL_TRAILER, DOC_DefaultSectionHandler(DOC_SECTION_KERNEL_TRAILER));
     DOC_SetTriangleWriter(nullptr);

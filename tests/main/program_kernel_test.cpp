@@ -1,11 +1,13 @@
 // The program's wiring of kernel data in documents: once installed, a document of
 // the current generation keeps each body in its entity's record and one of an
 // older generation in its kernel section (which the stand-in only steps over),
-// and both open with every body and id.
+// and both open with every body and id. SAT files go through the kernel's own
+// SAT text.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "modeling/acis/documents/sat.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/persistent_ids.h"
@@ -17,8 +19,10 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/main/program_services.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/kernel/io/sat_read.h"
 #include "tests/acis/documents/doc_fakes.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -85,6 +89,28 @@ TEST_F(ProgramKernelData, DocumentsKeepTheirBodiesInEveryGeneration) {
         EXPECT_EQ(report.solidsWithoutBody, 0);
         EXPECT_FALSE(report.kernelDataSkipped);
     }
+}
+
+// The program installs its SAT translator: an entity written as SAT 7.0 reads
+// back as the same block, and imports as one more solid.
+TEST_F(ProgramKernelData, SatFilesAreWrittenAndReadThroughTheKernelsText) {
+    FakeCarrier* solid = AddSolid(2.0);
+    const std::string path = dir.file("block.sat");
+    ASSERT_TRUE(GEI_WriteEntitySat(path.c_str(), solid, 7, 0));
+    const std::string text = ReadFileBytes(path);
+    EXPECT_EQ(text.rfind("700 ", 0), 0u);
+    std::vector<tvk::BodyPtr> bodies;
+    std::vector<std::string> notes;
+    double units = 0;
+    ASSERT_TRUE(tvk::readSat(text.data(), text.size(), bodies, units, notes).ok());
+    ASSERT_EQ(bodies.size(), 1u);
+    double volume = 0;
+    GEI_BodyVolume(KernelObject::OfBody(bodies[0]), &volume);
+    EXPECT_NEAR(volume, 8.0, 1e-9);
+    EXPECT_TRUE(GEI_ImportSatFile(path.c_str(), true));
+    ASSERT_EQ(Entities(document->model.get()).size(), 2u);
+    GEI_BodyVolume(GEI_GetBody(Entities(document->model.get())[1]), &volume);
+    EXPECT_NEAR(volume, 8.0, 1e-9);
 }
 
 }  // namespace

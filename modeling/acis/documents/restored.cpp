@@ -139,17 +139,62 @@ int16_t GEI_EntitiesFromBody(const tvk::BodyPtr& body) {
     return result;
 }
 
-int16_t GEI_SolidFromBody(const tvk::BodyPtr& body) {
+namespace {
+
+// A solid bound to the body, in no list.
+std::unique_ptr<EntData> NewSolid(const tvk::BodyPtr& body) {
     std::unique_ptr<EntData> solid = Make(AcisEntityKind::solid);
     if (!solid || !body)
-        return 0;
+        return nullptr;
     GEI_PullColor(KernelObject::OfBody(body), solid.get());
     // The ids the file brought mean nothing in this model: the solid's are fresh.
     if (GEI_ReplaceBody(solid.get(), KernelObject::OfBody(body), true) != 1)
-        return 0;
+        return nullptr;
     solid->SetSubType(kSolidFromKernel);
     solid->Tessellate(1, 0.0, 0.0);
     solid->ComputeExtents(17);
+    return solid;
+}
+
+// A kernel surface or curve bound to the whole body, in no list.
+std::unique_ptr<EntData> NewCarrier(const tvk::BodyPtr& body, AcisEntityKind kind) {
+    std::unique_ptr<EntData> entity = Make(kind);
+    if (!entity || !body)
+        return nullptr;
+    GEI_PullColor(KernelObject::OfBody(body), entity.get());
+    if (GEI_ReplaceBody(entity.get(), KernelObject::OfBody(body), false) != 1)
+        return nullptr;
+    if (kind == AcisEntityKind::surface)
+        entity->SetSubType(kSurfaceFromKernel);
+    entity->Update();
+    return entity;
+}
+
+}  // namespace
+
+EntData* GEI_EntityOfWholeBody(const tvk::BodyPtr& body, AcisEntityKind* kind) {
+    if (!body)
+        return nullptr;
+    AcisEntityKind made = AcisEntityKind::kernelCurve;
+    std::unique_ptr<EntData> entity;
+    if (body->kind() == tvk::BodyKind::solid && GEI_IsClosedBody(KernelObject::OfBody(body), false) == 1) {
+        made = AcisEntityKind::solid;
+        entity = NewSolid(body);
+    } else if (body->faceCount() > 0) {
+        made = AcisEntityKind::surface;
+        entity = NewCarrier(body, made);
+    } else if (body->edgeCount() > 0) {
+        entity = NewCarrier(body, made);
+    }
+    if (entity && kind != nullptr)
+        *kind = made;
+    return entity.release();
+}
+
+int16_t GEI_SolidFromBody(const tvk::BodyPtr& body) {
+    std::unique_ptr<EntData> solid = NewSolid(body);
+    if (!solid)
+        return 0;
     EntData* made = solid.get();
     if (Append(std::move(solid)) != 1)
         return 0;

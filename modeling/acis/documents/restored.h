@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "modeling/acis/session/holder.h"
+#include "modeling/acis/session/services.h"
 
 class EntData;
 
@@ -28,6 +29,12 @@ KernelObjectKind GEI_KindOf(const KernelObject& object);
 // the file says): 1 when the last maker called made an entity, else 0.
 int16_t GEI_EntityFromKernel(const KernelObject& object);
 int16_t GEI_EntityFromKernel(const KernelObject& object, KernelObjectKind kind);
+
+// The one entity a whole body makes, bound to it and in no list (the caller owns
+// it): a solid (subtype 16) for a closed body, a kernel surface (subtype 225) for
+// one with faces that do not close it, a kernel curve for one with edges only;
+// null for a body of points only or when it cannot be made. *kind says which.
+EntData* GEI_EntityOfWholeBody(const tvk::BodyPtr& body, AcisEntityKind* kind);
 
 // The makers behind it, each appending what it made to the model list.
 int16_t GEI_EntitiesFromBody(const tvk::BodyPtr& body);

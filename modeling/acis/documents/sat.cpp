@@ -2,6 +2,7 @@
 #include "modeling/acis/documents/sat.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "modeling/acis/curves/curve_edges.h"
@@ -12,7 +13,9 @@
 #include "modeling/acis/session/report.h"
 #include "modeling/acis/session/services.h"
 #include "modeling/acis/session/session.h"
+#include "modeling/base/msglog.h"
 #include "modeling/base/nativetag.h"
+#include "modeling/base/tempbeside.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "platform/kernel/bodies/transforms.h"
@@ -25,6 +28,7 @@ namespace {
 SatTranslator* g_translator = nullptr;
 
 constexpr uint32_t kTextSatNotWritten = 5608;
+constexpr uint32_t kTextSatFileNotWritten = 8200;
 constexpr double kInchUnits = 25.4;
 
 // Tells the user that no SAT translator exists (once per call that needed one).
@@ -78,8 +82,76 @@ void CollectForSat(EntData* entity, KernelWriteList* list, bool rebuildCurveWire
 tvk::Outcome WriteThroughTranslator(FILE* file, const KernelWriteList& list) {
     const tvk::Outcome written = g_translator->Write(file, list.Pointers());
     if (!written.ok())
-        GEI_ReportError(written, nullptr, nullptr);
+        GEI_ReportError(written, nullptr, written.message.c_str());
     return written;
+}
+
+// The translator's text of the list, made in memory, so that nothing reaches a
+// file before the text is whole.
+tvk::Outcome TextThroughTranslator(const KernelWriteList& list, std::string* text) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&data, &size);
+    if (memory == nullptr)
+        return tvk::Outcome::failure(tvk::Code::failed, "SAT: no memory for the text");
+    const tvk::Outcome written = g_translator->Write(memory, list.Pointers());
+    const bool closed = std::fclose(memory) == 0;
+    if (written.ok() && closed)
+        text->assign(data, size);
+    std::free(data);
+    if (written.ok() && !closed)
+        return tvk::Outcome::failure(tvk::Code::failed, "SAT: the text could not be made");
+    return written;
+}
+
+// Writes the list as a SAT file at `path` through a temporary beside it, renamed
+// over it when whole: a refusal or a failed write leaves the file that was there
+// as it was. Failures are reported.
+bool WriteSatFileReplacing(const KernelWriteList& list, const char* path) {
+    std::string text;
+    const tvk::Outcome made = TextThroughTranslator(list, &text);
+    if (!made.ok()) {
+        GEI_ReportError(made, nullptr, made.message.c_str());
+        return false;
+    }
+    if (!FILE_WriteReplacing(path, text)) {
+        const std::string message =
+            acis_Text(kTextSatFileNotWritten, "SAT: the file could not be written:") + " " + path;
+        GEI_ReportError(GEI_Refusal(tvk::Code::failed, message), nullptr, message.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The model's objects that pass the criterion.
+void CollectObjects(int16_t criterion, bool rebuildCurveWires, KernelWriteList* list) {
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (entity != nullptr && GEI_SaveFilterMatches(entity, criterion))
+            CollectForSat(entity, list, rebuildCurveWires);
+    }
+}
+
+// Collects the model's objects that pass the criterion and sets the file
+// information for them (product, version, units); false when there are none.
+bool CollectModel(int16_t criterion, int32_t saveMajor, int32_t saveMinor, bool rebuildCurveWires,
+                  bool scaleToDocumentUnit, KernelWriteList* list) {
+    CollectObjects(criterion, rebuildCurveWires, list);
+    if (list->Empty())
+        return false;
+    GEI_SetProductId(GEI_ProductIdText().c_str());
+    GEI_SetSaveVersion(saveMajor, saveMinor);
+    double units = kInchUnits;
+    if (scaleToDocumentUnit)
+        GEI_ScaleForUnit(list, acis_Services().DocumentUnitCode(), &units);
+    GEI_SetFileUnits(units);
+    return !list->Empty();
+}
+
+// The session's file information as it is between writes.
+void RestoreFileInfo() {
+    GEI_SetFileUnits(kInchUnits);
+    GEI_SetSaveFileInfo();
 }
 
 }  // namespace
@@ -92,27 +164,18 @@ bool GEI_WriteSat(FILE* file, int16_t criterion, int32_t saveMajor, int32_t save
                   bool scaleToDocumentUnit) {
     if (file == nullptr || ModelList == nullptr)
         return false;
-    KernelWriteList list;
-    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
-        EntData* entity = e->GetEntity();
-        if (entity != nullptr && GEI_SaveFilterMatches(entity, criterion))
-            CollectForSat(entity, &list, rebuildCurveWires);
-    }
-    if (list.Empty())
-        return false;
     if (g_translator == nullptr) {
-        ReportNotWritten(nullptr);
+        KernelWriteList list;
+        CollectObjects(criterion, rebuildCurveWires, &list);
+        if (!list.Empty())
+            ReportNotWritten(nullptr);
         return false;
     }
-    GEI_SetProductId(GEI_ProductIdText().c_str());
-    GEI_SetSaveVersion(saveMajor, saveMinor);
-    double units = kInchUnits;
-    if (scaleToDocumentUnit)
-        GEI_ScaleForUnit(&list, acis_Services().DocumentUnitCode(), &units);
-    GEI_SetFileUnits(units);
-    const bool written = !list.Empty() && WriteThroughTranslator(file, list).ok();
-    GEI_SetFileUnits(kInchUnits);
-    GEI_SetSaveFileInfo();
+    KernelWriteList list;
+    const bool written =
+        CollectModel(criterion, saveMajor, saveMinor, rebuildCurveWires, scaleToDocumentUnit, &list) &&
+        WriteThroughTranslator(file, list).ok();
+    RestoreFileInfo();
     return written;
 }
 
@@ -126,11 +189,7 @@ void GEI_WriteSatFile(const std::vector<tvk::BodyPtr>& bodies, const char* path)
     KernelWriteList list;
     for (const tvk::BodyPtr& b : bodies)
         list.AddBody(b, tvk::kNoId);
-    FILE* file = std::fopen(path, "w+");
-    if (file == nullptr)
-        return;
-    WriteThroughTranslator(file, list);
-    std::fclose(file);
+    WriteSatFileReplacing(list, path);
 }
 
 bool GEI_WriteEntitySat(const char* path, EntData* entity, int32_t major, int32_t minor) {
@@ -144,13 +203,10 @@ bool GEI_WriteEntitySat(const char* path, EntData* entity, int32_t major, int32_
     CollectForSat(entity, &list, true);
     if (list.Empty())
         return false;
-    FILE* file = std::fopen(path, "w+");
-    if (file == nullptr)
-        return false;
     GEI_SetSaveVersion(major, minor);
-    const bool written = WriteThroughTranslator(file, list).ok();
+    const bool written = WriteSatFileReplacing(list, path);
     GEI_SetSaveFileInfo();
-    return std::fclose(file) == 0 && written;
+    return written;
 }
 
 bool GEI_ImportSatFile(const char* path, bool /*text*/) {
@@ -176,8 +232,9 @@ bool GEI_ImportSatFile(const char* path, bool /*text*/) {
         bodies.clear();
     }
     std::fclose(file);
+    // The reader's message names the record or face that stopped it.
     if (restored == 0 && !outcome.ok())
-        GEI_ReportError(outcome, nullptr, nullptr);
+        GEI_ReportError(outcome, nullptr, outcome.message.c_str());
     return restored > 0;
 }
 
@@ -186,8 +243,30 @@ bool GEI_WriteSatPreamble(FILE* file) {
         return true;
     int32_t major = 0, minor = 0;
     GEI_GetKernelSaveVersion(&major, &minor);
-    if (!GEI_WriteSat(file, GEI_SAVE_NOT_HIDDEN, major, minor, false, true))
+    if (ModelList == nullptr)
         return true;
+    if (g_translator == nullptr) {
+        GEI_WriteSat(file, GEI_SAVE_NOT_HIDDEN, major, minor, false, true);  // tells the user
+        return true;
+    }
+    // The preamble is made whole in memory first: one that cannot be made (a face
+    // SAT cannot hold) is left out with one log line, and the document is saved
+    // without it, never with half a preamble before its tag.
+    KernelWriteList list;
+    std::string text;
+    tvk::Outcome made;
+    if (CollectModel(GEI_SAVE_NOT_HIDDEN, major, minor, false, true, &list))
+        made = TextThroughTranslator(list, &text);
+    RestoreFileInfo();
+    if (!made.ok()) {
+        LOGGER_Error(("The SAT preamble was left out of the document: " + made.message).c_str(), __FILE__,
+                     __LINE__);
+        return true;
+    }
+    if (text.empty())
+        return true;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return false;
     return std::fprintf(file, "\n%s\n", FIO_KERNEL_TEXT_END) > 0;
 }
 

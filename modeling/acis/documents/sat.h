@@ -2,12 +2,13 @@
 // DWG exporter and the native document's optional preamble write, and the SAT
 // import reads.
 //
-// This kernel has no SAT translator of its own. Every SAT call goes through one
-// seam, SatTranslator, that a later translator fills; until one is installed
-// each call tells the user that SAT data cannot be written (or read), writes
-// nothing and answers failure. What does not depend on the text form is built
-// here and works on the kernel layer's own blocks: which objects a write takes,
-// and the scaling between the model's inches and a document unit.
+// Every SAT call goes through one seam, SatTranslator, which the program fills
+// with its own translator (sat_text.h); while none is installed (in tests) each
+// call tells the user that SAT data cannot be written (or read), writes nothing
+// and answers failure. What does not depend on the text form is built here:
+// which objects a write takes, the scaling between the model's inches and a
+// document unit, and SAT files written through a temporary beside the target
+// that replaces it only when whole.
 #pragma once
 
 #include <cstdint>

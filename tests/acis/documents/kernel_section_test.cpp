@@ -1,8 +1,9 @@
 // Kernel data in the kernel section of older documents: bodies go back to the
 // entities their tags name, mismatches are reported, entities left without a body
 // end deleted, and a section in a form that is not ours is stepped over. SAT
-// files report that they cannot be written or read; the unit table scales our
-// own blocks.
+// files report that they cannot be written or read while no translator is
+// installed, and with the program's own one are written whole or not at all and
+// restore exactly one body; the unit table scales our own blocks.
 #include "modeling/acis/documents/kernel_section.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 
 #include "modeling/acis/documents/sat.h"
+#include "modeling/acis/documents/sat_text.h"
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/persistent_ids.h"
@@ -25,8 +27,11 @@
 #include "platform/kernel/geometry/geom.h"
 #include "platform/kernel/io/file_info.h"
 #include "platform/kernel/io/io.h"
+#include "platform/kernel/io/sat_read.h"
+#include "platform/kernel/sweeps/sweeps.h"
 #include "tests/acis/documents/doc_fakes.h"
 #include "tests/files/doc_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -35,6 +40,20 @@ using tvk::Id;
 
 tvk::BodyPtr Box(double x, double size = 1.0) {
     return tvk::makeBlock(tvk::Frame{{x, 0, 0}}, size, size, size).body;
+}
+
+// A solid turned from a spline profile: its side is a surface of revolution,
+// which SAT text here does not hold.
+tvk::BodyPtr TurnedSpline() {
+    tvk::geom::BSplineRecord profile;
+    profile.degree = 2;
+    profile.poles = {{0.5, 0, 0}, {1.5, 0, 1}, {0.5, 0, 2}};
+    profile.knots = {0, 0, 0, 1, 1, 1};
+    const tvk::BodyPtr edges[] = {tvk::geom::makeBSplineEdge(profile).body,
+                                  tvk::geom::makeSegment({0.5, 0, 2}, {0.5, 0, 0}).body};
+    const tvk::BodyPtr wire = tvk::joinPathWire(edges).body;
+    const tvk::BodyPtr face = wire ? tvk::geom::coverPlanarWire(*wire, {0, 1, 0}).body : nullptr;
+    return face ? tvk::revolveFace(*face, 0, {0, 0, 0}, {0, 0, 1}, 2 * M_PI).body : nullptr;
 }
 
 double Volume(const EntData* e) {
@@ -315,6 +334,97 @@ TEST_F(KernelSectionTest, TheUnitTableScalesOurBlocks) {
         GEI_BodyVolume(KernelObject::OfBody(bodies[0]), &v);
         EXPECT_NEAR(v, volume, 1e-12);
     }
+}
+
+// The program's translator: a preamble and SAT files hold the model's bodies in
+// the document's unit, a face SAT cannot hold leaves every file as it was, and one
+// body comes back from a file or its text alike.
+TEST_F(KernelSectionTest, TheProgramsTranslatorWritesWholeFilesAndRestoresOneBody) {
+    SatTextTranslator translator;
+    GEI_SetSatTranslator(&translator);
+    struct Settings : RecordingAcisServices {
+        bool SaveWithSATFile() override { return true; }
+        int16_t DocumentUnitCode() override { return 4; }  // millimetres
+    } settings;
+    AcisServicesScope scope(&settings);
+    DOC_SetTagPreamble(GEI_WriteSatPreamble);
+    Add(ENT_SOLID, Box(0, 2));
+
+    // Saved with its preamble: SAT text of the block in millimetres, then the tag.
+    ASSERT_EQ(DOC_SaveNative(Spec("pre.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    const std::string saved = ReadFileBytes(dir.file("pre.tx"));
+    std::vector<tvk::BodyPtr> bodies;
+    std::vector<std::string> notes;
+    double units = 0;
+    size_t consumed = 0;
+    ASSERT_TRUE(tvk::readSat(saved.data(), saved.size(), bodies, units, notes, &consumed).ok());
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(units, 1.0);
+    double volume = 0;
+    GEI_BodyVolume(KernelObject::OfBody(bodies[0]), &volume);
+    EXPECT_NEAR(volume, std::pow(2 * 25.4, 3), 1e-6 * volume);
+    EXPECT_NE(saved.find("Modeling", consumed), std::string::npos);
+    EXPECT_TRUE(settings.boxes.empty());
+
+    // A turned spline: the preamble is left out with one log line and the document
+    // saved without it; a SAT file over an old one leaves the old one byte for byte.
+    ASSERT_TRUE(TurnedSpline());
+    Add(ENT_SOLID, TurnedSpline());
+    {
+        LogCapture log;
+        ASSERT_EQ(DOC_SaveNative(Spec("turned.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+        EXPECT_EQ(log.ErrorLines().size(), 1u);
+        EXPECT_TRUE(log.Contains("face 1 of body 2 is a revolved surface")) << log.Text();
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("turned.tx")).substr(0, 8), "Modeling");
+    DOC_SetTagPreamble(nullptr);
+    const std::string old = dir.file("old.sat");
+    WriteFileBytes(old, "the user's file\n");
+    GEI_WriteSatFile({Box(0, 1), TurnedSpline()}, old.c_str());
+    EXPECT_EQ(ReadFileBytes(old), "the user's file\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("old.sat."), std::string::npos) << entry.path();
+    ASSERT_FALSE(settings.boxes.empty());
+    EXPECT_NE(settings.boxes.back().text.find("which this program cannot write"), std::string::npos);
+
+    // A folder that does not exist: the user is told, nothing is made.
+    const std::string nowhere = dir.file("none/x.sat");
+    GEI_WriteSatFile({Box(0, 1)}, nowhere.c_str());
+    EXPECT_NE(settings.boxes.back().text.find("could not be written: " + nowhere), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+
+    // One body back from the cube file and from its bytes; two bodies refused.
+    const std::string cube = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/sat/cube.sat";
+    EntData *solid = nullptr, *surface = nullptr, *curve = nullptr;
+    ASSERT_EQ(ACIS_ReadSatFile(cube.c_str(), &solid, &surface, &curve), 1);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(surface, nullptr);
+    EXPECT_NEAR(Volume(solid), 1.0, 1e-9);
+    delete solid;
+    const std::string bytes = ReadFileBytes(cube);
+    ASSERT_EQ(GEI_RestoreSatText(bytes.data(), bytes.size(), &units, &solid, &surface, &curve), 1);
+    EXPECT_NEAR(Volume(solid), 1.0, 1e-9);
+    EXPECT_EQ(units, 1.0);
+    delete solid;
+    const std::string two = dir.file("two.sat");
+    GEI_WriteSatFile({Box(0, 1), Box(3, 1)}, two.c_str());
+    EXPECT_EQ(ACIS_ReadSatFile(two.c_str(), &solid, &surface, &curve), 0);
+    EXPECT_EQ(solid, nullptr);
+    const std::string twoBytes = ReadFileBytes(two);
+    EXPECT_EQ(GEI_RestoreSatText(twoBytes.data(), twoBytes.size(), nullptr, &solid, &surface, &curve), 0);
+    EXPECT_EQ(ACIS_ReadSatFile(dir.file("missing.sat").c_str(), &solid, &surface, &curve), 0);
+
+    // Imported into the model: both bodies of the file as solids, scaled to inches
+    // (the file is in inches: nothing moves); damaged text adds nothing.
+    const size_t before = Entities(document->model.get()).size();
+    EXPECT_TRUE(GEI_ImportSatFile(two.c_str(), true));
+    EXPECT_EQ(Entities(document->model.get()).size(), before + 2);
+    const std::string cut = dir.file("cut.sat");
+    WriteFileBytes(cut, twoBytes.substr(0, twoBytes.size() / 2));
+    EXPECT_FALSE(GEI_ImportSatFile(cut.c_str(), true));
+    EXPECT_NE(settings.boxes.back().text.find("cut short"), std::string::npos) << settings.boxes.back().text;
+    EXPECT_EQ(Entities(document->model.get()).size(), before + 2);
+    GEI_SetSatTranslator(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,981 @@
+// Reading SAT text into bodies (see sat_read.h).
+//
+// The text is first cut into records (its tokens viewed in place, strings by
+// their stated length), so that the record count is known before any pointer is
+// followed; then each body record is built by following its pointers, every one
+// checked against that count and every chain walked at most once per record.
+// Faces are made from their surface and the 3D edges of their loops; the curves
+// of the edges on the faces (which the text may leave out) are made afterwards by
+// the shape fixer, which also closes the loops where a seam or a pole needs it.
+#include "platform/kernel/io/sat_read.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Wire.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/io/sat_format.h"
+
+namespace tvk {
+namespace {
+
+constexpr double kMaxCoordinate = 1e10;
+constexpr int kMaxDegree = 25;
+constexpr double kEdgeTolerance = 1e-7;
+
+struct Token {
+    std::string_view text;
+    bool string = false;  // an "@length text" string
+};
+
+struct Record {
+    std::string_view type;
+    std::vector<Token> fields;
+};
+
+// A failure while reading: the text is damaged (or of a kind not read here).
+struct Refused {
+    Code code;
+    std::string message;
+};
+
+std::string recordName(size_t index, std::string_view type) {
+    return "record " + std::to_string(index) + " (" + std::string(type) + ")";
+}
+
+// Cuts the text into its header and records.
+class Scanner {
+  public:
+    Scanner(const char* text, size_t size) : p_(text), begin_(text), end_(text + size) {}
+
+    void skipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n'))
+            ++p_;
+    }
+    bool atEnd() {
+        skipSpace();
+        return p_ >= end_;
+    }
+    std::string_view word() {
+        skipSpace();
+        const char* start = p_;
+        while (p_ < end_ && !(*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n'))
+            ++p_;
+        return {start, static_cast<size_t>(p_ - start)};
+    }
+    // A string: "@N text" or "N text", N characters after the one blank.
+    std::optional<std::string_view> string(const char* what) {
+        std::string_view count = word();
+        if (!count.empty() && count.front() == '@')
+            count.remove_prefix(1);
+        size_t n = 0;
+        const auto r = std::from_chars(count.data(), count.data() + count.size(), n);
+        if (r.ec != std::errc() || r.ptr != count.data() + count.size() || p_ >= end_ ||
+            n > static_cast<size_t>(end_ - p_ - 1))
+            throw Refused{Code::badData,
+                          std::string("SAT: the header's ") + what + " is cut short or damaged"};
+        ++p_;
+        std::string_view s(p_, n);
+        p_ += n;
+        return s;
+    }
+    size_t offset() const { return static_cast<size_t>(p_ - begin_); }
+    // The rest of the current line, the line break included.
+    void skipLine() {
+        while (p_ < end_ && *p_ != '\n')
+            ++p_;
+        if (p_ < end_)
+            ++p_;
+    }
+    // One record's tokens up to its "#"; false at the end marker.
+    bool record(size_t index, Record& out) {
+        out.fields.clear();
+        std::string_view first = word();
+        if (first == sat::kEndMarker) {
+            skipLine();
+            return false;
+        }
+        // Records may start with their index ("-12 face ...").
+        if (first.size() > 1 && first.front() == '-' && first[1] >= '0' && first[1] <= '9')
+            first = word();
+        out.type = first;
+        for (;;) {
+            skipSpace();
+            if (p_ >= end_)
+                throw Refused{Code::badData, "SAT: " + recordName(index, out.type) + " is cut short"};
+            if (*p_ == '@') {
+                out.fields.push_back({string("string").value(), true});
+                continue;
+            }
+            const std::string_view w = word();
+            if (w == "#")
+                return true;
+            out.fields.push_back({w, false});
+        }
+    }
+
+  private:
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+};
+
+bool parseDouble(std::string_view s, double& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Reads one record's fields in order, naming the record in every complaint.
+class Fields {
+  public:
+    Fields(const std::vector<Record>& records, size_t index, int version)
+        : records_(records), index_(index), r_(records[index]) {
+        pointer();  // attributes, not read
+        if (version >= sat::kHistoryFieldsFrom && i_ < r_.fields.size() && !isPointer(r_.fields[i_].text)) {
+            ++i_;
+            pointer();
+        }
+    }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw Refused{Code::badData, "SAT: " + recordName(index_, r_.type) + " " + what};
+    }
+    bool more() const { return i_ < r_.fields.size(); }
+    std::string_view word() {
+        if (i_ >= r_.fields.size())
+            fail("has too few fields");
+        return r_.fields[i_++].text;
+    }
+    bool nextIsString() const { return i_ < r_.fields.size() && r_.fields[i_].string; }
+    int pointer() {
+        const std::string_view w = word();
+        if (!isPointer(w))
+            fail("has \"" + std::string(w) + "\" where a pointer belongs");
+        long long v = 0;
+        const auto r = std::from_chars(w.data() + 1, w.data() + w.size(), v);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size())
+            fail("has a damaged pointer \"" + std::string(w) + "\"");
+        if (v < -1 || v >= static_cast<long long>(records_.size()))
+            fail("points at $" + std::to_string(v) + ", past the entity count " +
+                 std::to_string(records_.size()));
+        return static_cast<int>(v);
+    }
+    // A pointer that must be to a record of one of the given types (or none).
+    int pointerTo(std::initializer_list<std::string_view> types, bool optional = true) {
+        const int p = pointer();
+        if (p < 0) {
+            if (!optional)
+                fail("lacks a pointer it needs");
+            return p;
+        }
+        for (std::string_view t : types)
+            if (records_[p].type == t)
+                return p;
+        fail("points at " + recordName(p, records_[p].type) + " where another kind belongs");
+    }
+    double number() {
+        const std::string_view w = word();
+        double v = 0;
+        if (!parseDouble(w, v))
+            fail("has \"" + std::string(w) + "\" where a number belongs");
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate)
+            fail("has a number that is not finite or out of range");
+        return v;
+    }
+    int integer(int low, int high, const char* what) {
+        const std::string_view w = word();
+        long long v = 0;
+        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size())
+            fail(std::string("has a damaged ") + what);
+        if (v < low || v > high)
+            fail(std::string("has a ") + what + " of " + std::to_string(v) + ", outside " +
+                 std::to_string(low) + " to " + std::to_string(high));
+        return static_cast<int>(v);
+    }
+    gp_XYZ xyz() {
+        const double x = number(), y = number(), z = number();
+        return {x, y, z};
+    }
+    gp_Dir direction() {
+        const gp_XYZ v = xyz();
+        if (v.Modulus() < 1e-12)
+            fail("has a direction of length 0");
+        return gp_Dir(v);
+    }
+    // A parameter bound: "I" (none), "F value", or a value.
+    void bound() {
+        const std::string_view w = word();
+        if (w == "I")
+            return;
+        if (w == "F")
+            number();
+    }
+    bool sense() {
+        const std::string_view w = word();
+        if (w == "forward" || w == "forward_v")
+            return false;
+        if (w == "reversed" || w == "reversed_v")
+            return true;
+        fail("has \"" + std::string(w) + "\" where a sense belongs");
+    }
+    size_t remaining() const { return r_.fields.size() - i_; }
+
+  private:
+    static bool isPointer(std::string_view w) { return !w.empty() && w.front() == '$'; }
+    const std::vector<Record>& records_;
+    size_t index_;
+    const Record& r_;
+    size_t i_ = 0;
+};
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+bool knownType(std::string_view t) {
+    static const std::string_view known[] = {"body",    "lump",   "shell",     "face",    "loop",    "coedge",
+                                             "tcoedge", "edge",   "tedge",     "vertex",  "tvertex", "point",
+                                             "wire",    "pcurve", "transform", "subshell"};
+    for (std::string_view k : known)
+        if (t == k)
+            return true;
+    return endsWith(t, "-surface") || endsWith(t, "-curve") || t.find("attrib") != std::string_view::npos;
+}
+
+class Builder {
+  public:
+    Builder(const std::vector<Record>& records, int version) : records_(records), version_(version) {
+        edges_.resize(records.size());
+        edgeMade_.assign(records.size(), 0);
+        used_.assign(records.size(), 0);
+        vertices_.resize(records.size());
+    }
+
+    TopoDS_Shape body(size_t index, int bodyNumber) {
+        bodyNumber_ = bodyNumber;
+        faceNumber_ = 0;
+        Fields f(records_, index, version_);
+        const int lump = f.pointerTo({"lump"});
+        const int wire = f.pointerTo({"wire"});
+        if (f.pointerTo({"transform"}) >= 0)
+            f.fail("has a transform, which this program does not read");
+        std::vector<TopoDS_Shape> parts;
+        for (int l = lump; l >= 0; l = next(l, "lump"))
+            lumpShapes(l, parts);
+        for (int w = wire; w >= 0; w = next(w, "wire"))
+            parts.push_back(wireShape(w));
+        if (parts.empty())
+            f.fail("holds no lump, shell, face, wire or vertex");
+        if (parts.size() == 1)
+            return parts.front();
+        TopoDS_Compound compound;
+        builder_.MakeCompound(compound);
+        for (const TopoDS_Shape& s : parts)
+            builder_.Add(compound, s);
+        return compound;
+    }
+
+  private:
+    // Marks a lump, shell, face, loop or coedge as met: each belongs to one owner,
+    // so one met twice is a damaged chain (and would otherwise loop for ever).
+    void meet(int index) {
+        if (used_[index])
+            Fields(records_, index, version_).fail("is met twice in its chains");
+        used_[index] = 1;
+    }
+    // The record a chain's "next" pointer leads to.
+    int next(int index, std::string_view type) {
+        meet(index);
+        Fields f(records_, index, version_);
+        return f.pointerTo({type});
+    }
+
+    void lumpShapes(int lump, std::vector<TopoDS_Shape>& parts) {
+        Fields f(records_, lump, version_);
+        f.pointerTo({"lump"});
+        const int shell = f.pointerTo({"shell"});
+        std::vector<TopoDS_Shell> closed, open;
+        for (int s = shell; s >= 0; s = next(s, "shell")) {
+            TopoDS_Shell made = shellShape(s);
+            if (made.IsNull())
+                continue;
+            (BRep_Tool::IsClosed(made) ? closed : open).push_back(made);
+        }
+        if (!closed.empty()) {
+            TopoDS_Solid solid;
+            builder_.MakeSolid(solid);
+            for (const TopoDS_Shell& s : closed)
+                builder_.Add(solid, s);
+            parts.push_back(solid);
+        }
+        for (const TopoDS_Shell& s : open)
+            parts.push_back(s);
+    }
+
+    TopoDS_Shell shellShape(int shell) {
+        Fields f(records_, shell, version_);
+        f.pointerTo({"shell"});
+        if (f.pointerTo({"subshell"}) >= 0)
+            f.fail("has subshells, which this program does not read");
+        const int face = f.pointerTo({"face"});
+        TopoDS_Shell made;
+        builder_.MakeShell(made);
+        int count = 0;
+        for (int fc = face; fc >= 0; fc = next(fc, "face")) {
+            builder_.Add(made, faceShape(fc));
+            ++count;
+        }
+        if (count == 0)
+            return {};
+        made.Closed(BRep_Tool::IsClosed(made));
+        return made;
+    }
+
+    [[noreturn]] void refuseFace(const std::string& kind) const {
+        throw Refused{Code::failed, "SAT: face " + std::to_string(faceNumber_) + " of body " +
+                                        std::to_string(bodyNumber_) + " is a " + kind +
+                                        " surface, which this program cannot read"};
+    }
+
+    TopoDS_Face faceShape(int face) {
+        ++faceNumber_;
+        Fields f(records_, face, version_);
+        f.pointerTo({"face"});
+        const int loop = f.pointerTo({"loop"});
+        f.pointerTo({"shell"});
+        f.pointerTo({"subshell"});
+        const int surfaceRec = f.pointer();
+        if (surfaceRec < 0)
+            f.fail("has no surface");
+        const bool reversed = f.sense();
+        Handle(Geom_Surface) surface = makeSurface(surfaceRec);
+        TopoDS_Face made;
+        if (loop < 0) {
+            BRepBuilderAPI_MakeFace natural(surface, kEdgeTolerance);
+            if (!natural.IsDone())
+                f.fail("has no loops and a surface without bounds");
+            made = natural.Face();
+        } else {
+            builder_.MakeFace(made, surface, kEdgeTolerance);
+            for (int l = loop; l >= 0; l = next(l, "loop"))
+                builder_.Add(made, loopWire(l));
+        }
+        return TopoDS::Face(reversed ? made.Reversed() : made);
+    }
+
+    // The coedges of a loop or wire, from its first by their "next" pointers
+    // round to the first again.
+    std::vector<int> ring(int owner) {
+        Fields f(records_, owner, version_);
+        f.pointer();
+        const int first = f.pointerTo({"coedge", "tcoedge"}, false);
+        std::vector<int> out;
+        int c = first;
+        do {
+            if (used_[c])
+                Fields(records_, owner, version_).fail("has coedges that do not come round to the first");
+            used_[c] = 1;
+            out.push_back(c);
+            Fields cf(records_, c, version_);
+            c = cf.pointerTo({"coedge", "tcoedge"}, false);
+        } while (c != first);
+        return out;
+    }
+
+    TopoDS_Wire loopWire(int owner) {
+        TopoDS_Wire wire;
+        builder_.MakeWire(wire);
+        for (int c : ring(owner)) {
+            Fields f(records_, c, version_);
+            f.pointer();
+            f.pointer();
+            f.pointer();
+            const int edge = f.pointerTo({"edge", "tedge"}, false);
+            const bool reversed = f.sense();
+            const TopoDS_Edge& e = edgeShape(edge);
+            if (e.IsNull())
+                continue;  // a degenerate edge: the fixer makes the faces' own
+            builder_.Add(wire, reversed ? e.Reversed() : TopoDS_Shape(e));
+        }
+        return wire;
+    }
+
+    // A wire body's wire: its edges, or its vertex when it is an acorn.
+    TopoDS_Shape wireShape(int owner) {
+        const std::vector<int> coedges = ring(owner);
+        TopoDS_Wire wire;
+        builder_.MakeWire(wire);
+        int count = 0;
+        for (int c : coedges) {
+            Fields f(records_, c, version_);
+            f.pointer();
+            f.pointer();
+            f.pointer();
+            const int edge = f.pointerTo({"edge", "tedge"}, false);
+            const bool reversed = f.sense();
+            const TopoDS_Edge& e = edgeShape(edge);
+            if (e.IsNull()) {
+                if (coedges.size() == 1)
+                    return vertexShape(edgeStart(edge));
+                continue;
+            }
+            builder_.Add(wire, reversed ? e.Reversed() : TopoDS_Shape(e));
+            ++count;
+        }
+        if (count == 0)
+            Fields(records_, owner, version_).fail("holds no edge with a curve");
+        return wire;
+    }
+
+    int edgeStart(int edge) {
+        Fields f(records_, edge, version_);
+        return f.pointerTo({"vertex", "tvertex"}, false);
+    }
+
+    const TopoDS_Vertex& vertexShape(int vertex) {
+        if (!vertices_[vertex].IsNull())
+            return vertices_[vertex];
+        Fields f(records_, vertex, version_);
+        f.pointerTo({"edge", "tedge"});
+        const int point = f.pointerTo({"point"}, false);
+        double tolerance = kEdgeTolerance;
+        if (records_[vertex].type == "tvertex" && f.more())
+            tolerance = std::max(f.number(), kEdgeTolerance);
+        Fields p(records_, point, version_);
+        builder_.MakeVertex(vertices_[vertex], gp_Pnt(p.xyz()), tolerance);
+        return vertices_[vertex];
+    }
+
+    // The edge of a record (null for one without a curve), made once.
+    const TopoDS_Edge& edgeShape(int edge) {
+        if (edgeMade_[edge])
+            return edges_[edge];
+        edgeMade_[edge] = 1;
+        Fields f(records_, edge, version_);
+        const int v0 = f.pointerTo({"vertex", "tvertex"}, false);
+        const double t0 = f.number();
+        const int v1 = f.pointerTo({"vertex", "tvertex"}, false);
+        const double t1 = f.number();
+        f.pointerTo({"coedge", "tcoedge"});
+        const int curveRec = f.pointer();
+        const bool reversed = f.sense();
+        double tolerance = kEdgeTolerance;
+        if (records_[edge].type == "tedge") {
+            while (f.nextIsString())
+                f.word();
+            if (f.more())
+                tolerance = std::max(f.number(), kEdgeTolerance);
+        }
+        const TopoDS_Vertex start = vertexShape(v0);
+        const TopoDS_Vertex end = vertexShape(v1);
+        if (curveRec < 0)
+            return edges_[edge];
+        if (!(t0 < t1))
+            f.fail("has a parameter range that is empty or reversed");
+        const Handle(Geom_Curve) curve = makeCurve(curveRec);
+        if (!curve->IsPeriodic() &&
+            (t0 < curve->FirstParameter() - 1e-9 || t1 > curve->LastParameter() + 1e-9))
+            f.fail("has a parameter range outside its curve's");
+        TopoDS_Edge made;
+        builder_.MakeEdge(made, curve, tolerance);
+        // The vertex at each end of the range is the one nearer to it; each is
+        // given the tolerance that covers its end.
+        const gp_Pnt p0 = curve->Value(t0), p1 = curve->Value(t1);
+        TopoDS_Vertex a = start, b = end;
+        if (!reversed && p0.Distance(BRep_Tool::Pnt(a)) > p0.Distance(BRep_Tool::Pnt(b)) + kEdgeTolerance)
+            std::swap(a, b);
+        if (reversed)
+            std::swap(a, b);
+        const double da = p0.Distance(BRep_Tool::Pnt(a)), db = p1.Distance(BRep_Tool::Pnt(b));
+        if (da > 1e-3 * (1 + p0.XYZ().Modulus()) || db > 1e-3 * (1 + p1.XYZ().Modulus()))
+            f.fail("has end vertices away from its curve");
+        if (da > BRep_Tool::Tolerance(a))
+            builder_.UpdateVertex(a, da * 1.01);
+        if (db > BRep_Tool::Tolerance(b))
+            builder_.UpdateVertex(b, db * 1.01);
+        builder_.Add(made, a.Oriented(TopAbs_FORWARD));
+        builder_.Add(made, b.Oriented(TopAbs_REVERSED));
+        builder_.Range(made, t0, t1);
+        edges_[edge] = reversed ? TopoDS::Edge(made.Reversed()) : made;
+        return edges_[edge];
+    }
+
+    // Knots with multiplicities: the format counts an open spline's end knots once
+    // less than OpenCASCADE.
+    void knotVector(Fields& f, int count, int degree, bool periodic, TColStd_Array1OfReal& knots,
+                    TColStd_Array1OfInteger& mults, int& poles) {
+        if (static_cast<size_t>(count) * 2 > f.remaining())
+            f.fail("has a knot count larger than the record holds");
+        knots.Resize(1, count, false);
+        mults.Resize(1, count, false);
+        int sum = 0;
+        for (int i = 1; i <= count; ++i) {
+            knots(i) = f.number();
+            mults(i) = f.integer(1, degree + 1, "knot multiplicity");
+            if (i > 1 && !(knots(i) > knots(i - 1)))
+                f.fail("has knots that do not increase");
+            if (!periodic && (i == 1 || i == count))
+                mults(i) += 1;
+            if (mults(i) > degree + 1)
+                f.fail("has a knot multiplicity above its degree");
+            sum += mults(i);
+        }
+        poles = periodic ? sum - mults(count) : sum - degree - 1;
+        if (poles < (periodic ? 2 : degree + 1) || poles < 2)
+            f.fail("has a knot vector too short for its degree");
+    }
+
+    // Opens a spline's subtype ("forward { exactsur ..." or "exactcur"); the kind
+    // of subtype is answered.
+    static std::string_view subtype(Fields& f, bool& reversed) {
+        reversed = f.sense();
+        if (f.word() != "{")
+            f.fail("lacks its spline data");
+        return f.word();
+    }
+    static void closeSubtype(Fields& f) {
+        int depth = 1;
+        while (depth > 0) {
+            const std::string_view w = f.word();
+            if (w == "{")
+                ++depth;
+            else if (w == "}")
+                --depth;
+        }
+    }
+
+    Handle(Geom_Surface) makeSurface(int index) {
+        const std::string_view type = records_[index].type;
+        Fields f(records_, index, version_);
+        if (type == "plane-surface") {
+            const gp_Pnt o(f.xyz());
+            const gp_Dir n = f.direction();
+            const gp_Dir x = f.direction();
+            const bool rev = f.sense();
+            if (n.IsParallel(x, 1e-9))
+                f.fail("has its axes parallel");
+            gp_Ax3 a(o, n, x);
+            if (rev)
+                a.YReverse();
+            return new Geom_Plane(a);
+        }
+        if (type == "cone-surface") {
+            const gp_Pnt c(f.xyz());
+            const gp_Dir axis = f.direction();
+            const gp_XYZ major = f.xyz();
+            const double ratio = f.number();
+            f.bound();
+            f.bound();
+            const double sine = f.number(), cosine = f.number(), scale = f.number();
+            const bool rev = f.sense();
+            if (major.Modulus() < 1e-12 || axis.IsParallel(gp_Dir(major), 1e-9))
+                f.fail("has a major axis of length 0 or along its axis");
+            if (std::fabs(ratio - 1.0) > 1e-9)
+                refuseFace("elliptical cone");
+            if (!(cosine > 0))
+                f.fail("has a half angle outside the range of a cone");
+            gp_Ax3 a(c, axis, gp_Dir(major));
+            if (rev)
+                a.YReverse();
+            const double radius = scale == 0.0 ? 0.0 : major.Modulus();
+            const double angle = std::atan2(sine, cosine);
+            if (std::fabs(angle) < 1e-12) {
+                if (radius <= 0)
+                    f.fail("is a cylinder of radius 0");
+                return new Geom_CylindricalSurface(a, radius);
+            }
+            if (std::fabs(angle) >= M_PI / 2 - 1e-9)
+                f.fail("has a half angle outside the range of a cone");
+            return new Geom_ConicalSurface(a, angle, radius);
+        }
+        if (type == "sphere-surface") {
+            const gp_Pnt c(f.xyz());
+            const double r = f.number();
+            const gp_Dir x = f.direction();
+            const gp_Dir pole = f.direction();
+            const bool rev = f.sense();
+            if (!(r > 0) || pole.IsParallel(x, 1e-9))
+                f.fail("has a radius not above 0 or its axes parallel");
+            gp_Ax3 a(c, pole, x);
+            if (rev)
+                a.YReverse();
+            return new Geom_SphericalSurface(a, r);
+        }
+        if (type == "torus-surface") {
+            const gp_Pnt c(f.xyz());
+            const gp_Dir n = f.direction();
+            const double major = f.number(), minor = f.number();
+            const gp_Dir x = f.direction();
+            const bool rev = f.sense();
+            if (!(major > 0) || !(minor > 0) || n.IsParallel(x, 1e-9))
+                f.fail("has a radius not above 0 or its axes parallel");
+            gp_Ax3 a(c, n, x);
+            if (rev)
+                a.YReverse();
+            return new Geom_ToroidalSurface(a, major, minor);
+        }
+        if (type == "spline-surface")
+            return splineSurface(f);
+        refuseFace(std::string(type.substr(0, type.find('-'))));
+    }
+
+    Handle(Geom_Surface) splineSurface(Fields& f) {
+        bool reversed = false;
+        const std::string_view kind = subtype(f, reversed);
+        if (kind == "rotsur")
+            refuseFace("revolved");
+        if (kind == "offsur")
+            refuseFace("offset");
+        if (kind == "sweepsur")
+            refuseFace("swept");
+        if (kind != "exactsur")
+            refuseFace("procedural");
+        const std::string_view form = f.word();
+        if (form != "nurbs" && form != "nubs")
+            f.fail("has a spline form other than nurbs or nubs");
+        const bool rational = form == "nurbs";
+        const int du = f.integer(1, kMaxDegree, "degree");
+        const int dv = f.integer(1, kMaxDegree, "degree");
+        const bool pu = f.word() == "periodic";
+        const bool pv = f.word() == "periodic";
+        f.word();
+        f.word();
+        const int nku = f.integer(2, 1 << 24, "knot count");
+        const int nkv = f.integer(2, 1 << 24, "knot count");
+        TColStd_Array1OfReal ku(1, 2), kv(1, 2);
+        TColStd_Array1OfInteger mu(1, 2), mv(1, 2);
+        int nu = 0, nv = 0;
+        knotVector(f, nku, du, pu, ku, mu, nu);
+        knotVector(f, nkv, dv, pv, kv, mv, nv);
+        const size_t per = rational ? 4 : 3;
+        if (static_cast<size_t>(nu) * static_cast<size_t>(nv) * per > f.remaining())
+            f.fail("has more control points than the record holds");
+        TColgp_Array2OfPnt poles(1, nu, 1, nv);
+        TColStd_Array2OfReal weights(1, nu, 1, nv);
+        for (int i = 1; i <= nu; ++i) {
+            for (int j = 1; j <= nv; ++j) {
+                poles(i, j) = gp_Pnt(f.xyz());
+                weights(i, j) = rational ? f.number() : 1.0;
+                if (!(weights(i, j) > 0))
+                    f.fail("has a weight not above 0");
+            }
+        }
+        closeSubtype(f);
+        Handle(Geom_BSplineSurface) s =
+            rational ? new Geom_BSplineSurface(poles, weights, ku, kv, mu, mv, du, dv, pu, pv)
+                     : new Geom_BSplineSurface(poles, ku, kv, mu, mv, du, dv, pu, pv);
+        if (reversed)
+            s->UReverse();
+        return s;
+    }
+
+    Handle(Geom_Curve) makeCurve(int index) {
+        const std::string_view type = records_[index].type;
+        Fields f(records_, index, version_);
+        if (type == "straight-curve") {
+            const gp_Pnt p(f.xyz());
+            return new Geom_Line(p, f.direction());
+        }
+        if (type == "ellipse-curve") {
+            const gp_Pnt c(f.xyz());
+            const gp_Dir n = f.direction();
+            const gp_XYZ major = f.xyz();
+            const double ratio = f.number();
+            const double r = major.Modulus();
+            if (r < 1e-12 || n.IsParallel(gp_Dir(major), 1e-9))
+                f.fail("has a major axis of length 0 or along its normal");
+            if (!(ratio > 0) || ratio > 1 + 1e-12)
+                f.fail("has a radius ratio outside 0 to 1");
+            const gp_Ax2 a(c, n, gp_Dir(major));
+            if (std::fabs(ratio - 1.0) <= 1e-12)
+                return new Geom_Circle(a, r);
+            return new Geom_Ellipse(a, r, r * ratio);
+        }
+        if (type == "intcurve-curve") {
+            bool reversed = false;
+            if (subtype(f, reversed) != "exactcur")
+                f.fail("is a procedural curve, which this program cannot read");
+            if (reversed)
+                f.fail("is a reversed curve, which this program cannot read");
+            const std::string_view form = f.word();
+            if (form != "nurbs" && form != "nubs")
+                f.fail("has a spline form other than nurbs or nubs");
+            const bool rational = form == "nurbs";
+            const int degree = f.integer(1, kMaxDegree, "degree");
+            const bool periodic = f.word() == "periodic";
+            const int nk = f.integer(2, 1 << 24, "knot count");
+            TColStd_Array1OfReal knots(1, 2);
+            TColStd_Array1OfInteger mults(1, 2);
+            int n = 0;
+            knotVector(f, nk, degree, periodic, knots, mults, n);
+            if (static_cast<size_t>(n) * (rational ? 4 : 3) > f.remaining())
+                f.fail("has more control points than the record holds");
+            TColgp_Array1OfPnt poles(1, n);
+            TColStd_Array1OfReal weights(1, n);
+            for (int i = 1; i <= n; ++i) {
+                poles(i) = gp_Pnt(f.xyz());
+                weights(i) = rational ? f.number() : 1.0;
+                if (!(weights(i) > 0))
+                    f.fail("has a weight not above 0");
+            }
+            closeSubtype(f);
+            if (rational)
+                return new Geom_BSplineCurve(poles, weights, knots, mults, degree, periodic);
+            return new Geom_BSplineCurve(poles, knots, mults, degree, periodic);
+        }
+        f.fail("is a curve of a kind this program cannot read");
+    }
+
+    const std::vector<Record>& records_;
+    int version_;
+    BRep_Builder builder_;
+    std::vector<TopoDS_Edge> edges_;
+    std::vector<char> edgeMade_;
+    std::vector<char> used_;
+    std::vector<TopoDS_Vertex> vertices_;
+    int bodyNumber_ = 0;
+    int faceNumber_ = 0;
+};
+
+// The most loops a face may have for the whole-face fixes and checks, which
+// compare every pair of a face's loops; a face with more (a plate of many holes)
+// has its loops taken as the modeller oriented them and its edges and loops
+// checked one by one.
+constexpr int kPairwiseLoops = 8;
+
+int mostLoops(const TopoDS_Shape& shape) {
+    int most = 0;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        int n = 0;
+        for (TopExp_Explorer w(f.Current(), TopAbs_WIRE); w.More(); w.Next())
+            ++n;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+bool noFaults(const BRepCheck_ListOfStatus& list) {
+    for (BRepCheck_ListIteratorOfListOfStatus it(list); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+// Every edge on its own and within each face it bounds, and every loop closed in
+// space and on its face: the checker's findings less those that compare the
+// loops of one face with each other. On a plane of many loops the edges and loops
+// are not checked within the face (the checker looks each edge up among all the
+// face's edges, and measures the whole face for each loop): its curves were made
+// from the edges themselves, which the plane maps without distortion.
+bool validByParts(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        int loops = 0;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next())
+            ++loops;
+        const bool inFace =
+            loops <= kPairwiseLoops || !BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane));
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            BRepCheck_Wire wire(TopoDS::Wire(w.Current()));
+            if (wire.Closed() != BRepCheck_NoError || (inFace && wire.Closed2d(face) != BRepCheck_NoError))
+                return false;
+        }
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            BRepCheck_Edge edge(TopoDS::Edge(e.Current()));
+            if (!noFaults(edge.Status()))
+                return false;
+            if (!inFace)
+                continue;
+            edge.InContext(face);
+            if (!noFaults(edge.StatusOnShape(face)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The shape with the curves of its edges on its faces made, its loops closed
+// where a seam or pole needs it, and checked.
+Outcome fixAndCheck(TopoDS_Shape& shape, int bodyNumber) {
+    const bool pairwise = mostLoops(shape) <= kPairwiseLoops;
+    if (shape.ShapeType() != TopAbs_VERTEX && shape.ShapeType() != TopAbs_WIRE) {
+        // The curves on planes are made straight from the edges; the other faces go
+        // through the face fixer, one by one with one record of what it replaced, so
+        // that neighbouring faces keep sharing their edges.
+        Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            if (BRep_Tool::Surface(face)->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+                face.Closed() == Standard_False && TopoDS_Iterator(face).More()) {
+                for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+                    BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+                continue;
+            }
+            ShapeFix_Face fix;
+            fix.SetContext(context);
+            fix.Init(face);
+            fix.SetPrecision(kEdgeTolerance);
+            if (!pairwise) {
+                fix.FixIntersectingWiresMode() = 0;
+                fix.FixOrientationMode() = 0;
+            }
+            fix.Perform();
+        }
+        shape = context->Apply(shape);
+    }
+    // Solids face outward whatever the senses of their faces said; the test
+    // needs the faces' own curves, made by the fixer.
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+        TopoDS_Solid solid = TopoDS::Solid(s.Current());
+        BRepLib::OrientClosedSolid(solid);
+    }
+    const bool valid = pairwise ? BRepCheck_Analyzer(shape).IsValid() : validByParts(shape);
+    if (!valid)
+        return Outcome::failure(Code::badData,
+                                "SAT: body " + std::to_string(bodyNumber) + " does not make a valid body");
+    return Outcome::success();
+}
+
+// The header: version, counts, the three strings, units and resolutions.
+struct Header {
+    int version = 0;
+    long long records = 0;
+    double units = 25.4;
+};
+
+Header readHeader(Scanner& s, size_t size) {
+    Header h;
+    auto integer = [&](const char* what) {
+        const std::string_view w = s.word();
+        long long v = 0;
+        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
+            throw Refused{Code::badData, std::string("SAT: the header's ") + what + " is missing or damaged"};
+        return v;
+    };
+    const long long version = integer("version");
+    if (version < 100 || version > 9999)
+        throw Refused{Code::badData,
+                      "SAT: the header's version " + std::to_string(version) + " is not a SAT version"};
+    h.version = static_cast<int>(version);
+    h.records = integer("entity count");
+    if (h.records < 0 || static_cast<unsigned long long>(h.records) > size / 2)
+        throw Refused{Code::badData, "SAT: the header's entity count " + std::to_string(h.records) +
+                                         " is more than the text can hold"};
+    integer("body count");
+    integer("history flag");
+    s.string("product");
+    s.string("kernel version");
+    s.string("date");
+    double values[3] = {};
+    for (double& v : values) {
+        if (!parseDouble(s.word(), v) || !std::isfinite(v))
+            throw Refused{Code::badData, "SAT: the header's units or resolutions are missing or damaged"};
+    }
+    if (!(values[0] > 0) || values[0] > 1e12)
+        throw Refused{Code::badData, "SAT: the header's units are not a positive number"};
+    h.units = values[0];
+    return h;
+}
+
+}  // namespace
+
+Outcome readSat(const char* text, size_t size, std::vector<BodyPtr>& bodies, double& units,
+                std::vector<std::string>& diagnostics, size_t* consumed) {
+    if (text == nullptr || size == 0)
+        return Outcome::failure(Code::badData, "SAT: the text is empty");
+    std::vector<BodyPtr> made;
+    std::vector<std::string> notes;
+    Header header;
+    size_t used = 0;
+    try {
+        Scanner scanner(text, size);
+        header = readHeader(scanner, size);
+        std::vector<Record> records;
+        if (header.records > 0)
+            records.reserve(static_cast<size_t>(header.records));
+        Record r;
+        while (!scanner.atEnd() && scanner.record(records.size(), r))
+            records.push_back(r);
+        used = scanner.offset();
+        if (header.records > 0 && static_cast<long long>(records.size()) < header.records)
+            throw Refused{Code::badData, "SAT: the text is cut short: " + std::to_string(records.size()) +
+                                             " of " + std::to_string(header.records) + " records"};
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!knownType(records[i].type))
+                throw Refused{Code::badData, "SAT: " + recordName(i, records[i].type) +
+                                                 " is of a type this program does not know"};
+            if (records[i].type.find("attrib") != std::string_view::npos || records[i].type == "pcurve")
+                notes.push_back("SAT: " + recordName(i, records[i].type) + " stepped over");
+        }
+        Builder builder(records, header.version);
+        int number = 0;
+        std::string failure;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].type != "body")
+                continue;
+            ++number;
+            const Outcome built = guarded("SAT read", [&] {
+                TopoDS_Shape shape;
+                try {
+                    shape = builder.body(i, number);
+                } catch (const Refused& refused) {
+                    return Outcome::failure(refused.code, refused.message);
+                }
+                Outcome checked = fixAndCheck(shape, number);
+                if (checked.ok())
+                    made.push_back(makeBody(shape));
+                return checked;
+            });
+            if (!built.ok())
+                return built;
+        }
+        if (made.empty())
+            throw Refused{Code::badData, "SAT: the text holds no body"};
+    } catch (const Refused& refused) {
+        return Outcome::failure(refused.code, refused.message);
+    }
+    bodies.insert(bodies.end(), made.begin(), made.end());
+    units = header.units;
+    diagnostics.insert(diagnostics.end(), notes.begin(), notes.end());
+    if (consumed != nullptr)
+        *consumed = used;
+    return Outcome::success();
+}
+
+}  // namespace tvk
