@@ -1,8 +1,6 @@
 // The file filters behind File > Import and File > Export.
 #include "modeling/main/program_filters.h"
 
-#include <strings.h>
-
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/filedialogs/filedlg_requests.h"
@@ -10,6 +8,9 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/etk/drawpts.h"
 #include "modeling/files/fac/facfile.h"
+#include "modeling/files/filters/ffltrPDF.h"
+#include "modeling/files/filters/ffltrW3D.h"
+#include "modeling/files/filters/ffltrpicture.h"
 #include "modeling/files/filters/filefilter.h"
 #include "modeling/files/filters/nativefilter.h"
 
@@ -59,6 +60,9 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelTorvexFilterC>(nullptr, 0, nullptr, "*.TX"));
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
+    filters.push_back(std::make_unique<kelPictureFilterC>(nullptr, 0, nullptr));
+    filters.push_back(std::make_unique<kelPDFFilterC>(nullptr, 0, "*.PDF"));
+    filters.push_back(std::make_unique<kelW3DFilterC>(nullptr, 0, nullptr));
     return filters;
 }
 
@@ -70,8 +74,7 @@ kelFileFilterC* filter_ForPath(const std::vector<std::unique_ptr<kelFileFilterC>
         return nullptr;
     const std::string extension = path.substr(dot + 1);
     for (const auto& filter : filters)
-        if (filter->GetName(forImport ? 1 : 0) != nullptr && !extension.empty() &&
-            strcasecmp(filter->DefaultExtension().c_str(), extension.c_str()) == 0)
+        if (filter->GetName(forImport ? 1 : 0) != nullptr && filter->TakesExtension(extension))
             return filter.get();
     return nullptr;
 }

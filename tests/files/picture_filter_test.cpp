@@ -35,9 +35,9 @@ class FakeCapture : public PictureCapturePort {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const bool line = std::abs(kHeight - 1 - y - kLineRow) <= 2;
-                out->rgba.insert(out->rgba.end(), {line ? uint8_t{255} : background.red,
-                                                   line ? uint8_t{0} : background.green,
-                                                   line ? uint8_t{0} : background.blue, 255});
+                out->rgba.insert(out->rgba.end(),
+                                 {line ? uint8_t{255} : background.red, line ? uint8_t{0} : background.green,
+                                  line ? uint8_t{0} : background.blue, 255});
             }
         return true;
     }
@@ -72,8 +72,8 @@ class PictureFilterTest : public DocFixture {
 
 TEST_F(PictureFilterTest, FormatNamesGiveTheirFileTypesInAnyCase) {
     const std::pair<const char*, int16_t> rows[] = {
-        {"bmp", 19}, {"GIF", 81}, {"hdr", 82}, {"ico", 83},  {"JPG", 68},  {"jpeg", 22},
-        {"PBM", 75}, {"pgm", 76}, {"Png", 69}, {"PPM", 70},  {"tga", 78},  {"TIFF", 21},
+        {"bmp", 19},  {"GIF", 81}, {"hdr", 82}, {"ico", 83}, {"JPG", 68},  {"jpeg", 22},
+        {"PBM", 75},  {"pgm", 76}, {"Png", 69}, {"PPM", 70}, {"tga", 78},  {"TIFF", 21},
         {"wbmp", 84}, {"XBM", 71}, {"xpm", 72}, {"LWI", 77}, {"NONE", -1}, {"", -1}};
     kelPictureFilterC filter(nullptr, 0, nullptr);
     EXPECT_EQ(filter.GetType(), 62);

@@ -118,8 +118,10 @@ TEST_F(W3dFilterTest, LightsAreTakenByKindOnFlagAndVisibility) {
         bool exported;
     };
     const Case cases[] = {
-        {"lit spot", 2, true, true, true},         {"spot switched off", 2, false, true, false},
-        {"hidden ambient", 4, true, false, true},  {"hidden point", 1, true, false, false},
+        {"lit spot", 2, true, true, true},
+        {"spot switched off", 2, false, true, false},
+        {"hidden ambient", 4, true, false, true},
+        {"hidden point", 1, true, false, false},
         {"unsupported kind 3", 3, true, true, false},
     };
     for (const Case& c : cases) {
@@ -150,8 +152,9 @@ TEST_F(W3dFilterTest, LightColourSpotAngleAndAttenuation) {
     EXPECT_FLOAT_EQ(light.spotAngle, 20);
     EXPECT_EQ(light.attenuation, (std::array<float, 3>{0, 0, 1}));
 
-    const std::pair<int16_t, std::array<float, 3>> rows[] = {
-        {1, {1, 0, 0}}, {2, {0, 1, 0}}, {3, {0, 0, 1}}, {4, {0, 1, 0}}, {5, {0, 0, 1}}, {0, {0, 0, 0}}, {6, {0, 0, 0}}};
+    const std::pair<int16_t, std::array<float, 3>> rows[] = {{1, {1, 0, 0}}, {2, {0, 1, 0}}, {3, {0, 0, 1}},
+                                                             {4, {0, 1, 0}}, {5, {0, 0, 1}}, {0, {0, 0, 0}},
+                                                             {6, {0, 0, 0}}};
     for (const auto& [falloff, expected] : rows)
         EXPECT_EQ(W3D_Attenuation(falloff), expected) << falloff;
 }

@@ -197,5 +197,41 @@ TEST_F(ProgramFilters, AFileNoFilterTakesIsNamedAndChangesNothing) {
     EXPECT_NE(filter_ForPath(filters, "/a/b.eps", false), nullptr);
 }
 
+// The output filters reached by File > Export: the picture filter takes every
+// listed image extension; the writers this build lacks refuse with a message
+// and leave no file behind (the scene listing aside).
+TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
+    AddLine(1);
+    const auto filters = filter_MakeAll();
+    for (const char* name : {"/a/b.PNG", "/a/b.jpeg", "/a/b.tif", "/a/b.xpm", "/a/b.lwi"}) {
+        const kelFileFilterC* filter = filter_ForPath(filters, name, false);
+        ASSERT_NE(filter, nullptr) << name;
+        EXPECT_EQ(filter->GetType(), 62) << name;
+    }
+    EXPECT_EQ(filter_ForPath(filters, "/a/b.png", true), nullptr) << "pictures are only written";
+    struct Case {
+        const char* file;
+        const char* message;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"view.lwi", "This picture format cannot be written", nullptr},
+        {"drawing.pdf", "PDF files cannot be written", nullptr},
+        {"part.w3d", "W3D files cannot be written", "part.w3d.DebugInfo.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        FileMenu(kExport, dir.file(c.file));
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.file)));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find(c.message), std::string::npos) << messages.back();
+        if (c.listing != nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(dir.file(c.listing)));
+        }
+        EXPECT_EQ(Entities(ModelList).size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test

@@ -88,12 +88,17 @@ bool SgScenePort::WriteDebugInfo(const std::string& path, const SgScene& scene) 
     return static_cast<bool>(out);
 }
 
-SgScenePort& sg_ScenePort() { return gScene != nullptr ? *gScene : gDefaultScene; }
-void sg_SetScenePort(SgScenePort* port) { gScene = port; }
+SgScenePort& sg_ScenePort() {
+    return gScene != nullptr ? *gScene : gDefaultScene;
+}
+void sg_SetScenePort(SgScenePort* port) {
+    gScene = port;
+}
 
 std::array<float, 16> W3D_AimedTransform(const Pt3D& position, const Pt3D& target) {
     Pt3D direction = target - position;
-    const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    const double length =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (length > 0)
         direction = Pt3D(direction.x / length, direction.y / length, direction.z / length);
     Matrix3D rotation;
@@ -111,16 +116,16 @@ std::array<float, 16> W3D_AimedTransform(const Pt3D& position, const Pt3D& targe
 
 std::array<float, 3> W3D_Attenuation(int16_t falloff) {
     switch (falloff) {
-    case 1:
-        return {1, 0, 0};
-    case 2:
-    case 4:
-        return {0, 1, 0};
-    case 3:
-    case 5:
-        return {0, 0, 1};
-    default:
-        return {0, 0, 0};
+        case 1:
+            return {1, 0, 0};
+        case 2:
+        case 4:
+            return {0, 1, 0};
+        case 3:
+        case 5:
+            return {0, 0, 1};
+        default:
+            return {0, 0, 0};
     }
 }
 
@@ -158,25 +163,25 @@ bool kelSGUtils::AddLight(const LightClass& light, const std::string& name) {
     const Pt3D position = light.RefPts(0);
     const Pt3D target = position + light.GetDirection();
     switch (light.Kind()) {
-    case kLightDistant:
-        out.type = SgLightType::Directional;
-        out.node.transform = W3D_AimedTransform(position, target);
-        break;
-    case kLightPoint:
-        out.type = SgLightType::Point;
-        out.node.transform[12] = static_cast<float>(position.x);
-        out.node.transform[13] = static_cast<float>(position.y);
-        out.node.transform[14] = static_cast<float>(position.z);
-        break;
-    case kLightSpot:
-        out.type = SgLightType::Spot;
-        out.node.transform = W3D_AimedTransform(position, target);
-        break;
-    case kLightAmbient:
-        out.type = SgLightType::Ambient;
-        break;
-    default:
-        return false;
+        case kLightDistant:
+            out.type = SgLightType::Directional;
+            out.node.transform = W3D_AimedTransform(position, target);
+            break;
+        case kLightPoint:
+            out.type = SgLightType::Point;
+            out.node.transform[12] = static_cast<float>(position.x);
+            out.node.transform[13] = static_cast<float>(position.y);
+            out.node.transform[14] = static_cast<float>(position.z);
+            break;
+        case kLightSpot:
+            out.type = SgLightType::Spot;
+            out.node.transform = W3D_AimedTransform(position, target);
+            break;
+        case kLightAmbient:
+            out.type = SgLightType::Ambient;
+            break;
+        default:
+            return false;
     }
     Color8 colour;
     light.GetColor(&colour);
@@ -210,11 +215,17 @@ kelW3DFilterC::kelW3DFilterC(kelDialog* owner, int32_t placementFlag, void* /*op
     LoadOptions();
 }
 
-int16_t kelW3DFilterC::Import(const FileSpec* /*spec*/) { return 0; }
+int16_t kelW3DFilterC::Import(const FileSpec* /*spec*/) {
+    return 0;
+}
 
-void kelW3DFilterC::SetQuality(float quality) { quality_ = std::fmin(1.0f, std::fmax(0.0f, quality)); }
+void kelW3DFilterC::SetQuality(float quality) {
+    quality_ = std::fmin(1.0f, std::fmax(0.0f, quality));
+}
 
-int32_t kelW3DFilterC::EncoderQuality() const { return 100 + static_cast<int32_t>(std::lround(900 * quality_)); }
+int32_t kelW3DFilterC::EncoderQuality() const {
+    return 100 + static_cast<int32_t>(std::lround(900 * quality_));
+}
 
 void kelW3DFilterC::SaveOptions() {
     if (ownerDialog == nullptr || OptionsFile().empty())

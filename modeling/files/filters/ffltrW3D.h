@@ -89,7 +89,8 @@ std::array<float, 3> W3D_Attenuation(int16_t falloff);
 class kelSGUtils {
   public:
     // Adds a model from the facets; false (nothing added) without facets.
-    bool AddModel(const std::string& name, uint8_t red, uint8_t green, uint8_t blue, const FacetMeshView& mesh);
+    bool AddModel(const std::string& name, uint8_t red, uint8_t green, uint8_t blue,
+                  const FacetMeshView& mesh);
     // Adds a light of a supported kind; false for the other kinds.
     bool AddLight(const LightClass& light, const std::string& name);
     // The head light at the view's eye and the ambient light.

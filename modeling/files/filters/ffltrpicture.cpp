@@ -35,10 +35,10 @@ struct FormatRow {
 };
 // In table order; the rendering kit's own format (its name from the string
 // table) comes last.
-constexpr FormatRow kFormats[] = {{"BMP", 19},  {"GIF", 81},  {"HDR", 82},  {"ICO", 83},  {"JPG", 68},
-                                  {"JPEG", 22}, {"PBM", 75},  {"PGM", 76},  {"PNG", 69},  {"PPM", 70},
-                                  {"TGA", 78},  {"TIFF", 21}, {"WBMP", 84}, {"XBM", 71},  {"XPM", 72},
-                                  {"LWI", kTypeLwi}};
+constexpr FormatRow kFormats[] = {{"BMP", 19},  {"GIF", 81},  {"HDR", 82}, {"ICO", 83},
+                                  {"JPG", 68},  {"JPEG", 22}, {"PBM", 75}, {"PGM", 76},
+                                  {"PNG", 69},  {"PPM", 70},  {"TGA", 78}, {"TIFF", 21},
+                                  {"WBMP", 84}, {"XBM", 71},  {"XPM", 72}, {"LWI", kTypeLwi}};
 constexpr int16_t kTypeRenderKit = 67;
 
 PictureCapturePort gDefaultCapture;
@@ -100,16 +100,21 @@ bool PictureCapturePort::Capture(bool viewAreaOnly, ImgPixels* out, std::string*
     out->rgba.resize(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 4);
     const std::size_t row = static_cast<std::size_t>(out->width) * 4;
     for (int y = 0; y < out->height; ++y)
-        std::memcpy(out->rgba.data() + static_cast<std::size_t>(out->height - 1 - y) * row, image.constScanLine(y),
-                    row);
+        std::memcpy(out->rgba.data() + static_cast<std::size_t>(out->height - 1 - y) * row,
+                    image.constScanLine(y), row);
     return true;
 }
 
-PictureCapturePort& picture_CapturePort() { return gCapture != nullptr ? *gCapture : gDefaultCapture; }
-void picture_SetCapturePort(PictureCapturePort* port) { gCapture = port; }
+PictureCapturePort& picture_CapturePort() {
+    return gCapture != nullptr ? *gCapture : gDefaultCapture;
+}
+void picture_SetCapturePort(PictureCapturePort* port) {
+    gCapture = port;
+}
 
 kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* /*nameText*/)
-    : kelFileFilterC(owner, kTypePicture, DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(), "bmp", 0, 1, 0),
+    : kelFileFilterC(owner, kTypePicture, DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(), "bmp", 0, 1,
+                     0),
       layoutFlag_(layoutFlag) {}
 
 int16_t kelPictureFilterC::GetFileType() const {
@@ -126,7 +131,19 @@ int16_t kelPictureFilterC::GetFileType() const {
     return -1;
 }
 
-int16_t kelPictureFilterC::Import(const FileSpec* /*spec*/) { return 0; }
+bool kelPictureFilterC::TakesExtension(const std::string& extension) const {
+    const std::string upper = Extension("." + extension);
+    if (upper == "TIF")
+        return true;
+    for (const FormatRow& row : kFormats)
+        if (upper == row.name)
+            return true;
+    return false;
+}
+
+int16_t kelPictureFilterC::Import(const FileSpec* /*spec*/) {
+    return 0;
+}
 
 int16_t kelPictureFilterC::Export(const FileSpec& spec) {
     const std::string path = spec.FullPath();

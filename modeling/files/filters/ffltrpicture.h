@@ -43,6 +43,8 @@ class kelPictureFilterC : public kelFileFilterC {
     // 1 when the picture file was written; refused with a message for an
     // unsupported format name or a target format that cannot be written.
     int16_t Export(const FileSpec& spec) override;
+    // The extension of every listed format, JPEG's and TIFF's short forms too.
+    bool TakesExtension(const std::string& extension) const override;
     void SaveOptions() override;
     void LoadOptions() override;
 
