@@ -24,8 +24,8 @@ constexpr int16_t kTypeLwi = 77;
 constexpr int16_t kViewRedraw = 1;
 constexpr int16_t kViewZoomExtents = 25;
 constexpr const char* kSection = "SaveBMP";
-constexpr uint32_t kTextFilterName = 5545;
-constexpr uint32_t kTextRenderKitFormat = 5556;
+constexpr uint32_t kTextFilterName = 8454;
+constexpr uint32_t kTextRenderKitFormat = 8455;
 constexpr uint32_t kTextCannotWriteFormat = 8452;
 constexpr uint32_t kTextWriteFailed = 8453;
 
@@ -58,7 +58,7 @@ std::string Extension(const std::string& path) {
 void Refuse(const std::string& text) {
     LOGGER_Error(text.c_str(), "ffltrpicture", __LINE__);
     if (DOC_Services().messageBox)
-        DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "Picture"));
+        DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "*.JPG, *.BMP..."));
 }
 
 // Puts the user's background colour back however the export ends.
@@ -125,7 +125,7 @@ int16_t kelPictureFilterC::GetFileType() const {
     for (const FormatRow& row : kFormats)
         if (upper == row.name)
             return row.type;
-    if (upper == DOC_Text(kTextRenderKitFormat, "Render kit picture"))
+    if (upper == DOC_Text(kTextRenderKitFormat, "RENDERING KIT IMAGE"))
         return kTypeRenderKit;
     LOGGER_Error("Unsupported format specified", "ffltrpicture", 124);
     return -1;
