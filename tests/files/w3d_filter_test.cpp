@@ -137,6 +137,18 @@ TEST_F(W3dFilterTest, LightsAreTakenByKindOnFlagAndVisibility) {
     }
 }
 
+TEST_F(W3dFilterTest, SelectionScopeTakesOnlySelectedEntitiesButDefaultsFollowTheWholeModel) {
+    AddMesh("Plate", Color8(0, 0, 255));
+    kelW3DFilterC filter(nullptr, 0, nullptr);
+    filter.scopeFlag = 1;
+    ASSERT_EQ(Export(filter), 1);
+    EXPECT_TRUE(scene_.scene.models.empty());
+    EXPECT_EQ(scene_.scene.lights.size(), 2u) << "only the default lights";
+    AddLight(1, true, true);
+    ASSERT_EQ(Export(filter), 1);
+    EXPECT_TRUE(scene_.scene.lights.empty()) << "a lit light outside the selection still counts";
+}
+
 TEST_F(W3dFilterTest, LightColourSpotAngleAndAttenuation) {
     LightClass* spot = AddLight(2, true, true);
     spot->SetColorRGB(255, 0, 51);
