@@ -1,8 +1,6 @@
 // The file filters behind File > Import and File > Export.
 #include "modeling/main/program_filters.h"
 
-#include <strings.h>
-
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/filedialogs/filedlg_requests.h"
@@ -14,6 +12,9 @@
 #include "modeling/files/filters/aifilter.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/filters/ffltrPDF.h"
+#include "modeling/files/filters/ffltrW3D.h"
+#include "modeling/files/filters/ffltrpicture.h"
 #include "modeling/files/filters/filefilter.h"
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/meshfilter.h"
@@ -87,6 +88,9 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelAIFilterC>(nullptr, 0, nullptr, "*.AI"));
     filters.push_back(std::make_unique<kelBMPFilterC>(nullptr, nullptr));
     filters.push_back(filter_Make3DMFilter(nullptr, FilterList::ByPattern));
+    filters.push_back(std::make_unique<kelPictureFilterC>(nullptr, 0, nullptr));
+    filters.push_back(std::make_unique<kelPDFFilterC>(nullptr, 0, "*.PDF"));
+    filters.push_back(std::make_unique<kelW3DFilterC>(nullptr, 0, nullptr));
     return filters;
 }
 
@@ -104,8 +108,7 @@ kelFileFilterC* filter_ForPath(const std::vector<std::unique_ptr<kelFileFilterC>
                 raster != nullptr && raster->ChooseFormatOfExtension(extension))
                 return raster;
     for (const auto& filter : filters)
-        if (filter->GetName(forImport ? 1 : 0) != nullptr && !extension.empty() &&
-            strcasecmp(filter->DefaultExtension().c_str(), extension.c_str()) == 0)
+        if (filter->GetName(forImport ? 1 : 0) != nullptr && filter->TakesExtension(extension))
             return filter.get();
     return nullptr;
 }

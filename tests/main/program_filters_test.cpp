@@ -209,7 +209,7 @@ TEST_F(ProgramFilters, TheModelAndPictureFiltersTakeTheirFilesAndA3DMFileIsRefus
         {"/a/wing.qm", false, 17},   {"/a/wing.qm", true, 0},     {"/a/teapot.3DS", true, 33},
         {"/a/teapot.3ds", false, 0}, {"/a/logo.ai", true, 32},    {"/a/logo.ai", false, 32},
         {"/a/photo.PNG", true, 69},  {"/a/photo.jpeg", true, 22}, {"/a/photo.jpg", true, 68},
-        {"/a/scan.bmp", true, 19},   {"/a/scan.tif", true, 79},   {"/a/photo.png", false, 0},
+        {"/a/scan.bmp", true, 19},   {"/a/scan.tif", true, 79},   {"/a/photo.png", false, 62},
         {"/a/part.3dm", true, 46},
     };
     for (const Case& c : cases) {
@@ -308,6 +308,43 @@ TEST_F(ProgramFilters, ADwgExportDeclinedAsDxfWritesNothing) {
     EXPECT_EQ(questions, (std::vector<std::string>{"DWG drawings cannot be written; export as DXF"}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("part.dwg")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("part.dxf")));
+}
+
+// The output filters reached by File > Export: the picture filter takes every
+// listed image extension; the writers this build lacks refuse with a message
+// and leave no file behind (the scene listing aside).
+TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
+    AddLine(1);
+    const auto filters = filter_MakeAll();
+    for (const char* name : {"/a/b.PNG", "/a/b.jpeg", "/a/b.tif", "/a/b.xpm", "/a/b.lwi"}) {
+        const kelFileFilterC* filter = filter_ForPath(filters, name, false);
+        ASSERT_NE(filter, nullptr) << name;
+        EXPECT_EQ(filter->GetType(), 62) << name;
+    }
+    EXPECT_EQ(filter_ForPath(filters, "/a/b.png", true)->GetType(), 69)
+        << "a picture read goes to the raster import";
+    struct Case {
+        const char* file;
+        const char* message;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"view.lwi", "This picture format cannot be written", nullptr},
+        {"drawing.pdf", "PDF files cannot be written", nullptr},
+        {"part.w3d", "W3D files cannot be written", "part.w3d.DebugInfo.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        FileMenu(kExport, dir.file(c.file));
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.file)));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find(c.message), std::string::npos) << messages.back();
+        if (c.listing != nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(dir.file(c.listing)));
+        }
+        EXPECT_EQ(Entities(ModelList).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The filter base, the line-end rewrite and the plain-filter table.
 #include "modeling/files/filters/filefilter.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,6 +93,10 @@ int16_t kelFileFilterC::Export(const FileSpec& given) {
 
 int16_t kelFileFilterC::RewriteLineEnds(const std::string& path, const std::string& lineEnd, int16_t force) {
     return filter_RewriteLineEnds(path, lineEnd, force != 0, typeCode == kTypeIges);
+}
+
+bool kelFileFilterC::TakesExtension(const std::string& extension) const {
+    return !extension.empty() && strcasecmp(defaultExtension.c_str(), extension.c_str()) == 0;
 }
 
 int16_t kelFileFilterC::ShowOptions(int16_t forImport) {

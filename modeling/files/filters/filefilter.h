@@ -69,6 +69,9 @@ class kelFileFilterC {
     virtual void LoadOptions() {}
 
     const std::string& DefaultExtension() const { return defaultExtension; }
+    // Whether a file of the extension (without its dot, any case) is this
+    // filter's: the default extension unless the format takes several.
+    virtual bool TakesExtension(const std::string& extension) const;
     const std::string& SectionName() const { return *sectionName; }
     // The owner's settings file; empty without an owner dialog.
     std::string OptionsFile() const;

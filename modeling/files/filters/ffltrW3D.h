@@ -1,0 +1,127 @@
+// kelW3DFilterC: the export-only W3D filter, and kelSGUtils, which turns the
+// model into a scene of models, materials and lights for the scene writer.
+//
+// Every visible mesh, solid and surface becomes a model with a material in the
+// entity's colour; every lit light (an ambient one even when hidden) becomes a
+// scene light; a head light and an ambient light are added when the model
+// holds no lit light. The scene is handed to the scene writer (SgScenePort),
+// which encodes the file and, when asked, a listing of the scene beside it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modeling/files/filters/filefilter.h"
+#include "modeling/math/pt3d.h"
+
+class EntData;
+class LightClass;
+struct FacetMeshView;
+
+// A node of the scene: its name, its parent ("<NULL>": none) and its
+// transform, row by row with the translation in elements 12 to 14.
+struct SgNode {
+    std::string name;
+    std::string parent = "<NULL>";
+    std::array<float, 16> transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+struct SgMaterial {
+    std::string shaderName;    // the entity name and "Shader"
+    std::string materialName;  // the entity name and "material"
+    std::array<float, 4> ambient = {0, 0, 0, 0};
+    std::array<float, 4> diffuse = {0, 0, 0, 0};
+    std::array<float, 4> specular = {0, 0, 0, 0};
+    float reflectivity = 0;
+};
+
+// One triangle: three position indices, then three normal indices.
+using SgTriangle = std::array<int32_t, 6>;
+
+struct SgModel {
+    SgNode node;
+    SgMaterial material;
+    std::vector<float> positions;  // x, y, z per vertex, inches
+    std::vector<float> normals;
+    std::vector<SgTriangle> triangles;
+};
+
+enum class SgLightType { Directional, Point, Spot, Ambient };
+
+struct SgLight {
+    SgNode node;
+    std::string resourceName;  // the light name and "light"
+    SgLightType type = SgLightType::Point;
+    std::array<float, 4> colour = {0, 0, 0, 0};
+    float spotAngle = 0;
+    std::array<float, 3> attenuation = {0, 0, 0};  // constant, linear, quadratic
+};
+
+struct SgScene {
+    std::vector<SgModel> models;
+    std::vector<SgLight> lights;
+};
+
+// The scene writer. The default writes the listing beside the target and
+// refuses the file itself: this build has no W3D encoder.
+class SgScenePort {
+  public:
+    virtual ~SgScenePort() = default;
+    virtual bool Initialize() { return true; }
+    // 1 when the file was written.
+    virtual int16_t WriteFile(const std::string& path, float quality, const SgScene& scene);
+    // Writes "<path>.DebugInfo.txt" listing the scene; false when it cannot.
+    virtual bool WriteDebugInfo(const std::string& path, const SgScene& scene);
+};
+
+// The installed writer (the default when none is installed); the caller keeps
+// ownership and null restores the default.
+SgScenePort& sg_ScenePort();
+void sg_SetScenePort(SgScenePort* port);
+
+// The rotation turning (0, 0, -1) toward the target, translated to position.
+std::array<float, 16> W3D_AimedTransform(const Pt3D& position, const Pt3D& target);
+// Constant, linear and quadratic attenuation by the light's fall-off code.
+std::array<float, 3> W3D_Attenuation(int16_t falloff);
+
+class kelSGUtils {
+  public:
+    // Adds a model from the facets; false (nothing added) without facets.
+    bool AddModel(const std::string& name, uint8_t red, uint8_t green, uint8_t blue,
+                  const FacetMeshView& mesh);
+    // Adds a light of a supported kind; false for the other kinds.
+    bool AddLight(const LightClass& light, const std::string& name);
+    // The head light at the view's eye and the ambient light.
+    void AddDefaultLights();
+    const SgScene& Scene() const { return scene_; }
+
+  private:
+    SgScene scene_;
+};
+
+inline constexpr int32_t W3D_ID_QUALITY = 4701;
+
+class kelW3DFilterC : public kelFileFilterC {
+  public:
+    kelW3DFilterC(kelDialog* owner, int32_t placementFlag, void* optionsPage);
+
+    int16_t Import(const FileSpec* spec) override;
+    // 0 when the scene cannot be set up or the file cannot be written.
+    int16_t Export(const FileSpec& spec) override;
+    void SaveOptions() override;
+    void LoadOptions() override;
+
+    bool LogFlag() const { return logFlag_; }
+    void SetLogFlag(bool on) { logFlag_ = on; }
+    float Quality() const { return quality_; }
+    void SetQuality(float quality);
+    // The slider's position (100 + 900 q, as the encoder takes it).
+    int32_t EncoderQuality() const;
+
+  private:
+    bool logFlag_ = false;
+    float quality_ = 1.0f;
+    int32_t placementFlag_;
+};

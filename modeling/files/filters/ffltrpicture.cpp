@@ -1,0 +1,191 @@
+// The picture filter: the format table, the capture of the view and the write.
+#include "modeling/files/filters/ffltrpicture.h"
+
+#include <QImage>
+#include <QWidget>
+#include <cstring>
+#include <vector>
+
+#include "modeling/appstate/pen.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/base/msglog.h"
+#include "modeling/base/txt.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/display/gl/gl_layer.h"
+#include "modeling/display/view/view.h"
+#include "modeling/files/doc_services.h"
+
+namespace {
+
+constexpr int16_t kTypePicture = 62;
+constexpr int16_t kTypeLwi = 77;
+constexpr int16_t kViewRedraw = 1;
+constexpr int16_t kViewZoomExtents = 25;
+constexpr const char* kSection = "SaveBMP";
+constexpr uint32_t kTextFilterName = 8454;
+constexpr uint32_t kTextRenderKitFormat = 8455;
+constexpr uint32_t kTextCannotWriteFormat = 8452;
+constexpr uint32_t kTextWriteFailed = 8453;
+
+struct FormatRow {
+    const char* name;
+    int16_t type;
+};
+// In table order; the rendering kit's own format (its name from the string
+// table) comes last.
+constexpr FormatRow kFormats[] = {{"BMP", 19},  {"GIF", 81},  {"HDR", 82}, {"ICO", 83},
+                                  {"JPG", 68},  {"JPEG", 22}, {"PBM", 75}, {"PGM", 76},
+                                  {"PNG", 69},  {"PPM", 70},  {"TGA", 78}, {"TIFF", 21},
+                                  {"WBMP", 84}, {"XBM", 71},  {"XPM", 72}, {"LWI", kTypeLwi}};
+constexpr int16_t kTypeRenderKit = 67;
+
+PictureCapturePort gDefaultCapture;
+PictureCapturePort* gCapture = nullptr;
+
+std::string Extension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::vector<char> text(path.begin() + static_cast<std::ptrdiff_t>(dot) + 1, path.end());
+    text.push_back('\0');
+    TXT_ChangeCaseInPlace(text.data(), TXT_UPPER);
+    return std::string(text.data());
+}
+
+void Refuse(const std::string& text) {
+    LOGGER_Error(text.c_str(), "ffltrpicture", __LINE__);
+    if (DOC_Services().messageBox)
+        DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "*.JPG, *.BMP..."));
+}
+
+// Puts the user's background colour back however the export ends.
+class WhiteBackground {
+  public:
+    explicit WhiteBackground(bool on) : on_(on) {
+        if (on_) {
+            saved_ = prefs_Port().GetBackgroundColor();
+            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
+        }
+    }
+    ~WhiteBackground() {
+        if (on_)
+            prefs_Port().SetBackgroundColor(saved_);
+    }
+    WhiteBackground(const WhiteBackground&) = delete;
+    WhiteBackground& operator=(const WhiteBackground&) = delete;
+
+  private:
+    bool on_;
+    Color8 saved_;
+};
+
+}  // namespace
+
+bool PictureCapturePort::Capture(bool viewAreaOnly, ImgPixels* out, std::string* message) {
+    if (gCurView == nullptr || gl_CurrentWindow() == nullptr) {
+        *message = "There is no drawing window to take the picture of";
+        return false;
+    }
+    gCurView->DoCommand(viewAreaOnly ? kViewRedraw : kViewZoomExtents);
+    const QImage image = gl_CurrentWindow()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        *message = "The view could not be read";
+        return false;
+    }
+    out->width = image.width();
+    out->height = image.height();
+    out->rgba.resize(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 4);
+    const std::size_t row = static_cast<std::size_t>(out->width) * 4;
+    for (int y = 0; y < out->height; ++y)
+        std::memcpy(out->rgba.data() + static_cast<std::size_t>(out->height - 1 - y) * row,
+                    image.constScanLine(y), row);
+    return true;
+}
+
+PictureCapturePort& picture_CapturePort() {
+    return gCapture != nullptr ? *gCapture : gDefaultCapture;
+}
+void picture_SetCapturePort(PictureCapturePort* port) {
+    gCapture = port;
+}
+
+kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* /*nameText*/)
+    : kelFileFilterC(owner, kTypePicture, DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(), "bmp", 0, 1,
+                     0),
+      layoutFlag_(layoutFlag) {}
+
+int16_t kelPictureFilterC::GetFileType() const {
+    std::vector<char> text(formatName_.begin(), formatName_.end());
+    text.push_back('\0');
+    TXT_ChangeCaseInPlace(text.data(), TXT_UPPER);
+    const std::string upper(text.data());
+    for (const FormatRow& row : kFormats)
+        if (upper == row.name)
+            return row.type;
+    if (upper == DOC_Text(kTextRenderKitFormat, "RENDERING KIT IMAGE"))
+        return kTypeRenderKit;
+    LOGGER_Error("Unsupported format specified", "ffltrpicture", 124);
+    return -1;
+}
+
+bool kelPictureFilterC::TakesExtension(const std::string& extension) const {
+    const std::string upper = Extension("." + extension);
+    if (upper == "TIF")
+        return true;
+    for (const FormatRow& row : kFormats)
+        if (upper == row.name)
+            return true;
+    return false;
+}
+
+int16_t kelPictureFilterC::Import(const FileSpec* /*spec*/) {
+    return 0;
+}
+
+int16_t kelPictureFilterC::Export(const FileSpec& spec) {
+    const std::string path = spec.FullPath();
+    const std::string cannotWrite = DOC_Text(kTextCannotWriteFormat, "This picture format cannot be written");
+    if (GetFileType() < 0 || Extension(path) == "LWI") {
+        Refuse(cannotWrite + ": " + path);
+        return 0;
+    }
+    ImgPixels pixels;
+    std::string message;
+    {
+        WhiteBackground background(ignoreBackground_);
+        if (!picture_CapturePort().Capture(viewAreaOnly_, &pixels, &message)) {
+            Refuse(DOC_Text(kTextWriteFailed, "The picture could not be written:") + " " + message);
+            return 0;
+        }
+    }
+    PictClass picture;
+    if (!picture.SetPixels(std::move(pixels)) || picture.SaveImage(path, &message) != 1) {
+        Refuse(DOC_Text(kTextWriteFailed, "The picture could not be written:") + " " + path +
+               (message.empty() ? std::string() : " (" + message + ")"));
+        return 0;
+    }
+    return 1;
+}
+
+void kelPictureFilterC::SaveOptions() {
+    if (ownerDialog == nullptr || OptionsFile().empty())
+        return;
+    IniFile ini(OptionsFile(), true);
+    ini.WriteUINT32(kSection, "Width", width_);
+    ini.WriteUINT32(kSection, "Height", height_);
+    ini.WriteBool(kSection, "ViewAreaOnly", viewAreaOnly_);
+    ini.WriteBool(kSection, "IgnoreBackground", ignoreBackground_);
+}
+
+void kelPictureFilterC::LoadOptions() {
+    if (ownerDialog == nullptr || OptionsFile().empty())
+        return;
+    IniFile ini(OptionsFile(), true);
+    width_ = static_cast<uint16_t>(ini.GetUINT32(kSection, "Width", 0));
+    height_ = static_cast<uint16_t>(ini.GetUINT32(kSection, "Height", 0));
+    viewAreaOnly_ = ini.GetBool(kSection, "ViewAreaOnly", false);
+    ignoreBackground_ = ini.GetBool(kSection, "IgnoreBackground", false);
+}
