@@ -47,6 +47,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_GetImageType) GetImageType = nullptr;
     decltype(&FreeImage_GetScanLine) GetScanLine = nullptr;
     decltype(&FreeImage_GetWidth) GetWidth = nullptr;
+    decltype(&FreeImage_HasPixels) HasPixels = nullptr;
     decltype(&FreeImage_Load) Load = nullptr;
     decltype(&FreeImage_LoadFromMemory) LoadFromMemory = nullptr;
     decltype(&FreeImage_OpenMemory) OpenMemory = nullptr;
@@ -97,7 +98,8 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_GetHeight", &lib.GetHeight) &&
         Bind(handle, "FreeImage_GetImageType", &lib.GetImageType) &&
         Bind(handle, "FreeImage_GetScanLine", &lib.GetScanLine) &&
-        Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) && Bind(handle, "FreeImage_Load", &lib.Load) &&
+        Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
+        Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) && Bind(handle, "FreeImage_Load", &lib.Load) &&
         Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
         Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
         Bind(handle, "FreeImage_ToneMapping", &lib.ToneMapping) &&
@@ -282,6 +284,13 @@ bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* me
     return true;
 }
 
+// Whether the image's size is one the layer reads (at least one pixel, at
+// most img_kMaxPixels); a header loaded without its pixels answers too.
+bool SizeReadable(FIBITMAP* dib) {
+    const int64_t pixels = int64_t{Fi().GetWidth(dib)} * Fi().GetHeight(dib);
+    return pixels >= 1 && pixels <= img_kMaxPixels;
+}
+
 Dib LoadDib(const std::string& path, int format, std::string* message) {
     if (!LibraryReady(message))
         return Dib();
@@ -291,7 +300,16 @@ Dib LoadDib(const std::string& path, int format, std::string* message) {
         Fail(message, "The image format is not known: " + path);
         return Dib();
     }
-    Dib dib(Fi().Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), 0));
+    // The header first: a file that claims a size the layer does not read is
+    // refused before the library allocates its pixels. A format that cannot
+    // load its header alone hands back the whole image, which is kept.
+    Dib dib(Fi().Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), FIF_LOAD_NOPIXELS));
+    if (dib && !SizeReadable(dib.get())) {
+        Fail(message, "The image is too large: " + path);
+        return Dib();
+    }
+    if (dib && !Fi().HasPixels(dib.get()))
+        dib.reset(Fi().Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), 0));
     if (!dib)
         Fail(message, "The image could not be read: " + path);
     return dib;
@@ -365,8 +383,19 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
     const FREE_IMAGE_FORMAT format = Fi().GetFileTypeFromMemory(memory, static_cast<int>(size));
     Dib dib;
     if (format != FIF_UNKNOWN)
-        dib.reset(Fi().LoadFromMemory(format, memory, 0));
+        dib.reset(Fi().LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS));
     Fi().CloseMemory(memory);
+    // As for files: the size is judged from the header before any pixels are
+    // allocated, and the bytes are read again in full only then.
+    if (dib && !SizeReadable(dib.get()))
+        return Fail(message, "The image is too large: the image");
+    if (dib && !Fi().HasPixels(dib.get())) {
+        memory = Fi().OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
+        if (memory == nullptr)
+            return Fail(message, "Not enough memory to read the image");
+        dib.reset(Fi().LoadFromMemory(format, memory, 0));
+        Fi().CloseMemory(memory);
+    }
     if (!dib)
         return Fail(message,
                     format == FIF_UNKNOWN ? "The image format is not known" : "The image could not be read");

@@ -154,6 +154,34 @@ TEST(ImageFiles, UnknownFormatsAndBadPixelsAreRefused) {
     EXPECT_EQ(files, 1);
 }
 
+// A BMP header that claims 60,000 x 60,000 pixels over a few bytes of data:
+// the size is refused from the header, before the library would allocate
+// some ten gigabytes for the pixels, from a file and from memory alike.
+TEST(ImageFiles, AHeaderClaimingAHugeImageIsRefusedBeforeItsPixelsAreAllocated) {
+    std::string huge = Bmp24();
+    huge.replace(18, 8, std::string(8, '\0'));
+    for (int i = 0; i < 4; ++i) {
+        huge[static_cast<size_t>(18 + i)] = static_cast<char>((60000u >> (8 * i)) & 0xff);
+        huge[static_cast<size_t>(22 + i)] = static_cast<char>((60000u >> (8 * i)) & 0xff);
+    }
+    TempDir dir;
+    const std::string path = dir.file("huge.bmp");
+    WriteFileBytes(path, huge);
+    ImgPixels out;
+    std::string message;
+    EXPECT_FALSE(img_Read(path, IMG_BMP, &out, &message));
+    EXPECT_NE(message.find("too large"), std::string::npos) << message;
+    message.clear();
+    EXPECT_FALSE(img_ReadBuffer(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &out, &message));
+    EXPECT_NE(message.find("too large"), std::string::npos) << message;
+    EXPECT_EQ(out.width, 0);
+    // The same file at its true size still reads.
+    const std::string small = Bmp24();
+    EXPECT_TRUE(img_ReadBuffer(reinterpret_cast<const uint8_t*>(small.data()), small.size(), &out, &message))
+        << message;
+    EXPECT_EQ(out.width, 3);
+}
+
 TEST(ImageFiles, ConvertAndRescale) {
     TempDir dir;
     std::string message;
