@@ -36,6 +36,7 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/input/input_track.h"
+#include "modeling/main/program_pagelayout.h"
 #include "modeling/penui/penui_weights.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_state.h"
@@ -53,6 +54,7 @@ static_assert(DRAW_PATTERN_SIZE == PATTERN_MAX_VALUES + 1, "the drawing layer ex
 
 class ProgramDrawServices : public DrawServices {
   public:
+    double DrawingScale() const override { return program_DrawingScale(); }
     void pattern_Scale(int index, double scale, double out[DRAW_PATTERN_SIZE]) const override {
         ::pattern_Scale(index, scale, out);
     }

@@ -1,6 +1,7 @@
 // Wires the input layer, keys, palettes and pen menus (see program_input.h).
 #include "modeling/main/program_input.h"
 
+#include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_pictures.h"
 
 #include <QGuiApplication>
@@ -302,7 +303,8 @@ class ProgramKeyServices : public KeyServices {
         popup_SelectInFlyout(menu, item, option);
     }
     void SelectById(int16_t menu, int16_t item) override { popup_SelectById(menu, item); }
-    bool FitSingleSheet(double* width, double* height) override { return page_PrintableSize(width, height); }
+    bool FitSingleSheet(double* width, double* height) override { return program_SinglePage(width, height); }
+    bool FitScale(const PageSetup& /*page*/, double* scale) override { return program_FitScale(scale); }
     // The view palette's marks after a display-mode key.
     void RefreshViewTools() override { viewtool_RefreshPalette(); }
     // The keys that switch snap filters, the Drafting Assistant and the

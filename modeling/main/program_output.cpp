@@ -24,6 +24,8 @@
 #include "modeling/display/window/window_services.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/help/help_menu.h"
+#include "modeling/main/program_pagelayout.h"
+#include "modeling/printing/pagelayout/drawsize.h"
 #include "modeling/printing/print_services.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/shell/app_state.h"
@@ -48,6 +50,8 @@ constexpr double kSheetMargin = 0.02;
 
 class ProgramPrintServices : public PrintServices {
   public:
+    bool PageLayout(PrintPageLayout* layout) override { return program_PrintPageLayout(layout); }
+    void RefreshLayouts() override { DrawSize_RefreshAllWindows(); }
     // A drawing holds a drawing sheet when it shows a live model-to-sheet view; the sheet
     // is everything it shows in model space (the views' frames, the title block), as the
     // window's own view sees it with no view active.

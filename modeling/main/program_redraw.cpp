@@ -23,6 +23,7 @@
 #include "modeling/main/program_dimensions.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawingviews.h"
+#include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
@@ -80,6 +81,12 @@ class ProgramRedrawServices : public RedrawServices {
     void RunZebra(int16_t mode) override { render_ZebraCommand(mode); }
     void LeaveCurrentTool() override { app_LeaveTool(); }
     // The world axes follow the General preferences' live state.
+    bool PageTiling(const PageSetup& setup, RedrawPageTiling* tiling) const override {
+        return program_PageTiling(setup, tiling);
+    }
+    bool PrinterMargins(const PageSetup& setup, double margins[4]) const override {
+        return program_PrinterMargins(setup, margins);
+    }
     bool AxesShown() const override { return program_AxesShown(); }
     // What the drawing views and the redraw draw over the background with.
     Color8 ForegroundColor() const override { return program_ForegroundColor(); }

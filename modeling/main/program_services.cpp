@@ -40,6 +40,7 @@
 #include "modeling/main/program_meshtools.h"
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
+#include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_planes.h"
@@ -145,6 +146,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallGroups, program_RemoveGroups},          // group entities
     {program_InstallDimensions, program_RemoveDimensions},  // the dimension standards
     {program_InstallPictures, program_RemovePictures},      // picture entities
+    {program_InstallPageLayout, program_RemovePageLayout},  // the sheets in printer pages
     {program_InstallEntApiMakers,
      program_RemoveEntApiMakers},                       // the importers' makers: groups, texts, line patterns
     {program_InstallDrafting, program_RemoveDrafting},  // dash patterns, pen styles, hatches, polygons

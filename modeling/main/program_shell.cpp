@@ -65,6 +65,7 @@
 #include "modeling/main/program_mainbar.h"
 #include "modeling/main/program_menu_rows.h"
 #include "modeling/main/program_output.h"
+#include "modeling/main/program_pagelayout.h"
 #include "modeling/main/program_preferences.h"
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_sketch.h"
@@ -271,6 +272,7 @@ class ProgramShellServices : public ShellServices {
     }
     // ---- the File menu's print items ----
     void PrintSetupDialog() override { print_SetupDialog(nullptr); }
+    void PrinterMetricsInit() override { program_PrinterMetricsInit(); }
     void PrintWindow() override { file_PrintWindow(); }
     void PrintToFit(int16_t mode) override { file_PrintToFit(mode); }
     // ---- the tool edit bar in the bottom strip ----

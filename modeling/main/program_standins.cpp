@@ -10,7 +10,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode's own Explode",
          {"modeling/tools/constraints/sketch_explode.cpp"},
          {"CurveToolBodies::RunSketchExplode"}},
-        {"The print page layout", {"modeling/printing/pagelayout"}, {"DrawServices::DrawingScale"}},
         {"EPS and pen-plotter writers",
          {"modeling/files/eps", "modeling/files/plot"},
          {"DrawServices::EPSCapturing", "DrawServices::eps_PolyLine", "DrawServices::PlotCapturing",

@@ -3,9 +3,8 @@
 // the popup palettes and dialogs hidden while the window's image is taken,
 // and the preferences' background colour.
 //
-// The defaults stand in while those subsystems are absent: the page layout
-// follows the window's page setup (the sheet divided into printable pages at
-// the drawing scale), the redraw goes to the view host, hiding and showing
+// The defaults stand in while those subsystems are absent: there is no page
+// layout (the print page layout answers it), the redraw goes to the view host, hiding and showing
 // does nothing, and the background is white. The program installs its
 // answers at start-up; tests install fakes.
 #pragma once
@@ -14,7 +13,6 @@
 
 #include "modeling/cad_entities/entity/flagdata.h"
 
-class PageSetup;
 class ViewClass;
 
 // The pages a drawing's sheet is printed on.
@@ -33,11 +31,6 @@ struct PrintPageLayout {
     double originY = 0.0;
 };
 
-// The layout of a page setup: the sheet (its stored size, or the printable
-// page where it follows the printer) cut into printable pages, at least one
-// each way; the scale and origin of the setup.
-PrintPageLayout print_LayoutOfPageSetup(const PageSetup& setup);
-
 class PrintServices {
   public:
     virtual ~PrintServices() = default;
@@ -45,7 +38,7 @@ class PrintServices {
     // when it has no page setup.
     virtual bool PageGrid(int16_t* across, int16_t* down);
     // The page layout of the current drawing window; false without one.
-    virtual bool PageLayout(PrintPageLayout* layout);
+    virtual bool PageLayout(PrintPageLayout* /*layout*/) { return false; }
     // page_RefreshLayouts: recomputes the page layout of every drawing window.
     virtual void RefreshLayouts() {}
     // Redraws a view in a render mode on the current port (a printer page

@@ -5,9 +5,12 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
+#include "modeling/display/window/page_printable.h"
+
 namespace {
 
 int16_t g_printerLandscape = 0;
+PagePrintableSizeHook g_printableHook = nullptr;
 
 void WriteFlag(FILE* stream, signed char mode, int16_t value) {
     FIO_WriteBool(stream, mode, value != 0);
@@ -115,6 +118,13 @@ bool page_PrintableSize(double* width, double* height) {
 bool page_PrintableSizeFor(int16_t landscape, double* width, double* height) {
     double w = PAGE_DEFAULT_WIDTH;
     double h = PAGE_DEFAULT_HEIGHT;
+    if (g_printableHook != nullptr && g_printableHook(landscape, &w, &h)) {
+        if (width != nullptr)
+            *width = w;
+        if (height != nullptr)
+            *height = h;
+        return true;
+    }
     bool found = false;
     if (QGuiApplication::instance() != nullptr) {
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
@@ -135,6 +145,10 @@ bool page_PrintableSizeFor(int16_t landscape, double* width, double* height) {
     if (height != nullptr)
         *height = h;
     return found;
+}
+
+void page_SetPrintableSizeHook(PagePrintableSizeHook hook) {
+    g_printableHook = hook;
 }
 
 int16_t page_PrinterLandscape() {
