@@ -97,6 +97,10 @@ bool ReadColour(IniFile& ini, const char* section, const char* name, Pt3D* rgb) 
     if (!ini.GetRGB(section, name, &r, &g, &b))
         return false;
     *rgb = Pt3D(r, g, b);
+    // Components that are all 0 or 1 are fractions ("1,1,1" is white), also
+    // when written as whole numbers, which the reader takes as levels.
+    if (text.find('.') == std::string::npos && std::max({r, g, b}) * 255.0f < 1.5f)
+        *rgb = Pt3D(r * 255.0, g * 255.0, b * 255.0);
     return true;
 }
 
