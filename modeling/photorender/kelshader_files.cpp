@@ -113,72 +113,72 @@ void LoadArg(kelShader& shader, IniFile& ini, const char* section, const char* n
     bool present = false;
     bool isDefault = true;
     switch (type) {
-    case KIT_INT32: {
-        const int32_t v = ini.GetINT32(section, name, 0, &present);
-        if (present)
-            shader.SetArgInt32(name, v);
-        return;
-    }
-    case KIT_UINT32:
-    case KIT_ENUM:
-    case KIT_BITFIELD: {
-        const uint32_t v = ini.GetUINT32(section, name, 0, &present);
-        if (!present)
+        case KIT_INT32: {
+            const int32_t v = ini.GetINT32(section, name, 0, &present);
+            if (present)
+                shader.SetArgInt32(name, v);
             return;
-        if (type == KIT_UINT32)
-            shader.SetArgUInt32(name, v);
-        else if (type == KIT_ENUM)
-            shader.SetArgEnum(name, static_cast<int32_t>(v));
-        else
-            shader.SetArgBitfield(name, static_cast<int32_t>(v));
-        return;
-    }
-    case KIT_SFLOAT: {
-        const float v = ini.GetFloat(section, name, 0.0f, &isDefault);
-        if (!isDefault)
-            shader.SetArgFloat(name, v);
-        return;
-    }
-    case KIT_DFLOAT: {
-        const double v = ini.GetDFLOAT(section, name, 0.0, &isDefault);
-        if (!isDefault)
-            shader.SetArgDouble(name, v);
-        return;
-    }
-    case KIT_BOOLEAN: {
-        const bool v = ini.GetBool(section, name, false, &isDefault);
-        if (!isDefault)
-            shader.SetArgBool(name, v ? 1 : 0);
-        return;
-    }
-    case KIT_COLOR: {
-        Pt3D rgb;
-        if (ReadColour(ini, section, name, &rgb))
-            shader.SetArgColorRGB(name, rgb);
-        return;
-    }
-    case KIT_VECTOR:
-    case KIT_POINT: {
-        Pt3D p;
-        if (!ini.GetDFLOAT3(section, name, &p.x, &p.y, &p.z))
-            return;
-        if (type == KIT_VECTOR)
-            shader.SetArgVector(name, p);
-        else
-            shader.SetArgPoint(name, p);
-        return;
-    }
-    case KIT_STRING: {
-        char text[kTextSize] = "";
-        ini.GetString(section, name, "", text, sizeof text);
-        if (text[0]) {
-            kelShader::ResolveFileArg(name, text, sizeof text);
-            shader.SetArgString(name, text);
         }
-        return;
-    }
-    default:
-        break;
+        case KIT_UINT32:
+        case KIT_ENUM:
+        case KIT_BITFIELD: {
+            const uint32_t v = ini.GetUINT32(section, name, 0, &present);
+            if (!present)
+                return;
+            if (type == KIT_UINT32)
+                shader.SetArgUInt32(name, v);
+            else if (type == KIT_ENUM)
+                shader.SetArgEnum(name, static_cast<int32_t>(v));
+            else
+                shader.SetArgBitfield(name, static_cast<int32_t>(v));
+            return;
+        }
+        case KIT_SFLOAT: {
+            const float v = ini.GetFloat(section, name, 0.0f, &isDefault);
+            if (!isDefault)
+                shader.SetArgFloat(name, v);
+            return;
+        }
+        case KIT_DFLOAT: {
+            const double v = ini.GetDFLOAT(section, name, 0.0, &isDefault);
+            if (!isDefault)
+                shader.SetArgDouble(name, v);
+            return;
+        }
+        case KIT_BOOLEAN: {
+            const bool v = ini.GetBool(section, name, false, &isDefault);
+            if (!isDefault)
+                shader.SetArgBool(name, v ? 1 : 0);
+            return;
+        }
+        case KIT_COLOR: {
+            Pt3D rgb;
+            if (ReadColour(ini, section, name, &rgb))
+                shader.SetArgColorRGB(name, rgb);
+            return;
+        }
+        case KIT_VECTOR:
+        case KIT_POINT: {
+            Pt3D p;
+            if (!ini.GetDFLOAT3(section, name, &p.x, &p.y, &p.z))
+                return;
+            if (type == KIT_VECTOR)
+                shader.SetArgVector(name, p);
+            else
+                shader.SetArgPoint(name, p);
+            return;
+        }
+        case KIT_STRING: {
+            char text[kTextSize] = "";
+            ini.GetString(section, name, "", text, sizeof text);
+            if (text[0]) {
+                kelShader::ResolveFileArg(name, text, sizeof text);
+                shader.SetArgString(name, text);
+            }
+            return;
+        }
+        default:
+            break;
     }
     if (HoldsSubShader(type, name))
         LoadSubShader(shader, ini, section, name, depth);
@@ -212,63 +212,64 @@ void SaveArg(const kelShader& shader, IniFile& ini, const char* section, const c
         return;
     }
     switch (type) {
-    case KIT_INT32: {
-        int32_t v = 0;
-        if (shader.GetArgInt32(name, &v))
-            ini.WriteINT32(section, name, v);
-        return;
-    }
-    case KIT_UINT32: {
-        uint32_t v = 0;
-        if (shader.GetArgUInt32(name, &v))
-            ini.WriteUINT32(section, name, v);
-        return;
-    }
-    case KIT_ENUM:
-    case KIT_BITFIELD: {
-        int32_t v = 0;
-        if (type == KIT_ENUM ? shader.GetArgEnum(name, &v) : shader.GetArgBitfield(name, &v))
-            ini.WriteUINT32(section, name, static_cast<uint32_t>(v));
-        return;
-    }
-    case KIT_SFLOAT:
-    case KIT_DFLOAT: {
-        double v = 0;
-        float f = 0;
-        const bool read = type == KIT_SFLOAT ? shader.GetArgFloat(name, &f) : shader.GetArgDouble(name, &v);
-        if (read)
-            ini.WriteString(section, name, Format("%g", type == KIT_SFLOAT ? f : v).c_str());
-        return;
-    }
-    case KIT_BOOLEAN: {
-        int16_t v = 0;
-        if (shader.GetArgBool(name, &v))
-            ini.WriteBool(section, name, v != 0);
-        return;
-    }
-    case KIT_COLOR: {
-        Color8 c;
-        if (shader.GetArgColor(name, &c))
-            ini.WriteRGB(section, name, c.red, c.green, c.blue);
-        return;
-    }
-    case KIT_VECTOR:
-    case KIT_POINT: {
-        Pt3D p;
-        if (type == KIT_VECTOR ? shader.GetArgVector(name, &p) : shader.GetArgPoint(name, &p))
-            ini.WriteString(section, name, Triple(p).c_str());
-        return;
-    }
-    case KIT_STRING: {
-        char text[kTextSize] = "";
-        if (shader.GetArgString(name, text, sizeof text)) {
-            kelShader::StripFileArg(name, text);
-            ini.WriteString(section, name, text);
+        case KIT_INT32: {
+            int32_t v = 0;
+            if (shader.GetArgInt32(name, &v))
+                ini.WriteINT32(section, name, v);
+            return;
         }
-        return;
-    }
-    default:
-        break;
+        case KIT_UINT32: {
+            uint32_t v = 0;
+            if (shader.GetArgUInt32(name, &v))
+                ini.WriteUINT32(section, name, v);
+            return;
+        }
+        case KIT_ENUM:
+        case KIT_BITFIELD: {
+            int32_t v = 0;
+            if (type == KIT_ENUM ? shader.GetArgEnum(name, &v) : shader.GetArgBitfield(name, &v))
+                ini.WriteUINT32(section, name, static_cast<uint32_t>(v));
+            return;
+        }
+        case KIT_SFLOAT:
+        case KIT_DFLOAT: {
+            double v = 0;
+            float f = 0;
+            const bool read =
+                type == KIT_SFLOAT ? shader.GetArgFloat(name, &f) : shader.GetArgDouble(name, &v);
+            if (read)
+                ini.WriteString(section, name, Format("%g", type == KIT_SFLOAT ? f : v).c_str());
+            return;
+        }
+        case KIT_BOOLEAN: {
+            int16_t v = 0;
+            if (shader.GetArgBool(name, &v))
+                ini.WriteBool(section, name, v != 0);
+            return;
+        }
+        case KIT_COLOR: {
+            Color8 c;
+            if (shader.GetArgColor(name, &c))
+                ini.WriteRGB(section, name, c.red, c.green, c.blue);
+            return;
+        }
+        case KIT_VECTOR:
+        case KIT_POINT: {
+            Pt3D p;
+            if (type == KIT_VECTOR ? shader.GetArgVector(name, &p) : shader.GetArgPoint(name, &p))
+                ini.WriteString(section, name, Triple(p).c_str());
+            return;
+        }
+        case KIT_STRING: {
+            char text[kTextSize] = "";
+            if (shader.GetArgString(name, text, sizeof text)) {
+                kelShader::StripFileArg(name, text);
+                ini.WriteString(section, name, text);
+            }
+            return;
+        }
+        default:
+            break;
     }
     if (!HoldsSubShader(type, name)) {
         Warn(Unknown(name, type));
@@ -353,97 +354,97 @@ int kelShader::WriteShader(FILE* stream, signed char mode) const {
             WriteText(stream, mode, name);
         };
         switch (type) {
-        case KIT_INT32:
-        case KIT_UINT32:
-        case KIT_ENUM:
-        case KIT_BITFIELD: {
-            int32_t v = 0;
-            uint32_t u = 0;
-            bool read = false;
-            if (type == KIT_INT32)
-                read = GetArgInt32(name, &v);
-            else if (type == KIT_UINT32 && (read = GetArgUInt32(name, &u)))
-                v = static_cast<int32_t>(u);
-            else if (type == KIT_ENUM)
-                read = GetArgEnum(name, &v);
-            else if (type == KIT_BITFIELD)
-                read = GetArgBitfield(name, &v);
-            if (read) {
-                head(type);
-                FIO_WriteLong(stream, mode, v);
+            case KIT_INT32:
+            case KIT_UINT32:
+            case KIT_ENUM:
+            case KIT_BITFIELD: {
+                int32_t v = 0;
+                uint32_t u = 0;
+                bool read = false;
+                if (type == KIT_INT32)
+                    read = GetArgInt32(name, &v);
+                else if (type == KIT_UINT32 && (read = GetArgUInt32(name, &u)))
+                    v = static_cast<int32_t>(u);
+                else if (type == KIT_ENUM)
+                    read = GetArgEnum(name, &v);
+                else if (type == KIT_BITFIELD)
+                    read = GetArgBitfield(name, &v);
+                if (read) {
+                    head(type);
+                    FIO_WriteLong(stream, mode, v);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_SFLOAT: {
-            float v = 0;
-            if (GetArgFloat(name, &v)) {
-                head(type);
-                FIO_WriteFloat(stream, mode, v);
+            case KIT_SFLOAT: {
+                float v = 0;
+                if (GetArgFloat(name, &v)) {
+                    head(type);
+                    FIO_WriteFloat(stream, mode, v);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_DFLOAT: {
-            double v = 0;
-            if (GetArgDouble(name, &v)) {
-                head(type);
-                FIO_WriteDouble(stream, mode, v);
+            case KIT_DFLOAT: {
+                double v = 0;
+                if (GetArgDouble(name, &v)) {
+                    head(type);
+                    FIO_WriteDouble(stream, mode, v);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_BOOLEAN: {
-            int16_t v = 0;
-            if (GetArgBool(name, &v)) {
-                head(type);
-                FIO_WriteChar(stream, mode, v ? 1 : 0);
+            case KIT_BOOLEAN: {
+                int16_t v = 0;
+                if (GetArgBool(name, &v)) {
+                    head(type);
+                    FIO_WriteChar(stream, mode, v ? 1 : 0);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_COLOR: {
-            Color8 c;
-            if (GetArgColor(name, &c)) {
-                head(type);
-                c.Write(stream, mode);
+            case KIT_COLOR: {
+                Color8 c;
+                if (GetArgColor(name, &c)) {
+                    head(type);
+                    c.Write(stream, mode);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_VECTOR:
-        case KIT_POINT: {
-            Pt3D p;
-            if (type == KIT_VECTOR ? GetArgVector(name, &p) : GetArgPoint(name, &p)) {
-                head(type);
-                p.Write(stream, mode);
+            case KIT_VECTOR:
+            case KIT_POINT: {
+                Pt3D p;
+                if (type == KIT_VECTOR ? GetArgVector(name, &p) : GetArgPoint(name, &p)) {
+                    head(type);
+                    p.Write(stream, mode);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_STRING: {
-            char text[kTextSize] = "";
-            if (GetArgString(name, text, sizeof text)) {
-                StripFileArg(name, text);
-                head(type);
-                WriteText(stream, mode, text);
+            case KIT_STRING: {
+                char text[kTextSize] = "";
+                if (GetArgString(name, text, sizeof text)) {
+                    StripFileArg(name, text);
+                    head(type);
+                    WriteText(stream, mode, text);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_BOUNDS: {
-            Pt3D lo, hi;
-            if (GetArgBounds(name, &lo, &hi)) {
-                head(type);
-                lo.Write(stream, mode);
-                hi.Write(stream, mode);
+            case KIT_BOUNDS: {
+                Pt3D lo, hi;
+                if (GetArgBounds(name, &lo, &hi)) {
+                    head(type);
+                    lo.Write(stream, mode);
+                    hi.Write(stream, mode);
+                }
+                continue;
             }
-            continue;
-        }
-        case KIT_SHADER: {
-            kelShader child;
-            child.SetOwned(false);
-            if (GetArgShader(name, child) && child.GetShPtr()) {
-                head(type);
-                child.WriteShader(stream, mode);
+            case KIT_SHADER: {
+                kelShader child;
+                child.SetOwned(false);
+                if (GetArgShader(name, child) && child.GetShPtr()) {
+                    head(type);
+                    child.WriteShader(stream, mode);
+                }
+                continue;
             }
-            continue;
-        }
-        default:
-            ArgError("Could Not Write Arg: ", *this, prototype, name);
+            default:
+                ArgError("Could Not Write Arg: ", *this, prototype, name);
         }
     }
     FIO_WriteLong(stream, mode, 0);
@@ -484,75 +485,75 @@ int kelShader::ReadShaderAt(FILE* stream, signed char mode, int depth) {
         char name[64] = "";
         ReadText(stream, mode, name, sizeof name);
         switch (type) {
-        case KIT_INT32:
-            SetArgInt32(name, FIO_ReadLong(stream, mode));
-            continue;
-        case KIT_UINT32:
-            SetArgUInt32(name, static_cast<uint32_t>(FIO_ReadLong(stream, mode)));
-            continue;
-        case KIT_ENUM:
-            SetArgEnum(name, FIO_ReadLong(stream, mode));
-            continue;
-        case KIT_BITFIELD:
-            SetArgBitfield(name, FIO_ReadLong(stream, mode));
-            continue;
-        case KIT_SFLOAT:
-            SetArgFloat(name, FIO_ReadFloat(stream, mode));
-            continue;
-        case KIT_DFLOAT:
-            SetArgDouble(name, FIO_ReadDouble(stream, mode));
-            continue;
-        case KIT_BOOLEAN:
-            SetArgBool(name, FIO_ReadChar(stream, mode) != 0 ? 1 : 0);
-            continue;
-        case KIT_COLOR: {
-            Color8 c;
-            if (c.Read(stream, mode))
-                SetArgColor(name, c);
-            continue;
-        }
-        case KIT_VECTOR:
-        case KIT_POINT: {
-            Pt3D p;
-            if (p.Read(stream, mode)) {
-                if (type == KIT_VECTOR)
-                    SetArgVector(name, p);
-                else
-                    SetArgPoint(name, p);
+            case KIT_INT32:
+                SetArgInt32(name, FIO_ReadLong(stream, mode));
+                continue;
+            case KIT_UINT32:
+                SetArgUInt32(name, static_cast<uint32_t>(FIO_ReadLong(stream, mode)));
+                continue;
+            case KIT_ENUM:
+                SetArgEnum(name, FIO_ReadLong(stream, mode));
+                continue;
+            case KIT_BITFIELD:
+                SetArgBitfield(name, FIO_ReadLong(stream, mode));
+                continue;
+            case KIT_SFLOAT:
+                SetArgFloat(name, FIO_ReadFloat(stream, mode));
+                continue;
+            case KIT_DFLOAT:
+                SetArgDouble(name, FIO_ReadDouble(stream, mode));
+                continue;
+            case KIT_BOOLEAN:
+                SetArgBool(name, FIO_ReadChar(stream, mode) != 0 ? 1 : 0);
+                continue;
+            case KIT_COLOR: {
+                Color8 c;
+                if (c.Read(stream, mode))
+                    SetArgColor(name, c);
+                continue;
             }
-            continue;
-        }
-        case KIT_STRING: {
-            char text[kTextSize] = "";
-            ReadText(stream, mode, text, sizeof text);
-            StripFileArg(name, text);
-            ResolveFileArg(name, text, sizeof text);
-            SetArgString(name, text);
-            continue;
-        }
-        case KIT_BOUNDS: {
-            Pt3D lo, hi;
-            if (lo.Read(stream, mode) && hi.Read(stream, mode))
-                SetArgBounds(name, lo, hi);
-            continue;
-        }
-        case KIT_SHADER: {
-            if (depth + 1 >= kMaxDepth) {
-                FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "sub-shaders nest too deeply");
+            case KIT_VECTOR:
+            case KIT_POINT: {
+                Pt3D p;
+                if (p.Read(stream, mode)) {
+                    if (type == KIT_VECTOR)
+                        SetArgVector(name, p);
+                    else
+                        SetArgPoint(name, p);
+                }
+                continue;
+            }
+            case KIT_STRING: {
+                char text[kTextSize] = "";
+                ReadText(stream, mode, text, sizeof text);
+                StripFileArg(name, text);
+                ResolveFileArg(name, text, sizeof text);
+                SetArgString(name, text);
+                continue;
+            }
+            case KIT_BOUNDS: {
+                Pt3D lo, hi;
+                if (lo.Read(stream, mode) && hi.Read(stream, mode))
+                    SetArgBounds(name, lo, hi);
+                continue;
+            }
+            case KIT_SHADER: {
+                if (depth + 1 >= kMaxDepth) {
+                    FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "sub-shaders nest too deeply");
+                    break;
+                }
+                kelShader child;
+                if (child.ReadShaderAt(stream, mode, depth + 1) == 101 && child.GetShPtr())
+                    SetArgShader(name, child);
+                continue;
+            }
+            default:
+                // The value's length is unknown: the rest of this block cannot be
+                // found, so reading stops and the enclosing record is stepped
+                // over by its length.
+                ArgError("Could Not Read Arg: ", *this, prototype, name);
+                FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "a shader argument of an unknown type");
                 break;
-            }
-            kelShader child;
-            if (child.ReadShaderAt(stream, mode, depth + 1) == 101 && child.GetShPtr())
-                SetArgShader(name, child);
-            continue;
-        }
-        default:
-            // The value's length is unknown: the rest of this block cannot be
-            // found, so reading stops and the enclosing record is stepped
-            // over by its length.
-            ArgError("Could Not Read Arg: ", *this, prototype, name);
-            FIO_MarkFailed(stream, FIO_ERR_MALFORMED, "a shader argument of an unknown type");
-            break;
         }
         break;
     }
@@ -615,56 +616,57 @@ void kelShader::Dump(const char* title) const {
         Pt3D p;
         char s[kTextSize] = "";
         switch (type) {
-        case KIT_INT32:
-            if (GetArgInt32(name, &i))
-                std::snprintf(text, sizeof text, "  %s INT32 %ld", name, static_cast<long>(i));
-            break;
-        case KIT_UINT32:
-            if (GetArgUInt32(name, &u))
-                std::snprintf(text, sizeof text, "  %s UINT32 %lu", name, static_cast<unsigned long>(u));
-            break;
-        case KIT_SFLOAT:
-            if (GetArgFloat(name, &f))
-                std::snprintf(text, sizeof text, "  %s SFLOAT %f", name, f);
-            break;
-        case KIT_DFLOAT:
-            if (GetArgDouble(name, &d))
-                std::snprintf(text, sizeof text, " %s DFLOAT %lf", name, d);
-            break;
-        case KIT_ENUM:
-            if (GetArgEnum(name, &i))
-                std::snprintf(text, sizeof text, "  %s ENUM %lu", name, static_cast<unsigned long>(i));
-            break;
-        case KIT_BOOLEAN:
-            if (GetArgBool(name, &b))
-                std::snprintf(text, sizeof text, "  %s BOOL %s", name, b ? "TRUE" : "FALSE");
-            break;
-        case KIT_COLOR:
-            if (GetArgColor(name, &c))
-                std::snprintf(text, sizeof text, "  %s RGB(%d, %d, %d)", name, c.red, c.green, c.blue);
-            break;
-        case KIT_VECTOR:
-        case KIT_POINT:
-            if (type == KIT_VECTOR ? GetArgVector(name, &p) : GetArgPoint(name, &p))
-                std::snprintf(text, sizeof text, "  %s %s(%lf,%lf,%lf)", name,
-                              type == KIT_VECTOR ? "VECTOR" : "POINT", p.x, p.y, p.z);
-            break;
-        case KIT_STRING:
-            if (GetArgString(name, s, sizeof s))
-                std::snprintf(text, sizeof text, "  %s STRING '%s'", name, s);
-            break;
-        case KIT_POINTER:
-            std::snprintf(text, sizeof text, "  %s POINTER", name);
-            break;
-        case KIT_BITFIELD:
-            if (GetArgBitfield(name, &i))
-                std::snprintf(text, sizeof text, "  %s BITFIELD 0x%08lX", name, static_cast<unsigned long>(i));
-            break;
-        case KIT_SHADER:
-            std::snprintf(text, sizeof text, "  %s SHADER", name);
-            break;
-        default:
-            std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
+            case KIT_INT32:
+                if (GetArgInt32(name, &i))
+                    std::snprintf(text, sizeof text, "  %s INT32 %ld", name, static_cast<long>(i));
+                break;
+            case KIT_UINT32:
+                if (GetArgUInt32(name, &u))
+                    std::snprintf(text, sizeof text, "  %s UINT32 %lu", name, static_cast<unsigned long>(u));
+                break;
+            case KIT_SFLOAT:
+                if (GetArgFloat(name, &f))
+                    std::snprintf(text, sizeof text, "  %s SFLOAT %f", name, f);
+                break;
+            case KIT_DFLOAT:
+                if (GetArgDouble(name, &d))
+                    std::snprintf(text, sizeof text, " %s DFLOAT %lf", name, d);
+                break;
+            case KIT_ENUM:
+                if (GetArgEnum(name, &i))
+                    std::snprintf(text, sizeof text, "  %s ENUM %lu", name, static_cast<unsigned long>(i));
+                break;
+            case KIT_BOOLEAN:
+                if (GetArgBool(name, &b))
+                    std::snprintf(text, sizeof text, "  %s BOOL %s", name, b ? "TRUE" : "FALSE");
+                break;
+            case KIT_COLOR:
+                if (GetArgColor(name, &c))
+                    std::snprintf(text, sizeof text, "  %s RGB(%d, %d, %d)", name, c.red, c.green, c.blue);
+                break;
+            case KIT_VECTOR:
+            case KIT_POINT:
+                if (type == KIT_VECTOR ? GetArgVector(name, &p) : GetArgPoint(name, &p))
+                    std::snprintf(text, sizeof text, "  %s %s(%lf,%lf,%lf)", name,
+                                  type == KIT_VECTOR ? "VECTOR" : "POINT", p.x, p.y, p.z);
+                break;
+            case KIT_STRING:
+                if (GetArgString(name, s, sizeof s))
+                    std::snprintf(text, sizeof text, "  %s STRING '%s'", name, s);
+                break;
+            case KIT_POINTER:
+                std::snprintf(text, sizeof text, "  %s POINTER", name);
+                break;
+            case KIT_BITFIELD:
+                if (GetArgBitfield(name, &i))
+                    std::snprintf(text, sizeof text, "  %s BITFIELD 0x%08lX", name,
+                                  static_cast<unsigned long>(i));
+                break;
+            case KIT_SHADER:
+                std::snprintf(text, sizeof text, "  %s SHADER", name);
+                break;
+            default:
+                std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
         }
         // An argument whose value cannot be read is named with no value.
         line(text[0] ? std::string(text) : "  " + std::string(name) + " ?");

@@ -69,8 +69,9 @@ int kelShaderOfClass<Id>::Settle(int result) {
         if (known)
             kelShader::Create(Id, first);
     }
-    const std::string text = std::string("A ") + ClassName() + " shader of the document could not be read; it" +
-                             (known ? std::string(" takes the defaults of \"") + first + "\"" : " is left out");
+    const std::string text =
+        std::string("A ") + ClassName() + " shader of the document could not be read; it" +
+        (known ? std::string(" takes the defaults of \"") + first + "\"" : " is left out");
     LOGGER_Warning(text.c_str(), __FILE__, __LINE__);
     return result;
 }
@@ -227,42 +228,42 @@ kelShaderTxSpace::Kind kelShaderTxSpace::PrototypeKind(const char* name) const {
 
 bool kelShaderTxSpace::SetOrigin(const Pt3D& point) {
     switch (PrototypeKind()) {
-    case Kind::kSpherical:
-    case Kind::kCylindrical:
-    case Kind::kArbitrary:
-        return SetArgPoint("origin", point);
-    default:
-        return false;
+        case Kind::kSpherical:
+        case Kind::kCylindrical:
+        case Kind::kArbitrary:
+            return SetArgPoint("origin", point);
+        default:
+            return false;
     }
 }
 
 bool kelShaderTxSpace::SetCentre(const Pt3D& point) {
     switch (PrototypeKind()) {
-    case Kind::kSpherical:
-    case Kind::kCylindrical:
-        return SetArgPoint("centre point", point);
-    case Kind::kArbitrary: {
-        Pt3D origin;
-        if (!GetArgPoint("origin", &origin))
+        case Kind::kSpherical:
+        case Kind::kCylindrical:
+            return SetArgPoint("centre point", point);
+        case Kind::kArbitrary: {
+            Pt3D origin;
+            if (!GetArgPoint("origin", &origin))
+                return false;
+            Pt3D normal(origin.x - point.x, origin.y - point.y, origin.z - point.z);
+            normal.Normalize();
+            return SetArgVector("normal vector", normal);
+        }
+        default:
             return false;
-        Pt3D normal(origin.x - point.x, origin.y - point.y, origin.z - point.z);
-        normal.Normalize();
-        return SetArgVector("normal vector", normal);
-    }
-    default:
-        return false;
     }
 }
 
 bool kelShaderTxSpace::SetAxis(const Pt3D& vector) {
     switch (PrototypeKind()) {
-    case Kind::kSpherical:
-    case Kind::kCylindrical:
-        return SetArgVector("axis direction", vector);
-    case Kind::kArbitrary:
-        return SetArgVector("up", vector);
-    default:
-        return false;
+        case Kind::kSpherical:
+        case Kind::kCylindrical:
+            return SetArgVector("axis direction", vector);
+        case Kind::kArbitrary:
+            return SetArgVector("up", vector);
+        default:
+            return false;
     }
 }
 
@@ -278,22 +279,22 @@ bool kelShaderTxSpace::SetUScale(double value) {
     if (!UsableScale(value))
         return false;
     switch (PrototypeKind()) {
-    case Kind::kUv:
-        return SetArgDouble("u scale", value);
-    case Kind::kPlane:
-        return SetArgDouble("scale", value);
-    case Kind::kSpherical:
-        return SetArgDouble("longitude scale", value);
-    case Kind::kCylindrical:
-        return SetArgDouble("scale along axis", value);
-    case Kind::kArbitrary: {
-        double scale = 0;
-        if (!GetArgDouble("scale", &scale) || !UsableScale(scale))
+        case Kind::kUv:
+            return SetArgDouble("u scale", value);
+        case Kind::kPlane:
+            return SetArgDouble("scale", value);
+        case Kind::kSpherical:
+            return SetArgDouble("longitude scale", value);
+        case Kind::kCylindrical:
+            return SetArgDouble("scale along axis", value);
+        case Kind::kArbitrary: {
+            double scale = 0;
+            if (!GetArgDouble("scale", &scale) || !UsableScale(scale))
+                return false;
+            return SetArgDouble("aspect ratio", value / scale);
+        }
+        default:
             return false;
-        return SetArgDouble("aspect ratio", value / scale);
-    }
-    default:
-        return false;
     }
 }
 
@@ -301,25 +302,25 @@ bool kelShaderTxSpace::SetVScale(double value) {
     if (!UsableScale(value))
         return false;
     switch (PrototypeKind()) {
-    case Kind::kUv:
-        return SetArgDouble("v scale", value);
-    case Kind::kPlane:
-        return SetArgDouble("scale", value);
-    case Kind::kSpherical:
-        return SetArgDouble("latitude scale", value);
-    case Kind::kCylindrical:
-        return SetArgDouble("scale around axis", value);
-    case Kind::kArbitrary: {
-        double aspect = 0;
-        double scale = 0;
-        if (!GetArgDouble("aspect ratio", &aspect) || !GetArgDouble("scale", &scale))
+        case Kind::kUv:
+            return SetArgDouble("v scale", value);
+        case Kind::kPlane:
+            return SetArgDouble("scale", value);
+        case Kind::kSpherical:
+            return SetArgDouble("latitude scale", value);
+        case Kind::kCylindrical:
+            return SetArgDouble("scale around axis", value);
+        case Kind::kArbitrary: {
+            double aspect = 0;
+            double scale = 0;
+            if (!GetArgDouble("aspect ratio", &aspect) || !GetArgDouble("scale", &scale))
+                return false;
+            // The first extent (scale times aspect ratio) stays as it was.
+            const double width = scale * aspect;
+            return SetArgDouble("scale", value) && SetArgDouble("aspect ratio", width / value);
+        }
+        default:
             return false;
-        // The first extent (scale times aspect ratio) stays as it was.
-        const double width = scale * aspect;
-        return SetArgDouble("scale", value) && SetArgDouble("aspect ratio", width / value);
-    }
-    default:
-        return false;
     }
 }
 
@@ -410,7 +411,8 @@ bool kelShaderLight::SetShadowEdge(int32_t mode) {
     }
     if (mode < 1 || mode > 3)
         return SetShadowParams(0, 0.0, 0, 0.0);
-    return SetShadowParams(values.resolution, values.maxSoftness * mode / 3.0, values.quality, values.tolerance);
+    return SetShadowParams(values.resolution, values.maxSoftness * mode / 3.0, values.quality,
+                           values.tolerance);
 }
 
 int kelShaderLight::LoadShaderArgsIni(IniFile& ini, const char* section) {

@@ -93,9 +93,9 @@ TEST_F(ShaderFiles, ValueFormsInAnIniSection) {
         EXPECT_EQ(plain.SaveShaderArgsIni(ini, "Plain"), 1);
     }
     const std::string text = Text();
-    for (const char* line : {"[Color]", "Class=Color", "Type=wrapped image", "brightness=0.123457",
-                             "file name=wood.jpg", "[Color.texture]", "Class=TextureSpace", "Type=uv",
-                             "u scale=2.5", "[Plain]", "colour=255,127,0"}) {
+    for (const char* line :
+         {"[Color]", "Class=Color", "Type=wrapped image", "brightness=0.123457", "file name=wood.jpg",
+          "[Color.texture]", "Class=TextureSpace", "Type=uv", "u scale=2.5", "[Plain]", "colour=255,127,0"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
 
@@ -204,7 +204,8 @@ TEST_F(ShaderFiles, StreamBlockGoldenBytes) {
         signed char mode;
         std::string noShader;  // version 1, class 0
     };
-    for (const Case& c : {Case{FIO_MODE_TEXT, "1\r\n0\r\n"}, Case{FIO_MODE_BINARY, std::string("\0\1\0\0\0\0", 6)}}) {
+    for (const Case& c :
+         {Case{FIO_MODE_TEXT, "1\r\n0\r\n"}, Case{FIO_MODE_BINARY, std::string("\0\1\0\0\0\0", 6)}}) {
         kelShader none;
         FILE* stream = Stream(c.mode, [&](FILE* f) { EXPECT_EQ(none.WriteShader(f, c.mode), 100); });
         EXPECT_EQ(StreamBytes(), c.noShader);

@@ -150,7 +150,10 @@ TEST_F(ShaderClasses, TextureSpacePlacementByPrototype) {
         {"z plane", {}, "scale", "scale"},
         {"auto axis", {}, "scale", "scale"},
         {"spherical", {"origin", "centre point", "axis direction"}, "longitude scale", "latitude scale"},
-        {"cylindrical", {"origin", "centre point", "axis direction"}, "scale along axis", "scale around axis"},
+        {"cylindrical",
+         {"origin", "centre point", "axis direction"},
+         "scale along axis",
+         "scale around axis"},
     };
     for (const Case& c : cases) {
         kelShaderTxSpace space(c.prototype);
