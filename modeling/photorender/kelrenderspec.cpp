@@ -74,8 +74,7 @@ kelRenderSpec::kelRenderSpec(int32_t folderId, const char* path, const char* sec
     if (!path || !*path)
         return;
     kelRenderSpec::ReadSpecFile(path);
-    if (const char* picture = _MakeImageFileName("bmp", "tsi", nullptr, nullptr, 0))
-        ReadPicture(picture);
+    ReadTsiPicture();
 }
 
 kelRenderSpec::kelRenderSpec(const kelRenderSpec& other) {
@@ -101,7 +100,8 @@ void kelRenderSpec::CopyFrom(const kelRenderSpec& other) {
 int kelRenderSpec::ReadSpecFile(const char* path) {
     if (!path || !*path || std::strlen(path) > kPathLength)
         return 0;
-    IniFile ini(path, true);
+    // Reading changes nothing, so the file is opened read-only.
+    IniFile ini(path, false);
     const char* section = GetSectionName();
     if (!ReadField(ini, section, "Category", category_, sizeof category_, path) || !category_[0])
         return 0;
@@ -142,6 +142,14 @@ int kelRenderSpec::WriteSpecFile(const char* path, const char* category, const c
     return 1;
 }
 
+bool kelRenderSpec::ReadTsiPicture() {
+    char picture[kPathLength + 1];
+    bool found = false;
+    // Only a picture the folder lists is read: no file is probed for each item.
+    return MakePath(true, "bmp", "tsi", nullptr, picture, sizeof picture, &found) && found &&
+           ReadPicture(picture);
+}
+
 bool kelRenderSpec::ReadPicture(const std::string& path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
@@ -172,10 +180,8 @@ const ImgPixels& kelRenderSpec::GetPreviewImage(kelRenderSpec* spec, int regener
         preview_ = ImgPixels();
         renderspec_PreviewPort().RenderPreview(*this, *spec);
     }
-    if (preview_.rgba.empty()) {
-        if (const char* picture = _MakeImageFileName("bmp", "tsi", nullptr, nullptr, 0))
-            ReadPicture(picture);
-    }
+    if (preview_.rgba.empty())
+        ReadTsiPicture();
     return preview_;
 }
 
@@ -244,7 +250,7 @@ const char* kelRenderSpec::_MakeFileName(const char* extension, const char* subF
         buffer = shared;
         length = sizeof shared;
     }
-    return MakePath(false, extension, subFolder, baseName, buffer, length);
+    return MakePath(false, extension, subFolder, baseName, buffer, length, nullptr);
 }
 
 const char* kelRenderSpec::_MakeImageFileName(const char* extension, const char* subFolder,
@@ -254,11 +260,12 @@ const char* kelRenderSpec::_MakeImageFileName(const char* extension, const char*
         buffer = shared;
         length = sizeof shared;
     }
-    return MakePath(true, extension, subFolder, baseName, buffer, length);
+    return MakePath(true, extension, subFolder, baseName, buffer, length, nullptr);
 }
 
 const char* kelRenderSpec::MakePath(bool image, const char* extension, const char* subFolder,
-                                    const char* baseName, char* buffer, std::size_t length) const {
+                                    const char* baseName, char* buffer, std::size_t length,
+                                    bool* found) const {
     if (!extension)
         return nullptr;
     const std::string base = baseName && *baseName ? std::string(baseName) : GetLabel(1, nullptr, 0, "");
@@ -280,6 +287,8 @@ const char* kelRenderSpec::MakePath(bool image, const char* extension, const cha
         if (FOLDER_CompareNoCase(std::filesystem::path(path).filename().string(), file) != 0)
             path.clear();
     }
+    if (found)
+        *found = !path.empty();
     if (path.empty() && !folder.GetEntryPath(file, path)) {
         if (!image)
             Refuse("kelRenderSpec::_MakeFileName, !folder.GetFullName(FName, fullname)");

@@ -94,7 +94,9 @@ class kelRenderSpec {
 
   private:
     const char* MakePath(bool image, const char* extension, const char* subFolder, const char* baseName,
-                         char* buffer, std::size_t length) const;
+                         char* buffer, std::size_t length, bool* found) const;
+    // Reads the picture of the "tsi" sub-folder when the folder lists one.
+    bool ReadTsiPicture();
     bool ReadPicture(const std::string& path);
 
     char filePath_[kPathLength + 1] = "";

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
+#include "modeling/base/filemgr_lists.h"
 #include "modeling/base/folder.h"
 #include "modeling/base/msglog.h"
 
@@ -12,6 +14,27 @@ namespace {
 
 bool EqualNoCase(const char* a, const char* b) {
     return a && b && FOLDER_CompareNoCase(a, b) == 0;
+}
+
+// Category and name with the letters a to z taken as A to Z, as the
+// duplicate test compares them.
+std::string FoldedKey(const kelRenderSpec& item) {
+    std::string key = item.GetCategory();
+    key += '\0';
+    key += item.GetName();
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+bool InOrder(const kelFolder& folder) {
+    for (int i = 1; i < folder.GetCount(); ++i) {
+        if (FOLDER_CompareNoCase(*folder.NameAt(i - 1), *folder.NameAt(i)) > 0)
+            return false;
+    }
+    return true;
 }
 
 const char* Give(const std::string& text, char* buffer, std::size_t length) {
@@ -43,8 +66,17 @@ int kelRenderSpecDB::Load(int clearFirst, int16_t) {
     if (clearFirst)
         RemoveAll();
     kelFolder folder(folderId_, "", "", 1, 31);
-    folder.Sort(1);
-    // One sort after the scan: duplicates are found by name, not by place.
+    // The folder's own sort is quadratic: a list already in order (as one
+    // directory's listing comes) is not sorted again.
+    if (!InOrder(folder))
+        folder.Sort(1);
+    // Every item looks for its picture in the same "tsi" folder: one listing
+    // serves the whole scan.
+    const bool caching = FILE_SetFolderListCaching(true);
+    // One sort after the scan; duplicates are found by their folded names.
+    std::unordered_set<std::string> seen;
+    for (const auto& item : items_)
+        seen.insert(FoldedKey(*item));
     int result = 0;
     std::string path;
     for (int i = 0; folder.GetFullPath(i, path); ++i) {
@@ -58,7 +90,8 @@ int kelRenderSpecDB::Load(int clearFirst, int16_t) {
             LOGGER_Error(path.c_str(), __FILE__, __LINE__);
             continue;
         }
-        if (FindDuplicate(item.get())) {
+        const std::string key = FoldedKey(*item);
+        if (seen.count(key)) {
             char text[160];
             std::snprintf(text, sizeof text, "Skipped Duplicate Material (%s)", item->GetDisplayName());
             LOGGER_Warning(path.c_str(), __FILE__, __LINE__);
@@ -69,8 +102,13 @@ int kelRenderSpecDB::Load(int clearFirst, int16_t) {
             continue;
         if (!item->IsCategoryNone())
             AddCategory(item->GetCategory());
+        seen.insert(key);
         items_.push_back(std::move(item));
         result = 1;
+    }
+    if (!caching) {
+        FILE_SetFolderListCaching(false);
+        FILE_ClearFolderListCache();
     }
     Sort();
     return result;
