@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/appstate/pen.h"
 #include "modeling/base/filemgr.h"
@@ -325,6 +326,52 @@ TEST_F(ShaderFiles, DamagedBlocksAreRefusedWithoutLeaks) {
         }
         EXPECT_EQ(LiShaderLiveCount(), live);
         TearDownStream();
+    }
+}
+
+// Damaged copies of real records (every prefix, and each byte changed in
+// turn) are read or refused without a fault and without a lost shader; under
+// the address sanitizer this is the short fuzz run of the readers.
+TEST_F(ShaderFiles, DamagedRecordsNeverFault) {
+    kelShaderColor colour("wrapped image");
+    kelShaderTxSpace uv("uv");
+    ASSERT_TRUE(colour.SetArgShader("texture", uv));
+    colour.SetObjColorArg(1, "colour", 0.5);
+    kelShaderBackground image("scaled image");
+    image.SetArgBounds("region", Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    kelShaderLight light("distant");
+    const int64_t live = LiShaderLiveCount();
+    for (const signed char mode : {FIO_MODE_TEXT, FIO_MODE_BINARY}) {
+        Stream(mode, [&](FILE* f) {
+            colour.Write(f, mode);
+            image.Write(f, mode);
+            light.Write(f, mode);
+        });
+        const std::string seed = StreamBytes();
+        TearDownStream();
+        std::vector<std::string> inputs;
+        for (std::size_t n = 0; n < seed.size(); n += 3)
+            inputs.push_back(seed.substr(0, n));
+        for (std::size_t at = 0; at < seed.size(); ++at) {
+            for (const char b : {'\x00', '\x7F', '9', '\xFF'}) {
+                std::string damaged = seed;
+                damaged[at] = b;
+                inputs.push_back(damaged);
+            }
+        }
+        for (const std::string& input : inputs) {
+            FILE* stream = Stream(mode, [&](FILE* f) { std::fwrite(input.data(), 1, input.size(), f); });
+            {
+                kelShaderColor c;
+                kelShaderBackground g;
+                kelShaderLight l;
+                c.Read(stream, mode);
+                g.Read(stream, mode);
+                l.Read(stream, mode);
+            }
+            TearDownStream();
+            ASSERT_EQ(LiShaderLiveCount(), live) << "input of " << input.size() << " bytes";
+        }
     }
 }
 
