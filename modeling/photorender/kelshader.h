@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,33 @@ class kelShader {
     // The allowed values of a list constraint; their number with no array or max 0.
     int32_t GetArgChoices(const char* name, bool set3, int32_t* values, int32_t max) const;
 
+    // ---- Files: INI sections and stream blocks ----
+
+    // Sets the held shader's arguments from the section (the class name when
+    // none is given); sub-shaders come from their own sections. 0 when no
+    // shader is held, else 1, whether or not any entry was found.
+    int LoadShaderArgsIni(IniFile& ini, const char* section);
+    // Rewrites the section from the held shader: "Class", "Type" and one entry
+    // per visible argument, sub-shaders in sections "<section>.<argument>".
+    // 0 when no shader is held or its class has no name (nothing touched).
+    int SaveShaderArgsIni(IniFile& ini, const char* section);
+    // The stream block: version 1, class, prototype, typed records, end 0.
+    // 101 when a shader was written, 100 for a wrapper without one.
+    int WriteShader(FILE* stream, signed char mode) const;
+    // 101 when a block with a shader was read (also when the kit refused to
+    // make it), 100 for no shader or another version. A record of an unknown
+    // type stops the block with a fault on the stream, so that the enclosing
+    // record is stepped over by its length; nesting is bounded.
+    int ReadShader(FILE* stream, signed char mode);
+    // A "file name" argument keeps its bare file name: the part after the last
+    // '\' or '/'.
+    static void StripFileArg(const char* name, char* text);
+    // A bare "file name" becomes the path of that file in the textures folder
+    // (found ignoring case, else where it would be). Nothing for size 0.
+    static void ResolveFileArg(const char* name, char* text, std::size_t size);
+    // Every visible argument to the debug log, between "BEG_DUMP" and "END_DUMP".
+    void Dump(const char* title) const;
+
   private:
     struct Constraint;
 
@@ -231,6 +259,7 @@ class kelShader {
     bool ComponentRanges(const char* name, Pt3D* lower, bool noLower[3], Pt3D* upper, bool noUpper[3]) const;
     // The class name and prototype name of a shader; false when it has no class name.
     static bool Names(LiShader shader, const char** className, const char** prototype);
+    int ReadShaderAt(FILE* stream, signed char mode, int depth);
 
     std::string label_;
     LiShader shader_ = nullptr;

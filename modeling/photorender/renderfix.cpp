@@ -131,6 +131,7 @@ const char* renderfix_SubTypeName(int32_t code) {
 
 std::shared_ptr<const RenderFixSettings> RenderFixSettings::Load(const std::string& path) {
     auto settings = std::make_shared<RenderFixSettings>();
+    settings->path_ = path;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
         Report("no file at " + FILE_ShownPath(path) + "; every shader is offered and no argument is hidden");

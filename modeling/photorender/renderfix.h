@@ -44,6 +44,8 @@ class RenderFixSettings {
 
     // False when no file was read and the built-in defaults are in force.
     bool FromFile() const { return fromFile_; }
+    // The file the settings were read from (also when it did not exist).
+    const std::string& Path() const { return path_; }
 
     // Whether the prototype is offered: listed TRUE in "Included Shaders" and
     // not TRUE in "Excluded Shaders" (always, under the built-in defaults).
@@ -76,6 +78,7 @@ class RenderFixSettings {
     static int Lookup(const std::unordered_map<std::string, bool>& list, const std::string& foldedKey);
 
     bool fromFile_ = false;
+    std::string path_;
     std::unordered_map<std::string, bool> included_;
     std::unordered_map<std::string, bool> excludedShaders_;
     std::unordered_map<std::string, bool> excludedAttrs_;

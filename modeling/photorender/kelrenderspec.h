@@ -1,0 +1,115 @@
+// kelRenderSpec: one item of a render library (a material, background,
+// foreground, decal, environment map or post effect), kept in one INI file in
+// its library folder, with a category and a name, a system-defined flag and a
+// 64 x 64 preview picture in the library's "tsi" sub-folder named after the
+// category and the name run together ("MetalChrome.bmp").
+//
+// Texts live in fixed buffers: category 31, name 63, paths 254 characters;
+// longer texts are refused by the reader (the item stays unread). Names that
+// hold "\", "/" or ".." are refused as file names, so an item file can never
+// steer a preview write or a deletion out of its library folder.
+//
+// Item file extensions: ".tsm" materials, ".tsb" backgrounds, ".tsf"
+// foregrounds, ".tsd" decals, ".tse" environment maps.
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/image_files.h"
+
+class kelRenderSpec;
+
+// Renders an item's preview scene into its picture file. The default
+// answers no picture; the preview scene installs a real one.
+class PreviewRenderPort {
+  public:
+    virtual ~PreviewRenderPort() = default;
+    // True when a picture was written for the item.
+    virtual bool RenderPreview(kelRenderSpec& item, kelRenderSpec& spec) = 0;
+};
+// The port in force, and its replacement (null puts the default back).
+PreviewRenderPort& renderspec_PreviewPort();
+void renderspec_SetPreviewPort(PreviewRenderPort* port);
+
+inline constexpr const char* RENDERSPEC_NONE = "<None>";
+inline constexpr const char* RENDERSPEC_NOT_READ = "@@NILFILE@@";
+
+class kelRenderSpec {
+  public:
+    static constexpr std::size_t kCategoryLength = 31;
+    static constexpr std::size_t kNameLength = 63;
+    static constexpr std::size_t kPathLength = 254;
+
+    // Reads the item file (when path is given) and then its preview picture.
+    kelRenderSpec(int32_t folderId, const char* path, const char* section);
+    kelRenderSpec(const kelRenderSpec& other);
+    kelRenderSpec& operator=(const kelRenderSpec&) = delete;
+    virtual ~kelRenderSpec();
+    void CopyFrom(const kelRenderSpec& other);
+
+    // 1 when Category and Name (within their limits) were read, else 0.
+    virtual int ReadSpecFile(const char* path);
+    // Writes the header section and "ImgAllowed"; every other section of the
+    // file is kept. 1 when written, else 0.
+    virtual int WriteSpecFile(const char* path, const char* category, const char* name);
+    // The preview picture, read from "ImgFile" or the "tsi" picture, rendered
+    // when asked to regenerate and allowed.
+    virtual const ImgPixels& GetPreviewImage(kelRenderSpec* spec, int regenerate);
+    // 0 when the preview picture file was removed.
+    virtual int DeletePreviewImage();
+    virtual bool IsValid() const;
+    virtual bool AcceptsEntityType(int32_t typeCode, int32_t subtype) const;
+
+    const char* GetCategory(char* buffer = nullptr, std::size_t length = 0) const;
+    const char* GetName(char* buffer = nullptr, std::size_t length = 0) const;
+    // "Category.Name", or the name alone without a category or with "<None>".
+    const char* GetDisplayName(char* buffer = nullptr, std::size_t length = 0) const;
+    const char* GetLabel(int withCategory, char* buffer, std::size_t length, const char* separator) const;
+    bool IsCategoryNone() const;
+    bool IsNameNone() const;
+    int16_t IsSysDefined() const { return sysDefined_; }
+    void SetSysDefined(int16_t value) { sysDefined_ = value; }
+    int16_t IsImgAllowed() const { return imgAllowed_; }
+    void SetImgAllowed(int16_t value) { imgAllowed_ = value; }
+    const char* GetSectionName() const { return section_[0] ? section_ : "Info"; }
+    const char* GetFilePath() const { return filePath_; }
+    int32_t GetFolderId() const { return folderId_; }
+    const ImgPixels& PreviewImage() const { return preview_; }
+
+    // The path of a file of the item in its library folder (sub-folder
+    // optional): "<base>.<extension>", the base being baseName or category and
+    // name run together. Null for no extension or a base name that could leave
+    // the folder; the static buffer when none is given.
+    const char* _MakeFileName(const char* extension, const char* subFolder, const char* baseName,
+                              char* buffer, std::size_t length) const;
+    // The same, preferring an existing file of that name (any letter case);
+    // "<None>.bmp" is answered as it stands.
+    const char* _MakeImageFileName(const char* extension, const char* subFolder, const char* baseName,
+                                   char* buffer, std::size_t length) const;
+
+  private:
+    const char* MakePath(bool image, const char* extension, const char* subFolder, const char* baseName,
+                         char* buffer, std::size_t length, bool* found) const;
+    // Reads the picture of the "tsi" sub-folder when the folder lists one.
+    bool ReadTsiPicture();
+    bool ReadPicture(const std::string& path);
+
+    char filePath_[kPathLength + 1] = "";
+    char imageFile_[kPathLength + 1] = "";
+    char category_[kCategoryLength + 1] = "";
+    char name_[kNameLength + 1] = "";
+    int16_t sysDefined_ = 0;
+    int16_t imgAllowed_ = 1;
+    char section_[32] = "Info";
+    int32_t folderId_ = -1;
+    ImgPixels preview_;
+
+  public:
+    int16_t previewEnvironment = 0;
+    int16_t applyToFaces = 0;
+};
