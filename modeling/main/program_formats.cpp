@@ -6,6 +6,7 @@
 #include "modeling/files/stl/stl_filter.h"
 #include "modeling/files/stl/stl_reader.h"
 #include "modeling/files/stl/stl_writer.h"
+#include "modeling/files/text/txt_file.h"
 
 void program_InstallFormats() {
     // STL: read in the unit of the last read; written as ASCII, as the
@@ -15,9 +16,16 @@ void program_InstallFormats() {
     DOC_RegisterExporter(STL_FILE_TYPE, [](const FileSpec& spec, short kind) -> short {
         return STL_ExportAscii(spec, kind == DOC_SAVE_SELECTION ? STL_SCOPE_SELECTION : STL_SCOPE_ALL);
     });
+    // Text files: a grid of texts in, one text or name per line out.
+    DOC_RegisterImporter(TXT_FILE_TYPE,
+                         [](const FileSpec& spec, int kind) -> short { return TXT_Import(spec, kind); });
+    DOC_RegisterExporter(TXT_FILE_TYPE,
+                         [](const FileSpec& spec, short kind) -> short { return TXT_Export(spec, kind); });
 }
 
 void program_RemoveFormats() {
     DOC_RegisterImporter(STL_FILE_TYPE, {});
     DOC_RegisterExporter(STL_FILE_TYPE, {});
+    DOC_RegisterImporter(TXT_FILE_TYPE, {});
+    DOC_RegisterExporter(TXT_FILE_TYPE, {});
 }
