@@ -2,12 +2,11 @@
 // (one text or name per line).
 #include "modeling/files/text/txt_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 #include "modeling/base/filespecs.h"
@@ -15,6 +14,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/text/txt_texts.h"
@@ -145,14 +145,6 @@ class ModelTextSink : public TxtTextSink {
     bool record_;
 };
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 std::vector<std::string> TXT_SplitLines(const unsigned char* data, std::size_t size, bool* tooLong) {
@@ -246,7 +238,7 @@ int16_t TXT_Import(const FileSpec& spec, int importKind) {
     const std::string path = spec.FullPath();
     const std::string title = DOC_Text(TXT_TEXT_IMPORT_TITLE, "Text Import");
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes) ||
+    if (!DOC_ReadImportFile(path, &bytes) ||
         !TXT_IsTextFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
         services.messageBox(
             DOC_Text(TXT_TEXT_NOT_TEXT, "The file cannot be read as a text file:") + " " + path, title);
