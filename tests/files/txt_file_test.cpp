@@ -200,6 +200,16 @@ TEST_F(TxtDocument, ARefusedFileLeavesTheDrawingAndUndo) {
     }
 }
 
+TEST_F(TxtDocument, LinesOfTooManyFieldsAreCutAndToldOnce) {
+    std::string line;
+    for (int i = 0; i < 128; ++i)
+        line += (i ? "," : "") + std::string(1, static_cast<char>('a' + i % 26));
+    WriteFileBytes(dir.file("wide.txt"), line + "\n" + line);
+    EXPECT_EQ(TXT_Import(Spec("wide.txt"), 0), 1);
+    EXPECT_EQ(Texts().size(), 40u);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(TxtDocument, ExportWritesTextsNamesAndKeepsTheTargetWhenItCannot) {
     auto* plain = new TextClass(Pt3D(0, 0, 0), "plain words");
     auto* named = new TextClass(Pt3D(0, 0, 0), "hidden words");
