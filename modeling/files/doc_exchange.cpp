@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -68,6 +70,14 @@ DocImporter DOC_RegisterImporter(short fileType, DocImporter importer) {
 
 bool DOC_HasImporter(short fileType) {
     return Importers().count(fileType) != 0;
+}
+
+bool DOC_ReadImportFile(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "modeling/base/filespecs.h"
 
@@ -20,6 +21,8 @@ DocImporter DOC_RegisterImporter(short fileType, DocImporter importer);
 DocExporter DOC_RegisterExporter(short fileType, DocExporter exporter);
 // Whether a reader is registered for the file type.
 bool DOC_HasImporter(short fileType);
+// The whole content of a file a reader reads; false when it cannot be read.
+bool DOC_ReadImportFile(const std::string& path, std::string* bytes);
 
 // Reads a file of a type into the current model (kind 102, one undo command)
 // or a new window (kinds 101 and 103 when the model is not empty or no
