@@ -179,15 +179,17 @@ kelConvertFilesDlgC::kelConvertFilesDlgC(int32_t helpValue, uint32_t flags)
         const ListSide& side = kSides[i];
         const std::string& title = (i % 2 == 0) ? patternTitle_ : programTitle_;
         pages_[i] = new kelCtlPage(this, side.pageId, title.c_str(), 0);
-        filter_Place(
-            this, pages_[i],
-            new kelListControl(this, CONVERT_LIST_INPUT + i, kTabStop, dlg_UnitRect(10, 17, 139, 207), 0));
         filter_Place(this, pages_[i],
                      new kelGroupControl(this, side.listGroup, 0, Text(side.listText, "Format").c_str(),
                                          dlg_UnitRect(4, 3, 145, 214)));
         filter_Place(this, pages_[i],
                      new kelGroupControl(this, side.optionGroup, 0, Text(side.optionText, "Options").c_str(),
                                          dlg_UnitRect(150, 3, 287, 214)));
+        // The list after its frame: a window made later lies above the
+        // earlier ones and takes their clicks.
+        filter_Place(
+            this, pages_[i],
+            new kelListControl(this, CONVERT_LIST_INPUT + i, kTabStop, dlg_UnitRect(10, 17, 139, 207), 0));
         noOptions_[i] =
             filter_Place(this, pages_[i],
                          new kelTextControl(this, -1, 0, Text(kTextNoOptions, "No options").c_str(),
@@ -215,15 +217,23 @@ kelConvertFilesDlgC::kelConvertFilesDlgC(int32_t helpValue, uint32_t flags)
     for (int i = 0; i < 4; ++i)
         for (const auto& filter : lists_[i])
             filter->ShowOptions(kSides[i].forImport ? 1 : 0);
-    for (int i = 0; i < 4; ++i)
-        for (const auto& filter : lists_[i])
-            filter->HideOptions();
     inputTabs_->AddPage(pages_[0]);
     inputTabs_->AddPage(pages_[1]);
     outputTabs_->AddPage(pages_[2]);
     outputTabs_->AddPage(pages_[3]);
     inputTabs_->SelectPage(0);
     outputTabs_->SelectPage(0);
+    // Showing a page shows all its controls: only the current filters'
+    // options may stay, and none is current yet.
+    HideAllOptions();
+}
+
+void kelConvertFilesDlgC::HideAllOptions() {
+    for (int i = 0; i < 4; ++i) {
+        for (const auto& filter : lists_[i])
+            filter->HideOptions();
+        noOptions_[i]->SetVisible(0);
+    }
 }
 
 kelConvertFilesDlgC::~kelConvertFilesDlgC() {
@@ -311,16 +321,20 @@ void kelConvertFilesDlgC::ActivateList(int32_t listId) {
     if (byProgram && current != nullptr)
         noOptions_[index]->SetText(
             FormatFilter(Text(kTextNoOptions, "No options"), current->DefaultExtension()).c_str());
-    noOptions_[index]->SetVisible(!hasOptions && (!byProgram || current != nullptr));
+    // Controls are the dialog's windows: a hidden page's text stays hidden.
+    noOptions_[index]->SetVisible(pages_[index]->IsActive() && !hasOptions &&
+                                  (!byProgram || current != nullptr));
     if (!forImport)
         ShowLineEnd(output_ != nullptr && output_->IsTextFormat() != 0);
 }
 
 void kelConvertFilesDlgC::OnTabChanged(bool input) {
     const int first = input ? 0 : 2;
-    for (int i = first; i < first + 2; ++i)
+    for (int i = first; i < first + 2; ++i) {
         for (const auto& filter : lists_[i])
             filter->HideOptions();
+        noOptions_[i]->SetVisible(0);
+    }
     kelTabPgMgrControl* tabs = input ? inputTabs_ : outputTabs_;
     char text[kTabTextSize] = {};
     tabs->GetCurText(text, kTabTextSize);

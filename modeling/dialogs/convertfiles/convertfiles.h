@@ -93,6 +93,8 @@ class kelConvertFilesDlgC : public kelIOFilesDlgC {
   private:
     kelFilterList* ListOf(int32_t listId, bool* forImport) const;
     void OnTabChanged(bool input);
+    // Hides every filter's option controls and the pages' no-options texts.
+    void HideAllOptions();
     void ShowLineEnd(bool show);
     void OnOk();
 
