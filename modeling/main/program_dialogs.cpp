@@ -5,6 +5,9 @@
 #include "modeling/dialogs/InputString.h"
 #include "modeling/dialogs/StitchOptions.h"
 #include "modeling/dialogs/WorkPlane.h"
+#include "modeling/dialogs/convertfiles/convertfiles.h"
+#include "modeling/display/window/window_document.h"
+#include "modeling/display/window/window_table.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
 
@@ -55,6 +58,17 @@ int program_RunWorkPlaneDialog(CPDialogRecord* record) {
     record->xAxis = dialog.xAxis;
     record->yAxis = dialog.yAxis;
     return 1;
+}
+
+void program_RunBatchConvert() {
+    ConvertServices services;
+    services.closeDrawing = [] {
+        TableWindowRecord* record = nullptr;
+        if (win_GetCurrentWindow(&record) && record != nullptr)
+            win_CloseWindow(record);
+    };
+    convert_SetServices(services);
+    convert_RunDialog();
 }
 
 void program_InstallDialogs() {

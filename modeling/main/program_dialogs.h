@@ -14,3 +14,6 @@ void program_RemoveDialogs();
 // Runs the work-plane dialog over the record (options, name, origin, axes);
 // after OK the record holds the edits and the answer is 1, else 0.
 int program_RunWorkPlaneDialog(CPDialogRecord* record);
+// File > Batch Convert: the "Convert" dialog, each imported drawing closed
+// after its export.
+void program_RunBatchConvert();

@@ -22,7 +22,6 @@ struct PendingRow {
 // the program does not provide yet. Take a row out when its
 // subsystem lands.
 constexpr PendingRow kPending[] = {
-    {MENU_FILE, FILE_ITEM_BATCH, "the batch conversion dialog"},
     {MENU_FILE, 12, "the parts catalogue"},
     {MENU_FILE, 15, "the shortcut manager dialog"},
     {MENU_FILE, 17, "the drawing size dialog"},

@@ -57,6 +57,7 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
 #include "modeling/main/program_drawingviews.h"
@@ -121,6 +122,7 @@ using namespace program_wiring;
 // shell's defaults until their subsystem lands.
 class ProgramShellServices : public ShellServices {
   public:
+    void BatchConvertDialog() override { program_RunBatchConvert(); }
     // The File menu's new, open and quit leave sketch mode first.
     // They end definition editing too, before its document goes.
     void SketchLeave() override {

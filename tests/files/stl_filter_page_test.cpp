@@ -44,6 +44,14 @@ class StlFilterPage : public ControlsFixture {
         return dynamic_cast<T*>(io_->FindControl(id));
     }
 
+    // The dialog's controls now shown.
+    int VisibleControls() {
+        int shown = 0;
+        for (kelControl* c = io_->NextControl(nullptr); c != nullptr; c = io_->NextControl(c))
+            shown += c->IsVisible() ? 1 : 0;
+        return shown;
+    }
+
     std::unique_ptr<IODialog> io_;
     std::string file_;
 };
@@ -73,6 +81,7 @@ TEST_F(StlFilterPage, ExportFormatIsReadAsTheSettingsFileGivesIt) {
         EXPECT_EQ(Control<kelRadioBtnControl>(STL_ID_ASCII)->IsChecked(), c.ascii == 1);
         EXPECT_EQ(Control<kelRadioBtnControl>(STL_ID_BINARY)->IsChecked(), c.ascii == 0);
         EXPECT_EQ(filter.HideOptions(), 1);
+        EXPECT_EQ(VisibleControls(), 0) << "every option control is hidden, the frame's title too";
     }
 }
 

@@ -66,6 +66,13 @@ constexpr int kNameSize = 64;
 // Undo command id of an Apply.
 constexpr int16_t kUndoRedo = 1;
 
+// The strip's pages are the dialog's own (kept in its page list): taking them
+// back from the strip leaves them to the dialog.
+void TakeBackPages(kelTabPgMgrControl* tabs) {
+    for (std::unique_ptr<kelCtlPage>& page : tabs->RemoveAllPages())
+        static_cast<void>(page.release());
+}
+
 std::unique_ptr<kelEntEditDlgC> g_dialog;
 int32_t g_disableCount = 0;
 
@@ -183,7 +190,7 @@ kelEntEditDlgC::~kelEntEditDlgC() {
     SavePosition();
     // The strip gives the pages back before they go, so nothing is deleted twice.
     if (tabs_ != nullptr)
-        tabs_->RemoveAllPages();
+        TakeBackPages(tabs_);
     pageList_.clear();
     pages_.clear();
 }
@@ -258,7 +265,7 @@ void kelEntEditDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             }
             if (event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_CLOSE_REQUEST) {
                 if (tabs_ != nullptr)
-                    tabs_->RemoveAllPages();
+                    TakeBackPages(tabs_);
                 Close();
                 event->result = 1;
                 OnClosed();
@@ -300,7 +307,7 @@ void kelEntEditDlgC::RunPendingLoad() {
 
 void kelEntEditDlgC::DropPages() {
     if (tabs_ != nullptr)
-        tabs_->RemoveAllPages();
+        TakeBackPages(tabs_);
     for (kelEntEditCtlPage* page : pageList_)
         page->Reset();
     SetStatus(0, std::string());
@@ -354,7 +361,7 @@ void kelEntEditDlgC::LoadSelection(Selection* selection) {
     int lastSubType = 0;
     int32_t count = 0;
     if (tabs_ != nullptr)
-        tabs_->RemoveAllPages();
+        TakeBackPages(tabs_);
     for (kelEntEditCtlPage* page : pageList_)
         page->Reset();
     const bool distribute = !pageList_.empty() && selection->Count() > 0;

@@ -91,7 +91,8 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
         if (importFrame_ == nullptr) {
             const std::string title = IString_Text(STL_TEXT_UNITS_FRAME, "Units");
             importFrame_ = place(new kelBoxControl(ownerDialog, -1, kFrameEtched, rect(157, 21, 280, 64)));
-            place(new kelTextControl(ownerDialog, 0, 0, title.c_str(), rect(162, 25, 275, 35)));
+            importTitle_ =
+                place(new kelTextControl(ownerDialog, 0, 0, title.c_str(), rect(162, 25, 275, 35)));
             unitList_ =
                 place(new kelDropDownControl(ownerDialog, STL_ID_UNITS, kTabStop, rect(162, 37, 275, 189)));
         }
@@ -99,7 +100,7 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
         filter_FillUnitsList(unitList_);
         if (unitList_ != nullptr)
             unitList_->SetCurSel(importUnit_);
-        ShowAll({importFrame_, unitList_}, 1);
+        ShowAll({importFrame_, importTitle_, unitList_}, 1);
         return 1;
     }
     if (exportFrame_ == nullptr) {
@@ -107,7 +108,7 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
         const std::string ascii = IString_Text(STL_TEXT_ASCII, "ASCII");
         const std::string binary = IString_Text(STL_TEXT_BINARY, "Binary");
         exportFrame_ = place(new kelBoxControl(ownerDialog, -1, kFrameEtched, rect(169, 21, 268, 80)));
-        place(new kelTextControl(ownerDialog, 0, 0, title.c_str(), rect(174, 25, 263, 35)));
+        exportTitle_ = place(new kelTextControl(ownerDialog, 0, 0, title.c_str(), rect(174, 25, 263, 35)));
         asciiButton_ = place(
             new kelRadioBtnControl(ownerDialog, STL_ID_ASCII, 0, ascii.c_str(), rect(181, 38, 254, 55)));
         binaryButton_ = place(new kelRadioBtnControl(ownerDialog, STL_ID_BINARY, kSecondButton,
@@ -116,7 +117,7 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
     }
     if (exportFrame_ == nullptr || asciiButton_ == nullptr || binaryButton_ == nullptr)
         return 0;
-    ShowAll({exportFrame_, asciiButton_, binaryButton_}, 1);
+    ShowAll({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 1);
     asciiButton_->SetCheck(exportAscii_ != 0);
     binaryButton_->SetCheck(exportAscii_ == 0);
     SetExportAscii(exportAscii_);
@@ -128,9 +129,9 @@ int16_t kelSTLFilterC::HideOptions() {
     if (ownerDialog == nullptr)
         return 0;
     if (importDirection != 0)
-        ShowAll({importFrame_, unitList_}, 0);
+        ShowAll({importFrame_, importTitle_, unitList_}, 0);
     else
-        ShowAll({exportFrame_, asciiButton_, binaryButton_}, 0);
+        ShowAll({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 0);
     return 1;
 }
 

@@ -14,6 +14,7 @@ class kelBoxControl;
 class kelCtlPage;
 class kelDropDownControl;
 class kelRadioBtnControl;
+class kelTextControl;
 
 inline constexpr int16_t STL_FILE_TYPE = 5;
 // The option controls' ids: the two format buttons and the unit list.
@@ -56,9 +57,11 @@ class kelSTLFilterC : public kelFileFilterC {
     int16_t exportAscii_ = 1;
     int16_t importUnit_ = 0;
     kelBoxControl* exportFrame_ = nullptr;
+    kelTextControl* exportTitle_ = nullptr;
     kelRadioBtnControl* asciiButton_ = nullptr;
     kelRadioBtnControl* binaryButton_ = nullptr;
     kelBoxControl* importFrame_ = nullptr;
+    kelTextControl* importTitle_ = nullptr;
     kelDropDownControl* unitList_ = nullptr;
     kelCtlPage* optionPage_;
     int32_t lowerOptions_;

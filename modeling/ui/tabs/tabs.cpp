@@ -111,10 +111,25 @@ bool kelTabPgMgrControl::AddPage(kelCtlPage* page) {
     return true;
 }
 
-void kelTabPgMgrControl::RemoveAllPages() {
+bool kelTabPgMgrControl::AddNewPage(int32_t pageId, const char* title, uint32_t flags) {
+    return AddPage(new kelCtlPage(pageId, title, flags));
+}
+
+bool kelTabPgMgrControl::AppendNewPage(const char* title, uint32_t flags) {
+    int32_t count = 0;
+    if (!win_TabCount(GetHwnd(), &count))
+        return false;
+    return AddNewPage(count + 1, title, flags);
+}
+
+std::vector<std::unique_ptr<kelCtlPage>> kelTabPgMgrControl::RemoveAllPages() {
+    std::vector<std::unique_ptr<kelCtlPage>> pages;
+    for (int32_t i = 0; i < pages_.GetPageCount(); ++i)
+        pages.emplace_back(pages_.PageAt(i));
     pages_.RemoveAllPages();
     for (int32_t i = GetTabCount() - 1; i >= 0; --i)
         DeleteTab(i);
+    return pages;
 }
 
 bool kelTabPgMgrControl::Activate(kelCtlPage* page) {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "modeling/ui/controls/ctlpage.h"
 #include "modeling/ui/dialog/control.h"
@@ -65,10 +67,16 @@ class kelTabPgMgrControl : public kelTabSetControl {
     // tab with its title, and moves every page into the area below the tabs.
     // True when the tab was inserted, the area read and the pages moved.
     bool AddPage(kelCtlPage* page);
-    // Empties the page list (the pages are deactivated, moved back to the
-    // origin and handed back to their owner, not deleted) and deletes every
-    // tab, last first.
-    void RemoveAllPages();
+    // A new page (no owning dialog) with the id, title and flags, added as
+    // AddPage does.
+    bool AddNewPage(int32_t pageId, const char* title, uint32_t flags);
+    // AddNewPage with the id one above the number of tabs; false when the
+    // count cannot be read.
+    bool AppendNewPage(const char* title, uint32_t flags);
+    // Empties the page list and deletes every tab, last first. The pages are
+    // deactivated, moved back to the origin and handed back owned: the
+    // control deletes only the pages it still holds.
+    [[nodiscard]] std::vector<std::unique_ptr<kelCtlPage>> RemoveAllPages();
     // The page with the id (0: the first page added): its tab is selected,
     // then the page activated. True when a page was activated.
     bool SelectPage(int32_t pageId);

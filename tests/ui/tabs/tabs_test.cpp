@@ -3,6 +3,7 @@
 // emptying the strip, and the restore, save and revert walks.
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <memory>
 
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/tabs/tabs.h"
@@ -141,8 +142,11 @@ TEST_F(TabsTest, EmptiedStripsAndPageWalks) {
     EXPECT_EQ(log_, std::vector<std::string>{"revert Two"});
 
     kelCtlPageMgr& pages = strip->GetPageMgr();
-    std::vector<kelCtlPage*> owned{pages.PageAt(0), pages.PageAt(1)};
-    strip->RemoveAllPages();
+    std::vector<kelCtlPage*> held{pages.PageAt(0), pages.PageAt(1)};
+    const std::vector<std::unique_ptr<kelCtlPage>> owned = strip->RemoveAllPages();
+    ASSERT_EQ(owned.size(), 2u) << "handed back owned, in order";
+    EXPECT_EQ(owned[0].get(), held[0]);
+    EXPECT_EQ(owned[1].get(), held[1]);
     EXPECT_EQ(strip->GetTabCount(), 0);
     EXPECT_EQ(pages.GetPageCount(), 0);
     EXPECT_EQ(Current(strip), "none");
@@ -151,8 +155,23 @@ TEST_F(TabsTest, EmptiedStripsAndPageWalks) {
     RECT r = ClientRectOf(one->label->GetHwnd());
     EXPECT_EQ(r.left, 0) << "moved back to the origin";
     EXPECT_FALSE(IsWindowVisible(one->label->GetHwnd()));
-    for (kelCtlPage* page : owned)
-        delete page;  // handed back to their owner
+}
+
+TEST_F(TabsTest, NewPagesTakeTheIdAfterTheTabs) {
+    kelTabPgMgrControl* strip = MakeStrip();
+    ASSERT_TRUE(strip->AddNewPage(1, "One", 0));
+    ASSERT_TRUE(strip->AddNewPage(5, "Five", 0));
+    ASSERT_TRUE(strip->AppendNewPage("Three", 0)) << "two tabs: the next page is 3";
+    kelCtlPageMgr& pages = strip->GetPageMgr();
+    ASSERT_EQ(pages.GetPageCount(), 3);
+    EXPECT_EQ(pages.PageAt(2)->GetPageId(), 3);
+    EXPECT_STREQ(pages.PageAt(2)->GetTitle(), "Three");
+    EXPECT_EQ(strip->GetTabCount(), 3);
+    EXPECT_TRUE(strip->SelectPage(3));
+    EXPECT_EQ(strip->GetCurSel(), 2);
+
+    kelTabPgMgrControl unplaced(nullptr, 4, 0, kelRect(0, 0, 10, 10));
+    EXPECT_FALSE(unplaced.AppendNewPage("None", 0)) << "no strip, no count";
 }
 
 }  // namespace
