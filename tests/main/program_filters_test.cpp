@@ -359,6 +359,10 @@ TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
         ASSERT_EQ(sat->Export(Spec(c.file)), 1) << (messages.empty() ? "" : messages.back());
         ASSERT_TRUE(std::filesystem::exists(path));
     }
+    // File > Export with a typed SAT path writes the file.
+    const std::string typed = dir.file("typed.sat");
+    FileMenu(kExport, typed);
+    EXPECT_TRUE(std::filesystem::exists(typed)) << (messages.empty() ? "" : messages.back());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         document->model->Clear(1);
