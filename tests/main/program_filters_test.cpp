@@ -388,6 +388,15 @@ TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
     FileMenu(kImport, damaged);
     EXPECT_TRUE(SolidVolumes().empty());
     EXPECT_EQ(history.CountUndo(), 0);
+    // A file that is not there is named (the file request offers none such).
+    messages.clear();
+    kelSATFilterC sat(nullptr, nullptr, "*.SAT");
+    sat.scopeFlag = 1;
+    const FileSpec missing = Spec("missing.sat");
+    EXPECT_EQ(sat.Import(&missing), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The SAT file cannot be opened:", 0), 0u) << messages[0];
+    EXPECT_EQ(history.CountUndo(), 0);
     undo_SetCurrent(nullptr);
 }
 

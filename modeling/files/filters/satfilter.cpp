@@ -13,6 +13,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/tempbeside.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/filters/filter_merge.h"
 #include "modeling/files/filters/filter_page.h"
 #include "modeling/ui/controls/dropdown.h"
@@ -63,6 +64,14 @@ int16_t kelSATFilterC::Import(const FileSpec* given) {
     if (!filter_FileToRead(given, typeCode, &spec))
         return 0;
     const std::string path = spec.FullPath();
+    // The reader answers a file it cannot open with no word of its own.
+    if (FILE* probe = std::fopen(path.c_str(), "r"); probe != nullptr) {
+        std::fclose(probe);
+    } else {
+        DOC_Services().messageBox(DOC_Text(SAT_STR_UNREADABLE, "The SAT file cannot be opened:") + " " + path,
+                                  DOC_Text(SAT_STR_TITLE, "SAT"));
+        return 0;
+    }
     return filter_MergeImport(&spec, scopeFlag,
                               [&]() -> int16_t { return GEI_ImportSatFile(path.c_str(), true) ? 1 : 0; });
 }

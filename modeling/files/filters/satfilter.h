@@ -18,6 +18,8 @@ inline constexpr int32_t SAT_VERSION_COUNT = 15;
 // The stored index of a fresh options file: version 16.0.
 inline constexpr int32_t SAT_DEFAULT_VERSION_INDEX = 14;
 inline constexpr uint32_t SAT_STR_VERSION = 8751;
+inline constexpr uint32_t SAT_STR_UNREADABLE = 8753;
+inline constexpr uint32_t SAT_STR_TITLE = 8754;
 
 // The SAT save version of a version-table index; any index outside the table
 // gives the program's default save version.
