@@ -19,6 +19,8 @@
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/filters/satfilter.h"
+#include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/tdsfilter.h"
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/qm/qmfile.h"
@@ -80,6 +82,8 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     for (auto& plain : filter_MakePlainFilters(nullptr, FilterList::ByPattern))
         filters.push_back(std::move(plain));
     filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
+    filters.push_back(std::make_unique<kelSTEPFilterC>(nullptr, 0, nullptr, "*.STP, *.STEP"));
+    filters.push_back(std::make_unique<kelSATFilterC>(nullptr, nullptr, "*.SAT"));
     for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
         filters.push_back(std::move(drawing));
     filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));

@@ -24,11 +24,13 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/etk/drawpts.h"
+#include "modeling/files/filters/satfilter.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
+#include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/main/program_doc_fixture.h"
@@ -345,6 +347,104 @@ TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
         }
         EXPECT_EQ(Entities(ModelList).size(), 1u);
     }
+}
+
+}  // namespace
+}  // namespace torvex::test
+
+namespace torvex::test {
+namespace {
+
+// The volumes of the model's live solids, in list order.
+std::vector<double> SolidVolumes() {
+    std::vector<double> volumes;
+    for (EntData* e : Entities(ModelList)) {
+        if (e->Flags().deleteState != ENT_LIVE)
+            continue;
+        const KernelObject object = GEI_GetBody(e);
+        double volume = -1;
+        if (object && object.body->kind() == tvk::BodyKind::solid &&
+            tvk::preciseVolume(*object.body, volume).ok())
+            volumes.push_back(volume);
+    }
+    return volumes;
+}
+
+TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
+    auto add = [this](tvk::OpResult made) {
+        auto* solid = new FakeBodyEntity(ENT_SOLID);
+        ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(made.body), false), 1);
+        solid->Flags().layer = document->layers->GetCurrentIndex();
+        solid->Flags().shown = 1;
+        document->model->Append(solid);
+    };
+    add(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    add(tvk::makeTorus(tvk::Frame{}, 3, 1));
+    const std::vector<double> drawn = SolidVolumes();
+    ASSERT_EQ(drawn.size(), 2u);
+    const auto filters = filter_MakeAll();
+    struct Case {
+        const char* file;
+        int32_t versionIndex;  // 14: 16.0, 9: 7.0
+    } cases[] = {{"solids-16.sat", 14}, {"solids-7.sat", 9}};
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.file);
+        auto* sat = dynamic_cast<kelSATFilterC*>(filter_ForPath(filters, path, false));
+        ASSERT_NE(sat, nullptr);
+        sat->FlavorExport = c.versionIndex;
+        sat->scopeFlag = 0;
+        ASSERT_EQ(sat->Export(Spec(c.file)), 1) << (messages.empty() ? "" : messages.back());
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    // File > Export with a typed SAT path writes the file.
+    const std::string typed = dir.file("typed.sat");
+    FileMenu(kExport, typed);
+    EXPECT_TRUE(std::filesystem::exists(typed)) << (messages.empty() ? "" : messages.back());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        document->model->Clear(1);
+        UndoList history;
+        undo_SetCurrent(&history);
+        FileMenu(kImport, dir.file(c.file));
+        const std::vector<double> read = SolidVolumes();
+        ASSERT_EQ(read.size(), drawn.size()) << (messages.empty() ? "" : messages.back());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_NEAR(read[i], drawn[i], 1e-6 * drawn[i]) << i;
+        EXPECT_EQ(history.CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_TRUE(SolidVolumes().empty()) << "one Undo takes the read bodies away";
+        undo_SetCurrent(nullptr);
+    }
+    // A damaged file: a message, nothing read, the history as it was.
+    document->model->Clear(1);
+    UndoList history;
+    undo_SetCurrent(&history);
+    const std::string damaged = dir.file("damaged.sat");
+    WriteFileBytes(damaged, "700 0 1 0\n@7 Torvex 12 ACIS 16.0 NT\nbody $-1 garbage\n");
+    messages.clear();
+    FileMenu(kImport, damaged);
+    EXPECT_TRUE(SolidVolumes().empty());
+    EXPECT_EQ(history.CountUndo(), 0);
+    // A file that is not there is named (the file request offers none such).
+    messages.clear();
+    kelSATFilterC sat(nullptr, nullptr, "*.SAT");
+    sat.scopeFlag = 1;
+    const FileSpec missing = Spec("missing.sat");
+    EXPECT_EQ(sat.Import(&missing), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The SAT file cannot be opened:", 0), 0u) << messages[0];
+    EXPECT_EQ(history.CountUndo(), 0);
+    undo_SetCurrent(nullptr);
+}
+
+TEST_F(ProgramFilters, AStepFileIsRefusedUntilItsTranslatorIsThereAndNothingIsWritten) {
+    auto* line = AddLine(1);
+    ASSERT_NE(line, nullptr);
+    const std::string path = dir.file("part.stp");
+    FileMenu(kExport, path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "STEP is not available yet");
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ int16_t ForeignFormatPort::tds_ReadFile(const FileSpec*, kelFileFilterC*) {
     return Refuse(FOREIGN_STR_3DS_UNAVAILABLE, "3D Studio files are not available yet");
 }
 
+int16_t ForeignFormatPort::STEP_Import(const FileSpec&, kelSTEPFilterC*) {
+    return Refuse(FOREIGN_STR_STEP_UNAVAILABLE, "STEP is not available yet");
+}
+
+int16_t ForeignFormatPort::STEP_Export(const FileSpec&, int16_t, kelSTEPFilterC*) {
+    return Refuse(FOREIGN_STR_STEP_UNAVAILABLE, "STEP is not available yet");
+}
+
 ForeignFormatPort* foreign_SetPort(ForeignFormatPort* port) {
     ForeignFormatPort* previous = g_port;
     g_port = port;

@@ -1,5 +1,5 @@
 // ForeignFormatPort: the translators of foreign model formats the filters hand
-// their files to (the IGES reader and writer, the 3D Studio reader). Until a
+// their files to (the IGES reader and writer, the 3D Studio reader, the STEP reader and writer). Until a
 // translator installs its own port, the default refuses every read and write
 // with a message, so no import or export reports a success it did not have.
 #pragma once
@@ -9,10 +9,12 @@
 class FileSpec;
 class kelFileFilterC;
 class kelIGSFilterC;
+class kelSTEPFilterC;
 
 inline constexpr uint32_t FOREIGN_STR_IGES_UNAVAILABLE = 8155;
 inline constexpr uint32_t FOREIGN_STR_3DS_UNAVAILABLE = 8156;
 inline constexpr uint32_t FOREIGN_STR_TITLE = 8157;
+inline constexpr uint32_t FOREIGN_STR_STEP_UNAVAILABLE = 8752;
 
 class ForeignFormatPort {
   public:
@@ -27,6 +29,12 @@ class ForeignFormatPort {
     // tds_ReadFile: reads a 3D Studio file into the current document with the
     // filter's grouping options; 1 when read.
     virtual int16_t tds_ReadFile(const FileSpec* spec, kelFileFilterC* filter);
+    // STEP_Import: appends the file's bodies to the current model, each
+    // repaired first when the filter's AutoRepair is set; 1 when read.
+    virtual int16_t STEP_Import(const FileSpec& spec, kelSTEPFilterC* filter);
+    // STEP_Export: writes the selected entities (the filter marked its scope:
+    // 2 the whole model, 3 the selection and what it links to); 1 when written.
+    virtual int16_t STEP_Export(const FileSpec& spec, int16_t scope, kelSTEPFilterC* filter);
 };
 
 // Installs a port (null: the refusing default) and answers the previous one.
