@@ -94,23 +94,23 @@ void InstallIcon() {
 // The install order: a part may rely on the parts above it; removal runs
 // from the bottom up.
 constexpr ProgramPart kParts[] = {
-    {program_InstallEntities, program_RemoveEntities},    // entity links, clipboard list, pen styles
-    {program_InstallMessages, program_RemoveMessages},    // message boxes
-    {program_InstallSelection, program_RemoveSelection},  // the selection's stand-in and update bracket
-    {program_InstallHitTests, program_RemoveHitTests},    // hit tests of the entities' picks
-    {program_InstallKernel, program_RemoveKernel},        // kernel interface, curves, meshes
-    {program_InstallSurfaces, program_RemoveSurfaces},    // kernel surfaces: documents, regions
-    {program_InstallPlanes, program_RemovePlanes},        // plane surfaces: documents, work planes
-    {program_InstallDocuments, program_RemoveDocuments},  // documents, application state, layers
-    {program_InstallFilters, program_RemoveFilters},      // the facet file and the point records
-    {program_InstallFormats, program_RemoveFormats},      // exchange formats: STL
-    {program_InstallDxf, program_RemoveDxf},              // the DXF reader behind the drawing exchange's port
-    {program_InstallPrefs, program_RemovePrefs},          // preference groups, preferences port
-    {program_InstallViews, program_RemoveViews},          // views behind entities, work plane, history
-    {program_InstallDrawing, program_RemoveDrawing},      // drawing layer
-    {program_InstallRedraw, program_RemoveRedraw},        // redraw pipeline and view refresh
-    {program_InstallStatus, program_RemoveStatus},        // status window and cursor state
-    {program_InstallViewManip, program_RemoveViewManip},  // view rotation and view tools
+    {program_InstallEntities, program_RemoveEntities},      // entity links, clipboard list, pen styles
+    {program_InstallMessages, program_RemoveMessages},      // message boxes
+    {program_InstallSelection, program_RemoveSelection},    // the selection's stand-in and update bracket
+    {program_InstallHitTests, program_RemoveHitTests},      // hit tests of the entities' picks
+    {program_InstallKernel, program_RemoveKernel},          // kernel interface, curves, meshes
+    {program_InstallSurfaces, program_RemoveSurfaces},      // kernel surfaces: documents, regions
+    {program_InstallPlanes, program_RemovePlanes},          // plane surfaces: documents, work planes
+    {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
+    {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
+    {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
+    {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
+    {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
+    {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
+    {program_InstallDrawing, program_RemoveDrawing},        // drawing layer
+    {program_InstallRedraw, program_RemoveRedraw},          // redraw pipeline and view refresh
+    {program_InstallStatus, program_RemoveStatus},          // status window and cursor state
+    {program_InstallViewManip, program_RemoveViewManip},    // view rotation and view tools
     {program_InstallVisibility, program_RemoveVisibility},  // show and hide
     {program_InstallPoints, program_RemovePoints},          // point tools
     {program_InstallPick, program_RemovePick},              // the pick loop, its input and view
