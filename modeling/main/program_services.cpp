@@ -22,6 +22,7 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_drawtools.h"
 #include "modeling/main/program_duplicate.h"
+#include "modeling/main/program_dxf.h"
 #include "modeling/main/program_editobject.h"
 #include "modeling/main/program_entapi_makers.h"
 #include "modeling/main/program_entities.h"
@@ -104,6 +105,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
     {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
+    {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer

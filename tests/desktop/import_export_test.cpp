@@ -2,7 +2,7 @@
 // from the command line is exported as a facet file through the picker, its
 // window closed, a new drawing imports that file through the picker and shows
 // the mesh, and Edit > Undo takes the merge back; a DWG export is offered as
-// DXF and a DXF import without its reader changes nothing.
+// DXF and a damaged DXF drawing is refused in a box and changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,7 +136,7 @@ int DarkPixels(const QImage& box) {
 // File > Export with "*.DWG" chosen and a name typed: no DWG writer exists, so
 // the export offers DXF instead, and No writes nothing. File > Import of a DXF
 // file, whose reader is not there yet, says so and leaves the drawing alone.
-TEST_F(ImportExport, ADwgExportOffersDxfAndADxfImportWithoutAReaderChangesNothing) {
+TEST_F(ImportExport, ADwgExportOffersDxfAndADamagedDxfImportChangesNothing) {
     const std::string block = Scratch() + "/block.tx";
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
         << "the suite's writer made no document";
@@ -190,9 +190,9 @@ TEST_F(ImportExport, ADwgExportOffersDxfAndADxfImportWithoutAReaderChangesNothin
     EXPECT_FALSE(std::filesystem::exists(part));
     EXPECT_FALSE(std::filesystem::exists(Scratch() + "/part.dxf"));
 
-    // File > Import of a DXF file: the reader's absence is said, nothing is read.
+    // File > Import of a damaged DXF drawing: the box names it, nothing is read.
     const std::string plan = Scratch() + "/plan.dxf";
-    std::ofstream(plan) << "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+    std::ofstream(plan) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.x\n";
     ids = WindowIds();
     ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
     ids.insert(picker.id);

@@ -34,6 +34,7 @@
 #include "platform/kernel/features/primitives.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/main/program_doc_fixture.h"
+#include "tests/platform/dwg/dxf_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -248,53 +249,63 @@ TEST_F(ProgramFilters, AGridMeshIsExportedAsAQuadMeshFileThroughTheFileMenu) {
     EXPECT_NE(text.find("      1.00000000       1.00000000       0.00000000\n"), std::string::npos) << text;
 }
 
-// A drawing reader that appends `lines` lines, each one unit further along x.
-class LinesReader : public DwgExchangePort {
-  public:
-    explicit LinesReader(int lines) : lines_(lines) {}
-    bool Import(const FileSpec&, int16_t, int16_t, int16_t, int16_t, bool) override {
-        for (int i = 0; i < lines_; ++i) {
-            const Pt3D pts[2] = {{static_cast<float>(i), 0, 0}, {static_cast<float>(i), 5, 0}};
-            auto* line = new LineClass(pts, 2);
-            line->Flags().layer = DOC_CurrentDocument()->layers->GetCurrentIndex();
-            line->Flags().shown = 1;
-            ModelList->Append(line);
-        }
-        return true;
-    }
-
-  private:
-    int lines_;
-};
-
-TEST_F(ProgramFilters, ADxfFileIsRefusedUntilTheDrawingReaderIsThereAndReadThroughIt) {
+TEST_F(ProgramFilters, ADxfDrawingIsMergedThroughFileImportAsOneUndoAndKeptOnSave) {
     UndoList history;
     undo_SetCurrent(&history);
-    LinesReader(1).Import(FileSpec(), 0, 0, 0, 0, false);
+    const Pt3D ends[2] = {{-1, 0, 0}, {-1, 5, 0}};
+    auto* before = new LineClass(ends, 2);
+    before->Flags().layer = document->layers->GetCurrentIndex();
+    before->Flags().shown = 1;
+    ModelList->Append(before);
+    const std::string bad = dir.file("bad.dxf");
+    WriteFileBytes(bad, "0\nSECTION\n0\nEOF\n");
+    messages.clear();
+    FileMenu(kImport, bad);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(bad), std::string::npos) << messages[0];
+    EXPECT_EQ(Entities(ModelList).size(), 1u);
+    EXPECT_EQ(history.CountUndo(), 0) << "a damaged drawing leaves the undo history alone";
+
+    DxfGroups drawing = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "LAYER"},
+                         {0, "LAYER"},   {2, "Walls"},  {0, "LAYER"},   {2, "Doors"},
+                         {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
+    DxfAppend(drawing, DxfLine("1", "Walls", 0, 0, 10, 0));
+    DxfAppend(drawing, DxfLine("2", "Walls", 10, 0, 10, 10));
+    DxfAppend(drawing,
+              {{0, "ARC"}, {8, "Doors"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "2"}, {50, "0"}, {51, "90"}});
+    DxfAppend(drawing, {{0, "ENDSEC"}, {0, "EOF"}});
     const std::string plan = dir.file("plan.dxf");
-    WriteFileBytes(plan, "0\nSECTION\n0\nEOF\n");
+    WriteFileBytes(plan, DxfAscii(drawing, "\r\n"));
     messages.clear();
     FileMenu(kImport, plan);
-    ASSERT_EQ(messages, (std::vector<std::string>{"DXF is not available yet"}));
-    EXPECT_EQ(Entities(ModelList).size(), 1u);
-    EXPECT_EQ(history.CountUndo(), 0);
-
-    LinesReader reader(3);
-    dwg_SetPort(&reader);
-    FileMenu(kImport, plan);
-    dwg_SetPort(nullptr);
-    EXPECT_EQ(Entities(ModelList).size(), 4u);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(Entities(ModelList).size(), 4u);
     EXPECT_EQ(history.CountUndo(), 1);
+    const int16_t walls = document->layers->FindByName("Walls", 1, -1);
+    ASSERT_GE(walls, 0);
+    EXPECT_EQ(Entities(ModelList)[1]->Flags().layer, walls);
+    undo_Undo(0);
+    int live = 0;
+    for (EntData* e : Entities(ModelList))
+        live += e->Flags().deleteState == 0 ? 1 : 0;
+    EXPECT_EQ(live, 1) << "one Undo removes exactly what came in";
+    undo_Redo(0);
+    live = 0;
+    for (EntData* e : Entities(ModelList))
+        live += e->Flags().deleteState == 0 ? 1 : 0;
+    EXPECT_EQ(live, 4);
     undo_SetCurrent(nullptr);
+
     ASSERT_EQ(DOC_Save(Spec("plan.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
     document->model->Clear(1);
     messages.clear();
     ASSERT_EQ(FILE_Import(Spec("plan.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
         << (messages.empty() ? "" : messages.back());
-    int lines = 0;
+    int curves = 0;
     for (EntData* e : Entities(ModelList))
-        lines += dynamic_cast<LineClass*>(e) != nullptr ? 1 : 0;
-    EXPECT_EQ(lines, 4) << "the saved document holds the lines read";
+        curves += e->Flags().typeCode == ENT_LINE || e->Flags().typeCode == ENT_CIRCLE ? 1 : 0;
+    EXPECT_EQ(curves, 4) << "the saved document holds the drawing read";
+    EXPECT_GE(document->layers->FindByName("Doors", 1, -1), 0);
 }
 
 TEST_F(ProgramFilters, ADwgExportDeclinedAsDxfWritesNothing) {

@@ -1,6 +1,8 @@
 // The dash-pattern table and its line-pattern file (see pattern_table.h).
 #include "modeling/drafting/patterns/pattern_table.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -209,7 +211,7 @@ int16_t pattern_FindExact(const char* text) {
     if (!gTable || text == nullptr || *text == '\0')
         return -1;
     for (int16_t i = 0; i < gTable->count; ++i)
-        if (std::strcmp(gTable->entries[i].name, text) == 0)
+        if (strcasecmp(gTable->entries[i].name, text) == 0)
             return i;
     return -1;
 }

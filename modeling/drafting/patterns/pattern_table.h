@@ -53,7 +53,7 @@ void pattern_Scale(int index, double factor, double out[PATTERN_MAX_VALUES + 1])
 // The first entry whose name begins with the text (case-sensitive); -1 for
 // none, an empty text or no table.
 int16_t pattern_FindByName(const char* text);
-// The entry whose whole name equals the text; -1 for none.
+// The entry whose whole name equals the text, letter case aside; -1 for none.
 int16_t pattern_FindExact(const char* text);
 
 // Appends a pattern (name and description cut to 19 characters, at most 9

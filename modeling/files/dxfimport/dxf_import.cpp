@@ -1,0 +1,194 @@
+#include "modeling/files/dxfimport/dxf_import.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "modeling/base/filemgr.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dxf_units.h"
+#include "modeling/math/matrix3d.h"
+#include "platform/dwg/dxf_database.h"
+
+namespace {
+
+std::function<void(const std::string&)>& LogOpener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
+}
+
+// The import log from start to end of one import, on every path out.
+class ImportLog {
+  public:
+    explicit ImportLog(const std::string& path) : path_(path) { started_ = LOGGER_StartLog(path); }
+    ~ImportLog() {
+        if (started_)
+            LOGGER_EndLog();
+    }
+    ImportLog(const ImportLog&) = delete;
+    ImportLog& operator=(const ImportLog&) = delete;
+
+    // Closes the log and, when anything was written, offers to open it.
+    void Finish() {
+        if (!started_)
+            return;
+        const bool written = LOGGER_IsEnabled();
+        LOGGER_EndLog();
+        started_ = false;
+        if (!written || !LogOpener())
+            return;
+        const DocServices& services = DOC_Services();
+        if (services.askYesNo &&
+            services.askYesNo(DOC_Text(DXFR_STR_SHOW_LOG,
+                                       "Notes on the import were written to the import log. "
+                                       "Show the log?"),
+                              DOC_Text(DXFR_STR_LOG_TITLE, "DXF Import")))
+            LogOpener()(path_);
+    }
+
+  private:
+    std::string path_;
+    bool started_ = false;
+};
+
+void Refuse(const FileSpec& file, const std::string& reason) {
+    LOGGER_Write(file.FullPath() + ": " + reason + "\n");
+    DOC_Services().messageBox(DOC_Text(DXFR_STR_CANNOT_READ, "The drawing cannot be read.") + "\n" +
+                                  file.FullPath() + "\n" + reason,
+                              DOC_Text(DWG_STR_TITLE, "DXF and DWG"));
+}
+
+bool IsLive(const EntData* entity) {
+    return entity->Flags().deleteState == 0 && entity->Flags().hiddenState == 0;
+}
+
+}  // namespace
+
+std::string DXFR_LogPath() {
+    const std::string folder = FILE_GetTempFolder() + "import-" + std::to_string(getpid()) + "/";
+    FILE_CreateFolders({FILE_GetTempFolder(), folder});
+    return folder + "Import.txt";
+}
+
+void DxfReader::SetLogOpener(std::function<void(const std::string& path)> opener) {
+    LogOpener() = std::move(opener);
+}
+
+void DxfReader::TrackEmptyLayers(bool before, std::vector<int16_t>& empty) {
+    if (CurrentLayerTable == nullptr)
+        return;
+    LayerClass& table = *CurrentLayerTable;
+    // One pass over the model: the layers holding a live, shown entity, and
+    // the layers above them.
+    std::vector<bool> used(1, false);
+    if (ModelList != nullptr) {
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
+            const EntData* entity = e->GetEntity();
+            if (entity == nullptr || !IsLive(entity))
+                continue;
+            for (int16_t id = entity->Flags().layer; id > 0; id = table.GetParent(id)) {
+                if (static_cast<size_t>(id) >= used.size())
+                    used.resize(static_cast<size_t>(id) + 1, false);
+                if (used[static_cast<size_t>(id)])
+                    break;
+                used[static_cast<size_t>(id)] = true;
+            }
+        }
+    }
+    auto holdsNothing = [&](int16_t id) { return static_cast<size_t>(id) >= used.size() || !used[id]; };
+    std::vector<int16_t> doomed;
+    for (int16_t id = table.GetFirst(2, 1, 0); id != -1; id = table.GetNext(id, 2, 1, 0)) {
+        if (!holdsNothing(id))
+            continue;
+        if (before)
+            empty.push_back(id);
+        else if (std::find(empty.begin(), empty.end(), id) == empty.end())
+            doomed.push_back(id);
+    }
+    // The current layer is refused by the deletion and so stays.
+    for (int16_t id : doomed)
+        table.DeleteLayer(id, 0, 1);
+}
+
+void DxfReader::ScaleEntity(EntData* entity, double factor) {
+    // No transform at all for drawings already in inches.
+    if (entity == nullptr || factor == 1.0)
+        return;
+    Matrix3D matrix;
+    matrix.Scale(factor, factor, factor);
+    matrix.SetType(4);
+    entity->Transform(2, matrix);
+}
+
+bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayers, bool keepEmptyLayers,
+                       bool displayAllLayers, bool isDwg) {
+    ImportLog log(DXFR_LogPath());
+    dwg::Database database;
+    dwg::Diagnostics diagnostics;
+    if (isDwg) {
+        Refuse(file,
+               DOC_Text(DWG_STR_CANNOT_READ_DWG, "DWG drawings cannot be read; save the drawing as DXF"));
+        return false;
+    }
+    if (!dwg::ReadDxfFile(file.FullPath(), database, diagnostics)) {
+        const bool dwgBytes = diagnostics.error.rfind("a DWG drawing", 0) == 0;
+        Refuse(file, dwgBytes ? DOC_Text(DWG_STR_CANNOT_READ_DWG,
+                                         "DWG drawings cannot be read; save the drawing as DXF")
+                              : diagnostics.error);
+        log.Finish();
+        return false;
+    }
+    for (const std::string& note : diagnostics.notes)
+        LOGGER_Write(note + "\n");
+
+    double factor = 1.0;
+    DXFR_UnitFactor(database, unitsCode, &factor);
+    const bool trackEmpty = createLayers && !keepEmptyLayers;
+    std::vector<int16_t> emptyBefore;
+    if (trackEmpty)
+        TrackEmptyLayers(true, emptyBefore);
+
+    DbDumper walker;
+    walker.createLayers = createLayers;
+    walker.showAllLayers = displayAllLayers;
+    std::unique_ptr<EntListClass> made = walker.Dump(database, 0, isDwg);
+    if (ModelList == nullptr) {
+        for (EntData* entity : made->Order())
+            delete entity;
+        made->Clear(0);
+        log.Finish();
+        return false;
+    }
+    const std::vector<EntData*> entities = made->Order();
+    made->Clear(0);
+    for (EntData* entity : entities) {
+        if (entity->Flags().typeCode == ENT_DIMENSION) {
+            if (auto* dimension = dynamic_cast<DimenClass*>(entity))
+                dimension->SetUnits(unitsCode);
+        }
+        if (entity->Flags().typeCode == ENT_GROUP)
+            entity->Update();
+        else
+            ScaleEntity(entity, factor);
+        ModelList->Append(entity);
+    }
+    if (trackEmpty)
+        TrackEmptyLayers(false, emptyBefore);
+    log.Finish();
+    return true;
+}
+
+bool DxfImportPort::Import(const FileSpec& spec, int16_t unitsCode, int16_t createLayers,
+                           int16_t keepEmptyLayers, int16_t displayAllLayers, bool isDwg) {
+    return DxfReader().Import(spec, unitsCode, createLayers != 0, keepEmptyLayers != 0, displayAllLayers != 0,
+                              isDwg);
+}

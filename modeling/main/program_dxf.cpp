@@ -1,0 +1,25 @@
+#include "modeling/main/program_dxf.h"
+
+#include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dxf_import.h"
+#include "modeling/win2d/win2d_system.h"
+
+namespace {
+
+DxfImportPort g_port;
+DwgExchangePort* g_previous = nullptr;
+
+}  // namespace
+
+void program_InstallDxf() {
+    dbdump_RegisterDefaultConverters();
+    DxfReader::SetLogOpener([](const std::string& path) { win_OpenDocument(path); });
+    g_previous = dwg_SetPort(&g_port);
+}
+
+void program_RemoveDxf() {
+    dwg_SetPort(g_previous);
+    g_previous = nullptr;
+    DxfReader::SetLogOpener(nullptr);
+    dbdump_ClearConverters();
+}

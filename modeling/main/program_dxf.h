@@ -1,0 +1,7 @@
+// The DXF reader's part of the program's wiring: the import driver installed
+// behind the drawing exchange's port, with the default conversions and the
+// import log opened through the desktop.
+#pragma once
+
+void program_InstallDxf();
+void program_RemoveDxf();

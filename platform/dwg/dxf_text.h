@@ -1,0 +1,12 @@
+// Text conversion for drawings from AutoCAD 2007 on, which hold UTF-8.
+#pragma once
+
+#include <string>
+
+namespace dwg {
+
+// UTF-8 to Windows-1252; a character without a Windows-1252 form, or a byte
+// that is not valid UTF-8, becomes "?" and is counted in `unmappable`.
+std::string Utf8ToCp1252(const std::string& utf8, int& unmappable);
+
+}  // namespace dwg

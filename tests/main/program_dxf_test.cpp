@@ -1,0 +1,328 @@
+// DXF drawings into the model under the program's wiring: the unit factors,
+// the walker's line types, layers, blocks and converters, the empty-layer
+// rule, and a damaged drawing leaving the model as it was.
+#include <cmath>
+#include <string>
+
+#include "modeling/appstate/pen.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dxf_import.h"
+#include "modeling/files/dxfimport/dxf_units.h"
+#include "platform/dwg/dxf_database.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/platform/dwg/dxf_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+TEST(DxfUnits, EveryInsUnitsValueHasItsTrueFactorAndTheFarOnesANote) {
+    TempDir dir;
+    const double m = 1.0 / 0.0254;
+    const struct {
+        int code;
+        double inches;
+        bool noted;
+    } rows[] = {{0, 1.0, false},
+                {1, 1.0, false},
+                {2, 12.0, false},
+                {3, 63360.0, false},
+                {4, m / 1000, false},
+                {5, m / 100, false},
+                {6, m, false},
+                {7, m * 1000, true},
+                {8, 1e-6, true},
+                {9, 0.001, false},
+                {10, 36.0, false},
+                {11, m * 1e-10, true},
+                {12, m * 1e-9, true},
+                {13, m * 1e-6, true},
+                {14, m / 10, false},
+                {15, m * 10, false},
+                {16, m * 100, false},
+                {17, m * 1e9, true},
+                {18, m * 1.495978707e11, true},
+                {19, m * 9.4607304725808e15, true},
+                {20, m * 3.0856775814913673e16, true},
+                {21, 1.0, false},
+                {-5, 1.0, false}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(LOGGER_StartLog(dir.file("Import.txt")));
+        double factor = 0;
+        DXFR_InsUnitsFactor(row.code, &factor);
+        EXPECT_NEAR(factor / row.inches, 1.0, 1e-12) << row.code;
+        EXPECT_EQ(LOGGER_IsEnabled(), row.noted) << row.code;
+        LOGGER_EndLog();
+    }
+
+    dwg::Database db;
+    db.insUnits = 4;
+    const struct {
+        int16_t code;
+        double inches;
+    } codes[] = {{1, 1.0},     {2, 12.0}, {3, 12.0},      {4, m / 1000},
+                 {5, m / 100}, {6, m},    {-1, m / 1000}, {99, 7.0}};
+    for (const auto& c : codes) {
+        double factor = 7.0;
+        DXFR_UnitFactor(db, c.code, &factor);
+        EXPECT_NEAR(factor, c.inches, 1e-12) << c.code;
+    }
+}
+
+class DxfImport : public ProgramDocFixture {
+  protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        ownTable_ = !pattern_HasTable();
+        if (ownTable_)
+            pattern_InitTableFrom(dir.file("none.lin"));
+    }
+    void TearDown() override {
+        dbdump_ClearConverters();
+        dbdump_RegisterDefaultConverters();
+        if (ownTable_)
+            pattern_FreeTable();
+        ProgramDocFixture::TearDown();
+    }
+
+    static DxfGroups Section(const std::string& name, const DxfGroups& body) {
+        DxfGroups g = {{0, "SECTION"}, {2, name}};
+        DxfAppend(g, body);
+        DxfAppend(g, {{0, "ENDSEC"}});
+        return g;
+    }
+    static DxfGroups Table(const std::string& name, const DxfGroups& records) {
+        DxfGroups g = {{0, "TABLE"}, {2, name}};
+        DxfAppend(g, records);
+        DxfAppend(g, {{0, "ENDTAB"}});
+        return g;
+    }
+
+    bool Import(const DxfGroups& drawing, int16_t units = 1, bool createLayers = true, bool keepEmpty = true,
+                bool displayAll = true) {
+        DxfGroups all = drawing;
+        DxfAppend(all, {{0, "EOF"}});
+        WriteFileBytes(dir.file("plan.dxf"), DxfAscii(all));
+        return DxfReader().Import(Spec("plan.dxf"), units, createLayers, keepEmpty, displayAll, false);
+    }
+
+    std::string Log() const { return ReadFileBytes(DXFR_LogPath()); }
+
+    LineFont LayerPen(const char* name) {
+        LineFont pen;
+        int32_t status = 0;
+        entapi_GetLayerPenByName(&status, name, &pen);
+        return pen;
+    }
+
+    std::vector<EntData*> Model() const { return Entities(document->model.get()); }
+
+    bool ownTable_ = false;
+};
+
+double Length(const EntData* line) {
+    Pt3D a, b;
+    line->GetPts(&a, 0);
+    line->GetPts(&b, 1);
+    return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+}
+
+TEST_F(DxfImport, ALineOfMillimetresIsScaledByTheChosenUnits) {
+    DxfGroups drawing = Section("HEADER", {{9, "$INSUNITS"}, {70, "4"}});
+    DxfGroups entities = DxfLine("1", "0", 0, 0, 25.4, 0);
+    DxfAppend(drawing, Section("ENTITIES", entities));
+    const struct {
+        int16_t units;
+        double length;
+    } cases[] = {{-1, 1.0}, {6, 1000.0}, {1, 25.4}};
+    for (const auto& c : cases) {
+        document->model->Clear(1);
+        ASSERT_TRUE(Import(drawing, c.units)) << (messages.empty() ? "" : messages.back());
+        ASSERT_EQ(Model().size(), 1u);
+        EXPECT_NEAR(Length(Model()[0]), c.length, 1e-4) << c.units;
+    }
+}
+
+TEST_F(DxfImport, LineTypesBecomeDashPatternsWithinTheTablesLimits) {
+    auto linetype = [](const std::string& name, int dashes, bool withText) {
+        DxfGroups g = {{0, "LTYPE"}, {2, name}, {3, "about " + name}, {73, std::to_string(dashes)}};
+        for (int i = 0; i < dashes; ++i) {
+            g.push_back({49, i % 2 == 0 ? "0.5" : "-0.25"});
+            g.push_back({74, withText && i == 1 ? "2" : "0"});
+            if (withText && i == 1)
+                g.push_back({9, "GAS"});
+        }
+        return g;
+    };
+    const std::string longName = "ABCDEFGHIJKLMNOPQRST";  // 20 characters
+    DxfGroups types = linetype("TWELVE", 12, false);
+    DxfAppend(types, linetype(longName, 2, false));
+    DxfAppend(types, linetype("GASLINE", 4, true));
+    DxfAppend(types, linetype("EMPTY", 0, false));
+    const int before = pattern_GetCount();
+    for (int i = before + 3; i < PATTERN_TABLE_SIZE + 2; ++i)
+        DxfAppend(types, linetype("FILL" + std::to_string(i), 2, false));
+    DxfGroups drawing = Section("TABLES", Table("LTYPE", types));
+    DxfAppend(drawing,
+              Section("TABLES", Table("LAYER", {{0, "LAYER"}, {2, "Pipes"}, {62, "1"}, {6, longName}})));
+    ASSERT_TRUE(Import(drawing));
+
+    const int16_t twelve = pattern_FindExact("twelve");
+    ASSERT_GT(twelve, 0) << "found by its whole name in any letter case";
+    EXPECT_EQ(pattern_Entry(twelve)->count, 9.0);
+    EXPECT_EQ(pattern_FindExact("TWELV"), -1) << "a prefix is not a name";
+    const int16_t cut = pattern_FindExact(longName.substr(0, 19).c_str());
+    ASSERT_GT(cut, 0);
+    EXPECT_EQ(LayerPen("Pipes").GetPattern(), cut) << "the layer finds its cut line type";
+    EXPECT_EQ(pattern_FindExact("EMPTY"), -1);
+    EXPECT_EQ(pattern_GetCount(), PATTERN_TABLE_SIZE) << "patterns past the table's size are refused";
+    const std::string log = Log();
+    EXPECT_NE(log.find("GASLINE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GASLINE"), log.rfind("GASLINE")) << "noted once";
+}
+
+TEST_F(DxfImport, LayersKeepTheirStateWeightAndAnExistingLayerItsLock) {
+    int32_t status = 0;
+    entapi_CreateLayer(&status, "Kept", 1, 0, 255);
+    DxfGroups layers = {{0, "LAYER"}, {2, "Off"},   {62, "-3"},    {0, "LAYER"}, {2, "Frozen"}, {70, "1"},
+                        {62, "3"},    {0, "LAYER"}, {2, "Locked"}, {70, "4"},    {62, "5"},     {370, "50"},
+                        {0, "LAYER"}, {2, "Kept"},  {70, "4"},     {62, "1"}};
+    const DxfGroups drawing = Section("TABLES", Table("LAYER", layers));
+    LayerClass& table = *document->layers;
+    for (bool displayAll : {true, false}) {
+        ASSERT_TRUE(Import(drawing, 1, true, true, displayAll));
+        const int16_t off = table.FindByName("Off", 1, -1);
+        ASSERT_GE(off, 0);
+        EXPECT_EQ(table.IsVisible(off) != 0, displayAll);
+        EXPECT_EQ(table.IsVisible(table.FindByName("Frozen", 1, -1)), 0);
+        EXPECT_NE(table.IsLocked(table.FindByName("Locked", 1, -1)), 0);
+        EXPECT_EQ(table.IsLocked(table.FindByName("Kept", 1, -1)), 0) << "an existing layer keeps its lock";
+        EXPECT_NEAR(LayerPen("Locked").GetWeight(), -0.5 / 25.4, 1e-6);
+        EXPECT_NEAR(LayerPen("Off").GetWeight(), -0.01, 1e-6) << "the default weight";
+        EXPECT_EQ(LayerPen("Kept").GetColor().red, 255);
+        // Layers made by the first round are deleted so the second makes them again.
+        for (const char* name : {"Off", "Frozen", "Locked"})
+            table.DeleteLayer(table.FindByName(name, 1, -1), 0, 0);
+    }
+}
+
+TEST_F(DxfImport, ABlockBecomesAHiddenSymbolBeforeItsMembersAndPaperSpaceComesToo) {
+    DxfGroups blocks = {{0, "BLOCK"}, {2, "Bolt"}, {10, "1"}, {20, "2"}, {30, "0"}};
+    for (int i = 0; i < 3; ++i)
+        DxfAppend(blocks, DxfLine("A" + std::to_string(i), "0", i, 0, i, 1));
+    DxfAppend(blocks, {{0, "ENDBLK"}, {0, "BLOCK"}, {2, "*Paper_Space0"}});
+    DxfAppend(blocks, DxfLine("P1", "0", 0, 0, 9, 9));
+    DxfAppend(blocks, {{0, "ENDBLK"}});
+    DxfGroups drawing = Section("BLOCKS", blocks);
+    DxfGroups entities = {{0, "CIRCLE"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "2"}};
+    DxfAppend(drawing, Section("ENTITIES", entities));
+    ASSERT_TRUE(Import(drawing));
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 6u);
+    EXPECT_EQ(model[0]->Flags().typeCode, ENT_SYMBOL);
+    EXPECT_NE(model[0]->Flags().hiddenState, 0);
+    for (int i = 1; i <= 3; ++i) {
+        EntData* symbol = nullptr;
+        EXPECT_TRUE(link_FindChild(model[i]->LinkHead(), LINK_SYMBOL, 1, &symbol));
+        EXPECT_EQ(symbol, model[0]) << "member " << i;
+    }
+    EXPECT_EQ(model[4]->Flags().typeCode, ENT_CIRCLE) << "paper space in front";
+    EXPECT_EQ(model[5]->Flags().typeCode, ENT_LINE) << "a paper space of its own block";
+}
+
+TEST_F(DxfImport, AThrowingConverterIsReportedAndTheWalkGoesOnByNearestBase) {
+    dbdump_RegisterConverter("BOOM", [](const dwg::Record&, EntListClass&) -> EntData* { throw 1; });
+    dbdump_RegisterConverter("AcDbLine", [](const dwg::Record& r, EntListClass&) -> EntData* {
+        const Pt3D a(static_cast<float>(r.Real(10)), 0, 0), b(5, 5, 0);
+        int32_t status = 0;
+        EntData* line = nullptr;
+        entapi_CreateLine(&status, &a, &b, &line);
+        return line;
+    });
+    const DxfGroups drawing = Section("ENTITIES", {{0, "BOOM"},
+                                                   {0, "MYLINE"},
+                                                   {100, "AcDbEntity"},
+                                                   {100, "AcDbLine"},
+                                                   {10, "3"},
+                                                   {0, "HATCH"},
+                                                   {0, "HATCH"}});
+    ASSERT_TRUE(Import(drawing));
+    ASSERT_EQ(Model().size(), 1u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Bad entity: BOOM"), std::string::npos) << log;
+    EXPECT_NE(log.find("Not imported: 2 HATCH"), std::string::npos) << log;
+}
+
+TEST_F(DxfImport, LayersLeftEmptyByTheImportGoAndOnesEmptyBeforeStay) {
+    int32_t status = 0;
+    entapi_CreateLayer(&status, "Before", 1, 0, 255);
+    DxfGroups drawing =
+        Section("TABLES", Table("LAYER", {{0, "LAYER"}, {2, "Walls"}, {0, "LAYER"}, {2, "Unused"}}));
+    DxfAppend(drawing, Section("ENTITIES", DxfLine("1", "Walls", 0, 0, 1, 1)));
+    LayerClass& table = *document->layers;
+    ASSERT_TRUE(Import(drawing, 1, true, false));
+    EXPECT_GE(table.FindByName("Before", 1, -1), 0);
+    EXPECT_GE(table.FindByName("Walls", 1, -1), 0);
+    EXPECT_LT(table.FindByName("Unused", 1, -1), 0);
+    EXPECT_EQ(Model()[0]->Flags().layer, table.FindByName("Walls", 1, -1));
+
+    document->model->Clear(1);
+    const int32_t layers = table.Count(2, 1, 0);
+    ASSERT_TRUE(Import(Section("ENTITIES", DxfLine("2", "Other", 0, 0, 1, 1)), 1, false));
+    EXPECT_EQ(table.Count(2, 1, 0), layers) << "create-layers off makes no layer";
+}
+
+TEST_F(DxfImport, ADamagedDrawingIsNamedAndLeavesTheModelThenTheNextImportWorks) {
+    AddLine(0);
+    WriteFileBytes(dir.file("bad.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.x\n");
+    messages.clear();
+    EXPECT_FALSE(DxfReader().Import(Spec("bad.dxf"), 1, true, false, true, false));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(dir.file("bad.dxf")), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("line 8: bad number"), std::string::npos) << messages[0];
+    EXPECT_NE(Log().find("bad number"), std::string::npos);
+    EXPECT_EQ(Model().size(), 1u);
+
+    WriteFileBytes(dir.file("drawing.dxf"), "AC1015 binary");
+    messages.clear();
+    EXPECT_FALSE(DxfReader().Import(Spec("drawing.dxf"), 1, true, false, true, false));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("DWG drawings cannot be read; save the drawing as DXF"), std::string::npos);
+
+    EXPECT_TRUE(Import(Section("ENTITIES", DxfLine("1", "0", 0, 0, 1, 1))));
+    EXPECT_EQ(Model().size(), 2u);
+}
+
+TEST_F(DxfImport, LinesMatchInEitherDirectionWithinTheTolerance) {
+    auto line = [](double x0, double y0, double x1, double y1) {
+        const Pt3D a(static_cast<float>(x0), static_cast<float>(y0), 0),
+            b(static_cast<float>(x1), static_cast<float>(y1), 0);
+        int32_t status = 0;
+        EntData* made = nullptr;
+        entapi_CreateLine(&status, &a, &b, &made);
+        return std::unique_ptr<EntData>(made);
+    };
+    const auto base = line(0, 0, 4, 2);
+    const struct {
+        double x0, y0, x1, y1;
+        bool same;
+    } cases[] = {{0, 0, 4, 2, true},
+                 {4, 2, 0, 0, true},
+                 {0, 0, 4, 2.0000005, true},
+                 {0, 0, 4, 2.001, false},
+                 {0, 0, 2, 4, false}};
+    for (const auto& c : cases) {
+        const auto other = line(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(dbdump_SameEndPoints(base.get(), other.get()), c.same) << c.x0 << "," << c.y1;
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
