@@ -1,11 +1,14 @@
 // The output filters as a user reaches them: a red block opened from the
 // command line, File > Export with a picture name typed into the picker gives
 // a picture of the view with the block's red in it; a W3D name gives the
-// refusal and the scene listing beside the name, and no W3D file.
+// refusal and the scene listing beside the name, and no W3D file; a PDF name
+// gives a PDF file of one page.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +68,23 @@ TEST_F(OutputFilters, APictureOfTheViewAndTheSceneListing) {
             red += qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
         }
     EXPECT_GT(red, 200) << "the block's red is not in the picture";
+
+    const std::string pdf = Scratch() + "/drawing.pdf";
+    ASSERT_TRUE(ExportTo(pdf));
+    std::string bytes;
+    const auto complete = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bytes.find("%%EOF") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(complete, 15000)) << "no PDF file written";
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    EXPECT_EQ(pages, 1);
+    desktop_->Settle(1000);
 
     const std::string scene = Scratch() + "/part.w3d";
     std::set<xcb_window_t> ids = WindowIds();
