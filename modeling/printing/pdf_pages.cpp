@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kTextNotWritten = 8450;
+constexpr uint32_t kTextNotWritten = 8456;
 constexpr int kLayerKindMask = 2;
 
 // Every layer of the current table with its own visibility.
@@ -136,7 +136,7 @@ int16_t PrintedPdfExport::ExportDrawing(const FileSpec& target, const kelPDFFilt
     }
     if (written)
         return 1;
-    const std::string text = DOC_Text(kTextNotWritten, "PDF files cannot be written by this build:") + " " +
+    const std::string text = DOC_Text(kTextNotWritten, "The PDF file could not be written:") + " " +
                              path + " (" + reason + ")";
     LOGGER_Error(text.c_str(), __FILE__, __LINE__);
     if (DOC_Services().messageBox)
