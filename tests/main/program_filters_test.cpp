@@ -343,7 +343,7 @@ TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
     };
     const Case cases[] = {
         {"view.lwi", "This picture format cannot be written", nullptr},
-        {"drawing.pdf", "PDF files cannot be written", nullptr},
+        {"drawing.pdf", "The PDF file could not be written", nullptr},
         {"part.w3d", "W3D files cannot be written", "part.w3d.DebugInfo.txt"},
     };
     for (const Case& c : cases) {
