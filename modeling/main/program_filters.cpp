@@ -138,7 +138,8 @@ short filter_RunImportExport(bool forImport) {
                             forImport ? DOC_Text(kTextImport, "Import") : DOC_Text(kTextExport, "Export"));
         return 0;
     }
-    filter->LoadOptions();
+    // Filters built without a dialog read the options the user stored.
+    filter->LoadAllOptions();
     short result = 0;
     if (forImport) {
         // Into the open drawing as one undoable command; a new window without one.

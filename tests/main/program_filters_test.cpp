@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/base/filemgr.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -24,7 +27,9 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/etk/drawpts.h"
+#include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/satfilter.h"
+#include "modeling/files/filters/stepfilter.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
@@ -78,6 +83,14 @@ class ProgramFilters : public ProgramDocFixture {
     void FileMenu(int16_t item, const std::string& path) {
         setenv(kPickerAnswerVariable, path.c_str(), 1);
         app_DoMenuCommand(MENUID_FILE, item);
+    }
+    // A shown solid of the kernel body made, on the current layer.
+    void AddSolid(tvk::OpResult made) {
+        auto* solid = new FakeBodyEntity(ENT_SOLID);
+        ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(made.body), false), 1);
+        solid->Flags().layer = document->layers->GetCurrentIndex();
+        solid->Flags().shown = 1;
+        document->model->Append(solid);
     }
     std::vector<MeshClass*> Meshes() const {
         std::vector<MeshClass*> out;
@@ -382,15 +395,8 @@ std::vector<double> SolidVolumes() {
 }
 
 TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
-    auto add = [this](tvk::OpResult made) {
-        auto* solid = new FakeBodyEntity(ENT_SOLID);
-        ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(made.body), false), 1);
-        solid->Flags().layer = document->layers->GetCurrentIndex();
-        solid->Flags().shown = 1;
-        document->model->Append(solid);
-    };
-    add(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
-    add(tvk::makeTorus(tvk::Frame{}, 3, 1));
+    AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    AddSolid(tvk::makeTorus(tvk::Frame{}, 3, 1));
     const std::vector<double> drawn = SolidVolumes();
     ASSERT_EQ(drawn.size(), 2u);
     const auto filters = filter_MakeAll();
@@ -456,6 +462,51 @@ TEST_F(ProgramFilters, AStepFileIsRefusedUntilItsTranslatorIsThereAndNothingIsWr
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "STEP is not available yet");
+}
+
+// The STEP translator's stand-in: notes the repair option each read is given.
+struct RepairNotingPort : ForeignFormatPort {
+    std::vector<int16_t> repairs;
+    int16_t STEP_Import(const FileSpec&, kelSTEPFilterC* filter) override {
+        repairs.push_back(filter != nullptr ? filter->AutoRepair : -1);
+        return 0;
+    }
+};
+
+TEST_F(ProgramFilters, FileMenuFiltersUseTheStoredOptions) {
+    AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    const std::string settings = FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS);
+    // The SAT version: the stored index, 16.0 when none is stored.
+    struct SatCase {
+        const char* file;
+        int32_t stored;  // -1: nothing stored
+        int header;
+    } satCases[] = {{"fresh.sat", -1, 1600}, {"stored.sat", 9, 700}};
+    for (const SatCase& c : satCases) {
+        SCOPED_TRACE(c.file);
+        if (c.stored >= 0) {
+            IniFile ini(settings, true);
+            ini.WriteUINT32("*.SAT", "FlavorExport", static_cast<uint32_t>(c.stored));
+        }
+        FileMenu(kExport, dir.file(c.file));
+        std::ifstream in(dir.file(c.file));
+        int header = 0;
+        ASSERT_TRUE(in >> header) << (messages.empty() ? "" : messages.back());
+        EXPECT_EQ(header, c.header);
+    }
+    // The STEP repair option reaches the reader: 1 when none is stored.
+    RepairNotingPort port;
+    ForeignFormatPort* previous = foreign_SetPort(&port);
+    const std::string part = dir.file("part.stp");
+    WriteFileBytes(part, "ISO-10303-21;\n");
+    FileMenu(kImport, part);
+    {
+        IniFile ini(settings, true);
+        ini.WriteShort("*.STP, *.STEP", "AutoRepair", 0);
+    }
+    FileMenu(kImport, part);
+    foreign_SetPort(previous);
+    EXPECT_EQ(port.repairs, (std::vector<int16_t>{1, 0}));
 }
 
 }  // namespace

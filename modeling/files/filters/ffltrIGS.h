@@ -57,7 +57,7 @@ class kelIGSFilterC : public kelFileFilterC {
     void SaveOptions() override;
     void LoadOptions() override;
     // Reads the options of both directions from the dialog settings file; needs no dialog.
-    virtual void LoadAllOptions();
+    void LoadAllOptions() override;
 
     int32_t FlavorExport = 0;
     int16_t WriteMSBO = 1;

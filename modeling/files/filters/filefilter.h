@@ -67,6 +67,9 @@ class kelFileFilterC {
     virtual void HandleEvent(int32_t /*controlId*/, kelEvent* /*event*/) {}
     virtual void SaveOptions() {}
     virtual void LoadOptions() {}
+    // The stored options of both directions, also without an owner dialog
+    // (from the program's dialog settings); by default what LoadOptions reads.
+    virtual void LoadAllOptions() { LoadOptions(); }
 
     const std::string& DefaultExtension() const { return defaultExtension; }
     // Whether a file of the extension (without its dot, any case) is this

@@ -9,6 +9,7 @@
 #include "modeling/acis/documents/collect.h"
 #include "modeling/acis/documents/sat.h"
 #include "modeling/acis/session/session.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
@@ -157,6 +158,15 @@ void kelSATFilterC::LoadOptions() {
     if (ownerDialog == nullptr || importDirection != 0)
         return;
     IniFile ini(OptionsFile(), true);
+    ReadOptions(ini);
+}
+
+void kelSATFilterC::LoadAllOptions() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+    ReadOptions(ini);
+}
+
+void kelSATFilterC::ReadOptions(IniFile& ini) {
     FlavorExport = static_cast<int32_t>(ini.GetUINT32(SectionName().c_str(), kKeyFlavorExport,
                                                       static_cast<uint32_t>(SAT_DEFAULT_VERSION_INDEX)));
 }

@@ -8,6 +8,7 @@
 
 #include "modeling/files/filters/filefilter.h"
 
+class IniFile;
 class kelCtlPage;
 class kelDropDownControl;
 class kelGroupControl;
@@ -43,10 +44,12 @@ class kelSATFilterC : public kelFileFilterC {
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void SaveOptions() override;
     void LoadOptions() override;
+    void LoadAllOptions() override;
 
     int32_t FlavorExport = 0;
 
   private:
+    void ReadOptions(IniFile& ini);
     kelGroupControl* versionGroup_ = nullptr;
     kelDropDownControl* versionList_ = nullptr;
     kelCtlPage* optionPage;

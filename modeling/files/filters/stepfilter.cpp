@@ -2,6 +2,7 @@
 // the STEP reader and writer.
 #include "modeling/files/filters/stepfilter.h"
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/filedialogs/filedlg_requests.h"
@@ -82,5 +83,14 @@ void kelSTEPFilterC::LoadOptions() {
     if (ownerDialog == nullptr || importDirection == 0)
         return;
     IniFile ini(OptionsFile(), true);
+    ReadOptions(ini);
+}
+
+void kelSTEPFilterC::LoadAllOptions() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+    ReadOptions(ini);
+}
+
+void kelSTEPFilterC::ReadOptions(IniFile& ini) {
     AutoRepair = ini.GetShort(SectionName().c_str(), kKeyAutoRepair, 1) != 0 ? 1 : 0;
 }

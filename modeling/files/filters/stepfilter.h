@@ -10,6 +10,7 @@
 #include "modeling/files/filters/filefilter.h"
 
 class kelCheckBtnControl;
+class IniFile;
 class kelCtlPage;
 
 inline constexpr int16_t STEP_FILTER_TYPE = 34;
@@ -31,11 +32,13 @@ class kelSTEPFilterC : public kelFileFilterC {
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void SaveOptions() override;
     void LoadOptions() override;
+    void LoadAllOptions() override;
 
     // 0 until the options are loaded; loading without a stored value gives 1.
     int16_t AutoRepair = 0;
 
   private:
+    void ReadOptions(IniFile& ini);
     kelCheckBtnControl* repairBox_ = nullptr;
     kelCtlPage* optionPage;
     int32_t lowerOptions;
