@@ -8,6 +8,7 @@ void DrawSize_SelectSheetInList(kelBaseListControl* list, double width, double h
         return;
     char name[256] = "";
     // An empty name would clear the selection, so it counts as no match too.
-    if (DrawSize_FindSheetName(width, height, name, sizeof name) == 0 || name[0] == '\0' || !list->SelectString(name))
+    if (DrawSize_FindSheetName(width, height, name, sizeof name) == 0 || name[0] == '\0' ||
+        !list->SelectString(name))
         list->SetCurSel(0);
 }

@@ -20,11 +20,12 @@ class SheetListTest : public ControlsFixture {
         const std::string path = dir_.file("DrawSize.ini");
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fputs("[_EnglishDrawingSizes]\nLetter=1\nTabloid=3\nLedger=4\n"
-                   "[_MetricDrawingSizes]\nA4=9\n"
-                   "[Letter]\nWidth=8.5\nHeight=11\n[Tabloid]\nWidth=11\nHeight=17\n"
-                   "[Ledger]\nWidth=17\nHeight=11\n[A4]\nWidth=210\nHeight=297\n",
-                   f);
+        std::fputs(
+            "[_EnglishDrawingSizes]\nLetter=1\nTabloid=3\nLedger=4\n"
+            "[_MetricDrawingSizes]\nA4=9\n"
+            "[Letter]\nWidth=8.5\nHeight=11\n[Tabloid]\nWidth=11\nHeight=17\n"
+            "[Ledger]\nWidth=17\nHeight=11\n[A4]\nWidth=210\nHeight=297\n",
+            f);
         std::fclose(f);
         drawsize_SetIniPath(path);
     }
