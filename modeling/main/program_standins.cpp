@@ -25,7 +25,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
           "PenUiServices::AskWeight", "ControlServices::AddFileToFolder",
           "EntMenuServices::RunSymbolManager"}},
         {"Modeling, drafting and property dialogs",
-         {"modeling/dialogs/modeling", "modeling/dialogs/drafting"},
+         {"modeling/dialogs/modeling"},
          {"SelectionRefresh::DesignExplorer", "SelectionRefresh::BillOfMaterials",
           "PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage", "EntMenuServices::UpdateLayerPage",
           "EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType",
