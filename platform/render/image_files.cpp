@@ -10,6 +10,7 @@
 #include <FreeImage.h>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -284,11 +285,29 @@ bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* me
     return true;
 }
 
-// Whether the image's size is one the layer reads (at least one pixel, at
-// most img_kMaxPixels); a header loaded without its pixels answers too.
-bool SizeReadable(FIBITMAP* dib) {
+// No codec the library reads packs more than about a thousand pixels into a
+// byte (deflate's limit is 1032 to 1), so a file that claims more pixels than
+// that for its length is damaged, however small the file: it would make the
+// library allocate gigabytes for a few bytes. Small images are never judged
+// by this.
+constexpr int64_t kMostPixelsPerByte = 1100;
+constexpr int64_t kPixelsAlwaysReadable = int64_t{1} << 20;
+
+// Whether the image's size is one the layer reads: at least one pixel, at
+// most img_kMaxPixels, and no more than its file of `bytes` can hold. A
+// header loaded without its pixels answers too.
+bool SizeReadable(FIBITMAP* dib, uint64_t bytes) {
     const int64_t pixels = int64_t{Fi().GetWidth(dib)} * Fi().GetHeight(dib);
-    return pixels >= 1 && pixels <= img_kMaxPixels;
+    if (pixels < 1 || pixels > img_kMaxPixels)
+        return false;
+    return pixels <= kPixelsAlwaysReadable ||
+           static_cast<uint64_t>(pixels) <= bytes * static_cast<uint64_t>(kMostPixelsPerByte);
+}
+
+uint64_t FileBytes(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(bytes);
 }
 
 Dib LoadDib(const std::string& path, int format, std::string* message) {
@@ -304,7 +323,7 @@ Dib LoadDib(const std::string& path, int format, std::string* message) {
     // refused before the library allocates its pixels. A format that cannot
     // load its header alone hands back the whole image, which is kept.
     Dib dib(Fi().Load(static_cast<FREE_IMAGE_FORMAT>(format), path.c_str(), FIF_LOAD_NOPIXELS));
-    if (dib && !SizeReadable(dib.get())) {
+    if (dib && !SizeReadable(dib.get(), FileBytes(path))) {
         Fail(message, "The image is too large: " + path);
         return Dib();
     }
@@ -387,7 +406,7 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
     Fi().CloseMemory(memory);
     // As for files: the size is judged from the header before any pixels are
     // allocated, and the bytes are read again in full only then.
-    if (dib && !SizeReadable(dib.get()))
+    if (dib && !SizeReadable(dib.get(), size))
         return Fail(message, "The image is too large: the image");
     if (dib && !Fi().HasPixels(dib.get())) {
         memory = Fi().OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));

@@ -175,6 +175,16 @@ TEST(ImageFiles, AHeaderClaimingAHugeImageIsRefusedBeforeItsPixelsAreAllocated) 
     EXPECT_FALSE(img_ReadBuffer(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &out, &message));
     EXPECT_NE(message.find("too large"), std::string::npos) << message;
     EXPECT_EQ(out.width, 0);
+    // A header of 2 x 117,440,514 pixels (within the most the layer reads)
+    // over 70 bytes: more pixels than any codec packs into the file.
+    std::string tall = Bmp24();
+    for (int i = 0; i < 4; ++i) {
+        tall[static_cast<size_t>(18 + i)] = static_cast<char>((2u >> (8 * i)) & 0xff);
+        tall[static_cast<size_t>(22 + i)] = static_cast<char>((0x07000002u >> (8 * i)) & 0xff);
+    }
+    message.clear();
+    EXPECT_FALSE(img_ReadBuffer(reinterpret_cast<const uint8_t*>(tall.data()), tall.size(), &out, &message));
+    EXPECT_NE(message.find("too large"), std::string::npos) << message;
     // The same file at its true size still reads.
     const std::string small = Bmp24();
     EXPECT_TRUE(img_ReadBuffer(reinterpret_cast<const uint8_t*>(small.data()), small.size(), &out, &message))
