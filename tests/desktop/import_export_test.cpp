@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -37,6 +38,16 @@ class ImportExport : public DesktopTest {
             return false;
         desktop_->Settle(2000);
         return true;
+    }
+    // The near-black pixels inside the frame, clear of its edges: drawn curves,
+    // not the grid.
+    int InkPixels(const QImage& screen) {
+        const Rect r = Frame().rect;
+        int n = 0;
+        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
+            for (int x = r.x + 60; x < r.x + r.w - 30; ++x)
+                n += qGray(screen.pixel(x, y)) < 50 ? 1 : 0;
+        return n;
     }
     // The red pixels inside the frame, clear of its edges.
     int RedPixels(const QImage& screen) {
@@ -215,6 +226,65 @@ TEST_F(ImportExport, ADwgExportOffersDxfAndADamagedDxfImportChangesNothing) {
     const QImage undoAfter = undoRow();
     KeepPicture(undoAfter, "dxf-filter-undo-row.png");
     EXPECT_TRUE(undoAfter == undoBefore) << "the refused import changed Edit > Undo";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// File > Import with "*.DXF" chosen and a drawing of lines and an arc on two
+// layers typed into the picker: the drawing shows them, Edit > Undo takes
+// exactly them away.
+TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/lines.dxf";
+    {
+        std::ofstream out(plan);
+        out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+               "0\nLAYER\n2\nWALLS\n70\n0\n62\n1\n6\nCONTINUOUS\n"
+               "0\nLAYER\n2\nDOORS\n70\n0\n62\n1\n6\nCONTINUOUS\n"
+               "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 6; ++i)
+            out << "0\nLINE\n8\nWALLS\n62\n1\n10\n0\n20\n"
+                << i << "\n30\n0\n11\n10\n21\n"
+                << i << "\n31\n0\n";
+        out << "0\nARC\n8\nDOORS\n62\n1\n10\n5\n20\n2.5\n30\n0\n40\n4\n"
+               "50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n";
+    }
+    desktop_->Settle(1000);
+    const int before = InkPixels(Still());
+    std::set<xcb_window_t> ids = WindowIds();
+    WindowInfo picker;
+    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+    ids.insert(picker.id);
+    // "*.DXF" found in the picker's list of types by its first letters.
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    desktop_->Type("*.DX");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
+    desktop_->Type(plan);
+    desktop_->Key("Return");
+    desktop_->Settle(4000);
+    for (const std::string& asked : AnswerNewWindows(ids))
+        std::cerr << "answered " << asked << "\n";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-import-shown.png");
+    const int drawn = InkPixels(shown);
+    EXPECT_GT(drawn, before + 300) << "the lines and the arc do not show";
+
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    const std::vector<MenuRow> rows = RowsOf(edit);
+    ASSERT_GT(rows.size(), kUndoRow);
+    desktop_->Click(rows[kUndoRow].rect.x + 40, rows[kUndoRow].rect.CentreY());
+    desktop_->Settle(2000);
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-import-undone.png");
+    EXPECT_LE(InkPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
