@@ -136,8 +136,8 @@ int16_t PrintedPdfExport::ExportDrawing(const FileSpec& target, const kelPDFFilt
     }
     if (written)
         return 1;
-    const std::string text = DOC_Text(kTextNotWritten, "The PDF file could not be written:") + " " +
-                             path + " (" + reason + ")";
+    const std::string text =
+        DOC_Text(kTextNotWritten, "The PDF file could not be written:") + " " + path + " (" + reason + ")";
     LOGGER_Error(text.c_str(), __FILE__, __LINE__);
     if (DOC_Services().messageBox)
         DOC_Services().messageBox(text, "PDF");
