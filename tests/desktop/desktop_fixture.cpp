@@ -499,6 +499,33 @@ bool DesktopTest::WaitForDialog(const std::set<xcb_window_t>& before, WindowInfo
         ms);
 }
 
+bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
+    constexpr size_t kFileTitle = 0;
+    const std::set<xcb_window_t> before = WindowIds();
+    const WindowInfo menu = OpenMenu(kFileTitle);
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    if (rows.size() <= row || !rows[row].enabled) {
+        CloseMenus();
+        return false;
+    }
+    desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+    if (!WaitForDialog(before, picker))
+        return false;
+    desktop_->Settle(2000);
+    return true;
+}
+
+int DesktopTest::DrawingInkPixels(const QImage& screen) {
+    const Rect r = Frame().rect;
+    int n = 0;
+    for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
+        for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            n += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40 ? 1 : 0;
+        }
+    return n;
+}
+
 void DesktopTest::OpenAndFit(const std::string& path) {
     const std::set<xcb_window_t> ids = WindowIds();
     ASSERT_TRUE(OpenByCtrlO(path, ids)) << "Ctrl+O showed no box";

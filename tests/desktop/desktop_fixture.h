@@ -95,6 +95,12 @@ class DesktopTest : public ::testing::Test {
     // the empty drawing; false when no box came. The ids are the windows
     // shown before.
     bool OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before);
+    // A row of the File menu clicked, and the picker it opens waited for;
+    // false when the row is missing or greyed or no picker came.
+    bool ChooseFileRow(size_t row, WindowInfo* picker);
+    // The near-black pixels of the drawing area of the frame, clear of its
+    // edges: what the drawing shows in black (the grid is drawn in greys).
+    int DrawingInkPixels(const QImage& screen);
     // Ctrl+O into the document at the path, each window the open leaves
     // answered and counted a failure, then Ctrl+F fitting it to the drawing.
     void OpenAndFit(const std::string& path);

@@ -322,7 +322,6 @@ TEST_F(DesktopSheetTools, TheDrawingButtonPutsAFramedViewOnTheSheetAndUndoTakesI
     ASSERT_EQ(cells.size(), 6u) << "the palette shows no six buttons";
 
     const WindowInfo frame = Frame();
-    const Rect drawing{frame.rect.x + 60, frame.rect.y + 80, frame.rect.w - 120, frame.rect.h - 140};
     const QImage before = Still();
     desktop_->Click(palette.rect.x + cells[kDrawingButton].CentreX(),
                     palette.rect.y + cells[kDrawingButton].CentreY());

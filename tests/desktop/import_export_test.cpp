@@ -19,36 +19,11 @@ namespace torvex::desktop {
 namespace {
 
 // The File menu's rows without its separators: Import... and Export....
-constexpr size_t kFileMenu = 0, kImportRow = 6, kExportRow = 7;
+constexpr size_t kImportRow = 6, kExportRow = 7;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
 class ImportExport : public DesktopTest {
   protected:
-    // Clicks a File menu row and waits for the picker; false when none came.
-    bool ChooseFileRow(size_t row, WindowInfo* picker) {
-        const std::set<xcb_window_t> before = WindowIds();
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        if (!WaitForDialog(before, picker))
-            return false;
-        desktop_->Settle(2000);
-        return true;
-    }
-    // The near-black pixels inside the frame, clear of its edges: drawn curves,
-    // not the grid.
-    int InkPixels(const QImage& screen) {
-        const Rect r = Frame().rect;
-        int n = 0;
-        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
-            for (int x = r.x + 60; x < r.x + r.w - 30; ++x)
-                n += qGray(screen.pixel(x, y)) < 50 ? 1 : 0;
-        return n;
-    }
     // The red pixels inside the frame, clear of its edges.
     int RedPixels(const QImage& screen) {
         const Rect r = Frame().rect;
@@ -251,7 +226,7 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
                "50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n";
     }
     desktop_->Settle(1000);
-    const int before = InkPixels(Still());
+    const int before = DrawingInkPixels(Still());
     std::set<xcb_window_t> ids = WindowIds();
     WindowInfo picker;
     ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
@@ -274,7 +249,7 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
     desktop_->Settle(2000);
     const QImage shown = Still();
     KeepPicture(shown, "dxf-import-shown.png");
-    const int drawn = InkPixels(shown);
+    const int drawn = DrawingInkPixels(shown);
     EXPECT_GT(drawn, before + 300) << "the lines and the arc do not show";
 
     const WindowInfo edit = OpenMenu(kEditMenu);
@@ -284,7 +259,7 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
     desktop_->Settle(2000);
     const QImage undone = Still();
     KeepPicture(undone, "dxf-import-undone.png");
-    EXPECT_LE(InkPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
+    EXPECT_LE(DrawingInkPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -17,41 +17,13 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kFileMenu = 0, kImportRow = 6, kExportRow = 7;
+constexpr size_t kImportRow = 6, kExportRow = 7;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 // "*.STL" in the export picker's list of types, after the native type and the
 // six plain types that write.
 constexpr int kStlTypeDowns = 7;
 
-class DesktopStl : public DesktopTest {
-  protected:
-    bool ChooseFileRow(size_t row, WindowInfo* picker) {
-        const std::set<xcb_window_t> before = WindowIds();
-        const WindowInfo menu = OpenMenu(kFileMenu);
-        const std::vector<MenuRow> rows = RowsOf(menu);
-        if (rows.size() <= row || !rows[row].enabled) {
-            CloseMenus();
-            return false;
-        }
-        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-        if (!WaitForDialog(before, picker))
-            return false;
-        desktop_->Settle(2000);
-        return true;
-    }
-    // The near-black pixels of the frame's drawing area, clear of its edges:
-    // the mesh's edges (the grid is drawn in greys).
-    int DarkPixels(const QImage& screen) {
-        const Rect r = Frame().rect;
-        int n = 0;
-        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
-            for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
-                const QRgb p = screen.pixel(x, y);
-                n += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40 ? 1 : 0;
-            }
-        return n;
-    }
-};
+class DesktopStl : public DesktopTest {};
 
 TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) {
     const std::string block = Scratch() + "/block.tx";
@@ -106,8 +78,8 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
         ADD_FAILURE() << stuck << " after the import";
     const QImage imported = Still();
     KeepPicture(imported, "stl-imported.png");
-    const int empties = DarkPixels(empty);
-    EXPECT_GT(DarkPixels(imported), empties + 500) << "the imported mesh does not show";
+    const int empties = DrawingInkPixels(empty);
+    EXPECT_GT(DrawingInkPixels(imported), empties + 500) << "the imported mesh does not show";
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     const std::vector<MenuRow> rows = RowsOf(edit);
@@ -117,7 +89,7 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     desktop_->Settle(2000);
     const QImage undone = Still();
     KeepPicture(undone, "stl-undone.png");
-    EXPECT_LT(DarkPixels(undone), empties + 50) << "Edit > Undo left the mesh";
+    EXPECT_LT(DrawingInkPixels(undone), empties + 50) << "Edit > Undo left the mesh";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

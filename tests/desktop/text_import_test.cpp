@@ -16,21 +16,7 @@ namespace {
 constexpr size_t kFileMenu = 0, kImportRow = 6;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
-class DesktopTextFile : public DesktopTest {
-  protected:
-    // The near-black pixels of the frame's drawing area, clear of its edges:
-    // the texts (the grid is drawn in greys).
-    int DarkPixels(const QImage& screen) {
-        const Rect r = Frame().rect;
-        int n = 0;
-        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
-            for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
-                const QRgb p = screen.pixel(x, y);
-                n += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40 ? 1 : 0;
-            }
-        return n;
-    }
-};
+class DesktopTextFile : public DesktopTest {};
 
 TEST_F(DesktopTextFile, ATextFileImportsAsAGridOfTextsAndOneUndoTakesThemAway) {
     const std::string file = Scratch() + "/parts.txt";
@@ -61,8 +47,8 @@ TEST_F(DesktopTextFile, ATextFileImportsAsAGridOfTextsAndOneUndoTakesThemAway) {
     desktop_->Settle(2000);
     const QImage imported = Still();
     KeepPicture(imported, "text-imported.png");
-    const int empties = DarkPixels(empty);
-    EXPECT_GT(DarkPixels(imported), empties + 300) << "the imported texts do not show";
+    const int empties = DrawingInkPixels(empty);
+    EXPECT_GT(DrawingInkPixels(imported), empties + 300) << "the imported texts do not show";
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     const std::vector<MenuRow> editRows = RowsOf(edit);
@@ -72,7 +58,7 @@ TEST_F(DesktopTextFile, ATextFileImportsAsAGridOfTextsAndOneUndoTakesThemAway) {
     desktop_->Settle(2000);
     const QImage undone = Still();
     KeepPicture(undone, "text-undone.png");
-    EXPECT_LT(DarkPixels(undone), empties + 50) << "Edit > Undo left texts";
+    EXPECT_LT(DrawingInkPixels(undone), empties + 50) << "Edit > Undo left texts";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
