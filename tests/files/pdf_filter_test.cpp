@@ -120,11 +120,14 @@ TEST_F(PdfFilterTest, KeptSetsLoseDeletedLayersButKeepTheirPages) {
     window_->pdf.pageLayerMaps = {IdSet{static_cast<uint16_t>(a), static_cast<uint16_t>(b)},
                                   IdSet{static_cast<uint16_t>(b)}};
     ASSERT_EQ(CurrentLayerTable->DeleteLayer(b, 0, 0), 1);
+    // Cancelled, so the window's own copy is left as it was kept.
+    dialog_.confirm = false;
     kelPDFFilterC filter(nullptr, 0, "*.PDF");
     filter.EditPageSetup();
     ASSERT_EQ(dialog_.given.pageLayerSets.size(), 2u);
     EXPECT_EQ(dialog_.given.pageLayerSets[0], IdSet{static_cast<uint16_t>(a)});
     EXPECT_TRUE(dialog_.given.pageLayerSets[1].empty());
+    ASSERT_EQ(window_->pdf.pageLayerMaps.size(), 2u);
     EXPECT_EQ(window_->pdf.pageLayerMaps[1], IdSet{static_cast<uint16_t>(b)})
         << "the window's copy is not pruned";
 }
