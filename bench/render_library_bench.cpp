@@ -25,7 +25,7 @@
 #include "modeling/base/fio.h"
 #include "modeling/base/ini_document.h"
 #include "modeling/base/ini_reader.h"
-#include "modeling/photorender/kelrenderspecdb.h"
+#include "modeling/photorender/render_library.h"
 #include "modeling/photorender/kelshadercolor.h"
 
 namespace fs = std::filesystem;

@@ -313,13 +313,13 @@ bool UNIT_CodeFromName(const char* text, int16_t* code) {
     return false;
 }
 
-const char* UNIT_GetInertiaName(int16_t code, char* destination, std::size_t size) {
+const char* UNIT_InertiaLabel(int16_t code, char* destination, std::size_t size) {
     return Label(kInertiaIds, code, destination, size);
 }
-const char* UNIT_GetDensityName(int16_t code, char* destination, std::size_t size) {
+const char* UNIT_DensityLabel(int16_t code, char* destination, std::size_t size) {
     return Label(kDensityIds, code, destination, size);
 }
-const char* UNIT_GetVolumeName(int16_t code, char* destination, std::size_t size) {
+const char* UNIT_VolumeLabel(int16_t code, char* destination, std::size_t size) {
     return Label(kVolumeIds, code, destination, size);
 }
 

@@ -47,9 +47,9 @@ bool UNIT_CodeFromName(const char* text, int16_t* code);
 // With a destination and a non-zero size the label is copied there (STR_CopyN)
 // and the destination returned; otherwise the label itself, valid while the
 // string table is loaded.
-const char* UNIT_GetInertiaName(int16_t code, char* destination, std::size_t size);
-const char* UNIT_GetDensityName(int16_t code, char* destination, std::size_t size);
-const char* UNIT_GetVolumeName(int16_t code, char* destination, std::size_t size);
+const char* UNIT_InertiaLabel(int16_t code, char* destination, std::size_t size);
+const char* UNIT_DensityLabel(int16_t code, char* destination, std::size_t size);
+const char* UNIT_VolumeLabel(int16_t code, char* destination, std::size_t size);
 
 // Conversions of stored (inch-based) values to the unit and back; each
 // FromDisplay is the exact inverse of its ToDisplay.

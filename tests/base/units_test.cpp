@@ -156,12 +156,12 @@ TEST(Units, NamesAndLabels) {
     EXPECT_STREQ(name, "");
 
     for (const int16_t code : {UNIT_DEGREE, UNIT_POINT, int16_t{0}, int16_t{11}}) {
-        EXPECT_STREQ(UNIT_GetInertiaName(code, nullptr, 0), "???") << code;
-        EXPECT_STREQ(UNIT_GetDensityName(code, nullptr, 0), "???") << code;
-        EXPECT_STREQ(UNIT_GetVolumeName(code, nullptr, 0), "???") << code;
+        EXPECT_STREQ(UNIT_InertiaLabel(code, nullptr, 0), "???") << code;
+        EXPECT_STREQ(UNIT_DensityLabel(code, nullptr, 0), "???") << code;
+        EXPECT_STREQ(UNIT_VolumeLabel(code, nullptr, 0), "???") << code;
     }
     char label[3];
-    EXPECT_EQ(UNIT_GetVolumeName(UNIT_DEGREE, label, sizeof label), label);
+    EXPECT_EQ(UNIT_VolumeLabel(UNIT_DEGREE, label, sizeof label), label);
     EXPECT_STREQ(label, "??");
     // A name the table lacks is never matched, not even by the empty text.
     int16_t code = -5;
@@ -194,10 +194,10 @@ TEST(Units, NamesFromTheShippedStringTable) {
     EXPECT_TRUE(UNIT_CodeFromName("Feet and Inches", &code));
     EXPECT_EQ(code, UNIT_FEET_INCH);
     EXPECT_FALSE(UNIT_CodeFromName("cm", &code));
-    EXPECT_STREQ(UNIT_GetInertiaName(UNIT_YARD, nullptr, 0), "lb*ft^2");
-    EXPECT_STREQ(UNIT_GetDensityName(UNIT_INCH, nullptr, 0), "lb/in^3");
+    EXPECT_STREQ(UNIT_InertiaLabel(UNIT_YARD, nullptr, 0), "lb*ft^2");
+    EXPECT_STREQ(UNIT_DensityLabel(UNIT_INCH, nullptr, 0), "lb/in^3");
     char label[8];
-    EXPECT_STREQ(UNIT_GetVolumeName(UNIT_DM, label, sizeof label), "dm^3");
+    EXPECT_STREQ(UNIT_VolumeLabel(UNIT_DM, label, sizeof label), "dm^3");
 
     IString_Term();
 }

@@ -127,13 +127,13 @@ std::string kelMassProp3DDlgC::MassUnitName() const {
 std::string kelMassProp3DDlgC::DensityUnitName() const {
     if (const char* text = gramsOunces_ != 0 ? OunceGramText(unit_, true) : nullptr)
         return text;
-    return UNIT_GetDensityName(unit_, nullptr, 0);
+    return UNIT_DensityLabel(unit_, nullptr, 0);
 }
 
 std::string kelMassProp3DDlgC::InertiaUnitName() const {
     if (const char* text = gramsOunces_ != 0 ? OunceGramText(unit_, false) : nullptr)
         return text;
-    return UNIT_GetInertiaName(unit_, nullptr, 0);
+    return UNIT_InertiaLabel(unit_, nullptr, 0);
 }
 
 bool kelMassProp3DDlgC::ApplyRows() {
@@ -193,7 +193,7 @@ void kelMassProp3DDlgC::WriteRowReport(std::FILE* stream, const MassPropNode& ro
     if (density > 0.0 && !densityMixed && !materialMixed && material != nullptr)
         std::snprintf(suffix, sizeof suffix, "  @ %lf %s  %s", density * f, DensityUnitName().c_str(),
                       material->GetName(true));
-    const std::string volumeUnit = UNIT_GetVolumeName(u, nullptr, 0);
+    const std::string volumeUnit = UNIT_VolumeLabel(u, nullptr, 0);
     const std::string massUnit = MassUnitName();
     const std::string inertiaUnit = InertiaUnitName();
     const char* l[kMassPropLabelCount];

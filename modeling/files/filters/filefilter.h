@@ -103,7 +103,7 @@ class kelFileFilterC {
 int16_t filter_RewriteLineEnds(const std::string& path, const std::string& lineEnd, bool force,
                                bool dropEmptyLines);
 
-// The file an import reads: a copy of the given specification, or (null) the
+// The file an import reads: a copy of the file the caller names, or (null) the
 // user's choice of a file of the type. False when the request was cancelled.
 bool filter_FileToRead(const FileSpec* given, int16_t fileType, FileSpec* spec);
 

@@ -1,5 +1,5 @@
-// The render library item (see kelrenderspec.h).
-#include "modeling/photorender/kelrenderspec.h"
+// The render library item (see render_item.h).
+#include "modeling/photorender/render_item.h"
 
 #include <cstdio>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "modeling/photorender/kelrenderspec.h"
+#include "modeling/photorender/render_item.h"
 
 class kelRenderSpecDB {
   public:

@@ -1,5 +1,5 @@
-// The render library of one folder (see kelrenderspecdb.h).
-#include "modeling/photorender/kelrenderspecdb.h"
+// The render library of one folder (see render_library.h).
+#include "modeling/photorender/render_library.h"
 
 #include <algorithm>
 #include <cstdio>
