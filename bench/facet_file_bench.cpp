@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mesh_grid.h"
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -28,79 +29,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int g_asks = 0;
-
-bool MeshFacets(EntData* entity, FacetMeshView* out) {
-    ++g_asks;
-    const auto* mesh = static_cast<const MeshClass*>(entity);
-    *out = {mesh->VertexCount(),     mesh->NormalCount(),    mesh->FacetCount(),
-            mesh->Vertices().data(), mesh->Normals().data(), mesh->Facets().data()};
-    return mesh->FacetCount() > 0;
-}
-
-// A grid of side n points: 2 (n - 1)^2 triangles, as a mesh and as OpenCASCADE's triangulation.
-struct Grid {
-    std::vector<DPt3D> points;
-    std::vector<MeshFacet> facets;
-    Handle(Poly_Triangulation) triangulation;
-
-    explicit Grid(int n) {
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                points.emplace_back(0.01f * i, 0.01f * j, 0.001f * ((i * j) % 17));
-        for (int i = 0; i + 1 < n; ++i)
-            for (int j = 0; j + 1 < n; ++j) {
-                const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
-                MeshFacet f;
-                f.point0 = a, f.point1 = b, f.point2 = d, f.point3 = -1;
-                f.normal0 = f.normal1 = f.normal2 = 0, f.normal3 = -1;
-                facets.push_back(f);
-                f.point0 = a, f.point1 = d, f.point2 = c;
-                facets.push_back(f);
-            }
-        triangulation =
-            new Poly_Triangulation(static_cast<int>(points.size()), static_cast<int>(facets.size()), false);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            triangulation->SetNode(static_cast<int>(i) + 1, gp_Pnt(points[i].x, points[i].y, points[i].z));
-        for (std::size_t i = 0; i < facets.size(); ++i)
-            triangulation->SetTriangle(
-                static_cast<int>(i) + 1,
-                Poly_Triangle(facets[i].point0 + 1, facets[i].point1 + 1, facets[i].point2 + 1));
-    }
-    MeshClass* Mesh() const {
-        auto* mesh = new MeshClass();
-        mesh->TakeArrays(std::vector<DPt3D>(points), {DPt3D(0, 0, 1)}, std::vector<MeshFacet>(facets));
-        return mesh;
-    }
-};
-
-// The model list of the run, with the mesh source of the program.
-struct Model {
-    EntListClass list{EntListOwnership::Owning};
-    EntListClass* previous = ModelList;
-    FacetMeshSource source = Ent_SetFacetMeshSource(ENT_MESH, MeshFacets);
-    Model() { ModelList = &list; }
-    ~Model() {
-        list.Clear(1);
-        ModelList = previous;
-        Ent_SetFacetMeshSource(ENT_MESH, source);
-    }
-};
-
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const Grid& BigGrid() {
-    static const Grid grid(708);  // 999,698 triangles
-    return grid;
-}
-
 void WriteVsStl(benchmark::State& state) {
     torvex::test::TempDir dir;
-    Model model;
-    model.list.Append(BigGrid().Mesh());
+    bench::GridModel model;
+    model.list.Append(bench::BigGrid().Mesh());
     FileSpec fac;
     fac.SetPath(dir.file("grid.fac"));
     const OSD_Path stl(dir.file("grid.stl").c_str());
@@ -110,23 +46,23 @@ void WriteVsStl(benchmark::State& state) {
         benchmark::DoNotOptimize(FAC_Write(fac));
         ours += Seconds(t);
         t = Clock::now();
-        benchmark::DoNotOptimize(RWStl::WriteAscii(BigGrid().triangulation, stl));
+        benchmark::DoNotOptimize(RWStl::WriteAscii(bench::BigGrid().triangulation, stl));
         theirs += Seconds(t);
     }
-    state.counters["triangles"] = static_cast<double>(BigGrid().facets.size());
+    state.counters["triangles"] = static_cast<double>(bench::BigGrid().facets.size());
     state.counters["ratio"] = ours / theirs;
 }
 
 void ReadVsStl(benchmark::State& state) {
     torvex::test::TempDir dir;
-    Model model;
+    bench::GridModel model;
     FileSpec fac;
     fac.SetPath(dir.file("grid.fac"));
-    model.list.Append(BigGrid().Mesh());
+    model.list.Append(bench::BigGrid().Mesh());
     FAC_Write(fac);
     model.list.Clear(1);
     const std::string stl = dir.file("grid.stl");
-    RWStl::WriteAscii(BigGrid().triangulation, OSD_Path(stl.c_str()));
+    RWStl::WriteAscii(bench::BigGrid().triangulation, OSD_Path(stl.c_str()));
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
@@ -145,19 +81,19 @@ void ReadVsStl(benchmark::State& state) {
 
 void ExportMany(benchmark::State& state) {
     torvex::test::TempDir dir;
-    Model model;
-    const Grid small(8);
+    bench::GridModel model;
+    const bench::MeshGrid small(8);
     for (int i = 0; i < 1000; ++i)
         model.list.Append(small.Mesh());
     FileSpec fac;
     fac.SetPath(dir.file("many.fac"));
     int runs = 0;
-    g_asks = 0;
+    bench::FacetAsks() = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FAC_Write(fac));
         ++runs;
     }
-    state.counters["asks_per_entity"] = static_cast<double>(g_asks) / (1000.0 * runs);
+    state.counters["asks_per_entity"] = static_cast<double>(bench::FacetAsks()) / (1000.0 * runs);
 }
 
 }  // namespace

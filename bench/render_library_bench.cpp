@@ -25,8 +25,8 @@
 #include "modeling/base/fio.h"
 #include "modeling/base/ini_document.h"
 #include "modeling/base/ini_reader.h"
-#include "modeling/photorender/render_library.h"
 #include "modeling/photorender/kelshadercolor.h"
+#include "modeling/photorender/render_library.h"
 
 namespace fs = std::filesystem;
 
