@@ -106,7 +106,8 @@ int16_t kelIGSFilterC::RewriteLineEnds(const std::string& path, const std::strin
     return kelFileFilterC::RewriteLineEnds(path, lineEnd, 1);
 }
 
-void kelIGSFilterC::BuildImportPage(int16_t y) {
+// The flavour frame and list both pages open with.
+void kelIGSFilterC::BuildFlavorControls(int16_t y) {
     kelDialog* d = ownerDialog;
     kelCtlPage* p = optionPage;
     flavorGroup_ =
@@ -116,6 +117,12 @@ void kelIGSFilterC::BuildImportPage(int16_t y) {
     flavorList_ = filter_Place(
         d, p,
         new kelDropDownControl(d, IGES_ID_FLAVOR, kTabStop, filter_UnitRect(162, 37 + y, 275, 189 + y)));
+}
+
+void kelIGSFilterC::BuildImportPage(int16_t y) {
+    kelDialog* d = ownerDialog;
+    kelCtlPage* p = optionPage;
+    BuildFlavorControls(y);
     trimGroup_ = filter_Place(
         d, p,
         new kelGroupControl(d, kGroupId, kGroupFlags, Text(kTextTrimCurves, "Trimming curves").c_str(),
@@ -137,13 +144,7 @@ void kelIGSFilterC::BuildImportPage(int16_t y) {
 void kelIGSFilterC::BuildExportPage(int16_t y) {
     kelDialog* d = ownerDialog;
     kelCtlPage* p = optionPage;
-    flavorGroup_ =
-        filter_Place(d, p,
-                     new kelGroupControl(d, kGroupId, kGroupFlags, Text(kTextFlavor, "Flavor").c_str(),
-                                         filter_UnitRect(157, 21 + y, 280, 64 + y)));
-    flavorList_ = filter_Place(
-        d, p,
-        new kelDropDownControl(d, IGES_ID_FLAVOR, kTabStop, filter_UnitRect(162, 37 + y, 275, 189 + y)));
+    BuildFlavorControls(y);
     solidsBox_ = filter_Place(
         d, p,
         new kelCheckBtnControl(d, IGES_ID_SOLIDS, kTabStop, Text(kTextSolids, "Write solids as MSBO").c_str(),

@@ -71,6 +71,7 @@ class kelIGSFilterC : public kelFileFilterC {
     int32_t TrimCrvOpt = -1;
 
   private:
+    void BuildFlavorControls(int16_t down);
     void BuildImportPage(int16_t down);
     void BuildExportPage(int16_t down);
     // The solids box, the trimmed-surfaces box and the 2D-curve controls as a flavour shows them.
