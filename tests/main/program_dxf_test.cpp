@@ -17,7 +17,9 @@
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfimport/dxf_units.h"
+#include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/ui/msgbox/progress.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/windows/winclasses.h"
 #include "modeling/windows/winprocs.h"
 #include "platform/dwg/dxf_database.h"
@@ -334,7 +336,8 @@ TEST_F(DxfImport, LinesMatchInEitherDirectionWithinTheTolerance) {
 
 // With the program's frame up the walk shows its progress dialog: the
 // drawing's kind, then each stage on the second line; Cancel pressed during
-// the entities stops the import with the model and its layers as they were.
+// the entities stops the import with the model, its layers and the undo
+// history as they were.
 class DxfImportProgress : public DxfImport {
   protected:
     void SetUp() override {
@@ -421,7 +424,19 @@ TEST_F(DxfImportProgress, StagesShowAndCancelLeavesModelAndLayers) {
     seen.clear();
     pressAt = 20;
     messages.clear();
-    EXPECT_FALSE(Import(drawing));
+    // Merged through the DXF filter, so that the cancel meets the undo history.
+    DxfGroups all = drawing;
+    DxfAppend(all, {{0, "EOF"}});
+    WriteFileBytes(dir.file("merged.dxf"), DxfAscii(all));
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
+    filter.scopeFlag = 1;
+    const FileSpec merged = Spec("merged.dxf");
+    EXPECT_EQ(filter.Import(&merged), 0);
+    EXPECT_EQ(history.CountUndo(), 0) << "a cancelled merge leaves no command";
+    undo_SetCurrent(nullptr);
+    EXPECT_GE(seen.size(), 20u) << "the walk reached the click";
     EXPECT_LT(seen.size(), 100u) << "the walk stopped soon after the click";
     EXPECT_TRUE(messages.empty()) << "a cancel is not reported as a failure";
     ASSERT_EQ(Model().size(), 1u) << "nothing of the drawing reaches the model";
