@@ -1,6 +1,7 @@
 // DXF drawings into the model under the program's wiring: the unit factors,
 // the walker's line types, layers, blocks and converters, the empty-layer
 // rule, and a damaged drawing leaving the model as it was.
+#include <QtTest/QTest>
 #include <cmath>
 #include <string>
 
@@ -16,9 +17,18 @@
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfimport/dxf_units.h"
+#include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/ui/msgbox/progress.h"
+#include "modeling/undo/undolist.h"
+#include "modeling/windows/winclasses.h"
+#include "modeling/windows/winprocs.h"
 #include "platform/dwg/dxf_database.h"
+#include "platform/win/winapp.h"
+#include "platform/win/winmessages.h"
+#include "platform/win/winwindow.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
+#include "tests/support/qt_app.h"
 
 namespace torvex::test {
 namespace {
@@ -322,6 +332,124 @@ TEST_F(DxfImport, LinesMatchInEitherDirectionWithinTheTolerance) {
         const auto other = line(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(dbdump_SameEndPoints(base.get(), other.get()), c.same) << c.x0 << "," << c.y1;
     }
+}
+
+// With the program's frame up the walk shows its progress dialog: the
+// drawing's kind, then each stage on the second line; Cancel pressed during
+// the entities stops the import with the model, its layers and the undo
+// history as they were.
+class DxfImportProgress : public DxfImport {
+  protected:
+    void SetUp() override {
+        DxfImport::SetUp();
+        QtApp();
+        qwin_Init();
+        ASSERT_TRUE(win_RegisterWindowClasses());
+        ASSERT_TRUE(win_RegisterDialogClasses());
+        frame_ = win_CreateFrame();
+        ASSERT_TRUE(frame_);
+    }
+    void TearDown() override {
+        if (frame_ != nullptr && IsWindow(frame_))
+            DestroyWindow(frame_);
+        qwin_FlushDeletes();
+        DxfImport::TearDown();
+    }
+    static std::string Line(kelProgressDlgC* dialog, int32_t id) {
+        char text[300] = {};
+        dialog->GetItemText(id, text, sizeof text);
+        return text;
+    }
+    HWND frame_ = nullptr;
+};
+
+TEST_F(DxfImportProgress, StagesShowAndCancelLeavesModelAndLayers) {
+    int32_t status = 0;
+    entapi_CreateLayer(&status, "Kept", 1, 0, 255);
+    LineFont keptPen = LayerPen("Kept");
+    keptPen.SetColor(Color8(10, 20, 30));
+    entapi_SetLayerPenByName(&status, "Kept", &keptPen);
+    AddLine(0);
+    LayerClass& table = *document->layers;
+    const int16_t keptId = table.FindByName("Kept", 1, -1);
+    const int32_t layersBefore = table.Count(2, 1, 0);
+
+    DxfGroups layers = {{0, "LAYER"}, {2, "Kept"}, {62, "-1"}, {0, "LAYER"}, {2, "New"}, {62, "3"}};
+    DxfGroups drawing = Section("TABLES", Table("LAYER", layers));
+    DxfGroups entities;
+    for (int i = 0; i < 100; ++i)
+        DxfAppend(entities, DxfLine(std::to_string(i + 1), i % 2 ? "New" : "Other", i, 0, i, 1));
+    DxfAppend(drawing, Section("ENTITIES", entities));
+
+    struct Seen {
+        std::string first, second;
+        double bar1, bar2;
+    };
+    std::vector<Seen> seen;
+    int pressAt = -1;  // the converter call at which Cancel is clicked
+    dbdump_RegisterConverter("LINE", [&](const dwg::Record& entity, EntListClass& made) -> EntData* {
+        kelProgressDlgC* dialog = dbdump_ProgressDialog();
+        if (dialog == nullptr)
+            return nullptr;
+        seen.push_back({Line(dialog, PROGRESS_ID_LINE1), Line(dialog, PROGRESS_ID_LINE2), dialog->GetBar1(),
+                        dialog->GetBar2()});
+        if (static_cast<int>(seen.size()) == pressAt)
+            QTest::mouseClick(qwin_Widget(dialog->FindControl(KEL_ID_CANCEL)->GetHwnd()), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(10, 10));
+        Pt3D a(static_cast<float>(entity.Real(10)), 0, 0), b(static_cast<float>(entity.Real(11)), 1, 0);
+        EntData* line = nullptr;
+        entapi_CreateLine(&status, &a, &b, &line);
+        (void)made;
+        return line;
+    });
+
+    // Walked to the end: every entity converted under the entities stage.
+    ASSERT_TRUE(Import(drawing));
+    EXPECT_EQ(dbdump_ProgressDialog(), nullptr) << "the dialog goes with the walk";
+    ASSERT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen[0].first, "Reading the DXF drawing");
+    EXPECT_EQ(seen[0].second, "Entities");
+    EXPECT_DOUBLE_EQ(seen[0].bar1, 0.75);
+    EXPECT_GT(seen[99].bar2, seen[0].bar2) << "the second bar follows the entities";
+    EXPECT_EQ(Model().size(), 101u);
+
+    // Put back to the start, then cancelled at the 20th entity.
+    document->model->Clear(1);
+    AddLine(0);
+    for (const char* name : {"New", "Other"})
+        table.DeleteLayer(table.FindByName(name, 1, -1), 0, 0);
+    table.SetVisible(keptId, 1);
+    entapi_SetLayerPenByName(&status, "Kept", &keptPen);
+    ASSERT_EQ(table.Count(2, 1, 0), layersBefore);
+    seen.clear();
+    pressAt = 20;
+    messages.clear();
+    // Merged through the DXF filter, so that the cancel meets the undo history.
+    DxfGroups all = drawing;
+    DxfAppend(all, {{0, "EOF"}});
+    WriteFileBytes(dir.file("merged.dxf"), DxfAscii(all));
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
+    filter.scopeFlag = 1;
+    const FileSpec merged = Spec("merged.dxf");
+    EXPECT_EQ(filter.Import(&merged), 0);
+    EXPECT_EQ(history.CountUndo(), 0) << "a cancelled merge leaves no command";
+    undo_SetCurrent(nullptr);
+    EXPECT_GE(seen.size(), 20u) << "the walk reached the click";
+    EXPECT_LT(seen.size(), 100u) << "the walk stopped soon after the click";
+    EXPECT_TRUE(messages.empty()) << "a cancel is not reported as a failure";
+    ASSERT_EQ(Model().size(), 1u) << "nothing of the drawing reaches the model";
+    EXPECT_EQ(table.Count(2, 1, 0), layersBefore) << "the layers the walk made are gone";
+    EXPECT_EQ(table.FindByName("New", 1, -1), -1);
+    EXPECT_NE(table.IsVisible(keptId), 0) << "the layer it hid is shown again";
+    EXPECT_EQ(LayerPen("Kept").GetColor().red, 10) << "and has its own pen back";
+
+    // The next import goes through.
+    pressAt = -1;
+    seen.clear();
+    EXPECT_TRUE(Import(drawing));
+    EXPECT_EQ(Model().size(), 101u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/istring.h"
@@ -147,6 +148,26 @@ bool IsWritten(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
 }
+
+// No drawing window of a conversion is drawn: each is closed as soon as its
+// file is written, and drawing a large model would cost more than its
+// conversion. The switch is back as it was on every path out.
+class NoRedrawScope {
+  public:
+    NoRedrawScope() : kept_(globals != nullptr ? globals->RedrawEnabled : 1) {
+        if (globals != nullptr)
+            globals->RedrawEnabled = 0;
+    }
+    ~NoRedrawScope() {
+        if (globals != nullptr)
+            globals->RedrawEnabled = kept_;
+    }
+    NoRedrawScope(const NoRedrawScope&) = delete;
+    NoRedrawScope& operator=(const NoRedrawScope&) = delete;
+
+  private:
+    uint8_t kept_;
+};
 
 }  // namespace
 
@@ -482,6 +503,7 @@ bool kelConvertFilesDlgC::ConvertFiles() {
         sourceFolder = single.folder;
         names.push_back(single.name);
     }
+    const NoRedrawScope noRedraw;
     const std::string inputExtension = "." + input_->DefaultExtension();
     const std::string outputExtension = "." + output_->DefaultExtension();
     bool destinationPending = true;

@@ -12,11 +12,14 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/ports/editobject_port.h"
+#include "modeling/ui/msgbox/progress.h"
+#include "modeling/windows/winevents.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
@@ -27,6 +30,8 @@ constexpr uint32_t kTextComplexLinetypesEnd = 8504;
 constexpr size_t kDashBuffer = 512;
 constexpr double kSamePointTolerance = 1e-6;
 constexpr double kPi = 3.14159265358979323846;
+// The most records walked between two servings of pending events.
+constexpr int kServeEvery = 16;
 
 std::map<std::string, DxfConverter>& Converters() {
     static std::map<std::string, DxfConverter> converters;
@@ -34,6 +39,49 @@ std::map<std::string, DxfConverter>& Converters() {
 }
 
 EntData* g_currentSymbol = nullptr;
+kelProgressDlgC* g_progress = nullptr;
+
+// The walk's progress dialog from the start of a walk to its end, on every
+// path out; none when the window layer cannot make one.
+class ProgressScope {
+  public:
+    explicit ProgressScope(bool isDwg) {
+        dialog_ = std::make_unique<kelProgressDlgC>(PROGRESS_SECOND_BAR | PROGRESS_CANCEL, 0, 0u);
+        if (dialog_->GetHwnd() == nullptr) {
+            dialog_.reset();
+            return;
+        }
+        dialog_->SetLabel1(isDwg ? DOC_Text(DBDUMP_STR_READING_DWG, "Reading the DWG drawing").c_str()
+                                 : DOC_Text(DBDUMP_STR_READING_DXF, "Reading the DXF drawing").c_str(),
+                           1);
+        dialog_->DoModal();
+        g_progress = dialog_.get();
+    }
+    ~ProgressScope() {
+        g_progress = nullptr;
+        if (dialog_ != nullptr && dialog_->IsOpen())
+            dialog_->Close();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+  private:
+    std::unique_ptr<kelProgressDlgC> dialog_;
+};
+
+// Thrown by a step once the user cancelled: unwinds the walk to Dump.
+struct WalkCancelled {};
+
+// The ids of the current table's layers.
+std::vector<int16_t> LayerIds() {
+    std::vector<int16_t> ids;
+    if (CurrentLayerTable == nullptr)
+        return ids;
+    for (int16_t id = CurrentLayerTable->GetFirst(2, 1, 0); id != -1;
+         id = CurrentLayerTable->GetNext(id, 2, 1, 0))
+        ids.push_back(id);
+    return ids;
+}
 
 // Sets the current symbol for the life of one block.
 class CurrentSymbolScope {
@@ -123,6 +171,11 @@ std::string Cut(const std::string& text, size_t length) {
     return text.substr(0, std::min(text.size(), length));
 }
 
+// Before record i of n: the share of the pass done with it.
+double After(size_t i, size_t n) {
+    return static_cast<double>(i + 1) / static_cast<double>(std::max<size_t>(n, 1));
+}
+
 }  // namespace
 
 void dbdump_RegisterConverter(const std::string& recordClass, DxfConverter converter) {
@@ -156,6 +209,10 @@ const DxfConverter* dbdump_FindConverter(const dwg::Record& entity) {
 
 EntData* dbdump_CurrentSymbol() {
     return g_currentSymbol;
+}
+
+kelProgressDlgC* dbdump_ProgressDialog() {
+    return g_progress;
 }
 
 bool dbdump_SameEndPoints(const EntData* a, const EntData* b) {
@@ -222,21 +279,111 @@ DbDumper::~DbDumper() {
     g_currentSymbol = nullptr;
 }
 
-std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int indent, bool) {
+std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int indent, bool isDwg) {
     unconverted_.clear();
-    ImportLinetypes(database);
-    if (createLayers)
-        ImportLayers(database);
-    ImportBlocks(database, indent);
+    keptLayers_.clear();
+    cancelled_ = false;
+    servedTick_ = -1;
+    unservedSteps_ = 0;
+    const std::vector<int16_t> layersBefore = LayerIds();
+    try {
+        ProgressScope progress(isDwg);
+        Stage(DBDUMP_STR_LINETYPES, "Line types", 0.25);
+        ImportLinetypes(database);
+        Stage(DBDUMP_STR_LAYERS, "Layers", 0.5);
+        if (createLayers)
+            ImportLayers(database);
+        // The styles, views and other tables give nothing to the model.
+        Stage(DBDUMP_STR_TABLES, "Tables", 0.75);
+        ImportBlocks(database, indent);
+        if (g_progress != nullptr)
+            g_progress->SetBar1(1.0);
+    } catch (const WalkCancelled&) {
+        cancelled_ = true;
+        g_currentSymbol = nullptr;
+        for (EntData* entity : list_->Order())
+            delete entity;
+        list_->Clear(0);
+        // Layers this walk made go (their entities went above), and the ones
+        // it changed get their visibility and pen back.
+        if (CurrentLayerTable != nullptr)
+            for (int16_t id : LayerIds())
+                if (std::find(layersBefore.begin(), layersBefore.end(), id) == layersBefore.end())
+                    CurrentLayerTable->DeleteLayer(id, 0, 0);
+        PutLayersBack();
+        return nullptr;
+    }
     WriteUnconverted();
     auto made = std::move(list_);
     list_ = std::make_unique<EntListClass>();
     return made;
 }
 
+void DbDumper::Stage(uint32_t textId, const char* fallback, double firstBar) {
+    if (g_progress == nullptr)
+        return;
+    g_progress->SetBar1(firstBar);
+    g_progress->SetLabel2(DOC_Text(textId, fallback).c_str(), 0);
+    g_progress->SetBar2(0.0);
+    if (Step(0.0))
+        throw WalkCancelled{};
+}
+
+bool DbDumper::Step(double fraction) {
+    if (g_progress == nullptr)
+        return false;
+    g_progress->SetBar2(fraction);
+    // The event getter serves what is pending (a click on Cancel among it)
+    // without waiting, once a tick and at least every few records, so a
+    // click is taken soon whatever the speed of the converters.
+    const int64_t tick = win_GetTicks();
+    if (tick != servedTick_ || ++unservedSteps_ >= kServeEvery) {
+        servedTick_ = tick;
+        unservedSteps_ = 0;
+        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_IDLE);
+    }
+    return g_progress != nullptr && g_progress->IsCancelled();
+}
+
+void DbDumper::KeepLayer(const std::string& name) {
+    if (CurrentLayerTable == nullptr)
+        return;
+    for (const KeptLayer& kept : keptLayers_)
+        if (kept.name == name)
+            return;
+    KeptLayer kept;
+    kept.name = name;
+    const int16_t id = entapi_FindLayer(name.c_str());
+    kept.existed = id >= 0;
+    if (kept.existed) {
+        int16_t own = 1;
+        CurrentLayerTable->IsVisible(id, &own);
+        kept.visible = own != 0;
+        int32_t status = 0;
+        entapi_GetLayerPen(&status, id, &kept.pen);
+    }
+    keptLayers_.push_back(kept);
+}
+
+void DbDumper::PutLayersBack() {
+    for (const KeptLayer& kept : keptLayers_) {
+        const int16_t id = entapi_FindLayer(kept.name.c_str());
+        if (!kept.existed || id < 0)
+            continue;
+        int32_t status = 0;
+        CurrentLayerTable->SetVisible(id, kept.visible ? 1 : 0);
+        entapi_SetLayerPen(&status, id, &kept.pen);
+    }
+    keptLayers_.clear();
+}
+
 void DbDumper::ImportLinetypes(const dwg::Database& database) {
     std::string note;
-    for (const dwg::Record& linetype : database.Records("LTYPE")) {
+    const std::vector<dwg::Record>& linetypes = database.Records("LTYPE");
+    for (size_t i = 0; i < linetypes.size(); ++i) {
+        if (Step(After(i, linetypes.size())))
+            throw WalkCancelled{};
+        const dwg::Record& linetype = linetypes[i];
         const std::string name = Cut(linetype.Text(2), 255);
         const std::string comments = Cut(linetype.Text(3), 255);
         std::vector<double> dashes;
@@ -270,8 +417,13 @@ void DbDumper::ImportLinetypes(const dwg::Database& database) {
 }
 
 void DbDumper::ImportLayers(const dwg::Database& database) {
-    for (const dwg::Record& layer : database.Records("LAYER")) {
+    const std::vector<dwg::Record>& layers = database.Records("LAYER");
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (Step(After(i, layers.size())))
+            throw WalkCancelled{};
+        const dwg::Record& layer = layers[i];
         const std::string name = Cut(layer.Text(2), 255);
+        KeepLayer(name);
         const int64_t flags = layer.Int(70);
         const int64_t color = layer.Int(62, 7);
         const bool off = color < 0;
@@ -314,9 +466,15 @@ void DbDumper::ImportLayers(const dwg::Database& database) {
 }
 
 void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
+    size_t blockCount = 0;
+    for (const dwg::Block& block : database.blocks)
+        blockCount += block.IsLayout() ? 0 : 1;
+    size_t blockIndex = 0;
     for (const dwg::Block& block : database.blocks) {
         if (block.IsLayout())
             continue;
+        if (Step(After(blockIndex++, blockCount)))
+            throw WalkCancelled{};
         const Pt3D origin = PointOf(block.head, 10);
         int32_t status = 0;
         EntData* symbol = nullptr;
@@ -334,12 +492,22 @@ void DbDumper::ImportBlocks(const dwg::Database& database, int indent) {
     }
     // Model space and the paper space in front lie in the ENTITIES section;
     // the other paper spaces keep theirs in their layout blocks.
-    for (const dwg::Record& entity : database.entities)
-        ConvertEntity(entity, indent + 1);
+    auto layout = [&](const std::vector<dwg::Record>& entities) {
+        if (g_progress != nullptr) {
+            g_progress->SetLabel2(DOC_Text(DBDUMP_STR_ENTITIES, "Entities").c_str(), 0);
+            g_progress->SetBar2(0.0);
+        }
+        const size_t n = std::max<size_t>(entities.size(), 1);
+        for (size_t i = 0; i < entities.size(); ++i) {
+            if (Step(static_cast<double>(i) / static_cast<double>(n)))
+                throw WalkCancelled{};
+            ConvertEntity(entities[i], indent + 1);
+        }
+    };
+    layout(database.entities);
     for (const dwg::Block& block : database.blocks)
         if (block.IsLayout())
-            for (const dwg::Record& entity : block.entities)
-                ConvertEntity(entity, indent + 1);
+            layout(block.entities);
     dbdump_RelinkDimensions(*list_);
 }
 

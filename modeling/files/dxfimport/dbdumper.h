@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "modeling/appstate/pen.h"
 #include "modeling/cad_entities/entity/entlist.h"
 
 namespace dwg {
@@ -19,6 +21,16 @@ struct Record;
 }  // namespace dwg
 
 class EntData;
+class kelProgressDlgC;
+
+// The progress dialog's texts: the first line names the kind of drawing, the
+// second the stage.
+inline constexpr uint32_t DBDUMP_STR_READING_DXF = 8880;
+inline constexpr uint32_t DBDUMP_STR_READING_DWG = 8881;
+inline constexpr uint32_t DBDUMP_STR_LINETYPES = 8882;
+inline constexpr uint32_t DBDUMP_STR_LAYERS = 8883;
+inline constexpr uint32_t DBDUMP_STR_TABLES = 8884;
+inline constexpr uint32_t DBDUMP_STR_ENTITIES = 8885;
 
 // A converter: the program entity made for one drawing entity, or null. It
 // may throw; the walker reports that entity and goes on.
@@ -40,6 +52,10 @@ EntData* dbdump_CurrentSymbol();
 bool dbdump_SameEndPoints(const EntData* a, const EntData* b);
 // The first line of the list with the end points of the entity.
 bool dbdump_FindMatchingLine(const EntData* entity, const EntListClass& list, EntData** line);
+// The walker's progress dialog while a walk runs (null otherwise, and when no
+// window can be made).
+kelProgressDlgC* dbdump_ProgressDialog();
+
 // Puts every dimension of the list onto the lines of the list that match its
 // two dimension parents; the former parents, which belong to no list, go.
 void dbdump_RelinkDimensions(EntListClass& list);
@@ -52,8 +68,11 @@ class DbDumper {
     DbDumper& operator=(const DbDumper&) = delete;
 
     // Walks the whole drawing and hands over the list of what was made (the
-    // caller owns the list and its entities). The indent has no effect.
+    // caller owns the list and its entities). The indent has no effect. The
+    // walk shows its progress; when the user cancels it, the walk stops, the
+    // layers are put back as they were and the list is null.
     std::unique_ptr<EntListClass> Dump(const dwg::Database& database, int indent, bool isDwg);
+    bool Cancelled() const { return cancelled_; }
 
     void ImportLinetypes(const dwg::Database& database);
     void ImportLayers(const dwg::Database& database);
@@ -66,6 +85,24 @@ class DbDumper {
 
   private:
     void WriteUnconverted();
+    // The second bar at a fraction; serves pending events at most once a
+    // tick and answers true once the user pressed Cancel.
+    bool Step(double fraction);
+    void Stage(uint32_t textId, const char* fallback, double firstBar);
+    // What a layer was before this walk touched it, so a cancel can undo it.
+    void KeepLayer(const std::string& name);
+    void PutLayersBack();
+
+    struct KeptLayer {
+        std::string name;
+        bool existed = false;
+        bool visible = true;
+        LineFont pen;
+    };
+    std::vector<KeptLayer> keptLayers_;
+    bool cancelled_ = false;
+    int64_t servedTick_ = -1;
+    int unservedSteps_ = 0;
 
     std::unique_ptr<EntListClass> list_;
     // Record classes without a converter, with how many entities each.

@@ -161,6 +161,11 @@ bool DxfReader::Import(const FileSpec& file, int16_t unitsCode, bool createLayer
     walker.createLayers = createLayers;
     walker.showAllLayers = displayAllLayers;
     std::unique_ptr<EntListClass> made = walker.Dump(database, 0, isDwg);
+    if (made == nullptr) {
+        // Cancelled: the walker has taken back what it made; the user is not
+        // asked about the log of an import they stopped.
+        return false;
+    }
     if (ModelList == nullptr) {
         for (EntData* entity : made->Order())
             delete entity;

@@ -174,5 +174,69 @@ TEST_F(TabsTest, NewPagesTakeTheIdAfterTheTabs) {
     EXPECT_FALSE(unplaced.AppendNewPage("None", 0)) << "no strip, no count";
 }
 
+// A page that counts its deletions; with its label it lies on the dialog.
+class CountedPage : public kelCtlPage {
+  public:
+    CountedPage(kelDialog* d, int32_t id, int* freed) : kelCtlPage(d, id, "Counted", 0), freed_(freed) {
+        AddControl(new kelTextControl(d, 200 + id, 0, "Counted", kelRect(0, 0, 60, 20)), true);
+    }
+    ~CountedPage() override { ++*freed_; }
+
+  private:
+    int* freed_;
+};
+
+// Who deletes a page: the strip, its dialog through the strip, or whoever
+// took the pages back. Each page goes exactly once (the address sanitizer
+// reports a second deletion or a use after it).
+TEST_F(TabsTest, EveryPageIsFreedOnceByItsOwner) {
+    enum class End { DeleteDialog, HandBackThenDeleteDialog, DeleteStripAlone };
+    struct Case {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"the dialog deletes the strip with its pages", End::DeleteDialog},
+        {"pages handed back outlive the strip", End::HandBackThenDeleteDialog},
+        {"a strip deleted alone takes its pages", End::DeleteStripAlone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int freed = 0;
+        auto dialog = std::make_unique<LogDialog>(DLG_NO_OWNER | DLG_VISIBLE, kelRect(100, 100, 500, 400));
+        auto* strip = new kelTabPgMgrControl(dialog.get(), 9, 0, kelRect(10, 10, 310, 210));
+        if (c.end != End::DeleteStripAlone)
+            dialog->AddControl(strip);
+        for (int32_t id = 1; id <= 3; ++id)
+            ASSERT_TRUE(strip->AddPage(new CountedPage(dialog.get(), id, &freed)));
+        EXPECT_FALSE(strip->AddPage(nullptr)) << "a null page inserts no tab";
+        EXPECT_EQ(strip->GetTabCount(), 3);
+        EXPECT_TRUE(strip->SelectPage(0));
+        EXPECT_EQ(strip->GetPageMgr().GetCurrentPage()->GetPageId(), 1) << "0 shows the first page";
+        EXPECT_FALSE(strip->SelectPage(42));
+        Drain();
+        switch (c.end) {
+            case End::DeleteDialog:
+                dialog.reset();
+                EXPECT_EQ(freed, 3);
+                break;
+            case End::HandBackThenDeleteDialog: {
+                std::vector<std::unique_ptr<kelCtlPage>> pages = strip->RemoveAllPages();
+                dialog.reset();
+                EXPECT_EQ(freed, 0) << "handed-back pages belong to the caller";
+                pages.clear();
+                EXPECT_EQ(freed, 3);
+                break;
+            }
+            case End::DeleteStripAlone:
+                delete strip;
+                EXPECT_EQ(freed, 3);
+                dialog.reset();
+                EXPECT_EQ(freed, 3);
+                break;
+        }
+        Drain();
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test
