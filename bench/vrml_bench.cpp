@@ -129,6 +129,7 @@ void ReadCob(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WriteVersion2)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The read first: the export leaves a heap of a million-triangle grid behind.
 BENCHMARK(ReadCob)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(WriteVersion2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
