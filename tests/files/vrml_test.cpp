@@ -1,8 +1,8 @@
 // VRML files: the 1.0 and 2.0 layouts of a small scene compared with golden
 // files, the 2.0 file read back by OpenCASCADE's own VRML reader, which
 // entities and lights each version takes, the document unit for vertices and
-// light locations whatever the locale, and a target that is never left
-// empty or half written.
+// light locations whatever the locale, meshes whose facets index past their
+// arrays left out, and a target that is never left empty or half written.
 
 #include <clocale>
 #include <cstdio>
@@ -236,6 +236,20 @@ TEST_F(VrmlFiles, AnEmptySelectionOrAFailedWriteLeavesTheTargetAsItWas) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[1].find(missing), std::string::npos) << messages[1];
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+}
+
+// Facets that index past their points or normals would make a file no reader
+// takes: such a mesh is left out, the rest written, and one message counts it.
+TEST_F(VrmlFiles, AMeshWhoseFacetsIndexPastItsArraysIsLeftOutAndCounted) {
+    AddQuad();
+    AddQuad()->facets.back().point2 = 4;
+    AddQuad()->facets.back().normal1 = 1;
+    const std::string path = dir.file("partly.wrl");
+    ASSERT_EQ(Export(path, 0), 1);
+    EXPECT_EQ(Count(ReadFileBytes(path), "IndexedFaceSet"), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("left out: 2"), std::string::npos) << messages[0];
+    EXPECT_TRUE(outside::ReadVrml(path).read);
 }
 
 }  // namespace

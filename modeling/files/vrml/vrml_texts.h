@@ -11,3 +11,4 @@ inline constexpr uint32_t VRML_TEXT_LIGHTS = 8842;
 inline constexpr uint32_t VRML_TEXT_ENTITIES = 8843;
 inline constexpr uint32_t VRML_TEXT_WRITTEN = 8844;
 inline constexpr uint32_t VRML_TEXT_CANNOT_WRITE = 8845;
+inline constexpr uint32_t VRML_TEXT_LEFT_OUT = 8846;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -260,6 +261,13 @@ void VRML_WriteEntity(VrmlOut& out, EntData* entity) {
     if (entity == nullptr || !Ent_GetFacetMesh(entity, &mesh, 2) || mesh.facetCount <= 0 ||
         mesh.points == nullptr || mesh.normals == nullptr || mesh.facets == nullptr)
         return;
+    // Indices past the arrays would make a file no reader takes.
+    if (!facet_IndicesFit(mesh.facets, static_cast<std::size_t>(mesh.facetCount),
+                          static_cast<std::size_t>(std::max(mesh.pointCount, 0)),
+                          static_cast<std::size_t>(std::max(mesh.normalCount, 0)))) {
+        out.LeaveOut();
+        return;
+    }
     if (out.Version1())
         WriteShape1(out, entity, mesh);
     else
@@ -345,6 +353,7 @@ int16_t VRML_Export(const FileSpec& spec, int16_t scope, const kelVRMLFilterC& f
     }
     const std::string target = spec.FullPath();
     bool ok = !spec.name.empty();
+    int32_t leftOut = 0;
     std::optional<TempBeside> temp;
     if (ok) {
         temp.emplace(target);
@@ -354,6 +363,7 @@ int16_t VRML_Export(const FileSpec& spec, int16_t scope, const kelVRMLFilterC& f
         const bool version1 = filter.ExportFormat != 0 && !filter.ForcesVersion2();
         VrmlOut out(temp->Fd(), version1, UNIT_GetDocumentUnit());
         ok = WriteFile(out, scope, eligible) && temp->Commit();
+        leftOut = out.LeftOut();
     }
     if (!ok) {
         services.status(std::string());
@@ -362,5 +372,10 @@ int16_t VRML_Export(const FileSpec& spec, int16_t scope, const kelVRMLFilterC& f
         return 0;
     }
     services.status(DOC_Text(VRML_TEXT_WRITTEN, "The VRML file is written."));
+    if (leftOut > 0)
+        services.messageBox(
+            DOC_Text(VRML_TEXT_LEFT_OUT, "Entities whose facets index past their points were left out:") +
+                " " + std::to_string(leftOut),
+            title);
     return 1;
 }

@@ -44,6 +44,9 @@ class VrmlOut {
     void Index(int32_t value);
     // Writes out what is buffered; false when any write failed.
     bool Finish();
+    // An entity left out for facets that index past their arrays.
+    void LeaveOut() { ++leftOut_; }
+    int32_t LeftOut() const { return leftOut_; }
 
   private:
     void Append(const char* data, std::size_t size);
@@ -53,21 +56,25 @@ class VrmlOut {
     bool version1_;
     int16_t unit_;
     bool ok_ = true;
+    int32_t leftOut_ = 0;
     std::string buffer_;
 };
 
 // Writes the file of the spec (its folder, then its name) in the version the
 // filter's ExportFormat gives (always 2.0 for the "I-DEAS" and "Think3"
 // instances): the entities the scope takes in model order.
-// 1 when the file was written; 0 when the selection held nothing (message
-// 696) or the file could not be written (a message naming it).
+// 1 when the file was written (entities whose facets index past their
+// arrays left out and counted in one message); 0 when the selection held
+// nothing (message 696) or the file could not be written (a message naming
+// it).
 int16_t VRML_Export(const FileSpec& spec, int16_t scope, const kelVRMLFilterC& filter);
 
 // The parts of a file, each written to the open file.
 void VRML_WriteHeader(VrmlOut& out);
 // VRML 1.0 only: every visible light of kind 0, 1 or 2, whatever the scope.
 void VRML_WriteLights(VrmlOut& out);
-// Nothing for an entity without facets.
+// Nothing for an entity without facets or with facets that index past their
+// arrays (counted by the output).
 void VRML_WriteEntity(VrmlOut& out, EntData* entity);
 void VRML_WriteMaterial(VrmlOut& out, const EntData* entity);
 void VRML_WriteCoordinates(VrmlOut& out, int32_t count, const DPt3D* vertices);
