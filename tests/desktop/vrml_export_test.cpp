@@ -15,7 +15,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kExportRow = 7;
 // "*.WRL" in the export picker's list of types, after the native type, the
 // six plain types that write, IGES, STEP, SAT, DWG, DXF and STL.
 constexpr int kVrmlTypeDowns = 13;
@@ -35,21 +34,7 @@ TEST_F(DesktopVrmlFile, ABlockExportedAsVrmlIsReadByAnOutsideReader) {
     desktop_->Settle(2000);
 
     const std::string wrl = Scratch() + "/block.wrl";
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
-    const Rect& p = picker.rect;
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
-    desktop_->Settle(1000);
-    for (int i = 0; i < kVrmlTypeDowns; ++i)
-        desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(picker.rect), "vrml-picker.png");
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
-    desktop_->Key("ctrl+a");
-    desktop_->Type(wrl);
-    desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(wrl); }, 15000)) << "no VRML file written";
+    ASSERT_TRUE(ExportThroughPicker(kVrmlTypeDowns, wrl, "vrml-picker.png")) << "no VRML file written";
     desktop_->Settle(2000);
     std::ifstream in(wrl, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});

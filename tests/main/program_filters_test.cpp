@@ -144,13 +144,9 @@ TEST_F(ProgramFilters, AFacetedBlockComesBackAsTheSameTrianglesThroughTheFileMen
 // installation, 2.0 once stored; OpenCASCADE's reader takes the 2.0 file with
 // the block's twelve triangles.
 TEST_F(ProgramFilters, ABlockExportedAsVrmlIsWrittenInTheStoredVersion) {
-    auto* block = new FakeBodyEntity(ENT_SOLID);
-    ASSERT_EQ(GEI_ReplaceBody(block, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 3, 2, 1).body), false),
-              1);
-    block->Flags().layer = document->layers->GetCurrentIndex();
-    block->Flags().shown = 1;
+    AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    EntData* block = ModelList->TailEntity();
     block->Pen().SetColor(Color8(255, 0, 0));
-    document->model->Append(block);
     FacetParams params;
     params.normalTolerance = 15;
     ASSERT_GT(GEI_FacetEntity(block, params, 0, 0, nullptr), 0);

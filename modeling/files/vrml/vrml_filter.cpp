@@ -3,7 +3,6 @@
 #include "modeling/files/vrml/vrml_filter.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
@@ -24,12 +23,6 @@ constexpr const char* kExtension = "wrl";
 constexpr int16_t kLowerBy = 250;
 // The second button of the set.
 constexpr uint32_t kSecondButton = 0x80000000u;
-
-void ShowAll(std::initializer_list<kelControl*> controls, int16_t shown) {
-    for (kelControl* control : controls)
-        if (control != nullptr)
-            control->Show(shown);
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ int16_t kelVRMLFilterC::ShowOptions(int16_t forImport) {
     }
     if (frame_ == nullptr || version1_ == nullptr || version2_ == nullptr)
         return 0;
-    ShowAll({frame_, version1_, version2_}, 1);
+    filter_ShowControls({frame_, version1_, version2_}, 1);
     version1_->SetCheck(ExportFormat != 0);
     version2_->SetCheck(ExportFormat == 0);
     RefreshOwner();
@@ -96,7 +89,7 @@ int16_t kelVRMLFilterC::ShowOptions(int16_t forImport) {
 int16_t kelVRMLFilterC::HideOptions() {
     if (ownerDialog == nullptr || importDirection != 0 || version1_ == nullptr)
         return 0;
-    ShowAll({frame_, version1_, version2_}, 0);
+    filter_ShowControls({frame_, version1_, version2_}, 0);
     return 1;
 }
 
