@@ -35,6 +35,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/plot/calcomp.h"
 #include "modeling/input/input_track.h"
 #include "modeling/main/program_pagelayout.h"
 #include "modeling/penui/penui_weights.h"
@@ -57,6 +58,11 @@ class ProgramDrawServices : public DrawServices {
     double DrawingScale() const override { return program_DrawingScale(); }
     void pattern_Scale(int index, double scale, double out[DRAW_PATTERN_SIZE]) const override {
         ::pattern_Scale(index, scale, out);
+    }
+    // While a plot is open and its flag set, the 2D path's polylines become pen codes.
+    bool PlotCapturing() const override { return CalComp_Capturing(); }
+    void plot_PolyLine(int count, const Pt3D* viewPoints) override {
+        CalComp_WritePolyline(count, viewPoints);
     }
 };
 

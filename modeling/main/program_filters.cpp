@@ -25,6 +25,7 @@
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/qm/qmfile.h"
 #include "modeling/files/stl/stl_filter.h"
+#include "modeling/files/vrml/vrml_filter.h"
 #include "modeling/printing/pdf_pages.h"
 
 namespace {
@@ -93,6 +94,7 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
         filters.push_back(std::move(drawing));
     filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));
+    filters.push_back(std::make_unique<kelVRMLFilterC>(nullptr, 0, nullptr, "*.WRL"));
     filters.push_back(std::make_unique<kelMeshFilterC>(nullptr, 0, nullptr));
     filters.push_back(std::make_unique<kel3DSFilterC>(nullptr, nullptr, "*.3DS"));
     filters.push_back(std::make_unique<kelAIFilterC>(nullptr, 0, nullptr, "*.AI"));

@@ -98,6 +98,11 @@ class DesktopTest : public ::testing::Test {
     // A row of the File menu clicked, and the picker it opens waited for;
     // false when the row is missing or greyed or no picker came.
     bool ChooseFileRow(size_t row, WindowInfo* picker);
+    // File > Export by real input: the picker's list of types opened and
+    // moved `typeDowns` rows down (the picker then kept as the picture
+    // named), the path typed into the name field and Return. False when no
+    // picker came or no file of the path appeared within 15 s.
+    bool ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture);
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).
     int DrawingInkPixels(const QImage& screen);

@@ -17,7 +17,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kImportRow = 6, kExportRow = 7;
+constexpr size_t kImportRow = 6;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 // "*.STL" in the export picker's list of types, after the native type and the
 // six plain types that write.
@@ -35,21 +35,7 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     KeepPicture(Still(), "stl-block.png");
 
     const std::string stl = Scratch() + "/block.stl";
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
-    const Rect& p = picker.rect;
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
-    desktop_->Settle(1000);
-    for (int i = 0; i < kStlTypeDowns; ++i)
-        desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(picker.rect), "stl-picker.png");
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
-    desktop_->Key("ctrl+a");
-    desktop_->Type(stl);
-    desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stl); }, 15000)) << "no STL file written";
+    ASSERT_TRUE(ExportThroughPicker(kStlTypeDowns, stl, "stl-picker.png")) << "no STL file written";
     desktop_->Settle(2000);
     std::ifstream in(stl, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -70,6 +56,7 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     desktop_->Settle(3000);
     const QImage empty = Still();
     KeepPicture(empty, "stl-new.png");
+    WindowInfo picker;
     ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
     desktop_->Type(stl);
     desktop_->Key("Return");

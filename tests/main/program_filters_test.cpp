@@ -40,6 +40,7 @@
 #include "tests/acis/acis_fakes.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
+#include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::test {
 namespace {
@@ -137,6 +138,32 @@ TEST_F(ProgramFilters, AFacetedBlockComesBackAsTheSameTrianglesThroughTheFileMen
     meshes = Meshes();
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]->FacetCount(), triangles);
+}
+
+// A red kernel block through File > Export as ".wrl": VRML 1.0 on a fresh
+// installation, 2.0 once stored; OpenCASCADE's reader takes the 2.0 file with
+// the block's twelve triangles.
+TEST_F(ProgramFilters, ABlockExportedAsVrmlIsWrittenInTheStoredVersion) {
+    AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    EntData* block = ModelList->TailEntity();
+    block->Pen().SetColor(Color8(255, 0, 0));
+    FacetParams params;
+    params.normalTolerance = 15;
+    ASSERT_GT(GEI_FacetEntity(block, params, 0, 0, nullptr), 0);
+    FileMenu(kExport, dir.file("fresh.wrl"));
+    EXPECT_EQ(ReadFileBytes(dir.file("fresh.wrl")).rfind("#VRML V1.0 ascii\n#\n", 0), 0u);
+    {
+        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true);
+        ini.WriteBool("*.WRL", "ExportFormat", false);
+    }
+    const std::string path = dir.file("stored.wrl");
+    FileMenu(kExport, path);
+    const std::string text = ReadFileBytes(path);
+    EXPECT_EQ(text.rfind("#VRML V2.0 utf8\n", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("diffuseColor 1.000000 0.000000 0.000000"), std::string::npos);
+    const outside::VrmlScene read = outside::ReadVrml(path);
+    ASSERT_TRUE(read.read) << "reader status " << read.status;
+    EXPECT_EQ(read.triangles, 12);
 }
 
 TEST_F(ProgramFilters, AMergeIsOneUndoCommandAndADamagedFileLeavesTheHistory) {

@@ -10,6 +10,7 @@
 #include "modeling/files/filters/tdsfilter.h"
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/stl/stl_filter.h"
+#include "modeling/files/vrml/vrml_filter.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ struct Row {
 // The native extension is the native filter's own.
 constexpr const char* kNative = "";
 
-// By file pattern. The TS, TRK, STEP, SAT, Parasolid, PDF, VRML, picture
-// and W3D rows have no class of their own here and are the base filter.
+// By file pattern. The TS, TRK, STEP, SAT, Parasolid, PDF, picture and W3D
+// rows have no class of their own here and are the base filter; the VRML
+// rows (type 14) are the VRML filter.
 constexpr Row kByPattern[] = {
     {Kind::Native, "*.TX", 1, kNative, 1, 1, 0},
     {Kind::Plain, "*.TS", 59, "ts", 1, 1, 0},
@@ -137,6 +139,8 @@ kelFileFilterC* Make(const Row& row, kelIOFilesDlgC* dialog, kelCtlPage* page, F
         case Kind::Plain:
             break;
     }
+    if (row.type == VRML_FILE_TYPE)
+        return new kelVRMLFilterC(dialog, 0, page, row.text);
     return new kelFileFilterC(dialog, row.type, row.text, row.extension, row.canImport, row.canExport,
                               row.textFormat);
 }

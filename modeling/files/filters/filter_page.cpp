@@ -64,6 +64,12 @@ int32_t filter_SelectedIndex(kelBaseListControl* list) {
     return index;
 }
 
+void filter_ShowControls(std::initializer_list<kelControl*> controls, int16_t shown) {
+    for (kelControl* control : controls)
+        if (control != nullptr)
+            control->Show(shown);
+}
+
 kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row) {
     constexpr uint32_t kTabStop = 0x10000000;
     return filter_Place(

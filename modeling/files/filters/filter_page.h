@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "modeling/ui/rect/kelrect.h"
 
@@ -35,6 +36,8 @@ void filter_FillUnitsList(kelBaseListControl* list);
 int16_t filter_UnitsEntryOfDocumentUnit(int16_t unitCode);
 // The selected entry of a list, or -1 when none is selected.
 int32_t filter_SelectedIndex(kelBaseListControl* list);
+// Shows (or hides) each control that exists; null ones are passed over.
+void filter_ShowControls(std::initializer_list<kelControl*> controls, int16_t shown);
 
 // One check box of an option page: its id, caption (a language text with
 // its fallback) and rectangle in dialog units.

@@ -33,12 +33,6 @@ constexpr uint32_t kFrameEtched = 0x2;
 constexpr uint32_t kSecondButton = 0x80000000u;
 constexpr uint32_t kTabStop = 0x10000000u;
 
-void ShowAll(std::initializer_list<kelControl*> controls, int16_t shown) {
-    for (kelControl* control : controls)
-        if (control != nullptr)
-            control->Show(shown);
-}
-
 }  // namespace
 
 kelSTLFilterC::kelSTLFilterC(kelDialog* owner, int32_t lowerOptions, kelCtlPage* optionPage, const char* name)
@@ -100,7 +94,7 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
         filter_FillUnitsList(unitList_);
         if (unitList_ != nullptr)
             unitList_->SetCurSel(importUnit_);
-        ShowAll({importFrame_, importTitle_, unitList_}, 1);
+        filter_ShowControls({importFrame_, importTitle_, unitList_}, 1);
         return 1;
     }
     if (exportFrame_ == nullptr) {
@@ -117,7 +111,7 @@ int16_t kelSTLFilterC::ShowOptions(int16_t forImport) {
     }
     if (exportFrame_ == nullptr || asciiButton_ == nullptr || binaryButton_ == nullptr)
         return 0;
-    ShowAll({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 1);
+    filter_ShowControls({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 1);
     asciiButton_->SetCheck(exportAscii_ != 0);
     binaryButton_->SetCheck(exportAscii_ == 0);
     SetExportAscii(exportAscii_);
@@ -129,9 +123,9 @@ int16_t kelSTLFilterC::HideOptions() {
     if (ownerDialog == nullptr)
         return 0;
     if (importDirection != 0)
-        ShowAll({importFrame_, importTitle_, unitList_}, 0);
+        filter_ShowControls({importFrame_, importTitle_, unitList_}, 0);
     else
-        ShowAll({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 0);
+        filter_ShowControls({exportFrame_, exportTitle_, asciiButton_, binaryButton_}, 0);
     return 1;
 }
 

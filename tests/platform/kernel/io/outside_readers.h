@@ -19,4 +19,17 @@ struct StlMesh {
 
 StlMesh ReadStl(const std::string& path);
 
+// What OpenCASCADE's VRML 2.0 reader (VrmlData_Scene) made of a file: its
+// status (0 when read without error, else the reader's status code) and the
+// triangles and nodes of the faces of the shape it built.
+struct VrmlScene {
+    bool read = false;
+    int status = -1;
+    int faces = 0;
+    int triangles = 0;
+    int nodes = 0;
+};
+
+VrmlScene ReadVrml(const std::string& path);
+
 }  // namespace torvex::outside
