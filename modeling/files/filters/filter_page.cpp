@@ -71,3 +71,9 @@ kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, con
         new kelCheckBtnControl(dialog, row.id, kTabStop, IString_Text(row.textId, row.fallback).c_str(),
                                filter_UnitRect(row.left, row.top, row.right, row.bottom)));
 }
+
+void filter_ShowControls(std::initializer_list<kelControl*> controls, int16_t shown) {
+    for (kelControl* control : controls)
+        if (control != nullptr)
+            control->Show(shown);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "modeling/ui/rect/kelrect.h"
 
@@ -48,3 +49,6 @@ struct FilterCheckRow {
 // Makes the check box of a row (a tab stop) and places it as
 // filter_PlaceControl does.
 kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row);
+
+// Shows (shown 1) or hides (0) the controls that exist.
+void filter_ShowControls(std::initializer_list<kelControl*> controls, int16_t shown);
