@@ -1,6 +1,7 @@
 // The PDF filter: its options, its page setup and the hand-off to the writer.
 #include "modeling/files/filters/ffltrPDF.h"
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
@@ -178,6 +179,12 @@ void kelPDFFilterC::LoadOptions() {
         attachBox_->SetCheck(attachItself_ ? 1 : 0);
     if (openBox_ != nullptr)
         openBox_->SetCheck(openResult_ ? 1 : 0);
+}
+
+void kelPDFFilterC::LoadAllOptions() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+    attachItself_ = ini.GetBool(SectionName().c_str(), kKeyAttachItself, true);
+    openResult_ = ini.GetBool(SectionName().c_str(), kKeyOpenResult, false);
 }
 
 void kelPDFFilterC::EditPageSetup() {

@@ -95,7 +95,11 @@ class kelPDFFilterC : public kelFileFilterC {
     // check boxes' states.
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void SaveOptions() override;
+    // In the owner dialog both options default to on, as the boxes show.
     void LoadOptions() override;
+    // Without a dialog (File > Export): the stored options, where the result
+    // is opened only when the user stored that choice.
+    void LoadAllOptions() override;
 
     // Fills the options dialog from the filter, else the window, else the
     // defaults, runs it, and takes its answer when confirmed.
@@ -119,7 +123,9 @@ class kelPDFFilterC : public kelFileFilterC {
     kelCheckBtnControl* openBox_ = nullptr;
     kelPushBtnControl* optionsButton_ = nullptr;
     bool attachItself_ = true;
-    bool openResult_ = true;
+    // Off until the user's choice is read: the desktop's viewer is started
+    // only when asked for.
+    bool openResult_ = false;
     std::vector<PdfAttachment> attachments_;
     std::vector<IdSet> pageLayerSets_;
     std::vector<PdfPageSetup> pages_;
