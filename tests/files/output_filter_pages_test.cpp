@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/files/filters/ffltrPDF.h"
 #include "modeling/files/filters/ffltrW3D.h"
@@ -77,7 +78,8 @@ TEST_F(OutputPages, PdfBoxesShowTheStoredOptionsAndOkStoresWhatTheUserSet) {
         const char* attach;  // stored values; null: absent
         const char* open;
         bool attachShown, openShown;
-    } cases[] = {{nullptr, nullptr, true, true}, {"FALSE", "TRUE", false, true}, {"TRUE", "FALSE", true, false}};
+    } cases[] = {
+        {nullptr, nullptr, true, true}, {"FALSE", "TRUE", false, true}, {"TRUE", "FALSE", true, false}};
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index);
@@ -109,6 +111,17 @@ TEST_F(OutputPages, PdfBoxesShowTheStoredOptionsAndOkStoresWhatTheUserSet) {
     }
     kelPDFFilterC alone(nullptr, 0, "*.PDF");
     EXPECT_EQ(alone.ShowOptions(0), 0) << "no owner, no controls";
+
+    // File > Export has no dialog: the result is opened only when stored so.
+    IniFile(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true)
+        .WriteString("Stored", "OpenResult", "TRUE");
+    for (const char* section : {"Stored", "Fresh"}) {
+        SCOPED_TRACE(section);
+        kelPDFFilterC plain(nullptr, 0, section);
+        plain.LoadAllOptions();
+        EXPECT_TRUE(plain.IsAttachItself());
+        EXPECT_EQ(plain.IsOpenResult(), std::string(section) == "Stored");
+    }
 }
 
 TEST_F(OutputPages, PictureListOffersTheFormatsAndTheSizeDefaultsToTheWindow) {
