@@ -122,8 +122,9 @@ bool print_EmbedFilesInPdf(const std::string& path, const std::vector<PdfEmbedde
         const long long stream = next++;
         const long long spec = next++;
         begin(stream);
-        update += "<< /Type /EmbeddedFile /Length " + std::to_string(file.bytes.size()) + " /Params << /Size " +
-                  std::to_string(file.bytes.size()) + " >> >>\nstream\n" + file.bytes + "\nendstream\nendobj\n";
+        update += "<< /Type /EmbeddedFile /Length " + std::to_string(file.bytes.size()) +
+                  " /Params << /Size " + std::to_string(file.bytes.size()) + " >> >>\nstream\n" + file.bytes +
+                  "\nendstream\nendobj\n";
         begin(spec);
         update += "<< /Type /Filespec /F " + Literal(file.name) + " /UF " + Utf16Hex(file.name) +
                   " /EF << /F " + std::to_string(stream) + " 0 R >> >>\nendobj\n";
@@ -148,7 +149,8 @@ bool print_EmbedFilesInPdf(const std::string& path, const std::vector<PdfEmbedde
               std::to_string(rootGeneration) + " R";
     if (info > 0)
         update += " /Info " + std::to_string(info) + " " + std::to_string(infoGeneration) + " R";
-    update += " /Prev " + std::to_string(previous) + " >>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+    update +=
+        " /Prev " + std::to_string(previous) + " >>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
 
     if (!FILE_WriteReplacing(path, pdf + update))
         return Fail(error, "The PDF file cannot be rewritten.");
