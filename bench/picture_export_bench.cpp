@@ -178,7 +178,8 @@ double DrawAndSave(Scene& scene, const std::string& path) {
         ImgPixels pixels;
         pixels.width = rgba.width();
         pixels.height = rgba.height();
-        pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4);
+        pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) *
+                           4);
         const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;
         for (int y = 0; y < pixels.height; ++y)
             std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(pixels.height - 1 - y) * row,
@@ -220,7 +221,9 @@ void ExportVsDrawAndSave(benchmark::State& state) {
                       "the export is " + std::to_string(oursPixels.width) + " x " +
                           std::to_string(oursPixels.height)) ||
         !bench::Agree(state, oursPixels.rgba == referencePixels.rgba, "the pictures' pixels differ") ||
-        !bench::Agree(state, DrawnShare(oursPixels) > 0.25, "the picture shows almost nothing but background: " + std::to_string(DrawnShare(oursPixels))))
+        !bench::Agree(
+            state, DrawnShare(oursPixels) > 0.25,
+            "the picture shows almost nothing but background: " + std::to_string(DrawnShare(oursPixels))))
         return;
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return Export(scene, ours); }, [&] { return DrawAndSave(scene, reference); });
