@@ -131,10 +131,13 @@ void picture_SetCapturePort(PictureCapturePort* port) {
     gCapture = port;
 }
 
-kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* /*nameText*/,
+kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText,
                                      kelCtlPage* optionsPage)
-    : kelFileFilterC(owner, kTypePicture, DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(), "bmp", 0, 1,
-                     0),
+    : kelFileFilterC(owner, kTypePicture,
+                     nameText != nullptr && nameText[0] != '\0'
+                         ? nameText
+                         : DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(),
+                     "bmp", 0, 1, 0),
       optionsPage_(optionsPage),
       layoutFlag_(layoutFlag) {}
 
@@ -226,7 +229,7 @@ int16_t kelPictureFilterC::ShowOptions(int16_t forImport) {
         }
         LoadOptions();
     }
-    if (kelControl* scope = ownerDialog->FindControl(kScopeBox))
+    if (auto* scope = dynamic_cast<kelCheckBtnControl*>(ownerDialog->FindControl(kScopeBox)))
         scope->Enable(0);
     if (formatList_ == nullptr || formatLabel_ == nullptr || viewAreaBox_ == nullptr ||
         backgroundBox_ == nullptr)
@@ -241,7 +244,7 @@ int16_t kelPictureFilterC::ShowOptions(int16_t forImport) {
 int16_t kelPictureFilterC::HideOptions() {
     if (ownerDialog == nullptr)
         return 0;
-    if (kelControl* scope = ownerDialog->FindControl(kScopeBox))
+    if (auto* scope = dynamic_cast<kelCheckBtnControl*>(ownerDialog->FindControl(kScopeBox)))
         scope->Enable(1);
     filter_ShowControls({widthLabel_, heightLabel_, formatLabel_, widthField_, heightField_, formatList_,
                          viewAreaBox_, backgroundBox_},

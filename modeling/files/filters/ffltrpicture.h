@@ -45,6 +45,8 @@ inline constexpr uint32_t PICTURE_STR_BACKGROUND = 8807;
 
 class kelPictureFilterC : public kelFileFilterC {
   public:
+    // Named by its own text unless the caller gives one (a dialog that offers
+    // the raster import under the same text).
     kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText,
                       kelCtlPage* optionsPage = nullptr);
 
@@ -59,7 +61,7 @@ class kelPictureFilterC : public kelFileFilterC {
     bool TakesExtension(const std::string& extension) const override;
     // Makes the controls on the first call (the size fields lie outside the
     // page's visible part), selects "BMP" in the format list, disables the
-    // owner's scope box and shows the format list and the two check boxes.
+    // owner's scope box (a check box of id 12) and shows the format list and the two check boxes.
     int16_t ShowOptions(int16_t forImport) override;
     // Hides every control and enables the owner's scope box again.
     int16_t HideOptions() override;
