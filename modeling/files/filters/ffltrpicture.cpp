@@ -80,25 +80,35 @@ void Refuse(const std::string& text) {
         DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "*.JPG, *.BMP..."));
 }
 
-// Puts the user's background colour back however the export ends.
+// Makes the background plain white, its picture switched off, and puts both
+// of the user's colours and the picture back however the export ends.
 class WhiteBackground {
   public:
     explicit WhiteBackground(bool on) : on_(on) {
-        if (on_) {
-            saved_ = prefs_Port().GetBackgroundColor();
-            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
-        }
+        if (!on_)
+            return;
+        PrefsPort& prefs = prefs_Port();
+        prefs.GetBackgroundColors(&top_, &bottom_);
+        imageOn_ = prefs.BackgroundImageEnabled();
+        prefs.SetBackgroundColors(Color8(255, 255, 255), Color8(255, 255, 255));
+        if (imageOn_)
+            prefs.SetBackgroundImageEnabled(false);
     }
     ~WhiteBackground() {
-        if (on_)
-            prefs_Port().SetBackgroundColor(saved_);
+        if (!on_)
+            return;
+        prefs_Port().SetBackgroundColors(top_, bottom_);
+        if (imageOn_)
+            prefs_Port().SetBackgroundImageEnabled(true);
     }
     WhiteBackground(const WhiteBackground&) = delete;
     WhiteBackground& operator=(const WhiteBackground&) = delete;
 
   private:
     bool on_;
-    Color8 saved_;
+    Color8 top_;
+    Color8 bottom_;
+    bool imageOn_ = false;
 };
 
 }  // namespace
