@@ -15,6 +15,7 @@
 #include "modeling/files/filters/filter_page.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
 
 namespace {
@@ -207,7 +208,13 @@ void kelPDFFilterC::EditPageSetup() {
     setup.pages = !pages_.empty() ? pages_ : kept.pages;
     setup.units = kept.units >= 0 ? kept.units : PDF_DocumentUnits();
 
-    if (!pdf_OptionsDialogPort().Run(&setup))
+    // The options dialog takes the owner's place while it runs.
+    if (ownerDialog != nullptr)
+        ownerDialog->Show(0);
+    const bool confirmed = pdf_OptionsDialogPort().Run(&setup);
+    if (ownerDialog != nullptr)
+        ownerDialog->Show(1);
+    if (!confirmed)
         return;
     attachments_ = std::move(setup.attachments);
     pageLayerSets_ = std::move(setup.pageLayerSets);

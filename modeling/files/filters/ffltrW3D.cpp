@@ -20,6 +20,7 @@
 #include "modeling/files/filters/filter_page.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/status_port.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/slider.h"
 #include "modeling/ui/controls/statics.h"
@@ -40,6 +41,10 @@ constexpr uint8_t kLightAmbient = 4;
 constexpr const char* kKeyLog = "CreateLogFile";
 constexpr const char* kKeyQuality = "GeomQuality";
 constexpr uint32_t kTextCannotWrite = 8451;
+constexpr uint32_t kTextBuilding = 8812;
+constexpr uint32_t kTextListing = 8813;
+constexpr uint32_t kTextListed = 8814;
+constexpr int16_t kStatusMessage = 4;
 
 SgScenePort gDefaultScene;
 SgScenePort* gScene = nullptr;
@@ -327,6 +332,7 @@ int16_t kelW3DFilterC::Export(const FileSpec& spec) {
     SgScenePort& writer = sg_ScenePort();
     if (!writer.Initialize())
         return 0;
+    status_Port().ui_ShowStatus(kStatusMessage, 0, DOC_Text(kTextBuilding, "Building the W3D scene").c_str());
     kelSGUtils builder;
     bool hasLight = false;
     for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
@@ -354,7 +360,12 @@ int16_t kelW3DFilterC::Export(const FileSpec& spec) {
     const std::string path = spec.FullPath();
     if (writer.WriteFile(path, quality_, builder.Scene()) == 0)
         return 0;
-    if (logFlag_)
+    if (logFlag_) {
+        status_Port().ui_ShowStatus(kStatusMessage, 0,
+                                    DOC_Text(kTextListing, "Writing the listing of the W3D scene").c_str());
         writer.WriteDebugInfo(path, builder.Scene());
+        status_Port().ui_ShowStatus(kStatusMessage, 0,
+                                    DOC_Text(kTextListed, "The listing of the W3D scene is written").c_str());
+    }
     return 1;
 }
