@@ -154,7 +154,9 @@ TEST_F(OutputPages, PictureListOffersTheFormatsAndTheSizeDefaultsToTheWindow) {
         int32_t index;  // -1: no selection
         const char* name;
         int16_t type;
-    } picks[] = {{5, "JPEG", 22}, {13, "XPM", 72}, {-1, "NONE", -1}};
+        const char* extension;  // the files are named in the chosen format
+    } picks[] = {
+        {5, "JPEG", 22, "jpeg"}, {14, "LWI", 77, "jpeg"}, {13, "XPM", 72, "xpm"}, {-1, "NONE", -1, "xpm"}};
     for (const Pick& pick : picks) {
         SCOPED_TRACE(pick.name);
         if (pick.index >= 0)
@@ -165,6 +167,7 @@ TEST_F(OutputPages, PictureListOffersTheFormatsAndTheSizeDefaultsToTheWindow) {
         filter.HandleEvent(PICTURE_ID_FORMAT, &changed);
         EXPECT_EQ(filter.FormatName(), pick.name);
         EXPECT_EQ(filter.GetFileType(), pick.type);
+        EXPECT_EQ(filter.DefaultExtension(), pick.extension);
     }
 
     io_->SetItemText(PICTURE_ID_WIDTH, "640");

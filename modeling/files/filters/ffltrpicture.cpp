@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -165,6 +167,21 @@ int16_t kelPictureFilterC::GetFileType() const {
     return -1;
 }
 
+void kelPictureFilterC::SetFormatName(const std::string& name) {
+    formatName_ = name;
+    const std::string upper = Extension("." + name);
+    if (upper == "LWI")
+        return;
+    for (const FormatRow& row : kFormats)
+        if (upper == row.name) {
+            std::string lower = upper;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            defaultExtension = lower;
+            return;
+        }
+}
+
 bool kelPictureFilterC::TakesExtension(const std::string& extension) const {
     const std::string upper = Extension("." + extension);
     if (upper == "TIF")
@@ -280,7 +297,7 @@ void kelPictureFilterC::HandleEvent(int32_t controlId, kelEvent* event) {
     } else if (controlId == PICTURE_ID_FORMAT && event->code == KEL_LIST_SELCHANGE &&
                formatList_ != nullptr) {
         char name[256] = {};
-        formatName_ = formatList_->GetSelText(name, sizeof(name)) ? std::string(name) : std::string("NONE");
+        SetFormatName(formatList_->GetSelText(name, sizeof(name)) ? std::string(name) : std::string("NONE"));
     }
 }
 

@@ -75,7 +75,10 @@ class kelPictureFilterC : public kelFileFilterC {
     uint16_t Width() const { return width_; }
     uint16_t Height() const { return height_; }
     const std::string& FormatName() const { return formatName_; }
-    void SetFormatName(const std::string& name) { formatName_ = name; }
+    // The kept format; a format of the list also becomes the default
+    // extension, so that a batch conversion names its files in the format
+    // they are written in.
+    void SetFormatName(const std::string& name);
     bool ViewAreaOnly() const { return viewAreaOnly_; }
     void SetViewAreaOnly(bool on) { viewAreaOnly_ = on; }
     bool IgnoreBackground() const { return ignoreBackground_; }
