@@ -78,10 +78,12 @@
 #include "modeling/tools/viewmanip/viewmanip.h"
 
 #include "bench/alloc_count.h"
+#include "bench/faceted_solid.h"
 #include "bench/ours_vs_reference.h"
 
 namespace {
 
+using bench::FacetedSolid;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kPolylines = 10000;
@@ -107,26 +109,6 @@ class Polyline : public EntData {
 
   private:
     std::vector<Pt3D> points_;
-};
-
-// A solid as the redraw sees it: a face list, drawn shaded from its kept
-// triangle arrays.
-class FacetedSolid : public EntData, public KernelBodyHolder {
-  public:
-    FacetedSolid() {
-        SetType(ENT_SOLID);
-        Flags().shown = 1;
-        faces_ = std::make_unique<FaceListClass>();
-    }
-    KernelObject& KernelField() override { return object_; }
-    FaceListClass* FacetList(bool) override { return faces_.get(); }
-    bool FacetsStale() const override { return false; }
-    void RefreshFacets() override {}
-    void Draw(int) override { render_DrawShadedEntity(this, render_DrawnMode(gRenderOptions->passMode)); }
-
-  private:
-    KernelObject object_;
-    std::unique_ptr<FaceListClass> faces_;
 };
 
 // One face: a bumpy 10 x 10 grid over a cell of the scene, with its normals.

@@ -237,6 +237,27 @@ class ProgramPrefs : public PrefsPort {
         if (kelColorPrefsGroup* c = Colors())
             c->SetBackgroundColor(ToPrefs(color));
     }
+    void GetBackgroundColors(Color8* top, Color8* bottom) const override {
+        const kelColorPrefsGroup* c = Colors();
+        if (c == nullptr)
+            return PrefsPort::GetBackgroundColors(top, bottom);
+        PrefsColor first, second;
+        c->GetBackgroundColors(&first, &second);
+        *top = ToColor8(first);
+        *bottom = ToColor8(second);
+    }
+    void SetBackgroundColors(const Color8& top, const Color8& bottom) override {
+        if (kelColorPrefsGroup* c = Colors())
+            c->SetBackgroundColors(ToPrefs(top), ToPrefs(bottom));
+    }
+    bool BackgroundImageEnabled() const override {
+        const kelColorPrefsGroup* c = Colors();
+        return c != nullptr && c->IsBackgroundImageEnabled() != 0;
+    }
+    void SetBackgroundImageEnabled(bool on) override {
+        if (kelColorPrefsGroup* c = Colors())
+            c->SetBackgroundImageEnabled(on ? 1 : 0);
+    }
     bool ConfirmMove() const override {
         const kelCopyingPrefsGroup* c = Copying();
         return c != nullptr ? c->ConfirmMove != 0 : PrefsPort::ConfirmMove();

@@ -29,6 +29,9 @@ class FakeCapture : public PictureCapturePort {
         }
         const Color8 background = prefs_Port().GetBackgroundColor();
         seenBackground = background;
+        Color8 top;
+        prefs_Port().GetBackgroundColors(&top, &seenBackground2);
+        seenImageOn = prefs_Port().BackgroundImageEnabled();
         out->width = kWidth;
         out->height = kHeight;
         out->rgba.clear();
@@ -45,13 +48,28 @@ class FakeCapture : public PictureCapturePort {
     bool fail = false;
     bool lastViewAreaOnly = false;
     Color8 seenBackground;
+    Color8 seenBackground2;
+    bool seenImageOn = false;
 };
 
+// Both background colours and the picture switch, as the colour preferences
+// keep them.
 class BackgroundPrefs : public PrefsPort {
   public:
     Color8 GetBackgroundColor() const override { return colour; }
-    void SetBackgroundColor(const Color8& c) override { colour = c; }
+    void GetBackgroundColors(Color8* top, Color8* bottom) const override {
+        *top = colour;
+        *bottom = colour2;
+    }
+    void SetBackgroundColors(const Color8& top, const Color8& bottom) override {
+        colour = top;
+        colour2 = bottom;
+    }
+    bool BackgroundImageEnabled() const override { return imageOn; }
+    void SetBackgroundImageEnabled(bool on) override { imageOn = on; }
     Color8 colour = Color8(10, 20, 30);
+    Color8 colour2 = Color8(0, 64, 128);
+    bool imageOn = true;
 };
 
 class PictureFilterTest : public DocFixture {
@@ -116,10 +134,15 @@ TEST_F(PictureFilterTest, IgnoreBackgroundGivesWhiteAndPutsTheColourBack) {
         ASSERT_EQ(filter.Export(Spec("bg.png")), 1);
         const uint8_t expected = ignore ? 255 : 10;
         EXPECT_EQ(capture_.seenBackground.red, expected);
+        EXPECT_EQ(capture_.seenImageOn, !ignore) << "the background picture is off for the picture";
+        EXPECT_EQ(capture_.seenBackground2.blue, ignore ? 255 : 128);
         EXPECT_EQ(capture_.lastViewAreaOnly, !ignore);
         EXPECT_EQ(prefs_.colour.red, 10);
         EXPECT_EQ(prefs_.colour.green, 20);
         EXPECT_EQ(prefs_.colour.blue, 30);
+        EXPECT_EQ(prefs_.colour2.green, 64) << "the second colour is kept apart";
+        EXPECT_EQ(prefs_.colour2.blue, 128);
+        EXPECT_TRUE(prefs_.imageOn);
     }
     // Put back also when the capture fails.
     capture_.fail = true;
@@ -127,6 +150,8 @@ TEST_F(PictureFilterTest, IgnoreBackgroundGivesWhiteAndPutsTheColourBack) {
     filter.SetIgnoreBackground(true);
     EXPECT_EQ(filter.Export(Spec("failed.png")), 0);
     EXPECT_EQ(prefs_.colour.red, 10);
+    EXPECT_EQ(prefs_.colour2.blue, 128);
+    EXPECT_TRUE(prefs_.imageOn);
     EXPECT_FALSE(std::filesystem::exists(dir.file("failed.png")));
 }
 

@@ -8,6 +8,7 @@
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/display/light/light.h"
+#include "modeling/ports/status_port.h"
 #include "tests/files/doc_test_support.h"
 
 namespace torvex::test {
@@ -183,19 +184,36 @@ TEST_F(W3dFilterTest, AimedTransformsTurnMinusZOntoTheAim) {
     EXPECT_NEAR(-alongX[10], 0, 1e-6);
 }
 
+class StatusLines : public StatusPort {
+  public:
+    void ui_ShowStatus(int16_t kind, int16_t, const char* text) override {
+        shown.push_back(std::to_string(kind) + ":" + (text != nullptr ? text : ""));
+    }
+    std::vector<std::string> shown;
+};
+
 TEST_F(W3dFilterTest, WriterAnswersAndTheListing) {
     AddMesh("Plate", Color8(0, 255, 0));
     kelW3DFilterC filter(nullptr, 0, nullptr);
     filter.SetQuality(0.5f);
     EXPECT_EQ(filter.EncoderQuality(), 550);
 
-    // The listing beside the file only when asked for.
+    // The listing beside the file only when asked for; the status line says
+    // what the export does.
+    StatusLines status;
+    status_SetPort(&status);
     ASSERT_EQ(Export(filter), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("part.w3d.DebugInfo.txt")));
     EXPECT_FLOAT_EQ(scene_.quality, 0.5f);
+    EXPECT_EQ(status.shown, std::vector<std::string>{"4:Building the W3D scene"});
     filter.SetLogFlag(true);
+    status.shown.clear();
     ASSERT_EQ(Export(filter), 1);
     EXPECT_TRUE(std::filesystem::exists(dir.file("part.w3d.DebugInfo.txt")));
+    EXPECT_EQ(status.shown,
+              (std::vector<std::string>{"4:Building the W3D scene", "4:Writing the listing of the W3D scene",
+                                        "4:The listing of the W3D scene is written"}));
+    status_SetPort(nullptr);
 
     // A scene that cannot be set up: 0 and nothing written.
     scene_.initializes = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "modeling/acis/session/services.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/base/filemgr.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/base/units.h"
@@ -115,6 +116,26 @@ TEST_F(ProgramPreferences, SketchModeSwitchesTheAxesThroughItsPortWithOrWithoutT
     EXPECT_TRUE(ShowAxisChecked());
     port.SetAxisDisplay(0, true);
     EXPECT_FALSE(ShowAxisChecked());
+}
+
+// The picture export whitens the background through the port and puts it
+// back: both colours and the picture switch reach the colour group.
+TEST_F(ProgramPreferences, TheBackgroundsTwoColoursAndPictureSwitchGoThroughThePort) {
+    PrefsPort& prefs = prefs_Port();
+    Color8 top, bottom;
+    prefs.GetBackgroundColors(&top, &bottom);
+    EXPECT_EQ(top, Color8(255, 255, 255));
+    EXPECT_EQ(bottom, Color8(0, 64, 128)) << "the built-in second colour";
+    prefs.SetBackgroundColors(Color8(1, 2, 3), Color8(4, 5, 6));
+    prefs.GetBackgroundColors(&top, &bottom);
+    EXPECT_EQ(top, Color8(1, 2, 3));
+    EXPECT_EQ(bottom, Color8(4, 5, 6));
+    EXPECT_EQ(prefs.GetBackgroundColor(), Color8(1, 2, 3));
+    EXPECT_FALSE(prefs.BackgroundImageEnabled());
+    prefs.SetBackgroundImageEnabled(true);
+    EXPECT_TRUE(prefs.BackgroundImageEnabled());
+    prefs.SetBackgroundImageEnabled(false);
+    EXPECT_FALSE(prefs.BackgroundImageEnabled());
 }
 
 class ProgramPreferencesFromFiles : public ProgramPreferences {

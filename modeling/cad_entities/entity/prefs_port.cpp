@@ -12,6 +12,10 @@ Color8 PrefsPort::GetBackgroundColor() const {
     return Color8(255, 255, 255);
 }
 
+void PrefsPort::GetBackgroundColors(Color8* top, Color8* bottom) const {
+    *top = *bottom = GetBackgroundColor();
+}
+
 Color8 PrefsPort::SelectColor() const {
     return Color8(255, 0, 0);
 }

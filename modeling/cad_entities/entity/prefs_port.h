@@ -20,6 +20,14 @@ class PrefsPort {
     // kelColorPrefsGroup::SetBackgroundColor: printing sets a white background
     // for the page and puts the user's back afterwards.
     virtual void SetBackgroundColor(const Color8& /*color*/) {}
+    // kelColorPrefsGroup::GetBackgroundColors and SetBackgroundColors: both
+    // colours of the background ("Background" and "Background2"); a plain
+    // background answers its colour twice.
+    virtual void GetBackgroundColors(Color8* top, Color8* bottom) const;
+    virtual void SetBackgroundColors(const Color8& /*top*/, const Color8& /*bottom*/) {}
+    // "Enable Background Image": whether the background picture is shown.
+    virtual bool BackgroundImageEnabled() const { return false; }
+    virtual void SetBackgroundImageEnabled(bool /*on*/) {}
 
     // The Select group. "SelectColor": the colour selected objects are drawn
     // in (red by default).

@@ -5,6 +5,9 @@
 #include "modeling/files/filters/aifilter.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/filters/ffltrPDF.h"
+#include "modeling/files/filters/ffltrW3D.h"
+#include "modeling/files/filters/ffltrpicture.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
 #include "modeling/files/filters/tdsfilter.h"
@@ -15,7 +18,23 @@
 namespace {
 
 // Which class a row is made of.
-enum class Kind { Plain, Native, Dwg, Dxf, Autocad, Iges, Stl, Ai, Tds, Raster, Picture, Rhino, Mesh, Pdf };
+enum class Kind {
+    Plain,
+    Native,
+    Dwg,
+    Dxf,
+    Autocad,
+    Iges,
+    Stl,
+    Ai,
+    Tds,
+    Raster,
+    Picture,
+    Rhino,
+    Mesh,
+    Pdf,
+    W3d
+};
 
 struct Row {
     Kind kind;
@@ -28,9 +47,9 @@ struct Row {
 // The native extension is the native filter's own.
 constexpr const char* kNative = "";
 
-// By file pattern. The TS, TRK, STEP, SAT, Parasolid, PDF, picture and W3D
-// rows have no class of their own here and are the base filter; the VRML
-// rows (type 14) are the VRML filter.
+// By file pattern. The TS, TRK, STEP, SAT and Parasolid rows have no class
+// of their own here and are the base filter; the VRML rows (type 14) are the
+// VRML filter.
 constexpr Row kByPattern[] = {
     {Kind::Native, "*.TX", 1, kNative, 1, 1, 0},
     {Kind::Plain, "*.TS", 59, "ts", 1, 1, 0},
@@ -60,7 +79,7 @@ constexpr Row kByPattern[] = {
     {Kind::Plain, "*.SPL", 15, "spl", 1, 0, 1},
     {Kind::Plain, "*.TXT", 43, "txt", 1, 1, 1},
     {Kind::Plain, "*.DAT", 44, "dat", 1, 0, 1},
-    {Kind::Plain, "*.W3D", 47, "w3d", 0, 1, 0},
+    {Kind::W3d, "*.W3D", 47, "w3d", 0, 1, 0},
 };
 
 // By program or kind of data.
@@ -133,9 +152,11 @@ kelFileFilterC* Make(const Row& row, kelIOFilesDlgC* dialog, kelCtlPage* page, F
         case Kind::Rhino:
             return filter_Make3DMFilter(dialog, list).release();
         case Kind::Picture:
-            return new kelFileFilterC(dialog, row.type, PictureText().c_str(), row.extension, row.canImport,
-                                      row.canExport, row.textFormat);
+            return new kelPictureFilterC(dialog, 0, PictureText().c_str(), page);
         case Kind::Pdf:
+            return new kelPDFFilterC(dialog, 0, row.text, page);
+        case Kind::W3d:
+            return new kelW3DFilterC(dialog, 0, page);
         case Kind::Plain:
             break;
     }

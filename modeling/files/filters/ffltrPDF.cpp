@@ -1,6 +1,7 @@
 // The PDF filter: its options, its page setup and the hand-off to the writer.
 #include "modeling/files/filters/ffltrPDF.h"
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
@@ -11,6 +12,10 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/filters/filter_page.h"
+#include "modeling/ui/controls/buttons.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
 
 namespace {
@@ -98,8 +103,11 @@ int32_t PDF_DocumentUnits() {
     }
 }
 
-kelPDFFilterC::kelPDFFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText)
-    : kelFileFilterC(owner, kTypePdf, nameText, "pdf", 0, 1, 0), layoutFlag_(layoutFlag) {}
+kelPDFFilterC::kelPDFFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText,
+                             kelCtlPage* optionsPage)
+    : kelFileFilterC(owner, kTypePdf, nameText, "pdf", 0, 1, 0),
+      optionsPage_(optionsPage),
+      layoutFlag_(layoutFlag) {}
 
 int16_t kelPDFFilterC::Import(const FileSpec* /*spec*/) {
     return 0;
@@ -113,13 +121,41 @@ int16_t kelPDFFilterC::ShowOptions(int16_t forImport) {
     kelFileFilterC::ShowOptions(forImport);
     if (ownerDialog == nullptr)
         return 0;
+    if (attachBox_ == nullptr && openBox_ == nullptr && optionsButton_ == nullptr) {
+        attachBox_ = filter_MakeCheckBox(
+            ownerDialog, optionsPage_,
+            {PDF_ID_ATTACH_ITSELF, PDF_STR_ATTACH_ITSELF, "Attach the drawing file", 155, 30, 280, 60});
+        openBox_ = filter_MakeCheckBox(
+            ownerDialog, optionsPage_,
+            {PDF_ID_OPEN_RESULT, PDF_STR_OPEN_RESULT, "Open the PDF file when written", 155, 60, 280, 90});
+        optionsButton_ =
+            filter_Place(ownerDialog, optionsPage_,
+                         new kelPushBtnControl(ownerDialog, PDF_ID_OPTIONS, 0,
+                                               DOC_Text(PDF_STR_OPTIONS, "Page setup...").c_str(),
+                                               filter_UnitRect(155, 90, 280, 120)));
+    }
     LoadOptions();
+    filter_ShowControls({attachBox_, openBox_, optionsButton_}, 1);
+    return attachBox_ != nullptr && openBox_ != nullptr && optionsButton_ != nullptr ? 1 : 0;
+}
+
+int16_t kelPDFFilterC::HideOptions() {
+    if (ownerDialog != nullptr)
+        filter_ShowControls({attachBox_, openBox_, optionsButton_}, 0);
     return 1;
 }
 
 void kelPDFFilterC::HandleEvent(int32_t controlId, kelEvent* event) {
-    if (event != nullptr && kel_ButtonPushed(event, controlId, PDF_ID_OPTIONS))
+    if (event == nullptr)
+        return;
+    if (kel_ButtonPushed(event, controlId, PDF_ID_OPTIONS)) {
         EditPageSetup();
+    } else if (kel_ButtonPushed(event, controlId, FILTER_ID_OK)) {
+        if (attachBox_ != nullptr)
+            attachItself_ = attachBox_->IsChecked();
+        if (openBox_ != nullptr)
+            openResult_ = openBox_->IsChecked();
+    }
 }
 
 bool kelPDFFilterC::HasOptions() const {
@@ -140,6 +176,16 @@ void kelPDFFilterC::LoadOptions() {
     IniFile ini(OptionsFile(), true);
     attachItself_ = ini.GetBool(SectionName().c_str(), kKeyAttachItself, true);
     openResult_ = ini.GetBool(SectionName().c_str(), kKeyOpenResult, true);
+    if (attachBox_ != nullptr)
+        attachBox_->SetCheck(attachItself_ ? 1 : 0);
+    if (openBox_ != nullptr)
+        openBox_->SetCheck(openResult_ ? 1 : 0);
+}
+
+void kelPDFFilterC::LoadAllOptions() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+    attachItself_ = ini.GetBool(SectionName().c_str(), kKeyAttachItself, true);
+    openResult_ = ini.GetBool(SectionName().c_str(), kKeyOpenResult, false);
 }
 
 void kelPDFFilterC::EditPageSetup() {
@@ -162,7 +208,13 @@ void kelPDFFilterC::EditPageSetup() {
     setup.pages = !pages_.empty() ? pages_ : kept.pages;
     setup.units = kept.units >= 0 ? kept.units : PDF_DocumentUnits();
 
-    if (!pdf_OptionsDialogPort().Run(&setup))
+    // The options dialog takes the owner's place while it runs.
+    if (ownerDialog != nullptr)
+        ownerDialog->Show(0);
+    const bool confirmed = pdf_OptionsDialogPort().Run(&setup);
+    if (ownerDialog != nullptr)
+        ownerDialog->Show(1);
+    if (!confirmed)
         return;
     attachments_ = std::move(setup.attachments);
     pageLayerSets_ = std::move(setup.pageLayerSets);

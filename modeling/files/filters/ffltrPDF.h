@@ -18,7 +18,10 @@
 #include "modeling/base/fio.h"
 #include "modeling/files/filters/filefilter.h"
 
+class kelCheckBtnControl;
+class kelCtlPage;
 class kelPDFFilterC;
+class kelPushBtnControl;
 
 // One extra file the writer embeds. The entry owns what it references (shared
 // ownership, so copies of the list never free an object twice).
@@ -72,17 +75,31 @@ int32_t PDF_DocumentUnits();
 inline constexpr int32_t PDF_ID_OPTIONS = 102;
 inline constexpr int32_t PDF_ID_ATTACH_ITSELF = 103;
 inline constexpr int32_t PDF_ID_OPEN_RESULT = 104;
+inline constexpr uint32_t PDF_STR_ATTACH_ITSELF = 8800;
+inline constexpr uint32_t PDF_STR_OPEN_RESULT = 8801;
+inline constexpr uint32_t PDF_STR_OPTIONS = 8802;
 
 class kelPDFFilterC : public kelFileFilterC {
   public:
-    kelPDFFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText);
+    kelPDFFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText,
+                  kelCtlPage* optionsPage = nullptr);
 
     int16_t Import(const FileSpec* spec) override;
     int16_t Export(const FileSpec& spec) override;
+    // Makes the two check boxes and the page-setup button on the first call,
+    // shows them and loads the options into them; 1 when they are shown, 0
+    // without an owner dialog.
     int16_t ShowOptions(int16_t forImport) override;
+    int16_t HideOptions() override;
+    // The page-setup button runs EditPageSetup; the owner's OK takes the
+    // check boxes' states.
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void SaveOptions() override;
+    // In the owner dialog both options default to on, as the boxes show.
     void LoadOptions() override;
+    // Without a dialog (File > Export): the stored options, where the result
+    // is opened only when the user stored that choice.
+    void LoadAllOptions() override;
 
     // Fills the options dialog from the filter, else the window, else the
     // defaults, runs it, and takes its answer when confirmed.
@@ -100,9 +117,15 @@ class kelPDFFilterC : public kelFileFilterC {
   private:
     bool HasOptions() const;
 
+    kelCtlPage* optionsPage_;
     int32_t layoutFlag_;
+    kelCheckBtnControl* attachBox_ = nullptr;
+    kelCheckBtnControl* openBox_ = nullptr;
+    kelPushBtnControl* optionsButton_ = nullptr;
     bool attachItself_ = true;
-    bool openResult_ = true;
+    // Off until the user's choice is read: the desktop's viewer is started
+    // only when asked for.
+    bool openResult_ = false;
     std::vector<PdfAttachment> attachments_;
     std::vector<IdSet> pageLayerSets_;
     std::vector<PdfPageSetup> pages_;

@@ -3,6 +3,7 @@
 #include "modeling/files/filters/ffltrW3D.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "modeling/acis/mesh/facets.h"
@@ -16,8 +17,15 @@
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/filters/filter_page.h"
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/matrix3d.h"
+#include "modeling/ports/status_port.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/slider.h"
+#include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/native/kelevent.h"
 
 namespace {
 
@@ -33,6 +41,10 @@ constexpr uint8_t kLightAmbient = 4;
 constexpr const char* kKeyLog = "CreateLogFile";
 constexpr const char* kKeyQuality = "GeomQuality";
 constexpr uint32_t kTextCannotWrite = 8451;
+constexpr uint32_t kTextBuilding = 8812;
+constexpr uint32_t kTextListing = 8813;
+constexpr uint32_t kTextListed = 8814;
+constexpr int16_t kStatusMessage = 4;
 
 SgScenePort gDefaultScene;
 SgScenePort* gScene = nullptr;
@@ -210,9 +222,80 @@ void kelSGUtils::AddDefaultLights() {
     AddLight(ambient, EntityName(&ambient));
 }
 
-kelW3DFilterC::kelW3DFilterC(kelDialog* owner, int32_t placementFlag, void* /*optionsPage*/)
+kelW3DFilterC::kelW3DFilterC(kelDialog* owner, int32_t placementFlag, kelCtlPage* optionsPage)
     : kelFileFilterC(owner, kTypeW3d, "*.W3D", "w3d", 0, 1, 0), placementFlag_(placementFlag) {
     LoadOptions();
+    if (owner == nullptr)
+        return;
+    const int16_t down = placementFlag != 0 ? 250 : 0;
+    auto rect = [down](int16_t left, int16_t top, int16_t right, int16_t bottom) {
+        return filter_UnitRect(left, static_cast<int16_t>(top + down), right,
+                               static_cast<int16_t>(bottom + down));
+    };
+    auto place = [owner, optionsPage](auto* control) { return filter_Place(owner, optionsPage, control); };
+    constexpr uint32_t kTabStop = 0x10000000;
+    qualityLabel_ = place(new kelTextControl(owner, W3D_ID_QUALITY_LABEL, 0,
+                                             DOC_Text(W3D_STR_QUALITY, "Geometry quality").c_str(),
+                                             rect(160, 25, 275, 37)));
+    qualitySlider_ = place(new kelSliderControl(owner, W3D_ID_QUALITY, kTabStop, rect(160, 40, 240, 58)));
+    qualityValue_ = place(new kelTextControl(owner, W3D_ID_QUALITY_VALUE, 0, "0.9", rect(245, 42, 280, 56)));
+    logBox_ = place(new kelCheckBtnControl(owner, W3D_ID_LOG, kTabStop,
+                                           DOC_Text(W3D_STR_LOG, "Write a listing of the scene").c_str(),
+                                           rect(160, 62, 280, 78)));
+    if (qualitySlider_ != nullptr) {
+        qualitySlider_->SetValueRange(0.0, 1.0, 100);
+        qualitySlider_->SetLineSizeValue(0.01);
+        qualitySlider_->SetPageSizeValue(0.05);
+        qualitySlider_->SetValue(quality_);
+    }
+    ShowQuality();
+    HideOptions();
+}
+
+void kelW3DFilterC::ShowQuality() {
+    if (qualityValue_ == nullptr)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(quality_));
+    ownerDialog->SetItemText(W3D_ID_QUALITY_VALUE, text);
+}
+
+bool kelW3DFilterC::HasControls() const {
+    return qualityLabel_ != nullptr && qualitySlider_ != nullptr && qualityValue_ != nullptr &&
+           logBox_ != nullptr;
+}
+
+int16_t kelW3DFilterC::ShowOptions(int16_t forImport) {
+    kelFileFilterC::ShowOptions(forImport);
+    if (forImport != 0 || ownerDialog == nullptr || !HasControls())
+        return 0;
+    filter_ShowControls({qualityLabel_, qualitySlider_, qualityValue_, logBox_}, 1);
+    logBox_->SetCheck(logFlag_ ? 1 : 0);
+    return 1;
+}
+
+int16_t kelW3DFilterC::HideOptions() {
+    if (!HasControls())
+        return 0;
+    filter_ShowControls({qualityLabel_, qualitySlider_, qualityValue_, logBox_}, 0);
+    return 1;
+}
+
+void kelW3DFilterC::HandleEvent(int32_t controlId, kelEvent* event) {
+    if (event == nullptr || importDirection != 0 || !HasControls())
+        return;
+    if (kel_ButtonPushed(event, controlId, FILTER_ID_OK)) {
+        logFlag_ = logBox_->IsChecked();
+    } else if (controlId == W3D_ID_QUALITY && event->group == KEL_GROUP_SLIDER &&
+               event->code >= KEL_SLIDER_VALCHANGE && event->code <= KEL_SLIDER_PAGE_RIGHTDN) {
+        const auto* slider = dynamic_cast<const kelEventSlider*>(event);
+        double value = slider != nullptr ? slider->value : quality_;
+        if (slider == nullptr)
+            qualitySlider_->GetValue(&value);
+        SetQuality(static_cast<float>(value));
+        ShowQuality();
+        event->result = 1;
+    }
 }
 
 int16_t kelW3DFilterC::Import(const FileSpec* /*spec*/) {
@@ -249,6 +332,7 @@ int16_t kelW3DFilterC::Export(const FileSpec& spec) {
     SgScenePort& writer = sg_ScenePort();
     if (!writer.Initialize())
         return 0;
+    status_Port().ui_ShowStatus(kStatusMessage, 0, DOC_Text(kTextBuilding, "Building the W3D scene").c_str());
     kelSGUtils builder;
     bool hasLight = false;
     for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
@@ -276,7 +360,12 @@ int16_t kelW3DFilterC::Export(const FileSpec& spec) {
     const std::string path = spec.FullPath();
     if (writer.WriteFile(path, quality_, builder.Scene()) == 0)
         return 0;
-    if (logFlag_)
+    if (logFlag_) {
+        status_Port().ui_ShowStatus(kStatusMessage, 0,
+                                    DOC_Text(kTextListing, "Writing the listing of the W3D scene").c_str());
         writer.WriteDebugInfo(path, builder.Scene());
+        status_Port().ui_ShowStatus(kStatusMessage, 0,
+                                    DOC_Text(kTextListed, "The listing of the W3D scene is written").c_str());
+    }
     return 1;
 }

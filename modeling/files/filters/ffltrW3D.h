@@ -17,6 +17,10 @@
 #include "modeling/math/pt3d.h"
 
 class EntData;
+class kelCheckBtnControl;
+class kelCtlPage;
+class kelSliderControl;
+class kelTextControl;
 class LightClass;
 struct FacetMeshView;
 
@@ -101,13 +105,28 @@ class kelSGUtils {
     SgScene scene_;
 };
 
+inline constexpr int32_t W3D_ID_QUALITY_LABEL = 4700;
 inline constexpr int32_t W3D_ID_QUALITY = 4701;
+inline constexpr int32_t W3D_ID_QUALITY_VALUE = 4702;
+inline constexpr int32_t W3D_ID_LOG = 4703;
+inline constexpr uint32_t W3D_STR_QUALITY = 8808;
+inline constexpr uint32_t W3D_STR_LOG = 8809;
 
 class kelW3DFilterC : public kelFileFilterC {
   public:
-    kelW3DFilterC(kelDialog* owner, int32_t placementFlag, void* optionsPage);
+    // With an owner dialog the quality label, slider and value and the log
+    // box are made at once (250 dialog units lower with the placement flag)
+    // and hidden until the options are shown.
+    kelW3DFilterC(kelDialog* owner, int32_t placementFlag, kelCtlPage* optionsPage);
 
     int16_t Import(const FileSpec* spec) override;
+    // On the export page: shows the controls with the log box set from the
+    // log flag; 1 when shown.
+    int16_t ShowOptions(int16_t forImport) override;
+    int16_t HideOptions() override;
+    // OK takes the log box; the slider's moves become the quality, shown
+    // with two decimals.
+    void HandleEvent(int32_t controlId, kelEvent* event) override;
     // 0 when the scene cannot be set up or the file cannot be written.
     int16_t Export(const FileSpec& spec) override;
     void SaveOptions() override;
@@ -121,6 +140,14 @@ class kelW3DFilterC : public kelFileFilterC {
     int32_t EncoderQuality() const;
 
   private:
+    bool HasControls() const;
+    // The quality with two decimals in the value text.
+    void ShowQuality();
+
+    kelTextControl* qualityLabel_ = nullptr;
+    kelSliderControl* qualitySlider_ = nullptr;
+    kelTextControl* qualityValue_ = nullptr;
+    kelCheckBtnControl* logBox_ = nullptr;
     bool logFlag_ = false;
     float quality_ = 1.0f;
     int32_t placementFlag_;

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +18,13 @@
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/filters/filter_page.h"
+#include "modeling/ui/controls/checkbox.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/controls/edit.h"
+#include "modeling/ui/controls/statics.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/native/kelevent.h"
 
 namespace {
 
@@ -40,6 +49,18 @@ constexpr FormatRow kFormats[] = {{"BMP", 19},  {"GIF", 81},  {"HDR", 82}, {"ICO
                                   {"PNG", 69},  {"PPM", 70},  {"TGA", 78}, {"TIFF", 21},
                                   {"WBMP", 84}, {"XBM", 71},  {"XPM", 72}, {"LWI", kTypeLwi}};
 constexpr int16_t kTypeRenderKit = 67;
+// The format list leaves out XBM, which is read but not offered.
+constexpr const char* kOffered[] = {"BMP", "GIF", "HDR", "ICO",  "JPG",  "JPEG", "PBM", "PGM",
+                                    "PNG", "PPM", "TGA", "TIFF", "WBMP", "XPM",  "LWI"};
+constexpr int32_t kScopeBox = 12;
+constexpr uint16_t kNoWindowSide = 400;
+
+// The current drawing window's client size; 400 x 400 without one.
+void ClientSize(uint16_t* width, uint16_t* height) {
+    const QWidget* window = gl_CurrentWindow();
+    *width = window != nullptr ? static_cast<uint16_t>(window->width()) : kNoWindowSide;
+    *height = window != nullptr ? static_cast<uint16_t>(window->height()) : kNoWindowSide;
+}
 
 PictureCapturePort gDefaultCapture;
 PictureCapturePort* gCapture = nullptr;
@@ -61,25 +82,35 @@ void Refuse(const std::string& text) {
         DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "*.JPG, *.BMP..."));
 }
 
-// Puts the user's background colour back however the export ends.
+// Makes the background plain white, its picture switched off, and puts both
+// of the user's colours and the picture back however the export ends.
 class WhiteBackground {
   public:
     explicit WhiteBackground(bool on) : on_(on) {
-        if (on_) {
-            saved_ = prefs_Port().GetBackgroundColor();
-            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
-        }
+        if (!on_)
+            return;
+        PrefsPort& prefs = prefs_Port();
+        prefs.GetBackgroundColors(&top_, &bottom_);
+        imageOn_ = prefs.BackgroundImageEnabled();
+        prefs.SetBackgroundColors(Color8(255, 255, 255), Color8(255, 255, 255));
+        if (imageOn_)
+            prefs.SetBackgroundImageEnabled(false);
     }
     ~WhiteBackground() {
-        if (on_)
-            prefs_Port().SetBackgroundColor(saved_);
+        if (!on_)
+            return;
+        prefs_Port().SetBackgroundColors(top_, bottom_);
+        if (imageOn_)
+            prefs_Port().SetBackgroundImageEnabled(true);
     }
     WhiteBackground(const WhiteBackground&) = delete;
     WhiteBackground& operator=(const WhiteBackground&) = delete;
 
   private:
     bool on_;
-    Color8 saved_;
+    Color8 top_;
+    Color8 bottom_;
+    bool imageOn_ = false;
 };
 
 }  // namespace
@@ -112,9 +143,14 @@ void picture_SetCapturePort(PictureCapturePort* port) {
     gCapture = port;
 }
 
-kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* /*nameText*/)
-    : kelFileFilterC(owner, kTypePicture, DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(), "bmp", 0, 1,
-                     0),
+kelPictureFilterC::kelPictureFilterC(kelDialog* owner, int32_t layoutFlag, const char* nameText,
+                                     kelCtlPage* optionsPage)
+    : kelFileFilterC(owner, kTypePicture,
+                     nameText != nullptr && nameText[0] != '\0'
+                         ? nameText
+                         : DOC_Text(kTextFilterName, "*.JPG, *.BMP...").c_str(),
+                     "bmp", 0, 1, 0),
+      optionsPage_(optionsPage),
       layoutFlag_(layoutFlag) {}
 
 int16_t kelPictureFilterC::GetFileType() const {
@@ -129,6 +165,21 @@ int16_t kelPictureFilterC::GetFileType() const {
         return kTypeRenderKit;
     LOGGER_Error("Unsupported format specified", "ffltrpicture", 124);
     return -1;
+}
+
+void kelPictureFilterC::SetFormatName(const std::string& name) {
+    formatName_ = name;
+    const std::string upper = Extension("." + name);
+    if (upper == "LWI")
+        return;
+    for (const FormatRow& row : kFormats)
+        if (upper == row.name) {
+            std::string lower = upper;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            defaultExtension = lower;
+            return;
+        }
 }
 
 bool kelPictureFilterC::TakesExtension(const std::string& extension) const {
@@ -170,12 +221,105 @@ int16_t kelPictureFilterC::Export(const FileSpec& spec) {
     return 1;
 }
 
+int16_t kelPictureFilterC::ShowOptions(int16_t forImport) {
+    kelFileFilterC::ShowOptions(forImport);
+    if (ownerDialog == nullptr)
+        return 0;
+    auto place = [this](auto* control) { return filter_Place(ownerDialog, optionsPage_, control); };
+    if (formatLabel_ == nullptr && backgroundBox_ == nullptr && formatList_ == nullptr) {
+        constexpr uint32_t kTabStop = 0x10000000;
+        widthLabel_ =
+            place(new kelTextControl(ownerDialog, -1, 0, DOC_Text(PICTURE_STR_WIDTH, "Width").c_str(),
+                                     filter_UnitRect(3160, 60, 3210, 80)));
+        heightLabel_ =
+            place(new kelTextControl(ownerDialog, -1, 0, DOC_Text(PICTURE_STR_HEIGHT, "Height").c_str(),
+                                     filter_UnitRect(3220, 60, 3270, 80)));
+        widthField_ = place(new kelEditControl(ownerDialog, PICTURE_ID_WIDTH, kTabStop, "",
+                                               filter_UnitRect(3160, 80, 3210, 100)));
+        heightField_ = place(new kelEditControl(ownerDialog, PICTURE_ID_HEIGHT, kTabStop, "",
+                                                filter_UnitRect(3220, 80, 3270, 100)));
+        formatLabel_ =
+            place(new kelTextControl(ownerDialog, -1, 0, DOC_Text(PICTURE_STR_FORMAT, "Format").c_str(),
+                                     filter_UnitRect(160, 30, 275, 50)));
+        viewAreaBox_ = filter_MakeCheckBox(
+            ownerDialog, optionsPage_,
+            {PICTURE_ID_VIEW_AREA, PICTURE_STR_VIEW_AREA, "View area only", 160, 105, 275, 125});
+        backgroundBox_ = filter_MakeCheckBox(
+            ownerDialog, optionsPage_,
+            {PICTURE_ID_BACKGROUND, PICTURE_STR_BACKGROUND, "White background", 160, 125, 283, 155});
+        formatList_ = place(new kelDropDownControl(ownerDialog, PICTURE_ID_FORMAT, kTabStop,
+                                                   filter_UnitRect(160, 50, 275, 530)));
+        if (formatList_ != nullptr) {
+            for (const char* name : kOffered)
+                formatList_->AddString(name);
+            formatList_->AddString(DOC_Text(kTextRenderKitFormat, "RENDERING KIT IMAGE").c_str());
+        }
+        LoadOptions();
+    }
+    if (auto* scope = dynamic_cast<kelCheckBtnControl*>(ownerDialog->FindControl(kScopeBox)))
+        scope->Enable(0);
+    if (formatList_ == nullptr || formatLabel_ == nullptr || viewAreaBox_ == nullptr ||
+        backgroundBox_ == nullptr)
+        return 0;
+    // The list shows "BMP" each time; the kept name changes only with a choice.
+    formatList_->SelectString("BMP");
+    FillControls();
+    filter_ShowControls({formatLabel_, formatList_, viewAreaBox_, backgroundBox_}, 1);
+    return 1;
+}
+
+int16_t kelPictureFilterC::HideOptions() {
+    if (ownerDialog == nullptr)
+        return 0;
+    if (auto* scope = dynamic_cast<kelCheckBtnControl*>(ownerDialog->FindControl(kScopeBox)))
+        scope->Enable(1);
+    filter_ShowControls({widthLabel_, heightLabel_, formatLabel_, widthField_, heightField_, formatList_,
+                         viewAreaBox_, backgroundBox_},
+                        0);
+    return 1;
+}
+
+void kelPictureFilterC::HandleEvent(int32_t controlId, kelEvent* event) {
+    if (event == nullptr || ownerDialog == nullptr)
+        return;
+    if (kel_ButtonPushed(event, controlId, FILTER_ID_OK)) {
+        uint16_t clientWidth = 0, clientHeight = 0;
+        ClientSize(&clientWidth, &clientHeight);
+        uint32_t value = 0;
+        if (widthField_ != nullptr && ownerDialog->GetItemULong(PICTURE_ID_WIDTH, &value))
+            width_ = value != 0 && value <= UINT16_MAX ? static_cast<uint16_t>(value) : clientWidth;
+        if (heightField_ != nullptr && ownerDialog->GetItemULong(PICTURE_ID_HEIGHT, &value))
+            height_ = value != 0 && value <= UINT16_MAX ? static_cast<uint16_t>(value) : clientHeight;
+        if (viewAreaBox_ != nullptr)
+            viewAreaOnly_ = viewAreaBox_->IsChecked();
+        if (backgroundBox_ != nullptr)
+            ignoreBackground_ = backgroundBox_->IsChecked();
+    } else if (controlId == PICTURE_ID_FORMAT && event->code == KEL_LIST_SELCHANGE &&
+               formatList_ != nullptr) {
+        char name[256] = {};
+        SetFormatName(formatList_->GetSelText(name, sizeof(name)) ? std::string(name) : std::string("NONE"));
+    }
+}
+
+void kelPictureFilterC::FillControls() {
+    if (viewAreaBox_ != nullptr)
+        viewAreaBox_->SetCheck(viewAreaOnly_ ? 1 : 0);
+    if (backgroundBox_ != nullptr)
+        backgroundBox_->SetCheck(ignoreBackground_ ? 1 : 0);
+    if (widthField_ != nullptr)
+        ownerDialog->SetItemUShort(PICTURE_ID_WIDTH, width_);
+    if (heightField_ != nullptr)
+        ownerDialog->SetItemUShort(PICTURE_ID_HEIGHT, height_);
+}
+
 void kelPictureFilterC::SaveOptions() {
     if (ownerDialog == nullptr || OptionsFile().empty())
         return;
+    uint16_t clientWidth = 0, clientHeight = 0;
+    ClientSize(&clientWidth, &clientHeight);
     IniFile ini(OptionsFile(), true);
-    ini.WriteUINT32(kSection, "Width", width_);
-    ini.WriteUINT32(kSection, "Height", height_);
+    ini.WriteUINT32(kSection, "Width", width_ != 0 ? width_ : clientWidth);
+    ini.WriteUINT32(kSection, "Height", height_ != 0 ? height_ : clientHeight);
     ini.WriteBool(kSection, "ViewAreaOnly", viewAreaOnly_);
     ini.WriteBool(kSection, "IgnoreBackground", ignoreBackground_);
 }
@@ -183,9 +327,14 @@ void kelPictureFilterC::SaveOptions() {
 void kelPictureFilterC::LoadOptions() {
     if (ownerDialog == nullptr || OptionsFile().empty())
         return;
+    uint16_t clientWidth = 0, clientHeight = 0;
+    ClientSize(&clientWidth, &clientHeight);
     IniFile ini(OptionsFile(), true);
-    width_ = static_cast<uint16_t>(ini.GetUINT32(kSection, "Width", 0));
-    height_ = static_cast<uint16_t>(ini.GetUINT32(kSection, "Height", 0));
+    const uint32_t width = ini.GetUINT32(kSection, "Width", 0);
+    const uint32_t height = ini.GetUINT32(kSection, "Height", 0);
+    width_ = width != 0 && width <= UINT16_MAX ? static_cast<uint16_t>(width) : clientWidth;
+    height_ = height != 0 && height <= UINT16_MAX ? static_cast<uint16_t>(height) : clientHeight;
     viewAreaOnly_ = ini.GetBool(kSection, "ViewAreaOnly", false);
     ignoreBackground_ = ini.GetBool(kSection, "IgnoreBackground", false);
+    FillControls();
 }

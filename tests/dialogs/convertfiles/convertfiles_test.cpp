@@ -210,6 +210,31 @@ TEST_F(ConvertDialog, TheStlOutputShowsItsOptionsAndTheLineEndFollowsTheTextForm
     EXPECT_STREQ(dialog->GetLineEnd(end, 2), "\r") << "cut to the buffer";
 }
 
+TEST_F(ConvertDialog, ThePictureW3dAndPdfOutputsShowOnlyTheirOwnOptionControls) {
+    Open(false);
+    const std::string raster = Items(CONVERT_LIST_INPUT)[11];
+    // Both lists hold a picture and a PDF filter, each with its own controls.
+    auto shown = [this](int32_t id) {
+        for (kelControl* c = dialog->NextControl(nullptr); c != nullptr; c = dialog->NextControl(c))
+            if (c->GetId() == id && IsWindowVisible(c->GetHwnd()))
+                return true;
+        return false;
+    };
+    // The picture's format list and background box, the W3D quality slider
+    // and listing box, the PDF's attach box and page-setup button.
+    const int32_t controls[] = {6703, 6705, 4701, 4703, 103, 102};
+    struct Case {
+        std::string output;
+        std::vector<int32_t> own;
+    } cases[] = {{raster, {6703, 6705}}, {"*.W3D", {4701, 4703}}, {"*.PDF", {103, 102}}, {"*.TX", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Choose(CONVERT_LIST_OUTPUT, c.output.c_str());
+        for (int32_t id : controls)
+            EXPECT_EQ(shown(id), std::count(c.own.begin(), c.own.end(), id) == 1) << id;
+    }
+}
+
 TEST_F(ConvertDialog, OkStoresTheChoicesAndCancelNothing) {
     Open(false);
     Choose(CONVERT_LIST_INPUT, "*.DXF");
