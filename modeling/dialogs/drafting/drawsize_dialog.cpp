@@ -39,7 +39,7 @@ namespace {
 
 constexpr uint32_t kRightAligned = 0x4;
 constexpr int16_t kFill = 2;
-constexpr int16_t kFrame = 1;
+constexpr int16_t kFrame = 5;
 constexpr double kNoExtent = 1e12;
 // The preview shows 4 % more than the sheet and the drawing on each side.
 constexpr double kPreviewMargin = 1.04;
@@ -138,7 +138,15 @@ kelDrawSizeDlgC::kelDrawSizeDlgC(PageSetup* target, int32_t helpValue, uint32_t 
     }
     metric_ = drawsize_MetricUnit();
     SetTitle(Text(kCaption, "Print Layout").c_str());
-    // A frame made before its controls lies under them, so they take the clicks.
+    // The scale field first: it takes the keyboard when the dialog opens, and
+    // the show-pages box is the next stop of the Tab key. A frame made before
+    // its controls lies under them, so they take the clicks.
+    AddControl(
+        new kelGroupControl(this, -1, 0, Text(kScaleGroup, "Scale").c_str(), dlg_UnitRect(6, 160, 150, 188)));
+    AddControl(new kelEditControl(this, DRAWSIZE_SCALE, 0, "", dlg_UnitRect(86, 170, 144, 183)));
+    AddControl(new kelCheckBtnControl(this, DRAWSIZE_SHOW_PAGES_BOX, KEL_OBJ_TABSTOP,
+                                      Text(kShowPagesText, "Show pages in the drawing window").c_str(),
+                                      dlg_UnitRect(164, 130, 324, 142)));
     AddControl(
         new kelGroupControl(this, -1, 0, Text(kLayoutGroup, "Layout").c_str(), dlg_UnitRect(6, 4, 150, 32)));
     AddControl(new kelDropDownControl(this, DRAWSIZE_MODE, 0, dlg_UnitRect(12, 14, 144, 80)));
@@ -166,19 +174,13 @@ kelDrawSizeDlgC::kelDrawSizeDlgC(PageSetup* target, int32_t helpValue, uint32_t 
                                   Text(kOverlapText, "Overlap:").c_str(), dlg_UnitRect(8, 144, 62, 154)));
     AddControl(new kelEditControl(this, DRAWSIZE_OVERLAP, 0, "", dlg_UnitRect(66, 142, 110, 155)));
     AddControl(new kelTextControl(this, DRAWSIZE_OVERLAP_UNIT, 0, "", dlg_UnitRect(114, 144, 148, 154)));
-    AddControl(
-        new kelGroupControl(this, -1, 0, Text(kScaleGroup, "Scale").c_str(), dlg_UnitRect(6, 160, 150, 188)));
     AddControl(new kelDropDownControl(this, DRAWSIZE_SCALE_LIST, 0, dlg_UnitRect(12, 170, 80, 240)));
-    AddControl(new kelEditControl(this, DRAWSIZE_SCALE, 0, "", dlg_UnitRect(86, 170, 144, 183)));
     // The preview is painted on the dialog itself: no frame window covers it.
     AddControl(new kelTextControl(this, -1, 0, Text(kPreviewText, "Preview").c_str(),
                                   dlg_UnitRect(164, 4, 318, 14)));
-    AddControl(new kelCheckBtnControl(this, DRAWSIZE_PREVIEW_DRAWS, 0,
+    AddControl(new kelCheckBtnControl(this, DRAWSIZE_PREVIEW_DRAWS, KEL_OBJ_TABSTOP,
                                       Text(kPreviewDrawsText, "Draw the drawing").c_str(),
                                       dlg_UnitRect(164, 116, 318, 128)));
-    AddControl(new kelCheckBtnControl(this, DRAWSIZE_SHOW_PAGES_BOX, 0,
-                                      Text(kShowPagesText, "Show pages in the drawing window").c_str(),
-                                      dlg_UnitRect(164, 130, 324, 142)));
     AddControl(
         new kelPushBtnControl(this, KEL_ID_OK, 1, Text(kOk, "OK").c_str(), dlg_UnitRect(196, 232, 256, 246)));
     AddControl(new kelPushBtnControl(this, KEL_ID_CANCEL, 0, Text(kCancel, "Cancel").c_str(),
@@ -191,13 +193,13 @@ kelDrawSizeDlgC::kelDrawSizeDlgC(PageSetup* target, int32_t helpValue, uint32_t 
                                      dlg_UnitRect(246, 160, 324, 174)));
     AddControl(new kelPushBtnControl(this, DRAWSIZE_CENTER, 0, Text(kCenterText, "Center on Sheet").c_str(),
                                      dlg_UnitRect(164, 178, 242, 192)));
-    AddControl(new kelCheckBtnControl(this, DRAWSIZE_SELECTED, 0,
+    AddControl(new kelCheckBtnControl(this, DRAWSIZE_SELECTED, KEL_OBJ_TABSTOP,
                                       Text(kSelectedText, "Selected entities only").c_str(),
                                       dlg_UnitRect(164, 144, 324, 156)));
     AddControl(new kelPushBtnControl(this, DRAWSIZE_PRINT_SETUP, 0,
                                      Text(kPrintSetupText, "Print Setup...").c_str(),
                                      dlg_UnitRect(246, 178, 324, 192)));
-    AddControl(new kelCheckBtnControl(this, DRAWSIZE_PRINTER_RES, 0,
+    AddControl(new kelCheckBtnControl(this, DRAWSIZE_PRINTER_RES, KEL_OBJ_TABSTOP,
                                       Text(kPrinterResText, "Printer resolution for drawing views").c_str(),
                                       dlg_UnitRect(6, 194, 160, 206)));
     AddControl(new kelTextControl(this, DRAWSIZE_RES_LINE, 0, "", dlg_UnitRect(6, 208, 160, 218)));
@@ -935,5 +937,8 @@ int16_t DrawSize_RunDialog() {
     }
     if (result != 0)
         win_SetDocumentChanged(1);
+    // A modal dialog keeps its owner disabled, and a disabled window draws no
+    // OpenGL frame: the window shows the sheet as the dialog left it now.
+    view_RedrawCurrentView();
     return result;
 }

@@ -23,6 +23,7 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
+#include "platform/win/winpaint.h"
 #include "platform/win/winwindow.h"
 #include "tests/support/harness/drawing_session.h"
 
@@ -62,6 +63,20 @@ int32_t Item(kelDialog& d, int32_t id) {
     int32_t index = -1;
     return list != nullptr && list->GetCurSel(&index, nullptr, 0) ? index : -1;
 }
+// The pixels of the dialog's preview in a colour.
+int PreviewPixels(kelDrawSizeDlgC& d, QRgb colour) {
+    InvalidateRect(d.GetHwnd(), nullptr, true);
+    UpdateWindow(d.GetHwnd());
+    const QImage* image = qwin_WindowImage(d.GetHwnd());
+    if (image == nullptr)
+        return -1;
+    int n = 0;
+    const kelRect& r = d.PreviewRect();
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        for (int x = r.left + 1; x < r.right; ++x)
+            n += image->valid(x, y) && (image->pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return n;
+}
 double Shown(kelDialog& d, int32_t id) {
     double value = 0.0;
     return d.GetItemDouble(id, &value) == 1 ? value : -1.0;
@@ -90,6 +105,7 @@ TEST_F(DrawSizeSession, PagesAndOverlapTypedAreKeptOnOkAndSavedWithTheDocument) 
     double cutOverlap = 0.0, twoPages = 0.0, onePage = 0.0;
     int16_t result = -1;
     int changedAfterOk = -1;
+    int sheetInk = -1;
     PageSetup chosen;
     TableWindowRecord* record = nullptr;
     DrawingSession s = Session();
@@ -104,6 +120,7 @@ TEST_F(DrawSizeSession, PagesAndOverlapTypedAreKeptOnOkAndSavedWithTheDocument) 
             opened = d != nullptr;
             if (!opened)
                 return;
+            sheetInk = PreviewPixels(*d, qRgb(100, 100, 100));
             Choose(*d, DRAWSIZE_MODE, 3);
             Enter(*d, DRAWSIZE_ACROSS, "2");
             sheetItem = Item(*d, DRAWSIZE_SHEET);
@@ -129,6 +146,7 @@ TEST_F(DrawSizeSession, PagesAndOverlapTypedAreKeptOnOkAndSavedWithTheDocument) 
     ASSERT_TRUE(opened) << "File > Drawing Size... opened no Print Layout dialog";
     EXPECT_EQ(result, 1);
     EXPECT_EQ(changedAfterOk, 1) << "OK left the document unchanged";
+    EXPECT_GT(sheetInk, 50) << "the preview shows no sheet";
     EXPECT_EQ(sheetItem, 0) << "pages typed: the sheet list shows its free item";
     EXPECT_DOUBLE_EQ(cutOverlap, 0.75);
     EXPECT_NEAR(twoPages, 2 * PageWidth(0.75), 1e-9);
