@@ -15,6 +15,8 @@
 #include "modeling/dialogs/drafting/drawsize_dialog.h"
 #include "modeling/ports/message_port.h"
 #include "modeling/printing/pagelayout/drawsize.h"
+#include "modeling/printing/print_setup.h"
+#include "modeling/printing/print_system.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "tests/tools/auxview/dialog_user.h"
@@ -44,6 +46,18 @@ class Messages : public MessagePort {
         return 1;
     }
     std::vector<std::string> shown;
+};
+
+// A Print Setup the user confirms after turning the paper to landscape.
+class LandscapeSetup : public PrintSystem {
+  public:
+    bool RunDialog(PrintSetup* setup, bool setupDialog, HWND) override {
+        runs += setupDialog ? 1 : 0;
+        setup->devMode = PrintDevMode{};
+        setup->devMode->orientation = DMORIENT_LANDSCAPE;
+        return true;
+    }
+    int runs = 0;
 };
 
 class DrawSizeDialogTest : public DialogUserFixture {
@@ -254,6 +268,29 @@ TEST_F(DrawSizeDialogTest, CancelPutsTheRecordBackFieldForField) {
         dialog.EndDialog(0);
     }
     EXPECT_TRUE(page_ == before);
+}
+
+TEST_F(DrawSizeDialogTest, ThePrinterChoicesOutliveCancel) {
+    LandscapeSetup system;
+    print_SetSystem(&system);
+    const PrintSetup keptSetup = gPrintSetup;
+    drawsize_SetUsePrinterResolution(0);
+    const PageSetup before = page_;
+    {
+        kelDrawSizeDlgC dialog(&page_, 0, DLG_MODAL);
+        Start(dialog);
+        Click(dialog, DRAWSIZE_PRINTER_RES);
+        Type(dialog, DRAWSIZE_SCALE, "3");
+        Push(dialog, DRAWSIZE_PRINT_SETUP);
+        Push(dialog, KEL_ID_CANCEL);
+    }
+    print_SetSystem(nullptr);
+    gPrintSetup = keptSetup;
+    EXPECT_EQ(system.runs, 1);
+    EXPECT_EQ(drawsize_UsePrinterResolution(), 1) << "the printer-resolution box is undone by Cancel";
+    EXPECT_EQ(page_.IsLandscape(), 1) << "the paper turned in Print Setup is undone by Cancel";
+    EXPECT_DOUBLE_EQ(page_.GetScale(), before.GetScale()) << "the rest of the sheet is put back";
+    drawsize_SetUsePrinterResolution(0);
 }
 
 TEST_F(DrawSizeDialogTest, NothingSelectedLeavesTheSelectedOnlyBoxClearAndDisabled) {

@@ -10,6 +10,8 @@
 // selected the selected-only box is disabled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -210,6 +212,47 @@ TEST_F(DrawSizeSession, CancelLeavesTheSheetTheChangedMarkAndTheHistoryAsTheyWer
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->changed, 0) << "Cancel marked the document changed";
     EXPECT_EQ(undo_GetCurrent() != nullptr ? undo_GetCurrent()->CountUndo() : -1, undoBefore);
+}
+
+TEST_F(DrawSizeSession, FittingAndCentringWorkOnTheDrawingsLines) {
+    bool opened = false;
+    double fitted = 0.0, centreX = 1e9, centreY = 1e9, sheetWidth = 0.0, sheetHeight = 0.0;
+    bool fitsDrawing = false;
+    DrawingSession s = Session();
+    s.Menu(kFileMenu, kDrawingSize)
+        .Wait(200)
+        .Do([&] {
+            kelDrawSizeDlgC* d = OpenDialog();
+            opened = d != nullptr;
+            if (!opened)
+                return;
+            PageSetup& page = *globals->CurrentPageSetup;
+            Push(*d, DRAWSIZE_FIT_SCALE);
+            fitted = page.GetScale();
+            sheetWidth = page.GetWidth(true);
+            sheetHeight = page.GetHeight(true);
+            Enter(*d, DRAWSIZE_SCALE, "0.1");
+            Push(*d, DRAWSIZE_CENTER);
+            centreX = page.origin.x + page.GetWidth(true) / page.GetScale() / 2.0;
+            centreY = page.origin.y + page.GetHeight(true) / page.GetScale() / 2.0;
+            // The sheet fitted to the drawing: the drawing's box, 2 % wider a side, at the scale.
+            Choose(*d, DRAWSIZE_MODE, 3);
+            Push(*d, DRAWSIZE_FIT_SHEET);
+            fitsDrawing = std::abs(page.GetWidth(false) - 60.0 * 1.04 * 0.1) < 1e-9 &&
+                          std::abs(page.GetHeight(false) - 25.0 * 1.04 * 0.1) < 1e-9 &&
+                          std::abs(page.origin.x + 30.0 * 1.04) < 1e-9;
+            Push(*d, KEL_ID_OK);
+        })
+        .Move({0, 0, 0})
+        .Wait(200);
+    ASSERT_TRUE(Run(s));
+    ASSERT_TRUE(opened) << "File > Drawing Size... opened no Print Layout dialog";
+    // The lines span 60 x 25 units; enlarged by 2 % a side they fill the sheet's
+    // tighter side.
+    EXPECT_NEAR(fitted, std::min(sheetWidth / (60.0 * 1.04), sheetHeight / (25.0 * 1.04)), 1e-9);
+    EXPECT_NEAR(centreX, 0.0, 1e-9) << "the sheet is not centred on the drawing";
+    EXPECT_NEAR(centreY, 12.5, 1e-9);
+    EXPECT_TRUE(fitsDrawing) << "Fit Sheet to Drawing did not size the sheet to the drawing";
 }
 
 }  // namespace
