@@ -729,7 +729,6 @@ void kelDrawSizeDlgC::DrawPreview() {
         // The window's view lent to the preview: its window becomes the area, its
         // screen the preview's rectangle, and everything it had comes back after.
         const ViewData kept = view->Data();
-        const int16_t keptWindow = globals->CurDrawWindow;
         const uint8_t keptPrinting = globals->Printing;
         const double pixelsPerUnit = std::min(pixelsX / spanX, pixelsY / spanY);
         const double cx = (areaLo.x + areaHi.x) / 2.0;
@@ -745,7 +744,8 @@ void kelDrawSizeDlgC::DrawPreview() {
         v.sMaxY = preview_.bottom;
         v.xScale = pixelsPerUnit;
         v.yScale = pixelsPerUnit;
-        globals->CurDrawWindow = -1;
+        // The window stays current: the model pass draws only for a current
+        // window, and it draws into the current port, which is the dialog's.
         if (target_->layoutFlags[DRAWSIZE_PREVIEW_DRAWING] != 0) {
             // The 2D path, as a print draws the model.
             globals->Printing = 1;
@@ -760,7 +760,6 @@ void kelDrawSizeDlgC::DrawPreview() {
         globals->Printing = 0;
         view_DrawPageOutline(view, 1);
         globals->Printing = keptPrinting;
-        globals->CurDrawWindow = keptWindow;
         view->Data() = kept;
     }
     win2d_SetColor(foreground);

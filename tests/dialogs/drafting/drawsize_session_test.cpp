@@ -218,6 +218,7 @@ TEST_F(DrawSizeSession, FittingAndCentringWorkOnTheDrawingsLines) {
     bool opened = false;
     double fitted = 0.0, centreX = 1e9, centreY = 1e9, sheetWidth = 0.0, sheetHeight = 0.0;
     bool fitsDrawing = false;
+    int boxOnly = -1, withLines = -1;
     DrawingSession s = Session();
     s.Menu(kFileMenu, kDrawingSize)
         .Wait(200)
@@ -227,6 +228,15 @@ TEST_F(DrawSizeSession, FittingAndCentringWorkOnTheDrawingsLines) {
             if (!opened)
                 return;
             PageSetup& page = *globals->CurrentPageSetup;
+            // The preview draws the lines themselves once its box is ticked.
+            const QRgb ink = qRgb(0, 0, 0);
+            boxOnly = PreviewPixels(*d, ink);
+            if (auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(DRAWSIZE_PREVIEW_DRAWS))) {
+                box->SetCheck(1);
+                kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
+                kelDialog::SendEvent(d, DRAWSIZE_PREVIEW_DRAWS, &clicked);
+            }
+            withLines = PreviewPixels(*d, ink);
             Push(*d, DRAWSIZE_FIT_SCALE);
             fitted = page.GetScale();
             sheetWidth = page.GetWidth(true);
@@ -253,6 +263,7 @@ TEST_F(DrawSizeSession, FittingAndCentringWorkOnTheDrawingsLines) {
     EXPECT_NEAR(centreX, 0.0, 1e-9) << "the sheet is not centred on the drawing";
     EXPECT_NEAR(centreY, 12.5, 1e-9);
     EXPECT_TRUE(fitsDrawing) << "Fit Sheet to Drawing did not size the sheet to the drawing";
+    EXPECT_GT(withLines, boxOnly + 50) << "the preview does not draw the drawing's lines";
 }
 
 }  // namespace
