@@ -132,7 +132,7 @@ TEST_F(DrawSizeDialogTest, PagesTypedMakeTheSheetAndTheOverlapIsCutAndLeftOffOne
     Start(dialog);
     EXPECT_EQ(Item(dialog, DRAWSIZE_MODE), 2);
     EXPECT_EQ(Shown(dialog, DRAWSIZE_ACROSS), "1");
-    EXPECT_EQ(Shown(dialog, DRAWSIZE_RES_LINE).find("100 dpi") != std::string::npos, true);
+    EXPECT_NE(Shown(dialog, DRAWSIZE_RES_LINE).find("100 dpi"), std::string::npos);
 
     Type(dialog, DRAWSIZE_OVERLAP, "1");
     EXPECT_DOUBLE_EQ(std::stod(Shown(dialog, DRAWSIZE_OVERLAP)), 0.75)

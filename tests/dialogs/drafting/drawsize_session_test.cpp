@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "modeling/appstate/appsettings.h"
@@ -41,6 +42,17 @@ kelDrawSizeDlgC* OpenDialog() {
         if (auto* d = dynamic_cast<kelDrawSizeDlgC*>(gDialogList.GetAt(i)); d != nullptr && d->IsOpen())
             return d;
     return nullptr;
+}
+
+// What the user does in the dialog File > Drawing Size... opened; opened
+// tells whether one did.
+std::function<void()> InDialog(bool* opened, std::function<void(kelDrawSizeDlgC*)> user) {
+    return [opened, user] {
+        kelDrawSizeDlgC* d = OpenDialog();
+        *opened = d != nullptr;
+        if (d != nullptr)
+            user(d);
+    };
 }
 
 // What the user does to the open dialog, as its controls receive it.
@@ -117,24 +129,21 @@ TEST_F(DrawSizeSession, PagesAndOverlapTypedAreKeptOnOkAndSavedWithTheDocument) 
      })
         .Menu(kFileMenu, kDrawingSize)
         .Wait(200)
-        .Do([&] {
-            kelDrawSizeDlgC* d = OpenDialog();
-            opened = d != nullptr;
-            if (!opened)
-                return;
-            sheetInk = PreviewPixels(*d, qRgb(100, 100, 100));
-            Choose(*d, DRAWSIZE_MODE, 3);
-            Enter(*d, DRAWSIZE_ACROSS, "2");
-            sheetItem = Item(*d, DRAWSIZE_SHEET);
-            Enter(*d, DRAWSIZE_OVERLAP, "1");
-            cutOverlap = Shown(*d, DRAWSIZE_OVERLAP);
-            twoPages = globals->CurrentPageSetup->GetWidth(true);
-            Enter(*d, DRAWSIZE_ACROSS, "1");
-            onePage = globals->CurrentPageSetup->GetWidth(true);
-            Enter(*d, DRAWSIZE_ACROSS, "2");
-            Push(*d, KEL_ID_OK);
-            result = d->GetResult();
-        })
+        .Do(InDialog(&opened,
+                     [&](kelDrawSizeDlgC* d) {
+                         sheetInk = PreviewPixels(*d, qRgb(100, 100, 100));
+                         Choose(*d, DRAWSIZE_MODE, 3);
+                         Enter(*d, DRAWSIZE_ACROSS, "2");
+                         sheetItem = Item(*d, DRAWSIZE_SHEET);
+                         Enter(*d, DRAWSIZE_OVERLAP, "1");
+                         cutOverlap = Shown(*d, DRAWSIZE_OVERLAP);
+                         twoPages = globals->CurrentPageSetup->GetWidth(true);
+                         Enter(*d, DRAWSIZE_ACROSS, "1");
+                         onePage = globals->CurrentPageSetup->GetWidth(true);
+                         Enter(*d, DRAWSIZE_ACROSS, "2");
+                         Push(*d, KEL_ID_OK);
+                         result = d->GetResult();
+                     }))
         // The record the dialog's loop ends on, before the menu takes commands again.
         .Move({0, 0, 0})
         .Wait(200)
@@ -184,22 +193,19 @@ TEST_F(DrawSizeSession, CancelLeavesTheSheetTheChangedMarkAndTheHistoryAsTheyWer
      })
         .Menu(kFileMenu, kDrawingSize)
         .Wait(200)
-        .Do([&] {
-            kelDrawSizeDlgC* d = OpenDialog();
-            opened = d != nullptr;
-            if (!opened)
-                return;
-            selectedEnabled = IsWindowEnabled(d->FindControl(DRAWSIZE_SELECTED)->GetHwnd());
-            auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(DRAWSIZE_SELECTED));
-            selectedChecked = box != nullptr && box->IsChecked();
-            Choose(*d, DRAWSIZE_MODE, 3);
-            Enter(*d, DRAWSIZE_SCALE, "2.5");
-            Enter(*d, DRAWSIZE_DOWN, "3");
-            Enter(*d, DRAWSIZE_WIDTH, "30");
-            followed = globals->CurrentPageSetup->GetScale() == 2.5;
-            Push(*d, KEL_ID_CANCEL);
-            result = d->GetResult();
-        })
+        .Do(InDialog(&opened,
+                     [&](kelDrawSizeDlgC* d) {
+                         selectedEnabled = IsWindowEnabled(d->FindControl(DRAWSIZE_SELECTED)->GetHwnd());
+                         auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(DRAWSIZE_SELECTED));
+                         selectedChecked = box != nullptr && box->IsChecked();
+                         Choose(*d, DRAWSIZE_MODE, 3);
+                         Enter(*d, DRAWSIZE_SCALE, "2.5");
+                         Enter(*d, DRAWSIZE_DOWN, "3");
+                         Enter(*d, DRAWSIZE_WIDTH, "30");
+                         followed = globals->CurrentPageSetup->GetScale() == 2.5;
+                         Push(*d, KEL_ID_CANCEL);
+                         result = d->GetResult();
+                     }))
         .Wait(200);
     ASSERT_TRUE(Run(s));
     ASSERT_TRUE(opened) << "File > Drawing Size... opened no Print Layout dialog";
@@ -222,37 +228,36 @@ TEST_F(DrawSizeSession, FittingAndCentringWorkOnTheDrawingsLines) {
     DrawingSession s = Session();
     s.Menu(kFileMenu, kDrawingSize)
         .Wait(200)
-        .Do([&] {
-            kelDrawSizeDlgC* d = OpenDialog();
-            opened = d != nullptr;
-            if (!opened)
-                return;
-            PageSetup& page = *globals->CurrentPageSetup;
-            // The preview draws the lines themselves once its box is ticked.
-            const QRgb ink = qRgb(0, 0, 0);
-            boxOnly = PreviewPixels(*d, ink);
-            if (auto* box = dynamic_cast<kelCheckBtnControl*>(d->FindControl(DRAWSIZE_PREVIEW_DRAWS))) {
-                box->SetCheck(1);
-                kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
-                kelDialog::SendEvent(d, DRAWSIZE_PREVIEW_DRAWS, &clicked);
-            }
-            withLines = PreviewPixels(*d, ink);
-            Push(*d, DRAWSIZE_FIT_SCALE);
-            fitted = page.GetScale();
-            sheetWidth = page.GetWidth(true);
-            sheetHeight = page.GetHeight(true);
-            Enter(*d, DRAWSIZE_SCALE, "0.1");
-            Push(*d, DRAWSIZE_CENTER);
-            centreX = page.origin.x + page.GetWidth(true) / page.GetScale() / 2.0;
-            centreY = page.origin.y + page.GetHeight(true) / page.GetScale() / 2.0;
-            // The sheet fitted to the drawing: the drawing's box, 2 % wider a side, at the scale.
-            Choose(*d, DRAWSIZE_MODE, 3);
-            Push(*d, DRAWSIZE_FIT_SHEET);
-            fitsDrawing = std::abs(page.GetWidth(false) - 60.0 * 1.04 * 0.1) < 1e-9 &&
-                          std::abs(page.GetHeight(false) - 25.0 * 1.04 * 0.1) < 1e-9 &&
-                          std::abs(page.origin.x + 30.0 * 1.04) < 1e-9;
-            Push(*d, KEL_ID_OK);
-        })
+        .Do(InDialog(&opened,
+                     [&](kelDrawSizeDlgC* d) {
+                         PageSetup& page = *globals->CurrentPageSetup;
+                         // The preview draws the lines themselves once its box is ticked.
+                         const QRgb ink = qRgb(0, 0, 0);
+                         boxOnly = PreviewPixels(*d, ink);
+                         if (auto* box =
+                                 dynamic_cast<kelCheckBtnControl*>(d->FindControl(DRAWSIZE_PREVIEW_DRAWS))) {
+                             box->SetCheck(1);
+                             kelEvent clicked(KEL_CHECK_CLICKED, KEL_GROUP_CHECKBTN);
+                             kelDialog::SendEvent(d, DRAWSIZE_PREVIEW_DRAWS, &clicked);
+                         }
+                         withLines = PreviewPixels(*d, ink);
+                         Push(*d, DRAWSIZE_FIT_SCALE);
+                         fitted = page.GetScale();
+                         sheetWidth = page.GetWidth(true);
+                         sheetHeight = page.GetHeight(true);
+                         Enter(*d, DRAWSIZE_SCALE, "0.1");
+                         Push(*d, DRAWSIZE_CENTER);
+                         centreX = page.origin.x + page.GetWidth(true) / page.GetScale() / 2.0;
+                         centreY = page.origin.y + page.GetHeight(true) / page.GetScale() / 2.0;
+                         // The sheet fitted to the drawing: the drawing's box, 2 % wider a side, at the
+                         // scale.
+                         Choose(*d, DRAWSIZE_MODE, 3);
+                         Push(*d, DRAWSIZE_FIT_SHEET);
+                         fitsDrawing = std::abs(page.GetWidth(false) - 60.0 * 1.04 * 0.1) < 1e-9 &&
+                                       std::abs(page.GetHeight(false) - 25.0 * 1.04 * 0.1) < 1e-9 &&
+                                       std::abs(page.origin.x + 30.0 * 1.04) < 1e-9;
+                         Push(*d, KEL_ID_OK);
+                     }))
         .Move({0, 0, 0})
         .Wait(200);
     ASSERT_TRUE(Run(s));
