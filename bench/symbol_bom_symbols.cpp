@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/image_port.h"
 #include "bench/ours_vs_reference.h"
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -48,26 +49,6 @@ namespace {
 
 constexpr int kMembers = 200;
 constexpr int kInstances = 1000;
-
-class Win2dPort final : public Draw2DPort {
-  public:
-    void MoveTo(int16_t h, int16_t v) override { win2d_MoveTo(h, v); }
-    void LineTo(int16_t h, int16_t v) override { win2d_LineTo(h, v); }
-    void DrawLine(int16_t h1, int16_t v1, int16_t h2, int16_t v2) override { win2d_DrawLine(h1, v1, h2, v2); }
-    void FillPolygon(int pattern, int count, const int16_t* h, const int16_t* v, int mode) override {
-        win2d_FillPolygon(static_cast<int16_t>(pattern), static_cast<int16_t>(count), h, v,
-                          static_cast<int16_t>(mode));
-    }
-    void SetColor(const Color8& color) override { win2d_SetColor(color); }
-};
-
-class DrawingServices final : public EntServices {
-  public:
-    void draw_PolyLine3D(const Pt3D* points, int count, const LineFont& pen) override {
-        ::draw_PolyLine3D(count, points, &pen, 2);
-    }
-    void win2d_SetColor(const Color8& color) override { ::win2d_SetColor(color); }
-};
 
 struct Scene {
     Scene() {
@@ -133,8 +114,8 @@ struct Scene {
     std::unique_ptr<Win2dImageDC> dc;
     ViewClass view;
     ViewDrawView drawView;
-    Win2dPort port;
-    DrawingServices services;
+    bench::Win2dPort port;
+    bench::DrawingServices services;
     EntListClass model;
     std::vector<SymbolClass*> instances;
     std::vector<std::unique_ptr<LineClass>> plain;

@@ -1,6 +1,7 @@
 // The drawing views' part of the program's wiring (see program_drawingviews.h).
 #include "modeling/main/program_drawingviews.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "modeling/appstate/appsettings.h"
@@ -18,6 +19,7 @@
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
 #include "modeling/input/input_wait.h"
+#include "modeling/printing/pagelayout/printer_metrics.h"
 #include "modeling/printing/print_setup.h"
 #include "modeling/selection/selection.h"
 #include "modeling/shell/app_state.h"
@@ -76,6 +78,13 @@ class SheetDrawPort : public AuxViewDrawPort {
     // The page's resolution when a printer is known, else the 150 pixels per inch a
     // print without one is made at.
     int16_t PrintResolution() const override {
+        // Print Layout's printer-resolution box: the printer's own dots per inch.
+        if (drawsize_UsePrinterResolution() != 0) {
+            if (drawsize_Metrics().DpiX == 0)
+                DrawSize_InitPrinterMetrics();
+            if (drawsize_Metrics().DpiX > 0)
+                return static_cast<int16_t>(std::min<int32_t>(drawsize_Metrics().DpiX, 32767));
+        }
         if (gPrinterKnown && gPrintSetup.devMode.has_value() && gPrintSetup.devMode->resolution > 0)
             return gPrintSetup.devMode->resolution;
         return AuxViewDrawPort::PrintResolution();

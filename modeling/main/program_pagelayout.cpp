@@ -2,6 +2,7 @@
 #include "modeling/main/program_pagelayout.h"
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/dialogs/drafting/drawsize_dialog.h"
 #include "modeling/display/window/page_printable.h"
 #include "modeling/display/window/page_setup.h"
 #include "modeling/printing/pagelayout/drawsize.h"
@@ -17,6 +18,10 @@ void program_RemovePageLayout() {
 // The refresh reads the metrics itself, once for all windows.
 void program_PrinterMetricsInit() {
     DrawSize_RefreshAllWindows();
+}
+
+void program_PrintLayoutDialog() {
+    DrawSize_RunDialog();
 }
 
 bool program_PageTiling(const PageSetup& setup, RedrawPageTiling* tiling) {

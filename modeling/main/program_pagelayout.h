@@ -14,6 +14,9 @@ void program_RemovePageLayout();
 
 // Start-up: the printer's metrics read, then every window's sheet.
 void program_PrinterMetricsInit();
+// File > Drawing Size...: the Print Layout dialog on the current drawing
+// window's sheet.
+void program_PrintLayoutDialog();
 // The pages that tile a sheet, in drawing units; false without metrics or for
 // a sheet past the page cap.
 bool program_PageTiling(const PageSetup& setup, RedrawPageTiling* tiling);

@@ -275,6 +275,7 @@ class ProgramShellServices : public ShellServices {
     // ---- the File menu's print items ----
     void PrintSetupDialog() override { print_SetupDialog(nullptr); }
     void PrinterMetricsInit() override { program_PrinterMetricsInit(); }
+    void PrintLayoutDialog() override { program_PrintLayoutDialog(); }
     void PrintWindow() override { file_PrintWindow(); }
     void PrintToFit(int16_t mode) override { file_PrintToFit(mode); }
     // ---- the tool edit bar in the bottom strip ----

@@ -223,8 +223,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         int16_t item;
     };
     const RowCase greyed[] = {
-        {MENUID_FILE, 15},
-        {MENUID_FILE, 17},
+        {MENUID_FILE, 15},  // Keyboard Shortcuts...
         {MENUID_INFO, 3},
         {MENUID_INFO, 16},
         {MENUID_INFO, 17},
@@ -253,6 +252,7 @@ TEST_F(ProgramReach, RowsWithNothingBehindThemAreGreyedForGood) {
         {MENUID_VIEW, 17},      {MENUID_VIEW, 20},
         {MENUID_WINDOW, 8},     {MENUID_VIEW, 32},
         {MENUID_FILE, 14},  // Preferences...
+        {MENUID_FILE, 17},  // Drawing Size...
     };
     // (The Information menu's measures follow the selection: with nothing
     // selected the Edit menu's refresh greys them, so none is listed here.)

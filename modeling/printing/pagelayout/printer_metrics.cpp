@@ -19,6 +19,7 @@ constexpr int32_t kVirtualDpi = 600;
 constexpr double kVirtualBorder = 0.25;
 
 PrinterMetrics gMetrics;
+int16_t gUsePrinterResolution = 0;
 PrinterMetricsSource* gSource = nullptr;
 
 // The program's printer through the print system, or the virtual page.
@@ -116,6 +117,14 @@ PrinterMetrics print_VirtualPageMetrics(int16_t landscape) {
     m.PrintableRect = PrinterRect{0, pixels(height) - 2 * border - 1, 0, pixels(width) - 2 * border - 1};
     m.PaperRect = PrinterRect{-border, pixels(height) - border - 1, -border, pixels(width) - border - 1};
     return m;
+}
+
+int16_t drawsize_UsePrinterResolution() {
+    return gUsePrinterResolution;
+}
+
+void drawsize_SetUsePrinterResolution(int16_t on) {
+    gUsePrinterResolution = on != 0 ? 1 : 0;
 }
 
 int16_t DrawSize_InitPrinterMetrics() {

@@ -55,6 +55,11 @@ bool print_ReadMetrics(const PrintSetup& setup, PrinterMetrics* out);
 // The virtual page of the locale's paper in an orientation.
 PrinterMetrics print_VirtualPageMetrics(int16_t landscape);
 
+// Whether drawing views take the printer's resolution (its DpiX) instead of
+// the 150 pixels per inch they print at otherwise; off at start.
+int16_t drawsize_UsePrinterResolution();
+void drawsize_SetUsePrinterResolution(int16_t on);
+
 // Reads the source into the record: 1 when it answered, else 0 and the record
 // keeps its values.
 int16_t DrawSize_InitPrinterMetrics();
