@@ -1,8 +1,9 @@
 // File > Batch Convert in the running program (under xvfb-run), played as a
 // journal through the real getter: the menu row opens the "Convert" dialog,
 // the two formats are chosen in its lists, Enter presses OK, and the real
-// file helper answers the open and the save request in turn. The native
-// document written is read back by our reader:
+// file helper answers the open and the save request in turn. The drawing
+// window of the conversion is gone, frame and all, by the time the count is
+// said. The native document written is read back by our reader:
 //   - a DXF drawing of two lines and an arc on two layers keeps its three
 //     entities and their layers;
 //   - a block and a torus written by the SAT filter come back as two bodies
@@ -11,6 +12,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -47,9 +50,19 @@ namespace fs = std::filesystem;
 constexpr int16_t kFileMenu = 129;
 
 std::vector<std::string> g_messages;
+// The drawing windows' frames alive when each message was shown.
+std::vector<int> g_framesAtMessage;
+
+int SubWindowFrames() {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        count += qobject_cast<QMdiSubWindow*>(widget) != nullptr ? 1 : 0;
+    return count;
+}
 
 int16_t RecordBox(const char* text, const char*, uint16_t) {
     g_messages.emplace_back(text != nullptr ? text : "");
+    g_framesAtMessage.push_back(SubWindowFrames());
     return 1;
 }
 
@@ -101,6 +114,7 @@ class BatchConvertSession : public DrawingSessionTest {
             answers_.pop_front();
         });
         g_messages.clear();
+        g_framesAtMessage.clear();
         msgbox_SetAnswerHook(RecordBox);
     }
     void TearDown() override {
@@ -113,7 +127,8 @@ class BatchConvertSession : public DrawingSessionTest {
 
     // File > Batch Convert, the formats chosen, OK by Enter; the helper
     // answers the source and then the destination.
-    void Convert(const char* input, const char* output, const std::string& source, const std::string& target) {
+    void Convert(const char* input, const char* output, const std::string& source,
+                 const std::string& target) {
         answers_ = {source, target};
         requests_ = 0;
         bool opened = false;
@@ -165,10 +180,13 @@ TEST_F(BatchConvertSession, ADxfDrawingBecomesANativeDocumentWithItsEntitiesAndL
     std::ofstream(source, std::ios::binary) << DxfAscii(drawing);
     const std::string target = dir_.file("plan.tx");
     const int16_t windows = DrawingWindows();
+    const int frames = SubWindowFrames();
 
     Convert("*.DXF", "*.TX", source, target);
     EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
     EXPECT_EQ(DrawingWindows(), windows) << "the drawing of the conversion was closed";
+    EXPECT_EQ(g_framesAtMessage, std::vector<int>{frames})
+        << "its frame was deleted before the count was said";
 
     std::multiset<int32_t> kinds;
     std::set<std::string> layers;
@@ -209,7 +227,8 @@ TEST_F(BatchConvertSession, SatBodiesBecomeANativeDocumentOfTheSameBodies) {
                 read.push_back(Figures(entity));
     }));
     ASSERT_EQ(read.size(), 2u) << "a block and a torus";
-    std::sort(read.begin(), read.end(), [](const BodyFigures& a, const BodyFigures& b) { return a.min.x < b.min.x; });
+    std::sort(read.begin(), read.end(),
+              [](const BodyFigures& a, const BodyFigures& b) { return a.min.x < b.min.x; });
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NEAR(read[i].volume, written[i].volume, 1e-6 * written[i].volume) << "body " << i;
         EXPECT_LT(Pt3D_Distance(read[i].min, written[i].min), 1e-6) << "body " << i;
