@@ -20,6 +20,7 @@
 #include "modeling/files/stl/stl_filter.h"
 #include "modeling/files/stl/stl_reader.h"
 #include "modeling/files/stl/stl_writer.h"
+#include "modeling/main/program_dialogs.h"
 #include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/controls/checkbox.h"
 
@@ -86,11 +87,7 @@ void ConvertFolder(benchmark::State& state) {
         return question++ % 2 == 0 ? folders.source : folders.converted;
     };
     services.message = [](const std::string&, const std::string&) {};
-    services.closeDrawing = [] {
-        TableWindowRecord* record = nullptr;
-        if (win_GetCurrentWindow(&record) && record != nullptr)
-            win_CloseWindow(record);
-    };
+    services.closeDrawing = program_CloseConvertedDrawing;
     const ConvertServices previous = convert_SetServices(services);
     std::unique_ptr<kelConvertFilesDlgC> dialog = OpenDialog();
 

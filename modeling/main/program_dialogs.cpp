@@ -10,6 +10,7 @@
 #include "modeling/display/window/window_table.h"
 #include "modeling/tools/splits/cut_tools.h"
 #include "modeling/ui/controls/control_services.h"
+#include "platform/win/winmessages.h"
 
 namespace {
 
@@ -60,13 +61,21 @@ int program_RunWorkPlaneDialog(CPDialogRecord* record) {
     return 1;
 }
 
+void program_CloseConvertedDrawing() {
+    TableWindowRecord* record = nullptr;
+    if (!win_GetCurrentWindow(&record) || record == nullptr)
+        return;
+    win_CloseWindow(record);
+    delete record;
+    // The conversion goes on to the next file without a main-loop pass, where
+    // closed windows' widgets are deleted: kept until then, a folder's worth
+    // of hidden windows would pile up and slow every later show and activation.
+    qwin_FlushDeletes();
+}
+
 void program_RunBatchConvert() {
     ConvertServices services;
-    services.closeDrawing = [] {
-        TableWindowRecord* record = nullptr;
-        if (win_GetCurrentWindow(&record) && record != nullptr)
-            win_CloseWindow(record);
-    };
+    services.closeDrawing = program_CloseConvertedDrawing;
     convert_SetServices(services);
     convert_RunDialog();
 }

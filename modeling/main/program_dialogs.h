@@ -17,3 +17,6 @@ int program_RunWorkPlaneDialog(CPDialogRecord* record);
 // File > Batch Convert: the "Convert" dialog, each imported drawing closed
 // after its export.
 void program_RunBatchConvert();
+// Closes the current drawing window, the one a conversion imported into, and
+// frees its document and its widgets at once.
+void program_CloseConvertedDrawing();

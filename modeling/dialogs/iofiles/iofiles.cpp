@@ -10,6 +10,7 @@
 #include "modeling/files/filters/ffltrpicture.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/filters/satfilter.h"
 #include "modeling/files/filters/tdsfilter.h"
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/stl/stl_filter.h"
@@ -33,7 +34,8 @@ enum class Kind {
     Rhino,
     Mesh,
     Pdf,
-    W3d
+    W3d,
+    Sat
 };
 
 struct Row {
@@ -47,8 +49,8 @@ struct Row {
 // The native extension is the native filter's own.
 constexpr const char* kNative = "";
 
-// By file pattern. The TS, TRK, STEP, SAT and Parasolid rows have no class
-// of their own here and are the base filter; the VRML rows (type 14) are the
+// By file pattern. The TS, TRK, STEP and Parasolid rows have no class of
+// their own here and are the base filter; the VRML rows (type 14) are the
 // VRML filter.
 constexpr Row kByPattern[] = {
     {Kind::Native, "*.TX", 1, kNative, 1, 1, 0},
@@ -58,7 +60,7 @@ constexpr Row kByPattern[] = {
     {Kind::Dxf, "*.DXF", 3, "dxf", 1, 1, 1},
     {Kind::Iges, nullptr, 6, "igs", 1, 1, 1},
     {Kind::Plain, "*.STP, *.STEP", 34, "stp", 1, 1, 1},
-    {Kind::Plain, "*.SAT", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "*.SAT", 4, "sat", 1, 1, 1},
     {Kind::Plain, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0},
     {Kind::Plain, "*.EPS", 12, "eps", 0, 1, 1},
     {Kind::Plain, "*.CGM", 36, "cgm", 0, 1, 0},
@@ -85,7 +87,7 @@ constexpr Row kByPattern[] = {
 // By program or kind of data.
 constexpr Row kByProgram[] = {
     {Kind::Dxf, "2D", 3, "dxf", 1, 1, 1},
-    {Kind::Plain, "3D", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "3D", 4, "sat", 1, 1, 1},
     {Kind::Stl, "3dMAX", 5, "stl", 1, 1, 1},
     {Kind::Tds, "3D Studio", 33, "3ds", 1, 0, 0},
     {Kind::Pdf, "Adobe Acrobat", 63, "pdf", 0, 1, 0},
@@ -94,22 +96,22 @@ constexpr Row kByProgram[] = {
     {Kind::Plain, "Autodesk AliasStudio", 34, "stp", 1, 1, 1},
     {Kind::Autocad, nullptr, 64, "dwg", 1, 1, 0},
     {Kind::Plain, "Autodesk Inventor", 34, "stp", 1, 1, 1},
-    {Kind::Plain, "Autodesk ADT", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "Autodesk MDT", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "CADKEY", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "Autodesk ADT", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "Autodesk MDT", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "CADKEY", 4, "sat", 1, 1, 1},
     {Kind::Plain, "CATIA v4", 38, "model", 1, 1, 0},
     {Kind::Plain, "Claris CAD", 98, "ccad", 1, 0, 0},
     {Kind::Stl, "CATIA v5", 5, "stl", 1, 1, 1},
     {Kind::Native, "Torvex", 1, kNative, 1, 1, 0},
-    {Kind::Plain, "CoCreate Designer", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "Cosmos", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "Form/Z", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "CoCreate Designer", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "Cosmos", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "Form/Z", 4, "sat", 1, 1, 1},
     {Kind::Plain, "Halvard", 57, "tk6", 1, 1, 0},
     {Kind::Plain, "I-DEAS", 14, "wrl", 0, 1, 1},
     {Kind::Picture, nullptr, 62, "bmp", 0, 1, 0},
-    {Kind::Plain, "Microstation", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1},
-    {Kind::Plain, "PTC Pro/Engineer", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "Microstation", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1},
+    {Kind::Sat, "PTC Pro/Engineer", 4, "sat", 1, 1, 1},
     {Kind::Rhino, nullptr, 46, "3dm", 1, 0, 0},
     {Kind::Plain, "Solid Edge", 42, "x_t", 1, 1, 0},
     {Kind::Plain, "SolidWorks", 42, "x_t", 1, 1, 0},
@@ -149,6 +151,8 @@ kelFileFilterC* Make(const Row& row, kelIOFilesDlgC* dialog, kelCtlPage* page, F
             return new kelBMPFilterC(dialog, page);
         case Kind::Mesh:
             return new kelMeshFilterC(dialog, 0, page);
+        case Kind::Sat:
+            return new kelSATFilterC(dialog, page, row.text);
         case Kind::Rhino:
             return filter_Make3DMFilter(dialog, list).release();
         case Kind::Picture:

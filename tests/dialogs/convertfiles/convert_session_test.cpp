@@ -1,0 +1,240 @@
+// File > Batch Convert in the running program (under xvfb-run), played as a
+// journal through the real getter: the menu row opens the "Convert" dialog,
+// the two formats are chosen in its lists, Enter presses OK, and the real
+// file helper answers the open and the save request in turn. The drawing
+// window of the conversion is gone, frame and all, by the time the count is
+// said. The native document written is read back by our reader:
+//   - a DXF drawing of two lines and an arc on two layers keeps its three
+//     entities and their layers;
+//   - a block and a torus written by the SAT filter come back as two bodies
+//     of the same volumes and extents within 1e-6.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/dialogs/convertfiles/convertfiles.h"
+#include "modeling/display/window/window_table.h"
+#include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/filedialogs/filedlg_server.h"
+#include "modeling/files/filters/satfilter.h"
+#include "modeling/shell/app_menu.h"
+#include "modeling/ui/controls/baselist.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/msgbox/msgbox.h"
+#include "pickerapp/picker_protocol.h"
+#include "tests/platform/dwg/dxf_fixture.h"
+#include "tests/support/harness/drawing_session.h"
+
+namespace torvex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int16_t kFileMenu = 129;
+
+std::vector<std::string> g_messages;
+// The drawing windows' frames alive when each message was shown.
+std::vector<int> g_framesAtMessage;
+
+int SubWindowFrames() {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        count += qobject_cast<QMdiSubWindow*>(widget) != nullptr ? 1 : 0;
+    return count;
+}
+
+int16_t RecordBox(const char* text, const char*, uint16_t) {
+    g_messages.emplace_back(text != nullptr ? text : "");
+    g_framesAtMessage.push_back(SubWindowFrames());
+    return 1;
+}
+
+int16_t DrawingWindows() {
+    int16_t count = 0;
+    for (int16_t i = 0; i < gWindows.count; ++i)
+        count += gWindows.records[static_cast<std::size_t>(i)]->IsDrawingWindow() ? 1 : 0;
+    return count;
+}
+
+kelConvertFilesDlgC* OpenConvertDialog() {
+    for (int32_t i = 0; i < gDialogList.GetCount(); ++i)
+        if (auto* dialog = dynamic_cast<kelConvertFilesDlgC*>(gDialogList.GetAt(i)))
+            return dialog;
+    return nullptr;
+}
+
+// A body's volume and extents.
+struct BodyFigures {
+    double volume = -1;
+    Pt3D min, max;
+};
+
+BodyFigures Figures(EntData* entity) {
+    BodyFigures f;
+    GEI_BodyVolume(GEI_GetBody(entity), &f.volume);
+    GEI_GetBodyExtents(entity, 0, &f.min, &f.max);
+    return f;
+}
+
+class BatchConvertSession : public DrawingSessionTest {
+  protected:
+    void SetUp() override {
+        DrawingSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const std::string runtime = dir_.file("run");
+        mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        win_SetFilePickerPath(TORVEX_FILPICK_PATH);
+        // Each request the helper serves takes the next scripted answer.
+        previousHook_ = FILEDLG_SetListenHook([this](const std::string&) {
+            ++requests_;
+            if (answers_.empty()) {
+                setenv(kPickerAnswerVariable, "", 1);
+                return;
+            }
+            setenv(kPickerAnswerVariable, answers_.front().c_str(), 1);
+            answers_.pop_front();
+        });
+        g_messages.clear();
+        g_framesAtMessage.clear();
+        msgbox_SetAnswerHook(RecordBox);
+    }
+    void TearDown() override {
+        msgbox_SetAnswerHook(nullptr);
+        FILEDLG_SetListenHook(previousHook_);
+        win_SetFilePickerPath("");
+        unsetenv(kPickerAnswerVariable);
+        DrawingSessionTest::TearDown();
+    }
+
+    // File > Batch Convert, the formats chosen, OK by Enter; the helper
+    // answers the source and then the destination.
+    void Convert(const char* input, const char* output, const std::string& source,
+                 const std::string& target) {
+        answers_ = {source, target};
+        requests_ = 0;
+        bool opened = false;
+        DrawingSession s = Session();
+        s.Menu(kFileMenu, FILE_ITEM_BATCH)
+            .Do([&] {
+                kelConvertFilesDlgC* dialog = OpenConvertDialog();
+                ASSERT_NE(dialog, nullptr) << "File > Batch Convert opened no Convert dialog";
+                opened = true;
+                for (auto [list, text] :
+                     {std::pair{CONVERT_LIST_INPUT, input}, std::pair{CONVERT_LIST_OUTPUT, output}}) {
+                    auto* control = dynamic_cast<kelBaseListControl*>(dialog->FindControl(list));
+                    ASSERT_NE(control, nullptr);
+                    EXPECT_TRUE(control->SelectString(text)) << text;
+                    dialog->ActivateList(list);
+                }
+            })
+            .Enter();
+        ASSERT_TRUE(Run(s));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(OpenConvertDialog(), nullptr) << "the dialog closed after OK";
+        EXPECT_EQ(requests_, 2) << "one open and one save request";
+        EXPECT_TRUE(fs::exists(target)) << "nothing written at " << target;
+    }
+
+    std::deque<std::string> answers_;
+    int requests_ = 0;
+    FileDlgListenHook previousHook_;
+};
+
+TEST_F(BatchConvertSession, ADxfDrawingBecomesANativeDocumentWithItsEntitiesAndLayers) {
+    DxfGroups drawing = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "LAYER"},   {0, "LAYER"},
+                         {2, "Walls"},   {62, "1"},     {0, "LAYER"},   {2, "Doors"},   {62, "3"},
+                         {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
+    DxfAppend(drawing, DxfLine("10", "Walls", 0, 0, 4, 0));
+    DxfAppend(drawing, DxfLine("11", "Walls", 4, 0, 4, 3));
+    DxfAppend(drawing, {{0, "ARC"},
+                        {5, "12"},
+                        {8, "Doors"},
+                        {10, "1"},
+                        {20, "0"},
+                        {30, "0"},
+                        {40, "1"},
+                        {50, "0"},
+                        {51, "90"},
+                        {0, "ENDSEC"},
+                        {0, "EOF"}});
+    const std::string source = dir_.file("plan.dxf");
+    std::ofstream(source, std::ios::binary) << DxfAscii(drawing);
+    const std::string target = dir_.file("plan.tx");
+    const int16_t windows = DrawingWindows();
+    const int frames = SubWindowFrames();
+
+    Convert("*.DXF", "*.TX", source, target);
+    EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
+    EXPECT_EQ(DrawingWindows(), windows) << "the drawing of the conversion was closed";
+    EXPECT_EQ(g_framesAtMessage, std::vector<int>{frames})
+        << "its frame was deleted before the count was said";
+
+    std::multiset<int32_t> kinds;
+    std::set<std::string> layers;
+    for (const EntityRow& row : session_ReadDocument(target)) {
+        kinds.insert(row.type);
+        layers.insert(row.layer);
+    }
+    EXPECT_EQ(kinds.count(ENT_LINE), 2u);
+    EXPECT_EQ(kinds.size(), 3u) << "two lines and the arc";
+    EXPECT_TRUE(layers.count("Walls") == 1 && layers.count("Doors") == 1);
+}
+
+TEST_F(BatchConvertSession, SatBodiesBecomeANativeDocumentOfTheSameBodies) {
+    auto* block = new BlockClass(Pt3D(1, 2, 0), 4, 3, 2);
+    auto* torus = new TorusClass(Pt3D(10, 0, 0), 2, 0.5);
+    std::vector<BodyFigures> written;
+    for (SolidClass* solid : {static_cast<SolidClass*>(block), static_cast<SolidClass*>(torus)}) {
+        ASSERT_EQ(solid->Update(), 1);
+        ASSERT_TRUE(ModelList->Append(solid));
+        written.push_back(Figures(solid));
+    }
+    const std::string source = dir_.file("parts.sat");
+    {
+        kelSATFilterC sat(nullptr, nullptr, "*.SAT");
+        FileSpec spec;
+        spec.SetPath(source);
+        ASSERT_EQ(sat.Export(spec), 1);
+    }
+    const std::string target = dir_.file("parts.tx");
+
+    Convert("*.SAT", "*.TX", source, target);
+    EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
+
+    std::vector<BodyFigures> read;
+    ASSERT_TRUE(session_VisitDocument(target, [&](const std::vector<EntData*>& entities) {
+        for (EntData* entity : entities)
+            if (GEI_GetBody(entity).IsBody())
+                read.push_back(Figures(entity));
+    }));
+    ASSERT_EQ(read.size(), 2u) << "a block and a torus";
+    std::sort(read.begin(), read.end(),
+              [](const BodyFigures& a, const BodyFigures& b) { return a.min.x < b.min.x; });
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(read[i].volume, written[i].volume, 1e-6 * written[i].volume) << "body " << i;
+        EXPECT_LT(Pt3D_Distance(read[i].min, written[i].min), 1e-6) << "body " << i;
+        EXPECT_LT(Pt3D_Distance(read[i].max, written[i].max), 1e-6) << "body " << i;
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
