@@ -515,6 +515,22 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
     return true;
 }
 
+void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
+                                    const std::string& picture) {
+    const Rect& p = picker.rect;
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+    desktop_->Settle(1000);
+    for (int i = 0; i < typeDowns; ++i)
+        desktop_->Key("Down");
+    desktop_->Key("Return");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(picker.rect), picture);
+    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+    desktop_->Key("ctrl+a");
+    desktop_->Type(path);
+    desktop_->Key("Return");
+}
+
 int DesktopTest::DrawingInkPixels(const QImage& screen) {
     const Rect r = Frame().rect;
     int n = 0;

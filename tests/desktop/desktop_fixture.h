@@ -98,6 +98,11 @@ class DesktopTest : public ::testing::Test {
     // A row of the File menu clicked, and the picker it opens waited for;
     // false when the row is missing or greyed or no picker came.
     bool ChooseFileRow(size_t row, WindowInfo* picker);
+    // In the picker a file row opened: the type `typeDowns` rows down its list
+    // of types chosen, the picker kept as the picture of that name, and the
+    // path typed into its name field and taken with Return.
+    void ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
+                           const std::string& picture);
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).
     int DrawingInkPixels(const QImage& screen);

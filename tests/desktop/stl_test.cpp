@@ -37,18 +37,7 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     const std::string stl = Scratch() + "/block.stl";
     WindowInfo picker;
     ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
-    const Rect& p = picker.rect;
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
-    desktop_->Settle(1000);
-    for (int i = 0; i < kStlTypeDowns; ++i)
-        desktop_->Key("Down");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(picker.rect), "stl-picker.png");
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
-    desktop_->Key("ctrl+a");
-    desktop_->Type(stl);
-    desktop_->Key("Return");
+    ChooseTypeAndName(picker, kStlTypeDowns, stl, "stl-picker.png");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stl); }, 15000)) << "no STL file written";
     desktop_->Settle(2000);
     std::ifstream in(stl, std::ios::binary);

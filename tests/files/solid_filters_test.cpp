@@ -5,6 +5,7 @@
 // was.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,6 +97,22 @@ class SolidFilters : public WindowTableTest {
         EXPECT_EQ(DrawingWindowCount(), 1) << what;
     }
 
+    // An import into the drawing (one undo command that removes exactly what
+    // was read), then, after `between`, an import into a new window.
+    void MergeThenNewWindow(kelFileFilterC& filter, const FileSpec& part, std::size_t appended,
+                            const std::function<void()>& between) {
+        filter.scopeFlag = 1;
+        ASSERT_EQ(filter.Import(&part), 1);
+        EXPECT_EQ(LiveIds().size(), before_.size() + appended);
+        ASSERT_EQ(undo_GetCurrent()->CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_EQ(LiveIds(), before_) << "one undo removes exactly what was read";
+        between();
+        filter.scopeFlag = 0;
+        ASSERT_EQ(filter.Import(&part), 1);
+        EXPECT_EQ(DrawingWindowCount(), 2);
+    }
+
     std::vector<int32_t> before_;
     std::vector<std::string> messages;
 };
@@ -104,20 +121,9 @@ TEST_F(SolidFilters, AStepImportIsOneUndoOrOneNewWindowAndCarriesTheRepairOption
     RecordingStepPort port;
     port.appendOnRead = 2;
     foreign_SetPort(&port);
-    const FileSpec part = Target("bracket-assembly.stp");
     kelSTEPFilterC step(nullptr, 0, nullptr, "*.STP, *.STEP");
     step.AutoRepair = 1;
-    step.scopeFlag = 1;
-    ASSERT_EQ(step.Import(&part), 1);
-    EXPECT_EQ(LiveIds().size(), before_.size() + 2);
-    ASSERT_EQ(undo_GetCurrent()->CountUndo(), 1);
-    undo_Undo(0);
-    EXPECT_EQ(LiveIds(), before_) << "one undo removes exactly what was read";
-
-    step.AutoRepair = 0;
-    step.scopeFlag = 0;
-    ASSERT_EQ(step.Import(&part), 1);
-    EXPECT_EQ(DrawingWindowCount(), 2);
+    MergeThenNewWindow(step, Target("bracket-assembly.stp"), 2, [&] { step.AutoRepair = 0; });
     EXPECT_EQ(port.reads,
               (std::vector<std::string>{"bracket-assembly.stp repair 1", "bracket-assembly.stp repair 0"}));
 }
@@ -161,20 +167,11 @@ TEST_F(SolidFilters, AHalvardImportIsOneUndoOrOneNewWindowAndCarriesItsOptions) 
     RecordingStepPort port;
     port.appendOnRead = 3;
     foreign_SetPort(&port);
-    const FileSpec part = Target("Part-assembly-main.tk6");
     kelTRKFilterC trk(nullptr, 0, nullptr, "*.TRK, *.TK6");
-    trk.scopeFlag = 1;
     trk.KeepEmptyLayers = 1;
-    ASSERT_EQ(trk.Import(&part), 1);
-    EXPECT_EQ(LiveIds().size(), before_.size() + 3);
-    ASSERT_EQ(undo_GetCurrent()->CountUndo(), 1);
-    undo_Undo(0);
-    EXPECT_EQ(LiveIds(), before_) << "one undo removes exactly what was read";
-    trk.scopeFlag = 0;
-    ASSERT_EQ(trk.Import(&part), 1);
-    EXPECT_EQ(DrawingWindowCount(), 2);
+    MergeThenNewWindow(trk, Target("Part-assembly-main.tk6"), 3, [&] { trk.AutoHeal = 0; });
     EXPECT_EQ(port.reads, (std::vector<std::string>{"Part-assembly-main.tk6 layers 111 heal 1 features 0",
-                                                    "Part-assembly-main.tk6 layers 111 heal 1 features 0"}));
+                                                    "Part-assembly-main.tk6 layers 111 heal 0 features 0"}));
 }
 
 TEST_F(SolidFilters, AnExportOfTheSelectionSeesWhatItLinksToAndPutsTheSelectionBack) {
