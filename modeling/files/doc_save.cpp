@@ -130,13 +130,21 @@ void ReportNotStored(const std::vector<EntData*>& entities, short kind) {
         DOC_Services().messageBox(text, DOC_Text(3760, "Save Document"));
 }
 
+// Selects the link parents of the entity, theirs in turn, and so on. The walk
+// keeps its own list of entities still to visit, so that a long chain of
+// parents cannot exhaust the stack.
 void SelectParents(EntData* entity) {
-    for (LinkRecord* r = entity->LinkHead(); r != nullptr; r = r->next) {
-        EntData* parent = r->other;
-        if (r->role != LINK_ROLE_CHILD || parent == nullptr || parent->Flags().IsSelected())
-            continue;
-        parent->Flags().SetSelected(1);
-        SelectParents(parent);
+    std::vector<EntData*> pending{entity};
+    while (!pending.empty()) {
+        EntData* child = pending.back();
+        pending.pop_back();
+        for (LinkRecord* r = child->LinkHead(); r != nullptr; r = r->next) {
+            EntData* parent = r->other;
+            if (r->role != LINK_ROLE_CHILD || parent == nullptr || parent->Flags().IsSelected())
+                continue;
+            parent->Flags().SetSelected(1);
+            pending.push_back(parent);
+        }
     }
 }
 

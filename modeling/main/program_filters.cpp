@@ -19,9 +19,12 @@
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/meshfilter.h"
 #include "modeling/files/filters/nativefilter.h"
+#include "modeling/files/filters/parafilter.h"
 #include "modeling/files/filters/satfilter.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/tdsfilter.h"
+#include "modeling/files/filters/trkfilter.h"
+#include "modeling/files/filters/tsfilter.h"
 #include "modeling/files/filters/unreadablefilter.h"
 #include "modeling/files/qm/qmfile.h"
 #include "modeling/files/stl/stl_filter.h"
@@ -91,6 +94,9 @@ std::vector<std::unique_ptr<kelFileFilterC>> filter_MakeAll() {
     filters.push_back(std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr));
     filters.push_back(std::make_unique<kelSTEPFilterC>(nullptr, 0, nullptr, "*.STP, *.STEP"));
     filters.push_back(std::make_unique<kelSATFilterC>(nullptr, nullptr, "*.SAT"));
+    filters.push_back(std::make_unique<kelTSFilterC>(nullptr, 0, nullptr, "*.TS"));
+    filters.push_back(std::make_unique<kelTRKFilterC>(nullptr, 0, nullptr, "*.TRK, *.TK6"));
+    filters.push_back(std::make_unique<kelPARAFilterC>(nullptr, 0, nullptr, "*.X_T, *.X_B"));
     for (auto& drawing : dxf_MakeFilters(nullptr, nullptr, FilterList::ByPattern))
         filters.push_back(std::move(drawing));
     filters.push_back(std::make_unique<kelSTLFilterC>(nullptr, 0, nullptr, "*.STL"));

@@ -57,6 +57,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/filters/parafilter.h"
 #include "modeling/input/input_cursor_files.h"
 #include "modeling/input/input_services.h"
 #include "modeling/journal/journal_services.h"
@@ -122,6 +123,9 @@ class ProgramWinServices : public WinServices {
     void OpenNamedFile(const std::string& folder, const std::string& name, int mode) override {
         shell_Services().OpenDocumentByName(folder, name, mode);
     }
+    // The Parasolid converter's reports.
+    void ConverterProgress(const std::string& text) override { PARA_OnConverterBusy(text.c_str()); }
+    void ConverterDone(const std::string& text) override { PARA_OnConverterDone(text.c_str()); }
     // ---- the menu bars and the dialogs of the dialog toolkit ----
     MenuInvokeResult InvokeMenuCommand(uint16_t commandId) override {
         kelMenuBar* bar = ActiveMenuBar();

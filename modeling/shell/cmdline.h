@@ -29,7 +29,7 @@ inline constexpr size_t DDE_RECORD_SIZE = sizeof(DdeOpenFileRecord);
 static_assert(DDE_RECORD_SIZE == 518, "a hand-off record is 518 bytes");
 
 // At most this many files are taken from a command line or handed over.
-inline constexpr int16_t CMDLINE_MAX_FILES = 20;
+inline constexpr int16_t CMDLINE_MAX_FILES = HANDOFF_MAX_RECORDS;
 // The longest path the tokenizer takes (longer ones are no file).
 inline constexpr size_t CMDLINE_MAX_PATH = 260;
 

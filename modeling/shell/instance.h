@@ -8,7 +8,7 @@
 // there, last file first, and ends; without files it asks the first instance
 // to bring its frame forward.
 //
-// A message on the socket is framed:
+// A message on the socket is framed as winhandoff.h says:
 //   bytes 0..3    magic "TVXH"
 //   bytes 4..5    version, 1 (big-endian)
 //   bytes 6..7    count of records, 0..20 (big-endian); 0 asks for activation
@@ -35,9 +35,6 @@
 class QLockFile;
 class QLocalServer;
 
-inline constexpr char HANDOFF_MAGIC[4] = {'T', 'V', 'X', 'H'};
-inline constexpr uint16_t HANDOFF_VERSION = 1;
-inline constexpr size_t HANDOFF_HEADER_SIZE = 12;
 // How long a sender waits for its answer, and a server for a whole message.
 inline constexpr int HANDOFF_TIMEOUT_MS = 10000;
 
@@ -71,19 +68,11 @@ class InstanceLock {
     bool held_ = false;
 };
 
-// The message that hands over the records in the order given (no records:
-// an activation request).
-std::string handoff_Encode(const std::vector<DdeOpenFileRecord>& records);
-
 // What a complete message asks for; empty reason when it may be served.
 struct HandOffRequest {
     std::vector<DdeOpenFileRecord> records;
     std::string reason;  // the refusal, without the "refused: " prefix
 };
-// Checks the header of a message: false while fewer than 12 bytes are there;
-// then *expected is the whole message's size, or *reason says why the header
-// is refused.
-bool handoff_ReadHeader(const std::string& data, size_t* expected, std::string* reason);
 // Checks a whole message (header and records, as handoff_ReadHeader accepted)
 // and each record: the records with an empty reason, or the reason.
 HandOffRequest handoff_CheckMessage(const std::string& data);

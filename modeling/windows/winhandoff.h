@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win/wintypes.h"
 
@@ -29,3 +32,21 @@ inline constexpr const char* WIN_CONVERTER_DONE = "@@ZIZIVED_DONe@@";
 
 // Posts a hand-off to the frame, the texts cut to their fields. False without a frame.
 bool win_PostHandOff(const char* folder, const char* name, LPARAM source);
+
+// The framing of hand-offs over a local socket:
+//   bytes 0..3    magic "TVXH"
+//   bytes 4..5    version, 1 (big-endian)
+//   bytes 6..7    count of records, 0..20 (big-endian)
+//   bytes 8..11   length of what follows, count x 518 (big-endian)
+//   then count records of 518 bytes: the two fields of WinHandOff.
+inline constexpr char HANDOFF_MAGIC[4] = {'T', 'V', 'X', 'H'};
+inline constexpr uint16_t HANDOFF_VERSION = 1;
+inline constexpr size_t HANDOFF_HEADER_SIZE = 12;
+inline constexpr uint16_t HANDOFF_MAX_RECORDS = 20;
+
+// The message that hands over the records in the order given.
+std::string handoff_Encode(const std::vector<WinHandOff>& records);
+// Checks the header of a message: false while fewer than 12 bytes are there;
+// then *expected is the whole message's size, or *reason says why the header
+// is refused.
+bool handoff_ReadHeader(const std::string& data, size_t* expected, std::string* reason);

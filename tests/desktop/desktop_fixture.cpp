@@ -515,11 +515,8 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
     return true;
 }
 
-bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture) {
-    constexpr size_t kExportRow = 7;
-    WindowInfo picker;
-    if (!ChooseFileRow(kExportRow, &picker))
-        return false;
+void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
+                                    const std::string& picture) {
     // The list of types along the picker's bottom, the name field above it.
     const Rect& p = picker.rect;
     desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
@@ -533,6 +530,14 @@ bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, co
     desktop_->Key("ctrl+a");
     desktop_->Type(path);
     desktop_->Key("Return");
+}
+
+bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture) {
+    constexpr size_t kExportRow = 7;
+    WindowInfo picker;
+    if (!ChooseFileRow(kExportRow, &picker))
+        return false;
+    ChooseTypeAndName(picker, typeDowns, path, picture);
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
 }
 

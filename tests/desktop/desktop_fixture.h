@@ -98,10 +98,14 @@ class DesktopTest : public ::testing::Test {
     // A row of the File menu clicked, and the picker it opens waited for;
     // false when the row is missing or greyed or no picker came.
     bool ChooseFileRow(size_t row, WindowInfo* picker);
-    // File > Export by real input: the picker's list of types opened and
-    // moved `typeDowns` rows down (the picker then kept as the picture
-    // named), the path typed into the name field and Return. False when no
-    // picker came or no file of the path appeared within 15 s.
+    // In the picker a file row opened: the type `typeDowns` rows down its list
+    // of types chosen, the picker kept as the picture of that name, and the
+    // path typed into its name field and taken with Return.
+    void ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
+                           const std::string& picture);
+    // File > Export by real input: the picker opened, its type and name
+    // chosen by ChooseTypeAndName. False when no picker came or no file of
+    // the path appeared within 15 s.
     bool ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture);
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).

@@ -263,6 +263,27 @@ TEST_F(DocSaveTest, SaveSelectionWritesTheSelectionWithItsParents) {
     EXPECT_EQ(read[0]->LinkHead()->other, read[1]);
 }
 
+// Marking the selection with its parents follows a chain of parents far
+// deeper than the stack would take in calls, and puts the selection back.
+TEST_F(DocSaveTest, TheSaveSelectionMarkFollowsAVeryLongChainOfParents) {
+    constexpr int kChain = 300000;
+    std::vector<TestLine*> chain;
+    chain.reserve(kChain);
+    for (int i = 0; i < kChain; ++i) {
+        chain.push_back(AddLine(i));
+        if (i > 0)
+            AddLink(chain[static_cast<size_t>(i - 1)], chain.back(), 5, 1, 1);
+    }
+    TestLine* other = AddLine(-1);
+    chain.back()->Flags().SetSelected(1);
+    DOC_MarkSaveSelection(DOC_SAVE_SELECTION, 1);
+    EXPECT_TRUE(chain.front()->Flags().IsSelected());
+    EXPECT_FALSE(other->Flags().IsSelected());
+    DOC_MarkSaveSelection(DOC_SAVE_SELECTION, 0);
+    EXPECT_FALSE(chain.front()->Flags().IsSelected());
+    EXPECT_TRUE(chain.back()->Flags().IsSelected());
+}
+
 // A text document holding a record this program keeps as text (a kind it
 // does not build) cannot be saved in binary: the save is refused with that
 // reason and the advice to save as text, never as a full disk, and the text

@@ -1,9 +1,12 @@
-// The STEP and SAT filters over the real window table and undo history, with
-// a recording fake behind the STEP translator's port: the merge bracket, the
-// repair option reaching the reader, the export scope with the selection put
-// back, and refusals and failed reads leaving the drawing as it was.
+// The STEP, SAT and older family-format filters over the real window table and
+// undo history, with a recording fake behind the translators' port: the merge
+// bracket, the options reaching the reader, the export scope with the
+// selection put back, and refusals and failed reads leaving the drawing as it
+// was.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/satfilter.h"
 #include "modeling/files/filters/stepfilter.h"
+#include "modeling/files/filters/trkfilter.h"
 #include "modeling/undo/undolist.h"
 #include "tests/display/window_fixture.h"
 #include "tests/files/filter_test_support.h"
@@ -42,6 +46,20 @@ class RecordingStepPort : public ForeignFormatPort {
         return readResult;
     }
     int16_t STEP_Export(const FileSpec& spec, int16_t scope, kelSTEPFilterC*) override {
+        return Write(spec, scope);
+    }
+    int16_t Legacy_Import(const FileSpec& spec, kelTRKFilterC* f) override {
+        reads.push_back(spec.name + " layers " + std::to_string(f->CreateLayers) +
+                        std::to_string(f->KeepEmptyLayers) + std::to_string(f->DisplayAllLayers) + " heal " +
+                        std::to_string(f->AutoHeal) + " features " + std::to_string(f->AutoFeatRec));
+        for (int i = 0; i < appendOnRead; ++i)
+            AddEntity();
+        return readResult;
+    }
+    int16_t Legacy_Export(const FileSpec& spec, int16_t scope, kelTRKFilterC*) override {
+        return Write(spec, scope);
+    }
+    int16_t Write(const FileSpec& spec, int16_t scope) {
         writes.push_back(spec.name + " scope " + std::to_string(scope));
         seen = SelectedIds();
         return 1;
@@ -79,6 +97,22 @@ class SolidFilters : public WindowTableTest {
         EXPECT_EQ(DrawingWindowCount(), 1) << what;
     }
 
+    // An import into the drawing (one undo command that removes exactly what
+    // was read), then, after `between`, an import into a new window.
+    void MergeThenNewWindow(kelFileFilterC& filter, const FileSpec& part, std::size_t appended,
+                            const std::function<void()>& between) {
+        filter.scopeFlag = 1;
+        ASSERT_EQ(filter.Import(&part), 1);
+        EXPECT_EQ(LiveIds().size(), before_.size() + appended);
+        ASSERT_EQ(undo_GetCurrent()->CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_EQ(LiveIds(), before_) << "one undo removes exactly what was read";
+        between();
+        filter.scopeFlag = 0;
+        ASSERT_EQ(filter.Import(&part), 1);
+        EXPECT_EQ(DrawingWindowCount(), 2);
+    }
+
     std::vector<int32_t> before_;
     std::vector<std::string> messages;
 };
@@ -87,25 +121,21 @@ TEST_F(SolidFilters, AStepImportIsOneUndoOrOneNewWindowAndCarriesTheRepairOption
     RecordingStepPort port;
     port.appendOnRead = 2;
     foreign_SetPort(&port);
-    const FileSpec part = Target("bracket-assembly.stp");
     kelSTEPFilterC step(nullptr, 0, nullptr, "*.STP, *.STEP");
     step.AutoRepair = 1;
-    step.scopeFlag = 1;
-    ASSERT_EQ(step.Import(&part), 1);
-    EXPECT_EQ(LiveIds().size(), before_.size() + 2);
-    ASSERT_EQ(undo_GetCurrent()->CountUndo(), 1);
-    undo_Undo(0);
-    EXPECT_EQ(LiveIds(), before_) << "one undo removes exactly what was read";
-
-    step.AutoRepair = 0;
-    step.scopeFlag = 0;
-    ASSERT_EQ(step.Import(&part), 1);
-    EXPECT_EQ(DrawingWindowCount(), 2);
+    MergeThenNewWindow(step, Target("bracket-assembly.stp"), 2, [&] { step.AutoRepair = 0; });
     EXPECT_EQ(port.reads,
               (std::vector<std::string>{"bracket-assembly.stp repair 1", "bracket-assembly.stp repair 0"}));
 }
 
-TEST_F(SolidFilters, FailedAndEmptyStepReadsLeaveTheDrawingAsItWas) {
+// The two filters that read through the port, each made afresh.
+std::unique_ptr<kelFileFilterC> PortFilter(bool step) {
+    if (step)
+        return std::make_unique<kelSTEPFilterC>(nullptr, 0, nullptr, "*.STP, *.STEP");
+    return std::make_unique<kelTRKFilterC>(nullptr, 0, nullptr, "*.TRK, *.TK6");
+}
+
+TEST_F(SolidFilters, FailedAndEmptyReadsLeaveTheDrawingAsItWas) {
     RecordingStepPort port;
     foreign_SetPort(&port);
     const FileSpec part = Target("part.stp");
@@ -117,20 +147,34 @@ TEST_F(SolidFilters, FailedAndEmptyStepReadsLeaveTheDrawingAsItWas) {
         {"a read that fails part-way", 2, 0, 0},
         {"a read that yields nothing", 0, 1, 1},
     };
-    for (const Case& c : cases)
-        for (int16_t scope : {1, 0}) {
-            if (c.answer == 1 && scope == 0)
-                continue;  // a successful read into a new window keeps its window
-            port.appendOnRead = c.appended;
-            port.readResult = c.result;
-            kelSTEPFilterC step(nullptr, 0, nullptr, "*.STP, *.STEP");
-            step.scopeFlag = scope;
-            EXPECT_EQ(step.Import(&part), c.answer) << c.what;
-            ExpectUntouched(std::string(c.what) + (scope != 0 ? " (merge)" : " (new window)"));
-        }
+    for (bool step : {true, false})
+        for (const Case& c : cases)
+            for (int16_t scope : {1, 0}) {
+                if (c.answer == 1 && scope == 0)
+                    continue;  // a successful read into a new window keeps its window
+                port.appendOnRead = c.appended;
+                port.readResult = c.result;
+                auto filter = PortFilter(step);
+                filter->scopeFlag = scope;
+                const std::string what = std::string(step ? "STEP: " : "Halvard: ") + c.what +
+                                         (scope != 0 ? " (merge)" : " (new window)");
+                EXPECT_EQ(filter->Import(&part), c.answer) << what;
+                ExpectUntouched(what);
+            }
 }
 
-TEST_F(SolidFilters, AStepExportOfTheSelectionSeesWhatItLinksToAndPutsTheSelectionBack) {
+TEST_F(SolidFilters, AHalvardImportIsOneUndoOrOneNewWindowAndCarriesItsOptions) {
+    RecordingStepPort port;
+    port.appendOnRead = 3;
+    foreign_SetPort(&port);
+    kelTRKFilterC trk(nullptr, 0, nullptr, "*.TRK, *.TK6");
+    trk.KeepEmptyLayers = 1;
+    MergeThenNewWindow(trk, Target("Part-assembly-main.tk6"), 3, [&] { trk.AutoHeal = 0; });
+    EXPECT_EQ(port.reads, (std::vector<std::string>{"Part-assembly-main.tk6 layers 111 heal 1 features 0",
+                                                    "Part-assembly-main.tk6 layers 111 heal 0 features 0"}));
+}
+
+TEST_F(SolidFilters, AnExportOfTheSelectionSeesWhatItLinksToAndPutsTheSelectionBack) {
     RecordingStepPort port;
     foreign_SetPort(&port);
     // A solid made from a profile: exporting the solid takes its profile along.
@@ -140,17 +184,21 @@ TEST_F(SolidFilters, AStepExportOfTheSelectionSeesWhatItLinksToAndPutsTheSelecti
     link_Add(profile, solid, LINK_GROUP, 1, LINK_STATE_NORMAL);
     solid->Flags().selected = 1;
     const std::set<int32_t> selection = SelectedIds();
-    kelSTEPFilterC step(nullptr, 0, nullptr, "*.STP, *.STEP");
-    step.scopeFlag = 1;
-    ASSERT_EQ(step.Export(Target("out.stp")), 1);
-    EXPECT_TRUE(port.seen.count(solid->GetId()) == 1 && port.seen.count(profile->GetId()) == 1);
-    EXPECT_EQ(port.seen.count(other->GetId()), 0u);
-    EXPECT_EQ(SelectedIds(), selection);
-    step.scopeFlag = 0;
-    ASSERT_EQ(step.Export(Target("out.stp")), 1);
-    EXPECT_EQ(port.seen.size(), LiveIds().size()) << "the whole model";
-    EXPECT_EQ(SelectedIds(), selection);
-    EXPECT_EQ(port.writes, (std::vector<std::string>{"out.stp scope 3", "out.stp scope 2"}));
+    for (bool step : {true, false}) {
+        SCOPED_TRACE(step ? "STEP" : "Halvard");
+        auto filter = PortFilter(step);
+        filter->scopeFlag = 1;
+        ASSERT_EQ(filter->Export(Target("out")), 1);
+        EXPECT_TRUE(port.seen.count(solid->GetId()) == 1 && port.seen.count(profile->GetId()) == 1);
+        EXPECT_EQ(port.seen.count(other->GetId()), 0u);
+        EXPECT_EQ(SelectedIds(), selection);
+        filter->scopeFlag = 0;
+        ASSERT_EQ(filter->Export(Target("out")), 1);
+        EXPECT_EQ(port.seen.size(), LiveIds().size()) << "the whole model";
+        EXPECT_EQ(SelectedIds(), selection);
+    }
+    EXPECT_EQ(port.writes,
+              (std::vector<std::string>{"out scope 3", "out scope 2", "out scope 3", "out scope 2"}));
 }
 
 TEST_F(SolidFilters, WithoutTranslatorsBothFiltersRefuseAndWriteNothing) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/base/filemgr.h"
+#include "modeling/base/fio.h"
 #include "modeling/base/iniutils.h"
+#include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -28,15 +31,21 @@
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/etk/drawpts.h"
 #include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/filters/parafilter.h"
 #include "modeling/files/filters/satfilter.h"
 #include "modeling/files/filters/stepfilter.h"
+#include "modeling/files/filters/tsfilter.h"
 #include "modeling/main/program_filters.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
+#include "modeling/ui/msgbox/progress.h"
+#include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/win/winconst.h"
+#include "platform/win/winmessages.h"
 #include "tests/acis/acis_fakes.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
@@ -481,14 +490,59 @@ TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
     undo_SetCurrent(nullptr);
 }
 
-TEST_F(ProgramFilters, AStepFileIsRefusedUntilItsTranslatorIsThereAndNothingIsWritten) {
+// The translators still to come refuse through their port's defaults.
+TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreThereAndNothingIsWritten) {
     auto* line = AddLine(1);
     ASSERT_NE(line, nullptr);
-    const std::string path = dir.file("part.stp");
-    FileMenu(kExport, path);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "STEP is not available yet");
+    UndoList history;
+    undo_SetCurrent(&history);
+    struct Case {
+        const char* file;
+        const char* refusal;
+    } cases[] = {{"part.stp", "STEP is not available yet"},
+                 {"part.tk6", "Halvard files are not available yet"},
+                 {"part.trk", "Halvard files are not available yet"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        messages.clear();
+        FileMenu(kExport, path);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(messages, (std::vector<std::string>{c.refusal}));
+        WriteFileBytes(path, "data");
+        messages.clear();
+        FileMenu(kImport, path);
+        EXPECT_EQ(messages, (std::vector<std::string>{c.refusal}));
+        EXPECT_EQ(Entities(ModelList).size(), 1u);
+        EXPECT_EQ(history.CountUndo(), 0);
+    }
+    undo_SetCurrent(nullptr);
+}
+
+// A solids-program file is the native document in the generation of the
+// chosen release; a release outside the table keeps the current one, and the
+// current generation is in force again after each export.
+TEST_F(ProgramFilters, ASolidsProgramFileIsWrittenInTheChosenReleasesGeneration) {
+    AddLine(1);
+    const auto filters = filter_MakeAll();
+    struct Case {
+        int32_t flavor;
+        int generation;
+    } cases[] = {{0, 4}, {1, 3}, {7, FILE_SAVE_GENERATION_CURRENT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavor);
+        const std::string path = dir.file("release" + std::to_string(c.flavor) + ".ts");
+        auto* ts = dynamic_cast<kelTSFilterC*>(filter_ForPath(filters, path, false));
+        ASSERT_NE(ts, nullptr);
+        ts->FlavorExport = c.flavor;
+        ASSERT_EQ(ts->Export(SpecOf(path)), 1);
+        EXPECT_EQ(FILE_GetSaveVersion(), FILE_SAVE_GENERATION_CURRENT);
+        double version = 0;
+        FILE* f = FIO_Open(FIO_MODE_BINARY_DOC, FIO_OP_READ, path.c_str(), &version);
+        ASSERT_NE(f, nullptr);
+        FIO_Close(f, FIO_MODE_BINARY_DOC);
+        EXPECT_NEAR(version, DOC_HeaderVersion(c.generation) / 10.0, 1e-9);
+    }
 }
 
 // The STEP translator's stand-in: notes the repair option each read is given.
@@ -534,6 +588,196 @@ TEST_F(ProgramFilters, FileMenuFiltersUseTheStoredOptions) {
     FileMenu(kImport, part);
     foreign_SetPort(previous);
     EXPECT_EQ(port.repairs, (std::vector<int16_t>{1, 0}));
+}
+
+TEST(ParasolidNames, TheExtensionIsReplacedWholeAndAddedWhenThereIsNone) {
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"/m/part.x_b", "sat", "/m/part.sat"},   {"/m/model.step", "sat", "/m/model.sat"},
+        {"/m/ab", "sat", "/m/ab.sat"},           {"/m.d/part", "sat", "/m.d/part.sat"},
+        {"/m/.hidden", "sat", "/m/.hidden.sat"}, {"/out/body.stp", "x_b", "/out/body.x_b"},
+        {"/out/a.b.sat", "x_t", "/out/a.b.x_t"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(para_ReplaceExtension(c.path, c.extension), c.expected) << c.path;
+}
+
+// The Parasolid filter with the converter's stand-in configured: the stand-in
+// copies its input to the file the converter writes, so a part file holds SAT
+// text and reads back as the same bodies.
+class ParasolidFilter : public ProgramFilters {
+  protected:
+    void SetUp() override {
+        ProgramFilters::SetUp();
+        log = dir.file("converter.log");
+        setenv("FAKE_CONVERTER_LOG", log.c_str(), 1);
+        Configure(TORVEX_FAKE_CONVERTER_PATH);
+        AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+        drawn = SolidVolumes();
+        undo_SetCurrent(&history);
+    }
+    void TearDown() override {
+        undo_SetCurrent(nullptr);
+        unsetenv("FAKE_CONVERTER_LOG");
+        unsetenv("FAKE_CONVERTER_MODE");
+        ProgramFilters::TearDown();
+    }
+    void Configure(const std::string& command) {
+        IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true);
+        ini.WriteString(kSection, "ParasolidConverter", command.c_str());
+    }
+    // The filter with the stored options, as File > Import and Export make it:
+    // an export of the visible bodies, an import merged into the drawing.
+    int16_t Export(const std::string& path, int16_t textFormat = 1) {
+        kelPARAFilterC filter(nullptr, 0, nullptr, kSection);
+        filter.LoadAllOptions();
+        filter.TextFormat = textFormat;
+        filter.scopeFlag = 0;
+        return filter.Export(SpecOf(path));
+    }
+    int16_t Import(const std::string& path) {
+        kelPARAFilterC filter(nullptr, 0, nullptr, kSection);
+        filter.LoadAllOptions();
+        filter.scopeFlag = 1;
+        const FileSpec spec = SpecOf(path);
+        return filter.Import(&spec);
+    }
+    // The converter's runs (answers: false) or the answers it got (answers: true).
+    std::vector<std::string> Log(bool answers = false) {
+        std::vector<std::string> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if ((line.rfind("answer ", 0) == 0) == answers)
+                lines.push_back(line);
+        return lines;
+    }
+    void ExpectModelAsDrawn(const std::string& what) {
+        EXPECT_EQ(SolidVolumes().size(), drawn.size()) << what;
+        EXPECT_EQ(Entities(ModelList).size(), 1u) << what;
+        EXPECT_EQ(history.CountUndo(), 0) << what;
+    }
+
+    static constexpr const char* kSection = "*.X_T, *.X_B";
+    std::string log;
+    std::vector<double> drawn;
+    UndoList history;
+};
+
+TEST_F(ParasolidFilter, APartFileGoesOutAndComesBackThroughTheConverter) {
+    // Binary: the SAT half goes to the converter as 6.0 with the stored version's code.
+    ASSERT_EQ(Export(dir.file("part.stp"), 0), 1) << (messages.empty() ? "" : messages.back());
+    ASSERT_TRUE(std::filesystem::exists(dir.file("part.x_b"))) << "the extension follows the format";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.stp")));
+    // Text, through File > Export with the stored options.
+    FileMenu(kExport, dir.file("typed.x_t"));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("typed.x_t"))) << (messages.empty() ? "" : messages.back());
+    std::ifstream written(dir.file("part.x_b"));
+    int header = 0;
+    ASSERT_TRUE(written >> header);
+    EXPECT_EQ(header, 600);
+    const std::vector<std::string> exports = Log();
+    ASSERT_EQ(exports.size(), 2u);
+    EXPECT_NE(exports[0].find(" 111 0"), std::string::npos) << exports[0];
+    EXPECT_NE(exports[1].find(" 111 1"), std::string::npos) << exports[1];
+    for (const std::string& line : exports)
+        EXPECT_EQ(line.rfind(dir.path(), 0), std::string::npos)
+            << "the SAT half stays out of the target's folder";
+
+    // part.x_b reads through part.sat; a two-character name without extension through ab.sat.
+    std::filesystem::copy_file(dir.file("part.x_b"), dir.file("ab"));
+    for (const char* name : {"part.x_b", "ab"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Import(dir.file(name)), 1) << (messages.empty() ? "" : messages.back());
+        const std::vector<double> read = SolidVolumes();
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_NEAR(read[1], drawn[0], 1e-6 * drawn[0]);
+        ASSERT_EQ(history.CountUndo(), 1);
+        undo_Undo(0);
+        EXPECT_EQ(SolidVolumes().size(), 1u) << "one Undo takes the read body away";
+        history.Clear();
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("part.sat")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("ab.sat")));
+    EXPECT_NE(Log().back().find(" 111 1"), std::string::npos);
+}
+
+TEST_F(ParasolidFilter, AConversionThatGoesWrongIsNamedAndChangesNothing) {
+    const std::string target = dir.file("kept.x_t");
+    WriteFileBytes(target, "old");
+    const std::string part = dir.file("broken.x_t");
+    ASSERT_EQ(Export(part), 1);
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* command;  // null: the stand-in
+        const char* message;  // the start of the one message
+        bool checksExport;
+    } cases[] = {
+        {"no converter configured", "", "", "No Parasolid converter is configured", true},
+        {"a converter that is not there", "", "/nonexistent/converter",
+         "The Parasolid converter could not be started:", true},
+        {"a converter that ends without done", "exit", nullptr,
+         "The Parasolid converter ended without finishing the conversion", true},
+        {"a converter that writes nothing", "none", nullptr, "The Parasolid converter wrote no file:", true},
+        {"a converter that writes garbage", "garbage", nullptr,
+         "The converted file could not be read:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.file("broken.sat"));
+        setenv("FAKE_CONVERTER_MODE", c.mode, 1);
+        Configure(c.command != nullptr ? c.command : TORVEX_FAKE_CONVERTER_PATH);
+        messages.clear();
+        EXPECT_EQ(Import(part), 0);
+        ASSERT_FALSE(messages.empty());
+        if (c.message != nullptr) {
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        }
+        ExpectModelAsDrawn("import");
+        if (!c.checksExport)
+            continue;
+        messages.clear();
+        EXPECT_EQ(Export(target), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+}
+
+TEST_F(ParasolidFilter, CancelStopsTheConverterAndMovesNothing) {
+    const std::string target = dir.file("kept.x_t");
+    WriteFileBytes(target, "old");
+    setenv("FAKE_CONVERTER_MODE", "hang", 1);
+    // Once the converter's busy report was taken, Cancel is pressed.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&]() {
+        kelProgressDlgC* progress = PARA_ConverterProgressDialog();
+        if (progress == nullptr || Log(true).size() != 1)
+            return;
+        kelEventPushBtn cancel(KEL_BTN_PRESSED);
+        progress->HandleEvent(KEL_ID_CANCEL, &cancel);
+        PostMessage(nullptr, WM_NULL, 0, 0);
+        std::filesystem::remove(log);
+    });
+    watch.start(50);
+    EXPECT_EQ(Export(target), 0);
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(Import(target), 0);
+    ExpectModelAsDrawn("a cancelled import");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(PARA_ConverterProgressDialog(), nullptr);
+}
+
+TEST_F(ParasolidFilter, AReportWithAnotherMarkerIsRefusedAndTheConversionGoesOn) {
+    setenv("FAKE_CONVERTER_MODE", "marker", 1);
+    const std::string path = dir.file("marked.x_t");
+    ASSERT_EQ(Export(path), 1);
+    EXPECT_EQ(Log(true), (std::vector<std::string>{
+                             "answer ok", "answer refused: record 1: not a converter report", "answer ok"}));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace

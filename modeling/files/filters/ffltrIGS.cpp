@@ -108,15 +108,10 @@ int16_t kelIGSFilterC::RewriteLineEnds(const std::string& path, const std::strin
 
 // The flavour frame and list both pages open with.
 void kelIGSFilterC::BuildFlavorControls(int16_t y) {
-    kelDialog* d = ownerDialog;
-    kelCtlPage* p = optionPage;
-    flavorGroup_ =
-        filter_Place(d, p,
-                     new kelGroupControl(d, kGroupId, kGroupFlags, Text(kTextFlavor, "Flavor").c_str(),
-                                         filter_UnitRect(157, 21 + y, 280, 64 + y)));
-    flavorList_ = filter_Place(
-        d, p,
-        new kelDropDownControl(d, IGES_ID_FLAVOR, kTabStop, filter_UnitRect(162, 37 + y, 275, 189 + y)));
+    const FilterListFrame frame =
+        filter_MakeListFrame(ownerDialog, optionPage, IGES_ID_FLAVOR, kTextFlavor, "Flavor", y);
+    flavorGroup_ = frame.group;
+    flavorList_ = frame.list;
 }
 
 void kelIGSFilterC::BuildImportPage(int16_t y) {

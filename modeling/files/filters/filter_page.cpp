@@ -6,10 +6,16 @@
 #include "modeling/ui/controls/baselist.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/ctlpage.h"
+#include "modeling/ui/controls/dropdown.h"
+#include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/templates/templates.h"
 
 namespace {
+
+constexpr uint32_t kTabStop = 0x10000000;
+constexpr uint32_t kGroupFlags = 0x20000000;
+constexpr int32_t kGroupId = -1;
 
 struct UnitRow {
     uint32_t text;
@@ -71,10 +77,29 @@ void filter_ShowControls(std::initializer_list<kelControl*> controls, int16_t sh
 }
 
 kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row) {
-    constexpr uint32_t kTabStop = 0x10000000;
     return filter_Place(
         dialog, page,
         new kelCheckBtnControl(dialog, row.id, kTabStop, IString_Text(row.textId, row.fallback).c_str(),
                                filter_UnitRect(row.left, row.top, row.right, row.bottom)));
+}
+
+kelGroupControl* filter_MakeGroup(kelDialog* dialog, kelCtlPage* page, uint32_t titleId, const char* fallback,
+                                  int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    return filter_Place(
+        dialog, page,
+        new kelGroupControl(dialog, kGroupId, kGroupFlags, IString_Text(titleId, fallback).c_str(),
+                            filter_UnitRect(left, top, right, bottom)));
+}
+
+FilterListFrame filter_MakeListFrame(kelDialog* dialog, kelCtlPage* page, int32_t listId, uint32_t titleId,
+                                     const char* fallback, int16_t down) {
+    FilterListFrame frame;
+    frame.group = filter_MakeGroup(dialog, page, titleId, fallback, 157, static_cast<int16_t>(21 + down), 280,
+                                   static_cast<int16_t>(64 + down));
+    frame.list = filter_Place(dialog, page,
+                              new kelDropDownControl(dialog, listId, kTabStop,
+                                                     filter_UnitRect(162, static_cast<int16_t>(37 + down),
+                                                                     275, static_cast<int16_t>(189 + down))));
+    return frame;
 }
 

@@ -13,6 +13,8 @@ class kelCheckBtnControl;
 class kelControl;
 class kelCtlPage;
 class kelDialog;
+class kelDropDownControl;
+class kelGroupControl;
 
 // The entries of the units list: inches, feet, millimetres, centimetres, metres.
 inline constexpr int16_t FILTER_UNITS_COUNT = 5;
@@ -52,3 +54,15 @@ struct FilterCheckRow {
 // filter_PlaceControl does.
 kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row);
 
+// The framed list that heads an export page: a group box titled by a language
+// text at (157, 21)-(280, 64) and the drop-down `listId` at (162, 37)-(275,
+// 189), both `down` dialog units lower, placed as filter_PlaceControl does.
+struct FilterListFrame {
+    kelGroupControl* group = nullptr;
+    kelDropDownControl* list = nullptr;
+};
+FilterListFrame filter_MakeListFrame(kelDialog* dialog, kelCtlPage* page, int32_t listId, uint32_t titleId,
+                                     const char* fallback, int16_t down);
+// A group box of a page titled by a language text.
+kelGroupControl* filter_MakeGroup(kelDialog* dialog, kelCtlPage* page, uint32_t titleId, const char* fallback,
+                                  int16_t left, int16_t top, int16_t right, int16_t bottom);

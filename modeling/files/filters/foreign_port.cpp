@@ -34,6 +34,14 @@ int16_t ForeignFormatPort::STEP_Export(const FileSpec&, int16_t, kelSTEPFilterC*
     return Refuse(FOREIGN_STR_STEP_UNAVAILABLE, "STEP is not available yet");
 }
 
+int16_t ForeignFormatPort::Legacy_Import(const FileSpec&, kelTRKFilterC*) {
+    return Refuse(FOREIGN_STR_LEGACY_UNAVAILABLE, "Halvard files are not available yet");
+}
+
+int16_t ForeignFormatPort::Legacy_Export(const FileSpec&, int16_t, kelTRKFilterC*) {
+    return Refuse(FOREIGN_STR_LEGACY_UNAVAILABLE, "Halvard files are not available yet");
+}
+
 ForeignFormatPort* foreign_SetPort(ForeignFormatPort* port) {
     ForeignFormatPort* previous = g_port;
     g_port = port;

@@ -12,7 +12,6 @@
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
-#include "modeling/base/istring.h"
 #include "modeling/base/tempbeside.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/filters/filter_merge.h"
@@ -23,9 +22,6 @@
 
 namespace {
 
-constexpr int32_t kGroupId = -1;
-constexpr uint32_t kGroupFlags = 0x20000000;
-constexpr uint32_t kTabStop = 0x10000000;
 constexpr const char* kKeyFlavorExport = "FlavorExport";
 
 struct VersionRow {
@@ -110,14 +106,10 @@ int16_t kelSATFilterC::ShowOptions(int16_t forImport) {
         return 0;
     }
     if (versionGroup_ == nullptr) {
-        kelDialog* d = ownerDialog;
-        versionGroup_ = filter_Place(d, optionPage,
-                                     new kelGroupControl(d, kGroupId, kGroupFlags,
-                                                         IString_Text(SAT_STR_VERSION, "SAT version").c_str(),
-                                                         filter_UnitRect(157, 21, 280, 64)));
-        versionList_ = filter_Place(
-            d, optionPage,
-            new kelDropDownControl(d, SAT_ID_VERSION, kTabStop, filter_UnitRect(162, 37, 275, 189)));
+        const FilterListFrame frame =
+            filter_MakeListFrame(ownerDialog, optionPage, SAT_ID_VERSION, SAT_STR_VERSION, "SAT version", 0);
+        versionGroup_ = frame.group;
+        versionList_ = frame.list;
         for (const VersionRow& row : kVersions)
             versionList_->AddString(row.text);
         LoadOptions();
