@@ -15,6 +15,7 @@
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/ui/msgbox/progress.h"
+#include "platform/dwg/dxf_colors.h"
 
 namespace {
 
@@ -180,12 +181,17 @@ void DbFiller::ExportLayers() {
             const std::string suffix = "_" + std::to_string(n);
             name = base.substr(0, DXFW_NAME_MAX - suffix.size()) + suffix;
         }
+        // A named colour by its number; any other colour of the layer's own by
+        // the nearest colour number.
         int colorIndex = 255;
         int16_t own = 0;
         table->HasColorOverride(id, &own);
         int16_t color = 7;
-        if (own != 0 && table->GetColorIndex(id, &colorIndex) != 0)
+        Color8 rgb;
+        if (own != 0 && table->GetColorIndex(id, &colorIndex) != 0 && colorIndex != 255)
             color = dbfill_ColorIndex(colorIndex);
+        else if (own != 0 && table->GetColor(id, &rgb) != 0)
+            color = static_cast<int16_t>(dwg::NearestAci({rgb.red, rgb.green, rgb.blue}));
         std::string pattern;
         if (!dbfill_LayerPatternName(id, &pattern))
             pattern = "SOLID";

@@ -111,6 +111,7 @@ class DbFiller {
 
   private:
     static bool AllFinite(const dwg::Record& record);
+    void AddPolyline3d(Block& block, EntData* entity, const std::vector<Pt3D>& points);
     void AddScaledPoint(dwg::Record& record, int code, const Pt3D& p) const;
     // A rational quadratic B-spline: SPLINE from R13 on, a polyline of the
     // entity's display points in R12.

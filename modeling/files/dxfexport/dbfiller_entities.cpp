@@ -281,9 +281,12 @@ void DbFiller::ExportEllipse(Block& block, EntData* entity) {
     if (!normal.Normalize())
         return;
     const Pt3D major = majorEnd - center;
-    if (std::fabs(start - end) < 359.9999) {
+    const bool partial = std::fabs(start - end) < 359.9999;
+    if (partial || dwgVersion == kVersionR12) {
         // The arc as rational quadratic pieces of at most 90 degrees each: the
         // affine image of circular arcs, exact for the ellipse.
+        if (!partial)
+            end = start + 360.0;
         if (end < start)
             end += 360.0;
         const Pt3D minor = (normal ^ major) * ratio;
@@ -308,8 +311,6 @@ void DbFiller::ExportEllipse(Block& block, EntData* entity) {
         WriteQuadraticSpline(block, entity, controls, weights, knots);
         return;
     }
-    if (dwgVersion == kVersionR12)
-        return dbfill_AddPolyline3d(block, entity);
     dwg::Record record = SetCommonProperties("ELLIPSE", entity);
     AddText(record, 100, "AcDbEllipse");
     AddScaledPoint(record, 10, center);
@@ -333,8 +334,20 @@ void DbFiller::ExportConic(Block& block, EntData* entity) {
 
 void DbFiller::WriteQuadraticSpline(Block& block, EntData* entity, const std::vector<Pt3D>& controls,
                                     const std::vector<double>& weights, const std::vector<double>& knots) {
-    if (dwgVersion == kVersionR12)
-        return dbfill_AddPolyline3d(block, entity);
+    if (dwgVersion == kVersionR12) {
+        // R12 has no splines: each quadratic piece as 16 chords of a polyline.
+        constexpr int kSteps = 16;
+        std::vector<Pt3D> points{controls[0]};
+        for (size_t k = 0; k + 2 < controls.size(); k += 2)
+            for (int i = 1; i <= kSteps; ++i) {
+                const double t = static_cast<double>(i) / kSteps;
+                const double b0 = (1 - t) * (1 - t) * weights[k], b1 = 2 * t * (1 - t) * weights[k + 1],
+                             b2 = t * t * weights[k + 2];
+                points.push_back((controls[k] * b0 + controls[k + 1] * b1 + controls[k + 2] * b2) *
+                                 (1.0 / (b0 + b1 + b2)));
+            }
+        return AddPolyline3d(block, entity, points);
+    }
     Pt3D normal = (controls[1] - controls[0]) ^ (controls.back() - controls[0]);
     if (controls.size() > 3)
         normal = (controls[1] - controls[0]) ^ (controls[2] - controls[0]);
@@ -441,9 +454,15 @@ void DbFiller::ExportHatch(Block& block, EntData* entity) {
 }
 
 void DbFiller::dbfill_AddPolyline3d(Block& block, EntData* entity) {
-    const int32_t count = entity->NumDPoints();
     const DPt3D* points = entity->DPoints();
-    if (count < 2 || points == nullptr)
+    std::vector<Pt3D> widened;
+    for (int32_t i = 0; points != nullptr && i < entity->NumDPoints(); ++i)
+        widened.emplace_back(points[i].x, points[i].y, points[i].z);
+    AddPolyline3d(block, entity, widened);
+}
+
+void DbFiller::AddPolyline3d(Block& block, EntData* entity, const std::vector<Pt3D>& points) {
+    if (points.size() < 2)
         return;
     std::vector<dwg::Record> records;
     dwg::Record polyline = SetCommonProperties("POLYLINE", entity);
@@ -452,17 +471,18 @@ void DbFiller::dbfill_AddPolyline3d(Block& block, EntData* entity) {
     AddPoint(polyline, 10, 0, 0, 0);
     AddNumber(polyline, 70, 8);
     records.push_back(std::move(polyline));
-    for (int32_t i = 0; i < count; ++i) {
+    const std::string layer = LayerName(entity->GetLayer());
+    for (const Pt3D& point : points) {
         dwg::Record vertex{"VERTEX", {}};
-        AddText(vertex, 8, LayerName(entity->GetLayer()));
+        AddText(vertex, 8, layer);
         AddText(vertex, 100, "AcDbVertex");
         AddText(vertex, 100, "AcDb3dPolylineVertex");
-        AddScaledPoint(vertex, 10, Pt3D(points[i].x, points[i].y, points[i].z));
+        AddScaledPoint(vertex, 10, point);
         AddNumber(vertex, 70, 32);
         records.push_back(std::move(vertex));
     }
     dwg::Record end{"SEQEND", {}};
-    AddText(end, 8, LayerName(entity->GetLayer()));
+    AddText(end, 8, layer);
     records.push_back(std::move(end));
     dbfill_AppendToBlock(block, std::move(records));
 }
