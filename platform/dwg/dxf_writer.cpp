@@ -14,6 +14,8 @@ namespace dwg {
 namespace {
 
 constexpr char kEol[] = "\r\n";
+// $HANDSEED is written with this many digits, leading zeros included.
+constexpr size_t kSeedDigits = 16;
 
 // The handles of the drawing's fixed objects, and where entities start.
 struct HandlePlan {
@@ -63,8 +65,10 @@ struct HandlePlan {
 
 class Writer {
   public:
-    Writer(const Drawing& drawing, DxfVersion version, std::string& out)
-        : d_(drawing),
+    Writer(const Drawing& drawing, DxfVersion version, std::string& out,
+           const std::function<void(RecordSink&)>& more)
+        : more_(more),
+          d_(drawing),
           v_(version),
           out_(out),
           handles_(version >= DxfVersion::AC1012),
@@ -197,10 +201,29 @@ class Writer {
             Int(70, d_.insUnits);
         }
         if (handles_) {
+            // Entities made while they are written take handles from the
+            // plan's end on: the seed is filled in once they are counted.
             Variable("$HANDSEED");
-            Handle(5, plan_.next);
+            Code(5);
+            seedAt_ = out_.size();
+            out_.append(kSeedDigits, '0');
+            out_ += kEol;
         }
         EndSection();
+    }
+
+    void FillSeed(uint64_t seed) {
+        if (seedAt_ == std::string::npos)
+            return;
+        char buffer[20];
+        char* const end = std::to_chars(buffer, buffer + sizeof buffer, seed, 16).ptr;
+        const size_t length = static_cast<size_t>(end - buffer);
+        for (size_t i = 0; i < length; ++i) {
+            char c = buffer[i];
+            if (c >= 'a' && c <= 'f')
+                c = static_cast<char>(c - 'a' + 'A');
+            out_[seedAt_ + kSeedDigits - length + i] = c;
+        }
     }
     void Variable(const char* name) { Text(9, name); }
 
@@ -406,28 +429,51 @@ class Writer {
         Section("ENTITIES");
         uint64_t handle = plan_.firstEntity;
         EntityList(d_.entities, handle, plan_.modelRecord);
+        uint64_t seed = plan_.next;
+        if (more_) {
+            // Handles after every planned one, so that the objects keep theirs.
+            Streamed sink(*this, seed, plan_.modelRecord);
+            more_(sink);
+            seed = sink.handle;
+        }
+        FillSeed(seed);
         EndSection();
     }
 
+    // Writes what it takes at once.
+    struct Streamed : RecordSink {
+        Streamed(Writer& w, uint64_t first, uint64_t ownerRecord)
+            : writer(w), handle(first), owner(ownerRecord) {}
+        void Put(const dwg::Record& record) override { writer.Entity(record, handle, owner, polyline); }
+        Writer& writer;
+        uint64_t handle;
+        uint64_t owner;
+        uint64_t polyline = 0;
+    };
+
     void EntityList(const std::vector<dwg::Record>& entities, uint64_t& handle, uint64_t owner) {
         uint64_t polyline = 0;
-        for (const dwg::Record& entity : entities) {
-            const uint64_t own = handle++;
-            const bool vertexOrEnd = entity.type == "VERTEX" || entity.type == "SEQEND";
-            Text(0, entity.type);
-            if (handles_) {
-                Handle(5, own);
-                Handle(330, vertexOrEnd && polyline != 0 ? polyline : owner);
-                Text(100, "AcDbEntity");
-            }
-            for (const Group& group : entity.groups)
-                if (Knows(group.code))
-                    Put(group);
-            if (entity.type == "POLYLINE")
-                polyline = own;
-            else if (entity.type == "SEQEND")
-                polyline = 0;
+        for (const dwg::Record& entity : entities)
+            Entity(entity, handle, owner, polyline);
+    }
+
+    // One entity; VERTEX and SEQEND records belong to the polyline before them.
+    void Entity(const dwg::Record& entity, uint64_t& handle, uint64_t owner, uint64_t& polyline) {
+        const uint64_t own = handle++;
+        const bool vertexOrEnd = entity.type == "VERTEX" || entity.type == "SEQEND";
+        Text(0, entity.type);
+        if (handles_) {
+            Handle(5, own);
+            Handle(330, vertexOrEnd && polyline != 0 ? polyline : owner);
+            Text(100, "AcDbEntity");
         }
+        for (const Group& group : entity.groups)
+            if (Knows(group.code))
+                Put(group);
+        if (entity.type == "POLYLINE")
+            polyline = own;
+        else if (entity.type == "SEQEND")
+            polyline = 0;
     }
 
     // ---- objects ----
@@ -507,6 +553,7 @@ class Writer {
         Handle(330, record);
     }
 
+    const std::function<void(RecordSink&)>& more_;
     const Drawing& d_;
     DxfVersion v_;
     std::string& out_;
@@ -514,6 +561,7 @@ class Writer {
     bool layouts_;
     HandlePlan plan_;
     uint64_t blockEntity_ = 0;
+    size_t seedAt_ = std::string::npos;
 };
 
 }  // namespace
@@ -544,8 +592,11 @@ void AppendReal(std::string& out, double value) {
     out.append(buffer, end);
 }
 
-void WriteDxf(const Drawing& drawing, DxfVersion version, std::string& out) {
-    Writer(drawing, version, out).Run();
+void WriteDxf(const Drawing& drawing, DxfVersion version, std::string& out,
+              const std::function<void(RecordSink&)>& more) {
+    // About 200 bytes an entity: the text grows without copies for most drawings.
+    out.reserve(out.size() + 16384 + 200 * drawing.entities.size());
+    Writer(drawing, version, out, more).Run();
 }
 
 }  // namespace dwg

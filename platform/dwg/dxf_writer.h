@@ -15,6 +15,7 @@
 // is Windows-1252, written as UTF-8 for AC1021 and later.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,29 @@ inline void AddPoint(Record& record, int code, double x, double y, double z) {
     AddNumber(record, code + 20, z);
 }
 
-// The whole drawing appended to `out`.
-void WriteDxf(const Drawing& drawing, DxfVersion version, std::string& out);
+// Takes entity records one by one.
+class RecordSink {
+  public:
+    virtual ~RecordSink() = default;
+    virtual void Put(const Record& record) = 0;
+};
+
+// Collects the records it takes.
+class RecordList : public RecordSink {
+  public:
+    explicit RecordList(std::vector<Record>& records) : records_(records) {}
+    void Put(const Record& record) override { records_.push_back(record); }
+
+  private:
+    std::vector<Record>& records_;
+};
+
+// The whole drawing appended to `out`. When `more` is given, it is called
+// once while the model space's entities are written, after
+// drawing.entities, and the records it hands to its sink are written at
+// once: a large drawing never exists as records in memory.
+void WriteDxf(const Drawing& drawing, DxfVersion version, std::string& out,
+              const std::function<void(RecordSink&)>& more = {});
 
 // A real as the writer writes it: 16 significant digits, C locale.
 void AppendReal(std::string& out, double value);

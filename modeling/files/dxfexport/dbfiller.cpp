@@ -157,11 +157,22 @@ void DbFiller::ExportLayers() {
         return;
     const int32_t count = table->Count(LAYER_KIND_LAYER, 1, -1);
     const double m = count < 1 ? 1.0 : count;
+    // The layers in use, as LayerClass::IsUsed tells them, in one walk of the
+    // model: those a live shown entity lies on, and their ancestors.
+    std::set<int16_t> used;
+    for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next()) {
+        const EntData* entity = e->GetEntity();
+        if (entity == nullptr || entity->Flags().hiddenState != 0 || entity->Flags().deleteState != ENT_LIVE)
+            continue;
+        for (int16_t id = entity->GetLayer();
+             id > 0 && table->GetItem(id) != nullptr && used.insert(id).second; id = table->GetParent(id)) {
+        }
+    }
     int walked = 0;
     for (int16_t id = table->GetFirst(LAYER_KIND_LAYER, 1, -1); id != -1;
          id = table->GetNext(id, LAYER_KIND_LAYER, 1, -1)) {
         SetBar(progress_.get(), 2, ++walked / m);
-        if (table->IsUsed(id) == 0)
+        if (used.count(id) == 0)
             continue;
         std::string name = table->GetName(id);
         if (name.size() > DXFW_NAME_MAX) {
@@ -247,6 +258,12 @@ void DbFiller::addSymbolBlocks() {
 }
 
 void DbFiller::exportModel(int16_t scope, bool dwgTarget) {
+    exportTables(dwgTarget);
+    dwg::RecordList entities(drawing_.entities);
+    exportEntities(scope, entities);
+}
+
+void DbFiller::exportTables(bool dwgTarget) {
     AddRegApp("ODA");
     AddRegApp("AVE_FINISH");
     AddTextStyle("OdaShxStyle", 0.0, 1.0, 0.2, 0.0, "txt", false);
@@ -273,6 +290,10 @@ void DbFiller::exportModel(int16_t scope, bool dwgTarget) {
     SetLabel(p, 2, DXFW_STR_SYMBOLS, "Symbol blocks");
     SetBar(p, 2, 0.0);
     addSymbolBlocks();
+}
+
+void DbFiller::exportEntities(int16_t scope, Block& block) {
+    kelProgressDlgC* p = progress_.get();
     SetLabel(p, 2, DXFW_STR_ENTITIES, "Entities");
     SetBar(p, 2, 0.0);
     if (ModelList != nullptr) {
@@ -285,7 +306,7 @@ void DbFiller::exportModel(int16_t scope, bool dwgTarget) {
             EntData* entity = e->GetEntity();
             if (!isExported(entity, scope))
                 continue;
-            addEntity(drawing_.entities, entity);
+            addEntity(block, entity);
             SetBar(p, 2, ++done / total);
         }
     }

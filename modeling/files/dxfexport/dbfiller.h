@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/appstate/pen.h"
 #include "modeling/math/pt3d.h"
 #include "platform/dwg/dxf_writer.h"
 
@@ -50,7 +51,7 @@ struct DxfExportReport {
 
 class DbFiller {
   public:
-    using Block = std::vector<dwg::Record>;  // where converters append their drawing entities
+    using Block = dwg::RecordSink;  // where converters put their drawing entities
 
     explicit DbFiller(dwg::Drawing& drawing);
     ~DbFiller();
@@ -78,9 +79,14 @@ class DbFiller {
     void ExportLayers();
 
     // ---- the fill ----
-    // The whole drawing of the scope (3: the selection; any other: the model);
-    // dwgTarget chooses the progress dialog's first text.
+    // The whole drawing of the scope (3: the selection; any other: the model)
+    // into the drawing; dwgTarget chooses the progress dialog's first text.
     void exportModel(int16_t scope, bool dwgTarget);
+    // The same in two steps, for a writer that takes the entities as they are
+    // made: the tables and blocks into the drawing (the progress dialog
+    // opens), then the entities into the block (and the dialog closes).
+    void exportTables(bool dwgTarget);
+    void exportEntities(int16_t scope, Block& block);
     bool isExported(EntData* entity, int16_t scope) const;
     void addSymbolBlocks();
 
@@ -99,7 +105,7 @@ class DbFiller {
     void ExportHatch(Block& block, EntData* entity);
     // The common groups of a drawing entity made from `entity`: layer, line
     // type, colour, line weight.
-    dwg::Record SetCommonProperties(const std::string& type, const EntData* entity) const;
+    dwg::Record SetCommonProperties(const std::string& type, const EntData* entity);
 
     // A 3D POLYLINE through the entity's display points.
     void dbfill_AddPolyline3d(Block& block, EntData* entity);
@@ -124,6 +130,10 @@ class DbFiller {
     std::map<int16_t, size_t> layerMap_;         // program layer -> drawing layer
     std::map<std::string, size_t> linetypeMap_;  // dash pattern name -> drawing line type
     std::set<const EntData*> openGroups_;        // groups being written (a cycle writes nothing twice)
+    Color8 lastColor_{0, 0, 0};                  // the colour number of the last colour written
+    int lastColorNumber_ = -1;
+    float lastWeight_ = 0.0f;  // the line weight of the last pen weight written
+    int lastLineWeight_ = 0;
 };
 
 // Colour number of a program layer's named colour: {2 1, 3 5, 4 3, 5 4, 7 6, 8 2}, else 7.

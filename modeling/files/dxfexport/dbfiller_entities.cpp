@@ -117,8 +117,9 @@ std::string DbFiller::LayerName(int16_t layer) const {
     return found != layerMap_.end() ? drawing_.layers[found->second].name : "0";
 }
 
-dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData* entity) const {
+dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData* entity) {
     dwg::Record record{type, {}};
+    record.groups.reserve(14);  // a line's or an arc's groups
     auto* e = const_cast<EntData*>(entity);
     AddText(record, 8, LayerName(entity->GetLayer()));
     char pattern[ENTAPI_PATTERN_NAME_SIZE] = {};
@@ -131,14 +132,24 @@ dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData
     }
     Color8 color;
     if (entapi_GetColor(&status, e, &color) == 0) {
-        AddNumber(record, 62, dwg::NearestAci({color.red, color.green, color.blue}));
+        // Drawings hold few colours: the last one's number is kept.
+        if (lastColorNumber_ < 0 || color != lastColor_) {
+            lastColor_ = color;
+            lastColorNumber_ = dwg::NearestAci({color.red, color.green, color.blue});
+        }
+        AddNumber(record, 62, lastColorNumber_);
         AddNumber(record, 420, (color.red << 16) | (color.green << 8) | color.blue);
     }
     const float weight = entity->Pen().GetWeight();
     if (weight == 0.0f)
         LOGGER_Error("Error width found", kSource, __LINE__);
-    else
-        AddNumber(record, 370, DWGOUT_LineWeight(weight));
+    else {
+        if (weight != lastWeight_) {
+            lastWeight_ = weight;
+            lastLineWeight_ = DWGOUT_LineWeight(weight);
+        }
+        AddNumber(record, 370, lastLineWeight_);
+    }
     return record;
 }
 
@@ -161,7 +172,7 @@ bool DbFiller::dbfill_AppendToBlock(Block& block, dwg::Record&& record) {
         return false;
     }
     ++report.written;
-    block.push_back(std::move(record));
+    block.Put(record);
     return true;
 }
 
@@ -173,7 +184,7 @@ bool DbFiller::dbfill_AppendToBlock(Block& block, std::vector<dwg::Record>&& rec
         }
     ++report.written;
     for (dwg::Record& record : records)
-        block.push_back(std::move(record));
+        block.Put(record);
     return true;
 }
 

@@ -149,9 +149,11 @@ int16_t DxfWriter::StartExport(const FileSpec& file, int16_t scope, bool writeDx
         filler.exportScale = DXFW_UnitFactor(unitsCode);
         filler.dwgVersion = versionCode;
         filler.showProgress = showProgress;
-        filler.exportModel(scope, false);
+        // The entities go straight into the text as the filler makes them.
+        filler.exportTables(false);
+        dwg::WriteDxf(drawing, DXFW_FormatOf(versionCode), bytes,
+                      [&](dwg::RecordSink& sink) { filler.exportEntities(scope, sink); });
         report = filler.report;
-        dwg::WriteDxf(drawing, DXFW_FormatOf(versionCode), bytes);
     } catch (const std::bad_alloc&) {
         LOGGER_Error("StartExport: out of memory", kSource, __LINE__);
         Tell(DOC_Text(DXFW_STR_CANNOT_MAKE, "The drawing could not be made for the DXF file.") + "\n" + path);
