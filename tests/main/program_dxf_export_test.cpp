@@ -20,7 +20,11 @@
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/dxfexport/dbfiller.h"
@@ -378,6 +382,35 @@ TEST_F(DxfExport, GroupsAndTheSelectionScopeLeaveTheModelAsItWas) {
         EXPECT_EQ(FlagBytes(Entities(document->model.get())), before);
         EXPECT_EQ(Entities(document->model.get()).size(), count);
     }
+}
+
+// A drawing view's generated line, which belongs to the view, leaves the
+// export as a piece of the view on the sheet, once, in the chosen unit.
+TEST_F(DxfExport, ADrawingViewWritesItsPiecesOnTheSheetWithNoOwningView) {
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_MODEL);
+    auto camera = std::make_unique<ViewClass>();
+    camera->SetEyeAndTarget(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    view->SetCamera(std::move(camera));
+    view->SetPtsArray({Pt3D(100, 50, 0), Pt3D(120, 40, 0)});
+    AuxViewSettings& settings = view->Settings();
+    settings.frameMinX = -10, settings.frameMaxX = 10, settings.frameMinY = -5, settings.frameMaxY = 5;
+    settings.scale = 2.0;
+    Add(view);
+    EntData* generated = Line({1, 0, 0}, {2, 0, 0});
+    generated->Flags().ownerViewId = 77;
+    link_Add(view, generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    for (const auto& [units, s] : {std::pair<int16_t, double>{1, 1.0}, {4, 25.4}}) {
+        SCOPED_TRACE(units);
+        ASSERT_EQ(Export("view.dxf", 3, units), 1);
+        const dwg::Database db = Read("view.dxf");
+        ASSERT_EQ(Types(db), std::vector<std::string>{"LINE"}) << "the generated line only through its view";
+        EXPECT_DOUBLE_EQ(db.entities[0].Real(10), 112 * s);
+        EXPECT_DOUBLE_EQ(db.entities[0].Real(11), 114 * s);
+        EXPECT_DOUBLE_EQ(db.entities[0].Real(20), 45 * s);
+    }
+    EXPECT_EQ(generated->Flags().ownerViewId, 77) << "the view's own line as it was";
+    EXPECT_EQ(generated->RefPts(0), Pt3D(1, 0, 0));
 }
 
 TEST_F(DxfExport, BadEntitiesAreCountedAndTheRestIsWritten) {
