@@ -158,6 +158,10 @@ int16_t DxfWriter::StartExport(const FileSpec& file, int16_t scope, bool writeDx
         LOGGER_Error("StartExport: out of memory", kSource, __LINE__);
         Tell(DOC_Text(DXFW_STR_CANNOT_MAKE, "The drawing could not be made for the DXF file.") + "\n" + path);
         return 0;
+    } catch (...) {
+        // Nothing was written; the caller learns of the fault.
+        LOGGER_Error("StartExport throws unknown exception", kSource, __LINE__);
+        throw;
     }
     if (!FILE_WriteReplacing(path, bytes)) {
         const std::string reason = std::strerror(errno);
