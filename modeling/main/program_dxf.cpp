@@ -1,12 +1,13 @@
 #include "modeling/main/program_dxf.h"
 
+#include "modeling/files/dxfexport/dxf_export.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/win2d/win2d_system.h"
 
 namespace {
 
-DxfImportPort g_port;
+DxfExchangePort g_port;
 DwgExchangePort* g_previous = nullptr;
 
 }  // namespace

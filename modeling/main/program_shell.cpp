@@ -71,6 +71,7 @@
 #include "modeling/main/program_selcmds.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_text.h"
+#include "modeling/main/selftest.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/menus/menu_services.h"
 #include "modeling/moviecapture/movie_capture.h"
@@ -132,6 +133,8 @@ class ProgramShellServices : public ShellServices {
     // View > Show Axis turns the world axes over; its check mark is set
     // from the live state once the menus exist.
     void ViewToggleDisplayState() override { program_ToggleAxes(); }
+    // "-unittest": the built-in self-check's result is the exit code.
+    int SelfTest() override { return selftest_Run(); }
     // The File menu's recent files are the Filing group's list; the start-up
     // template's open takes back the entry it added.
     std::optional<std::string> RecentGet(int position) override {

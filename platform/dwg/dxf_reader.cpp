@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dwg/dxf_codes.h"
 #include "platform/dwg/dxf_database.h"
 #include "platform/dwg/dxf_text.h"
 
@@ -13,30 +14,6 @@ namespace {
 
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 constexpr size_t kBinarySentinelSize = sizeof(kBinarySentinel);  // with its closing 0
-
-enum class Kind { Text, Real, Int16, Int32, Int64, Bool, Binary };
-
-// The value type of a group code, as the DXF reference assigns them.
-Kind KindOf(int code) {
-    if (code >= 10 && code <= 59)
-        return Kind::Real;
-    if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289) ||
-        (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 1060 && code <= 1070))
-        return Kind::Int16;
-    if ((code >= 90 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 459) ||
-        code == 1071)
-        return Kind::Int32;
-    if (code >= 160 && code <= 169)
-        return Kind::Int64;
-    if ((code >= 110 && code <= 149) || (code >= 210 && code <= 239) || (code >= 460 && code <= 469) ||
-        (code >= 1010 && code <= 1059))
-        return Kind::Real;
-    if (code >= 290 && code <= 299)
-        return Kind::Bool;
-    if ((code >= 310 && code <= 319) || code == 1004)
-        return Kind::Binary;
-    return Kind::Text;
-}
 
 // Yields the groups of a drawing one by one; `where` names the current place.
 class Tokenizer {
@@ -83,15 +60,15 @@ class AsciiTokenizer : public Tokenizer {
             return false;
         }
         group = Group{value, {}, 0.0};
-        const Kind kind = KindOf(value);
-        if (kind == Kind::Text || kind == Kind::Binary) {
+        const GroupKind kind = KindOf(value);
+        if (kind == GroupKind::Text || kind == GroupKind::Binary) {
             group.text = std::string(text);
             return true;
         }
         const std::string_view number = Trim(text);
         const char* last = number.data() + number.size();
         std::from_chars_result parsed{};
-        if (kind == Kind::Real) {
+        if (kind == GroupKind::Real) {
             parsed = std::from_chars(number.data(), last, group.number);
         } else {
             int64_t integer = 0;
@@ -169,7 +146,7 @@ class BinaryTokenizer : public Tokenizer {
         }
         group = Group{code, {}, 0.0};
         switch (KindOf(code)) {
-            case Kind::Text: {
+            case GroupKind::Text: {
                 const void* zero = pos_ < size_ ? std::memchr(data_ + pos_, 0, size_ - pos_) : nullptr;
                 if (zero == nullptr)
                     return Fail("group code " + std::to_string(code) + " has no value");
@@ -178,7 +155,7 @@ class BinaryTokenizer : public Tokenizer {
                 pos_ = end + 1;
                 return true;
             }
-            case Kind::Binary: {
+            case GroupKind::Binary: {
                 unsigned char length = 0;
                 if (!Take(&length, 1) || pos_ + length > size_)
                     return Fail("group code " + std::to_string(code) + " has no value");
@@ -191,35 +168,35 @@ class BinaryTokenizer : public Tokenizer {
                 pos_ += length;
                 return true;
             }
-            case Kind::Real: {
+            case GroupKind::Real: {
                 double value = 0;
                 if (!Take(&value, 8))
                     return Fail("group code " + std::to_string(code) + " has no value");
                 group.number = value;
                 return true;
             }
-            case Kind::Int16: {
+            case GroupKind::Int16: {
                 int16_t value = 0;
                 if (!Take(&value, 2))
                     return Fail("group code " + std::to_string(code) + " has no value");
                 group.number = value;
                 return true;
             }
-            case Kind::Int32: {
+            case GroupKind::Int32: {
                 int32_t value = 0;
                 if (!Take(&value, 4))
                     return Fail("group code " + std::to_string(code) + " has no value");
                 group.number = value;
                 return true;
             }
-            case Kind::Int64: {
+            case GroupKind::Int64: {
                 int64_t value = 0;
                 if (!Take(&value, 8))
                     return Fail("group code " + std::to_string(code) + " has no value");
                 group.number = static_cast<double>(value);
                 return true;
             }
-            case Kind::Bool: {
+            case GroupKind::Bool: {
                 unsigned char value = 0;
                 if (!Take(&value, 1))
                     return Fail("group code " + std::to_string(code) + " has no value");
@@ -300,9 +277,13 @@ class Parser {
     }
 
   private:
+    // Comments (group 999) may stand anywhere and carry nothing for the reader.
     bool Advance() {
-        if (tokens_.Next(current_)) {
-            if (utf8_ && !current_.text.empty() && KindOf(current_.code) == Kind::Text)
+        bool more = tokens_.Next(current_);
+        while (more && current_.code == 999)
+            more = tokens_.Next(current_);
+        if (more) {
+            if (utf8_ && !current_.text.empty() && KindOf(current_.code) == GroupKind::Text)
                 current_.text = Utf8ToCp1252(current_.text, diag_.unmappableCharacters);
             return true;
         }

@@ -22,6 +22,28 @@ int ToCp1252(uint32_t codePoint) {
 
 }  // namespace
 
+std::string Cp1252ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        uint32_t codePoint = byte;
+        if (byte >= 0x80 && byte <= 0x9F)
+            codePoint = kHighControls[byte - 0x80] != 0 ? kHighControls[byte - 0x80] : '?';
+        if (codePoint < 0x80) {
+            out += static_cast<char>(codePoint);
+        } else if (codePoint < 0x800) {
+            out += static_cast<char>(0xC0 | (codePoint >> 6));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (codePoint >> 12));
+            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToCp1252(const std::string& utf8, int& unmappable) {
     std::string out;
     out.reserve(utf8.size());

@@ -9,4 +9,7 @@ namespace dwg {
 // that is not valid UTF-8, becomes "?" and is counted in `unmappable`.
 std::string Utf8ToCp1252(const std::string& utf8, int& unmappable);
 
+// Windows-1252 to UTF-8; the five bytes Windows-1252 leaves undefined become "?".
+std::string Cp1252ToUtf8(const std::string& text);
+
 }  // namespace dwg

@@ -22,6 +22,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/filedialogs/filedlg_requests.h"
@@ -42,6 +43,7 @@
 #include "modeling/ui/native/kelevent.h"
 #include "modeling/undo/undolist.h"
 #include "pickerapp/picker_protocol.h"
+#include "platform/dwg/dxf_database.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
 #include "platform/win/winconst.h"
@@ -370,6 +372,30 @@ TEST_F(ProgramFilters, ADwgExportDeclinedAsDxfWritesNothing) {
     EXPECT_EQ(questions, (std::vector<std::string>{"DWG drawings cannot be written; export as DXF"}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("part.dwg")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("part.dxf")));
+}
+
+// File > Export of a ".dxf" path writes the drawing through the DXF filter;
+// a block solid is named as left out until its kind is written.
+TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
+    const Pt3D a(0, 0, 0), b(3, 4, 0);
+    int32_t status = 0;
+    EntData* line = nullptr;
+    entapi_CreateLine(&status, &a, &b, &line);
+    line->Flags().layer = document->layers->GetCurrentIndex();
+    document->model->Append(line);
+    AddSolid(tvk::makeBlock(tvk::Frame{}, 3, 2, 1));
+    const std::string path = dir.file("plan.dxf");
+    messages.clear();
+    FileMenu(kExport, path);
+    dwg::Database db;
+    dwg::Diagnostics diag;
+    ASSERT_TRUE(dwg::ReadDxfFile(path, db, diag)) << diag.error;
+    ASSERT_EQ(db.entities.size(), 1u);
+    EXPECT_EQ(db.entities[0].type, "LINE");
+    EXPECT_EQ(db.entities[0].Real(21), 4.0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("solids: 1"), std::string::npos) << messages[0];
+    EXPECT_EQ(Entities(ModelList).size(), 2u);
 }
 
 // The output filters reached by File > Export: the picture filter takes every

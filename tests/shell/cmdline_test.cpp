@@ -138,6 +138,7 @@ TEST(CmdlineSwitches, WholeArgumentsIgnoringCase) {
         {{"-unittest", "x"}, false, false, false},
         {{"x", "-unittest"}, false, false, false},
         {{"-UNITTEST"}, false, false, false},
+        {{"-unittest "}, false, false, false},
         {{}, false, false, false},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "modeling/ports/editobject_port.h"
 #include "modeling/ui/msgbox/progress.h"
 #include "modeling/windows/winevents.h"
+#include "platform/dwg/dxf_colors.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
@@ -130,31 +131,6 @@ EntData* MakePoint(const dwg::Record& entity, EntListClass&) {
     EntData* point = nullptr;
     entapi_CreatePoint(&status, &position, &point);
     return point;
-}
-
-// The standard colours of the AutoCAD colour index 1..9; the rest are shades
-// of 24 hues (10..249) and greys (250..255).
-Color8 IndexColor(int index) {
-    static const Color8 kFirst[10] = {{0, 0, 0},       {255, 0, 0},    {255, 255, 0}, {0, 255, 0},
-                                      {0, 255, 255},   {0, 0, 255},    {255, 0, 255}, {255, 255, 255},
-                                      {128, 128, 128}, {192, 192, 192}};
-    index = std::abs(index);
-    if (index < 10)
-        return kFirst[index];
-    if (index >= 250) {
-        const auto grey = static_cast<uint8_t>(51 + (index - 250) * 40);
-        return {grey, grey, grey};
-    }
-    const double hue = ((index / 10) - 1) * 15.0;
-    const int shade = index % 10;
-    const double value = 1.0 - (shade / 2) * 0.2;
-    const double saturation = shade % 2 == 0 ? 1.0 : 0.5;
-    auto channel = [&](double offset) {
-        const double k = std::fmod(offset + hue / 60.0, 6.0);
-        const double f = std::max(0.0, std::min({k, 4.0 - k, 1.0}));
-        return static_cast<uint8_t>(std::lround(255.0 * value * (1.0 - saturation * f)));
-    };
-    return {channel(5), channel(3), channel(1)};
 }
 
 // A pen weight from a drawing line weight (hundredths of a millimetre):
@@ -459,7 +435,8 @@ void DbDumper::ImportLayers(const dwg::Database& database) {
             pen.SetColor(Color8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                                 static_cast<uint8_t>(rgb)));
         } else {
-            pen.SetColor(IndexColor(static_cast<int>(color)));
+            const dwg::Rgb rgb = dwg::AciColor(static_cast<int>(color));
+            pen.SetColor(Color8(rgb.red, rgb.green, rgb.blue));
         }
         entapi_SetLayerPenByName(&status, name.c_str(), &pen);
     }
