@@ -24,4 +24,5 @@ void program_RemoveDxf() {
     g_previous = nullptr;
     DxfReader::SetLogOpener(nullptr);
     dbdump_ClearConverters();
+    dbdump_SetWalkStartHook(nullptr);
 }

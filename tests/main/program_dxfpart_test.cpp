@@ -96,16 +96,10 @@ class DxfPart : public ProgramDocFixture {
     }
 
     static DxfGroups Section(const std::string& name, const DxfGroups& body) {
-        DxfGroups g = {{0, "SECTION"}, {2, name}};
-        DxfAppend(g, body);
-        DxfAppend(g, {{0, "ENDSEC"}});
-        return g;
+        return DxfSection(name, body);
     }
     static DxfGroups Layers(const DxfGroups& records) {
-        DxfGroups g = {{0, "TABLE"}, {2, "LAYER"}};
-        DxfAppend(g, records);
-        DxfAppend(g, {{0, "ENDTAB"}});
-        return Section("TABLES", g);
+        return DxfSection("TABLES", DxfTable("LAYER", records));
     }
     static DxfGroups Block(const std::string& name, const DxfGroups& entities) {
         DxfGroups g = {{0, "BLOCK"}, {2, name}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}};

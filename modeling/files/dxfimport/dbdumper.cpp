@@ -34,6 +34,7 @@ std::map<std::string, DxfConverter>& Converters() {
 }
 
 EntData* g_currentSymbol = nullptr;
+std::function<void()> g_walkStartHook;
 
 // Sets the current symbol for the life of one block.
 class CurrentSymbolScope {
@@ -140,6 +141,10 @@ void dbdump_RegisterDefaultConverters() {
     dbdump_RegisterConverter("POINT", MakePoint);
 }
 
+void dbdump_SetWalkStartHook(std::function<void()> hook) {
+    g_walkStartHook = std::move(hook);
+}
+
 const DxfConverter* dbdump_FindConverter(const dwg::Record& entity) {
     const auto& converters = Converters();
     if (auto found = converters.find(entity.type); found != converters.end())
@@ -224,6 +229,8 @@ DbDumper::~DbDumper() {
 
 std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int indent, bool) {
     unconverted_.clear();
+    if (g_walkStartHook)
+        g_walkStartHook();
     ImportLinetypes(database);
     if (createLayers)
         ImportLayers(database);

@@ -25,6 +25,7 @@ struct Record;
 
 class EntData;
 class EntListClass;
+class EntListElement;
 class kelList;
 class MeshClass;
 
@@ -55,7 +56,8 @@ struct DxfReadContext {
 
     const dwg::Database* database = nullptr;
     bool forWalker = false;
-    EntListClass* walkerList = nullptr;  // the walker's list of what it made
+    EntListClass* walkerList = nullptr;       // the walker's list of what it made
+    EntListElement* walkerScanned = nullptr;  // how far its definitions were looked through
 
     std::string currentLayer;
     kelList* pending = nullptr;

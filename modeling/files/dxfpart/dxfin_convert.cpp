@@ -345,20 +345,24 @@ bool Inserts(const std::string& from, const std::string& to, std::set<std::strin
 }
 
 // The symbol definition of a block for the walker: the first definition of
-// the walker's list with that name.
+// the walker's list with that name. The list is read on from where the last
+// search stopped, every definition met kept by name, so that it is read once.
 EntData* WalkerDefinition(const std::string& name) {
     DxfReadContext& c = Ctx();
     if (const auto found = c.definitions.find(name); found != c.definitions.end())
         return found->second;
     if (c.walkerList == nullptr)
         return nullptr;
-    for (EntListElement* e = c.walkerList->GetHead(); e != nullptr; e = e->Next()) {
+    EntListElement* e = c.walkerScanned != nullptr ? c.walkerScanned->Next() : c.walkerList->GetHead();
+    for (; e != nullptr; e = e->Next()) {
+        c.walkerScanned = e;
         EntData* candidate = e->GetEntity();
-        if (candidate != nullptr && candidate->Type() == ENT_SYMBOL && candidate->IsSubType() == 1 &&
-            candidate->Name() != nullptr && name == candidate->Name()) {
-            c.definitions[name] = candidate;
+        if (candidate == nullptr || candidate->Type() != ENT_SYMBOL || candidate->IsSubType() != 1 ||
+            candidate->Name() == nullptr)
+            continue;
+        c.definitions.emplace(candidate->Name(), candidate);
+        if (name == candidate->Name())
             return candidate;
-        }
     }
     return nullptr;
 }
@@ -551,8 +555,8 @@ void PolylineVertex(const dwg::Record& e) {
     p.lastVertexFlags = flags;
     Pt3D at = PointOf(e, 10);
     if (!p.listed) {
-        if (e.Find(30) == nullptr)
-            at.z = p.elevation;
+        // A plain polyline lies at its elevation; its vertices give x and y.
+        at.z = p.elevation;
         if (p.firstVertex) {
             p.first = at;
             p.firstVertex = false;
@@ -789,10 +793,10 @@ int DXFIN_KindOf(const std::string& type) {
                                                       {"OLE2FRAME", DXFK_OLE2FRAME}};
     if (const auto found = kKinds.find(type); found != kKinds.end())
         return found->second;
-    // Entities of the drawing's own classes: everything a drawing from
-    // Release 13 on adds beside the fixed kinds.
-    static const std::set<std::string> kFixedBelowClasses = {"ARCALIGNEDTEXT", "RTEXT", "WIPEOUT"};
-    return kFixedBelowClasses.count(type) != 0 || type.find("ACAD_") == 0 ? DXFK_OTHER_CLASS : DXFK_OTHER;
+    // Any other type is one of the drawing's own classes (WIPEOUT, proxy
+    // entities, ...), except the fixed kinds the table leaves out.
+    static const std::set<std::string> kOtherFixedKinds = {"OLEFRAME"};
+    return kOtherFixedKinds.count(type) != 0 ? DXFK_OTHER : DXFK_OTHER_CLASS;
 }
 
 void DXFIN_ConvertEntity(const dwg::Record& e) {

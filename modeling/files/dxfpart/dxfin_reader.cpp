@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "modeling/appstate/appstate.h"
-#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -20,6 +19,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfpart/dxfin_context.h"
@@ -95,14 +95,14 @@ class Progress {
         stage_ = stage;
         if (dialog_ != nullptr) {
             dialog_->SetBar1(static_cast<double>(stage) / kStages);
-            dialog_->SetLabel2(IString_Text(label).c_str(), 0);
+            dialog_->SetLabel2(DOC_Text(label, "").c_str(), 0);
             dialog_->SetBar2(0.0);
         }
         Step(0, 1);
     }
     void First(uint32_t label) {
         if (dialog_ != nullptr)
-            dialog_->SetLabel1(IString_Text(label).c_str(), 0);
+            dialog_->SetLabel1(DOC_Text(label, "").c_str(), 0);
     }
     // One record of the stage done: the spinner turns and the bar moves; a
     // cancelled dialog abandons the reading.
@@ -311,7 +311,7 @@ void ReadDrawing(Progress& progress) {
 
 std::string Line(bool first, uint32_t label, int32_t count, bool twoTabs) {
     char text[512];
-    const std::string name = IString_Text(label);
+    const std::string name = DOC_Text(label, "");
     if (first)
         std::snprintf(text, sizeof text, "%s:\t\t%4d", name.c_str(), count);
     else
@@ -441,36 +441,36 @@ std::string DXFIN_StatisticsText(const DxfReadCounters& k) {
 void DXFIN_ShowStatistics(const DxfReadCounters& counters) {
     const std::string text = DXFIN_StatisticsText(counters);
     if (!text.empty())
-        Ask(kMessage, text, IString_Text(DXFIN_STR_STATISTICS_TITLE));
+        Ask(kMessage, text, DOC_Text(DXFIN_STR_STATISTICS_TITLE, ""));
 }
 
 bool DXFIN_ToolkitError(int16_t errorClass, int16_t code, const std::string& detail) {
-    const std::string title = IString_Text(DXFIN_STR_ERROR) + ": " + detail;
+    const std::string title = DOC_Text(DXFIN_STR_ERROR, "") + ": " + detail;
     switch (errorClass) {
         case 1:
-            Ask(kQuestion, IString_Text(DXFIN_STR_ERROR_GO_ON), title);
+            Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, ""), title);
             return false;
         case 2: {
             char text[1024];
             std::snprintf(text, sizeof text, "%s # %d\n%s %d (%s)",
-                          IString_Text(DXFIN_STR_ERROR_CLASS).c_str(), errorClass,
-                          IString_Text(DXFIN_STR_ERROR_CODE).c_str(), code, detail.c_str());
+                          DOC_Text(DXFIN_STR_ERROR_CLASS, "").c_str(), errorClass,
+                          DOC_Text(DXFIN_STR_ERROR_CODE, "").c_str(), code, detail.c_str());
             Ask(kMessage, text, title);
             return false;
         }
         case 3:
-            return Ask(kQuestion, IString_Text(DXFIN_STR_ERROR_GO_ON), title);
+            return Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, ""), title);
         case 4:
-            Ask(kMessage, IString_Text(DXFIN_STR_ERROR_MEMORY), title);
+            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_MEMORY, ""), title);
             return false;
         case 5:
-            Ask(kQuestion, IString_Text(DXFIN_STR_DAMAGED), title);
+            Ask(kQuestion, DOC_Text(DXFIN_STR_DAMAGED, ""), title);
             return false;
         case 6:
-            Ask(kMessage, IString_Text(DXFIN_STR_ERROR_VERSION), title);
+            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_VERSION, ""), title);
             return false;
         default:
-            Ask(kMessage, IString_Text(DXFIN_STR_ERROR_OTHER), title);
+            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_OTHER, ""), title);
             return false;
     }
 }
@@ -507,7 +507,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
         if (diagnostics.error.rfind("a DWG drawing", 0) == 0)
             DXFIN_ToolkitError(6, 0, path);
         else
-            Ask(kMessage, path + "\n" + diagnostics.error, IString_Text(DXFIN_STR_CANNOT_READ));
+            Ask(kMessage, path + "\n" + diagnostics.error, DOC_Text(DXFIN_STR_CANNOT_READ, ""));
         return 0;
     }
     progress.Stage(2, DXFIN_STR_LOADING);
@@ -563,16 +563,32 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
     return 1;
 }
 
+namespace {
+
+// The conversions' state across the entities of one walk.
+DxfReadContext& WalkerContext() {
+    static DxfReadContext walker;
+    return walker;
+}
+
+}  // namespace
+
 void DXFIN_RegisterWalkerConverters() {
+    dbdump_SetWalkStartHook([] {
+        delete WalkerContext().polyline.faceMesh;
+        WalkerContext() = DxfReadContext();
+        WalkerContext().forWalker = true;
+        WalkerContext().createLayers = false;
+    });
+    WalkerContext().forWalker = true;
+    WalkerContext().createLayers = false;
     static const char* const kKinds[] = {"LINE",     "3DLINE", "POINT",  "CIRCLE",     "ARC",   "ELLIPSE",
                                          "SPLINE",   "TRACE",  "SOLID",  "RAY",        "XLINE", "INSERT",
                                          "POLYLINE", "VERTEX", "SEQEND", "LWPOLYLINE", "3DFACE"};
     for (const char* kind : kKinds) {
         dbdump_RegisterConverter(kind, [](const dwg::Record& entity, EntListClass& made) -> EntData* {
-            static DxfReadContext walker;
-            walker.forWalker = true;
+            DxfReadContext& walker = WalkerContext();
             walker.walkerList = &made;
-            walker.createLayers = false;
             walker.currentDefinition = dbdump_CurrentSymbol();
             walker.currentBlock =
                 walker.currentDefinition != nullptr && walker.currentDefinition->Name() != nullptr
@@ -580,13 +596,6 @@ void DXFIN_RegisterWalkerConverters() {
                     : "";
             walker.handed = nullptr;
             walker.extra.clear();
-            // The walker's blocks are known by name; a new list is a new drawing.
-            static EntListClass* lastList = nullptr;
-            if (lastList != &made) {
-                walker.definitions.clear();
-                walker.polyline = DxfPolylineState();
-                lastList = &made;
-            }
             ContextScope scope(walker);
             DXFIN_ConvertEntity(entity);
             int32_t status = 0;
