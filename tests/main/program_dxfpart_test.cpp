@@ -213,6 +213,9 @@ TEST_F(DxfPart, BlocksBecomeSymbolsAndInsertsTheirInstances) {
         int mirror;
     } expected[] = {{{1, 2, 1}, 270.0, 2}, {{1, 1, 1}, 180.0, 0}};
     for (size_t i = 0; i < 2; ++i) {
+        SymbolClass* definition = nullptr;
+        ASSERT_TRUE(symbol_GetDefinition(instances[i], &definition));
+        EXPECT_STREQ(definition->Name(), "A") << "the block inserted";
         const SymbolData& d = instances[i]->Data();
         ExpectNear(d.scale, expected[i].scale.x, expected[i].scale.y, expected[i].scale.z, 1e-9, "scale");
         EXPECT_NEAR(d.rotation.z, expected[i].rotation, 1e-6) << i;
@@ -445,8 +448,16 @@ TEST_F(DxfPart, FileImportConvertsInsertsLightPolylinesAndFacesThroughTheWalker)
     WriteFileBytes(dir.file("plan.dxf"), DxfAscii(drawing));
     ASSERT_TRUE(DxfReader().Import(Spec("plan.dxf"), 1, true, false, true, false));
     size_t instances = 0;
-    for (EntData* e : OfType(ENT_SYMBOL))
-        instances += dynamic_cast<SymbolClass*>(e)->IsInstance() ? 1 : 0;
+    for (EntData* e : OfType(ENT_SYMBOL)) {
+        if (!dynamic_cast<SymbolClass*>(e)->IsInstance())
+            continue;
+        ++instances;
+        SymbolClass* definition = nullptr;
+        EXPECT_TRUE(symbol_GetDefinition(e, &definition)) << "an instance of its block";
+        Pt3D low(1e30, 1e30, 1e30), high(-1e30, -1e30, -1e30);
+        e->GetExtents(0, &low, &high);
+        EXPECT_NEAR(high.x - low.x, 1.0, 1e-9) << "the instance spans its member";
+    }
     EXPECT_EQ(instances, 2u);
     EXPECT_EQ(OfType(ENT_GROUP).size(), 1u);
     EXPECT_EQ(OfType(ENT_CIRCLE).size(), 2u) << "the bulged segments";

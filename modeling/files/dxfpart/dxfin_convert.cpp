@@ -414,9 +414,9 @@ void ConvertInsert(const dwg::Record& e) {
     }
     EntData* definition = c.forWalker ? WalkerDefinition(name) : c.definitions[name];
     // The definition alone is searched, not the whole pending list.
-    kelList only(static_cast<int32_t>(sizeof(void*)), 1);
+    kelList only;
     if (definition != nullptr)
-        only.Add(&definition);
+        only.Add(definition);
 
     Pt3D scale(e.Real(41, 1.0), e.Real(42, 1.0), e.Real(43, 1.0));
     double angle = e.Real(50) * kRadiansPerDegree;
