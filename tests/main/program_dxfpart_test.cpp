@@ -434,6 +434,32 @@ TEST_F(DxfPart, AFailedOrCancelledReadingLeavesTheModelAndTheNextReadingWorks) {
     EXPECT_GE(document->layers->FindByName("New", 1, -1), 0);
 }
 
+TEST_F(DxfPart, ReaderErrorsShowOneBoxAndOnlyAYesToClassThreeGoesOn) {
+    static int16_t answer = 1;
+    msgbox_SetAnswerHook([](const char* text, const char*, uint16_t) {
+        g_boxes.emplace_back(text != nullptr ? text : "");
+        return answer;
+    });
+    const struct {
+        int16_t errorClass;
+        int16_t answer;
+        bool goesOn;
+    } cases[] = {{1, 1, false}, {2, 1, false}, {3, 1, true},  {3, 0, false},
+                 {4, 1, false}, {5, 1, false}, {6, 1, false}, {9, 1, false}};
+    for (const auto& c : cases) {
+        g_boxes.clear();
+        answer = c.answer;
+        EXPECT_EQ(DXFIN_ToolkitError(c.errorClass, 7, "bad group"), c.goesOn) << c.errorClass;
+        ASSERT_EQ(g_boxes.size(), 1u) << c.errorClass;
+        EXPECT_FALSE(g_boxes[0].empty()) << c.errorClass;
+    }
+    EXPECT_NE(g_boxes.size(), 0u);
+    g_boxes.clear();
+    DXFIN_ToolkitError(2, 7, "bad group");
+    EXPECT_NE(g_boxes.at(0).find("# 2\n"), std::string::npos) << g_boxes[0];
+    EXPECT_NE(g_boxes.at(0).find(" 7 (bad group)"), std::string::npos) << g_boxes[0];
+}
+
 TEST_F(DxfPart, FileImportConvertsInsertsLightPolylinesAndFacesThroughTheWalker) {
     dbdump_ClearConverters();
     dbdump_RegisterDefaultConverters();

@@ -441,36 +441,42 @@ std::string DXFIN_StatisticsText(const DxfReadCounters& k) {
 void DXFIN_ShowStatistics(const DxfReadCounters& counters) {
     const std::string text = DXFIN_StatisticsText(counters);
     if (!text.empty())
-        Ask(kMessage, text, DOC_Text(DXFIN_STR_STATISTICS_TITLE, ""));
+        Ask(kMessage, text, DOC_Text(DXFIN_STR_STATISTICS_TITLE, "Entities not converted"));
 }
 
 bool DXFIN_ToolkitError(int16_t errorClass, int16_t code, const std::string& detail) {
-    const std::string title = DOC_Text(DXFIN_STR_ERROR, "") + ": " + detail;
+    const std::string title = DOC_Text(DXFIN_STR_ERROR, "Drawing error") + ": " + detail;
     switch (errorClass) {
         case 1:
-            Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, ""), title);
+            Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, "The drawing has an error. Go on reading?"),
+                title);
             return false;
         case 2: {
             char text[1024];
             std::snprintf(text, sizeof text, "%s # %d\n%s %d (%s)",
-                          DOC_Text(DXFIN_STR_ERROR_CLASS, "").c_str(), errorClass,
-                          DOC_Text(DXFIN_STR_ERROR_CODE, "").c_str(), code, detail.c_str());
+                          DOC_Text(DXFIN_STR_ERROR_CLASS, "Error class").c_str(), errorClass,
+                          DOC_Text(DXFIN_STR_ERROR_CODE, "Error code").c_str(), code, detail.c_str());
             Ask(kMessage, text, title);
             return false;
         }
         case 3:
-            return Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, ""), title);
+            return Ask(kQuestion, DOC_Text(DXFIN_STR_ERROR_GO_ON, "The drawing has an error. Go on reading?"),
+                       title);
         case 4:
-            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_MEMORY, ""), title);
+            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_MEMORY, "There is not enough memory to read the drawing."),
+                title);
             return false;
         case 5:
-            Ask(kQuestion, DOC_Text(DXFIN_STR_DAMAGED, ""), title);
+            Ask(kQuestion,
+                DOC_Text(DXFIN_STR_DAMAGED, "The drawing is damaged. Go on with what could be read?"), title);
             return false;
         case 6:
-            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_VERSION, ""), title);
+            Ask(kMessage,
+                DOC_Text(DXFIN_STR_ERROR_VERSION, "This drawing version cannot be read; save it as DXF."),
+                title);
             return false;
         default:
-            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_OTHER, ""), title);
+            Ask(kMessage, DOC_Text(DXFIN_STR_ERROR_OTHER, "The drawing could not be read."), title);
             return false;
     }
 }
@@ -507,7 +513,8 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
         if (diagnostics.error.rfind("a DWG drawing", 0) == 0)
             DXFIN_ToolkitError(6, 0, path);
         else
-            Ask(kMessage, path + "\n" + diagnostics.error, DOC_Text(DXFIN_STR_CANNOT_READ, ""));
+            Ask(kMessage, path + "\n" + diagnostics.error,
+                DOC_Text(DXFIN_STR_CANNOT_READ, "The drawing cannot be read"));
         return 0;
     }
     progress.Stage(2, DXFIN_STR_LOADING);
