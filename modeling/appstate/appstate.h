@@ -55,6 +55,10 @@ class AppSettingsServices {
     virtual void PaletteRedraw(int16_t /*paletteId*/) {}
     // ColorTable::FindRGB: the named-colour entry of a colour, negative when none.
     virtual int ColorTable_FindRGB(const Color8& /*color*/) const { return -1; }
+    // The same with each component within the tolerance of the entry's.
+    virtual int ColorTable_FindNear(const Color8& color, uint8_t /*tolerance*/) const {
+        return ColorTable_FindRGB(color);
+    }
     // The font table: the name of an id ("UNDEFINED" when unknown), the id of a
     // name (entry 0 when unknown), and the default font ("Arial").
     virtual std::string font_GetName(int16_t id) const { return id == 0 ? "Arial" : "UNDEFINED"; }

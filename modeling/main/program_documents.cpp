@@ -101,6 +101,9 @@ class ProgramAppSettingsServices : public AppSettingsServices {
     int ColorTable_FindRGB(const Color8& color) const override {
         return gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
     }
+    int ColorTable_FindNear(const Color8& color, uint8_t tolerance) const override {
+        return gColorTable != nullptr ? gColorTable->FindRGB(color, -1, tolerance) : -1;
+    }
     std::string font_GetName(int16_t id) const override { return ::font_GetName(id); }
     int16_t font_Find(const std::string& name) const override { return ::font_Find(name.c_str()); }
     int16_t font_DefaultIndex() const override { return ::font_DefaultIndex(); }

@@ -3,6 +3,7 @@
 #include "modeling/files/dxfexport/dxf_export.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
+#include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/win2d/win2d_system.h"
 
 namespace {
@@ -14,6 +15,7 @@ DwgExchangePort* g_previous = nullptr;
 
 void program_InstallDxf() {
     dbdump_RegisterDefaultConverters();
+    DXFIN_RegisterWalkerConverters();
     DxfReader::SetLogOpener([](const std::string& path) { win_OpenDocument(path); });
     g_previous = dwg_SetPort(&g_port);
 }
@@ -23,4 +25,5 @@ void program_RemoveDxf() {
     g_previous = nullptr;
     DxfReader::SetLogOpener(nullptr);
     dbdump_ClearConverters();
+    dbdump_SetWalkStartHook(nullptr);
 }

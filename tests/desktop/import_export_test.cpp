@@ -5,6 +5,7 @@
 // DXF and a damaged DXF drawing is refused in a box and changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,19 +23,67 @@ namespace {
 constexpr size_t kImportRow = 6, kExportRow = 7;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
+// The pixels of the drawing area that pass a colour test, and their box.
+struct Ink {
+    int count = 0;
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+};
+
+template <typename Test>
+Ink InkOf(const QImage& screen, const Rect& frame, Test test) {
+    Ink ink;
+    for (int y = frame.y + 80; y < frame.y + frame.h - 60; ++y)
+        for (int x = frame.x + 60; x < frame.x + frame.w - 30; ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (!test(qRed(p), qGreen(p), qBlue(p)))
+                continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+bool IsRed(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 90;
+}
+
 class ImportExport : public DesktopTest {
   protected:
-    // The red pixels inside the frame, clear of its edges.
-    int RedPixels(const QImage& screen) {
-        const Rect r = Frame().rect;
-        int n = 0;
-        for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
-            for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
-                const QRgb p = screen.pixel(x, y);
-                n += qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
-            }
-        return n;
+    // File > Import with "*.DXF" found in the picker's list of types by its
+    // first letters and the path typed into its name field; the windows the
+    // import leaves are answered.
+    void ImportDxf(const std::string& path) {
+        std::set<xcb_window_t> ids = WindowIds();
+        WindowInfo picker;
+        ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
+        ids.insert(picker.id);
+        const Rect& p = picker.rect;
+        desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+        desktop_->Settle(1000);
+        desktop_->Type("*.DX");
+        desktop_->Key("Return");
+        desktop_->Settle(1000);
+        desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(path);
+        desktop_->Key("Return");
+        desktop_->Settle(4000);
+        for (const std::string& asked : AnswerNewWindows(ids))
+            std::cerr << "answered " << asked << "\n";
     }
+    // Edit > Undo clicked.
+    void Undo() {
+        const WindowInfo edit = OpenMenu(kEditMenu);
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        ASSERT_GT(rows.size(), kUndoRow);
+        desktop_->Click(rows[kUndoRow].rect.x + 40, rows[kUndoRow].rect.CentreY());
+        desktop_->Settle(2000);
+    }
+    // The red pixels inside the frame, clear of its edges.
+    int RedPixels(const QImage& screen) { return InkOf(screen, Frame().rect, IsRed).count; }
 };
 
 TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTakesItBack) {
@@ -206,9 +255,9 @@ TEST_F(ImportExport, ADwgExportOffersDxfAndADamagedDxfImportChangesNothing) {
         ADD_FAILURE() << fault;
 }
 
-// File > Import with "*.DXF" chosen and a drawing of lines and an arc on two
-// layers typed into the picker: the drawing shows them, Edit > Undo takes
-// exactly them away.
+// File > Import with "*.DXF" chosen and a drawing of red lines and a red arc
+// on two layers typed into the picker: the drawing shows them in their
+// colour, Edit > Undo takes exactly them away.
 TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::string plan = Scratch() + "/lines.dxf";
@@ -226,40 +275,98 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
                "50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n";
     }
     desktop_->Settle(1000);
-    const int before = DrawingInkPixels(Still());
-    std::set<xcb_window_t> ids = WindowIds();
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
-    ids.insert(picker.id);
-    // "*.DXF" found in the picker's list of types by its first letters.
-    const Rect& p = picker.rect;
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
-    desktop_->Settle(1000);
-    desktop_->Type("*.DX");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
-    desktop_->Key("ctrl+a");
-    desktop_->Type(plan);
-    desktop_->Key("Return");
-    desktop_->Settle(4000);
-    for (const std::string& asked : AnswerNewWindows(ids))
-        std::cerr << "answered " << asked << "\n";
+    const int before = RedPixels(Still());
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
     desktop_->Key("ctrl+f");
     desktop_->Settle(2000);
     const QImage shown = Still();
     KeepPicture(shown, "dxf-import-shown.png");
-    const int drawn = DrawingInkPixels(shown);
+    const int drawn = RedPixels(shown);
     EXPECT_GT(drawn, before + 300) << "the lines and the arc do not show";
 
-    const WindowInfo edit = OpenMenu(kEditMenu);
-    const std::vector<MenuRow> rows = RowsOf(edit);
-    ASSERT_GT(rows.size(), kUndoRow);
-    desktop_->Click(rows[kUndoRow].rect.x + 40, rows[kUndoRow].rect.CentreY());
-    desktop_->Settle(2000);
+    ASSERT_NO_FATAL_FAILURE(Undo());
     const QImage undone = Still();
     KeepPicture(undone, "dxf-import-undone.png");
-    EXPECT_LE(DrawingInkPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
+    EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// File > Import of a part drawing: a block of an L in red inserted twice, the
+// second mirrored, a blue light polyline whose bulged segment is a half
+// circle, and a green 3D face. The screen shows both Ls (the mirrored one
+// with its upright on the right), the half circle and the face; Edit > Undo
+// takes all of it away.
+TEST_F(ImportExport, PartDxfOfInsertsABulgeAndAFaceShowsAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string part = Scratch() + "/part.dxf";
+    {
+        std::ofstream out(part);
+        auto line = [&out](double x0, double y0, double x1, double y1) {
+            out << "0\nLINE\n8\n0\n62\n1\n10\n"
+                << x0 << "\n20\n"
+                << y0 << "\n30\n0\n11\n"
+                << x1 << "\n21\n"
+                << y1 << "\n31\n0\n";
+        };
+        out << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nELL\n8\n0\n10\n0\n20\n0\n30\n0\n";
+        line(0, 0, 4, 0);
+        line(0, 0, 0, 6);
+        out << "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\nINSERT\n8\n0\n2\nELL\n10\n0\n20\n0\n30\n0\n"
+               "0\nINSERT\n8\n0\n2\nELL\n10\n30\n20\n0\n30\n0\n41\n-1\n42\n1\n43\n1\n"
+               "0\nLWPOLYLINE\n8\n0\n62\n5\n90\n3\n70\n0\n10\n11\n20\n3\n42\n1\n10\n19\n20\n3\n10\n19\n20\n6"
+               "\n"
+               "0\n3DFACE\n8\n0\n62\n3\n10\n11\n20\n8\n30\n0\n11\n19\n21\n8\n31\n0\n12\n19\n22\n10\n32\n0\n"
+               "13\n11\n23\n10\n33\n0\n0\nENDSEC\n0\nEOF\n";
+    }
+    auto red = IsRed;
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; };
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(part));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-part-shown.png");
+    const Rect frame = Frame().rect;
+    const Ink ells = InkOf(shown, frame, red);
+    ASSERT_GT(ells.count, 100) << "the inserts do not show";
+    const int middle = (ells.left + ells.right) / 2;
+    // Each L's upright is the column with the most red: at the left edge of
+    // the first, at the right edge of the mirrored one.
+    auto uprightOf = [&](int from, int to) {
+        int best = from, most = -1;
+        for (int x = from; x <= to; ++x) {
+            int n = 0;
+            for (int y = ells.top; y <= ells.bottom; ++y) {
+                const QRgb p = shown.pixel(x, y);
+                n += red(qRed(p), qGreen(p), qBlue(p)) ? 1 : 0;
+            }
+            if (n > most)
+                most = n, best = x;
+        }
+        return best;
+    };
+    EXPECT_LT(uprightOf(ells.left, middle - 1) - ells.left, 5) << "the first L's upright is on its left";
+    EXPECT_LT(ells.right - uprightOf(middle + 1, ells.right), 5)
+        << "the mirrored L's upright is on its right";
+    const Ink arc = InkOf(shown, frame, blue);
+    EXPECT_GT(arc.count, 50) << "the light polyline does not show";
+    const Ink face = InkOf(shown, frame, green);
+    EXPECT_GT(face.count, 50) << "the face does not show";
+    // The polyline rises 3 units after its segment of bulge 1 dips 4 below its
+    // start, so it stands more than 2.5 times the face's 2 units high; with a
+    // straight first segment it would stand only 1.5 times.
+    EXPECT_GT(2 * (arc.bottom - arc.top), 5 * (face.bottom - face.top)) << "the bulged segment is not an arc";
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-part-undone.png");
+    EXPECT_LT(InkOf(undone, frame, red).count, 10) << "Edit > Undo left the inserts";
+    EXPECT_LT(InkOf(undone, frame, blue).count, 10) << "Edit > Undo left the polyline";
+    EXPECT_LT(InkOf(undone, frame, green).count, 10) << "Edit > Undo left the face";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

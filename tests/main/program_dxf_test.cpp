@@ -103,16 +103,10 @@ class DxfImport : public ProgramDocFixture {
     }
 
     static DxfGroups Section(const std::string& name, const DxfGroups& body) {
-        DxfGroups g = {{0, "SECTION"}, {2, name}};
-        DxfAppend(g, body);
-        DxfAppend(g, {{0, "ENDSEC"}});
-        return g;
+        return DxfSection(name, body);
     }
     static DxfGroups Table(const std::string& name, const DxfGroups& records) {
-        DxfGroups g = {{0, "TABLE"}, {2, name}};
-        DxfAppend(g, records);
-        DxfAppend(g, {{0, "ENDTAB"}});
-        return g;
+        return DxfTable(name, records);
     }
 
     bool Import(const DxfGroups& drawing, int16_t units = 1, bool createLayers = true, bool keepEmpty = true,

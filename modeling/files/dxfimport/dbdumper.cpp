@@ -40,6 +40,8 @@ std::map<std::string, DxfConverter>& Converters() {
 }
 
 EntData* g_currentSymbol = nullptr;
+std::function<void()> g_walkStartHook;
+
 kelProgressDlgC* g_progress = nullptr;
 
 // The walk's progress dialog from the start of a walk to its end, on every
@@ -169,6 +171,10 @@ void dbdump_RegisterDefaultConverters() {
     dbdump_RegisterConverter("POINT", MakePoint);
 }
 
+void dbdump_SetWalkStartHook(std::function<void()> hook) {
+    g_walkStartHook = std::move(hook);
+}
+
 const DxfConverter* dbdump_FindConverter(const dwg::Record& entity) {
     const auto& converters = Converters();
     if (auto found = converters.find(entity.type); found != converters.end())
@@ -261,6 +267,8 @@ std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int 
     cancelled_ = false;
     servedTick_ = -1;
     unservedSteps_ = 0;
+    if (g_walkStartHook)
+        g_walkStartHook();
     const std::vector<int16_t> layersBefore = LayerIds();
     try {
         ProgressScope progress(isDwg);

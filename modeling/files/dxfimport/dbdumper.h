@@ -44,6 +44,9 @@ void dbdump_ClearConverters();
 // Registers the line, arc, circle and point conversions.
 void dbdump_RegisterDefaultConverters();
 const DxfConverter* dbdump_FindConverter(const dwg::Record& entity);
+// Run at the start of every walk, so that converters keeping state across
+// the entities of one drawing start afresh; null for none.
+void dbdump_SetWalkStartHook(std::function<void()> hook);
 
 // The symbol of the block being converted; null outside the block pass.
 EntData* dbdump_CurrentSymbol();

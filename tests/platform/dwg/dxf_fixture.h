@@ -71,4 +71,18 @@ inline void DxfAppend(DxfGroups& to, const DxfGroups& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// A section of a drawing, and a table of the TABLES section.
+inline DxfGroups DxfSection(const std::string& name, const DxfGroups& body) {
+    DxfGroups g = {{0, "SECTION"}, {2, name}};
+    DxfAppend(g, body);
+    DxfAppend(g, {{0, "ENDSEC"}});
+    return g;
+}
+inline DxfGroups DxfTable(const std::string& name, const DxfGroups& records) {
+    DxfGroups g = {{0, "TABLE"}, {2, name}};
+    DxfAppend(g, records);
+    DxfAppend(g, {{0, "ENDTAB"}});
+    return g;
+}
+
 }  // namespace torvex::test
