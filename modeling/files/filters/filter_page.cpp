@@ -102,4 +102,3 @@ FilterListFrame filter_MakeListFrame(kelDialog* dialog, kelCtlPage* page, int32_
                                                                      275, static_cast<int16_t>(189 + down))));
     return frame;
 }
-

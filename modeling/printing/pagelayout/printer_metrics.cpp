@@ -108,7 +108,7 @@ PrinterMetrics print_VirtualPageMetrics(int16_t landscape) {
     double height = size.height();
     if (landscape != 0)
         std::swap(width, height);
-    const auto pixels = [](double inches) { return static_cast<int32_t>(std::lround(inches * kVirtualDpi)); };
+    const auto pixels = [](double length) { return static_cast<int32_t>(std::lround(length * kVirtualDpi)); };
     const int32_t border = pixels(kVirtualBorder);
     PrinterMetrics m;
     m.DpiX = kVirtualDpi;
