@@ -464,6 +464,64 @@ bool DesktopTest::ShowSolids(WindowInfo* solids) {
     return desktop_->FindWindow("Solids", true, solids);
 }
 
+bool DesktopTest::ShowPaletteNamed(const std::string& name, WindowInfo* palette) {
+    for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {
+        const WindowInfo menu = OpenMenu(kWindowMenu);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (row >= rows.size()) {
+            CloseMenus();
+            return false;
+        }
+        if (!rows[row].enabled) {
+            CloseMenus();
+            continue;
+        }
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        Park();
+        desktop_->Settle(2000);
+    }
+    return desktop_->FindWindow(name, false, palette);
+}
+
+void DesktopTest::ShowShaded() {
+    // After four view tools and three display modes.
+    constexpr size_t kShadedButton = 7;
+    WindowInfo viewTools;
+    ASSERT_TRUE(ShowPaletteNamed("View Tools", &viewTools)) << "the View Tools palette cannot be shown";
+    const std::vector<Rect> buttons = ButtonsOfPalette("View Tools", &viewTools, kShadedButton + 1);
+    ASSERT_GT(buttons.size(), kShadedButton) << "the View Tools palette shows no Shaded button";
+    desktop_->Click(viewTools.rect.x + buttons[kShadedButton].CentreX(),
+                    viewTools.rect.y + buttons[kShadedButton].CentreY());
+    desktop_->Settle(1500);
+    WindowInfo tools;
+    ASSERT_TRUE(ShowPaletteNamed("Tools", &tools)) << "the Tools palette cannot be shown";
+}
+
+void DesktopTest::ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, const std::string& length) {
+    // The Solids palette's Profiles group: its first item shown is Extrude.
+    constexpr size_t kProfilesGroup = 1;
+    WindowInfo solids;
+    ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
+    const std::vector<Rect> groups = ButtonsOfPalette(solids.name, &solids, kProfilesGroup + 1);
+    ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
+    desktop_->Click(solids.rect.x + groups[kProfilesGroup].CentreX(),
+                    solids.rect.y + groups[kProfilesGroup].CentreY());
+    desktop_->Settle(1500);
+    // A length typed into the drawing window goes into the tool's length
+    // field; Enter makes the extrusion of the picked profile.
+    desktop_->Click(pickX, pickY);
+    desktop_->Settle(1500);
+    desktop_->Move(restX, restY);
+    desktop_->Settle(500);
+    desktop_->Type(length);
+    desktop_->Settle(500);
+    desktop_->Key("Return");
+    desktop_->Settle(1500);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    desktop_->Key("Escape");
+}
+
 void DesktopTest::KeepPicture(const QImage& picture, const std::string& name) {
     const std::string folder = std::string(TORVEX_DESKTOP_ARTEFACTS);
     std::filesystem::create_directories(folder);

@@ -71,6 +71,18 @@ class DesktopTest : public ::testing::Test {
     // Window > Solids until the Solids palette shows (the row hides a palette
     // already on the screen, so a second click shows it again).
     bool ShowSolids(WindowInfo* solids);
+    // A palette of the Window menu shown: the menu's rows tried in turn until
+    // the palette of that name is on the screen; false when none showed it.
+    bool ShowPaletteNamed(const std::string& name, WindowInfo* palette);
+    // The View Tools palette's Shaded button: the drawing shows solids shaded,
+    // and the Tools palette (which finding View Tools may hide) shows again.
+    // Failures are fatal.
+    void ShowShaded();
+    // The Solids palette's Profiles button (its Extrude tool), the profile
+    // picked by a click at (pickX, pickY), the pointer rested at (restX,
+    // restY) while the length is typed into the drawing window, Enter, and
+    // the tool left. Failures are fatal.
+    void ExtrudeProfileAt(int pickX, int pickY, int restX, int restY, const std::string& length);
     // The Tools palette's buttons, in palette coordinates, once it shows
     // (raised first); empty when it does not show.
     std::vector<Rect> ToolsButtons(WindowInfo* palette);

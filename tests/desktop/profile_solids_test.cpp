@@ -22,8 +22,6 @@ namespace {
 constexpr size_t kProfilesGroup = 1;
 // The Tools palette's Circle button.
 constexpr size_t kCircleButton = 3;
-// The View Tools palette's Shaded button (after four view tools and three display modes).
-constexpr size_t kShadedButton = 7;
 constexpr int kRadius = 70;
 
 class ProfileSolids : public DesktopTest {
@@ -31,42 +29,14 @@ class ProfileSolids : public DesktopTest {
     std::vector<Rect> ButtonsOf(const std::string& name, bool prefix, WindowInfo* palette, size_t fewest) {
         return ButtonsOfPalette(name, palette, fewest, nullptr, prefix);
     }
-    // A palette of the Window menu shown: its rows tried in turn until the
-    // palette is on the screen, raised.
-    bool ShowPalette(const std::string& name, WindowInfo* palette) {
-        for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (row >= rows.size()) {
-                CloseMenus();
-                return false;
-            }
-            if (!rows[row].enabled) {
-                CloseMenus();
-                continue;
-            }
-            desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-        }
-        return desktop_->FindWindow(name, false, palette);
-    }
     // A circle drawn with the Tools palette's Circle button and extruded by
     // the Solids palette's Profiles button, the drawing shown shaded by the
     // View Tools palette first: the pictures of the circle and of the
     // extrusion, and a band well inside the circle.
     void ExtrudeACircle(QImage* circleOut, QImage* extrudedOut, Rect* insideOut) {
-        // The View Tools palette's Shaded button: the drawing shows solids shaded.
-        WindowInfo viewTools;
-        ASSERT_TRUE(ShowPalette("View Tools", &viewTools)) << "the View Tools palette cannot be shown";
-        const std::vector<Rect> viewButtons = ButtonsOf("View Tools", false, &viewTools, kShadedButton + 1);
-        ASSERT_GT(viewButtons.size(), kShadedButton) << "the View Tools palette shows no Shaded button";
-        desktop_->Click(viewTools.rect.x + viewButtons[kShadedButton].CentreX(),
-                        viewTools.rect.y + viewButtons[kShadedButton].CentreY());
-        desktop_->Settle(1500);
-        // Finding View Tools may have hidden the Tools palette on the way.
+        ASSERT_NO_FATAL_FAILURE(ShowShaded());
         WindowInfo tools;
-        ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+        ASSERT_TRUE(ShowPaletteNamed("Tools", &tools)) << "the Tools palette cannot be shown";
         const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools, kCircleButton + 1);
         ASSERT_GT(toolButtons.size(), kCircleButton) << "the Tools palette shows no Circle button";
         const WindowInfo frame = Frame();
@@ -96,28 +66,9 @@ class ProfileSolids : public DesktopTest {
         EXPECT_LT(DifferingPixels(empty, circle, inside), 20)
             << "the circle's inside changed before the extrusion";
 
-        // Window > Solids, its Profiles button: the Extrude tool.
-        WindowInfo solids;
-        ASSERT_TRUE(ShowSolids(&solids)) << "Window > Solids showed no Solids palette";
-        const std::vector<Rect> groups = ButtonsOf(solids.name, false, &solids, kProfilesGroup + 1);
-        ASSERT_GT(groups.size(), kProfilesGroup) << "the Solids palette shows no Profiles button";
-        desktop_->Click(solids.rect.x + groups[kProfilesGroup].CentreX(),
-                        solids.rect.y + groups[kProfilesGroup].CentreY());
-        desktop_->Settle(1500);
-        // The circle clicked on its outline: the profile. A length typed into
-        // the drawing window goes into the tool's length field; Enter makes the
-        // extrusion of the selected profile.
-        desktop_->Click(cx - kRadius, cy);
-        desktop_->Settle(1500);
-        desktop_->Move(cx + 10, cy - kRadius - 40);
-        desktop_->Settle(500);
-        desktop_->Type("2");
-        desktop_->Settle(500);
-        desktop_->Key("Return");
-        desktop_->Settle(1500);
-        desktop_->Key("Escape");
-        desktop_->Settle(700);
-        desktop_->Key("Escape");
+        // Window > Solids, its Profiles button: the Extrude tool; the circle
+        // clicked on its outline is the profile.
+        ASSERT_NO_FATAL_FAILURE(ExtrudeProfileAt(cx - kRadius, cy, cx + 10, cy - kRadius - 40, "2"));
         const QImage extruded = Still();
         KeepPicture(extruded, "profile-extruded.png");
         *circleOut = circle;
@@ -264,7 +215,7 @@ constexpr int kExtrusionSubtype = 4;
 TEST_F(ProfileDrag, ADragUpTheTopViewExtrudesTheCircleTowardsTheViewer) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     WindowInfo tools;
-    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    ASSERT_TRUE(ShowPaletteNamed("Tools", &tools)) << "the Tools palette cannot be shown";
     const std::vector<Rect> toolButtons = ButtonsOf("Tools", false, &tools, kCircleButton + 1);
     ASSERT_GT(toolButtons.size(), kCircleButton) << "the Tools palette shows no Circle button";
     const WindowInfo frame = Frame();
@@ -407,7 +358,7 @@ TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShri
 
     // The arrow, then a click on the shaded top face selects the extrusion.
     WindowInfo tools;
-    ASSERT_TRUE(ShowPalette("Tools", &tools)) << "the Tools palette cannot be shown";
+    ASSERT_TRUE(ShowPaletteNamed("Tools", &tools)) << "the Tools palette cannot be shown";
     const std::vector<Rect> cells = ButtonsOf("Tools", false, &tools, 1);
     ASSERT_FALSE(cells.empty()) << "the Tools palette shows no buttons";
     desktop_->Click(tools.rect.x + cells[0].CentreX(), tools.rect.y + cells[0].CentreY());

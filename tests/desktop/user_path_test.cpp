@@ -1,0 +1,155 @@
+// A new user's long road through the program by its own menus and palettes:
+// the drawing shown shaded, a circle drawn with the Tools palette as the
+// profile, a radius put on it from the torn-off "Dimen:" palette, the circle
+// extruded from the Solids palette into a shaded solid, everything selected
+// by Edit > Select All and laid on a drawing sheet by Layout > Drawing
+// Sheet..., File > Drawing Size... answered with OK, and File > Export into a
+// PDF file whose name is typed into the picker. Each step is seen on the
+// screen, and the PDF is read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/dimen_desktop.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kSelectButton = 0, kCircleButton = 3;
+constexpr size_t kRadialIn = 5;
+constexpr int kRadius = 70;
+
+class DesktopUserPath : public DimenDesktopTest {
+  protected:
+    // A menu's row clicked and the dialog it opens answered with Return.
+    // Failures are fatal.
+    void RowThroughDialog(size_t title, size_t row, const std::string& dialogName) {
+        const std::set<xcb_window_t> ids = WindowIds();
+        const WindowInfo menu = OpenMenu(title);
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        ASSERT_GT(rows.size(), row) << "no row for " << dialogName;
+        if (!rows[row].enabled) {
+            CloseMenus();
+            FAIL() << "the row for " << dialogName << " is greyed";
+        }
+        desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
+        WindowInfo dialog;
+        ASSERT_TRUE(WaitForDialog(ids, &dialog)) << "no " << dialogName << " dialog came";
+        EXPECT_EQ(dialog.name, dialogName);
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(dialog.rect), "user-path-" + dialogName + ".png");
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialogName, false, nullptr); }, 8000))
+            << "OK did not close the " << dialogName << " dialog";
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck << " after " << dialogName;
+    }
+};
+
+TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetAndExportedToPdf) {
+    constexpr size_t kFileMenu = 0, kEditMenu = 1, kLayoutMenu = 2;
+    constexpr size_t kSelectAllRow = 6, kDrawingSheetRow = 8, kDrawingSizeRow = 12;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(ShowShaded());
+    const WindowInfo frame = Frame();
+    const int x = frame.rect.CentreX() - 200, y = frame.rect.CentreY() + 60;
+    const Rect around{x - kRadius - 90, y - kRadius - 90, 2 * kRadius + 180, 2 * kRadius + 180};
+
+    // The profile: a circle from the Tools palette, a centre and a point on
+    // it. Both snap to the grid: the circle is found where it is drawn.
+    const QImage empty = Away();
+    ASSERT_NO_FATAL_FAILURE(ClickToolsButton(kCircleButton));
+    ClickAt(x, y);
+    desktop_->Move(x + kRadius, y);
+    desktop_->Settle(700);
+    ClickAt(x + kRadius, y, 1000);
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+    const QImage circle = Away();
+    KeepPicture(circle, "user-path-circle.png");
+    const Rect drawn = ChangedBox(empty, circle, around);
+    ASSERT_GT(drawn.w, kRadius) << "no circle shows";
+    EXPECT_NEAR(drawn.w, drawn.h, 4) << "what shows is not round";
+    const int cx = drawn.CentreX(), cy = drawn.CentreY(), r = drawn.w / 2;
+    // Well inside the circle, clear of its centre's snap hint, its outline and its radius.
+    const Rect inside{cx - r / 2, cy + 12, r, r / 3};
+    EXPECT_LT(DifferingPixels(empty, circle, inside), 20) << "the circle's inside is not empty";
+
+    // A radius from the "Dimen:" palette: a click on the rim, off its key points.
+    WindowInfo dimen;
+    ASSERT_TRUE(TearOffDimenPalette(&dimen)) << "the Dimension button opened no \"Dimen:\" palette";
+    QImage cellsPicture;
+    const std::vector<Rect> cells = ButtonsOf(&dimen, &cellsPicture);
+    ASSERT_GT(cells.size(), kRadialIn) << "the \"Dimen:\" palette shows too few buttons";
+    ClickTool(dimen, cells[kRadialIn]);
+    const QImage beforeRadius = Away();
+    ClickAt(cx + r * 8 / 10, cy - r * 6 / 10, 1200);
+    const QImage radius = Away();
+    KeepPicture(radius, "user-path-radius.png");
+    ASSERT_GT(DifferingPixels(beforeRadius, radius, around), 40) << "the radius does not show";
+    desktop_->Key("Escape");
+    desktop_->Settle(700);
+
+    // The circle extruded from the Solids palette: its inside fills with the shaded top face.
+    ASSERT_NO_FATAL_FAILURE(ExtrudeProfileAt(drawn.x, cy, cx + 10, cy - r - 40, "2"));
+    const QImage solid = Away();
+    KeepPicture(solid, "user-path-solid.png");
+    ASSERT_GT(DifferingPixels(circle, solid, inside), inside.w * inside.h / 2)
+        << "no shaded solid fills the circle's inside";
+
+    // The Select tool, Edit > Select All, then Layout > Drawing Sheet... and
+    // OK: the sheet takes the drawing window's place with the views on it.
+    ASSERT_NO_FATAL_FAILURE(ClickToolsButton(kSelectButton));
+    const WindowInfo edit = OpenMenu(kEditMenu);
+    const std::vector<MenuRow> editRows = RowsOf(edit);
+    ASSERT_GT(editRows.size(), kSelectAllRow) << "the Edit menu did not open";
+    ASSERT_TRUE(editRows[kSelectAllRow].enabled) << "Select All is greyed";
+    desktop_->Click(editRows[kSelectAllRow].rect.x + 40, editRows[kSelectAllRow].rect.CentreY());
+    desktop_->Settle(1500);
+    const QImage selected = Away();
+    ASSERT_NO_FATAL_FAILURE(RowThroughDialog(kLayoutMenu, kDrawingSheetRow, "Drawing Sheet"));
+    desktop_->Settle(3000);
+    const QImage sheet = Away();
+    KeepPicture(sheet, "user-path-sheet.png");
+    const Rect drawing{frame.rect.x + 40, frame.rect.y + 70, frame.rect.w - 80, frame.rect.h - 110};
+    EXPECT_GT(DifferingPixels(selected, sheet, drawing), 2000) << "no sheet shows in the drawing window";
+    EXPECT_GT(DrawingInkPixels(sheet), 500) << "the sheet shows no title block or views in black";
+
+    // File > Drawing Size... and OK.
+    ASSERT_NO_FATAL_FAILURE(RowThroughDialog(kFileMenu, kDrawingSizeRow, "Print Layout"));
+    desktop_->Settle(1500);
+    KeepPicture(Away(), "user-path-drawing-size.png");
+
+    // File > Export, a PDF name typed into the picker: a whole PDF file of one page.
+    const std::string pdf = Scratch() + "/sheet.pdf";
+    const std::set<xcb_window_t> beforeExport = WindowIds();
+    ASSERT_TRUE(ExportThroughPicker(0, pdf, "user-path-export-picker.png")) << "no PDF file written";
+    std::string bytes;
+    const auto complete = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bytes.find("%%EOF") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(complete, 15000)) << "the PDF file was not finished";
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    EXPECT_EQ(pages, 1);
+    desktop_->Settle(1000);
+    for (const std::string& stuck : AnswerNewWindows(beforeExport))
+        ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
