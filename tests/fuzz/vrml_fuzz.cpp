@@ -126,8 +126,7 @@ void ExportOne(const uint8_t* data, size_t size) {
                 f.normal0 = in.Index(), f.normal1 = in.Index(), f.normal2 = in.Index(),
                 f.normal3 = in.Index();
             }
-            if (shown && (scope == VRML_SCOPE_ALL || selected) && !mesh->facets.empty() &&
-                !mesh->normals.empty()) {
+            if (shown && (scope == VRML_SCOPE_ALL || selected) && !mesh->facets.empty()) {
                 const bool fit = facet_IndicesFit(mesh->facets.data(), mesh->facets.size(),
                                                   mesh->points.size(), mesh->normals.size());
                 (fit ? want.shapes : want.leftOut) += 1;
