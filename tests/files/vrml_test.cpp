@@ -238,17 +238,21 @@ TEST_F(VrmlFiles, AnEmptySelectionOrAFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
 }
 
-// Facets that index past their points or normals would make a file no reader
-// takes: such a mesh is left out, the rest written, and one message counts it.
+// Facets that index past their points or normals, or index arrays the mesh
+// lacks, would make a file no reader takes: such a mesh is left out, the rest
+// written, and one message counts it.
 TEST_F(VrmlFiles, AMeshWhoseFacetsIndexPastItsArraysIsLeftOutAndCounted) {
     AddQuad();
     AddQuad()->facets.back().point2 = 4;
     AddQuad()->facets.back().normal1 = 1;
+    AddQuad()->normals.clear();
+    AddQuad()->points.clear();
     const std::string path = dir.file("partly.wrl");
     ASSERT_EQ(Export(path, 0), 1);
     EXPECT_EQ(Count(ReadFileBytes(path), "IndexedFaceSet"), 1u);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("left out: 2"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("left out: 4"), std::string::npos)
+        << messages[0] << " (no normals, no points)";
     EXPECT_TRUE(outside::ReadVrml(path).read);
 }
 

@@ -259,12 +259,15 @@ void VRML_WriteLights(VrmlOut& out) {
 void VRML_WriteEntity(VrmlOut& out, EntData* entity) {
     FacetMeshView mesh;
     if (entity == nullptr || !Ent_GetFacetMesh(entity, &mesh, 2) || mesh.facetCount <= 0 ||
-        mesh.points == nullptr || mesh.normals == nullptr || mesh.facets == nullptr)
+        mesh.facets == nullptr)
         return;
-    // Indices past the arrays would make a file no reader takes.
+    // Indices past the arrays would make a file no reader takes. A missing
+    // array holds nothing, so facets that index it leave the mesh out too.
+    const auto size = [](const DPt3D* array, int32_t count) {
+        return array != nullptr ? static_cast<std::size_t>(std::max(count, 0)) : std::size_t{0};
+    };
     if (!facet_IndicesFit(mesh.facets, static_cast<std::size_t>(mesh.facetCount),
-                          static_cast<std::size_t>(std::max(mesh.pointCount, 0)),
-                          static_cast<std::size_t>(std::max(mesh.normalCount, 0)))) {
+                          size(mesh.points, mesh.pointCount), size(mesh.normals, mesh.normalCount))) {
         out.LeaveOut();
         return;
     }
