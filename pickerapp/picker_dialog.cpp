@@ -107,6 +107,12 @@ void picker_SetUpDialog(QFileDialog& dialog, const PickerRequest& request) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.front());
     }
+    if (request.IsFolder()) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        return;
+    }
     if (request.IsOpen()) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -142,7 +148,12 @@ bool picker_WriteReport(const QFileDialog& dialog, const QString& path) {
     const QString suffix = dialog.defaultSuffix();
     const QStringList selected = dialog.selectedFiles();
     out << "accept=" << (dialog.acceptMode() == QFileDialog::AcceptOpen ? "open" : "save") << '\n';
-    out << "fileMode=" << (dialog.fileMode() == QFileDialog::ExistingFile ? "existing" : "any") << '\n';
+    const QFileDialog::FileMode mode = dialog.fileMode();
+    out << "fileMode="
+        << (mode == QFileDialog::ExistingFile ? "existing"
+            : mode == QFileDialog::Directory  ? "folder"
+                                              : "any")
+        << '\n';
     out << "suffix=" << (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix) << '\n';
     out << "folder=" << dialog.directory().absolutePath() << '\n';
     out << "name=" << (selected.isEmpty() ? QString() : QFileInfo(selected.front()).fileName()) << '\n';

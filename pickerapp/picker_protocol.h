@@ -19,8 +19,11 @@
 inline constexpr std::size_t kPickerBlockSize = 2000;
 // The longest answer either side accepts, in bytes without the NUL.
 inline constexpr std::size_t kPickerMaxAnswer = 1023;
-// The request's mode byte for an open dialog; any other mode asks for a save dialog.
+// The request's mode byte for an open dialog and for a folder dialog (neither
+// sends a proposed name; the folder dialog answers an existing folder); any
+// other mode asks for a save dialog.
 inline constexpr char kPickerModeOpen = 'O';
+inline constexpr char kPickerModeFolder = 'F';
 inline constexpr char kPickerModeSave = 'S';
 
 // The command-line switch that carries the socket name.

@@ -60,6 +60,14 @@ bool PickerRequest::IsOpen() const {
     return mode == kPickerModeOpen;
 }
 
+bool PickerRequest::IsFolder() const {
+    return mode == kPickerModeFolder;
+}
+
+bool PickerRequest::HasName() const {
+    return !IsOpen() && !IsFolder();
+}
+
 bool picker_ParseRequest(const std::string& block, PickerRequest* out) {
     if (block.size() != kPickerBlockSize || block[0] == '\0') {
         return false;
@@ -72,7 +80,7 @@ bool picker_ParseRequest(const std::string& block, PickerRequest* out) {
         !IsDecimal(request.owner)) {
         return false;
     }
-    if (!request.IsOpen() && !TakeField(block, pos, request.name)) {
+    if (request.HasName() && !TakeField(block, pos, request.name)) {
         return false;
     }
     *out = std::move(request);

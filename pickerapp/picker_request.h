@@ -8,7 +8,7 @@
 #include <vector>
 
 struct PickerRequest {
-    char mode = 0;       // kPickerModeOpen for an open dialog; anything else asks for a save
+    char mode = 0;       // kPickerModeOpen, kPickerModeFolder; anything else asks for a save
     std::string filter;  // "description|patterns|description|patterns|..."
     std::string title;   // empty: the dialog's own title
     std::string folder;  // where the dialog starts
@@ -16,6 +16,9 @@ struct PickerRequest {
     std::string name;    // save requests only: the proposed file name
 
     bool IsOpen() const;
+    bool IsFolder() const;
+    // Only a save request carries a proposed name.
+    bool HasName() const;
 };
 
 // Reads a request block. False, leaving *out as it was, when the block is not

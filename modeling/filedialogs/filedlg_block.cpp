@@ -41,7 +41,7 @@ bool FILEDLG_BuildRequestBlock(const FileDlgRequest& request, int32_t owner, std
     out += '\0';
     out += std::to_string(owner);
     out += '\0';
-    if (request.mode != kPickerModeOpen) {
+    if (request.mode != kPickerModeOpen && request.mode != kPickerModeFolder) {
         out += name;
         out += '\0';
     }

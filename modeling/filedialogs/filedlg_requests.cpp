@@ -14,6 +14,7 @@
 #include "modeling/filedialogs/winfutls.h"
 #include "modeling/windows/winevents.h"
 #include "modeling/windows/wintable.h"
+#include "pickerapp/picker_protocol.h"
 #include "platform/win/winwindow.h"
 
 namespace {
@@ -166,6 +167,24 @@ short win_RunFileRequest(bool open, FileSpec* spec, const std::string& filter, s
     }
     win_FlushEvents();
     return result;
+}
+
+std::string win_BrowseForFolder(HWND owner) {
+    // The helper's folder dialog, run like an open request: scripted answers
+    // and the waiting getter serve both alike.
+    FileDlgRequest request;
+    request.mode = kPickerModeFolder;
+    std::string folder;
+    if (SetField(request.program, win_GetFilePickerPath())) {
+        xGetPath(&request, &owner);
+        if (owner != nullptr)
+            SetActiveWindow(owner);
+        folder = request.answer;
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+    }
+    win_FlushEvents();
+    return folder;
 }
 
 short win_OpenFileRequest(FileSpec* spec, short fileType) {

@@ -25,7 +25,7 @@ inline constexpr std::size_t FILEDLG_TEXT_SIZE = 1024;
 
 // One dialog request. Every text is NUL-terminated inside its field.
 struct FileDlgRequest {
-    char mode = 0;                         // 'O' open, 'S' save
+    char mode = 0;                         // 'O' open, 'S' save, 'F' folder
     char folder[FILEDLG_TEXT_SIZE] = {};   // where the dialog starts (file system bytes)
     char name[FILEDLG_TEXT_SIZE] = {};     // proposed name, without extension (save only)
     char title[FILEDLG_TEXT_SIZE] = {};    // empty: the dialog's own title
@@ -47,7 +47,7 @@ int xGetPath(FileDlgRequest* request, const HWND* owner);
 bool FILEDLG_FieldText(const char (&field)[FILEDLG_TEXT_SIZE], std::string* text);
 
 // The request block sent to the helper: the mode byte, then filter, title,
-// folder, the owner as signed decimal text and, unless the mode is 'O', the
+// folder, the owner as signed decimal text and, unless the mode is 'O' or 'F', the
 // name, each followed by a NUL, then zero bytes up to the block size. Filter and
 // title go from the program's Windows-1252 text into UTF-8. False when the mode
 // byte is 0, a field has no NUL inside it, or the block would not fit.

@@ -103,8 +103,9 @@ bool win_OpenSpecStream(FileSpec* spec);
 bool win_ResolveVolume(const char* path, short* volume, int* directory);
 
 // The folder picker over the owner window: the chosen folder ending with '/',
-// empty when cancelled. The dialog is answered through the program's event
-// getter (no nested exec), so the program's windows go on being served.
+// empty when cancelled. The file-dialog helper shows it as it shows the open
+// and save dialogs, so the program's windows go on being served meanwhile and
+// a scripted answer answers it too.
 std::string win_BrowseForFolder(HWND owner);
 // True when the window's class name equals the text.
 bool win_HasClassName(HWND window, const char* className);

@@ -1,9 +1,6 @@
-// The folder picker and the start of the outside Parasolid converter.
-#include <QApplication>
+// Window class checks and the start of the outside Parasolid converter.
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 
 #include "modeling/base/filemgr.h"
@@ -23,41 +20,6 @@ constexpr char kConverterSection[] = "ExternalPrograms";
 constexpr char kConverterKey[] = "ZiziVedCommand";
 
 }  // namespace
-
-std::string win_BrowseForFolder(HWND owner) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        return std::string();
-    }
-    // Qt's own dialog, shown without a nested exec: the getter serves it like
-    // any other modal window until it closes.
-    QPointer<QFileDialog> dialog = new QFileDialog(owner != nullptr ? qwin_OuterWidget(owner) : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    bool done = false;
-    QObject::connect(dialog, &QFileDialog::finished, [&done] {
-        done = true;
-        PostMessage(nullptr, WM_NULL, 0, 0);  // wakes the waiting getter
-    });
-    dialog->open();
-    while (!done && dialog != nullptr) {
-        win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, WIN_WAIT);
-    }
-    MSG wake;
-    PeekMessage(&wake, nullptr, WM_NULL, WM_NULL, PM_REMOVE);  // the wake-up, when still queued
-    qwin_FlushDeletes();
-    std::string folder;
-    if (dialog != nullptr && dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-        folder = QFile::encodeName(dialog->selectedFiles().front()).toStdString();
-        if (folder.empty() || folder.back() != '/') {
-            folder += '/';
-        }
-    }
-    delete dialog.data();
-    return folder;
-}
 
 bool win_HasClassName(HWND window, const char* className) {
     return window != nullptr && className != nullptr && IsWindow(window) &&

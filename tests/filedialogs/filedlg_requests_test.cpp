@@ -16,6 +16,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/filedialogs/filedlg_server.h"
+#include "modeling/filedialogs/winfutls.h"
 #include "pickerapp/picker_protocol.h"
 #include "tests/filedialogs/filedlg_fixture.h"
 #include "tests/support/folder_roots.h"
@@ -123,6 +124,21 @@ TEST_F(FileRequests, OpenFillsTheFileSpecAndRemembersTheFolder) {
     // The next open of the type starts where the last one ended.
     ASSERT_EQ(win_OpenFileRequest(&spec, 1), 1);
     EXPECT_EQ(ReadReport(report_).at("folder"), std::vector<std::string>{work_.substr(0, work_.size() - 1)});
+}
+
+TEST_F(FileRequests, FolderPickerIsTheHelpersFolderDialogAndTakesScriptedAnswers) {
+    const std::string models = work_ + "models";
+    QDir().mkpath(QString::fromStdString(models));
+    for (const auto& [answer, expected] :
+         {std::pair{models, models + "/"}, std::pair{models + "/", models + "/"},
+          std::pair{std::string(), std::string()}}) {
+        Answer(answer);
+        EXPECT_EQ(win_BrowseForFolder(nullptr), expected) << "answer " << answer;
+        const Report report = ReadReport(report_);
+        EXPECT_EQ(report.at("accept"), std::vector<std::string>{"open"});
+        EXPECT_EQ(report.at("fileMode"), std::vector<std::string>{"folder"});
+    }
+    EXPECT_FALSE(FilePathsWritten()) << "a folder choice remembers no file type's folder";
 }
 
 TEST_F(FileRequests, CancelRemembersNothing) {

@@ -1,14 +1,10 @@
 // The file dialogs inside the program's window set-up: while the helper's
 // dialog is open the program's windows are painted, clicks on them are
-// dropped and posted messages stay queued; the folder picker is answered
-// through the event getter.
-#include <QDir>
-#include <QFileDialog>
+// dropped and posted messages stay queued.
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "modeling/filedialogs/filedlg_server.h"
@@ -60,36 +56,6 @@ TEST_F(FileDialogWait, ClassNames) {
     EXPECT_TRUE(win_HasClassName(drawing, WIN_CLASS_CHILD));
     EXPECT_FALSE(win_HasClassName(drawing, WIN_CLASS_FRAME));
     EXPECT_FALSE(win_HasClassName(nullptr, WIN_CLASS_FRAME));
-}
-
-// Acts on the folder picker once it shows.
-void WhenPickerShows(std::function<void(QFileDialog*)> act) {
-    QTimer::singleShot(50, [act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-                act(dialog);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no folder picker is showing";
-    });
-}
-
-TEST_F(FileDialogWait, FolderPickerAnswersThroughTheGetter) {
-    const QString chosen = QString::fromStdString(runtime_.dir().file("models"));
-    QDir().mkpath(chosen);
-    WhenPickerShows([&](QFileDialog* dialog) {
-        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-        // A message posted while the picker is open is dispatched by the getter.
-        PostMessage(frame_, WM_COMMAND, 4243, 0);
-        dialog->setDirectory(chosen);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    EXPECT_EQ(win_BrowseForFolder(frame_), runtime_.dir().file("models") + "/");
-    EXPECT_EQ(qwin_QueueLength(), 0u);
-
-    WhenPickerShows([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-    EXPECT_EQ(win_BrowseForFolder(frame_), "");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "modeling/filedialogs/filedlg_server.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/ui/controls/baselist.h"
+#include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "pickerapp/picker_protocol.h"
@@ -99,8 +100,11 @@ class BatchConvertSession : public DrawingSessionTest {
 
     // File > Batch Convert, the formats chosen, OK by Enter; the helper
     // answers the source and then the destination.
-    void Convert(const char* input, const char* output, const std::string& source,
-                 const std::string& target) {
+    // File > Batch Convert, the formats chosen (and the folder box ticked
+    // for folders), OK by Enter; the helper answers the source and then the
+    // destination, file or folder.
+    void Convert(const char* input, const char* output, const std::string& source, const std::string& target,
+                 bool folders = false) {
         answers_ = {source, target};
         requests_ = 0;
         bool opened = false;
@@ -117,12 +121,15 @@ class BatchConvertSession : public DrawingSessionTest {
                     EXPECT_TRUE(control->SelectString(text)) << text;
                     dialog->ActivateList(list);
                 }
+                auto* folderBox = dynamic_cast<kelCheckBtnControl*>(dialog->FindControl(CONVERT_FOLDER));
+                ASSERT_NE(folderBox, nullptr);
+                folderBox->SetCheck(folders ? 1 : 0);
             })
             .Enter();
         ASSERT_TRUE(Run(s));
         EXPECT_TRUE(opened);
         EXPECT_EQ(OpenConvertDialog(), nullptr) << "the dialog closed after OK";
-        EXPECT_EQ(requests_, 2) << "one open and one save request";
+        EXPECT_EQ(requests_, 2) << "one source and one destination request";
         EXPECT_TRUE(std::filesystem::exists(target)) << "nothing written at " << target;
     }
 

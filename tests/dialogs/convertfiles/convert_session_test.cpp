@@ -1,12 +1,19 @@
 // File > Batch Convert in the running program (under xvfb-run), played as a
-// journal through the real getter and file helper. The drawing window of the
-// conversion is gone, frame and all, by the time the count is said. The native
-// document written is read back by our reader:
+// journal through the real getter: the menu row opens the "Convert" dialog,
+// the two formats are chosen in its lists, Enter presses OK, and the real
+// file helper answers the open and the save request in turn, or the source
+// and the destination folder when the folder box is ticked. The drawing
+// window of the conversion is gone, frame and all, by the time the count is
+// said. The native document written is read back by our reader:
 //   - a DXF drawing of two lines and an arc on two layers keeps its three
 //     entities and their layers;
-//   - a block and a torus written by the SAT filter come back as two bodies
-//     of the same volumes and extents within 1e-6.
+//   - a block and a torus written by the SAT filter in version 7.0 and in
+//     16.0 come back as two bodies of the same volumes and extents within 1e-6;
+//   - of a folder's a.stl, b.STL and c.old.stl only a.stl is converted, into
+//     a destination folder the conversion creates, with its facets; of ten
+//     STL files three damaged ones are each named and seven counted.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,10 +21,13 @@
 
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/session/link.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
+#include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/files/filters/satfilter.h"
 #include "tests/dialogs/convertfiles/convert_session.h"
@@ -25,6 +35,8 @@
 
 namespace torvex::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A body's volume and extents.
 struct BodyFigures {
@@ -79,7 +91,15 @@ TEST_F(BatchConvertSession, ADxfDrawingBecomesANativeDocumentWithItsEntitiesAndL
     EXPECT_TRUE(layers.count("Walls") == 1 && layers.count("Doors") == 1);
 }
 
-TEST_F(BatchConvertSession, SatBodiesBecomeANativeDocumentOfTheSameBodies) {
+// The index of a version in the SAT filter's version list.
+int32_t SatVersionIndex(const std::string& text) {
+    for (int32_t i = 0; i < SAT_VERSION_COUNT; ++i)
+        if (sat_VersionText(i) == text)
+            return i;
+    return -1;
+}
+
+TEST_F(BatchConvertSession, SatBodiesOfEitherSaveVersionBecomeANativeDocumentOfTheSameBodies) {
     auto* block = new BlockClass(Pt3D(1, 2, 0), 4, 3, 2);
     auto* torus = new TorusClass(Pt3D(10, 0, 0), 2, 0.5);
     std::vector<BodyFigures> written;
@@ -88,32 +108,105 @@ TEST_F(BatchConvertSession, SatBodiesBecomeANativeDocumentOfTheSameBodies) {
         ASSERT_TRUE(ModelList->Append(solid));
         written.push_back(Figures(solid));
     }
-    const std::string source = dir_.file("parts.sat");
-    {
-        kelSATFilterC sat(nullptr, nullptr, "*.SAT");
-        FileSpec spec;
-        spec.SetPath(source);
-        ASSERT_EQ(sat.Export(spec), 1);
-    }
-    const std::string target = dir_.file("parts.tx");
+    // The version and the number the SAT header starts with (the version times 100).
+    for (const auto& [version, header] : {std::pair{"7.0", "700 "}, std::pair{"16.0", "1600 "}}) {
+        SCOPED_TRACE(version);
+        const std::string source = dir_.file(std::string("parts-") + version + ".sat");
+        {
+            // The version is the filter's stored choice in the dialogs' settings.
+            kelSATFilterC sat(nullptr, nullptr, "*.SAT");
+            const int32_t index = SatVersionIndex(version);
+            ASSERT_GE(index, 0);
+            IniFile(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), true)
+                .WriteUINT32(sat.SectionName().c_str(), "FlavorExport", static_cast<uint32_t>(index));
+            sat.LoadAllOptions();
+            ASSERT_EQ(sat.FlavorExport, index);
+            FileSpec spec;
+            spec.SetPath(source);
+            ASSERT_EQ(sat.Export(spec), 1);
+        }
+        std::string first;
+        std::getline(std::ifstream(source), first);
+        EXPECT_EQ(first.rfind(header, 0), 0u) << "SAT header " << first;
+        const std::string target = dir_.file(std::string("parts-") + version + ".tx");
 
-    Convert("*.SAT", "*.TX", source, target);
+        g_messages.clear();
+        Convert("*.SAT", "*.TX", source, target);
+        EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
+
+        std::vector<BodyFigures> read;
+        ASSERT_TRUE(session_VisitDocument(target, [&](const std::vector<EntData*>& entities) {
+            for (EntData* entity : entities)
+                if (GEI_GetBody(entity).IsBody())
+                    read.push_back(Figures(entity));
+        }));
+        ASSERT_EQ(read.size(), 2u) << "a block and a torus";
+        std::sort(read.begin(), read.end(),
+                  [](const BodyFigures& a, const BodyFigures& b) { return a.min.x < b.min.x; });
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(read[i].volume, written[i].volume, 1e-6 * written[i].volume) << "body " << i;
+            EXPECT_LT(Pt3D_Distance(read[i].min, written[i].min), 1e-6) << "body " << i;
+            EXPECT_LT(Pt3D_Distance(read[i].max, written[i].max), 1e-6) << "body " << i;
+        }
+    }
+}
+
+// An ASCII STL file of `facets` facets stacked along z.
+void WriteStl(const std::string& path, int facets) {
+    std::ofstream out(path, std::ios::binary);
+    out << "solid part\n";
+    for (int z = 0; z < facets; ++z)
+        out << "facet normal 0 0 1\nouter loop\nvertex 0 0 " << z << "\nvertex 1 0 " << z << "\nvertex 0 1 "
+            << z << "\nendloop\nendfacet\n";
+    out << "endsolid part\n";
+}
+
+std::set<std::string> FolderNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(BatchConvertSession, AFolderConvertsOnlyItsFilesOfTheInputExtensionIntoACreatedFolder) {
+    const std::string source = dir_.file("parts");
+    fs::create_directories(source);
+    WriteStl(source + "/a.stl", 3);
+    WriteStl(source + "/b.STL", 1);
+    WriteStl(source + "/c.old.stl", 1);
+    const std::string target = dir_.file("parts") + "/converted";
+
+    Convert("*.STL", "*.TX", source, target, true);
     EXPECT_EQ(g_messages, std::vector<std::string>{"1 file converted"});
-
-    std::vector<BodyFigures> read;
-    ASSERT_TRUE(session_VisitDocument(target, [&](const std::vector<EntData*>& entities) {
+    EXPECT_EQ(FolderNames(target), std::set<std::string>{"a.tx"});
+    int facets = 0;
+    ASSERT_TRUE(session_VisitDocument(target + "/a.tx", [&](const std::vector<EntData*>& entities) {
         for (EntData* entity : entities)
-            if (GEI_GetBody(entity).IsBody())
-                read.push_back(Figures(entity));
+            if (auto* mesh = dynamic_cast<MeshClass*>(entity))
+                facets += mesh->FacetCount();
     }));
-    ASSERT_EQ(read.size(), 2u) << "a block and a torus";
-    std::sort(read.begin(), read.end(),
-              [](const BodyFigures& a, const BodyFigures& b) { return a.min.x < b.min.x; });
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_NEAR(read[i].volume, written[i].volume, 1e-6 * written[i].volume) << "body " << i;
-        EXPECT_LT(Pt3D_Distance(read[i].min, written[i].min), 1e-6) << "body " << i;
-        EXPECT_LT(Pt3D_Distance(read[i].max, written[i].max), 1e-6) << "body " << i;
+    EXPECT_EQ(facets, 3);
+}
+
+TEST_F(BatchConvertSession, DamagedFilesOfAFolderAreEachNamedAndTheRestCounted) {
+    const std::string source = dir_.file("ten");
+    fs::create_directories(source);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".stl";
+        if (i % 3 == 1) {
+            std::ofstream(source + "/" + name, std::ios::binary) << "damaged";
+            expected.push_back("This file could not be converted:\n" + name);
+        } else {
+            WriteStl(source + "/" + name, 2);
+        }
     }
+    expected.push_back("7 files converted");
+    const std::string target = dir_.file("ten-out");
+
+    Convert("*.STL", "*.TX", source, target, true);
+    EXPECT_EQ(g_messages, expected) << "one message a damaged file, in name order, then the count";
+    EXPECT_EQ(FolderNames(target).size(), 7u) << "no output for a damaged file";
 }
 
 }  // namespace
