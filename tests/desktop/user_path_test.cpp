@@ -140,7 +140,8 @@ TEST_F(DesktopUserPath, AProfileDimensionedExtrudedLaidOnASheetAndExportedToPdf)
     ASSERT_TRUE(WaitUntil(complete, 15000)) << "the PDF file was not finished";
     EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
     int pages = 0;
-    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
         pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
     EXPECT_EQ(pages, 1);
     desktop_->Settle(1000);
