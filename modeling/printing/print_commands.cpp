@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "modeling/appstate/appsettings.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/white_background.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/window/window_table.h"
@@ -31,10 +32,6 @@ constexpr int kFirstBandCount = 30;
 // The question whether to keep the background, and its caption.
 constexpr uint32_t kTextKeepBackground = 861;
 constexpr uint32_t kTextPrintCaption = 3481;
-
-bool IsWhite(const Color8& c) {
-    return c.red == 255 && c.green == 255 && c.blue == 255;
-}
 
 // Choices of the background question.
 enum class Background { Keep, White, Cancel };
@@ -213,17 +210,16 @@ void file_PrintToFit(int16_t mode) {
     const int16_t window = globals->CurDrawWindow;
     TableWindowRecord* record = nullptr;
     const bool hasWindow = win_GetCurrentWindow(&record);
-    bool whitened = false;
-    Color8 background;
-    if (hasWindow && !IsWhite(prefs_Port().GetBackgroundColor())) {
+    // A white page has both background colours white and no background
+    // picture; all three are the user's again once the page is printed.
+    std::optional<PrefsWhiteBackground> white;
+    if (hasWindow && !prefs_BackgroundIsWhite()) {
         const Background choice = AskBackground(mode);
         if (choice == Background::Cancel)
             return;
         if (choice == Background::White) {
-            background = prefs_Port().GetBackgroundColor();
-            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
+            white.emplace();
             win_EraseCurrentWindow();
-            whitened = true;
         }
     }
     services.HidePopups();
@@ -275,8 +271,8 @@ void file_PrintToFit(int16_t mode) {
         print_EndDocument(job, started);
     }
 
-    if (whitened) {
-        prefs_Port().SetBackgroundColor(background);
+    if (white) {
+        white.reset();
         win_EraseCurrentWindow();
     }
     win_RedrawAllWindows(1);
