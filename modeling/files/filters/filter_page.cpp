@@ -77,4 +77,3 @@ kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, con
         new kelCheckBtnControl(dialog, row.id, kTabStop, IString_Text(row.textId, row.fallback).c_str(),
                                filter_UnitRect(row.left, row.top, row.right, row.bottom)));
 }
-

@@ -51,4 +51,3 @@ struct FilterCheckRow {
 // Makes the check box of a row (a tab stop) and places it as
 // filter_PlaceControl does.
 kelCheckBtnControl* filter_MakeCheckBox(kelDialog* dialog, kelCtlPage* page, const FilterCheckRow& row);
-
