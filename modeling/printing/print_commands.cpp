@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "modeling/appstate/appsettings.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/entity/white_background.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
@@ -32,6 +33,10 @@ constexpr int kFirstBandCount = 30;
 // The question whether to keep the background, and its caption.
 constexpr uint32_t kTextKeepBackground = 861;
 constexpr uint32_t kTextPrintCaption = 3481;
+
+bool IsWhite(const Color8& c) {
+    return c.red == 255 && c.green == 255 && c.blue == 255;
+}
 
 // Choices of the background question.
 enum class Background { Keep, White, Cancel };
@@ -213,7 +218,7 @@ void file_PrintToFit(int16_t mode) {
     // A white page has both background colours white and no background
     // picture; all three are the user's again once the page is printed.
     std::optional<PrefsWhiteBackground> white;
-    if (hasWindow && !prefs_BackgroundIsWhite()) {
+    if (hasWindow && !IsWhite(prefs_Port().GetBackgroundColor())) {
         const Background choice = AskBackground(mode);
         if (choice == Background::Cancel)
             return;

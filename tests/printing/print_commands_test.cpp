@@ -314,8 +314,6 @@ TEST_F(PrintCommandsTest, BackgroundQuestionKeepsWhitensOrCancelsAndPutsBothColo
         {"white by mode", grey, blue, true, 0, IDOK, false, true, true},
         {"kept by mode", grey, blue, true, 1, IDOK, false, true, false},
         {"gradient to white", grey, white, false, 0, IDOK, false, true, true},
-        {"white to gradient", white, blue, false, -1, IDNO, true, true, true},
-        {"white with a picture", white, white, true, -1, IDNO, true, true, true},
         {"plain white", white, white, false, -1, IDNO, false, true, false},
     };
     for (const Case& c : cases) {

@@ -7,10 +7,6 @@ namespace {
 
 const Color8 kWhite(255, 255, 255);
 
-bool IsWhite(const Color8& c) {
-    return c.red == 255 && c.green == 255 && c.blue == 255;
-}
-
 }  // namespace
 
 PrefsWhiteBackground::PrefsWhiteBackground(bool on) : on_(on) {
@@ -31,10 +27,4 @@ PrefsWhiteBackground::~PrefsWhiteBackground() {
     prefs.SetBackgroundColors(top_, bottom_);
     if (imageOn_)
         prefs.SetBackgroundImageEnabled(true);
-}
-
-bool prefs_BackgroundIsWhite() {
-    Color8 top, bottom;
-    prefs_Port().GetBackgroundColors(&top, &bottom);
-    return IsWhite(top) && IsWhite(bottom) && !prefs_Port().BackgroundImageEnabled();
 }

@@ -19,7 +19,3 @@ class PrefsWhiteBackground {
     Color8 bottom_;
     bool imageOn_ = false;
 };
-
-// Whether the windows' background is plain white: both colours white and no
-// background picture shown.
-bool prefs_BackgroundIsWhite();
