@@ -1,5 +1,5 @@
 // The PDF filter's page setup: where the first edit takes it from, what the
-// window keeps, the pruning of deleted layers, the units, and the hand-off to
+// window keeps, the pruning of deleted layers, the units, the hand-off to
 // the writer, and the export dialog giving way to the options while they run.
 #include "modeling/files/filters/ffltrPDF.h"
 

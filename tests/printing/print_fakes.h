@@ -17,6 +17,7 @@
 #include "modeling/printing/print_system.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -197,6 +198,16 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
     Color8 background{255, 255, 255};
     Color8 background2{255, 255, 255};
     bool imageOn = false;
+};
+
+// Records what would be opened instead of starting a viewer or a browser.
+class OpenSpy : public ShellLauncher {
+  public:
+    bool Open(const std::string& verb, const std::string& target) override {
+        opened.push_back(verb + " " + target);
+        return true;
+    }
+    std::vector<std::string> opened;
 };
 
 // Pages of a PDF file: its "/Type /Page" objects (the page tree itself is "/Pages").
