@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/white_background.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
 #include "modeling/display/window/window_table.h"
@@ -213,17 +215,16 @@ void file_PrintToFit(int16_t mode) {
     const int16_t window = globals->CurDrawWindow;
     TableWindowRecord* record = nullptr;
     const bool hasWindow = win_GetCurrentWindow(&record);
-    bool whitened = false;
-    Color8 background;
+    // A white page has both background colours white and no background
+    // picture; all three are the user's again once the page is printed.
+    std::optional<PrefsWhiteBackground> white;
     if (hasWindow && !IsWhite(prefs_Port().GetBackgroundColor())) {
         const Background choice = AskBackground(mode);
         if (choice == Background::Cancel)
             return;
         if (choice == Background::White) {
-            background = prefs_Port().GetBackgroundColor();
-            prefs_Port().SetBackgroundColor(Color8(255, 255, 255));
+            white.emplace();
             win_EraseCurrentWindow();
-            whitened = true;
         }
     }
     services.HidePopups();
@@ -275,8 +276,8 @@ void file_PrintToFit(int16_t mode) {
         print_EndDocument(job, started);
     }
 
-    if (whitened) {
-        prefs_Port().SetBackgroundColor(background);
+    if (white) {
+        white.reset();
         win_EraseCurrentWindow();
     }
     win_RedrawAllWindows(1);

@@ -15,14 +15,14 @@
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/controls/slider.h"
 #include "platform/win/winwindow.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/files/filter_dialog_fixture.h"
 
 namespace torvex::test {
 namespace {
 
 constexpr int32_t kScopeBox = 12;
 
-class OutputPages : public ControlsFixture {
+class OutputPages : public FilterDialogTest<> {
   protected:
     void SetUp() override {
         ControlsFixture::SetUp();
@@ -31,21 +31,7 @@ class OutputPages : public ControlsFixture {
         ASSERT_TRUE(io_->GetHwnd());
         // The owner's scope box, which the picture export disables.
         filter_MakeCheckBox(io_.get(), nullptr, {kScopeBox, 0, "Selected only", 10, 10, 100, 24});
-        io_->DoModal();
-        Drain();
-        file_ = io_->GetIniFileName(nullptr, 0);
-    }
-    void TearDown() override {
-        io_.reset();
-        ControlsFixture::TearDown();
-    }
-    void Store(const char* section, const char* key, const char* value) {
-        IniFile ini(file_, true);
-        ini.WriteString(section, key, value);
-    }
-    template <typename T = kelControl>
-    T* Control(int32_t id) {
-        return dynamic_cast<T*>(io_->FindControl(id));
+        Open();
     }
     bool Checked(int32_t id) {
         auto* box = Control<kelCheckBtnControl>(id);
@@ -57,20 +43,12 @@ class OutputPages : public ControlsFixture {
         filter.HandleEvent(FILTER_ID_OK, &push);
     }
     // The dialog's controls now shown, apart from the scope box.
-    int VisibleControls() {
-        int shown = 0;
-        for (kelControl* c = io_->NextControl(nullptr); c != nullptr; c = io_->NextControl(c))
-            shown += c->IsVisible() && c->GetId() != kScopeBox ? 1 : 0;
-        return shown;
-    }
+    int VisibleControls() { return FilterDialogTest::VisibleControls(kScopeBox); }
     std::string ItemText(int32_t id) {
         char text[64] = {};
         io_->GetItemText(id, text, sizeof(text));
         return text;
     }
-
-    std::unique_ptr<kelIOFilesDlgC> io_;
-    std::string file_;
 };
 
 TEST_F(OutputPages, PdfBoxesShowTheStoredOptionsAndOkStoresWhatTheUserSet) {

@@ -1,6 +1,6 @@
 // The PDF filter's page setup: where the first edit takes it from, what the
-// window keeps, the pruning of deleted layers, the units, and the hand-off to
-// the writer.
+// window keeps, the pruning of deleted layers, the units, the hand-off to
+// the writer, and the export dialog giving way to the options while they run.
 #include "modeling/files/filters/ffltrPDF.h"
 
 #include <optional>
@@ -11,6 +11,8 @@
 #include "modeling/base/units.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/display/window/window_record.h"
+#include "modeling/ui/dialog/dialog.h"
+#include "modeling/ui/native/dlgproc.h"
 #include "tests/display/window_fixture.h"
 
 namespace torvex::test {
@@ -22,6 +24,8 @@ class FakeOptionsDialog : public PdfOptionsDialogPort {
     bool Run(PdfPageSetupState* setup) override {
         ++runs;
         given = *setup;
+        if (owner != nullptr)
+            ownerShownWhileRunning = owner->IsVisible() != 0;
         if (!confirm)
             return false;
         if (answer)
@@ -32,6 +36,8 @@ class FakeOptionsDialog : public PdfOptionsDialogPort {
     bool confirm = true;
     std::optional<PdfPageSetupState> answer;
     PdfPageSetupState given;
+    const kelDialog* owner = nullptr;
+    bool ownerShownWhileRunning = true;
 };
 
 class FakeWriter : public PdfExportPort {
@@ -59,6 +65,7 @@ void UseUnit(int16_t code) {
 
 class PdfFilterTest : public WindowTableTest {
   protected:
+    explicit PdfFilterTest(bool realFrame = false) : WindowTableTest(realFrame) {}
     void SetUp() override {
         WindowTableTest::SetUp();
         previousPrefs_ = TXT_GetDisplayPrefsProvider();
@@ -203,6 +210,42 @@ TEST_F(PdfFilterTest, ExportHandsTheSetupToTheWriterAndTheDefaultWriterRefuses) 
     EXPECT_EQ(writer.sets, answer.pageLayerSets);
     EXPECT_EQ(writer.pages, 3u);
     EXPECT_EQ(writer.units, 2);
+}
+
+// The export dialog that owns the filter, on the real frame (Qt offscreen).
+class PdfOwnerTest : public PdfFilterTest {
+  protected:
+    PdfOwnerTest() : PdfFilterTest(true) {}
+    void SetUp() override {
+        PdfFilterTest::SetUp();
+        ASSERT_TRUE(win_RegisterDialogClasses());
+        win_InstallDialogProcedures();
+        owner_ = std::make_unique<kelDialog>(101, "Export", kelRect(120, 120, 620, 520),
+                                             DLG_NO_OWNER | DLG_VISIBLE, 0, "PdfOwner");
+        ASSERT_TRUE(owner_->GetHwnd());
+        owner_->DoModal();
+        ASSERT_TRUE(owner_->IsVisible());
+        dialog_.owner = owner_.get();
+    }
+    void TearDown() override {
+        owner_.reset();
+        PdfFilterTest::TearDown();
+    }
+    std::unique_ptr<kelDialog> owner_;
+};
+
+TEST_F(PdfOwnerTest, OwnerDialogIsHiddenWhileTheOptionsRunAndShownAfterwards) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        dialog_.confirm = confirm;
+        dialog_.ownerShownWhileRunning = true;
+        const int runs = dialog_.runs;
+        kelPDFFilterC filter(owner_.get(), 0, "*.PDF");
+        filter.EditPageSetup();
+        EXPECT_EQ(dialog_.runs, runs + 1);
+        EXPECT_FALSE(dialog_.ownerShownWhileRunning);
+        EXPECT_TRUE(owner_->IsVisible());
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "modeling/files/stl/stl_filter.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/dropdown.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/files/filter_dialog_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -21,39 +21,13 @@ class IODialog : public kelIOFilesDlgC {
     int refreshes = 0;
 };
 
-class StlFilterPage : public ControlsFixture {
+class StlFilterPage : public FilterDialogTest<IODialog> {
   protected:
     void SetUp() override {
         ControlsFixture::SetUp();
         io_ = std::make_unique<IODialog>();
-        ASSERT_TRUE(io_->GetHwnd());
-        io_->DoModal();
-        Drain();
-        file_ = io_->GetIniFileName(nullptr, 0);
+        Open();
     }
-    void TearDown() override {
-        io_.reset();
-        ControlsFixture::TearDown();
-    }
-    void Store(const char* section, const char* key, const char* value) {
-        IniFile ini(file_, true);
-        ini.WriteString(section, key, value);
-    }
-    template <typename T>
-    T* Control(int32_t id) {
-        return dynamic_cast<T*>(io_->FindControl(id));
-    }
-
-    // The dialog's controls now shown.
-    int VisibleControls() {
-        int shown = 0;
-        for (kelControl* c = io_->NextControl(nullptr); c != nullptr; c = io_->NextControl(c))
-            shown += c->IsVisible() ? 1 : 0;
-        return shown;
-    }
-
-    std::unique_ptr<IODialog> io_;
-    std::string file_;
 };
 
 TEST_F(StlFilterPage, ExportFormatIsReadAsTheSettingsFileGivesIt) {

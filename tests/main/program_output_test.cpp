@@ -88,16 +88,6 @@ TEST_F(ProgramOutput, BitmapsDrawnWhilePrintingReachThePage) {
     EXPECT_EQ(printers_.log.pages[0].pixel(141, 118), 0xFFFFFFFFu);
 }
 
-// Records what would be opened.
-class OpenSpy : public ShellLauncher {
-  public:
-    bool Open(const std::string& verb, const std::string& target) override {
-        opened.push_back(verb + " " + target);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 TEST_F(ProgramOutput, HelpRowsAndTheShellsEntryRunTheirEntries) {
     std::filesystem::create_directories(dir_.file("share") + "/Help");
     std::ofstream(dir_.file("share") + "/Help/help.ini")

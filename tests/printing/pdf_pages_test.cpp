@@ -27,16 +27,6 @@
 namespace torvex::test {
 namespace {
 
-// Records what would be opened instead of starting a viewer.
-class OpenSpy : public ShellLauncher {
-  public:
-    bool Open(const std::string& verb, const std::string& target) override {
-        opened.push_back(verb + " " + target);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 class PdfPagesTest : public PrintTest {
   protected:
     void SetUp() override {

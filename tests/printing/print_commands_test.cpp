@@ -297,35 +297,56 @@ TEST_F(PrintCommandsTest, WindowPictureIsEnlargedAndCentredWithAndWithoutStretch
     EXPECT_EQ(services_.calls.back(), "show dialogs");
 }
 
-TEST_F(PrintCommandsTest, BackgroundQuestionKeepsWhitensOrCancels) {
+TEST_F(PrintCommandsTest, BackgroundQuestionKeepsWhitensOrCancelsAndPutsBothColoursAndThePictureBack) {
+    const Color8 grey(40, 40, 40), blue(0, 64, 128), white(255, 255, 255);
     struct Case {
+        const char* what;
+        Color8 top, bottom;
+        bool image;
         int16_t mode;
         int answer;
-        bool asked;
-        bool printed;
-        bool whitened;
+        bool asked, printed, whitened;
     };
     const Case cases[] = {
-        {-1, IDCANCEL, true, false, false}, {-1, IDYES, true, true, false}, {-1, IDNO, true, true, true},
-        {0, IDOK, false, true, true},       {1, IDOK, false, true, false},
+        {"asked, cancelled", grey, blue, true, -1, IDCANCEL, true, false, false},
+        {"asked, kept", grey, blue, true, -1, IDYES, true, true, false},
+        {"asked, whitened", grey, blue, true, -1, IDNO, true, true, true},
+        {"white by mode", grey, blue, true, 0, IDOK, false, true, true},
+        {"kept by mode", grey, blue, true, 1, IDOK, false, true, false},
+        {"gradient to white", grey, white, false, 0, IDOK, false, true, true},
+        {"plain white", white, white, false, -1, IDNO, false, true, false},
     };
     for (const Case& c : cases) {
         ShownMessages().clear();
         MessageAnswer() = c.answer;
         services_.calls.clear();
-        services_.background = Color8(40, 40, 40);
+        services_.background = c.top;
+        services_.background2 = c.bottom;
+        services_.imageOn = c.image;
         system_.log = PrintLog();
         file_PrintToFit(c.mode);
-        EXPECT_EQ(!ShownMessages().empty(), c.asked) << c.mode << " " << c.answer;
+        EXPECT_EQ(!ShownMessages().empty(), c.asked) << c.what;
         if (c.asked) {
-            EXPECT_EQ(ShownMessages()[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+            EXPECT_EQ(ShownMessages()[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL)) << c.what;
         }
-        EXPECT_EQ(system_.log.pages.size(), c.printed ? 1u : 0u) << c.mode << " " << c.answer;
-        const bool whitened = std::find(services_.calls.begin(), services_.calls.end(), "background 255") !=
-                              services_.calls.end();
-        EXPECT_EQ(whitened, c.whitened) << c.mode << " " << c.answer;
-        // The colour the user chose is back afterwards.
-        EXPECT_EQ(services_.background.red, 40);
+        EXPECT_EQ(system_.log.pages.size(), c.printed ? 1u : 0u) << c.what;
+        const auto at = [&](const char* call) {
+            return std::find(services_.calls.begin(), services_.calls.end(), call) - services_.calls.begin();
+        };
+        const auto none = static_cast<std::ptrdiff_t>(services_.calls.size());
+        // Whitening makes both colours white and hides the picture before the
+        // window is drawn for the page.
+        EXPECT_EQ(at("background 255 255") != none, c.whitened) << c.what;
+        if (c.whitened) {
+            EXPECT_LT(at("background 255 255"), at("hide popups")) << c.what;
+            if (c.image) {
+                EXPECT_LT(at("image off"), at("hide popups")) << c.what;
+            }
+        }
+        // What the user chose is back afterwards: both colours and the picture.
+        EXPECT_EQ(services_.background.red, c.top.red) << c.what;
+        EXPECT_EQ(services_.background2.blue, c.bottom.blue) << c.what;
+        EXPECT_EQ(services_.imageOn, c.image) << c.what;
     }
 }
 

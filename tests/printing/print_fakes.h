@@ -17,6 +17,7 @@
 #include "modeling/printing/print_system.h"
 #include "modeling/win2d/win2d_port.h"
 #include "modeling/win2d/win2d_shapes.h"
+#include "modeling/win2d/win2d_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace torvex::test {
@@ -170,9 +171,20 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
     void ShowPopups() override { calls.push_back("show popups"); }
     void ShowDialogs(bool show) override { calls.push_back(show ? "show dialogs" : "hide dialogs"); }
     Color8 GetBackgroundColor() const override { return background; }
-    void SetBackgroundColor(const Color8& color) override {
-        background = color;
-        calls.push_back("background " + std::to_string(color.red));
+    void SetBackgroundColor(const Color8& color) override { SetBackgroundColors(color, color); }
+    void GetBackgroundColors(Color8* top, Color8* bottom) const override {
+        *top = background;
+        *bottom = background2;
+    }
+    void SetBackgroundColors(const Color8& top, const Color8& bottom) override {
+        background = top;
+        background2 = bottom;
+        calls.push_back("background " + std::to_string(top.red) + " " + std::to_string(bottom.blue));
+    }
+    bool BackgroundImageEnabled() const override { return imageOn; }
+    void SetBackgroundImageEnabled(bool on) override {
+        imageOn = on;
+        calls.push_back(on ? "image on" : "image off");
     }
 
     PrintPageLayout layout;
@@ -184,6 +196,18 @@ class RecordingPrintServices : public PrintServices, public PrefsPort {
     std::vector<int> modes;
     std::vector<std::string> calls;
     Color8 background{255, 255, 255};
+    Color8 background2{255, 255, 255};
+    bool imageOn = false;
+};
+
+// Records what would be opened instead of starting a viewer or a browser.
+class OpenSpy : public ShellLauncher {
+  public:
+    bool Open(const std::string& verb, const std::string& target) override {
+        opened.push_back(verb + " " + target);
+        return true;
+    }
+    std::vector<std::string> opened;
 };
 
 // Pages of a PDF file: its "/Type /Page" objects (the page tree itself is "/Pages").

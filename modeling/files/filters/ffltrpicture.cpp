@@ -13,7 +13,7 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/base/msglog.h"
 #include "modeling/base/txt.h"
-#include "modeling/cad_entities/entity/prefs_port.h"
+#include "modeling/cad_entities/entity/white_background.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/display/gl/gl_layer.h"
 #include "modeling/display/view/view.h"
@@ -81,37 +81,6 @@ void Refuse(const std::string& text) {
     if (DOC_Services().messageBox)
         DOC_Services().messageBox(text, DOC_Text(kTextFilterName, "*.JPG, *.BMP..."));
 }
-
-// Makes the background plain white, its picture switched off, and puts both
-// of the user's colours and the picture back however the export ends.
-class WhiteBackground {
-  public:
-    explicit WhiteBackground(bool on) : on_(on) {
-        if (!on_)
-            return;
-        PrefsPort& prefs = prefs_Port();
-        prefs.GetBackgroundColors(&top_, &bottom_);
-        imageOn_ = prefs.BackgroundImageEnabled();
-        prefs.SetBackgroundColors(Color8(255, 255, 255), Color8(255, 255, 255));
-        if (imageOn_)
-            prefs.SetBackgroundImageEnabled(false);
-    }
-    ~WhiteBackground() {
-        if (!on_)
-            return;
-        prefs_Port().SetBackgroundColors(top_, bottom_);
-        if (imageOn_)
-            prefs_Port().SetBackgroundImageEnabled(true);
-    }
-    WhiteBackground(const WhiteBackground&) = delete;
-    WhiteBackground& operator=(const WhiteBackground&) = delete;
-
-  private:
-    bool on_;
-    Color8 top_;
-    Color8 bottom_;
-    bool imageOn_ = false;
-};
 
 }  // namespace
 
@@ -206,7 +175,7 @@ int16_t kelPictureFilterC::Export(const FileSpec& spec) {
     ImgPixels pixels;
     std::string message;
     {
-        WhiteBackground background(ignoreBackground_);
+        PrefsWhiteBackground background(ignoreBackground_);
         if (!picture_CapturePort().Capture(viewAreaOnly_, &pixels, &message)) {
             Refuse(DOC_Text(kTextWriteFailed, "The picture could not be written:") + " " + message);
             return 0;
