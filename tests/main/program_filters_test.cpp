@@ -53,6 +53,7 @@
 #include "platform/win/winconst.h"
 #include "platform/win/winmessages.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/files/filter_test_support.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 #include "tests/platform/kernel/io/outside_readers.h"
@@ -830,6 +831,46 @@ TEST_F(ParasolidFilter, AConversionThatGoesWrongIsNamedAndChangesNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
         EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+}
+
+// File > Import of a damaged SAT file, and of a part file the converter turns
+// into garbage, merged into the open drawing: a message, the answer 0, and the
+// drawing's entities, layers, history and windows as they were.
+TEST_F(ParasolidFilter, FileImportOfADamagedFileChangesNothing) {
+    const std::string part = dir.file("garbled.x_t");
+    ASSERT_EQ(Export(part), 1);
+    const std::string damaged = dir.file("damaged.sat");
+    WriteFileBytes(damaged, "700 0 1 0\n@7 Torvex 12 ACIS 16.0 NT\nbody $-1 garbage\n");
+    const std::vector<int32_t> ids = LiveIds();
+    const int32_t layers = document->layers->Count(LAYER_ALL_KINDS, 1, -1);
+    const int16_t windows = DrawingWindowCount();
+    RecordingAcisServices reports;
+    // The SAT reader's box says what is damaged; the Parasolid filter names the
+    // converted file after it.
+    struct Case {
+        const char* path;
+        const char* mode;
+        const char* filterMessage;  // the start of the filter's one message; null: none
+    } cases[] = {{damaged.c_str(), "", nullptr},
+                 {part.c_str(), "garbage", "The converted file could not be read:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("FAKE_CONVERTER_MODE", c.mode, 1);
+        setenv(kPickerAnswerVariable, c.path, 1);
+        messages.clear();
+        reports.boxes.clear();
+        EXPECT_EQ(filter_RunImportExport(true), 0);
+        ASSERT_EQ(reports.boxes.size(), 1u);
+        EXPECT_EQ(reports.boxes[0].text.rfind("SAT: the header's", 0), 0u) << reports.boxes[0].text;
+        ASSERT_EQ(messages.size(), c.filterMessage != nullptr ? 1u : 0u);
+        if (c.filterMessage != nullptr) {
+            EXPECT_EQ(messages[0].rfind(c.filterMessage, 0), 0u) << messages[0];
+        }
+        EXPECT_EQ(LiveIds(), ids);
+        EXPECT_EQ(document->layers->Count(LAYER_ALL_KINDS, 1, -1), layers);
+        EXPECT_EQ(history.CountUndo(), 0);
+        EXPECT_EQ(DrawingWindowCount(), windows);
     }
 }
 
