@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "modeling/acis/mesh/facets.h"
@@ -46,9 +47,13 @@
 #include "platform/dwg/dxf_database.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/features/primitives.h"
+#include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/geometry/geom_fit.h"
+#include "platform/kernel/sweeps/sweeps.h"
 #include "platform/win/winconst.h"
 #include "platform/win/winmessages.h"
 #include "tests/acis/acis_fakes.h"
+#include "tests/files/filter_test_support.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 #include "tests/platform/kernel/io/outside_readers.h"
@@ -516,6 +521,62 @@ TEST_F(ProgramFilters, ABlockAndATorusComeBackFromSatFilesOfEitherVersion) {
     undo_SetCurrent(nullptr);
 }
 
+// A solid revolved from a spline profile has a face of revolution SAT cannot
+// hold here: the export names that face, answers 0 and leaves the file already
+// at the target as it was.
+TEST_F(ProgramFilters, ASolidRevolvedFromASplineIsRefusedByItsFaceAndTheTargetIsKept) {
+    const std::array<tvk::Point3, 4> through = {{{1, 0, 0}, {2, 0, 1}, {1.8, 0, 2}, {1, 0, 3}}};
+    const std::array<tvk::Point3, 2> back = {{{1, 0, 3}, {1, 0, 0}}};
+    const tvk::OpResult spline = tvk::geom::interpolateCubic(through, nullptr, nullptr, 1e-9);
+    const tvk::OpResult line = tvk::geom::makePolylineWire(back, false);
+    ASSERT_TRUE(spline.ok() && line.ok());
+    const std::array<tvk::BodyPtr, 2> edges = {spline.body, line.body};
+    const tvk::OpResult profile = tvk::joinPathWire(edges);
+    ASSERT_TRUE(profile.ok()) << profile.outcome.message;
+    const tvk::OpResult face = tvk::geom::coverPlanarWire(*profile.body, {0, -1, 0});
+    ASSERT_TRUE(face.ok()) << face.outcome.message;
+    const tvk::OpResult revolved = tvk::revolveFace(*face.body, 0, {0, 0, 0}, {0, 0, 1}, 2 * M_PI);
+    ASSERT_TRUE(revolved.ok()) << revolved.outcome.message;
+    AddSolid(revolved);
+    const std::string target = dir.file("turned.sat");
+    WriteFileBytes(target, "old");
+    auto Listing = [&]() {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = Listing();
+    const auto filters = filter_MakeAll();
+    auto* sat = dynamic_cast<kelSATFilterC*>(filter_ForPath(filters, target, false));
+    ASSERT_NE(sat, nullptr);
+    sat->scopeFlag = 0;
+    // The translator's refusal comes up as the kernel's report box.
+    RecordingAcisServices reports;
+    for (int32_t versionIndex : {14, 9}) {
+        SCOPED_TRACE(versionIndex);
+        sat->FlavorExport = versionIndex;
+        reports.boxes.clear();
+        EXPECT_EQ(sat->Export(Spec("turned.sat")), 0);
+        ASSERT_EQ(reports.boxes.size(), 1u);
+        EXPECT_NE(
+            reports.boxes[0].text.find("of body 1 is a revolved surface, which this program cannot write"),
+            std::string::npos)
+            << reports.boxes[0].text;
+        EXPECT_EQ(reports.boxes[0].text.rfind("SAT: face ", 0), 0u) << reports.boxes[0].text;
+        EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+    // Through File > Export with the typed path the same.
+    reports.boxes.clear();
+    FileMenu(kExport, target);
+    ASSERT_EQ(reports.boxes.size(), 1u);
+    EXPECT_NE(reports.boxes[0].text.find("is a revolved surface"), std::string::npos)
+        << reports.boxes[0].text;
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(Listing(), before) << "no half-written file is left beside the target";
+}
+
 // The translators still to come refuse through their port's defaults.
 TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreThereAndNothingIsWritten) {
     auto* line = AddLine(1);
@@ -770,6 +831,46 @@ TEST_F(ParasolidFilter, AConversionThatGoesWrongIsNamedAndChangesNothing) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
         EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+}
+
+// File > Import of a damaged SAT file, and of a part file the converter turns
+// into garbage, merged into the open drawing: a message, the answer 0, and the
+// drawing's entities, layers, history and windows as they were.
+TEST_F(ParasolidFilter, FileImportOfADamagedFileChangesNothing) {
+    const std::string part = dir.file("garbled.x_t");
+    ASSERT_EQ(Export(part), 1);
+    const std::string damaged = dir.file("damaged.sat");
+    WriteFileBytes(damaged, "700 0 1 0\n@7 Torvex 12 ACIS 16.0 NT\nbody $-1 garbage\n");
+    const std::vector<int32_t> ids = LiveIds();
+    const int32_t layers = document->layers->Count(LAYER_ALL_KINDS, 1, -1);
+    const int16_t windows = DrawingWindowCount();
+    RecordingAcisServices reports;
+    // The SAT reader's box says what is damaged; the Parasolid filter names the
+    // converted file after it.
+    struct Case {
+        const char* path;
+        const char* mode;
+        const char* filterMessage;  // the start of the filter's one message; null: none
+    } cases[] = {{damaged.c_str(), "", nullptr},
+                 {part.c_str(), "garbage", "The converted file could not be read:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("FAKE_CONVERTER_MODE", c.mode, 1);
+        setenv(kPickerAnswerVariable, c.path, 1);
+        messages.clear();
+        reports.boxes.clear();
+        EXPECT_EQ(filter_RunImportExport(true), 0);
+        ASSERT_EQ(reports.boxes.size(), 1u);
+        EXPECT_EQ(reports.boxes[0].text.rfind("SAT: the header's", 0), 0u) << reports.boxes[0].text;
+        ASSERT_EQ(messages.size(), c.filterMessage != nullptr ? 1u : 0u);
+        if (c.filterMessage != nullptr) {
+            EXPECT_EQ(messages[0].rfind(c.filterMessage, 0), 0u) << messages[0];
+        }
+        EXPECT_EQ(LiveIds(), ids);
+        EXPECT_EQ(document->layers->Count(LAYER_ALL_KINDS, 1, -1), layers);
+        EXPECT_EQ(history.CountUndo(), 0);
+        EXPECT_EQ(DrawingWindowCount(), windows);
     }
 }
 
