@@ -92,7 +92,7 @@ class Progress {
     }
 
     // Stage `stage` of 13 begins; its second line is the text of `label`.
-    void Stage(int stage, uint32_t label) {
+    void BeginStage(int stage, uint32_t label) {
         stage_ = stage;
         if (dialog_ != nullptr) {
             dialog_->SetBar1(static_cast<double>(stage) / kStages);
@@ -164,7 +164,7 @@ void IndexTables(DxfReadContext& c) {
 }
 
 void WalkTable(Progress& progress, int stage, uint32_t label, const char* table) {
-    progress.Stage(stage, label);
+    progress.BeginStage(stage, label);
     const auto& records = g_context->database->Records(table);
     for (size_t i = 0; i < records.size(); ++i)
         progress.Step(static_cast<int64_t>(i) + 1, static_cast<int64_t>(records.size()));
@@ -172,7 +172,7 @@ void WalkTable(Progress& progress, int stage, uint32_t label, const char* table)
 
 void ReadLayers(Progress& progress) {
     DxfReadContext& c = *g_context;
-    progress.Stage(4, DXFIN_STR_LAYERS);
+    progress.BeginStage(4, DXFIN_STR_LAYERS);
     const auto& records = c.database->Records("LAYER");
     for (size_t i = 0; i < records.size(); ++i) {
         progress.Step(static_cast<int64_t>(i) + 1, static_cast<int64_t>(records.size()));
@@ -198,7 +198,7 @@ void ReadLayers(Progress& progress) {
 }
 
 void ReadLineTypes(Progress& progress) {
-    progress.Stage(5, DXFIN_STR_LINETYPES);
+    progress.BeginStage(5, DXFIN_STR_LINETYPES);
     const auto& records = g_context->database->Records("LTYPE");
     for (size_t i = 0; i < records.size(); ++i) {
         progress.Step(static_cast<int64_t>(i) + 1, static_cast<int64_t>(records.size()));
@@ -243,7 +243,7 @@ EntData* DefineBlock(const dwg::Block& block) {
 
 void ReadBlocks(Progress& progress) {
     DxfReadContext& c = *g_context;
-    progress.Stage(12, DXFIN_STR_BLOCKS);
+    progress.BeginStage(12, DXFIN_STR_BLOCKS);
     const auto& blocks = c.database->blocks;
     const auto total = static_cast<int64_t>(2 * blocks.size());
     std::vector<EntData*> definitions(blocks.size(), nullptr);
@@ -272,7 +272,7 @@ void ReadBlocks(Progress& progress) {
 // Paper space first, then model space.
 void ReadEntities(Progress& progress) {
     DxfReadContext& c = *g_context;
-    progress.Stage(kStages, DXFIN_STR_ENTITIES);
+    progress.BeginStage(kStages, DXFIN_STR_ENTITIES);
     c.previousKind = 0;
     std::vector<const dwg::Record*> order;
     for (const dwg::Record& e : c.database->entities)
@@ -496,7 +496,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
 
     Progress progress;
     progress.First(DXFIN_STR_READING);
-    progress.Stage(1, DXFIN_STR_OPENING);
+    progress.BeginStage(1, DXFIN_STR_OPENING);
 
     dwg::Database database;
     dwg::Diagnostics diagnostics;
@@ -518,7 +518,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
                 DOC_Text(DXFIN_STR_CANNOT_READ, "The drawing cannot be read"));
         return 0;
     }
-    progress.Stage(2, DXFIN_STR_LOADING);
+    progress.BeginStage(2, DXFIN_STR_LOADING);
 
     PendingList pending;
     if (pending.get() == nullptr)
