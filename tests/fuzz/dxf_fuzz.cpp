@@ -1,15 +1,61 @@
 // The DXF reader over hostile bytes. As a libFuzzer target (configure with
 // clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
 // bytes are either read into a database or refused with a message and the
-// database untouched. As a test, the same check runs over cut drawings, a
-// group count of 10^9, a handle loop and a block that inserts itself.
+// database untouched; every database read is then walked into program
+// entities by the import walker with its default conversions, which must
+// neither crash nor leave the document changed. As a test, the same check
+// runs over cut drawings, a group count of 10^9, a handle loop and a block
+// that inserts itself.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "modeling/appstate/appstate.h"
+#include "modeling/appstate/pen.h"
+#include "modeling/cad_entities/entity/entlinks_port.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/files/doc_model.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfpart/dxfin_reader.h"
 #include "platform/dwg/dxf_database.h"
 
 namespace {
+
+// Walks a database read into a document of its own with the walker's default
+// conversions, and frees what was made. The conversions keep nothing of the
+// drawing once the walk ends, so the next input starts afresh.
+void WalkOneDatabase(const dwg::Database& database) {
+    static const bool wired = [] {
+        // The entity model's ports, as the program installs them.
+        ent_SetLinkPort(link_EntityPort());
+        app_SetClipboardListPort(entlist_ClipboardListPort());
+        pen_SetStyleLookup(&ent_PenStyle);
+        DocServices quiet;
+        quiet.errorBox = [](const std::string&) {};
+        quiet.messageBox = [](const std::string&, const std::string&) {};
+        DOC_SetServices(quiet);
+        dbdump_ClearConverters();
+        dbdump_RegisterDefaultConverters();
+        DXFIN_RegisterWalkerConverters();
+        return true;
+    }();
+    (void)wired;
+    DocModel document;
+    DOC_BindDocument(&document);
+    {
+        DbDumper walker;
+        std::unique_ptr<EntListClass> made = walker.Dump(database, 0, false);
+        if (made != nullptr)
+            made->Clear(1);
+    }
+    if (EntListClass::GetHead(document.model.get()) != nullptr)
+        __builtin_trap();  // the walker hands its entities over, it never places them
+    DOC_BindDocument(nullptr);
+}
 
 // The reader's answer for the bytes; a refusal that changed the database or
 // gave no message, or a success with a message, traps.
@@ -23,6 +69,8 @@ bool CheckOneInput(const uint8_t* data, size_t size) {
     if (!read &&
         (database.acadVersion != "untouched" || !database.entities.empty() || !database.blocks.empty()))
         __builtin_trap();
+    if (read)
+        WalkOneDatabase(database);
     return read;
 }
 
@@ -51,6 +99,16 @@ DxfGroups Hostile() {
                    {0, "LWPOLYLINE"}, {5, "A"},      {330, "B"},    {90, "1000000000"}, {10, "0"},
                    {20, "0"},         {0, "LINE"},   {5, "B"},      {330, "A"},         {0, "INSERT"},
                    {2, "Self"},       {0, "ENDSEC"}, {0, "EOF"}};
+    // Entities for the walker's conversions: arcs, polylines, splines and faces.
+    const DxfGroups converted = {
+        {0, "ARC"},    {10, "1"},         {20, "2"},   {40, "1"},       {50, "0"},  {51, "90"},
+        {230, "-1"},   {0, "LWPOLYLINE"}, {90, "3"},   {70, "1"},       {10, "0"},  {20, "0"},
+        {42, "1"},     {10, "2"},         {20, "0"},   {42, "1e300"},   {10, "2"},  {20, "2"},
+        {0, "SPLINE"}, {71, "3"},         {73, "3"},   {10, "0"},       {20, "0"},  {10, "1"},
+        {20, "1"},     {10, "2"},         {20, "0"},   {0, "3DFACE"},   {62, "1"},  {10, "0"},
+        {11, "1"},     {12, "1"},         {22, "1"},   {0, "POLYLINE"}, {70, "64"}, {0, "VERTEX"},
+        {70, "192"},   {0, "VERTEX"},     {70, "128"}, {71, "1"},       {72, "9"},  {0, "SEQEND"}};
+    g.insert(g.end() - 2, converted.begin(), converted.end());
     return g;
 }
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "modeling/base/filespecs.h"
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/flagdata.h"
@@ -19,13 +21,18 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/display/colortable/colortable.h"
+#include "modeling/files/doc_open.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/preferences/prefs_colors.h"
 #include "modeling/preferences/prefs_manager.h"
+#include "modeling/shell/shell_services.h"
 #include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/undolist.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 
@@ -182,6 +189,29 @@ TEST_F(DxfPart, LayersGetTheirColoursAndVisibilityAndEntitiesTheirColours) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(lines[i]->Pen().GetColor() == expected[i]) << i;
     EXPECT_TRUE(g_boxes.empty()) << "everything converted: no statistics";
+}
+
+TEST_F(DxfPart, ALayerColourOfTheShadesTakesTheFirstNamedColourWithinFourOrNone) {
+    const bool ownTable = gColorTable == nullptr;
+    if (ownTable)
+        shell_Services().ColourTableCreate();
+    ASSERT_NE(gColorTable, nullptr);
+    const Color8 c = AciPalette()[14];
+    auto shifted = [&c](int by) {
+        return Color8(static_cast<uint8_t>(c.red >= 128 ? c.red - by : c.red + by), c.green, c.blue);
+    };
+    const struct {
+        int first, second;  // how far entries 9 and 10 lie from the colour
+        uint8_t expected;
+    } cases[] = {{3, 0, 9}, {4, 0, 9}, {5, 0, 10}, {5, 4, 10}, {5, 60, 0}, {200, 60, 0}};
+    for (const auto& row : cases) {
+        gColorTable->SetEntryRGB(9, shifted(row.first), "First");
+        gColorTable->SetEntryRGB(10, shifted(row.second), "Second");
+        EXPECT_EQ(DXFIN_MapLayerColor(14), row.expected) << row.first << ", " << row.second;
+        EXPECT_EQ(DXFIN_MapLayerColor(-14), row.expected) << "a hidden layer by its magnitude";
+    }
+    if (ownTable)
+        shell_Services().ColourTableDelete();
 }
 
 TEST_F(DxfPart, BlocksBecomeSymbolsAndInsertsTheirInstances) {
@@ -489,6 +519,113 @@ TEST_F(DxfPart, FileImportConvertsInsertsLightPolylinesAndFacesThroughTheWalker)
     EXPECT_EQ(OfType(ENT_CIRCLE).size(), 2u) << "the bulged segments";
     ASSERT_EQ(OfType(ENT_MESH).size(), 1u);
     EXPECT_TRUE(OfType(ENT_MESH)[0]->Pen().GetColor() == Color8(0, 255, 0));
+}
+
+// The live entities of the model by kind.
+std::map<int32_t, size_t> KindCounts(EntListClass* model) {
+    std::map<int32_t, size_t> kinds;
+    for (EntData* e : Entities(model))
+        if (e->Flags().deleteState == 0)
+            ++kinds[e->Flags().typeCode];
+    return kinds;
+}
+
+TEST_F(DxfPart, AMergeImportOfEveryKindIsOneUndoAndTheSavedDocumentReadsBack) {
+    dbdump_ClearConverters();
+    dbdump_RegisterDefaultConverters();
+    DXFIN_RegisterWalkerConverters();
+    int32_t status = 0;
+    EntData* kept = nullptr;
+    const Pt3D a(0, 0, 0), b(1, 1, 0);
+    entapi_CreateLine(&status, &a, &b, &kept);
+    document->model->Append(kept);
+    const std::map<int32_t, size_t> before = KindCounts(document->model.get());
+
+    DxfGroups thick = DxfLine("", "0", 0, 0, 1, 0);
+    thick.push_back({39, "2"});
+    DxfGroups drawing = Section("BLOCKS", Block("Bolt", thick));
+    DxfGroups entities = Insert("Bolt", 0);
+    DxfAppend(entities, Insert("Bolt", 5, -1, 1, 1));
+    DxfAppend(entities, DxfLine("", "0", 0, 3, 2, 3));
+    DxfAppend(entities, {{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}});
+    DxfAppend(entities, {{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "2"}});
+    DxfAppend(entities,
+              {{0, "ARC"}, {8, "0"}, {10, "4"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+    DxfAppend(entities, {{0, "ELLIPSE"},
+                         {8, "0"},
+                         {10, "0"},
+                         {20, "0"},
+                         {30, "0"},
+                         {11, "3"},
+                         {21, "0"},
+                         {31, "0"},
+                         {40, "0.5"},
+                         {41, "0"},
+                         {42, "6.283185307179586"}});
+    DxfAppend(entities, {{0, "SPLINE"},
+                         {8, "0"},
+                         {70, "8"},
+                         {71, "3"},
+                         {73, "3"},
+                         {10, "0"},
+                         {20, "0"},
+                         {30, "0"},
+                         {10, "1"},
+                         {20, "1"},
+                         {30, "0"},
+                         {10, "2"},
+                         {20, "0"},
+                         {30, "0"}});
+    DxfAppend(entities, {{0, "SOLID"},
+                         {8, "0"},
+                         {10, "0"},
+                         {20, "0"},
+                         {30, "0"},
+                         {11, "1"},
+                         {21, "0"},
+                         {31, "0"},
+                         {12, "0"},
+                         {22, "1"},
+                         {32, "0"},
+                         {13, "1"},
+                         {23, "1"},
+                         {33, "0"}});
+    DxfAppend(entities, Polyline(0, {Vertex(0, 0, 0, 1), Vertex(2, 0), Vertex(2, 2)}));
+    DxfAppend(entities, LwPolyline(1, {{0, 0}, {1, 0}, {1, 1}}));
+    DxfAppend(entities, Face(0, 1));
+    DxfAppend(entities, Face(1, 1));
+    DxfAppend(drawing, Section("ENTITIES", entities));
+    DxfAppend(drawing, {{0, "EOF"}});
+    WriteFileBytes(dir.file("kinds.dxf"), DxfAscii(drawing));
+
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
+    filter.scopeFlag = 1;
+    const FileSpec spec = Spec("kinds.dxf");
+    ASSERT_EQ(filter.Import(&spec), 1) << (messages.empty() ? "" : messages[0]);
+    const std::map<int32_t, size_t> merged = KindCounts(document->model.get());
+    for (int32_t kind :
+         {ENT_SYMBOL, ENT_LINE, ENT_MESH, ENT_POINT, ENT_CIRCLE, ENT_BSPL, ENT_POLY, ENT_GROUP})
+        EXPECT_GT(merged.count(kind) != 0 ? merged.at(kind) : 0,
+                  before.count(kind) != 0 ? before.at(kind) : 0)
+            << "kind " << kind << " came in";
+    ASSERT_EQ(history.CountUndo(), 1) << "the whole merge is one command";
+    history.PerformUndo(0);
+    EXPECT_EQ(KindCounts(document->model.get()), before) << "one Undo takes the whole drawing away";
+    history.PerformRedo();
+    EXPECT_EQ(KindCounts(document->model.get()), merged);
+    undo_SetCurrent(nullptr);
+
+    const std::string path = dir.file("merged.tx");
+    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE_AS), 1)
+        << (messages.empty() ? "" : messages[0]);
+    DOC_BindDocument(nullptr);
+    document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(KindCounts(document->model.get()), merged) << "every kind reads back";
 }
 
 }  // namespace
