@@ -2,8 +2,8 @@
 //
 // The files are added by an incremental update, the way PDF allows a written
 // document to be extended: the original bytes stay as they are and a new
-// section appended after them holds one embedded-file stream and file
-// specification per file, the document's name tree of embedded files and a
+// section appended after them holds one embedded-file stream and /Filespec
+// dictionary per file, the document's name tree of embedded files and a
 // new version of the catalogue that points at it, with a cross-reference
 // section chained to the original one. The whole result is written beside the
 // file and renamed over it, so that a failure leaves the PDF as it was.
