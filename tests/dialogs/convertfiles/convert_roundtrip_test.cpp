@@ -200,24 +200,8 @@ TEST_F(ConvertRoundTrip, AnAsciiStlBecomesBinaryStlOfTheSameFacets) {
 }
 
 TEST_F(ConvertRoundTrip, ADxfDrawingBecomesANativeDocumentWithItsLayers) {
-    DxfGroups drawing = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "LAYER"},   {0, "LAYER"},
-                         {2, "Walls"},   {62, "1"},     {0, "LAYER"},   {2, "Doors"},   {62, "3"},
-                         {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
-    DxfAppend(drawing, DxfLine("10", "Walls", 0, 0, 4, 0));
-    DxfAppend(drawing, DxfLine("11", "Walls", 4, 0, 4, 3));
-    DxfAppend(drawing, {{0, "ARC"},
-                        {5, "12"},
-                        {8, "Doors"},
-                        {10, "1"},
-                        {20, "0"},
-                        {30, "0"},
-                        {40, "1"},
-                        {50, "0"},
-                        {51, "90"},
-                        {0, "ENDSEC"},
-                        {0, "EOF"}});
     source_ = dir_.file("plan.dxf");
-    std::ofstream(source_, std::ios::binary) << DxfAscii(drawing);
+    std::ofstream(source_, std::ios::binary) << DxfPlanOfTwoLayers();
     const int16_t windows = DrawingWindows();
     ASSERT_TRUE(Convert("*.DXF", "*.TX", nullptr));
     EXPECT_EQ(dialog_->ConvertedCount(), 1) << (messages_.empty() ? "" : messages_.front());

@@ -85,4 +85,26 @@ inline DxfGroups DxfTable(const std::string& name, const DxfGroups& records) {
     return g;
 }
 
+// A plan of two lines on layer "Walls" (colour 1) and a quarter arc on
+// "Doors" (colour 3), as a whole ASCII drawing.
+inline std::string DxfPlanOfTwoLayers() {
+    DxfGroups drawing = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "LAYER"},   {0, "LAYER"},
+                         {2, "Walls"},   {62, "1"},     {0, "LAYER"},   {2, "Doors"},   {62, "3"},
+                         {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
+    DxfAppend(drawing, DxfLine("10", "Walls", 0, 0, 4, 0));
+    DxfAppend(drawing, DxfLine("11", "Walls", 4, 0, 4, 3));
+    DxfAppend(drawing, {{0, "ARC"},
+                        {5, "12"},
+                        {8, "Doors"},
+                        {10, "1"},
+                        {20, "0"},
+                        {30, "0"},
+                        {40, "1"},
+                        {50, "0"},
+                        {51, "90"},
+                        {0, "ENDSEC"},
+                        {0, "EOF"}});
+    return DxfAscii(drawing);
+}
+
 }  // namespace torvex::test
