@@ -599,6 +599,31 @@ bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, co
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
 }
 
+bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
+                                       QImage* imported) {
+    constexpr size_t kImportRow = 6;
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+F4");
+    desktop_->Settle(2000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " when the drawing's window closed";
+    desktop_->Key("ctrl+n");
+    desktop_->Settle(3000);
+    *empty = Still();
+    KeepPicture(*empty, name + "-new.png");
+    WindowInfo picker;
+    if (!ChooseFileRow(kImportRow, &picker))
+        return false;
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    desktop_->Settle(4000);
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck << " after the import";
+    *imported = Still();
+    KeepPicture(*imported, name + "-imported.png");
+    return true;
+}
+
 int DesktopTest::DrawingInkPixels(const QImage& screen) {
     const Rect r = Frame().rect;
     int n = 0;

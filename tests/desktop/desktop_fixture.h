@@ -119,6 +119,13 @@ class DesktopTest : public ::testing::Test {
     // chosen by ChooseTypeAndName. False when no picker came or no file of
     // the path appeared within 15 s.
     bool ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture);
+    // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
+    // screen then kept as "<name>-new.png" in *empty), then File > Import of
+    // the path typed into the picker (the screen after it kept as
+    // "<name>-imported.png" in *imported). A box a step left open is a
+    // failure. False when File > Import showed no picker.
+    bool ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
+                              QImage* imported);
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).
     int DrawingInkPixels(const QImage& screen);

@@ -123,24 +123,10 @@ TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTake
     EXPECT_NE(text.find("AllFaces\r\n"), std::string::npos);
 
     // The block's window closed, a new drawing, then File > Import of the file.
-    std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+F4");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " when the block's window closed";
-    desktop_->Key("ctrl+n");
-    desktop_->Settle(3000);
-    const QImage empty = Still();
-    KeepPicture(empty, "import-export-new.png");
+    QImage empty, imported;
+    ASSERT_TRUE(ImportIntoNewDrawing(facets, "import-export", &empty, &imported))
+        << "File > Import showed no picker";
     ASSERT_LT(RedPixels(empty), 50) << "the new drawing is not empty";
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
-    desktop_->Type(facets);
-    desktop_->Key("Return");
-    desktop_->Settle(4000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " after the import";
-    const QImage imported = Still();
-    KeepPicture(imported, "import-export-imported.png");
     EXPECT_GT(RedPixels(imported), 200) << "the imported mesh does not show";
 
     // Edit > Undo takes the merge back.

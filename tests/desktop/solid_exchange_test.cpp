@@ -17,7 +17,7 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kImportRow = 6, kExportRow = 7;
+constexpr size_t kExportRow = 7;
 // The export picker's types: the native type, six plain types that write,
 // "*.IGS, *.IGES", "*.STP, *.STEP", then "*.SAT".
 constexpr int kStepTypeDowns = 8, kSatTypeDowns = 9;
@@ -64,24 +64,9 @@ TEST_F(DesktopSolidExchange, ABlockExportedAsSatImportsIntoANewDrawingAndStepIsR
     EXPECT_FALSE(std::filesystem::exists(step));
 
     // The block's window closed, a new drawing imports the SAT file.
-    ids = WindowIds();
-    desktop_->Key("ctrl+F4");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " when the block's window closed";
-    desktop_->Key("ctrl+n");
-    desktop_->Settle(3000);
-    const QImage empty = Still();
-    KeepPicture(empty, "solid-exchange-new.png");
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
-    desktop_->Type(sat);
-    desktop_->Key("Return");
-    desktop_->Settle(4000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " after the import";
-    const QImage imported = Still();
-    KeepPicture(imported, "solid-exchange-imported.png");
+    QImage empty, imported;
+    ASSERT_TRUE(ImportIntoNewDrawing(sat, "solid-exchange", &empty, &imported))
+        << "File > Import showed no picker";
     EXPECT_GT(DrawingInkPixels(imported), DrawingInkPixels(empty) + 500)
         << "the imported block does not show";
     EXPECT_TRUE(program_->Running());

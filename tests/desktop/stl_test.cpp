@@ -17,7 +17,6 @@
 namespace torvex::desktop {
 namespace {
 
-constexpr size_t kImportRow = 6;
 constexpr size_t kEditMenu = 1, kUndoRow = 0;
 // "*.STL" in the export picker's list of types, after the native type and the
 // six plain types that write.
@@ -47,24 +46,8 @@ TEST_F(DesktopStl, ABlockExportedAsStlImportsIntoANewDrawingAndUndoTakesItBack) 
     EXPECT_EQ(facets, 12u) << "a block has twelve triangles";
     EXPECT_NE(text.find("endsolid"), std::string::npos);
 
-    std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+F4");
-    desktop_->Settle(2000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " when the block's window closed";
-    desktop_->Key("ctrl+n");
-    desktop_->Settle(3000);
-    const QImage empty = Still();
-    KeepPicture(empty, "stl-new.png");
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
-    desktop_->Type(stl);
-    desktop_->Key("Return");
-    desktop_->Settle(4000);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " after the import";
-    const QImage imported = Still();
-    KeepPicture(imported, "stl-imported.png");
+    QImage empty, imported;
+    ASSERT_TRUE(ImportIntoNewDrawing(stl, "stl", &empty, &imported)) << "File > Import showed no picker";
     const int empties = DrawingInkPixels(empty);
     EXPECT_GT(DrawingInkPixels(imported), empties + 500) << "the imported mesh does not show";
 
