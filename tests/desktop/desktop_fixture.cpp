@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include <sys/wait.h>
@@ -622,6 +623,22 @@ bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::strin
     *imported = Still();
     KeepPicture(*imported, name + "-imported.png");
     return true;
+}
+
+int DesktopTest::WrittenPdfPages(const std::string& path) {
+    std::string bytes;
+    const auto complete = [&] {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bytes.find("%%EOF") != std::string::npos;
+    };
+    if (!WaitUntil(complete, 15000) || bytes.rfind("%PDF-", 0) != 0)
+        return -1;
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    return pages;
 }
 
 int DesktopTest::DrawingInkPixels(const QImage& screen) {

@@ -126,6 +126,9 @@ class DesktopTest : public ::testing::Test {
     // failure. False when File > Import showed no picker.
     bool ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
                               QImage* imported);
+    // The pages of the PDF file at the path once it is whole (it ends with
+    // "%%EOF" within 15 s and starts with "%PDF-"), or -1 when it is not.
+    int WrittenPdfPages(const std::string& path);
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).
     int DrawingInkPixels(const QImage& screen);

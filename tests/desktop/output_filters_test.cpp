@@ -71,19 +71,7 @@ TEST_F(OutputFilters, APictureOfTheViewAndTheSceneListing) {
 
     const std::string pdf = Scratch() + "/drawing.pdf";
     ASSERT_TRUE(ExportTo(pdf));
-    std::string bytes;
-    const auto complete = [&] {
-        std::ifstream in(pdf, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return bytes.find("%%EOF") != std::string::npos;
-    };
-    ASSERT_TRUE(WaitUntil(complete, 15000)) << "no PDF file written";
-    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
-    int pages = 0;
-    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
-         at = bytes.find("/Type /Page", at + 1))
-        pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(WrittenPdfPages(pdf), 1) << "the PDF file is not a whole PDF of one page";
     desktop_->Settle(1000);
 
     const std::string scene = Scratch() + "/part.w3d";
