@@ -143,7 +143,9 @@ int16_t d3ehl_ComputeHiddenLines(const D3ehlCamera& camera, double hiddenPattern
     view.eye = toPoint3(eye);
     view.target = toPoint3(target);
     view.perspective = perspective != 0;
-    view.outlines = edgePens[kPenOutline] != 0;
+    // Silhouettes of curved faces are lines of the view whatever the pens say: pen 4 only
+    // decides whether their visible pieces form a class of their own.
+    view.outlines = true;
     view.smoothEdges = edgePens[kPenSmooth] != 0;
     if (SYS_GetLastError() == GEI_KERNEL_STOPPED)
         return 0;
@@ -169,9 +171,9 @@ int16_t d3ehl_ComputeHiddenLines(const D3ehlCamera& camera, double hiddenPattern
         }
         if (edgeClass == 0)
             continue;
-        if (edgeClass == D3EHL_VISIBLE && piece.outline)
+        if (edgeClass == D3EHL_VISIBLE && piece.outline && edgePens[kPenOutline] != 0)
             edgeClass = D3EHL_OUTLINE;
-        if (edgeClass == D3EHL_VISIBLE && smoothClass) {
+        if (edgeClass == D3EHL_VISIBLE && smoothClass && !piece.outline) {
             auto& known = smoothEdges[body.get()];
             auto found = known.find(piece.edge);
             if (found == known.end())

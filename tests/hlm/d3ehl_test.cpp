@@ -162,7 +162,8 @@ TEST_F(HiddenLineDriver, EdgeClassesFollowThePens) {
         std::map<int, int> expected;  // a count, or -1 for "some"
     };
     const Case cases[] = {
-        // The cylinder seen side on: its two outlines only when pen 4 asks for them.
+        // The cylinder seen side on: its two outlines a class of their own only when pen
+        // 4 asks for it; without, they are visible edges.
         {"cylinder outlines",
          &cylinder,
          side,
@@ -202,6 +203,7 @@ TEST_F(HiddenLineDriver, EdgeClassesFollowThePens) {
         }
         EXPECT_EQ(seen, wanted) << c.name;
     }
+    EXPECT_EQ(curves["cylinder no outlines"], curves["cylinder outlines"]);
     // Without tangent edges the blends' boundaries are gone; with pen 3 like pen 0 they
     // are ordinary visible edges.
     EXPECT_LT(curves["blended no tangent edges"], curves["blended pen 3 as pen 0"]);

@@ -41,6 +41,8 @@ namespace {
 constexpr double kMinInterval = 1e-9;
 // Normals closer than this to parallel make an edge between tangent faces.
 constexpr double kTangentDot = 0.999;
+// A normal closer than this (cosine) to across the line of sight is on the outline.
+constexpr double kAcrossSight = 1e-6;
 
 gp_Ax2 viewFrame(const HlrExactView& view) {
     const gp_Vec toEye(toPnt(view.target), toPnt(view.eye));
@@ -66,6 +68,26 @@ bool unitNormal(const TopoDS_Face& face, const gp_Pnt& at, gp_Dir& normal) {
         return false;
     normal = props.Normal();
     return true;
+}
+
+// Whether a seam of a closed face lies on the face's outline as the view sees it: the
+// face's normal at the seam's middle is across the line of sight. The outliner makes no
+// outline where a seam already runs (a cylinder seen with its seam at the side), so such
+// a seam stands for the outline there.
+bool seamOnOutline(const TopoDS_Edge& seam, const TopoDS_Face& face, const HlrExactView& view) {
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(seam, first, last);
+    if (curve.IsNull())
+        return false;
+    const gp_Pnt at = curve->Value((first + last) / 2);
+    gp_Dir normal;
+    if (!unitNormal(face, at, normal))
+        return false;
+    const gp_Vec sight =
+        view.perspective ? gp_Vec(at, toPnt(view.eye)) : gp_Vec(toPnt(view.target), toPnt(view.eye));
+    if (!(sight.Magnitude() > sessionTolerances().linear))
+        return false;
+    return std::abs(normal.Dot(gp_Dir(sight))) < kAcrossSight;
 }
 
 }  // namespace
@@ -164,6 +186,8 @@ Outcome computeExactHiddenLines(std::span<const BodyPtr> bodies, const HlrExactV
             // The face of every edge that lies in a face's wires (an outline lies in the
             // wires of its face as an internal edge), by the algorithm's edge index.
             std::unordered_map<int, int> edgeFace;
+            // The face of every other edge of the faces' wires, for seams.
+            std::unordered_map<int, int> wireFace;
             for (int f = f1; f <= f2 && f >= 1; ++f) {
                 HLRBRep_FaceData& fd = faces.ChangeValue(f);
                 const Handle(HLRAlgo_WiresBlock)& wires = fd.Wires();
@@ -177,6 +201,8 @@ Outcome computeExactHiddenLines(std::span<const BodyPtr> bodies, const HlrExactV
                     for (int k = 1; k <= block->NbEdges(); ++k) {
                         if (block->OutLine(k) || block->Internal(k))
                             edgeFace.emplace(block->Edge(k), position);
+                        else
+                            wireFace.emplace(block->Edge(k), position);
                     }
                 }
             }
@@ -192,6 +218,21 @@ Outcome computeExactHiddenLines(std::span<const BodyPtr> bodies, const HlrExactV
                 int position = -1;
                 if (topo.allEdges().Contains(kernelEdge)) {
                     position = topo.edgePositionOf(kernelEdge);
+                    // A seam on the outline (the algorithm may mark it so in its face's
+                    // wires) stands for the outline.
+                    const auto marked = edgeFace.find(e);
+                    const auto plain = wireFace.find(e);
+                    const int onFace = position >= 0              ? -1
+                                       : marked != edgeFace.end() ? marked->second
+                                       : plain != wireFace.end()  ? plain->second
+                                                                  : -1;
+                    if (onFace >= 0) {
+                        const TopoDS_Face& f = topo.faces[static_cast<size_t>(onFace)];
+                        if (BRep_Tool::IsClosed(kernelEdge, f) && seamOnOutline(kernelEdge, f, view)) {
+                            piece.outline = true;
+                            piece.face = onFace;
+                        }
+                    }
                 } else if (const TopoDS_Shape old = outlined.NewSOldS(kernelEdge);
                            !old.IsNull() && old.ShapeType() == TopAbs_EDGE && topo.allEdges().Contains(old)) {
                     position = topo.edgePositionOf(old);

@@ -671,6 +671,44 @@ TEST_F(ModelToSheet, ViewCurvesLeadBackToTheirSolidAndItsCircles) {
     link_RemoveAll(&cylinder, 0, 0);
 }
 
+// A cylinder standing on end, seen from the front, the right and the isometric
+// direction with the sheet's default pens (no pen of their own for outlines): each view
+// holds the cylinder's two side silhouettes, lines as long as the cylinder along its axis.
+TEST_F(ModelToSheet, ViewsOfACylinderShowItsTwoSideSilhouettes) {
+    FakeBodyEntity cylinder(ENT_SOLID);
+    GEI_ReplaceBody(
+        &cylinder,
+        KernelObject::OfBody(tvk::makeCylinderCone({10, 0, 0}, {10, 0, 2}, 1, 1, 1, {1, 0, 0}).body), true);
+    model_.Append(&cylinder);
+    link_Add(&cylinder, &view_, LINK_AUXVIEW_PARENT, 0, LINK_STATE_NORMAL);
+    const Pt3D axis(10, 0, 1);
+    const struct {
+        const char* name;
+        Pt3D toEye;
+    } directions[] = {
+        {"front", Pt3D(0, -30, 0)}, {"right", Pt3D(30, 0, 0)}, {"isometric", Pt3D(30, -30, 30)}};
+    for (const auto& d : directions) {
+        view_.SetCamera(CameraFrom(axis + d.toEye, axis));
+        ASSERT_TRUE(view_.Regenerate(true)) << d.name;
+        int silhouettes = 0;
+        for (CurveClass* c : Curves()) {
+            auto* line = dynamic_cast<LineClass*>(c);
+            if (line == nullptr || auxview_FindSourceEntity(c) != &cylinder)
+                continue;
+            // The extents widen the box they are given.
+            Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+            line->GetExtents(0, &lo, &hi);
+            const bool alongAxis =
+                hi.x - lo.x < 1e-6 && hi.y - lo.y < 1e-6 && std::abs(hi.z - lo.z - 2) < 1e-6;
+            const double fromAxis = std::hypot(lo.x - 10, lo.y);
+            silhouettes += alongAxis && std::abs(fromAxis - 1) < 1e-6 ? 1 : 0;
+        }
+        EXPECT_EQ(silhouettes, 2) << d.name;
+    }
+    model_.RemoveEntity(&cylinder);
+    link_RemoveAll(&cylinder, 0, 0);
+}
+
 TEST_F(ModelToSheet, CopiesFollowTheirSources) {
     const Pt3D a(0, 0, 0), b(1, 0, 0);
     LineClass lineSource(&a, &b);

@@ -91,11 +91,13 @@ TEST(ExactHiddenLines, CylinderSideOnHasTwoOutlinesOnItsSide) {
     const BodyPtr body = cylinder();
     const BodyPtr bodies[] = {body};
     struct Case {
+        Point3 from;
         bool outlines;
         size_t expected;
     };
-    for (const Case c : {Case{true, 2}, Case{false, 0}}) {
-        HlrExactView view = viewFrom({1, 0, 0}, {0, 0, 1.5});
+    // From the front the seam (at +x) runs where one outline is: the seam stands for it.
+    for (const Case c : {Case{{1, 0, 0}, true, 2}, Case{{0, -1, 0}, true, 2}, Case{{1, 0, 0}, false, 0}}) {
+        HlrExactView view = viewFrom(c.from, {0, 0, 1.5});
         view.outlines = c.outlines;
         std::vector<HlrExactPiece> pieces;
         ASSERT_TRUE(computeExactHiddenLines(bodies, view, {}, pieces).ok());
@@ -111,7 +113,7 @@ TEST(ExactHiddenLines, CylinderSideOnHasTwoOutlinesOnItsSide) {
             outlineCurves.insert(p.outlineCurve.get());
             outlineLength += projectedPieceLength(bodies, view, p);
         }
-        EXPECT_EQ(outlineCurves.size(), c.expected) << c.outlines;
+        EXPECT_EQ(outlineCurves.size(), c.expected) << c.outlines << " from y " << c.from.y;
         EXPECT_NEAR(outlineLength, 3.0 * static_cast<double>(c.expected), 1e-6);
     }
 }
@@ -160,7 +162,8 @@ TEST(ExactHiddenLines, LengthsEqualThoseOfTheKernelsOwnExtraction) {
         std::vector<BodyPtr> bodies;
         Point3 direction;
         // The seam of a periodic face is no edge to the program, though the kernel's
-        // extraction gives it: the plate's hole has one, 1 long, hidden, seen at 30 degrees.
+        // extraction gives it among the sharp edges: the plate's hole has one, 1 long,
+        // hidden, seen at 30 degrees, where the hole's outline runs; ours is that outline.
         double hiddenSeam = 0.0;
     };
     IdCounter counter;
@@ -184,6 +187,7 @@ TEST(ExactHiddenLines, LengthsEqualThoseOfTheKernelsOwnExtraction) {
         }
 
         ours[0][1] += c.hiddenSeam;
+        ours[2][1] -= c.hiddenSeam;
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
         for (const BodyPtr& b : c.bodies)
             algo->Add(shapeOf(*b));
