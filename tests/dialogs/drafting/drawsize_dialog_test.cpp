@@ -101,7 +101,8 @@ class DrawSizeDialogTest : public DialogUserFixture {
         auto* list = dynamic_cast<kelDropDownControl*>(d.FindControl(id));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->SetCurSel(item));
-        kelEvent chosen(KEL_LIST_SELCHANGE, KEL_GROUP_LIST);
+        // The change a list reports: its new selection read from the list.
+        kelEventBaseList chosen(KEL_LIST_SELCHANGE, list);
         kelDialog::SendEvent(&d, id, &chosen);
     }
     // A text pasted over the field's: one change, as a user's paste makes.
