@@ -2,12 +2,14 @@
 #include "modeling/files/filters/ffltrpicture.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/appstate/pen.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/iniutils.h"
@@ -25,6 +27,9 @@
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/dialog.h"
 #include "modeling/ui/native/kelevent.h"
+#include "modeling/windows/wintable.h"
+#include "platform/win/winpaint.h"
+#include "platform/win/winwindow.h"
 
 namespace {
 
@@ -62,6 +67,47 @@ void ClientSize(uint16_t* width, uint16_t* height) {
     *height = window != nullptr ? static_cast<uint16_t>(window->height()) : kNoWindowSide;
 }
 
+// The drawing window a picture is taken of: the current one (the drawing
+// layer names a window only while it paints).
+HWND PictureWindow() {
+    return globals != nullptr ? win_TableWindow(globals->CurDrawWindow) : nullptr;
+}
+
+// Drawing switched on, into the window of the picture, while the picture is
+// drawn: a batch conversion keeps its windows undrawn, its modal dialog
+// leaves the drawing windows disabled (and a disabled window draws no frame),
+// and the drawing layer draws only into the window it is told of. All is back
+// as it was afterwards.
+class DrawingOn {
+  public:
+    explicit DrawingOn(QWidget* window)
+        : kept_(globals != nullptr ? globals->RedrawEnabled : 1), keptWindow_(gl_CurrentWindow()) {
+        if (globals != nullptr)
+            globals->RedrawEnabled = 1;
+        for (QWidget* widget = window; widget != nullptr; widget = widget->parentWidget())
+            if (widget->testAttribute(Qt::WA_ForceDisabled)) {
+                disabled_.emplace_back(widget);
+                widget->setEnabled(true);
+            }
+        gl_SetCurrentWindow(window);
+    }
+    ~DrawingOn() {
+        gl_SetCurrentWindow(keptWindow_);
+        for (auto it = disabled_.rbegin(); it != disabled_.rend(); ++it)
+            if (!it->isNull())
+                (*it)->setEnabled(false);
+        if (globals != nullptr)
+            globals->RedrawEnabled = kept_;
+    }
+    DrawingOn(const DrawingOn&) = delete;
+    DrawingOn& operator=(const DrawingOn&) = delete;
+
+  private:
+    uint8_t kept_;
+    QPointer<QWidget> keptWindow_;
+    std::vector<QPointer<QWidget>> disabled_;
+};
+
 PictureCapturePort gDefaultCapture;
 PictureCapturePort* gCapture = nullptr;
 
@@ -85,12 +131,21 @@ void Refuse(const std::string& text) {
 }  // namespace
 
 bool PictureCapturePort::Capture(bool viewAreaOnly, ImgPixels* out, std::string* message) {
-    if (gCurView == nullptr || gl_CurrentWindow() == nullptr) {
+    const HWND hwnd = PictureWindow();
+    QWidget* window = hwnd != nullptr ? qwin_Widget(hwnd) : gl_CurrentWindow();
+    if (gCurView == nullptr || window == nullptr) {
         *message = "There is no drawing window to take the picture of";
         return false;
     }
-    gCurView->DoCommand(viewAreaOnly ? kViewRedraw : kViewZoomExtents);
-    const QImage image = gl_CurrentWindow()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    QImage image;
+    {
+        const DrawingOn drawing(window);
+        gCurView->DoCommand(viewAreaOnly ? kViewRedraw : kViewZoomExtents);
+        // The window's own frame where it keeps one, else what it shows.
+        const QImage* frame = hwnd != nullptr ? qwin_WindowImage(hwnd) : nullptr;
+        image = (frame != nullptr && !frame->isNull() ? *frame : window->grab().toImage())
+                    .convertToFormat(QImage::Format_RGBA8888);
+    }
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         *message = "The view could not be read";
         return false;

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,13 +99,11 @@ class BatchConvertSession : public DrawingSessionTest {
         DrawingSessionTest::TearDown();
     }
 
-    // File > Batch Convert, the formats chosen, OK by Enter; the helper
-    // answers the source and then the destination.
     // File > Batch Convert, the formats chosen (and the folder box ticked
-    // for folders), OK by Enter; the helper answers the source and then the
-    // destination, file or folder.
+    // for folders, then the output's options set by `options`), OK by Enter;
+    // the helper answers the source and then the destination, file or folder.
     void Convert(const char* input, const char* output, const std::string& source, const std::string& target,
-                 bool folders = false) {
+                 bool folders = false, const std::function<void(kelConvertFilesDlgC*)>& options = {}) {
         answers_ = {source, target};
         requests_ = 0;
         bool opened = false;
@@ -124,6 +123,8 @@ class BatchConvertSession : public DrawingSessionTest {
                 auto* folderBox = dynamic_cast<kelCheckBtnControl*>(dialog->FindControl(CONVERT_FOLDER));
                 ASSERT_NE(folderBox, nullptr);
                 folderBox->SetCheck(folders ? 1 : 0);
+                if (options)
+                    options(dialog);
             })
             .Enter();
         ASSERT_TRUE(Run(s));
