@@ -25,8 +25,8 @@ TEST_F(BatchConvertSession, AnStlModelBecomesAPngPictureOfItsView) {
                                   {"1 0 0", "0 1 0", "0 0 1"}};
         out << "solid part\n";
         for (const auto& face : faces)
-            out << "facet normal 0 0 0\nouter loop\nvertex " << face[0] << "\nvertex " << face[1] << "\nvertex "
-                << face[2] << "\nendloop\nendfacet\n";
+            out << "facet normal 0 0 0\nouter loop\nvertex " << face[0] << "\nvertex " << face[1]
+                << "\nvertex " << face[2] << "\nendloop\nendfacet\n";
         out << "endsolid part\n";
     }
     const std::string target = dir_.file("part.png");
