@@ -15,33 +15,16 @@
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/files/filter_page_fixture.h"
 
 namespace torvex::test {
 namespace {
 
-class FilterPages : public ControlsFixture {
+class FilterPages : public FilterPageTest {
   protected:
-    std::string File() { return dialog_->GetIniFileName(nullptr, 0); }
-    void Store(const char* section, const char* key, int32_t value) {
-        IniFile ini(File(), true);
-        ini.WriteINT32(section, key, value);
-    }
-    std::string Stored(const char* section, const char* key) {
-        IniFile ini(File(), false);
-        return ini.GetText(section, key, "(none)");
-    }
-    template <class T>
-    T* Control(int32_t id) {
-        return dynamic_cast<T*>(dialog_->FindControl(id));
-    }
     bool Visible(int32_t id) {
         kelControl* c = dialog_->FindControl(id);
         return c != nullptr && c->IsVisible() != 0;
-    }
-    void Push(kelFileFilterC& filter) {
-        kelEventPushBtn push(KEL_BTN_PRESSED);
-        filter.HandleEvent(FILTER_ID_OK, &push);
     }
     std::string Text(int32_t id) {
         kelControl* c = dialog_->FindControl(id);

@@ -16,7 +16,7 @@
 #include "modeling/ui/controls/checkbox.h"
 #include "modeling/ui/controls/dropdown.h"
 #include "modeling/ui/native/kelevent.h"
-#include "tests/ui/controls/controls_fixture.h"
+#include "tests/files/filter_page_fixture.h"
 
 namespace torvex::test {
 namespace {
@@ -24,31 +24,14 @@ namespace {
 constexpr const char* kStep = "*.STP, *.STEP";
 constexpr const char* kSat = "*.SAT";
 
-class SolidFilterPages : public ControlsFixture {
+class SolidFilterPages : public FilterPageTest {
   protected:
-    std::string File() { return dialog_->GetIniFileName(nullptr, 0); }
-    void Store(const char* section, const char* key, int32_t value) {
-        IniFile ini(File(), true);
-        ini.WriteINT32(section, key, value);
-    }
-    std::string Stored(const char* section, const char* key) {
-        IniFile ini(File(), false);
-        return ini.GetText(section, key, "(none)");
-    }
-    template <class T>
-    T* Control(int32_t id) {
-        return dynamic_cast<T*>(dialog_->FindControl(id));
-    }
     // A dialog of its own for each case: a filter's controls stay with the dialog.
     void FreshDialog() {
         dialog_ = std::make_unique<LogDialog>(DLG_NO_OWNER | DLG_VISIBLE, kelRect(100, 100, 600, 500));
         ASSERT_TRUE(dialog_->GetHwnd());
         dialog_->DoModal();
         Drain();
-    }
-    void Push(kelFileFilterC& filter) {
-        kelEventPushBtn push(KEL_BTN_PRESSED);
-        filter.HandleEvent(FILTER_ID_OK, &push);
     }
     // The list's selected entry; -1 when none is selected.
     int32_t Selection(int32_t id) {

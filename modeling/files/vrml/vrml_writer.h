@@ -60,8 +60,8 @@ class VrmlOut {
     std::string buffer_;
 };
 
-// Writes the file of the spec (its folder, then its name) in the version the
-// filter's ExportFormat gives (always 2.0 for the "I-DEAS" and "Think3"
+// Writes the file at the given folder and name in the version the filter's
+// ExportFormat gives (always 2.0 for the "I-DEAS" and "Think3"
 // instances): the entities the scope takes in model order.
 // 1 when the file was written (entities whose facets index past their
 // arrays left out and counted in one message); 0 when the selection held
