@@ -63,24 +63,9 @@ class Scenarios : public DesktopTest {
         return best > span;
     }
 
-    // Clicks the enabled row of the Window menu that shows the palette.
+    // The palette shown from the Window menu and raised.
     bool ShowPalette(const std::string& name, WindowInfo* palette) {
-        for (size_t row = 0; row < 40 && !desktop_->FindWindow(name, false, palette); ++row) {
-            const WindowInfo menu = OpenMenu(kWindowMenu);
-            const std::vector<MenuRow> rows = RowsOf(menu);
-            if (row >= rows.size()) {
-                CloseMenus();
-                return false;
-            }
-            if (!rows[row].enabled) {
-                CloseMenus();
-                continue;
-            }
-            desktop_->Click(rows[row].rect.x + 40, rows[row].rect.CentreY());
-            Park();
-            desktop_->Settle(2000);
-        }
-        if (!desktop_->FindWindow(name, false, palette))
+        if (!ShowPaletteNamed(name, palette))
             return false;
         desktop_->Raise(palette->id);
         desktop_->Settle(1500);
