@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/dialogs/properties/entedit_page.h"
 #include "modeling/dialogs/properties/entedit_table.h"
+#include "modeling/display/view/view_services.h"
 #include "modeling/display/window/window_document.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/input/input_cursor.h"
@@ -258,9 +259,13 @@ void kelEntEditDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
             }
             // A hidden window marks nothing in the drawing: the pages let go
             // of their objects and markers (showing it again reloads them).
+            // The inverted markers are taken away by drawing them again, which
+            // misses one a frame drew over in between, so the view is drawn
+            // afresh once they are gone.
             if (event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_CLOSED) {
                 for (kelEntEditCtlPage* page : pageList_)
                     page->Reset();
+                view_RedrawCurrentView();
                 return;
             }
             if (event->group == KEL_GROUP_DIALOG && event->code == KEL_DLG_CLOSE_REQUEST) {
