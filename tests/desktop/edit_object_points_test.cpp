@@ -169,6 +169,13 @@ TEST_F(DesktopEditObjectPoints, AVertexPickedInTheListIsMarkedAndItsTypedXRedraw
     // Pixels per document unit along X, from the clicks (which snap to the grid).
     const double scale = (bx - ax) / (drawn[1].x - drawn[0].x);
 
+    // The snap hint stays where the pointer last was in the drawing: it is led
+    // away from the polygon first (waiting until the busy program has drawn
+    // it there), so no picture compared holds it near the vertices probed.
+    const int ex = frame.rect.CentreX() + 250, ey = frame.rect.CentreY() + 250;
+    const QImage led = desktop_->Capture();
+    desktop_->Move(ex, ey);
+    WaitUntil([&] { return ChangedNear(led, desktop_->Capture(), ex, ey, 20) > 6; }, 10000);
     Park();
     desktop_->Settle(1000);
     const QImage before = desktop_->Capture();
