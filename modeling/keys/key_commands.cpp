@@ -78,7 +78,6 @@ int16_t SinglePage(int16_t item) {
     const std::string label = app_Text(kTextScale) + " (" + app_Text(kTextScaleFit);
     char text[512];
     std::snprintf(text, sizeof text, "%s = %lf)", label.c_str(), scale);
-    InputServices& input = input_Services();
     status_Port().ui_ShowStatus(kStatusMessage, 0, text);
     win_Beep();
     const int64_t start = win_GetTicks();
