@@ -9,7 +9,6 @@
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/display/window/page_setup.h"
-#include "modeling/input/input_services.h"
 #include "modeling/keys/key_services.h"
 #include "modeling/ports/status_port.h"
 #include "modeling/shell/app_menu.h"
