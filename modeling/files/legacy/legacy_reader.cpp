@@ -113,8 +113,21 @@ void MapLayers(ReadState& state, LegacyStream& stream) {
     }
 }
 
+// Coordinates read from a file may be infinities or not numbers; such an
+// entity is left out rather than handed to the model.
+bool Finite(const LegacyEntity& e) {
+    for (const Pt3D& p : e.points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    return std::isfinite(e.angles[0]) && std::isfinite(e.angles[1]);
+}
+
 // The common header applied to a new entity, and its placement.
 void ApplyHeader(ReadState& state, LegacyEntity entity, const LegacyHeaderRec& header) {
+    if (!Finite(entity)) {
+        state.log.push_back("an object whose coordinates are not numbers was left out");
+        return;
+    }
     entity.colour = Legacy_PaletteColour(header.colour);
     if (header.pattern < 13)
         entity.pattern = header.pattern;
@@ -321,7 +334,8 @@ void AddView(ReadState& state, const LegacyViewEntry& view) {
     e.points[0] = view.eye;
     e.points[1] = view.target;
     e.points[2] = view.up;
-    state.result.entities.push_back(std::move(e));
+    if (Finite(e))
+        state.result.entities.push_back(std::move(e));
 }
 
 }  // namespace
