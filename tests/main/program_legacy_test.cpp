@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -20,6 +21,9 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/display/view/view.h"
 #include "modeling/filedialogs/filedlg_requests.h"
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_layout.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/undo/undolist.h"
@@ -32,12 +36,13 @@ namespace {
 
 constexpr int16_t kImport = 9;
 
-// Two layers, a line on each, an arc, an ellipse with skew axes, two point
+// Two layers, a line on each, a third layer without objects, an arc, an ellipse with skew axes, two point
 // records, a chain of three points and two named views.
 std::vector<uint8_t> Drawing() {
     LegacyWriter w;
     w.stream().layers.push_back({"Base", 2, 0});
     w.stream().layers.push_back({"Walls", 0, 0});
+    w.stream().layers.push_back({"Empty", 0, 0});
     w.stream().views.push_back({"Detail", 0, Pt3D(0, 0, 0), Pt3D(0, 0, 10), Pt3D(0, 1, 0)});
     w.stream().views.push_back({"Corner", 0, Pt3D(0, 0, 0), Pt3D(5, 5, 5), Pt3D(0, 0, 1)});
     w.Body({{"Level 1", 7, [](LegacyStream& s) {
@@ -136,13 +141,17 @@ class ProgramLegacy : public ProgramDocFixture {
 };
 
 TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
-    AddLine(100);
+    const Pt3D ends[2] = {{-1, 0, 0}, {-1, 5, 0}};
+    auto* before = new LineClass(ends, 2);
+    before->Flags().layer = document->layers->GetCurrentIndex();
+    before->Flags().shown = 1;
+    ModelList->Append(before);
     const std::string path = dir.file("drawing.trk");
     Write(path, Drawing());
     Import(path);
     EXPECT_TRUE(messages.empty()) << messages.front();
     const Counts c = Count();
-    EXPECT_EQ(c.lines, 4);  // two lines and the chain's two
+    EXPECT_EQ(c.lines, 5);  // the one there, two lines and the chain's two
     EXPECT_EQ(c.arcs, 1);
     EXPECT_EQ(c.ellipses, 1);
     EXPECT_EQ(c.points, 2);
@@ -160,9 +169,22 @@ TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
             EXPECT_NEAR(ellipse->GetCenter().x, 20.0, 1e-9);
         }
     }
+    EXPECT_LT(entapi_FindLayer("Empty"), 0) << "a layer left empty is not kept";
     EXPECT_EQ(history.CountUndo(), 1);
     undo_Undo(0);
     EXPECT_EQ(Count().all, 1) << "Undo takes the whole import away";
+    undo_Redo(0);
+    const Counts imported = Count();
+    EXPECT_EQ(imported.all, 9);
+
+    // Saved and opened again: the same kinds, counts and layers.
+    ASSERT_EQ(DOC_Save(Spec("plan.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
+    document->model->Clear(1);
+    messages.clear();
+    ASSERT_EQ(FILE_Import(Spec("plan.tx"), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages.back());
+    EXPECT_EQ(Count(), imported);
+    EXPECT_GE(entapi_FindLayer("Walls"), 0);
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

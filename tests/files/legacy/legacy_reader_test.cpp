@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+#include <fstream>
+
+#include "modeling/files/legacy/legacy_import.h"
 #include "modeling/files/legacy/legacy_reader.h"
 #include "modeling/files/legacy/legacy_sections.h"
 #include "tests/files/legacy/legacy_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -210,6 +214,29 @@ TEST(LegacyReader, NamedViewsPointRecordsAndChainsArriveAndTheMillimetreFlavourI
     ExpectNear(metric.entities.at(5).points[1], Pt3D(1, 1, 0), 1e-12);
 }
 
+// Without layers every object stays on the current layer; a file of version 8
+// carries its named views in the body.
+TEST(LegacyReader, UseLayersOffKeepsTheCurrentLayerAndVersion8ViewsComeFromTheBody) {
+    LegacyWriter w(8);
+    w.stream().layers.push_back({"Base", 0, 0});
+    w.Body({{"A", 1, [](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }},
+            {"B", 1, [](LegacyStream& s) { WriteLine(s, Pt3D(0, 1, 0), Pt3D(1, 1, 0)); }}},
+           {{"Plan", 0, Pt3D(0, 0, 0), Pt3D(0, 0, 5), Pt3D(0, 1, 0)}});
+    const Bytes file = w.Finish();
+    LegacyImportOptions off;
+    off.given = true;
+    off.useLayers = 0;
+    const LegacyImport in = Read(file, off);
+    int lines = 0, views = 0;
+    for (const LegacyEntity& e : in.entities) {
+        lines += e.shape == LegacyShape::Line;
+        views += e.shape == LegacyShape::View && e.name == "Plan";
+        EXPECT_EQ(e.layer, -1);
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(views, 1);
+}
+
 // A file of one line, then damaged in each way the reader must refuse.
 TEST(LegacyReader, DamagedFilesAreRefusedWholeWithTheirReason) {
     const Bytes good = OneLevel([](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }, 1);
@@ -252,6 +279,39 @@ TEST(LegacyReader, DamagedFilesAreRefusedWholeWithTheirReason) {
         EXPECT_TRUE(out.entities.empty());
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().find(c.reason), std::string::npos) << log.back();
+    }
+}
+
+// The quick probe: its status for each way a file can fail to be one.
+TEST(LegacyProbe, TellsWhyAFileIsNotALegacyFile) {
+    TempDir dir;
+    Bytes good = OneLevel({}, 0);
+    Bytes version7 = good;
+    version7[7] = 7;
+    Bytes version8 = good;
+    version8[7] = 8;
+    Bytes magic = good;
+    magic[2] = 0;
+    struct Case {
+        const char* name;
+        const Bytes* bytes;  // null: no file
+        bool accepted;
+        int16_t status;
+    } cases[] = {{"good.trk", &good, true, 0},      {"missing.trk", nullptr, false, 1},
+                 {"short.trk", nullptr, false, 2},  {"magic.trk", &magic, false, 3},
+                 {"seven.trk", &version7, true, 0}, {"eight.trk", &version8, false, 4}};
+    const Bytes shortHeader(good.begin(), good.begin() + 63);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        const Bytes* bytes = std::string(c.name) == "short.trk" ? &shortHeader : c.bytes;
+        if (bytes != nullptr)
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()),
+                       static_cast<std::streamsize>(bytes->size()));
+        int16_t status = -1;
+        EXPECT_EQ(Legacy_ProbeFile(path, &status), c.accepted);
+        EXPECT_EQ(status, c.status);
     }
 }
 
