@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -36,8 +37,8 @@ namespace {
 
 constexpr int16_t kImport = 9;
 
-// Two layers, a line on each, a third layer without objects, an arc, an ellipse with skew axes, two point
-// records, a chain of three points and two named views.
+// Two layers, a line on each, a third layer without objects, an arc of each kind, an ellipse with skew axes,
+// two point records, a chain of three points and two named views.
 std::vector<uint8_t> Drawing() {
     LegacyWriter w;
     w.stream().layers.push_back({"Base", 2, 0});
@@ -45,7 +46,7 @@ std::vector<uint8_t> Drawing() {
     w.stream().layers.push_back({"Empty", 0, 0});
     w.stream().views.push_back({"Detail", 0, Pt3D(0, 0, 0), Pt3D(0, 0, 10), Pt3D(0, 1, 0)});
     w.stream().views.push_back({"Corner", 0, Pt3D(0, 0, 0), Pt3D(5, 5, 5), Pt3D(0, 0, 1)});
-    w.Body({{"Level 1", 7, [](LegacyStream& s) {
+    w.Body({{"Level 1", 9, [](LegacyStream& s) {
                  WriteLine(s, Pt3D(0, 0, 0), Pt3D(4, 0, 0));
                  LegacyHeaderRec walls;
                  walls.layer = 1;
@@ -58,6 +59,14 @@ std::vector<uint8_t> Drawing() {
                  arc.inPlane = Pt3D(0, 1, 0);  // normal (0, 0, 1)
                  arc.fifth = arc.start;
                  WriteRecord(s, LEGACY_CLASS_ARC, arc, LegacyRec_ArcFields);
+                 arc.center = Pt3D(10, 10, 0);  // the same quarter through three points and as a tangent arc
+                 arc.start = Pt3D(12, 10, 0);
+                 arc.end = Pt3D(10, 12, 0);
+                 WriteRecord(s, LEGACY_CLASS_ARC3PT, arc, LegacyRec_ArcFields);
+                 arc.center = Pt3D(10, 20, 0);
+                 arc.start = Pt3D(12, 20, 0);
+                 arc.end = Pt3D(10, 22, 0);
+                 WriteRecord(s, LEGACY_CLASS_ARCTAN, arc, LegacyRec_ArcFields);
                  LegacyEllipseRec ellipse;
                  const double a = 89.0 * M_PI / 180.0;
                  const double m[9] = {3, std::cos(a), 20, 0, std::sin(a), 0, 0, 0, 0};
@@ -152,7 +161,19 @@ TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
     EXPECT_TRUE(messages.empty()) << messages.front();
     const Counts c = Count();
     EXPECT_EQ(c.lines, 5);  // the one there, two lines and the chain's two
-    EXPECT_EQ(c.arcs, 1);
+    EXPECT_EQ(c.arcs, 3);
+    // Each arc is the quarter from its start counterclockwise to its end.
+    for (EntData* e : Entities(ModelList)) {
+        auto* arc = dynamic_cast<CircleClass*>(e);
+        if (arc == nullptr)
+            continue;
+        Pt3D center;
+        double radius = 0, startAngle = 0, endAngle = 0;
+        ASSERT_EQ(entapi_GetArc(nullptr, &center, &radius, &startAngle, &endAngle, arc), 0);
+        EXPECT_NEAR(radius, 2.0, 1e-9);
+        EXPECT_NEAR(center.x, 10.0, 1e-9);
+        EXPECT_NEAR(std::fmod(endAngle - startAngle + 360.0, 360.0), 90.0, 1e-6) << center.y;
+    }
     EXPECT_EQ(c.ellipses, 1);
     EXPECT_EQ(c.points, 2);
     EXPECT_GE(entapi_FindLayer("Base"), 0);
@@ -175,7 +196,7 @@ TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
     EXPECT_EQ(Count().all, 1) << "Undo takes the whole import away";
     undo_Redo(0);
     const Counts imported = Count();
-    EXPECT_EQ(imported.all, 9);
+    EXPECT_EQ(imported.all, 11);
 
     // Saved and opened again: the same kinds, counts and layers.
     ASSERT_EQ(DOC_Save(Spec("plan.tx"), FILETYPE_NATIVE, DOC_SAVE_AS), 1);
@@ -254,7 +275,7 @@ TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks)
     messages.clear();
     Import(path);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Count().all, before.all + 8);
+    EXPECT_EQ(Count().all, before.all + 10);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -84,10 +85,14 @@ EntData* Make(const LegacyEntity& e) {
         case LegacyShape::ConstructionLine:
             entapi_CreateXLine(&status, &e.points[0], &e.points[1], &made);
             break;
-        case LegacyShape::Arc:
-            entapi_CreateArc(&status, e.arcKind, &e.points[0], &e.points[1], &e.points[2], &e.points[3], 0.0,
+        case LegacyShape::Arc: {
+            // A tangent arc's def points hold a tangent handle that the file
+            // does not give: it keeps its geometry as an arc of centre and ends.
+            const uint8_t kind = e.arcKind == CIRCLE_ARC_TANGENT ? CIRCLE_ARC_CENTER_ENDS : e.arcKind;
+            entapi_CreateArc(&status, kind, &e.points[0], &e.points[1], &e.points[2], &e.points[3], 0.0,
                              &made);
             break;
+        }
         case LegacyShape::Ellipse:
             made = MakeEllipse(e);
             break;
