@@ -270,6 +270,15 @@ TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks)
         EXPECT_LT(entapi_FindLayer("Walls"), 0);
         EXPECT_EQ(history.CountUndo(), 0);
     }
+    // A name over 100 characters is refused by name before the file is read.
+    const std::string longName = dir.file(std::string(101, 'n') + ".trk");
+    Write(longName, good);
+    messages.clear();
+    Import(longName);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(longName), std::string::npos) << messages[0];
+    EXPECT_EQ(Count(), before);
+
     const std::string path = dir.file("good.tk6");
     Write(path, good);
     messages.clear();

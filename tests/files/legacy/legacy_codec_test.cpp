@@ -7,10 +7,12 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "modeling/files/legacy/legacy_codec.h"
 #include "modeling/files/legacy/legacy_stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace torvex::test {
 namespace {
@@ -199,6 +201,67 @@ TEST(LegacyStreamRecords, AnEmptyStreamClosesWithTheEndMarkerSixSectionsAndItsHe
         EXPECT_GE(offset, 66u) << code;
         EXPECT_LT(offset, out.size()) << code;
     }
+}
+
+// An extension code's handler takes its argument and reports its bytes; the
+// standard codes count nothing while reading.
+TEST(LegacyStreamFields, AnExtensionCodeReadsItsBlockThroughItsHandler) {
+    auto s = Writer();
+    int32_t value = 300;
+    LegacyStream_Fields(*s, "ii", {value, value});
+    const Bytes bytes(s->out.begin() + LEGACY_HEADER_SIZE, s->out.end());
+    LegacyStream r;
+    r.mode = 'r';
+    r.in = Over(bytes);
+    Legacy_RegisterFieldCode(r, 'G', [](LegacyStream& st, int32_t repeat, const LegacyField& f) {
+        auto* sum = static_cast<int32_t*>(f.target);
+        for (int32_t i = 0; i < repeat; ++i) {
+            int32_t n = 0;
+            LegacyStream_Fields(st, "i", {n});
+            *sum += n;
+        }
+        return 7;
+    });
+    int32_t sum = 0;
+    EXPECT_EQ(LegacyStream_Fields(r, "2G", {LegacyField::Extension(&sum)}), 7);
+    EXPECT_EQ(sum, 600);
+}
+
+// A dictionary of more than 2048 classes fails the open and leaves nothing.
+TEST(LegacyStreamRecords, AClassDictionaryOverItsLimitRefusesTheFile) {
+    auto s = Writer();
+    for (int i = 0; i < LEGACY_MAX_CLASSES + 1; ++i)
+        s->classes.push_back({27, 0, false});
+    LegacyStream_Finish(*s);
+    std::unique_ptr<LegacyStream> r;
+    std::string reason;
+    EXPECT_EQ(LegacyStream_OpenBuffer(&r, s->out.data(), s->out.size(), LEGACY_MODE_READ, &reason), 0);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(reason, "damaged");
+}
+
+// Close writes the file beside its name and renames it over the target;
+// a folder that does not exist leaves no file and answers 0.
+TEST(LegacyStreamRecords, CloseWritesTheWholeFileOrNothing) {
+    TempDir dir;
+    const std::string path = dir.file("out.trk");
+    std::unique_ptr<LegacyStream> s;
+    ASSERT_EQ(LegacyStream_Open(&s, path, LEGACY_MODE_WRITE), 1);
+    int32_t value = 5;
+    LegacyStream_BeginRecord(*s, 27);
+    LegacyStream_Fields(*s, "i", {value});
+    LegacyStream_EndRecord(*s, true);
+    EXPECT_EQ(LegacyStream_Close(s), 1);
+    std::unique_ptr<LegacyStream> r;
+    ASSERT_EQ(LegacyStream_Open(&r, path, LEGACY_MODE_READ), 1);
+    ASSERT_FALSE(r->classes.empty());
+    EXPECT_EQ(r->classes[0].classNumber, 27);
+    EXPECT_EQ(r->classes[0].version, 0);
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    std::unique_ptr<LegacyStream> lost;
+    ASSERT_EQ(LegacyStream_Open(&lost, dir.file("missing/out.trk"), LEGACY_MODE_WRITE), 1);
+    EXPECT_EQ(LegacyStream_Close(lost), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing/out.trk")));
 }
 
 }  // namespace
