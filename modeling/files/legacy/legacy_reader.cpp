@@ -357,6 +357,12 @@ void SkipEndBlock(LegacyStream& stream) {
             return;
         }
         LegacyStream_Fields(stream, "C", {LegacyField(name, 256)});
+        // A name past its record's end would send the walk back to the same
+        // record for ever: the block is damaged.
+        if (stream.in.pos > start + static_cast<size_t>(length)) {
+            stream.Fail("a block record is shorter than its name");
+            return;
+        }
         if (name == "$END")
             return;
         stream.in.pos = start + static_cast<size_t>(length);

@@ -237,6 +237,39 @@ TEST(LegacyReader, UseLayersOffKeepsTheCurrentLayerAndVersion8ViewsComeFromTheBo
     EXPECT_EQ(views, 1);
 }
 
+// A level's block of named records is skipped up to "$END"; a record shorter
+// than its own name is refused instead of being read again and again.
+TEST(LegacyReader, ALevelsNamedBlockIsSkippedAndAShortOneRefused) {
+    auto named = [](const char* name, int32_t extra) {
+        return [name, extra](LegacyStream& s) {
+            LegacyStream_BeginRecord(s, 0);
+            std::string text = name;
+            LegacyStream_Fields(s, "C", {LegacyField(text, 256)});
+            for (int32_t i = 0; i < extra; ++i)
+                LegacyStream_Fields(s, "i", {i});
+            LegacyStream_EndRecord(s, true);
+        };
+    };
+    auto line = [](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); };
+    LegacyWriter w;
+    w.Body({{"Level 1", 1, line, [&](LegacyStream& s) {
+                 named("$UNITS", 3)(s);
+                 named("$END", 0)(s);
+             }}});
+    EXPECT_EQ(Read(w.Finish()).entities.size(), 1u);
+
+    LegacyWriter bad;
+    bad.Body({{"Level 1", 1, line, [](LegacyStream& s) {
+                   int32_t type = 0, length = 0;
+                   std::string name = "$UNITS";
+                   LegacyStream_Fields(s, "ilC", {type, length, LegacyField(name, 256)});
+               }}});
+    const Bytes file = bad.Finish();
+    LegacyImport out;
+    std::vector<std::string> log;
+    EXPECT_EQ(Legacy_ReadBuffer(file.data(), file.size(), {}, &out, &log), 0);
+}
+
 // A file of one line, then damaged in each way the reader must refuse.
 TEST(LegacyReader, DamagedFilesAreRefusedWholeWithTheirReason) {
     const Bytes good = OneLevel([](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }, 1);

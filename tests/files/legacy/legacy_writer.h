@@ -17,6 +17,8 @@ struct LegacyLevel {
     std::string name;
     int32_t objects = 0;  // the count written before the records
     std::function<void(LegacyStream&)> records;
+    // When set, the level carries a named-record block written by it.
+    std::function<void(LegacyStream&)> endBlock = {};
 };
 
 class LegacyWriter {
@@ -67,8 +69,12 @@ class LegacyWriter {
         for (const LegacyLevel& level : levels) {
             std::string levelName = level.name;
             Legacy_ReadName(&levelName, s);
-            if (V >= 6)
+            if (V >= 6 && level.endBlock) {
+                LegacyStream_Fields(s, "i", {one});
+                level.endBlock(s);
+            } else if (V >= 6) {
                 LegacyStream_Fields(s, "i", {zero});
+            }
             if (V >= 10) {
                 LegacyStream_Fields(s, "ii", {one, zero});
                 LegacyStream_BeginRecord(s, LEGACY_CLASS_WPLANE);
