@@ -206,15 +206,15 @@ void LegacyStream::Emit(const uint8_t* data, size_t size) {
         out.insert(out.end(), data, data + size);
         return;
     }
-    // A record's content is split into pieces of at most 32 512 bytes; each
-    // piece adds its length to the record's entry of the length table.
+    // A record's content is split into chunks of at most 32 512 bytes; each
+    // chunk adds its length to the record's entry of the length table.
     while (size > 0) {
         std::vector<uint8_t>& buffer = levels[depth - 1].buffer;
-        if (buffer.size() + size <= LEGACY_RECORD_PIECE) {
+        if (buffer.size() + size <= LEGACY_RECORD_CHUNK) {
             buffer.insert(buffer.end(), data, data + size);
             return;
         }
-        const size_t room = LEGACY_RECORD_PIECE - buffer.size();
+        const size_t room = LEGACY_RECORD_CHUNK - buffer.size();
         buffer.insert(buffer.end(), data, data + room);
         data += room;
         size -= room;

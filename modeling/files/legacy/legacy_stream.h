@@ -36,7 +36,7 @@ inline constexpr int32_t LEGACY_READ_MAX_VERSION = 6;
 inline constexpr int32_t LEGACY_PROBE_MAX_VERSION = 7;
 inline constexpr int32_t LEGACY_WRITE_VERSION = 5;
 inline constexpr int32_t LEGACY_BIG_RECORD = 0x100000;
-inline constexpr size_t LEGACY_RECORD_PIECE = 32512;
+inline constexpr size_t LEGACY_RECORD_CHUNK = 32512;
 inline constexpr int32_t LEGACY_MAX_CLASSES = 2048;
 
 // The class numbers the import and the writer use.
