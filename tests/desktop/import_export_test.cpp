@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/files/legacy/legacy_writer.h"
 
 namespace torvex::desktop {
 namespace {
@@ -55,7 +56,7 @@ class ImportExport : public DesktopTest {
     // File > Import with "*.DXF" found in the picker's list of types by its
     // first letters and the path typed into its name field; the windows the
     // import leaves are answered.
-    void ImportDxf(const std::string& path) {
+    void ImportDxf(const std::string& path, const char* typeShown = "*.DX") {
         std::set<xcb_window_t> ids = WindowIds();
         WindowInfo picker;
         ASSERT_TRUE(ChooseFileRow(kImportRow, &picker)) << "File > Import showed no picker";
@@ -63,7 +64,7 @@ class ImportExport : public DesktopTest {
         const Rect& p = picker.rect;
         desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
         desktop_->Settle(1000);
-        desktop_->Type("*.DX");
+        desktop_->Type(typeShown);
         desktop_->Key("Return");
         desktop_->Settle(1000);
         desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
@@ -273,6 +274,53 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
     ASSERT_NO_FATAL_FAILURE(Undo());
     const QImage undone = Still();
     KeepPicture(undone, "dxf-import-undone.png");
+    EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// File > Import of a drawing of the family's older programs with "*.TRK"
+// chosen in the picker: its red lines on two layers and its red arc show,
+// Edit > Undo takes them away.
+TEST_F(ImportExport, ALegacyDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/plan.trk";
+    {
+        test::LegacyWriter w;
+        w.stream().layers.push_back({"Walls", 0, 0});
+        w.stream().layers.push_back({"Doors", 0, 0});
+        w.Body({{"Level 1", 7, [](LegacyStream& s) {
+                     LegacyHeaderRec red;
+                     red.colour = 1;
+                     for (int i = 0; i < 6; ++i)
+                         test::WriteLine(s, Pt3D(0, i, 0), Pt3D(10, i, 0), red);
+                     LegacyArcRec arc;
+                     arc.header = red;
+                     arc.header.layer = 1;
+                     arc.center = Pt3D(5, 2.5, 0);
+                     arc.start = Pt3D(9, 2.5, 0);
+                     arc.end = Pt3D(1, 2.5, 0);
+                     arc.inPlane = Pt3D(0, 1, 0);
+                     arc.fifth = arc.start;
+                     test::WriteRecord(s, LEGACY_CLASS_ARC, arc, LegacyRec_ArcFields);
+                 }}});
+        const std::vector<uint8_t> bytes = w.Finish();
+        std::ofstream(plan, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    desktop_->Settle(1000);
+    const int before = RedPixels(Still());
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan, "*.TR"));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "legacy-import-shown.png");
+    EXPECT_GT(RedPixels(shown), before + 300) << "the lines and the arc do not show";
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "legacy-import-undone.png");
     EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())

@@ -583,12 +583,14 @@ TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreTher
     ASSERT_NE(line, nullptr);
     UndoList history;
     undo_SetCurrent(&history);
+    // The legacy reader is there: it refuses a file that is not one by name.
     struct Case {
         const char* file;
         const char* refusal;
-    } cases[] = {{"part.stp", "STEP is not available yet"},
-                 {"part.tk6", "Halvard files are not available yet"},
-                 {"part.trk", "Halvard files are not available yet"}};
+        const char* importRefusal;
+    } cases[] = {{"part.stp", "STEP is not available yet", "STEP is not available yet"},
+                 {"part.tk6", "Halvard files are not available yet", "The file is not a Trisk 3D file: "},
+                 {"part.trk", "Halvard files are not available yet", "The file is not a Trisk 3D file: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = dir.file(c.file);
@@ -599,7 +601,9 @@ TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreTher
         WriteFileBytes(path, "data");
         messages.clear();
         FileMenu(kImport, path);
-        EXPECT_EQ(messages, (std::vector<std::string>{c.refusal}));
+        const std::string named =
+            std::string(c.importRefusal) + (std::string(c.importRefusal) == c.refusal ? "" : path);
+        EXPECT_EQ(messages, (std::vector<std::string>{named}));
         EXPECT_EQ(Entities(ModelList).size(), 1u);
         EXPECT_EQ(history.CountUndo(), 0);
     }

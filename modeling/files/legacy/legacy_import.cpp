@@ -1,0 +1,218 @@
+// The legacy import's making half: the file is read whole first
+// (Legacy_ReadBuffer); only a file read without damage reaches the model,
+// through the importer functions and one commit.
+#include "modeling/files/legacy/legacy_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "modeling/base/filespecs.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/legacy/legacy_texts.h"
+
+namespace {
+
+constexpr size_t kMaxNameLength = 100;
+
+std::vector<uint8_t> ReadFile(const std::string& path, bool* ok) {
+    std::vector<uint8_t> bytes;
+    *ok = false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    *ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return bytes;
+}
+
+// The message for a refused file: the reason's text and the file's path.
+std::string RefusalText(const std::string& reason, const std::string& path) {
+    uint32_t id = LEGACY_TEXT_DAMAGED;
+    const char* fallback = "The file is damaged and was not imported:";
+    if (reason == "open") {
+        id = LEGACY_TEXT_CANNOT_OPEN;
+        fallback = "The file cannot be opened:";
+    } else if (reason == "short header" || reason == "magic") {
+        id = LEGACY_TEXT_NOT_LEGACY;
+        fallback = "The file is not a Trisk 3D file:";
+    } else if (reason == "version") {
+        id = LEGACY_TEXT_NEWER;
+        fallback = "The file was written by a newer version and cannot be read:";
+    } else if (reason == "truncated") {
+        id = LEGACY_TEXT_TRUNCATED;
+        fallback = "File appears to have been truncated:";
+    }
+    return DOC_Text(id, fallback) + " " + path;
+}
+
+EntData* MakeEllipse(const LegacyEntity& e) {
+    auto ellipse = std::make_unique<EllipseClass>();
+    ellipse->SetSubType(e.subtype);
+    ellipse->SetXAxis(e.points[3]);
+    ellipse->SetYAxis(e.points[4]);
+    ellipse->AssignPts(e.points, e.subtype == ELLIPSE_PARALLELOGRAM ? 3 : 2);
+    ellipse->SetStartAngle(0.0);
+    ellipse->SetEndAngle(360.0);
+    if (ellipse->Update() == 0)
+        return nullptr;
+    ellipse->SetStartAngle(e.angles[0]);
+    ellipse->SetEndAngle(e.angles[1] == e.angles[0] ? e.angles[0] + 360.0 : e.angles[1]);
+    if (ellipse->Update() == 0)
+        return nullptr;
+    return ellipse.release();
+}
+
+EntData* Make(const LegacyEntity& e) {
+    EntData* made = nullptr;
+    int32_t status = 0;
+    switch (e.shape) {
+        case LegacyShape::Point:
+            entapi_CreatePoint(&status, &e.points[0], &made);
+            break;
+        case LegacyShape::Line:
+            entapi_CreateLine(&status, &e.points[0], &e.points[1], &made);
+            break;
+        case LegacyShape::ConstructionLine:
+            entapi_CreateXLine(&status, &e.points[0], &e.points[1], &made);
+            break;
+        case LegacyShape::Arc: {
+            // A tangent arc's def points hold a tangent handle that the file
+            // does not give: it keeps its geometry as an arc of centre and ends.
+            const uint8_t kind = e.arcKind == CIRCLE_ARC_TANGENT ? CIRCLE_ARC_CENTER_ENDS : e.arcKind;
+            entapi_CreateArc(&status, kind, &e.points[0], &e.points[1], &e.points[2], &e.points[3], 0.0,
+                             &made);
+            break;
+        }
+        case LegacyShape::Ellipse:
+            made = MakeEllipse(e);
+            break;
+        case LegacyShape::View: {
+            const std::string name = e.name.empty() ? std::string("View") : e.name;
+            entapi_CreateView(&status, name.c_str(), &e.points[0], &e.points[1], &e.points[2], &made);
+            return made;
+        }
+    }
+    if (made == nullptr)
+        return nullptr;
+    entapi_SetColor(&status, made, e.colour);
+    if (e.pattern >= 0)
+        entapi_SetPattern(&status, made, Legacy_PatternName(e.pattern));
+    entapi_SetWeightD(&status, made, e.weight);
+    made->SetImportWord(static_cast<uint32_t>(e.tag));
+    if (e.arrowStart || e.arrowEnd) {
+        LineFont& pen = made->Pen();
+        pen.SetArrowWidth(static_cast<float>(e.arrowWidth));
+        pen.SetArrowLength(static_cast<float>(e.arrowLength));
+        pen.SetArrowStartStyle(e.arrowKind);
+        pen.SetArrowEndStyle(e.arrowKind);
+        pen.SetArrowStartShow(e.arrowStart);
+        pen.SetArrowEndShow(e.arrowEnd);
+    }
+    return made;
+}
+
+}  // namespace
+
+bool Legacy_ProbeFile(const std::string& path, int16_t* status) {
+    auto answer = [&](int16_t code) {
+        if (status != nullptr)
+            *status = code;
+        return code == 0;
+    };
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return answer(1);
+    uint8_t header[LEGACY_HEADER_SIZE];
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got < sizeof header)
+        return answer(2);
+    const uint32_t magic =
+        (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) | (uint32_t{header[2]} << 8) | header[3];
+    const int32_t version = static_cast<int32_t>((uint32_t{header[4]} << 24) | (uint32_t{header[5]} << 16) |
+                                                 (uint32_t{header[6]} << 8) | header[7]);
+    if ((magic & ~0xFu) != LEGACY_MAGIC)
+        return answer(3);
+    if (version > LEGACY_PROBE_MAX_VERSION)
+        return answer(4);
+    return answer(0);
+}
+
+bool Legacy_Probe(const FileSpec& spec, int16_t* status) {
+    return Legacy_ProbeFile(spec.FullPath(), status);
+}
+
+int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& options) {
+    int32_t status = 0;
+    // Layers the import would leave empty are not made unless they are kept;
+    // layers that were there before stay as they are.
+    for (const LegacyImportLayer& layer : import.layers) {
+        if (entapi_FindLayer(layer.name.c_str()) >= 0)
+            continue;
+        if (layer.objects == 0 && options.keepEmptyLayers == 0)
+            continue;
+        entapi_CreateLayer(&status, layer.name.c_str(), layer.visible ? 1 : 0, 0, layer.colourValue);
+    }
+    for (const LegacyImportLayer& layer : import.layers)
+        if (layer.makeCurrent && entapi_FindLayer(layer.name.c_str()) >= 0)
+            entapi_SetCurrentLayer(&status, layer.name.c_str());
+    kelList* created = nullptr;
+    entapi_NewEntityList(&status, &created);
+    if (created == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (const LegacyEntity& e : import.entities) {
+        EntData* made = Make(e);
+        if (made == nullptr)
+            continue;  // a curve the entity functions refuse is left out
+        if (e.layer >= 0)
+            entapi_SetLayerByName(&status, made, import.layers[e.layer].name.c_str(), 1);
+        entapi_AddToEntityList(&status, created, made);
+        ++count;
+    }
+    entapi_AddEntitiesToModel(&status, &created, 1, 0);
+    entapi_DeleteEntityList(&status, created);
+    return count;
+}
+
+int16_t Legacy_Import(const FileSpec& spec, const LegacyImportOptions& options) {
+    const DocServices& services = DOC_Services();
+    const std::string title = DOC_Text(LEGACY_TEXT_TITLE, "Importing Trisk 3D");
+    const std::string path = spec.FullPath();
+    if (spec.name.size() > kMaxNameLength) {
+        services.messageBox(
+            DOC_Text(LEGACY_TEXT_NAME_TOO_LONG, "The file name is longer than 100 characters:") + " " + path,
+            title);
+        return 0;
+    }
+    bool readOk = false;
+    const std::vector<uint8_t> bytes = ReadFile(path, &readOk);
+    if (!readOk) {
+        services.messageBox(RefusalText("open", path), title);
+        return 0;
+    }
+    LegacyImportOptions effective = options;
+    if (effective.useLayers == 0) {
+        effective.keepEmptyLayers = 0;
+        effective.showHiddenLayers = 0;
+    }
+    LegacyImport import;
+    std::vector<std::string> diagnostics;
+    if (Legacy_ReadBuffer(bytes.data(), bytes.size(), effective, &import, &diagnostics) != 1) {
+        services.messageBox(RefusalText(diagnostics.empty() ? std::string() : diagnostics.back(), path),
+                            title);
+        return 0;
+    }
+    Legacy_Finish(import, effective);
+    return 1;
+}

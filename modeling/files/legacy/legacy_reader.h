@@ -1,0 +1,78 @@
+// The reading half of the legacy import: a legacy file in memory becomes
+// plain descriptions of layers and entities (LegacyImport), with no file,
+// program state or user interface involved, so a damaged file can be refused
+// whole before the open drawing is touched (Legacy_Import in legacy_import.h
+// then makes the entities). Legacy_ReadBuffer is also the fuzzing entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modeling/appstate/pen.h"
+#include "modeling/files/legacy/legacy_stream.h"
+
+// The filter's import options (without an option block: use layers, keep
+// empty layers, nothing else).
+struct LegacyImportOptions {
+    bool given = false;
+    int16_t useLayers = 1;
+    int16_t keepEmptyLayers = 1;
+    int16_t showHiddenLayers = 0;
+    int16_t makeSolids = 0;
+    int16_t fifth = 0;
+};
+
+enum class LegacyShape : uint8_t { Point, Line, ConstructionLine, Arc, Ellipse, View };
+
+struct LegacyEntity {
+    LegacyShape shape = LegacyShape::Point;
+    // Point: [0]. Lines: [0] to [1]. Arc: centre, start, end, normal, fifth
+    // point. Ellipse: its three defining points, then the X and Y axis
+    // directions. View: eye, target, up.
+    Pt3D points[5];
+    uint8_t arcKind = 9;              // the construction kind of an arc
+    uint8_t subtype = 0;              // of an ellipse: 1 corners, 4 three corners, 6 centre and corner
+    double angles[2] = {0.0, 360.0};  // of an ellipse, degrees
+    Color8 colour;
+    int16_t pattern = -1;  // the line-pattern index, -1 for none
+    double weight = 0.0;
+    uint8_t stateFlags = 0;  // header flag bits 0 and 2
+    int32_t tag = 0;         // (level index << 16) | the header's tag byte
+    int32_t layer = -1;      // index into LegacyImport::layers; -1 the current layer
+    bool arrowStart = false;
+    bool arrowEnd = false;
+    int arrowKind = 1;
+    double arrowWidth = 0.0;
+    double arrowLength = 0.0;
+    std::string name;  // of a view
+};
+
+struct LegacyImportLayer {
+    std::string name;
+    bool visible = true;
+    uint8_t colourValue = 255;  // the program's named-colour index, 255 none
+    bool makeCurrent = false;
+    int32_t objects = 0;
+};
+
+struct LegacyImport {
+    std::vector<LegacyImportLayer> layers;
+    std::vector<LegacyEntity> entities;
+    bool flavour1 = false;
+    int32_t levels = 0;
+};
+
+// The line-pattern names by index (13 of them); "" selects pattern 0.
+const char* Legacy_PatternName(int index);
+// The palette colour of a header colour index (above 64: black).
+Color8 Legacy_PaletteColour(int index);
+// A layer-table colour code as the program's colour value (255 for none).
+uint8_t Legacy_LayerColourValue(int code);
+
+// Reads the file's bytes: 1 with *out filled, or 0 with the reason the file
+// was refused as the last diagnostic. Diagnostics also collect the records
+// skipped and why.
+int Legacy_ReadBuffer(const uint8_t* data, size_t size, const LegacyImportOptions& options, LegacyImport* out,
+                      std::vector<std::string>* diagnostics);

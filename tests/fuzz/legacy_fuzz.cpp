@@ -1,0 +1,86 @@
+// The legacy reader over hostile bytes. As a libFuzzer target (configure with
+// clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
+// bytes are either read into entities of finite coordinates on layers the
+// result holds, or refused with nothing handed out and a reason. As a test,
+// the same check replays the damaged files of tests/fixtures/legacy_fuzz and
+// every cut of a good file.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modeling/files/legacy/legacy_reader.h"
+
+namespace {
+
+int CheckOneInput(const uint8_t* data, size_t size) {
+    LegacyImport out;
+    std::vector<std::string> log;
+    const int result = Legacy_ReadBuffer(data, size, LegacyImportOptions{}, &out, &log);
+    if (result != 1) {
+        if (!out.entities.empty() || !out.layers.empty() || log.empty())
+            __builtin_trap();
+        return result;
+    }
+    for (const LegacyEntity& e : out.entities) {
+        for (const Pt3D& p : e.points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                __builtin_trap();
+        if (e.layer < -1 || e.layer >= static_cast<int32_t>(out.layers.size()))
+            __builtin_trap();
+    }
+    return result;
+}
+
+}  // namespace
+
+#ifdef TORVEX_FUZZ
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckOneInput(data, size);
+    return 0;
+}
+#else
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace torvex::test {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LegacyFuzz, TheDamagedFixturesAreRefusedAndEveryCutOfAGoodFileIsSafe) {
+    const std::filesystem::path folder =
+        std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/legacy_fuzz";
+    const std::map<std::string, int> expected = {{"one_line.trk", 1},        {"cut_record.trk", 0},
+                                                 {"count_past_file.trk", 0}, {"class_past_dictionary.trk", 0},
+                                                 {"empty.trk", 0},           {"version7.trk", 0}};
+    for (const auto& [name, result] : expected) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = Bytes(folder / name);
+        EXPECT_EQ(CheckOneInput(bytes.data(), bytes.size()), result);
+    }
+    const std::vector<uint8_t> good = Bytes(folder / "one_line.trk");
+    LegacyImport out;
+    ASSERT_EQ(Legacy_ReadBuffer(good.data(), good.size(), {}, &out, nullptr), 1);
+    ASSERT_EQ(out.entities.size(), 1u);
+    EXPECT_EQ(out.entities[0].shape, LegacyShape::Line);
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        EXPECT_EQ(CheckOneInput(good.data(), cut), 0) << cut;
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> flipped = good;
+        flipped[at] ^= 0xFF;
+        CheckOneInput(flipped.data(), flipped.size());
+    }
+}
+
+}  // namespace
+}  // namespace torvex::test
+#endif
