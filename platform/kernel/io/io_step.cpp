@@ -51,7 +51,9 @@ namespace {
 // for as long as the capture lives.
 class LogCapture {
   public:
-    LogCapture() : printer_(new CapturingPrinter(text_)) { Message::DefaultMessenger()->AddPrinter(printer_); }
+    LogCapture() : printer_(new CapturingPrinter(text_)) {
+        Message::DefaultMessenger()->AddPrinter(printer_);
+    }
     ~LogCapture() { Message::DefaultMessenger()->RemovePrinter(printer_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -299,8 +301,9 @@ Outcome readStep(const uint8_t* data, size_t size, const StepReadOptions& option
         written += static_cast<size_t>(n);
     }
     ::close(fd);
-    Outcome outcome = written == size ? readStep(name, options, result)
-                                      : Outcome::failure(Code::failed, "STEP read: the temporary file cannot be written");
+    Outcome outcome = written == size
+                          ? readStep(name, options, result)
+                          : Outcome::failure(Code::failed, "STEP read: the temporary file cannot be written");
     std::remove(name.c_str());
     return outcome;
 }

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 #else
 TEST(StepCorpus, EveryFileIsReadOrRefusedWithAMessage) {
-    const std::filesystem::path corpus = std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/step_fuzz";
+    const std::filesystem::path corpus =
+        std::filesystem::path(TORVEX_SOURCE_DIR) / "tests/fixtures/step_fuzz";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int good = 0, bad = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
