@@ -578,7 +578,7 @@ TEST_F(ProgramFilters, ASolidRevolvedFromASplineIsRefusedByItsFaceAndTheTargetIs
 }
 
 // The translators still to come refuse through their port's defaults.
-TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreThereAndNothingIsWritten) {
+TEST_F(ProgramFilters, HalvardFilesAreRefusedUntilTheirTranslatorIsThereAndNothingIsWritten) {
     auto* line = AddLine(1);
     ASSERT_NE(line, nullptr);
     UndoList history;
@@ -586,8 +586,7 @@ TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreTher
     struct Case {
         const char* file;
         const char* refusal;
-    } cases[] = {{"part.stp", "STEP is not available yet"},
-                 {"part.tk6", "Halvard files are not available yet"},
+    } cases[] = {{"part.tk6", "Halvard files are not available yet"},
                  {"part.trk", "Halvard files are not available yet"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
