@@ -2,18 +2,22 @@
 // exported through File > Export with "*.STP, *.STEP" chosen in the picker,
 // and OpenCASCADE's own reader finds its solid in the file. Its window closed,
 // a new drawing imports a coloured model written by OpenCASCADE through
-// File > Import, the model shows and one Edit > Undo takes all of it away. A
+// File > Import, the model shows, File > Save As keeps its two solids with
+// their volumes in inches, and one Edit > Undo takes all of it away. A
 // CATIA v4 file imported the same way shows in a box why it cannot be read,
 // and the drawing stays empty.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::desktop {
@@ -50,6 +54,18 @@ TEST_F(DesktopStepExchange, ABlockLeavesAsStepAndAColouredModelComesInAsOneUndoS
     ASSERT_TRUE(ImportIntoNewDrawing(model, "step", &empty, &imported)) << "File > Import showed no picker";
     const int empties = DrawingInkPixels(empty);
     EXPECT_GT(DrawingInkPixels(imported), empties + 200) << "the imported model does not show";
+
+    // Saved, the document holds the two solids in inches (the file was in millimetres).
+    const std::string saved = Scratch() + "/supplier.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+    const std::vector<SavedEntity> solids = SolidsOf(entities, 16);
+    ASSERT_EQ(solids.size(), 2u) << Describe(entities);
+    const double cube = std::pow(25.4, 3);
+    EXPECT_NEAR(solids[0].volume, 6 / cube, 1e-9);
+    EXPECT_NEAR(solids[1].volume, 2 * std::numbers::pi / cube, 1e-9);
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     const std::vector<MenuRow> rows = RowsOf(edit);

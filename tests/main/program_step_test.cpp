@@ -7,6 +7,7 @@
 // cannot be read or written give one message naming the file and change
 // nothing; CATIA v4 files are refused.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
@@ -103,6 +104,9 @@ TEST_F(ProgramStep, AColouredModelImportsInInchesAsOneUndoStep) {
         const std::string path = Fixture("model.stp", StepFixture::colouredModel, c.unit);
         ASSERT_EQ(FILE_Import(SpecOf(path), STEP_FILTER_TYPE, DOC_READ_MERGE), 1) << Last();
         EXPECT_TRUE(messages.empty()) << Last();
+        // The translator's log is this process's own, not a file every run shares.
+        EXPECT_NE(STEP_ImportLogPath().find("-" + std::to_string(getpid()) + "/"), std::string::npos);
+        EXPECT_NE(ReadFileBytes(STEP_ImportLogPath()).find("STEP read of " + path), std::string::npos);
         const std::vector<SolidClass*> solids = All<SolidClass>();
         ASSERT_EQ(solids.size(), 2u);
         const double cube = c.scale * c.scale * c.scale;
