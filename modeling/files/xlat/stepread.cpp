@@ -8,6 +8,8 @@
 
 #include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/xlat/xlat_import.h"
@@ -68,5 +70,7 @@ int16_t STEP_Import(const FileSpec& spec, kelSTEPFilterC* filter) {
     }
     XLAT_ImportItems(read.items, repair, title);
     ui_EndProgress(1);
+    if (gCurView != nullptr)
+        gCurView->DoCommand(VIEW_CMD_FIT);
     return 1;
 }

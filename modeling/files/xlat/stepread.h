@@ -14,8 +14,9 @@ inline constexpr uint32_t STEP_STR_UNREADABLE = 9118;
 
 // Reads the file and appends its entities to the model list, each body repaired
 // first when the filter's "AutoRepair" is set (no filter: no repair). Lengths
-// come in inches whatever unit the file was written in. The translator's
-// messages go to the import log. 1 when the file was read (also when it held no
+// come in inches whatever unit the file was written in; the current view is
+// fitted to the model afterwards. The translator's messages go to the import
+// log. 1 when the file was read (also when it held no
 // geometry); 0 after one message naming the file, with nothing added.
 int16_t STEP_Import(const FileSpec& spec, kelSTEPFilterC* filter);
 
