@@ -17,6 +17,10 @@
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
@@ -218,6 +222,39 @@ TEST_F(ProgramStep, TheExportReadsBackInOpenCascadeAndLeavesTheModelAsItWas) {
     EXPECT_TRUE(empty.read);
     EXPECT_TRUE(empty.volumes.empty());
     EXPECT_EQ(empty.edges, 0);
+}
+
+TEST_F(ProgramStep, AVisibleGroupExportsItsLiveMembersAndCurvesAndPointsGoAlong) {
+    struct Grouped {
+        bool groupShown;
+        int solids;
+    };
+    for (const Grouped& c : {Grouped{true, 1}, Grouped{false, 0}}) {
+        SCOPED_TRACE(c.groupShown ? "shown group" : "hidden group");
+        auto* member = Add(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1));
+        member->Flags().shown = 0;  // a hidden member goes with its group
+        auto* group = Add(new GroupClass());
+        group->Flags().shown = c.groupShown ? 1 : 0;
+        link_Add(member, group, LINK_GROUP, 0, LINK_STATE_NORMAL);
+        int32_t status = 0;
+        const Pt3D a(0, 5, 0), b(2, 5, 0), p(1, 2, 3);
+        EntData* line = nullptr;
+        EntData* point = nullptr;
+        entapi_CreateLine(&status, &a, &b, &line);
+        entapi_CreatePoint(&status, &p, &point);
+        ASSERT_TRUE(line != nullptr && point != nullptr);
+        Add(line);
+        Add(point);
+
+        const std::string path = dir.file("grouped.stp");
+        ASSERT_EQ(STEP_Export(SpecOf(path), 2, nullptr), 1) << Last();
+        const outside::StepContent read = outside::ReadStep(path, "INCH");
+        ASSERT_TRUE(read.read);
+        EXPECT_EQ(static_cast<int>(read.volumes.size()), c.solids);
+        EXPECT_EQ(read.edges, 1);
+        EXPECT_EQ(read.vertices, 1);
+        document->model->Clear(1);
+    }
 }
 
 TEST_F(ProgramStep, WhatCannotBeReadOrWrittenGivesOneMessageAndChangesNothing) {
