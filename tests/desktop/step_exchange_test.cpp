@@ -55,7 +55,7 @@ TEST_F(DesktopStepExchange, ABlockLeavesAsStepAndAColouredModelComesInAsOneUndoS
     const int empties = DrawingInkPixels(empty);
     EXPECT_GT(DrawingInkPixels(imported), empties + 200) << "the imported model does not show";
 
-    // Saved, the document holds the two solids in inches (the file was in millimetres).
+    // Saved, the document holds the red and the blue solid in inches (the file was in millimetres).
     const std::string saved = Scratch() + "/supplier.tx";
     ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
     std::vector<SavedEntity> entities;
@@ -66,6 +66,8 @@ TEST_F(DesktopStepExchange, ABlockLeavesAsStepAndAColouredModelComesInAsOneUndoS
     const double cube = std::pow(25.4, 3);
     EXPECT_NEAR(solids[0].volume, 6 / cube, 1e-9);
     EXPECT_NEAR(solids[1].volume, 2 * std::numbers::pi / cube, 1e-9);
+    EXPECT_EQ(std::vector<int>(solids[0].colour, solids[0].colour + 3), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(std::vector<int>(solids[1].colour, solids[1].colour + 3), (std::vector<int>{0, 0, 255}));
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     const std::vector<MenuRow> rows = RowsOf(edit);
