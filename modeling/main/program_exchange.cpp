@@ -1,14 +1,43 @@
+// The translators behind the foreign-format port and the document entries.
 #include "modeling/main/program_exchange.h"
 
+#include <memory>
+
+#include "modeling/files/doc_exchange.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/trkfilter.h"
 #include "modeling/files/legacy/legacy_import.h"
+#include "modeling/files/xlat/catia.h"
+#include "modeling/files/xlat/stepread.h"
+#include "modeling/files/xlat/stepwrite.h"
 
 namespace {
 
-// The port's translators; the ones not overridden keep refusing with a message.
+// STEP through the kernel and the family's legacy files through their reader;
+// every other format goes on to the port that was installed before, so that
+// the translators installed by other parts stay.
 class ExchangePort : public ForeignFormatPort {
   public:
+    explicit ExchangePort(ForeignFormatPort* previous) : previous_(previous) {}
+    ForeignFormatPort* Previous() const { return previous_; }
+
+    int16_t STEP_Import(const FileSpec& spec, kelSTEPFilterC* filter) override {
+        return ::STEP_Import(spec, filter);
+    }
+    int16_t STEP_Export(const FileSpec& spec, int16_t scope, kelSTEPFilterC* filter) override {
+        return ::STEP_Export(spec, scope, filter);
+    }
+    int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) override {
+        return Next().IGES_Import(spec, filter);
+    }
+    int16_t IGES_Export(const FileSpec& spec, int16_t scope, kelIGSFilterC* filter) override {
+        return Next().IGES_Export(spec, scope, filter);
+    }
+    int16_t tds_ReadFile(const FileSpec* spec, kelFileFilterC* filter) override {
+        return Next().tds_ReadFile(spec, filter);
+    }
     int16_t Legacy_Import(const FileSpec& spec, kelTRKFilterC* filter) override {
         LegacyImportOptions options;
         if (filter != nullptr) {
@@ -21,18 +50,51 @@ class ExchangePort : public ForeignFormatPort {
         }
         return ::Legacy_Import(spec, options);
     }
+    int16_t Legacy_Export(const FileSpec& spec, int16_t scope, kelTRKFilterC* filter) override {
+        return Next().Legacy_Export(spec, scope, filter);
+    }
+
+  private:
+    ForeignFormatPort& Next() {
+        static ForeignFormatPort refusing;
+        return previous_ != nullptr ? *previous_ : refusing;
+    }
+    ForeignFormatPort* previous_;
 };
 
-ExchangePort g_port;
-ForeignFormatPort* g_previous = nullptr;
+std::unique_ptr<ExchangePort> g_port;
+
+// The STEP filter of the document entries: its stored options ("AutoRepair").
+int16_t ImportStep(const FileSpec& spec) {
+    kelSTEPFilterC filter(nullptr, 0, nullptr, "STEP");
+    filter.LoadAllOptions();
+    return foreign_Port().STEP_Import(spec, &filter);
+}
 
 }  // namespace
 
 void program_InstallExchange() {
-    g_previous = foreign_SetPort(&g_port);
+    if (!g_port)
+        g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
+    foreign_SetPort(g_port.get());
+    DOC_RegisterImporter(STEP_FILTER_TYPE,
+                         [](const FileSpec& spec, int) -> short { return ImportStep(spec); });
+    DOC_RegisterExporter(STEP_FILTER_TYPE, [](const FileSpec& spec, short kind) -> short {
+        return foreign_Port().STEP_Export(spec, kind == DOC_SAVE_SELECTION ? 3 : 2, nullptr);
+    });
+    DOC_RegisterImporter(CATIA_FILE_TYPE,
+                         [](const FileSpec& spec, int) -> short { return CATIA_Import(spec); });
+    DOC_RegisterExporter(CATIA_FILE_TYPE,
+                         [](const FileSpec& spec, short kind) -> short { return CATIA_Export(spec, kind); });
 }
 
 void program_RemoveExchange() {
-    foreign_SetPort(g_previous);
-    g_previous = nullptr;
+    DOC_RegisterImporter(STEP_FILTER_TYPE, {});
+    DOC_RegisterExporter(STEP_FILTER_TYPE, {});
+    DOC_RegisterImporter(CATIA_FILE_TYPE, {});
+    DOC_RegisterExporter(CATIA_FILE_TYPE, {});
+    if (g_port) {
+        foreign_SetPort(g_port->Previous());
+        g_port.reset();
+    }
 }

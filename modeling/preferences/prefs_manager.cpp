@@ -29,6 +29,7 @@ namespace {
 
 constexpr const char* kSource = "prefs_manager.cpp";
 constexpr const char* kMisc = "Misc";
+constexpr size_t kNameLength = 256;
 
 int16_t Flag(bool on) {
     return on ? 1 : 0;
@@ -192,6 +193,8 @@ int16_t kelPrefsMgr::Load(int16_t folderId, int16_t fileId) {
     selectMode = Flag(ini.GetBool(kMisc, "SelectMode", true));
     snapToLockedObjects = Flag(ini.GetBool(kMisc, "SnapToLockedObjects", false));
     modelStartScale = ini.GetDFLOAT(kMisc, "ModelStartScale", 1.0);
+    userName = ini.GetText(kMisc, "UserName", "").substr(0, kNameLength);
+    companyName = ini.GetText(kMisc, "CompanyName", "").substr(0, kNameLength);
     if (fileId != PREFS_FILE_USER) {
         // Every key of every group is read from the other file and written,
         // all of them, into the user's.

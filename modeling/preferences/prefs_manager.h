@@ -117,6 +117,10 @@ class kelPrefsMgr {
     int16_t autoConstraints = 0;
     int16_t selectMode = 1;
     double modelStartScale = 1.0;
+    // The user's and the company's names ("UserName", "CompanyName", at most
+    // 256 characters), written into the headers of exported files.
+    std::string userName;
+    std::string companyName;
 
   private:
     std::vector<std::unique_ptr<kelPrefsGroup>> groups_;

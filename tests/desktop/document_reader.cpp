@@ -7,6 +7,7 @@
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
 //          [text <text> <font name> <style> <height> <angle>]
+//          colour <red> <green> <blue>
 //
 // (one line; the text part for a text, its text and font name in hex
 // digits of their bytes, so that blanks and line breaks survive). Solids saved without their bodies are
@@ -20,6 +21,7 @@
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/appstate/appsettings.h"
+#include "modeling/appstate/pen.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
@@ -112,6 +114,9 @@ void PrintEntity(EntData* entity) {
         std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
                     static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
     }
+    Color8 colour;
+    entity->GetColor(&colour);
+    std::printf(" colour %d %d %d", colour.red, colour.green, colour.blue);
     std::printf("\n");
 }
 

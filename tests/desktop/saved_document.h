@@ -2,8 +2,8 @@
 // program (document_reader.cpp) with the program's reader under the program's
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
 // points, for a solid its volume, box, centroid, face count and its first
-// four size fields, and for a text its text, font name, style, height and
-// angle.
+// four size fields, for a text its text, font name, style, height and
+// angle, and its pen colour.
 #pragma once
 
 #include <string>
@@ -32,6 +32,8 @@ struct SavedEntity {
     int textStyle = 0;
     double textHeight = 0;
     double textAngle = 0;
+    // The pen colour's red, green and blue.
+    int colour[3] = {-1, -1, -1};
 
     double Size(int axis) const { return max[axis] - min[axis]; }
     bool HasBody() const { return volume >= 0; }

@@ -2,14 +2,12 @@
 // command line is exported through File > Export with "*.SAT" chosen in the
 // picker and the path typed, and the file holds a SAT body. Its window
 // closed, a new drawing imports the file through File > Import and shows the
-// block. An export as "*.STP", whose translator is still to come, shows the
-// refusal in a box and writes nothing.
+// block.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 
 #include "tests/desktop/desktop_fixture.h"
@@ -20,7 +18,7 @@ namespace {
 constexpr size_t kExportRow = 7;
 // The export picker's types: the native type, six plain types that write,
 // "*.IGS, *.IGES", "*.STP, *.STEP", then "*.SAT".
-constexpr int kStepTypeDowns = 8, kSatTypeDowns = 9;
+constexpr int kSatTypeDowns = 9;
 
 class DesktopSolidExchange : public DesktopTest {
   protected:
@@ -32,7 +30,7 @@ class DesktopSolidExchange : public DesktopTest {
     }
 };
 
-TEST_F(DesktopSolidExchange, ABlockExportedAsSatImportsIntoANewDrawingAndStepIsRefused) {
+TEST_F(DesktopSolidExchange, ABlockExportedAsSatImportsIntoANewDrawing) {
     const std::string block = Scratch() + "/block.tx";
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "block", block))
         << "the suite's writer made no document";
@@ -51,17 +49,6 @@ TEST_F(DesktopSolidExchange, ABlockExportedAsSatImportsIntoANewDrawingAndStepIsR
     EXPECT_EQ(header, 1600) << "written in the default version, 16.0";
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("body "), std::string::npos);
-
-    // STEP has no translator yet: a box says so and no file is written.
-    const std::string step = Scratch() + "/block.stp";
-    std::set<xcb_window_t> ids = WindowIds();
-    ASSERT_NO_FATAL_FAILURE(ExportAs(kStepTypeDowns, step, "solid-exchange-step-picker.png"));
-    WindowInfo box;
-    EXPECT_TRUE(WaitForDialog(ids, &box)) << "no box said why STEP was not written";
-    KeepPicture(Still(), "solid-exchange-step-refused.png");
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " after the STEP refusal";
-    EXPECT_FALSE(std::filesystem::exists(step));
 
     // The block's window closed, a new drawing imports the SAT file.
     QImage empty, imported;

@@ -578,7 +578,7 @@ TEST_F(ProgramFilters, ASolidRevolvedFromASplineIsRefusedByItsFaceAndTheTargetIs
 }
 
 // The translators still to come refuse through their port's defaults.
-TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreThereAndNothingIsWritten) {
+TEST_F(ProgramFilters, HalvardFilesAreRefusedUntilTheirTranslatorIsThereAndNothingIsWritten) {
     auto* line = AddLine(1);
     ASSERT_NE(line, nullptr);
     UndoList history;
@@ -588,8 +588,7 @@ TEST_F(ProgramFilters, StepAndHalvardFilesAreRefusedUntilTheirTranslatorsAreTher
         const char* file;
         const char* refusal;
         const char* importRefusal;
-    } cases[] = {{"part.stp", "STEP is not available yet", "STEP is not available yet"},
-                 {"part.tk6", "Halvard files are not available yet", "The file is not a Trisk 3D file: "},
+    } cases[] = {{"part.tk6", "Halvard files are not available yet", "The file is not a Trisk 3D file: "},
                  {"part.trk", "Halvard files are not available yet", "The file is not a Trisk 3D file: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

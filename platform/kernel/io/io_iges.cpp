@@ -9,26 +9,21 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
-#include <mutex>
-
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/io/io.h"
+#include "platform/kernel/io/translator_lock.h"
 
 namespace tvk {
-namespace {
 
-// The translator's static settings are shared by every reader of the process.
-std::mutex& ReaderLock() {
+std::mutex& translatorLock() {
     static std::mutex lock;
     return lock;
 }
 
-}  // namespace
-
 Outcome readIgesFaces(const std::string& path, const IgesReadOptions& options, std::vector<BodyPtr>& faces) {
     faces.clear();
-    std::lock_guard<std::mutex> hold(ReaderLock());
+    std::lock_guard<std::mutex> hold(translatorLock());
     return guarded("IGES read", [&]() -> Outcome {
         IGESControl_Reader reader;
         // Results in inches, whatever unit the file was written in.

@@ -32,4 +32,33 @@ struct VrmlScene {
 
 VrmlScene ReadVrml(const std::string& path);
 
+// What OpenCASCADE's STEP reader (STEPControl_Reader) made of a file, in the
+// given unit ("INCH" or "MM"): the volumes of its solids in file order, its
+// free edges and vertices, and the file's text up to its data section.
+struct StepContent {
+    bool read = false;
+    std::vector<double> volumes;
+    int sheets = 0;  // shells that enclose no volume and loose faces
+    int edges = 0;   // edges outside every face
+    int vertices = 0;
+    bool allValid = true;  // every shape passes BRepCheck
+    std::string header;
+};
+
+StepContent ReadStep(const std::string& path, const char* unit);
+
+// STEP files written by OpenCASCADE's own writer, for the readers' tests.
+enum class StepFixture {
+    // A red 1 x 2 x 3 box, a blue cylinder of radius 1 and height 2, an open
+    // sheet of five faces, a loose spline edge and a point at (1, 2, 3).
+    colouredModel,
+    // A 1 x 1 x 1 box whose top face lies 1e-5 above the others' edges.
+    gappedBox,
+    // A 1 x 1 x 1 box and a point at (6e8, 4e8, 0).
+    farPoint,
+};
+// Writes the fixture with lengths in the unit ("INCH" or "MM"): the numbers
+// above are in that unit. False when it could not be written.
+bool WriteStepFixture(const std::string& path, StepFixture fixture, const char* unit);
+
 }  // namespace torvex::outside

@@ -1,0 +1,149 @@
+// STEP files read and written by OpenCASCADE's own translator (see outside_readers.h).
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/kernel/io/outside_readers.h"
+
+namespace torvex::outside {
+namespace {
+
+// A shell of the box's faces, the top one moved up by `lift` (0: as it is), and
+// without the bottom one when `open`.
+TopoDS_Shell BoxShell(const gp_Pnt& corner, double lift, bool open) {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(corner, 1, 1, 1).Shape();
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (TopExp_Explorer e(box, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face face = TopoDS::Face(e.Current());
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props);
+        const double z = props.CentreOfMass().Z() - corner.Z();
+        if (open && z < 1e-9)
+            continue;
+        if (lift != 0 && z > 1 - 1e-9) {
+            gp_Trsf up;
+            up.SetTranslation(gp_Vec(0, 0, lift));
+            builder.Add(shell, BRepBuilderAPI_Transform(face, up, true).Shape());
+        } else {
+            builder.Add(shell, face);
+        }
+    }
+    return shell;
+}
+
+TopoDS_Edge SplineEdge() {
+    TColgp_Array1OfPnt points(1, 4);
+    points.SetValue(1, gp_Pnt(0, 5, 0));
+    points.SetValue(2, gp_Pnt(1, 6, 0));
+    points.SetValue(3, gp_Pnt(2, 5, 1));
+    points.SetValue(4, gp_Pnt(3, 6, 0));
+    return BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge();
+}
+
+}  // namespace
+
+StepContent ReadStep(const std::string& path, const char* unit) {
+    StepContent content;
+    STEPCAFControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return content;
+    content.read = true;
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    if (!shape.IsNull()) {
+        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(e.Current(), props);
+            content.volumes.push_back(props.Mass());
+        }
+        for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next())
+            ++content.sheets;
+        for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next())
+            ++content.sheets;
+        for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
+            ++content.edges;
+        for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next())
+            ++content.vertices;
+        content.allValid = BRepCheck_Analyzer(shape).IsValid() == Standard_True;
+    }
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    content.header = all.substr(0, all.find("DATA;"));
+    return content;
+}
+
+bool WriteStepFixture(const std::string& path, StepFixture fixture, const char* unit) {
+    STEPCAFControl_Controller::Init();
+    Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) doc;
+    app->NewDocument("MDTV-XCAF", doc);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    auto add = [&](const TopoDS_Shape& shape, const Quantity_Color* color) {
+        const TDF_Label label = shapes->AddShape(shape, false);
+        if (color != nullptr)
+            colors->SetColor(label, *color, XCAFDoc_ColorGen);
+    };
+    const Quantity_Color red(1, 0, 0, Quantity_TOC_RGB);
+    const Quantity_Color blue(0, 0, 1, Quantity_TOC_RGB);
+    switch (fixture) {
+        case StepFixture::colouredModel:
+            add(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), &red);
+            add(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 0, 0), gp_Dir(0, 0, 1)), 1, 2).Shape(), &blue);
+            add(BoxShell(gp_Pnt(10, 0, 0), 0, true), nullptr);
+            add(SplineEdge(), nullptr);
+            add(BRepBuilderAPI_MakeVertex(gp_Pnt(1, 2, 3)).Vertex(), nullptr);
+            break;
+        case StepFixture::gappedBox:
+            add(BoxShell(gp_Pnt(0, 0, 0), 1e-5, false), nullptr);
+            break;
+        case StepFixture::farPoint:
+            add(BRepPrimAPI_MakeBox(1, 1, 1).Shape(), nullptr);
+            add(BRepBuilderAPI_MakeVertex(gp_Pnt(6e8, 4e8, 0)).Vertex(), nullptr);
+            break;
+    }
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    Interface_Static::SetCVal("write.step.unit", unit);
+    Interface_Static::SetCVal("write.step.schema", "AP214IS");
+    STEPCAFControl_Writer writer;
+    writer.SetColorMode(true);
+    const bool done =
+        writer.Transfer(doc, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    app->Close(doc);
+    return done;
+}
+
+}  // namespace torvex::outside
