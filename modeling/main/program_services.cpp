@@ -29,6 +29,7 @@
 #include "modeling/main/program_entmenu.h"
 #include "modeling/main/program_facetools.h"
 #include "modeling/main/program_filters.h"
+#include "modeling/main/program_exchange.h"
 #include "modeling/main/program_formats.h"
 #include "modeling/main/program_gestures.h"
 #include "modeling/main/program_groups.h"
@@ -105,6 +106,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
     {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
+    {program_InstallExchange, program_RemoveExchange},      // Claris CAD and 3D Studio readers
     {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
