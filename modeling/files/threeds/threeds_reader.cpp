@@ -418,13 +418,14 @@ ThreeDSStatus ThreeDS_ReadFile(const unsigned char* image, std::size_t size, Thr
         if (std::isfinite(s) && s != 0.0)
             tables->scale = s;
     }
-    ThreeDSStatus status = ThreeDSStatus::ok;
-    if (ThreeDS_ReadMaterials(image, data.content, end, tables) == ThreeDSFind::damaged) {
+    // Damage stops each walk where it lies; what came before it is kept.
+    const ThreeDSFind materials = ThreeDS_ReadMaterials(image, data.content, end, tables);
+    const ThreeDSFind objects = ThreeDS_ReadObjects(image, data.content, end, tables, diagnostic);
+    if (materials == ThreeDSFind::damaged && diagnostic->empty())
         *diagnostic = "a material chunk is cut short";
-        status = ThreeDSStatus::damaged;
-    } else if (ThreeDS_ReadObjects(image, data.content, end, tables, diagnostic) == ThreeDSFind::damaged) {
-        status = ThreeDSStatus::damaged;
-    }
+    const ThreeDSStatus status = materials == ThreeDSFind::damaged || objects == ThreeDSFind::damaged
+                                     ? ThreeDSStatus::damaged
+                                     : ThreeDSStatus::ok;
     ThreeDS_MergeFaces(tables);
     return status;
 }
