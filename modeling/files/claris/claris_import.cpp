@@ -81,7 +81,7 @@ EntData* ClarisToKelConverter::ConvertGroup(const std::vector<const EntBase*>& m
                                             std::vector<EntData*>* list) {
     int32_t status = 0;
     EntData* group = nullptr;
-    entapi_CreateGroup(&status, nullptr, &group);
+    entapi_CreateGroup(&status, "", &group);
     if (status != 0 || group == nullptr) {
         LOGGER_Error("Cannot create group", kConverterSource, __LINE__);
         return group;
@@ -133,7 +133,11 @@ EntData* ClarisToKelConverter::ConvertArc(const EntArc& arc) {
     const Pt3D centre = ToPt(arc.centre);
     const double normal[3] = {0.0, 0.0, 1.0};
     const double start = arc.startAngle * kDegreesToRadians;
-    const double end = arc.endAngle * kDegreesToRadians;
+    // The arc runs counter-clockwise from start to end; an end at or below the
+    // start (start 360, end 90) lies one turn on, where the kernel wants it.
+    double end = arc.endAngle * kDegreesToRadians;
+    if (end <= start)
+        end += 2.0 * M_PI;
     EntData* entity = nullptr;
     if (std::fabs(arc.xRadius - arc.yRadius) >= kCircleTolerance) {
         const double major[3] = {arc.xRadius, 0.0, 0.0};
