@@ -183,14 +183,14 @@ ThreeDSFind ReadMesh(const unsigned char* image, const ThreeDSChunk& mesh, Three
         return ThreeDSFind::damaged;
     };
     const unsigned char* p = image + points.content + 2;
-    tables->vertices.reserve(vertexBase + pointCount);
+    // The tables grow geometrically: sizing them to each object would copy
+    // them whole once per object.
     for (std::size_t i = 0; i < pointCount; ++i, p += 12) {
         const double x = F32(p) / tables->scale, y = F32(p + 4) / tables->scale,
                      z = F32(p + 8) / tables->scale;
         tables->vertices.push_back({x, -z, y});
     }
     p = image + faces.content + 2;
-    tables->faces.reserve(faceBase + faceCount);
     for (std::size_t i = 0; i < faceCount; ++i, p += 8) {
         const uint16_t a = U16(p), b = U16(p + 2), c = U16(p + 4);
         if (a >= pointCount || b >= pointCount || c >= pointCount)
