@@ -3,20 +3,22 @@
 
 #include <memory>
 
+#include "modeling/files/claris/claris_import.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/filters/foreign_port.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/trkfilter.h"
 #include "modeling/files/legacy/legacy_import.h"
+#include "modeling/files/threeds/threeds_reader.h"
 #include "modeling/files/xlat/catia.h"
 #include "modeling/files/xlat/stepread.h"
 #include "modeling/files/xlat/stepwrite.h"
 
 namespace {
 
-// STEP through the kernel and the family's legacy files through their reader;
-// every other format goes on to the port that was installed before, so that
+// STEP through the kernel, 3D Studio meshes and the family's legacy files
+// through their readers; every other format goes on to the port that was installed before, so that
 // the translators installed by other parts stay.
 class ExchangePort : public ForeignFormatPort {
   public:
@@ -36,7 +38,7 @@ class ExchangePort : public ForeignFormatPort {
         return Next().IGES_Export(spec, scope, filter);
     }
     int16_t tds_ReadFile(const FileSpec* spec, kelFileFilterC* filter) override {
-        return Next().tds_ReadFile(spec, filter);
+        return ThreeDS_Import(spec, filter);
     }
     int16_t Legacy_Import(const FileSpec& spec, kelTRKFilterC* filter) override {
         LegacyImportOptions options;
@@ -74,6 +76,7 @@ int16_t ImportStep(const FileSpec& spec) {
 }  // namespace
 
 void program_InstallExchange() {
+    ClarisCad_Register();
     if (!g_port)
         g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
     foreign_SetPort(g_port.get());
@@ -97,4 +100,5 @@ void program_RemoveExchange() {
         foreign_SetPort(g_port->Previous());
         g_port.reset();
     }
+    ClarisCad_Unregister();
 }

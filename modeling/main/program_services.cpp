@@ -106,7 +106,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallDocuments, program_RemoveDocuments},    // documents, application state, layers
     {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
     {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
-    {program_InstallExchange, program_RemoveExchange},      // STEP, CATIA v4 refused, the legacy reader
+    {program_InstallExchange, program_RemoveExchange},      // STEP, CATIA v4, legacy, Claris CAD, 3D Studio
     {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history

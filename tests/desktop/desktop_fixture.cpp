@@ -642,13 +642,15 @@ int DesktopTest::WrittenPdfPages(const std::string& path) {
 }
 
 int DesktopTest::DrawingInkPixels(const QImage& screen) {
+    return DrawingPixels(screen, [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; });
+}
+
+int DesktopTest::DrawingPixels(const QImage& screen, bool (*test)(QRgb)) {
     const Rect r = Frame().rect;
     int n = 0;
     for (int y = r.y + 80; y < r.y + r.h - 60; ++y)
-        for (int x = r.x + 60; x < r.x + r.w - 30; ++x) {
-            const QRgb p = screen.pixel(x, y);
-            n += qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40 ? 1 : 0;
-        }
+        for (int x = r.x + 60; x < r.x + r.w - 30; ++x)
+            n += test(screen.pixel(x, y)) ? 1 : 0;
     return n;
 }
 

@@ -132,6 +132,8 @@ class DesktopTest : public ::testing::Test {
     // The near-black pixels of the drawing area of the frame, clear of its
     // edges: what the drawing shows in black (the grid is drawn in greys).
     int DrawingInkPixels(const QImage& screen);
+    // The pixels of the drawing area, clear of its edges, that pass the test.
+    int DrawingPixels(const QImage& screen, bool (*test)(QRgb));
     // Ctrl+O into the document at the path, each window the open leaves
     // answered and counted a failure, then Ctrl+F fitting it to the drawing.
     void OpenAndFit(const std::string& path);
