@@ -555,11 +555,11 @@ bool ParseVertices(ObjectParser& p, bool polygon, std::unique_ptr<EntBase>* out)
         return p.Fail("a vertex record is shorter than its header");
     const std::size_t n = (static_cast<std::size_t>(p.recordSize_) - header) / 8;
     Cursor c = p.DataAt(header);
-    std::vector<Point> points;
-    points.reserve(n);
+    std::vector<Point> vertices;
+    vertices.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const FilePoint q = ReadPoint(c);
-        points.push_back(ToInches(q.h + p.L, q.v + p.T));
+        vertices.push_back(ToInches(q.h + p.L, q.v + p.T));
     }
     if (!p.Checked(c))
         return false;
@@ -568,15 +568,15 @@ bool ParseVertices(ObjectParser& p, bool polygon, std::unique_ptr<EntBase>* out)
     if (n == 1) {
         auto point = std::make_unique<EntPoint>();
         p.Attributes(point.get());
-        point->point = points[0];
+        point->point = vertices[0];
         *out = std::move(point);
         return true;
     }
     if (n == 2) {
         auto line = std::make_unique<EntLine>();
         p.Attributes(line.get());
-        line->start = points[0];
-        line->end = points[1];
+        line->start = vertices[0];
+        line->end = vertices[1];
         *out = std::move(line);
         return true;
     }
@@ -584,8 +584,8 @@ bool ParseVertices(ObjectParser& p, bool polygon, std::unique_ptr<EntBase>* out)
     p.Attributes(poly.get());
     poly->closed = polygon && p.h_.Bit5();
     if (poly->closed)
-        points.push_back(points[0]);
-    for (const Point& q : points) {
+        vertices.push_back(vertices[0]);
+    for (const Point& q : vertices) {
         auto vertex = std::make_unique<EntPoint>();
         p.Attributes(vertex.get());
         vertex->point = q;
