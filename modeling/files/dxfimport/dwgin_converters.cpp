@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -224,8 +225,11 @@ uint8_t PatternOf(const std::string& name, bool* known) {
     return 0;
 }
 
+// Line-type names are compared regardless of letter case.
 void NoteMissingLinetype(const std::string& name) {
-    if (!g_notedLinetypes.insert(name).second)
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (!g_notedLinetypes.insert(key).second)
         return;
     LOGGER_Write("Line type not found, drawn continuous: " + name + "\n");
 }
