@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "platform/dwg/dxf_colors.h"
 #include "platform/dwg/dxf_database.h"
@@ -174,10 +175,8 @@ constexpr DwgClass kRowClasses[ConverterSet::kRows] = {
     DwgClass::Xline,
 };
 
-// The state of one walk: line types already noted, and the count of what
-// was left out.
+// The line types of the walk already noted in the import log.
 std::set<std::string> g_notedLinetypes;
-int g_skipped = 0;
 
 bool IsCoordinateCode(int code) {
     return (code >= 10 && code <= 59) || (code >= 210 && code <= 239);
@@ -231,12 +230,12 @@ void NoteMissingLinetype(const std::string& name) {
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
     if (!g_notedLinetypes.insert(key).second)
         return;
-    LOGGER_Write("Line type not found, drawn continuous: " + name + "\n");
+    LOGGER_Write(DOC_Text(DWGIN_STR_LINETYPE_MISSING, "Line type not found, drawn continuous:") + " " + name +
+                 "\n");
 }
 
 void StartWalk() {
     g_notedLinetypes.clear();
-    g_skipped = 0;
 }
 
 // A walker conversion: the converter of the record's class, after the
@@ -246,7 +245,7 @@ EntData* Dispatch(const ConverterSet& set, const dwg::Record& entity, EntListCla
     if (row.converter == nullptr)
         return nullptr;
     if (HasBadNumber(entity)) {
-        DWGIN_Skip(entity, "a coordinate is not a number");
+        DWGIN_Skip(entity, DWGIN_STR_BAD_NUMBER, "a coordinate is not a number");
         return nullptr;
     }
     return row.converter->convert(entity, made);
@@ -453,6 +452,27 @@ Pt3D DWGIN_Point(const dwg::Record& entity, int xCode) {
     return Pt3D(entity.Real(xCode), entity.Real(xCode + 10), entity.Real(xCode + 20));
 }
 
+std::vector<Pt3D> DWGIN_PointList(const dwg::Record& entity, int xCode) {
+    std::vector<Pt3D> points;
+    for (const dwg::Group& g : entity.groups) {
+        if (g.code == xCode)
+            points.emplace_back(g.number, 0.0, 0.0);
+        else if (!points.empty() && g.code == xCode + 10)
+            points.back().y = g.number;
+        else if (!points.empty() && g.code == xCode + 20)
+            points.back().z = g.number;
+    }
+    return points;
+}
+
+std::vector<double> DWGIN_NumberList(const dwg::Record& entity, int code) {
+    std::vector<double> values;
+    for (const dwg::Group& g : entity.groups)
+        if (g.code == code)
+            values.push_back(g.number);
+    return values;
+}
+
 Pt3D DWGIN_Normal(const dwg::Record& entity) {
     if (entity.Find(210) == nullptr && entity.Find(220) == nullptr && entity.Find(230) == nullptr)
         return Pt3D(0, 0, 1);
@@ -489,14 +509,19 @@ void DWGIN_Following(const dwg::Record& entity, const dwg::Record** begin, const
             return;
 }
 
-void DWGIN_Skip(const dwg::Record& entity, const std::string& why) {
-    ++g_skipped;
-    const std::string handle = entity.Handle();
-    LOGGER_Write("Left out: " + entity.type + (handle.empty() ? "" : " " + handle) + ", " + why + "\n");
+std::vector<const dwg::Record*> DWGIN_Vertices(const dwg::Record& head) {
+    const dwg::Record *begin = nullptr, *end = nullptr;
+    DWGIN_Following(head, &begin, &end);
+    std::vector<const dwg::Record*> vertices;
+    for (const dwg::Record* r = begin; r != nullptr && r != end && r->type == "VERTEX"; ++r)
+        vertices.push_back(r);
+    return vertices;
 }
 
-int DWGIN_SkippedCount() {
-    return g_skipped;
+void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why) {
+    const std::string handle = entity.Handle();
+    LOGGER_Write(DOC_Text(DWGIN_STR_LEFT_OUT, "Left out:") + " " + entity.type +
+                 (handle.empty() ? "" : " " + handle) + ", " + DOC_Text(whyId, why) + "\n");
 }
 
 void DWGIN_AppendMember(const dwg::Record& entity, EntListClass& made, EntData* member) {

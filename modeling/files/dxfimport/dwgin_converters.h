@@ -25,6 +25,21 @@ struct Record;
 class EntData;
 class EntListClass;
 
+// The import log's texts.
+inline constexpr uint32_t DWGIN_STR_LINETYPE_MISSING = 9150;
+inline constexpr uint32_t DWGIN_STR_LEFT_OUT = 9151;
+inline constexpr uint32_t DWGIN_STR_BAD_NUMBER = 9152;
+inline constexpr uint32_t DWGIN_STR_FEW_POINTS = 9153;
+inline constexpr uint32_t DWGIN_STR_WEIGHTS = 9154;
+inline constexpr uint32_t DWGIN_STR_KNOTS = 9155;
+inline constexpr uint32_t DWGIN_STR_NO_NURBS = 9156;
+inline constexpr uint32_t DWGIN_STR_NO_FIT = 9157;
+inline constexpr uint32_t DWGIN_STR_NO_DIRECTION = 9158;
+inline constexpr uint32_t DWGIN_STR_SHORT_ARC = 9159;
+inline constexpr uint32_t DWGIN_STR_NO_FACE = 9160;
+inline constexpr uint32_t DWGIN_STR_FACE_INDEX = 9161;
+inline constexpr uint32_t DWGIN_STR_MESH_VERTICES = 9162;
+
 // The classes of the drawing database's entities.
 enum class DwgClass : uint8_t {
     Entity,
@@ -184,6 +199,9 @@ void DWGIN_ApplyCurveProps(const dwg::Record& entity, EntListClass& made, EntDat
 
 // A point of groups (x, x + 10, x + 20).
 Pt3D DWGIN_Point(const dwg::Record& entity, int xCode);
+// The groups of one code in file order as points (x, x + 10, x + 20), and as numbers.
+std::vector<Pt3D> DWGIN_PointList(const dwg::Record& entity, int xCode);
+std::vector<double> DWGIN_NumberList(const dwg::Record& entity, int code);
 // The extrusion direction (210), (0, 0, 1) when absent.
 Pt3D DWGIN_Normal(const dwg::Record& entity);
 // A point of the plane of the normal (object coordinates) in world
@@ -192,12 +210,12 @@ Pt3D DWGIN_ToWorld(const Pt3D& p, const Pt3D& normal);
 // The records after the entity in its list (model space or a block) up to
 // the end of the list; none outside a walk.
 void DWGIN_Following(const dwg::Record& entity, const dwg::Record** begin, const dwg::Record** end);
+// The VERTEX records after a classic polyline's head, up to its SEQEND.
+std::vector<const dwg::Record*> DWGIN_Vertices(const dwg::Record& head);
 // The arc of a polyline bulge from p to q, both in the object coordinates of
 // the normal, in world coordinates; null when its ends coincide.
 EntData* DWGIN_BulgeArc(double bulge, const Pt3D& p, const Pt3D& q, const Pt3D& normal);
 // Notes an entity or part of one left out in the import log.
-void DWGIN_Skip(const dwg::Record& entity, const std::string& why);
-// How many were left out since the walk began.
-int DWGIN_SkippedCount();
+void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why);
 // Puts a member of a group made for the entity on its layer and into the list.
 void DWGIN_AppendMember(const dwg::Record& entity, EntListClass& made, EntData* member);

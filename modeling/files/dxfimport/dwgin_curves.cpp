@@ -30,27 +30,6 @@ constexpr double kStraightBulge = 1e-10;
 // Segment ends closer than this make no arc.
 constexpr double kShortestArcChord = 1e-12;
 
-std::vector<Pt3D> PointList(const dwg::Record& record, int xCode) {
-    std::vector<Pt3D> points;
-    for (const dwg::Group& g : record.groups) {
-        if (g.code == xCode)
-            points.emplace_back(g.number, 0.0, 0.0);
-        else if (!points.empty() && g.code == xCode + 10)
-            points.back().y = g.number;
-        else if (!points.empty() && g.code == xCode + 20)
-            points.back().z = g.number;
-    }
-    return points;
-}
-
-std::vector<double> NumberList(const dwg::Record& record, int code) {
-    std::vector<double> values;
-    for (const dwg::Group& g : record.groups)
-        if (g.code == code)
-            values.push_back(g.number);
-    return values;
-}
-
 EntData* Finish(const dwg::Record& e, EntListClass& made, EntData* entity, bool curve) {
     if (entity == nullptr)
         return nullptr;
@@ -160,28 +139,28 @@ class EllipseConverter : public OdDbEntity_Dumper {
 class SplineConverter : public OdDbEntity_Dumper {
   public:
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
-        const std::vector<Pt3D> control = PointList(e, 10);
-        const std::vector<Pt3D> fit = PointList(e, 11);
+        const std::vector<Pt3D> control = DWGIN_PointList(e, 10);
+        const std::vector<Pt3D> fit = DWGIN_PointList(e, 11);
         if (control.size() >= 2)
             return Finish(e, made, FromControlPoints(e, control), true);
         if (fit.size() >= 2)
             return Finish(e, made, ThroughFitPoints(e, fit), true);
-        DWGIN_Skip(e, "fewer than two control or fit points");
+        DWGIN_Skip(e, DWGIN_STR_FEW_POINTS, "fewer than two control or fit points");
         return nullptr;
     }
 
   private:
     static EntData* FromControlPoints(const dwg::Record& e, const std::vector<Pt3D>& control) {
         const int degree = static_cast<int>(e.Int(71, 3));
-        const std::vector<double> knots = NumberList(e, 40);
-        std::vector<double> weights = NumberList(e, 41);
+        const std::vector<double> knots = DWGIN_NumberList(e, 40);
+        std::vector<double> weights = DWGIN_NumberList(e, 41);
         const bool rational = (e.Int(70) & 4) != 0 || !weights.empty();
         if (rational && weights.size() != control.size()) {
-            DWGIN_Skip(e, "the weights do not match the control points");
+            DWGIN_Skip(e, DWGIN_STR_WEIGHTS, "the weights do not match the control points");
             return nullptr;
         }
         if (knots.size() != control.size() + static_cast<std::size_t>(std::max(degree, 0)) + 1) {
-            DWGIN_Skip(e, "the knots do not match the control points");
+            DWGIN_Skip(e, DWGIN_STR_KNOTS, "the knots do not match the control points");
             return nullptr;
         }
         NurbDataClass record;
@@ -196,7 +175,7 @@ class SplineConverter : public OdDbEntity_Dumper {
         if (GEI_MakeSplineFromControlPoints(degree, rational ? 1 : 0, static_cast<int>(control.size()),
                                             static_cast<int>(knots.size()), knots.data(), control.data(),
                                             rational ? weights.data() : nullptr, curve.get()) == 0) {
-            DWGIN_Skip(e, "its control data make no curve");
+            DWGIN_Skip(e, DWGIN_STR_NO_NURBS, "its control data make no curve");
             return nullptr;
         }
         curve->MakeNurbData();
@@ -217,7 +196,7 @@ class SplineConverter : public OdDbEntity_Dumper {
         curve->Data().s2 = hasEnd ? 1 : 0;
         curve->Update();
         if ((curve->Data().displayMethod & ACURVE_UPDATE_FAILED) != 0) {
-            DWGIN_Skip(e, "its fit points make no curve");
+            DWGIN_Skip(e, DWGIN_STR_NO_FIT, "its fit points make no curve");
             return nullptr;
         }
         return curve.release();
@@ -237,7 +216,7 @@ class InfiniteLineConverter : public OdDbEntity_Dumper {
         const Pt3D base = DWGIN_Point(e, 10);
         Pt3D d = DWGIN_Point(e, 11);
         if (!d.Normalize()) {
-            DWGIN_Skip(e, "it has no direction");
+            DWGIN_Skip(e, DWGIN_STR_NO_DIRECTION, "it has no direction");
             return nullptr;
         }
         const Pt3D from = ray_ ? base : base - 2.0 * length * d;
@@ -281,7 +260,7 @@ EntData* PlanarPolyline(const dwg::Record& e, EntListClass& made, const std::vec
         if (std::fabs(p.bulge) > kStraightBulge) {
             segment = DWGIN_BulgeArc(p.bulge, p.at, q, normal);
             if (segment == nullptr) {
-                DWGIN_Skip(e, "a curved segment has no length");
+                DWGIN_Skip(e, DWGIN_STR_SHORT_ARC, "a curved segment has no length");
                 continue;
             }
         } else {
@@ -334,23 +313,13 @@ class LwPolylineConverter : public OdDbEntity_Dumper {
     }
 };
 
-// The VERTEX records after a classic polyline's head, up to its SEQEND.
-std::vector<const dwg::Record*> Vertices(const dwg::Record& head) {
-    const dwg::Record *begin = nullptr, *end = nullptr;
-    DWGIN_Following(head, &begin, &end);
-    std::vector<const dwg::Record*> vertices;
-    for (const dwg::Record* r = begin; r != nullptr && r != end && r->type == "VERTEX"; ++r)
-        vertices.push_back(r);
-    return vertices;
-}
-
 class Polyline2dConverter : public OdDbEntity_Dumper {
   public:
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
         const double elevation = e.Real(30);
         bool hasWidth = e.Real(40) != 0.0 || e.Real(41) != 0.0;
         std::vector<PolylineVertex> vertices;
-        for (const dwg::Record* v : Vertices(e)) {
+        for (const dwg::Record* v : DWGIN_Vertices(e)) {
             // Spline frame points are not on the curve.
             if ((v->Int(70) & 16) != 0)
                 continue;
@@ -368,7 +337,7 @@ class Polyline3dConverter : public OdDbEntity_Dumper {
   public:
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
         std::vector<Pt3D> points;
-        for (const dwg::Record* v : Vertices(e))
+        for (const dwg::Record* v : DWGIN_Vertices(e))
             if ((v->Int(70) & 16) == 0)
                 points.push_back(DWGIN_Point(*v, 10));
         if (points.empty())

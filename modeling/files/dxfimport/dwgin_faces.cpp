@@ -28,7 +28,7 @@ class FaceConverter : public OdDbEntity_Dumper {
                                  DWGIN_Point(e, 13)};
         EntData* mesh = OneFace(corners);
         if (mesh == nullptr) {
-            DWGIN_Skip(e, "its corners make no face");
+            DWGIN_Skip(e, DWGIN_STR_NO_FACE, "its corners make no face");
             return nullptr;
         }
         DWGIN_ApplyCommonProps(e, made, mesh);
@@ -63,16 +63,6 @@ class QuadConverter : public OdDbEntity_Dumper {
     bool solid_;
 };
 
-// The VERTEX records of a classic polyline, up to its SEQEND.
-std::vector<const dwg::Record*> MeshVertices(const dwg::Record& head) {
-    const dwg::Record *begin = nullptr, *end = nullptr;
-    DWGIN_Following(head, &begin, &end);
-    std::vector<const dwg::Record*> vertices;
-    for (const dwg::Record* r = begin; r != nullptr && r != end && r->type == "VERTEX"; ++r)
-        vertices.push_back(r);
-    return vertices;
-}
-
 // A polyface mesh: its vertices, then face records of up to four vertex
 // numbers (counted from 1, negative for a hidden edge). A face naming no
 // vertex is left out; a missing or zero fourth number repeats the first.
@@ -81,7 +71,7 @@ class PolyFaceConverter : public OdDbEntity_Dumper {
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
         std::vector<Pt3D> points;
         MeshClass* mesh = nullptr;
-        for (const dwg::Record* v : MeshVertices(e)) {
+        for (const dwg::Record* v : DWGIN_Vertices(e)) {
             const int64_t flags = v->Int(70);
             if ((flags & 64) != 0) {
                 points.push_back(DWGIN_Point(*v, 10));
@@ -101,7 +91,7 @@ class PolyFaceConverter : public OdDbEntity_Dumper {
                     corners[i] = points[static_cast<std::size_t>(k - 1)];
             }
             if (!named) {
-                DWGIN_Skip(e, "a face names no vertex");
+                DWGIN_Skip(e, DWGIN_STR_FACE_INDEX, "a face names no vertex");
                 continue;
             }
             if (mesh != nullptr) {
@@ -128,11 +118,11 @@ class PolygonMeshConverter : public OdDbEntity_Dumper {
     EntData* convert(const dwg::Record& e, EntListClass& made) const override {
         const int64_t m = e.Int(71), n = e.Int(72);
         std::vector<Pt3D> points;
-        for (const dwg::Record* v : MeshVertices(e))
+        for (const dwg::Record* v : DWGIN_Vertices(e))
             if ((v->Int(70) & 16) == 0)
                 points.push_back(DWGIN_Point(*v, 10));
         if (m < 2 || n < 2 || m > 32767 || n > 32767 || static_cast<int64_t>(points.size()) < m * n) {
-            DWGIN_Skip(e, "fewer vertices than its rows and columns need");
+            DWGIN_Skip(e, DWGIN_STR_MESH_VERTICES, "fewer vertices than its rows and columns need");
             return nullptr;
         }
         const int64_t flags = e.Int(70);
