@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "platform/dwg/dxf_database.h"
@@ -181,6 +182,18 @@ TEST(DxfConverterSet, RowsInClassOrderAndLookupThroughParents) {
     EntListClass list;
     EXPECT_EQ(set.Find(DwgClass::Entity).converter->convert(empty, list), nullptr);
     EXPECT_EQ(set.Find(DwgClass::Viewport).converter->convert(empty, list), nullptr);
+
+    // Initialised, taken out and initialised again: the walker has our
+    // converters exactly while the extension is initialised.
+    dwg::Record line;
+    line.type = "LINE";
+    ExProtocolExtension extension;
+    for (int round = 0; round < 2; ++round) {
+        extension.Initialize();
+        EXPECT_NE(dbdump_FindConverter(line), nullptr) << round;
+        extension.Uninitialize();
+        EXPECT_EQ(dbdump_FindConverter(line), nullptr) << round;
+    }
 
     const struct {
         int64_t weight;
