@@ -72,20 +72,8 @@ DxfGroups Classic(const DxfGroups& head, const std::vector<DxfGroups>& vertices)
     return all;
 }
 
-class DxfConvert : public ProgramDocFixture {
+class DxfConvert : public ProgramPatternFixture {
   protected:
-    void SetUp() override {
-        ProgramDocFixture::SetUp();
-        ownTable_ = !pattern_HasTable();
-        if (ownTable_)
-            pattern_InitTableFrom(dir.file("none.lin"));
-    }
-    void TearDown() override {
-        if (ownTable_)
-            pattern_FreeTable();
-        ProgramDocFixture::TearDown();
-    }
-
     // A drawing with the line type DASHED, the layer Walls (red, 0.50 mm,
     // DASHED) and the layer Blue (colour 5), around the entities.
     bool Import(const DxfGroups& entities) {
@@ -104,8 +92,6 @@ class DxfConvert : public ProgramDocFixture {
     std::vector<EntData*> Model() const { return Entities(document->model.get()); }
     std::string Log() const { return ReadFileBytes(DXFR_LogPath()); }
     int16_t LayerId(const char* name) const { return document->layers->FindByName(name, 1, -1); }
-
-    bool ownTable_ = false;
 };
 
 std::vector<Pt3D> Points(const EntData* e) {
