@@ -75,13 +75,15 @@ DxfGroups Classic(const DxfGroups& head, const std::vector<DxfGroups>& vertices)
 class DxfConvert : public ProgramPatternFixture {
   protected:
     // A drawing with the line type DASHED, the layer Walls (red, 0.50 mm,
-    // DASHED) and the layer Blue (colour 5), around the entities.
+    // DASHED), the layer Blue (colour 5) and the layer Ghost (green, of a line
+    // type the drawing lacks), around the entities.
     bool Import(const DxfGroups& entities) {
         document->model->Clear(1);
         const DxfGroups linetypes = {{0, "LTYPE"}, {2, "DASHED"}, {3, "__ __"},  {73, "2"},
                                      {49, "0.5"},  {74, "0"},     {49, "-0.25"}, {74, "0"}};
-        const DxfGroups layers = {{0, "LAYER"}, {2, "Walls"}, {62, "1"}, {370, "50"},      {6, "DASHED"},
-                                  {0, "LAYER"}, {2, "Blue"},  {62, "5"}, {6, "Continuous"}};
+        const DxfGroups layers = {{0, "LAYER"}, {2, "Walls"}, {62, "1"},  {370, "50"},       {6, "DASHED"},
+                                  {0, "LAYER"}, {2, "Blue"},  {62, "5"},  {6, "Continuous"}, {0, "LAYER"},
+                                  {2, "Ghost"}, {62, "3"},    {6, "NOPE"}};
         DxfGroups all = DxfSection("TABLES", Join({DxfTable("LTYPE", linetypes), DxfTable("LAYER", layers)}));
         DxfAppend(all, DxfSection("ENTITIES", entities));
         DxfAppend(all, {{0, "EOF"}});
@@ -200,6 +202,7 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
         Entity("POINT", "Walls", Join({{{62, "3"}, {6, "ByLayer"}}, At(10, 1, 2, 3)})),
         Entity("LINE", "Blue", Join({{{6, "NOSUCH"}}, At(10, 0, 0), At(11, 1, 1)})),
         Entity("LINE", "Blue", Join({{{6, "nosuch"}, {62, "0"}, {370, "-2"}}, At(10, 0, 0), At(11, 2, 2)})),
+        Entity("LINE", "Ghost", Join({At(10, 0, 0), At(11, 3, 0)})),
         Entity("3DFACE", "Walls", Join({At(10, 0, 0), At(11, 1, 0), At(12, 1, 1), At(13, 0, 1)})),
         Entity("SOLID", "Blue",
                Join({{{62, "1"}}, At(10, 0, 0), At(11, 10, 0), At(12, 0, 1), At(13, 10, 1)})),
@@ -230,6 +233,7 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
         {ENT_POINT, -1, {{1, 2, 3}}, {0, 255, 0}, -50.0 / 2540, dashed, 1.0, "Walls"},
         {ENT_LINE, -1, {{0, 0, 0}, {1, 1, 0}}, {0, 0, 255}, -0.01, 0, 1.0, "Blue"},
         {ENT_LINE, -1, {{0, 0, 0}, {2, 2, 0}}, defaults.GetColor(), defaults.GetWeight(), 0, 1.0, "Blue"},
+        {ENT_LINE, -1, {{0, 0, 0}, {3, 0, 0}}, {0, 255, 0}, -0.01, 0, 1.0, "Ghost"},
         {ENT_MESH, -1, {}, {255, 0, 0}, -50.0 / 2540, dashed, 1.0, "Walls"},
         {ENT_POLY, 5, {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, {255, 0, 0}, -0.01, 0, 1.0, "Blue"},
         {ENT_POLY, 5, {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, {255, 0, 0}, -0.01, 0, 1.0, "Blue"},
@@ -261,8 +265,8 @@ TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
         EXPECT_NEAR(e->Pen().GetPatScale(), row.patScale, 1e-6) << what;
         EXPECT_EQ(e->Flags().layer, LayerId(row.layer)) << what;
     }
-    const auto* solid = dynamic_cast<const PolyClass*>(model[7]);
-    const auto* trace = dynamic_cast<const PolyClass*>(model[8]);
+    const auto* solid = dynamic_cast<const PolyClass*>(model[8]);
+    const auto* trace = dynamic_cast<const PolyClass*>(model[9]);
     ASSERT_NE(solid, nullptr);
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(solid->Block().fillColor.red, 255) << "a solid is filled in its pen colour";
