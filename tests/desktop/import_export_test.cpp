@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 #include "tests/files/legacy/legacy_writer.h"
 
 namespace torvex::desktop {
@@ -401,6 +403,78 @@ TEST_F(ImportExport, PartDxfOfInsertsABulgeAndAFaceShowsAndUndoTakesItAway) {
     EXPECT_LT(InkOf(undone, frame, red).count, 10) << "Edit > Undo left the inserts";
     EXPECT_LT(InkOf(undone, frame, blue).count, 10) << "Edit > Undo left the polyline";
     EXPECT_LT(InkOf(undone, frame, green).count, 10) << "Edit > Undo left the face";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+// File > Import of the committed drawing of a red line on WALLS, a closed
+// polyline with a half circle, a circle and a closed 3D polyline on the blue
+// layer PIPES, and a green 3D face; File > Save As: the saved document holds
+// each converted kind where the drawing put it, the screen shows the red
+// line, the blue curves and the green face, and Edit > Undo takes exactly
+// the import away.
+TEST_F(ImportExport, CurvesPolylinesAndAFaceOfADrawingComeInWhereTheyWereDrawn) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/geometry.dxf";
+    std::filesystem::copy_file(
+        std::filesystem::path(TORVEX_SOURCE_DATA_DIR) / ".." / "tests/fixtures/dxf_import/geometry.dxf",
+        plan);
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; };
+    desktop_->Settle(1000);
+    const QImage before = Still();
+    const Rect frame = Frame().rect;
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-geometry-shown.png");
+    EXPECT_GT(RedPixels(shown), RedPixels(before) + 100) << "the red line does not show";
+    EXPECT_GT(InkOf(shown, frame, blue).count, InkOf(before, frame, blue).count + 100)
+        << "the polylines and the circle do not show";
+    EXPECT_GT(InkOf(shown, frame, green).count, InkOf(before, frame, green).count + 50)
+        << "the face does not show";
+
+    const std::string saved = Scratch() + "/geometry.tx";
+    ASSERT_TRUE(SaveAs(saved));
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &why)) << why;
+    // A group's members are saved hidden under their group.
+    auto has = [&](int type, size_t points, const SavedPoint& first) {
+        for (const SavedEntity& e : entities)
+            if (e.type == type && e.points.size() == points &&
+                std::hypot(e.points[0].x - first.x, e.points[0].y - first.y, e.points[0].z - first.z) < 1e-6)
+                return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        int type;
+        size_t points;
+        SavedPoint first;
+    } kinds[] = {{"the red line", kSavedLine, 2, {0, 0, 0}},
+                 {"the polyline's first segment", kSavedLine, 2, {0, 2, 0}},
+                 {"the closed 3D polyline", kSavedLine, 4, {6, 7, 0}}};
+    for (const auto& k : kinds)
+        EXPECT_TRUE(has(k.type, k.points, k.first)) << k.what << " is not saved: " << Describe(entities);
+    const auto count = [&](int type) {
+        return std::count_if(entities.begin(), entities.end(),
+                             [type](const SavedEntity& e) { return e.type == type; });
+    };
+    EXPECT_EQ(count(kSavedCircle), 2) << "the half circle and the circle: " << Describe(entities);
+    EXPECT_EQ(count(3), 1) << "the face as a mesh: " << Describe(entities);
+    EXPECT_EQ(count(22), 1) << "the polyline's group: " << Describe(entities);
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-geometry-undone.png");
+    EXPECT_LE(RedPixels(undone), RedPixels(before) + 20) << "Edit > Undo left the line";
+    EXPECT_LE(InkOf(undone, frame, blue).count, InkOf(before, frame, blue).count + 20)
+        << "Edit > Undo left the polylines";
+    EXPECT_LE(InkOf(undone, frame, green).count, InkOf(before, frame, green).count + 20)
+        << "Edit > Undo left the face";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

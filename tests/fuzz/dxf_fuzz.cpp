@@ -2,7 +2,7 @@
 // clang, -DTORVEX_FUZZ=ON and TORVEX_SANITIZE=address,fuzzer-no-link) any
 // bytes are either read into a database or refused with a message and the
 // database untouched; every database read is then walked into program
-// entities by the import walker with its default conversions, which must
+// entities by the import walker with the program's conversions, which must
 // neither crash nor leave the document changed. As a test, the same check
 // runs over cut drawings, a group count of 10^9, a handle loop and a block
 // that inserts itself.
@@ -20,6 +20,7 @@
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfpart/dxfin_reader.h"
 #include "platform/dwg/dxf_database.h"
 
@@ -41,6 +42,9 @@ void WalkOneDatabase(const dwg::Database& database) {
         dbdump_ClearConverters();
         dbdump_RegisterDefaultConverters();
         DXFIN_RegisterWalkerConverters();
+        // The import's own converters over the part reader's, as the program has them.
+        static ExProtocolExtension converters;
+        converters.Initialize();
         return true;
     }();
     (void)wired;
@@ -99,15 +103,21 @@ DxfGroups Hostile() {
                    {0, "LWPOLYLINE"}, {5, "A"},      {330, "B"},    {90, "1000000000"}, {10, "0"},
                    {20, "0"},         {0, "LINE"},   {5, "B"},      {330, "A"},         {0, "INSERT"},
                    {2, "Self"},       {0, "ENDSEC"}, {0, "EOF"}};
-    // Entities for the walker's conversions: arcs, polylines, splines and faces.
+    // Entities for the walker's conversions: arcs, polylines, splines, faces and
+    // meshes, damaged ones among them.
     const DxfGroups converted = {
-        {0, "ARC"},    {10, "1"},         {20, "2"},   {40, "1"},       {50, "0"},  {51, "90"},
-        {230, "-1"},   {0, "LWPOLYLINE"}, {90, "3"},   {70, "1"},       {10, "0"},  {20, "0"},
-        {42, "1"},     {10, "2"},         {20, "0"},   {42, "1e300"},   {10, "2"},  {20, "2"},
-        {0, "SPLINE"}, {71, "3"},         {73, "3"},   {10, "0"},       {20, "0"},  {10, "1"},
-        {20, "1"},     {10, "2"},         {20, "0"},   {0, "3DFACE"},   {62, "1"},  {10, "0"},
-        {11, "1"},     {12, "1"},         {22, "1"},   {0, "POLYLINE"}, {70, "64"}, {0, "VERTEX"},
-        {70, "192"},   {0, "VERTEX"},     {70, "128"}, {71, "1"},       {72, "9"},  {0, "SEQEND"}};
+        {0, "ARC"},      {10, "1"},         {20, "2"},   {40, "1"},       {50, "0"},     {51, "90"},
+        {230, "-1"},     {0, "LWPOLYLINE"}, {90, "3"},   {70, "1"},       {10, "0"},     {20, "0"},
+        {42, "1"},       {10, "2"},         {20, "0"},   {42, "1e300"},   {10, "2"},     {20, "2"},
+        {0, "SPLINE"},   {71, "3"},         {73, "3"},   {10, "0"},       {20, "0"},     {10, "1"},
+        {20, "1"},       {10, "2"},         {20, "0"},   {0, "3DFACE"},   {62, "1"},     {10, "0"},
+        {11, "1"},       {12, "1"},         {22, "1"},   {0, "POLYLINE"}, {70, "64"},    {0, "VERTEX"},
+        {70, "192"},     {0, "VERTEX"},     {70, "128"}, {71, "1"},       {72, "9"},     {0, "SEQEND"},
+        {0, "POLYLINE"}, {70, "49"},        {71, "3"},   {72, "4"},       {0, "VERTEX"}, {70, "64"},
+        {0, "SEQEND"},   {0, "SPLINE"},     {71, "3"},   {40, "0"},       {40, "1"},     {10, "0"},
+        {20, "0"},       {10, "1"},         {20, "1"},   {0, "XLINE"},    {10, "nan"},   {11, "1"},
+        {0, "RAY"},      {10, "1"},         {11, "0"},   {0, "TRACE"},    {10, "0"},     {11, "1"},
+        {12, "0"},       {13, "1"},         {210, "1"},  {230, "1"}};
     g.insert(g.end() - 2, converted.begin(), converted.end());
     return g;
 }

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_list.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/main/program_services.h"
 #include "tests/files/doc_test_support.h"
 
@@ -39,6 +40,25 @@ class ProgramDocFixture : public DocFixture {
 
     AppSettingsScope state_;
     EntListClass views_{EntListOwnership::Owning};
+};
+
+// The same with a dash-pattern table of its own while none is loaded.
+class ProgramPatternFixture : public ProgramDocFixture {
+  protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        ownTable_ = !pattern_HasTable();
+        if (ownTable_)
+            pattern_InitTableFrom(dir.file("none.lin"));
+    }
+    void TearDown() override {
+        if (ownTable_)
+            pattern_FreeTable();
+        ProgramDocFixture::TearDown();
+    }
+
+  private:
+    bool ownTable_ = false;
 };
 
 }  // namespace torvex::test

@@ -41,6 +41,16 @@ std::map<std::string, DxfConverter>& Converters() {
 
 EntData* g_currentSymbol = nullptr;
 std::function<void()> g_walkStartHook;
+const dwg::Database* g_database = nullptr;
+
+// The drawing being walked, for the life of one walk.
+class DatabaseScope {
+  public:
+    explicit DatabaseScope(const dwg::Database& database) { g_database = &database; }
+    ~DatabaseScope() { g_database = nullptr; }
+    DatabaseScope(const DatabaseScope&) = delete;
+    DatabaseScope& operator=(const DatabaseScope&) = delete;
+};
 
 kelProgressDlgC* g_progress = nullptr;
 
@@ -160,6 +170,10 @@ void dbdump_RegisterConverter(const std::string& recordClass, DxfConverter conve
     Converters()[recordClass] = std::move(converter);
 }
 
+void dbdump_RemoveConverter(const std::string& recordClass) {
+    Converters().erase(recordClass);
+}
+
 void dbdump_ClearConverters() {
     Converters().clear();
 }
@@ -173,6 +187,14 @@ void dbdump_RegisterDefaultConverters() {
 
 void dbdump_SetWalkStartHook(std::function<void()> hook) {
     g_walkStartHook = std::move(hook);
+}
+
+std::function<void()> dbdump_WalkStartHook() {
+    return g_walkStartHook;
+}
+
+const dwg::Database* dbdump_CurrentDatabase() {
+    return g_database;
 }
 
 const DxfConverter* dbdump_FindConverter(const dwg::Record& entity) {
@@ -267,6 +289,7 @@ std::unique_ptr<EntListClass> DbDumper::Dump(const dwg::Database& database, int 
     cancelled_ = false;
     servedTick_ = -1;
     unservedSteps_ = 0;
+    DatabaseScope walked(database);
     if (g_walkStartHook)
         g_walkStartHook();
     const std::vector<int16_t> layersBefore = LayerIds();

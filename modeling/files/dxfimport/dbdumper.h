@@ -40,6 +40,7 @@ using DxfConverter = std::function<EntData*(const dwg::Record& entity, EntListCl
 // "AcDbCurve"). An entity takes the converter of its own class, else that of
 // its nearest base: its subclass markers from the most derived on.
 void dbdump_RegisterConverter(const std::string& recordClass, DxfConverter converter);
+void dbdump_RemoveConverter(const std::string& recordClass);
 void dbdump_ClearConverters();
 // Registers the line, arc, circle and point conversions.
 void dbdump_RegisterDefaultConverters();
@@ -47,6 +48,10 @@ const DxfConverter* dbdump_FindConverter(const dwg::Record& entity);
 // Run at the start of every walk, so that converters keeping state across
 // the entities of one drawing start afresh; null for none.
 void dbdump_SetWalkStartHook(std::function<void()> hook);
+// The hook set, so that a later one can run it before its own.
+std::function<void()> dbdump_WalkStartHook();
+// The drawing being walked; null outside a walk.
+const dwg::Database* dbdump_CurrentDatabase();
 
 // The symbol of the block being converted; null outside the block pass.
 EntData* dbdump_CurrentSymbol();

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "modeling/files/dxfpart/dxfin_context.h"
 #include "modeling/math/lines.h"
@@ -41,53 +42,29 @@ DxfReadContext& Ctx() {
     return *dxfin_Context();
 }
 
+// Points, normals, object coordinates and lists as the import's converters read them.
 Pt3D PointOf(const dwg::Record& record, int xCode) {
-    return Pt3D(record.Real(xCode), record.Real(xCode + 10), record.Real(xCode + 20));
+    return DWGIN_Point(record, xCode);
 }
 
-// The extrusion direction (210), (0, 0, 1) when absent.
 Pt3D NormalOf(const dwg::Record& record) {
-    if (record.Find(210) == nullptr && record.Find(220) == nullptr && record.Find(230) == nullptr)
-        return Pt3D(0, 0, 1);
-    return Pt3D(record.Real(210), record.Real(220), record.Real(230, 1.0));
+    return DWGIN_Normal(record);
 }
 
 bool HasPlaneOfItsOwn(const Pt3D& n) {
     return std::fabs(n.x) >= 1e-6 || std::fabs(n.y) >= 1e-6 || std::fabs(n.z - 1.0) >= 1e-6;
 }
 
-// A point of the plane of the normal (the drawing's object coordinates) in
-// world coordinates, by the arbitrary-axis rule.
 Pt3D ToWorld(const Pt3D& p, const Pt3D& normal) {
-    Pt3D n = normal;
-    if (!n.Normalize())
-        return p;
-    Pt3D ax, ay;
-    GEI_ArbitraryAxes(n.x, n.y, n.z, &ax, &ay);
-    return Pt3D(p.x * ax.x + p.y * ay.x + p.z * n.x, p.x * ax.y + p.y * ay.y + p.z * n.y,
-                p.x * ax.z + p.y * ay.z + p.z * n.z);
+    return DWGIN_ToWorld(p, normal);
 }
 
-// The groups of one code in file order, as points (x code, x + 10, x + 20).
 std::vector<Pt3D> PointList(const dwg::Record& record, int xCode) {
-    std::vector<Pt3D> points;
-    for (const dwg::Group& g : record.groups) {
-        if (g.code == xCode)
-            points.emplace_back(g.number, 0.0, 0.0);
-        else if (!points.empty() && g.code == xCode + 10)
-            points.back().y = g.number;
-        else if (!points.empty() && g.code == xCode + 20)
-            points.back().z = g.number;
-    }
-    return points;
+    return DWGIN_PointList(record, xCode);
 }
 
 std::vector<double> NumberList(const dwg::Record& record, int code) {
-    std::vector<double> values;
-    for (const dwg::Group& g : record.groups)
-        if (g.code == code)
-            values.push_back(g.number);
-    return values;
+    return DWGIN_NumberList(record, code);
 }
 
 // An entity made for the walker: the first that is not a group member is

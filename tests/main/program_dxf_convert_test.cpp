@@ -1,0 +1,547 @@
+// DXF entities into program entities under the program's wiring: the class
+// lookup through parents, the pen of every converted class (colour, weight,
+// pattern, pattern scale, layer), bulges, construction lines, classic
+// polylines and meshes, exact splines, object coordinates, and damaged
+// entities left out with a line in the import log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/session/link.h"
+#include "modeling/appstate/pen.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/drafting/patterns/pattern_table.h"
+#include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_converters.h"
+#include "modeling/files/dxfimport/dxf_import.h"
+#include "platform/dwg/dxf_database.h"
+#include "platform/kernel/geometry/geom.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/platform/dwg/dxf_fixture.h"
+
+namespace torvex::test {
+namespace {
+
+std::string Num(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+// An entity's groups after its type, handle and layer.
+DxfGroups Entity(const std::string& type, const std::string& layer, const DxfGroups& groups) {
+    static int handle = 0x100;
+    DxfGroups g = {{0, type}, {5, Num(++handle)}, {8, layer}};
+    DxfAppend(g, groups);
+    return g;
+}
+
+DxfGroups At(int xCode, double x, double y, double z = 0.0) {
+    return {{xCode, Num(x)}, {xCode + 10, Num(y)}, {xCode + 20, Num(z)}};
+}
+
+DxfGroups Join(std::initializer_list<DxfGroups> parts) {
+    DxfGroups all;
+    for (const DxfGroups& part : parts)
+        DxfAppend(all, part);
+    return all;
+}
+
+DxfGroups Vertex(int flags, double x, double y, double z = 0.0, double bulge = 0.0) {
+    return Entity("VERTEX", "0", Join({At(10, x, y, z), {{70, Num(flags)}, {42, Num(bulge)}}}));
+}
+
+// A classic polyline: its head, vertices and end.
+DxfGroups Classic(const DxfGroups& head, const std::vector<DxfGroups>& vertices) {
+    DxfGroups all = Entity("POLYLINE", "0", Join({{{66, "1"}}, head}));
+    for (const DxfGroups& v : vertices)
+        DxfAppend(all, v);
+    DxfAppend(all, Entity("SEQEND", "0", {}));
+    return all;
+}
+
+class DxfConvert : public ProgramPatternFixture {
+  protected:
+    // A drawing with the line type DASHED, the layer Walls (red, 0.50 mm,
+    // DASHED), the layer Blue (colour 5) and the layer Ghost (green, of a line
+    // type the drawing lacks), around the entities.
+    bool Import(const DxfGroups& entities) {
+        document->model->Clear(1);
+        const DxfGroups linetypes = {{0, "LTYPE"}, {2, "DASHED"}, {3, "__ __"},  {73, "2"},
+                                     {49, "0.5"},  {74, "0"},     {49, "-0.25"}, {74, "0"}};
+        const DxfGroups layers = {{0, "LAYER"}, {2, "Walls"}, {62, "1"},  {370, "50"},       {6, "DASHED"},
+                                  {0, "LAYER"}, {2, "Blue"},  {62, "5"},  {6, "Continuous"}, {0, "LAYER"},
+                                  {2, "Ghost"}, {62, "3"},    {6, "NOPE"}};
+        DxfGroups all = DxfSection("TABLES", Join({DxfTable("LTYPE", linetypes), DxfTable("LAYER", layers)}));
+        DxfAppend(all, DxfSection("ENTITIES", entities));
+        DxfAppend(all, {{0, "EOF"}});
+        WriteFileBytes(dir.file("plan.dxf"), DxfAscii(all));
+        return DxfReader().Import(Spec("plan.dxf"), 1, true, true, true, false);
+    }
+
+    std::vector<EntData*> Model() const { return Entities(document->model.get()); }
+    std::string Log() const { return ReadFileBytes(DXFR_LogPath()); }
+    int16_t LayerId(const char* name) const { return document->layers->FindByName(name, 1, -1); }
+};
+
+std::vector<Pt3D> Points(const EntData* e) {
+    std::vector<Pt3D> points(static_cast<size_t>(e->NumDefPts()));
+    for (int i = 0; i < e->NumDefPts(); ++i)
+        e->GetPts(&points[static_cast<size_t>(i)], i);
+    return points;
+}
+
+void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+void ExpectColor(const EntData* e, int r, int g, int b, const std::string& what) {
+    const Color8& c = e->Pen().GetColor();
+    EXPECT_EQ(c.red, r) << what;
+    EXPECT_EQ(c.green, g) << what;
+    EXPECT_EQ(c.blue, b) << what;
+}
+
+// The published arbitrary-axis rule, written out on its own.
+Pt3D ToWorld(const Pt3D& p, Pt3D n) {
+    n.Normalize();
+    auto cross = [](const Pt3D& a, const Pt3D& b) {
+        return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    };
+    Pt3D ax = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64 ? cross(Pt3D(0, 1, 0), n)
+                                                                     : cross(Pt3D(0, 0, 1), n);
+    ax.Normalize();
+    Pt3D ay = cross(n, ax);
+    ay.Normalize();
+    return ax * p.x + ay * p.y + n * p.z;
+}
+
+TEST(DxfConverterSet, RowsInClassOrderAndLookupThroughParents) {
+    ConverterSet set;
+    const auto& rows = set.Rows();
+    ASSERT_EQ(rows.size(), 45u);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LT(std::strcmp(DWGIN_ClassName(rows[i - 1].cls), DWGIN_ClassName(rows[i].cls)), 0) << i;
+
+    auto record = [](const std::string& type, int64_t flags) {
+        dwg::Record r;
+        r.type = type;
+        r.groups.push_back({70, "", static_cast<double>(flags)});
+        return r;
+    };
+    const struct {
+        const char* type;
+        int64_t flags;
+        DwgClass row;
+        bool converts;  // the row's converter is one of ours that makes entities
+    } cases[] = {{"LINE", 0, DwgClass::Line, true},
+                 {"3DLINE", 0, DwgClass::Line, true},
+                 {"ATTDEF", 0, DwgClass::Text, false},
+                 {"ATTRIB", 0, DwgClass::Text, false},
+                 {"CUSTOM_THING", 0, DwgClass::Entity, false},
+                 {"POLYLINE", 0, DwgClass::Polyline2d, true},
+                 {"POLYLINE", 8, DwgClass::Polyline3d, true},
+                 {"POLYLINE", 16, DwgClass::PolygonMesh, true},
+                 {"POLYLINE", 64, DwgClass::PolyFaceMesh, true},
+                 {"DIMENSION", 1, DwgClass::AlignedDimension, false},
+                 {"INSERT", 2, DwgClass::MInsertBlock, false},
+                 {"WIPEOUT", 0, DwgClass::Wipeout, false},
+                 {"LWPOLYLINE", 0, DwgClass::Polyline, true}};
+    for (const auto& c : cases) {
+        const ConverterRow& row = set.Find(DWGIN_ClassOf(record(c.type, c.flags)));
+        EXPECT_EQ(row.cls, c.row) << c.type << " " << c.flags;
+        EXPECT_EQ(row.converter != nullptr && c.converts, c.converts) << c.type;
+    }
+    dwg::Record empty;
+    EntListClass list;
+    EXPECT_EQ(set.Find(DwgClass::Entity).converter->convert(empty, list), nullptr);
+    EXPECT_EQ(set.Find(DwgClass::Viewport).converter->convert(empty, list), nullptr);
+
+    // Initialised, taken out and initialised again: the walker has our
+    // converters exactly while the extension is initialised.
+    dwg::Record line;
+    line.type = "LINE";
+    ExProtocolExtension extension;
+    for (int round = 0; round < 2; ++round) {
+        extension.Initialize();
+        EXPECT_NE(dbdump_FindConverter(line), nullptr) << round;
+        extension.Uninitialize();
+        EXPECT_EQ(dbdump_FindConverter(line), nullptr) << round;
+    }
+
+    const struct {
+        int64_t weight;
+        double pen;
+    } weights[] = {{-3, -0.01}, {35, -35.0 / 2540}, {0, -0.0}, {211, -0.0830709}, {-1, 0.0}, {-2, 0.0}};
+    for (const auto& w : weights)
+        EXPECT_NEAR(DWGIN_LineWeightToPen(w.weight), w.pen, 1e-7) << w.weight;
+}
+
+TEST_F(DxfConvert, EveryClassGetsItsKindPointsAndPen) {
+    const int64_t trueColor = (10 << 16) | (20 << 8) | 30;
+    const DxfGroups entities = Join({
+        Entity("LINE", "Walls",
+               Join({{{62, "1"}, {370, "35"}, {6, "CONTINUOUS"}}, At(10, 0, 0), At(11, 10, 0)})),
+        Entity("LINE", "Walls", Join({{{62, "5"}, {420, Num(trueColor)}}, At(10, 1, 2, 3), At(11, 4, 5, 6)})),
+        Entity("LINE", "Blue",
+               Join({{{370, "-3"}, {6, "continuous"}, {48, "2.5"}}, At(10, 0, 0), At(11, 0, 1)})),
+        Entity("POINT", "Walls", Join({{{62, "3"}, {6, "ByLayer"}}, At(10, 1, 2, 3)})),
+        Entity("LINE", "Blue", Join({{{6, "NOSUCH"}}, At(10, 0, 0), At(11, 1, 1)})),
+        Entity("LINE", "Blue", Join({{{6, "nosuch"}, {62, "0"}, {370, "-2"}}, At(10, 0, 0), At(11, 2, 2)})),
+        Entity("LINE", "Ghost", Join({At(10, 0, 0), At(11, 3, 0)})),
+        Entity("3DFACE", "Walls", Join({At(10, 0, 0), At(11, 1, 0), At(12, 1, 1), At(13, 0, 1)})),
+        Entity("SOLID", "Blue",
+               Join({{{62, "1"}}, At(10, 0, 0), At(11, 10, 0), At(12, 0, 1), At(13, 10, 1)})),
+        Entity("TRACE", "Blue",
+               Join({{{62, "1"}}, At(10, 0, 0), At(11, 10, 0), At(12, 0, 1), At(13, 10, 1)})),
+        Entity("VIEWPORT", "0", At(10, 0, 0)),
+        Entity("IMAGE", "0", At(10, 0, 0)),
+        Entity("WIPEOUT", "0", At(10, 0, 0)),
+        Entity("OLE2FRAME", "0", At(10, 0, 0)),
+    });
+    ASSERT_TRUE(Import(entities)) << (messages.empty() ? "" : messages.back());
+    const int dashed = pattern_FindExact("DASHED");
+    ASSERT_GT(dashed, 0);
+    const LineFont defaults;
+    const struct {
+        int type;
+        int subType;  // -1: not checked
+        std::vector<Pt3D> points;
+        Color8 color;
+        double weight;
+        int pattern;
+        double patScale;
+        const char* layer;
+    } rows[] = {
+        {ENT_LINE, -1, {{0, 0, 0}, {10, 0, 0}}, {255, 0, 0}, -35.0 / 2540, 0, 1.0, "Walls"},
+        {ENT_LINE, -1, {{1, 2, 3}, {4, 5, 6}}, {10, 20, 30}, -50.0 / 2540, dashed, 1.0, "Walls"},
+        {ENT_LINE, -1, {{0, 0, 0}, {0, 1, 0}}, {0, 0, 255}, -0.01, 0, 2.5, "Blue"},
+        {ENT_POINT, -1, {{1, 2, 3}}, {0, 255, 0}, -50.0 / 2540, dashed, 1.0, "Walls"},
+        {ENT_LINE, -1, {{0, 0, 0}, {1, 1, 0}}, {0, 0, 255}, -0.01, 0, 1.0, "Blue"},
+        {ENT_LINE, -1, {{0, 0, 0}, {2, 2, 0}}, defaults.GetColor(), defaults.GetWeight(), 0, 1.0, "Blue"},
+        {ENT_LINE, -1, {{0, 0, 0}, {3, 0, 0}}, {0, 255, 0}, -0.01, 0, 1.0, "Ghost"},
+        {ENT_MESH, -1, {}, {255, 0, 0}, -50.0 / 2540, dashed, 1.0, "Walls"},
+        {ENT_POLY, 5, {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, {255, 0, 0}, -0.01, 0, 1.0, "Blue"},
+        {ENT_POLY, 5, {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, {255, 0, 0}, -0.01, 0, 1.0, "Blue"},
+    };
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), std::size(rows)) << "viewports, images, wipeouts and OLE frames make nothing";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        const EntData* e = model[i];
+        const std::string what = "row " + std::to_string(i);
+        EXPECT_EQ(e->Flags().typeCode, row.type) << what;
+        if (row.subType >= 0)
+            EXPECT_EQ(e->Flags().subType, row.subType) << what;
+        if (!row.points.empty()) {
+            std::vector<Pt3D> points = Points(e);
+            if (row.type == ENT_POLY) {
+                Pt3D four[4];
+                int32_t count = 0, status = 0;
+                ASSERT_EQ(entapi_GetFourPoints(&status, four, &count, const_cast<EntData*>(e)), 0) << what;
+                points.assign(four, four + 4);
+            }
+            ASSERT_EQ(points.size(), row.points.size()) << what;
+            for (size_t k = 0; k < points.size(); ++k)
+                ExpectNear(points[k], row.points[k], 1e-9, what);
+        }
+        ExpectColor(e, row.color.red, row.color.green, row.color.blue, what);
+        EXPECT_NEAR(e->Pen().GetWeight(), row.weight, 1e-7) << what;
+        EXPECT_EQ(e->Pen().GetPattern(), row.pattern) << what;
+        EXPECT_NEAR(e->Pen().GetPatScale(), row.patScale, 1e-6) << what;
+        EXPECT_EQ(e->Flags().layer, LayerId(row.layer)) << what;
+    }
+    const auto* solid = dynamic_cast<const PolyClass*>(model[8]);
+    const auto* trace = dynamic_cast<const PolyClass*>(model[9]);
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(solid->Block().fillColor.red, 255) << "a solid is filled in its pen colour";
+    EXPECT_EQ(trace->Block().fillColor.red, PolyClass().Block().fillColor.red)
+        << "a trace keeps the default fill";
+    const std::string log = Log();
+    const size_t first = log.find("NOSUCH");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("nosuch"), std::string::npos) << "one line for a missing line type: " << log;
+    EXPECT_EQ(log.find("CONTINUOUS"), std::string::npos) << log;
+}
+
+TEST_F(DxfConvert, BulgesConstructionLinesAndClassicPolylines) {
+    // A closed light-weight polyline with a half circle back to its start.
+    ASSERT_TRUE(Import(Entity("LWPOLYLINE", "Walls",
+                              {{90, "3"},
+                               {70, "1"},
+                               {10, "0"},
+                               {20, "0"},
+                               {10, "2"},
+                               {20, "0"},
+                               {10, "2"},
+                               {20, "2"},
+                               {42, "1"}})));
+    std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 4u);
+    auto* group = dynamic_cast<GroupClass*>(model[3]);
+    ASSERT_NE(group, nullptr) << "the members come first, the group last";
+    EXPECT_EQ(group->Members().size(), 3u);
+    EXPECT_EQ(model[0]->Flags().typeCode, ENT_LINE);
+    EXPECT_EQ(model[1]->Flags().typeCode, ENT_LINE);
+    auto arcOf = [](EntData* e, Pt3D* centre, double* radius, double* sweep) {
+        double start = 0, end = 0;
+        int32_t status = 0;
+        EXPECT_EQ(entapi_GetArc(&status, centre, radius, &start, &end, e), 0);
+        *sweep = std::fmod(end - start + 720.0, 360.0);
+    };
+    Pt3D centre;
+    double radius = 0, sweep = 0;
+    arcOf(model[2], &centre, &radius, &sweep);
+    ExpectNear(centre, Pt3D(1, 1, 0), 1e-9, "half circle");
+    EXPECT_NEAR(radius, std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(sweep, 180.0, 1e-6);
+    EXPECT_EQ(model[2]->Flags().layer, LayerId("Walls")) << "members lie on the polyline's layer";
+
+    // A bulge of -1 turns clockwise about its centre.
+    ASSERT_TRUE(Import(
+        Entity("LWPOLYLINE", "0", {{90, "2"}, {10, "0"}, {20, "0"}, {42, "-1"}, {10, "2"}, {20, "0"}})));
+    model = Model();
+    ASSERT_EQ(model.size(), 2u);
+    arcOf(model[0], &centre, &radius, &sweep);
+    ExpectNear(centre, Pt3D(1, 0, 0), 1e-9, "reversed half circle");
+    auto* arc = dynamic_cast<CircleClass*>(model[0]);
+    ASSERT_NE(arc, nullptr);
+    ExpectNear(arc->GetNormal(), Pt3D(0, 0, -1), 1e-9, "reversed normal");
+
+    // A single closed vertex: one segment, no group.
+    ASSERT_TRUE(Import(Entity("LWPOLYLINE", "0", {{90, "1"}, {70, "1"}, {10, "3"}, {20, "4"}})));
+    model = Model();
+    ASSERT_EQ(model.size(), 1u);
+    EXPECT_EQ(model[0]->Flags().typeCode, ENT_LINE);
+
+    // Rays and construction lines without a view: 20001 long, magenta, construction.
+    const struct {
+        const char* type;
+        Pt3D from, to;
+    } infinite[] = {{"RAY", {1, 2, 0}, {20002, 2, 0}}, {"XLINE", {-9999, 2, 0}, {10002, 2, 0}}};
+    for (const auto& c : infinite) {
+        ASSERT_TRUE(Import(Entity(c.type, "0", Join({{{62, "1"}}, At(10, 1, 2), At(11, 1, 0)}))));
+        model = Model();
+        ASSERT_EQ(model.size(), 1u) << c.type;
+        const std::vector<Pt3D> points = Points(model[0]);
+        ASSERT_EQ(points.size(), 2u);
+        ExpectNear(points[0], c.from, 1e-9, c.type);
+        ExpectNear(points[1], c.to, 1e-9, c.type);
+        EXPECT_EQ(model[0]->Flags().subType, LINE_CONSTRUCTION) << c.type;
+        ExpectColor(model[0], 255, 0, 255, c.type);
+    }
+
+    // A closed 3D polyline closes; a 2D one with a bulge gets its arc.
+    ASSERT_TRUE(
+        Import(Classic({{70, "9"}}, {Vertex(32, 0, 0, 0), Vertex(32, 1, 0, 1), Vertex(32, 1, 1, 2)})));
+    model = Model();
+    ASSERT_EQ(model.size(), 1u);
+    const std::vector<Pt3D> points = Points(model[0]);
+    ASSERT_EQ(points.size(), 4u);
+    ExpectNear(points[3], points[0], 1e-12, "closed 3D polyline");
+    ASSERT_TRUE(Import(Classic({{70, "0"}}, {Vertex(0, 0, 0, 0, -1), Vertex(0, 2, 0)})));
+    model = Model();
+    ASSERT_EQ(model.size(), 2u);
+    arcOf(model[0], &centre, &radius, &sweep);
+    ExpectNear(centre, Pt3D(1, 0, 0), 1e-9, "2D polyline bulge");
+}
+
+TEST_F(DxfConvert, PolyfaceAndPolygonMeshes) {
+    ASSERT_TRUE(
+        Import(Classic({{70, "64"}, {71, "3"}, {72, "1"}},
+                       {Vertex(192, 0, 0), Vertex(192, 1, 0), Vertex(192, 0, 1),
+                        Entity("VERTEX", "0", {{70, "128"}, {71, "1"}, {72, "-2"}, {73, "3"}, {74, "0"}})})));
+    std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 1u);
+    auto* mesh = dynamic_cast<MeshClass*>(model[0]);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->FacetCount(), 1);
+    EXPECT_EQ(mesh_CornerCount(mesh->Facets()[0]), 3);
+
+    auto grid = [](int flags) {
+        std::vector<DxfGroups> vertices;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                vertices.push_back(Vertex(64, c, r, (r * c) % 2));
+        return Classic({{70, Num(16 | flags)}, {71, "3"}, {72, "4"}}, vertices);
+    };
+    const struct {
+        int flags;
+        int faces;
+    } meshes[] = {{0, 6}, {32, 8}, {33, 12}};
+    for (const auto& c : meshes) {
+        ASSERT_TRUE(Import(grid(c.flags)));
+        model = Model();
+        ASSERT_EQ(model.size(), 1u) << c.flags;
+        mesh = dynamic_cast<MeshClass*>(model[0]);
+        ASSERT_NE(mesh, nullptr);
+        int quads = 0;
+        for (const MeshFacet& f : mesh->Facets())
+            quads += mesh_CornerCount(f) == 4 ? 2 : 1;
+        EXPECT_EQ(quads, 2 * c.faces) << c.flags << " (counted in triangles)";
+    }
+}
+
+// A B-spline's point by de Boor's rule over homogeneous coordinates.
+Pt3D DeBoor(int p, const std::vector<double>& u, const std::vector<Pt3D>& c, const std::vector<double>& w,
+            double t) {
+    const int n = static_cast<int>(c.size());
+    int k = p;
+    while (k < n - 1 && t >= u[static_cast<size_t>(k + 1)])
+        ++k;
+    std::vector<double> x, y, z, h;
+    for (int j = 0; j <= p; ++j) {
+        const auto i = static_cast<size_t>(k - p + j);
+        x.push_back(c[i].x * w[i]);
+        y.push_back(c[i].y * w[i]);
+        z.push_back(c[i].z * w[i]);
+        h.push_back(w[i]);
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const auto i = static_cast<size_t>(j + k - p);
+            const double a = (t - u[i]) / (u[i + static_cast<size_t>(p) + 1 - static_cast<size_t>(r)] - u[i]);
+            for (auto* v : {&x, &y, &z, &h})
+                (*v)[static_cast<size_t>(j)] =
+                    (1 - a) * (*v)[static_cast<size_t>(j - 1)] + a * (*v)[static_cast<size_t>(j)];
+        }
+    const auto top = static_cast<size_t>(p);
+    return Pt3D(x[top] / h[top], y[top] / h[top], z[top] / h[top]);
+}
+
+TEST_F(DxfConvert, SplinesKeepTheirNurbsDataAndFitPointsTheirCurve) {
+    const std::vector<Pt3D> control = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {5, 1, 0}, {6, 4, 2}, {8, 0, 0}};
+    const std::vector<double> knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    const struct {
+        const char* what;
+        std::vector<double> weights;  // empty: not rational
+    } cases[] = {{"clamped cubic", {}}, {"rational", {1, 2, 0.5, 1, 3, 1}}};
+    for (const auto& c : cases) {
+        DxfGroups g = {{70, c.weights.empty() ? "8" : "12"}, {71, "3"}, {72, "10"}, {73, "6"}};
+        for (double k : knots)
+            g.push_back({40, Num(k)});
+        for (size_t i = 0; i < control.size(); ++i) {
+            DxfAppend(g, At(10, control[i].x, control[i].y, control[i].z));
+            if (!c.weights.empty())
+                g.push_back({41, Num(c.weights[i])});
+        }
+        ASSERT_TRUE(Import(Entity("SPLINE", "0", g)));
+        const std::vector<EntData*> model = Model();
+        ASSERT_EQ(model.size(), 1u) << c.what;
+        EXPECT_EQ(model[0]->Flags().typeCode, ENT_ACURVE) << c.what;
+        EXPECT_EQ(model[0]->Flags().subType, 20) << c.what;
+        const KernelObject object = GEI_GetBody(model[0]);
+        const auto edge = tvk::geom::CurveEdge::make(object.body, std::max(object.EdgePosition(), 0));
+        ASSERT_NE(edge, nullptr) << c.what;
+        const std::vector<double> weights = c.weights.empty() ? std::vector<double>(6, 1.0) : c.weights;
+        for (int i = 0; i < 50; ++i) {
+            const double t = 3.0 * i / 49.0;
+            tvk::Point3 p;
+            ASSERT_TRUE(edge->evaluate(edge->toNormalised(t), &p, nullptr));
+            ExpectNear(Pt3D(p.x, p.y, p.z), DeBoor(3, knots, control, weights, t), 1e-6, c.what);
+        }
+    }
+
+    // Fit points only: a curve through every fit point, along its end tangents.
+    const std::vector<Pt3D> fit = {{0, 0, 0}, {2, 1, 0}, {4, 0, 1}, {6, 2, 0}};
+    DxfGroups g = {{70, "8"}, {71, "3"}, {74, "4"}};
+    DxfAppend(g, At(12, 1, 0, 0));
+    DxfAppend(g, At(13, 0, 1, 0));
+    for (const Pt3D& p : fit)
+        DxfAppend(g, At(11, p.x, p.y, p.z));
+    ASSERT_TRUE(Import(Entity("SPLINE", "0", g)));
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 1u);
+    const KernelObject object = GEI_GetBody(model[0]);
+    const auto edge = tvk::geom::CurveEdge::make(object.body, std::max(object.EdgePosition(), 0));
+    ASSERT_NE(edge, nullptr);
+    for (const Pt3D& p : fit) {
+        tvk::geom::CurveFoot foot;
+        ASSERT_TRUE(edge->closestPoint(tvk::Point3{p.x, p.y, p.z}, foot));
+        EXPECT_LT(std::hypot(foot.point.x - p.x, foot.point.y - p.y, foot.point.z - p.z), 1e-6);
+    }
+    tvk::Point3 at, d;
+    ASSERT_TRUE(edge->evaluate(0.0, &at, &d));
+    EXPECT_NEAR(d.y / std::hypot(d.x, d.y, d.z), 0.0, 1e-9) << "the start tangent";
+    ASSERT_TRUE(edge->evaluate(1.0, &at, &d));
+    EXPECT_NEAR(d.y / std::hypot(d.x, d.y, d.z), 1.0, 1e-9) << "the end tangent";
+}
+
+TEST_F(DxfConvert, ObjectCoordinatesComeIntoTheWorld) {
+    for (const Pt3D& normal : {Pt3D(0, 0, -1), Pt3D(1, 1, 1)}) {
+        const DxfGroups extrusion = At(210, normal.x, normal.y, normal.z);
+        const std::string what = "normal " + Num(normal.x) + "," + Num(normal.y) + "," + Num(normal.z);
+        ASSERT_TRUE(Import(Join({
+            Entity("CIRCLE", "0", Join({At(10, 1, 2, 3), {{40, "1.5"}}, extrusion})),
+            Entity("LWPOLYLINE", "0",
+                   Join({{{90, "2"}, {38, "2"}, {10, "1"}, {20, "0"}, {10, "0"}, {20, "1"}}, extrusion})),
+            Classic(Join({{{70, "0"}}, At(10, 0, 0, 2), extrusion}), {Vertex(0, 1, 0), Vertex(0, 0, 1)}),
+        })));
+        const std::vector<EntData*> model = Model();
+        ASSERT_EQ(model.size(), 5u) << what;
+        Pt3D centre;
+        double radius = 0;
+        int32_t status = 0;
+        ASSERT_EQ(entapi_GetCircle(&status, &centre, &radius, model[0]), 0);
+        ExpectNear(centre, ToWorld(Pt3D(1, 2, 3), normal), 1e-9, what + " circle");
+        for (size_t i : {1, 3}) {
+            const std::vector<Pt3D> points = Points(model[i]);
+            ASSERT_EQ(points.size(), 2u);
+            ExpectNear(points[0], ToWorld(Pt3D(1, 0, 2), normal), 1e-9, what + " polyline");
+            ExpectNear(points[1], ToWorld(Pt3D(0, 1, 2), normal), 1e-9, what + " polyline");
+        }
+    }
+}
+
+TEST_F(DxfConvert, DamagedEntitiesAreLeftOutWithALogLineAndTheRestComesIn) {
+    DxfGroups badSpline = {{71, "3"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"}};
+    for (int i = 0; i < 6; ++i)
+        DxfAppend(badSpline, At(10, i, i * i));
+    const DxfGroups entities = Join({
+        Entity("LINE", "0", Join({At(10, 0, 0), At(11, 1, 0)})),
+        Classic({{70, "64"}, {71, "3"}, {72, "3"}},
+                {Vertex(192, 0, 0), Vertex(192, 1, 0), Vertex(192, 0, 1),
+                 Entity("VERTEX", "0", {{70, "128"}, {71, "1"}, {72, "2"}, {73, "3"}}),
+                 Entity("VERTEX", "0", {{70, "128"}, {71, "0"}, {72, "2"}, {73, "3"}}),
+                 Entity("VERTEX", "0", {{70, "128"}, {71, "1"}, {72, "2"}, {73, "9"}})}),
+        Classic({{70, "16"}, {71, "3"}, {72, "4"}}, {Vertex(64, 0, 0), Vertex(64, 1, 0), Vertex(64, 2, 0)}),
+        Entity("LWPOLYLINE", "0",
+               {{90, "3"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}}),
+        Entity("SPLINE", "0", badSpline),
+        Entity("LINE", "0", Join({{{10, "nan"}, {20, "0"}, {30, "0"}}, At(11, 1, 0)})),
+        Entity("LINE", "0", Join({At(10, 5, 5), At(11, 6, 6)})),
+    });
+    ASSERT_TRUE(Import(entities)) << (messages.empty() ? "" : messages.back());
+    const std::vector<EntData*> model = Model();
+    // The two lines, the mesh of its one good face, the polyline's straight
+    // segment and its group.
+    ASSERT_EQ(model.size(), 5u);
+    EXPECT_EQ(model[0]->Flags().typeCode, ENT_LINE);
+    auto* mesh = dynamic_cast<MeshClass*>(model[1]);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->FacetCount(), 1);
+    EXPECT_EQ(model[4]->Flags().typeCode, ENT_LINE);
+    const std::string log = Log();
+    int lines = 0;
+    for (size_t at = log.find("Left out"); at != std::string::npos; at = log.find("Left out", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 6) << log;
+}
+
+}  // namespace
+}  // namespace torvex::test
