@@ -142,6 +142,14 @@ class DxfPart : public ProgramDocFixture {
     }
     int16_t ReadEntities(const DxfGroups& entities) { return Read(Section("ENTITIES", entities)); }
 
+    // Merges the drawing through the DXF filter as one command, takes it
+    // back and brings it again; then saves the document. Answers the kinds
+    // after the merge.
+    std::map<int32_t, size_t> MergeUndoRedoAndSave(const std::string& file,
+                                                   const std::map<int32_t, size_t>& before);
+    // The saved document read into a new one.
+    void ReadSavedBack();
+
     std::vector<EntData*> Model() const { return Entities(document->model.get()); }
     std::vector<EntData*> OfType(int32_t type) const {
         std::vector<EntData*> found;
@@ -536,6 +544,34 @@ std::map<int32_t, size_t> KindCounts(EntListClass* model) {
     return kinds;
 }
 
+std::map<int32_t, size_t> DxfPart::MergeUndoRedoAndSave(const std::string& file,
+                                                        const std::map<int32_t, size_t>& before) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
+    filter.scopeFlag = 1;
+    const FileSpec spec = Spec(file);
+    EXPECT_EQ(filter.Import(&spec), 1) << (messages.empty() ? "" : messages[0]);
+    const std::map<int32_t, size_t> merged = KindCounts(document->model.get());
+    EXPECT_EQ(history.CountUndo(), 1) << "the whole merge is one command";
+    history.PerformUndo(0);
+    EXPECT_EQ(KindCounts(document->model.get()), before) << "one Undo takes the whole drawing away";
+    history.PerformRedo();
+    EXPECT_EQ(KindCounts(document->model.get()), merged);
+    undo_SetCurrent(nullptr);
+    EXPECT_EQ(DOC_SaveNative(SpecOf(dir.file("merged.tx")), FILETYPE_NATIVE, DOC_SAVE_AS), 1)
+        << (messages.empty() ? "" : messages[0]);
+    return merged;
+}
+
+void DxfPart::ReadSavedBack() {
+    DOC_BindDocument(nullptr);
+    document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    ASSERT_EQ(DOC_ImportNative(SpecOf(dir.file("merged.tx")), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
+}
+
 TEST_F(DxfPart, AMergeImportOfEveryKindIsOneUndoAndTheSavedDocumentReadsBack) {
     dbdump_ClearConverters();
     dbdump_RegisterDefaultConverters();
@@ -604,33 +640,13 @@ TEST_F(DxfPart, AMergeImportOfEveryKindIsOneUndoAndTheSavedDocumentReadsBack) {
     DxfAppend(drawing, {{0, "EOF"}});
     WriteFileBytes(dir.file("kinds.dxf"), DxfAscii(drawing));
 
-    UndoList history;
-    undo_SetCurrent(&history);
-    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
-    filter.scopeFlag = 1;
-    const FileSpec spec = Spec("kinds.dxf");
-    ASSERT_EQ(filter.Import(&spec), 1) << (messages.empty() ? "" : messages[0]);
-    const std::map<int32_t, size_t> merged = KindCounts(document->model.get());
+    const std::map<int32_t, size_t> merged = MergeUndoRedoAndSave("kinds.dxf", before);
     for (int32_t kind :
          {ENT_SYMBOL, ENT_LINE, ENT_MESH, ENT_POINT, ENT_CIRCLE, ENT_BSPL, ENT_POLY, ENT_GROUP})
         EXPECT_GT(merged.count(kind) != 0 ? merged.at(kind) : 0,
                   before.count(kind) != 0 ? before.at(kind) : 0)
             << "kind " << kind << " came in";
-    ASSERT_EQ(history.CountUndo(), 1) << "the whole merge is one command";
-    history.PerformUndo(0);
-    EXPECT_EQ(KindCounts(document->model.get()), before) << "one Undo takes the whole drawing away";
-    history.PerformRedo();
-    EXPECT_EQ(KindCounts(document->model.get()), merged);
-    undo_SetCurrent(nullptr);
-
-    const std::string path = dir.file("merged.tx");
-    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE_AS), 1)
-        << (messages.empty() ? "" : messages[0]);
-    DOC_BindDocument(nullptr);
-    document = std::make_unique<DocModel>();
-    DOC_BindDocument(document.get());
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-        << (messages.empty() ? "" : messages[0]);
+    ReadSavedBack();
     EXPECT_EQ(KindCounts(document->model.get()), merged) << "every kind reads back";
 }
 
@@ -1009,6 +1025,39 @@ TEST_F(DxfPartAnnotations, BodiesBecomeSolidsAndSurfacesAndRefusedOnesAreCounted
     EXPECT_EQ(DXFIN_LastCounters()[DXFK_BODY], 1) << "the cut text counted";
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(std::count(g_boxes[0].begin(), g_boxes[0].end(), '\n'), 2) << "a line each: " << g_boxes[0];
+}
+
+TEST_F(DxfPartAnnotations, AMergeImportOfTextsAndDimensionsIsOneUndoAndReadsBackWithValuesAndStyles) {
+    dbdump_ClearConverters();
+    dbdump_RegisterDefaultConverters();
+    DXFIN_RegisterWalkerConverters();
+    const std::map<int32_t, size_t> before = KindCounts(document->model.get());
+    DxfGroups entities = Text("TEXT", "45%%d", 1);
+    DxfAppend(entities, Text("MTEXT", "", 2, {{1, "{\\fArial|b0;Note}"}}));
+    Dim aligned{1, {{10, {3, 4, 0}}, {11, {1, 3, 0}}, {13, {0, 0, 0}}, {14, {3, 4, 0}}}};
+    aligned.text = "<> H7";
+    aligned.xdata = Overrides({{41, 1040, "0.25"}, {6, 1000, "_DOT"}});
+    DxfAppend(entities, Dimension(aligned));
+    DxfGroups drawing = Section("ENTITIES", entities);
+    DxfAppend(drawing, {{0, "EOF"}});
+    WriteFileBytes(dir.file("notes.dxf"), DxfAscii(drawing));
+
+    const std::map<int32_t, size_t> merged = MergeUndoRedoAndSave("notes.dxf", before);
+    ASSERT_EQ(merged.count(ENT_TEXT) != 0 ? merged.at(ENT_TEXT) : 0, 2u);
+    ASSERT_EQ(merged.count(ENT_DIMENSION) != 0 ? merged.at(ENT_DIMENSION) : 0, 1u);
+    ReadSavedBack();
+    std::vector<std::string> texts;
+    for (EntData* text : OfType(ENT_TEXT))
+        texts.push_back(TextOf(text));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"45\xB0", "Note"}));
+    const std::vector<EntData*> dimensions = OfType(ENT_DIMENSION);
+    ASSERT_EQ(dimensions.size(), 1u);
+    DimenClass* d = dim_Of(dimensions[0]);
+    EXPECT_NEAR(d->GetMeasuredValue(), 5, 1e-9);
+    EXPECT_EQ(Piece(d, DIM_PIECE_SUFFIX), " H7");
+    EXPECT_NEAR(d->GetArrowHeight(1), 0.25, 1e-12);
+    EXPECT_EQ(d->GetArrowType(), 7);
 }
 
 }  // namespace
