@@ -111,10 +111,10 @@ uint16_t ArrowTypeOf(const char* name) {
     static const struct {
         const char* name;
         uint16_t type;
-    } kArrows[] = {{"_NONE", 4},        {"_CLOSED", 3},       {"_CLOSEDBLANK", 3},  {"_OPEN", 3},
-                   {"_OPEN90", 3},      {"_OPEN30", 3},       {"_DATUMBLANK", 3},   {"_CLOSEDFILLED", 2},
-                   {"_DATUMFILLED", 2}, {"_OBLIQUE", 6},      {"_ARCHTICK", 6},     {"_INTEGRAL", 5},
-                   {"_DOT", 7},         {"_DOTSMALL", 7},     {"_BOXFILLED", 7},    {"_ORIGIN", 8},
+    } kArrows[] = {{"_NONE", 4},        {"_CLOSED", 3},   {"_CLOSEDBLANK", 3}, {"_OPEN", 3},
+                   {"_OPEN90", 3},      {"_OPEN30", 3},   {"_DATUMBLANK", 3},  {"_CLOSEDFILLED", 2},
+                   {"_DATUMFILLED", 2}, {"_OBLIQUE", 6},  {"_ARCHTICK", 6},    {"_INTEGRAL", 5},
+                   {"_DOT", 7},         {"_DOTSMALL", 7}, {"_BOXFILLED", 7},   {"_ORIGIN", 8},
                    {"_DOTBLANK", 8},    {"_BOXBLANK", 8}};
     for (const auto& arrow : kArrows)
         if (std::string(name) == arrow.name)
@@ -308,8 +308,6 @@ DimenClass* MakeLinear(const dwg::Record& e, const dwg::Record* style, bool alig
     d->SetKind(kind);
     DXFIN_ApplyDimStyle(d, style, e);
     DXFIN_SetDimensionText(d, text);
-    d->DeriveOffset();
-    d->Update();
     return d;
 }
 
@@ -349,7 +347,6 @@ DimenClass* MakeAngularFromLines(const dwg::Record& e, const dwg::Record* style)
     Pt3D xAxis, yAxis;
     if (Pt3D_MakeFrameAxes(normal, &xAxis, &yAxis))
         d->SetPlane(xAxis, yAxis);
-    d->Update();
     return d;
 }
 
@@ -373,7 +370,6 @@ DimenClass* MakeAngularFromPoints(const dwg::Record& e, const dwg::Record* style
     d->AssignPts(points, 6);
     DXFIN_ApplyDimStyle(d, style, e);
     DXFIN_SetDimensionText(d, e.Text(1));
-    d->Update();
     return d;
 }
 
@@ -388,7 +384,6 @@ DimenClass* MakeRadial(const dwg::Record& e, const dwg::Record* style, bool diam
     d->AssignPts(points, 3);
     d->SetKind(kind);
     DXFIN_ApplyDimStyle(d, style, e);
-    d->Update();
     return d;
 }
 
@@ -402,7 +397,6 @@ DimenClass* MakeOrdinate(const dwg::Record& e, const dwg::Record* style) {
     d->SetKind(kind);
     DXFIN_ApplyDimStyle(d, style, e);
     DXFIN_SetDimensionText(d, e.Text(1));
-    d->Update();
     return d;
 }
 
@@ -520,6 +514,7 @@ void DXFIN_ConvertDimension(const dwg::Record& e) {
     }
     if (made == nullptr)
         return;
+    // Laid out once, where the entity stands after its extrusion and scaling.
     --c.counters[DXFK_DIMENSION];
     DXFIN_FinishEntity(made, e, false, true);
     if (auto* linear = dynamic_cast<HVPDim*>(made))
