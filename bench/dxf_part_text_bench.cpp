@@ -37,16 +37,25 @@ void WriteDrawing(const std::string& path) {
     out << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n0\nDIMSTYLE\n105\n27\n2\nStandard\n70\n0\n41\n0.2\n"
            "140\n0.25\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
     for (int i = 0; i < kTexts; ++i) {
-        out << "0\nTEXT\n8\n0\n10\n" << i % 100 << "\n20\n" << i / 100 << "\n30\n0\n40\n0.5\n1\n%%c" << i
-            << "\n";
-        out << "0\nMTEXT\n8\n0\n10\n" << i % 100 << "\n20\n" << i / 100 + 0.5 << "\n30\n0\n40\n0.5\n1\n"
+        out << "0\nTEXT\n8\n0\n10\n"
+            << i % 100 << "\n20\n"
+            << i / 100 << "\n30\n0\n40\n0.5\n1\n%%c" << i << "\n";
+        out << "0\nMTEXT\n8\n0\n10\n"
+            << i % 100 << "\n20\n"
+            << i / 100 + 0.5 << "\n30\n0\n40\n0.5\n1\n"
             << "{\\fArial|b0;Note \\C1;" << i << "}\n";
     }
     for (int i = 0; i < kDimensions; ++i) {
         const int x = (i % 50) * 20, y = (i / 50) * 5;
-        out << "0\nDIMENSION\n8\n0\n2\n*D" << i << "\n3\nStandard\n70\n1\n10\n" << x + 10 << "\n20\n" << y + 2
-            << "\n30\n0\n11\n" << x + 5 << "\n21\n" << y + 2 << "\n31\n0\n13\n" << x << "\n23\n" << y
-            << "\n33\n0\n14\n" << x + 10 << "\n24\n" << y << "\n34\n0\n"
+        out << "0\nDIMENSION\n8\n0\n2\n*D" << i << "\n3\nStandard\n70\n1\n10\n"
+            << x + 10 << "\n20\n"
+            << y + 2 << "\n30\n0\n11\n"
+            << x + 5 << "\n21\n"
+            << y + 2 << "\n31\n0\n13\n"
+            << x << "\n23\n"
+            << y << "\n33\n0\n14\n"
+            << x + 10 << "\n24\n"
+            << y << "\n34\n0\n"
             << "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n0.25\n1070\n6\n1000\n_DOT\n1002\n}\n";
     }
     out << "0\nENDSEC\n0\nEOF\n";
@@ -112,8 +121,9 @@ void ReadAnnotations(benchmark::State& state) {
     MakeDirectly();
     const size_t directCount = ModelCount();
     ModelList->Clear(1);
-    if (!bench::Agree(state, oursCount == directCount && oursCount == 2 * kTexts + kDimensions,
-                      "the entity counts " + std::to_string(oursCount) + " and " + std::to_string(directCount)))
+    if (!bench::Agree(
+            state, oursCount == directCount && oursCount == 2 * kTexts + kDimensions,
+            "the entity counts " + std::to_string(oursCount) + " and " + std::to_string(directCount)))
         return;
     const bench::Totals totals = bench::Interleaved(state, ours, direct);
     bench::ReportRatio(state, totals.ours, totals.reference);

@@ -1013,6 +1013,12 @@ TEST_F(DxfPartAnnotations, BodiesBecomeSolidsAndSurfacesAndRefusedOnesAreCounted
     DxfAppend(entities, body("3DSOLID", procedural));
     DxfAppend(entities, body("BODY", cube.substr(0, cube.size() / 2)));
     ASSERT_EQ(ReadEntities(entities), 1);
+    // One line in the import log for each body not converted, with the SAT reader's reason.
+    const std::string log = ReadFileBytes(DXFR_LogPath());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(log.rfind("3DSOLID", 0), 0u) << log;
+    EXPECT_NE(log.find("a blend surface"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nBODY"), std::string::npos) << log;
     const std::vector<EntData*> solids = OfType(ENT_SOLID);
     ASSERT_EQ(solids.size(), 1u);
     double volume = 0;

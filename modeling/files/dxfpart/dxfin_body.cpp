@@ -46,10 +46,12 @@ void DXFIN_ConvertModelerBody(const dwg::Record& e) {
     if (text.empty())
         return;
     EntData *solid = nullptr, *surface = nullptr, *curve = nullptr;
-    if (GEI_RestoreSatText(text.data(), text.size(), nullptr, &solid, &surface, &curve) == 0) {
-        LOGGER_Write(e.type + " " + e.Handle() + ": " +
+    std::string reason;
+    if (GEI_RestoreSatText(text.data(), text.size(), nullptr, &solid, &surface, &curve, &reason) == 0) {
+        const std::string handle = e.Handle();
+        LOGGER_Write(e.type + (handle.empty() ? "" : " " + handle) + ": " +
                      DOC_Text(DXFIN_STR_BODY_REFUSED, "its SAT text holds no body the kernel can restore") +
-                     "\n");
+                     " (" + reason + ")\n");
         return;
     }
     EntData* made = solid != nullptr ? solid : surface != nullptr ? surface : curve;

@@ -13,6 +13,7 @@
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -133,6 +134,21 @@ class ContextScope {
 
   private:
     DxfReadContext* previous_;
+};
+
+// The import log of one reading (a fresh one), closed when the reading ends.
+class ImportLogScope {
+  public:
+    ImportLogScope() : started_(LOGGER_StartLog(DXFR_LogPath())) {}
+    ~ImportLogScope() {
+        if (started_)
+            LOGGER_EndLog();
+    }
+    ImportLogScope(const ImportLogScope&) = delete;
+    ImportLogScope& operator=(const ImportLogScope&) = delete;
+
+  private:
+    bool started_;
 };
 
 // The pending list: deleted with whatever it still holds.
@@ -530,6 +546,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
     context.database = &database;
     context.pending = pending.get();
     ContextScope scope(context);
+    ImportLogScope log;
 
     const bool trackLayers = context.createLayers;
     std::vector<int16_t> emptyBefore;
