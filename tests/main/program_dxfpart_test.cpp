@@ -723,9 +723,10 @@ class DxfPartAnnotations : public DxfPart {
         double rotation = 0.0;
         std::string text;
         DxfGroups xdata;
+        std::string style = "Standard";
     };
     static DxfGroups Dimension(const Dim& d) {
-        DxfGroups g = {{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {3, "Standard"}, {70, std::to_string(d.type)}};
+        DxfGroups g = {{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {3, d.style}, {70, std::to_string(d.type)}};
         for (const auto& [code, p] : d.points)
             Point(g, code, p);
         g.push_back({50, Num(d.rotation)});
@@ -752,9 +753,9 @@ class DxfPartAnnotations : public DxfPart {
         const std::vector<EntData*> made = OfType(ENT_DIMENSION);
         return made.size() == before + 1 ? dim_Of(made.back()) : nullptr;
     }
-    static std::string Piece(DimenClass* d, int slot) {
-        const TextClass* piece = d->GetPiece(slot);
-        return piece != nullptr ? piece->Block().text.data() : "";
+    static std::string SlotText(DimenClass* d, int slot) {
+        const TextClass* text = d->GetPiece(slot);
+        return text != nullptr ? text->Block().text.data() : "";
     }
 };
 
@@ -930,8 +931,8 @@ TEST_F(DxfPartAnnotations, DimensionTextPointStylesOverridesAndTexts) {
         withText.text = row.text;
         d = ReadOneDimension(Styles({}), withText);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(Piece(d, DIM_PIECE_PREFIX), row.prefix);
-        EXPECT_EQ(Piece(d, DIM_PIECE_SUFFIX), row.suffix);
+        EXPECT_EQ(SlotText(d, DIM_PIECE_PREFIX), row.prefix);
+        EXPECT_EQ(SlotText(d, DIM_PIECE_SUFFIX), row.suffix);
         EXPECT_NEAR(d->GetMeasuredValue(), 10, 1e-9) << "the measured value stays";
     }
 
@@ -949,6 +950,24 @@ TEST_F(DxfPartAnnotations, DimensionTextPointStylesOverridesAndTexts) {
                         {15, {10, 1, 0}},
                         {16, {3, 3, 0}}}};
     const Dim noCentre{5, {{11, {1, 1, 0}}, {13, {10, 0, 0}}, {14, {10, 10, 0}}, {15, {10, 0, 0}}}};
+    // Of two styles the one named; an unknown name converts nothing.
+    const DxfGroups twoStyles = DxfSection("TABLES", DxfTable("DIMSTYLE", {{0, "DIMSTYLE"},
+                                                                           {105, "27"},
+                                                                           {2, "Standard"},
+                                                                           {41, "0.1"},
+                                                                           {0, "DIMSTYLE"},
+                                                                           {105, "28"},
+                                                                           {2, "Large"},
+                                                                           {41, "0.4"}}));
+    Dim named = linear;
+    named.style = "Large";
+    d = ReadOneDimension(twoStyles, named);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->GetArrowHeight(1), 0.4, 1e-12);
+    named.style = "Missing";
+    EXPECT_EQ(ReadOneDimension(twoStyles, named), nullptr);
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_DIMENSION], 1) << "counted as not converted";
+
     const size_t dimensionsBefore = OfType(ENT_DIMENSION).size();
     g_boxes.clear();
     DxfGroups drawing = Styles({});
@@ -1061,7 +1080,7 @@ TEST_F(DxfPartAnnotations, AMergeImportOfTextsAndDimensionsIsOneUndoAndReadsBack
     ASSERT_EQ(dimensions.size(), 1u);
     DimenClass* d = dim_Of(dimensions[0]);
     EXPECT_NEAR(d->GetMeasuredValue(), 5, 1e-9);
-    EXPECT_EQ(Piece(d, DIM_PIECE_SUFFIX), " H7");
+    EXPECT_EQ(SlotText(d, DIM_PIECE_SUFFIX), " H7");
     EXPECT_NEAR(d->GetArrowHeight(1), 0.25, 1e-12);
     EXPECT_EQ(d->GetArrowType(), 7);
 }

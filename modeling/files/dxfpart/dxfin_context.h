@@ -117,8 +117,8 @@ void DXFIN_ConvertDimension(const dwg::Record& entity);
 // The style values of the style record (null: the drawing defaults), then the
 // entity's "DSTYLE" overrides.
 void DXFIN_ApplyDimStyle(DimenClass* dimension, const dwg::Record* style, const dwg::Record& entity);
-// The drawing's dimension text: the part before "<>" the prefix piece, the
-// part after it the suffix piece; the measured value stays the dimension's.
+// The drawing's dimension text: the part before "<>" the prefix text, the
+// part after it the suffix text; the measured value stays the dimension's.
 void DXFIN_SetDimensionText(DimenClass* dimension, const std::string& text);
 
 // A REGION, 3DSOLID or BODY: the body of its SAT text as a solid, surface or
