@@ -29,6 +29,7 @@ class ProgramEntApiMakers : public EntApiMakers {
     bool GetTextAngle(const EntData& text, float* degrees) override {
         return program_text::GetAngle(text, degrees);
     }
+    bool SetTextStyle(EntData& text, uint8_t style) override { return program_text::SetStyle(text, style); }
 
     // Dimensions (program_dimensions.cpp).
     bool DimensionAnchor(const EntData& dimension, Pt3D* position) override {

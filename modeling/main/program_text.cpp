@@ -113,6 +113,14 @@ bool SetAngle(EntData& entity, float degrees) {
     return text != nullptr && text->Font().SetAngle(degrees);
 }
 
+bool SetStyle(EntData& entity, uint8_t style) {
+    TextClass* text = text_Of(&entity);
+    if (text == nullptr)
+        return false;
+    text->SetStyle(style);
+    return true;
+}
+
 bool GetAngle(const EntData& entity, float* degrees) {
     const TextClass* text = text_Of(&entity);
     if (text == nullptr || degrees == nullptr)

@@ -37,6 +37,7 @@ bool GetJustify(const EntData& text, uint8_t* code);
 bool SetHeight(EntData& text, float height);
 bool GetHeight(const EntData& text, float* height);
 bool SetAngle(EntData& text, float degrees);
+bool SetStyle(EntData& text, uint8_t style);
 bool GetAngle(const EntData& text, float* degrees);
 
 // ---- fonts ----

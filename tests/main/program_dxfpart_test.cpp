@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/flagdata.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -20,12 +23,15 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/display/colortable/colortable.h"
 #include "modeling/files/doc_open.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/dxfimport/dbdumper.h"
 #include "modeling/files/dxfimport/dxf_import.h"
+#include "modeling/files/dxfpart/dxfin_context.h"
 #include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/files/filters/ffltrAutocad.h"
 #include "modeling/preferences/prefs_colors.h"
@@ -135,6 +141,14 @@ class DxfPart : public ProgramDocFixture {
         return DXFIN_ReadFile(Spec("part.dxf"), 1, filter);
     }
     int16_t ReadEntities(const DxfGroups& entities) { return Read(Section("ENTITIES", entities)); }
+
+    // Merges the drawing through the DXF filter as one command, takes it
+    // back and brings it again; then saves the document. Answers the kinds
+    // after the merge.
+    std::map<int32_t, size_t> MergeUndoRedoAndSave(const std::string& file,
+                                                   const std::map<int32_t, size_t>& before);
+    // The saved document read into a new one.
+    void ReadSavedBack();
 
     std::vector<EntData*> Model() const { return Entities(document->model.get()); }
     std::vector<EntData*> OfType(int32_t type) const {
@@ -530,6 +544,34 @@ std::map<int32_t, size_t> KindCounts(EntListClass* model) {
     return kinds;
 }
 
+std::map<int32_t, size_t> DxfPart::MergeUndoRedoAndSave(const std::string& file,
+                                                        const std::map<int32_t, size_t>& before) {
+    UndoList history;
+    undo_SetCurrent(&history);
+    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
+    filter.scopeFlag = 1;
+    const FileSpec spec = Spec(file);
+    EXPECT_EQ(filter.Import(&spec), 1) << (messages.empty() ? "" : messages[0]);
+    const std::map<int32_t, size_t> merged = KindCounts(document->model.get());
+    EXPECT_EQ(history.CountUndo(), 1) << "the whole merge is one command";
+    history.PerformUndo(0);
+    EXPECT_EQ(KindCounts(document->model.get()), before) << "one Undo takes the whole drawing away";
+    history.PerformRedo();
+    EXPECT_EQ(KindCounts(document->model.get()), merged);
+    undo_SetCurrent(nullptr);
+    EXPECT_EQ(DOC_SaveNative(SpecOf(dir.file("merged.tx")), FILETYPE_NATIVE, DOC_SAVE_AS), 1)
+        << (messages.empty() ? "" : messages[0]);
+    return merged;
+}
+
+void DxfPart::ReadSavedBack() {
+    DOC_BindDocument(nullptr);
+    document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    ASSERT_EQ(DOC_ImportNative(SpecOf(dir.file("merged.tx")), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
+        << (messages.empty() ? "" : messages[0]);
+}
+
 TEST_F(DxfPart, AMergeImportOfEveryKindIsOneUndoAndTheSavedDocumentReadsBack) {
     dbdump_ClearConverters();
     dbdump_RegisterDefaultConverters();
@@ -598,34 +640,449 @@ TEST_F(DxfPart, AMergeImportOfEveryKindIsOneUndoAndTheSavedDocumentReadsBack) {
     DxfAppend(drawing, {{0, "EOF"}});
     WriteFileBytes(dir.file("kinds.dxf"), DxfAscii(drawing));
 
-    UndoList history;
-    undo_SetCurrent(&history);
-    kelDXFFilterC filter(nullptr, 0, nullptr, "*.DXF");
-    filter.scopeFlag = 1;
-    const FileSpec spec = Spec("kinds.dxf");
-    ASSERT_EQ(filter.Import(&spec), 1) << (messages.empty() ? "" : messages[0]);
-    const std::map<int32_t, size_t> merged = KindCounts(document->model.get());
+    const std::map<int32_t, size_t> merged = MergeUndoRedoAndSave("kinds.dxf", before);
     for (int32_t kind :
          {ENT_SYMBOL, ENT_LINE, ENT_MESH, ENT_POINT, ENT_CIRCLE, ENT_BSPL, ENT_POLY, ENT_GROUP})
         EXPECT_GT(merged.count(kind) != 0 ? merged.at(kind) : 0,
                   before.count(kind) != 0 ? before.at(kind) : 0)
             << "kind " << kind << " came in";
-    ASSERT_EQ(history.CountUndo(), 1) << "the whole merge is one command";
-    history.PerformUndo(0);
-    EXPECT_EQ(KindCounts(document->model.get()), before) << "one Undo takes the whole drawing away";
-    history.PerformRedo();
-    EXPECT_EQ(KindCounts(document->model.get()), merged);
-    undo_SetCurrent(nullptr);
-
-    const std::string path = dir.file("merged.tx");
-    ASSERT_EQ(DOC_SaveNative(SpecOf(path), FILETYPE_NATIVE, DOC_SAVE_AS), 1)
-        << (messages.empty() ? "" : messages[0]);
-    DOC_BindDocument(nullptr);
-    document = std::make_unique<DocModel>();
-    DOC_BindDocument(document.get());
-    ASSERT_EQ(DOC_ImportNative(SpecOf(path), FILETYPE_NATIVE, DOC_READ_OPEN), 1)
-        << (messages.empty() ? "" : messages[0]);
+    ReadSavedBack();
     EXPECT_EQ(KindCounts(document->model.get()), merged) << "every kind reads back";
+}
+
+// ---- texts, dimensions and bodies ----
+
+TEST(DxfPartTextCodes, ControlAndFormattingCodesBecomeTheirCharactersOrGo) {
+    const struct {
+        const char* drawing;
+        const char* text;
+        uint8_t style;
+    } cases[] = {{"%%c25",
+                  "\xD8"
+                  "25",
+                  0},
+                 {"45%%d", "45\xB0", 0},
+                 {"%%p0.1",
+                  "\xB1"
+                  "0.1",
+                  0},
+                 {"%%%", "%", 0},
+                 {"%%065", "A", 0},
+                 {"%%uword%%u", "word", 4},
+                 {"{\\fArial|b0;Hello}", "Hello", 0},
+                 {"a\\C1;b", "ab", 0},
+                 {"\\H2.5;x", "x", 0},
+                 {"one\\Ptwo", "one\\Ptwo", 0},  // the line break the text entity breaks at
+                 {"\\S1/2;in", "1/2in", 0},
+                 {"a\\\\b\\{c\\}", "a\\b{c}", 0},
+                 // Refused or damaged input: kept as far as it reads.
+                 {"{a{b}", "ab", 0},
+                 {"%%300x", "%%300x", 0},
+                 {"%%000x", "%%000x", 0},
+                 {"\\Hx", "", 0},
+                 {"%%", "%%", 0}};
+    for (const auto& row : cases) {
+        std::string text = row.drawing;
+        EXPECT_EQ(DXFIN_TranslateTextCodes(text), row.style) << row.drawing;
+        EXPECT_EQ(text, row.text) << row.drawing;
+    }
+}
+
+class DxfPartAnnotations : public DxfPart {
+  protected:
+    static DxfGroups Text(const std::string& kind, const std::string& value, double x, DxfGroups more = {}) {
+        DxfGroups g = {{0, kind}, {8, "0"}, {10, std::to_string(x)}, {20, "1"}, {30, "0"}, {40, "0.5"}};
+        if (!value.empty() || kind != "MTEXT")
+            g.push_back({1, value});
+        DxfAppend(g, more);
+        return g;
+    }
+    static std::string TextOf(EntData* text) {
+        char buffer[300] = {};
+        int32_t status = 0;
+        entapi_GetText(&status, buffer, sizeof buffer, text);
+        return buffer;
+    }
+    // A dimension style table of one record.
+    static DxfGroups Styles(const DxfGroups& values) {
+        DxfGroups style = {{0, "DIMSTYLE"}, {105, "27"}, {2, "Standard"}, {70, "0"}};
+        DxfAppend(style, values);
+        return DxfSection("TABLES", DxfTable("DIMSTYLE", style));
+    }
+    static void Point(DxfGroups& g, int code, const Pt3D& p) {
+        DxfAppend(g, {{code, Num(p.x)}, {code + 10, Num(p.y)}, {code + 20, Num(p.z)}});
+    }
+    static std::string Num(double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return text;
+    }
+    struct Dim {
+        int type = 0;
+        std::map<int, Pt3D> points;
+        double rotation = 0.0;
+        std::string text;
+        DxfGroups xdata;
+        std::string style = "Standard";
+    };
+    static DxfGroups Dimension(const Dim& d) {
+        DxfGroups g = {{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {3, d.style}, {70, std::to_string(d.type)}};
+        for (const auto& [code, p] : d.points)
+            Point(g, code, p);
+        g.push_back({50, Num(d.rotation)});
+        if (!d.text.empty())
+            g.push_back({1, d.text});
+        DxfAppend(g, d.xdata);
+        return g;
+    }
+    // The DSTYLE overrides of (code, value item code, value) triples.
+    static DxfGroups Overrides(const std::vector<std::tuple<int, int, std::string>>& items,
+                               bool closed = true) {
+        DxfGroups g = {{1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"}};
+        for (const auto& [code, kind, value] : items)
+            DxfAppend(g, {{1070, std::to_string(code)}, {kind, value}});
+        if (closed)
+            g.push_back({1002, "}"});
+        return g;
+    }
+    DimenClass* ReadOneDimension(const DxfGroups& styles, const Dim& d) {
+        const size_t before = OfType(ENT_DIMENSION).size();
+        DxfGroups drawing = styles;
+        DxfAppend(drawing, Section("ENTITIES", Dimension(d)));
+        EXPECT_EQ(Read(drawing), 1);
+        const std::vector<EntData*> made = OfType(ENT_DIMENSION);
+        return made.size() == before + 1 ? dim_Of(made.back()) : nullptr;
+    }
+    static std::string SlotText(DimenClass* d, int slot) {
+        const TextClass* text = d->GetPiece(slot);
+        return text != nullptr ? text->Block().text.data() : "";
+    }
+};
+
+TEST_F(DxfPartAnnotations, TextsAttributesAndMultiLineTexts) {
+    DxfGroups blocks = Block("Tag", Text("TEXT", "inside", 0));
+    DxfGroups drawing = Section("BLOCKS", blocks);
+    DxfGroups entities = Text("TEXT", "%%c25", 1, {{50, "90"}});
+    DxfAppend(entities, Text("TEXT", "", 2));
+    DxfAppend(entities, Text("TEXT", std::string(300, 'x'), 3));
+    DxfAppend(entities, Text("ATTDEF", "", 4, {{2, "EMPTY"}, {3, ""}, {70, "0"}}));
+    DxfAppend(entities, Text("ATTDEF", "", 5, {{2, "PART"}, {3, "Part number?"}, {70, "0"}}));
+    DxfAppend(entities, Text("ATTRIB", "hidden", 6, {{2, "H"}, {70, "1"}}));
+    DxfAppend(entities, Text("ATTRIB", "%%uA1%%u", 7, {{2, "NO"}, {70, "0"}}));
+    DxfAppend(entities, Text("MTEXT", "", 8, {{3, "\\A1;Ti"}, {1, "tle"}}));
+    DxfAppend(entities, Text("MTEXT", "", 9, {{3, "{\\fArial|b0;Hel"}, {1, "lo}"}}));
+    DxfAppend(entities, Text("MTEXT", "", 10, {{1, "{un{balanced"}}));
+    DxfAppend(entities, Insert("Tag", 0));
+    DxfAppend(drawing, Section("ENTITIES", entities));
+    ASSERT_EQ(Read(drawing), 1);
+
+    std::map<double, EntData*> byX;
+    for (EntData* text : OfType(ENT_TEXT)) {
+        Pt3D at;
+        int32_t status = 0;
+        entapi_GetTextPos(&status, &at, text);
+        byX[at.x] = text;
+    }
+    const struct {
+        double x;
+        const char* text;
+        uint8_t style;
+        const char* name;
+        double y;
+    } expected[] = {{0, "inside", 0, "", 1},
+                    {1,
+                     "\xD8"
+                     "25",
+                     0, "", 1},
+                    {4, "", 0, "EMPTY", 1},
+                    {5, "Part number?", 0, "PART", 1},
+                    {7, "A1", 4, "NO", 1},
+                    {8, "Title", 0, "", 0.5},
+                    {9, "Hello", 0, "", 0.5},
+                    {10, "unbalanced", 0, "", 0.5}};
+    ASSERT_EQ(byX.size(), std::size(expected) + 1) << "no entity for the empty TEXT or the invisible ATTRIB";
+    for (const auto& row : expected) {
+        ASSERT_EQ(byX.count(row.x), 1u) << row.x;
+        TextClass* text = text_Of(byX[row.x]);
+        EXPECT_EQ(TextOf(text), row.text) << row.x;
+        EXPECT_EQ(text->GetStyle(), row.style) << row.x;
+        EXPECT_STREQ(text->Name() != nullptr ? text->Name() : "", row.name) << row.x;
+        EXPECT_EQ(text->Font().GetFontId(), TEXT_STROKE_FONT) << row.x;
+        EXPECT_EQ(text->IsSubType(), 2) << row.x;
+        Pt3D at;
+        int32_t status = 0;
+        entapi_GetTextPos(&status, &at, text);
+        EXPECT_NEAR(at.y, row.y, 1e-9) << "an MTEXT stands on its baseline, its height below its top";
+    }
+    EXPECT_NEAR(text_Of(byX[1])->GetAngle(), 90.0, 1e-6);
+    EXPECT_EQ(TextOf(byX[3]).size(), 254u) << "kept to the text field";
+    EntData* owner = nullptr;
+    EXPECT_TRUE(link_FindChild(byX[0]->LinkHead(), LINK_SYMBOL, 1, &owner)) << "a member of its symbol";
+    EXPECT_STREQ(owner != nullptr ? owner->Name() : "", "Tag");
+    EXPECT_TRUE(g_boxes.empty()) << "every MTEXT converted: no statistics";
+}
+
+TEST_F(DxfPartAnnotations, EachDimensionKindMeasuresWhatTheDrawingMeasured) {
+    const double c30 = std::sqrt(3.0) / 2, s30 = 0.5;
+    const struct {
+        const char* what;
+        Dim dim;
+        uint8_t kind;
+        double value;
+    } cases[] = {
+        {"horizontal",
+         {0, {{10, {10, 8, 0}}, {11, {5, 8, 0}}, {13, {0, 0, 0}}, {14, {10, 5, 0}}}, 0},
+         'M',
+         10},
+        {"vertical",
+         {0, {{10, {12, 0, 0}}, {11, {12, 2, 0}}, {13, {0, 0, 0}}, {14, {10, 5, 0}}}, 90},
+         'N',
+         5},
+        {"rotated",
+         {0, {{10, {0, 3, 0}}, {11, {4, 4, 0}}, {13, {0, 0, 0}}, {14, {10, 5, 0}}}, 30},
+         'O',
+         10 * c30 + 5 * s30},
+        {"aligned", {1, {{10, {3, 4, 0}}, {11, {1, 3, 0}}, {13, {0, 0, 0}}, {14, {3, 4, 0}}}}, 'O', 5},
+        {"angular",
+         {2,
+          {{10, {0, 10, 0}},
+           {11, {3, 3, 0}},
+           {13, {1, 0, 0}},
+           {14, {10, 0, 0}},
+           {15, {0, 1, 0}},
+           {16, {3, 3, 0}}}},
+         'S',
+         90},
+        {"diameter", {3, {{10, {-5, 0, 0}}, {11, {8, 0, 0}}, {15, {5, 0, 0}}}}, '^', 10},
+        {"radius", {4, {{10, {0, 0, 0}}, {11, {6, 8, 0}}, {15, {3, 4, 0}}}}, '\\', 5},
+        {"three points",
+         {5, {{10, {5, 2, 0}}, {11, {5, 2, 0}}, {13, {10, 0, 0}}, {14, {10, 10, 0}}, {15, {0, 0, 0}}}},
+         'S',
+         45},
+        {"ordinate X",
+         {6 | 64, {{10, {0, 0, 0}}, {11, {4, 12, 0}}, {13, {4, 7, 0}}, {14, {4, 12, 0}}}},
+         '`',
+         4},
+        {"ordinate Y", {6, {{10, {0, 0, 0}}, {11, {9, 7, 0}}, {13, {4, 7, 0}}, {14, {9, 7, 0}}}}, 'a', 7}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        DimenClass* d = ReadOneDimension(Styles({}), row.dim);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->IsSubType(), row.kind);
+        EXPECT_NEAR(d->GetMeasuredValue(), row.value, 1e-9);
+        EXPECT_EQ(d->GetUnits(false), -1) << "the document's unit after the reading";
+    }
+}
+
+TEST_F(DxfPartAnnotations, DimensionTextPointStylesOverridesAndTexts) {
+    const Dim linear{0, {{10, {10, 8, 0}}, {11, {0, 0, 0}}, {13, {0, 0, 0}}, {14, {10, 5, 0}}}, 0};
+    // The text point of an empty text at the origin: half-way to the first extension line.
+    DimenClass* d = ReadOneDimension(Styles({}), linear);
+    ASSERT_NE(d, nullptr);
+    ExpectNear(d->RefPts(2), 5, 8, 0, 1e-9, "text point");
+
+    const struct {
+        const char* what;
+        DxfGroups style;
+        DxfGroups xdata;
+        double arrowHeight, arrowLength;
+        uint16_t arrowType;
+    } styles[] = {
+        {"scaled arrows", {}, Overrides({{41, 1040, "0.25"}, {40, 1040, "2"}}), 0.5, 1.0, 2},
+        {"a scale of 0 scales nothing", {}, Overrides({{41, 1040, "0.25"}, {40, 1040, "0"}}), 0.25, 0.5, 2},
+        {"the last arrow name", {}, Overrides({{6, 1000, "_OBLIQUE"}, {7, 1000, "_DOT"}}), 0.18, 0.36, 7},
+        {"one arrow name", {}, Overrides({{6, 1000, "_OBLIQUE"}}), 0.18, 0.36, 6},
+        {"the style record", {{41, "0.3"}}, {}, 0.3, 0.6, 2},
+        {"only the last DSTYLE group",
+         {},
+         [] {
+             DxfGroups g = Overrides({{41, 1040, "9"}});
+             DxfAppend(g, Overrides({{6, 1000, "_NONE"}}));
+             return g;
+         }(),
+         0.18,
+         0.36,
+         4},
+        {"a list longer than its entity",
+         {},
+         Overrides({{41, 1040, "0.25"}, {6, 1000, "_DOT"}}, false),
+         0.18,
+         0.36,
+         2},
+        {"a value past its bounds", {}, Overrides({{41, 1040, "1e300"}}), 0.18, 0.36, 2}};
+    for (const auto& row : styles) {
+        SCOPED_TRACE(row.what);
+        Dim withOverrides = linear;
+        withOverrides.xdata = row.xdata;
+        d = ReadOneDimension(Styles(row.style), withOverrides);
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(d->GetArrowHeight(1), row.arrowHeight, 1e-12);
+        EXPECT_NEAR(d->GetArrowLength(1), row.arrowLength, 1e-12);
+        EXPECT_EQ(d->GetArrowType(), row.arrowType);
+    }
+
+    const struct {
+        const char* text;
+        std::string prefix, suffix;
+    } texts[] = {{"%%c<> H7", "\xD8", " H7"}, {"<>", "", ""}, {"12.5", "12.5", ""}};
+    for (const auto& row : texts) {
+        SCOPED_TRACE(row.text);
+        Dim withText = linear;
+        withText.text = row.text;
+        d = ReadOneDimension(Styles({}), withText);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(SlotText(d, DIM_PIECE_PREFIX), row.prefix);
+        EXPECT_EQ(SlotText(d, DIM_PIECE_SUFFIX), row.suffix);
+        EXPECT_NEAR(d->GetMeasuredValue(), 10, 1e-9) << "the measured value stays";
+    }
+
+    Dim rescaled{1, {{10, {2, 0, 0}}, {11, {1, 1, 0}}, {13, {0, 0, 0}}, {14, {2, 0, 0}}}};
+    rescaled.xdata = Overrides({{144, 1040, "25.4"}});
+    d = ReadOneDimension(Styles({{271, "1"}}), rescaled);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetText(), "50.8");
+
+    const Dim parallel{2,
+                       {{10, {0, 1, 0}},
+                        {11, {3, 3, 0}},
+                        {13, {0, 0, 0}},
+                        {14, {10, 0, 0}},
+                        {15, {10, 1, 0}},
+                        {16, {3, 3, 0}}}};
+    const Dim noCentre{5, {{11, {1, 1, 0}}, {13, {10, 0, 0}}, {14, {10, 10, 0}}, {15, {10, 0, 0}}}};
+    // Of two styles the one named; an unknown name converts nothing.
+    const DxfGroups twoStyles = DxfSection("TABLES", DxfTable("DIMSTYLE", {{0, "DIMSTYLE"},
+                                                                           {105, "27"},
+                                                                           {2, "Standard"},
+                                                                           {41, "0.1"},
+                                                                           {0, "DIMSTYLE"},
+                                                                           {105, "28"},
+                                                                           {2, "Large"},
+                                                                           {41, "0.4"}}));
+    Dim named = linear;
+    named.style = "Large";
+    d = ReadOneDimension(twoStyles, named);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->GetArrowHeight(1), 0.4, 1e-12);
+    named.style = "Missing";
+    EXPECT_EQ(ReadOneDimension(twoStyles, named), nullptr);
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_DIMENSION], 1) << "counted as not converted";
+
+    const size_t dimensionsBefore = OfType(ENT_DIMENSION).size();
+    g_boxes.clear();
+    DxfGroups drawing = Styles({});
+    DxfGroups entities = Dimension(parallel);
+    DxfAppend(entities, Dimension(noCentre));
+    DxfAppend(entities, DxfLine("", "0", 0, 0, 1, 0));
+    DxfAppend(drawing, Section("ENTITIES", entities));
+    ASSERT_EQ(Read(drawing), 1);
+    EXPECT_EQ(OfType(ENT_DIMENSION).size(), dimensionsBefore);
+    EXPECT_EQ(OfType(ENT_LINE).size(), 1u) << "the rest imported";
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_DIMENSION], 2) << "both counted as not converted";
+    ASSERT_EQ(g_boxes.size(), 1u);
+}
+
+TEST_F(DxfPartAnnotations, DimensionsOfAMillimetreDrawingShowTheDocumentsUnitAndOldOnesStay) {
+    DimenClass* old = ReadOneDimension(
+        Styles({}), {1, {{10, {3, 4, 0}}, {11, {1, 3, 0}}, {13, {0, 0, 0}}, {14, {3, 4, 0}}}});
+    ASSERT_NE(old, nullptr);
+    old->SetUnits(2);
+    const DimStyleRecord before = old->Style;
+    kelDXFFilterC millimetres(nullptr, 0, nullptr, "*.DXF");
+    millimetres.Units = 2;
+    DxfGroups drawing = Styles({});
+    DxfAppend(
+        drawing,
+        Section("ENTITIES",
+                Dimension({1, {{10, {25.4, 0, 0}}, {11, {1, 3, 0}}, {13, {0, 0, 0}}, {14, {25.4, 0, 0}}}})));
+    ASSERT_EQ(Read(drawing, &millimetres), 1);
+    const std::vector<EntData*> made = OfType(ENT_DIMENSION);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(std::memcmp(&dim_Of(made[0])->Style, &before, sizeof before), 0) << "record for record";
+    EXPECT_EQ(dim_Of(made[1])->GetUnits(false), -1);
+    EXPECT_NEAR(dim_Of(made[1])->GetMeasuredValue(), 1.0, 1e-9) << "25.4 mm in inches";
+}
+
+TEST_F(DxfPartAnnotations, BodiesBecomeSolidsAndSurfacesAndRefusedOnesAreCounted) {
+    const std::string fixtures = std::string(TORVEX_SOURCE_DIR) + "/tests/fixtures/sat/";
+    // The drawing's encoding of SAT lines: every character but the blank as 159 minus its code.
+    auto body = [](const std::string& type, const std::string& sat) {
+        DxfGroups g = {{0, type}, {8, "0"}, {70, "1"}};
+        size_t from = 0;
+        while (from < sat.size()) {
+            size_t end = sat.find('\n', from);
+            if (end == std::string::npos)
+                end = sat.size();
+            std::string line = sat.substr(from, end - from);
+            for (char& c : line)
+                if (c != ' ')
+                    c = static_cast<char>(159 - static_cast<unsigned char>(c));
+            if (!line.empty())
+                g.push_back({1, line});
+            from = end + 1;
+        }
+        return g;
+    };
+    const std::string cube = ReadFileBytes(fixtures + "cube.sat");
+    std::string procedural = cube;
+    procedural.replace(procedural.find("plane-surface"), 13, "blend-surface");
+    DxfGroups entities = body("3DSOLID", cube);
+    DxfAppend(entities, body("REGION", ReadFileBytes(fixtures + "bspline_sheet.sat")));
+    DxfAppend(entities, DxfLine("", "0", 0, 0, 1, 0));
+    DxfAppend(entities, body("3DSOLID", procedural));
+    DxfAppend(entities, body("BODY", cube.substr(0, cube.size() / 2)));
+    ASSERT_EQ(ReadEntities(entities), 1);
+    // One line in the import log for each body not converted, with the SAT reader's reason.
+    const std::string log = ReadFileBytes(DXFR_LogPath());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(log.rfind("3DSOLID", 0), 0u) << log;
+    EXPECT_NE(log.find("a blend surface"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nBODY"), std::string::npos) << log;
+    const std::vector<EntData*> solids = OfType(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0;
+    ASSERT_TRUE(Solid_GetVolume(solids[0], &volume));
+    EXPECT_NEAR(volume, 1.0, 1e-9);
+    EXPECT_EQ(OfType(ENT_ASURF).size(), 1u) << "an open body a surface";
+    EXPECT_EQ(OfType(ENT_LINE).size(), 1u);
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_3DSOLID], 1);
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_REGION], 0);
+    EXPECT_EQ(DXFIN_LastCounters()[DXFK_BODY], 1) << "the cut text counted";
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(std::count(g_boxes[0].begin(), g_boxes[0].end(), '\n'), 2) << "a line each: " << g_boxes[0];
+}
+
+TEST_F(DxfPartAnnotations, AMergeImportOfTextsAndDimensionsIsOneUndoAndReadsBackWithValuesAndStyles) {
+    dbdump_ClearConverters();
+    dbdump_RegisterDefaultConverters();
+    DXFIN_RegisterWalkerConverters();
+    const std::map<int32_t, size_t> before = KindCounts(document->model.get());
+    DxfGroups entities = Text("TEXT", "45%%d", 1);
+    DxfAppend(entities, Text("MTEXT", "", 2, {{1, "{\\fArial|b0;Note}"}}));
+    Dim aligned{1, {{10, {3, 4, 0}}, {11, {1, 3, 0}}, {13, {0, 0, 0}}, {14, {3, 4, 0}}}};
+    aligned.text = "<> H7";
+    aligned.xdata = Overrides({{41, 1040, "0.25"}, {6, 1000, "_DOT"}});
+    DxfAppend(entities, Dimension(aligned));
+    DxfGroups drawing = Section("ENTITIES", entities);
+    DxfAppend(drawing, {{0, "EOF"}});
+    WriteFileBytes(dir.file("notes.dxf"), DxfAscii(drawing));
+
+    const std::map<int32_t, size_t> merged = MergeUndoRedoAndSave("notes.dxf", before);
+    ASSERT_EQ(merged.count(ENT_TEXT) != 0 ? merged.at(ENT_TEXT) : 0, 2u);
+    ASSERT_EQ(merged.count(ENT_DIMENSION) != 0 ? merged.at(ENT_DIMENSION) : 0, 1u);
+    ReadSavedBack();
+    std::vector<std::string> texts;
+    for (EntData* text : OfType(ENT_TEXT))
+        texts.push_back(TextOf(text));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"45\xB0", "Note"}));
+    const std::vector<EntData*> dimensions = OfType(ENT_DIMENSION);
+    ASSERT_EQ(dimensions.size(), 1u);
+    DimenClass* d = dim_Of(dimensions[0]);
+    EXPECT_NEAR(d->GetMeasuredValue(), 5, 1e-9);
+    EXPECT_EQ(SlotText(d, DIM_PIECE_SUFFIX), " H7");
+    EXPECT_NEAR(d->GetArrowHeight(1), 0.25, 1e-12);
+    EXPECT_EQ(d->GetArrowType(), 7);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ bool SatTextTranslator::Read(FILE* file, std::vector<tvk::BodyPtr>* bodies, doub
 }
 
 int16_t GEI_RestoreSatText(const char* text, size_t size, double* units, EntData** solid, EntData** surface,
-                           EntData** curve) {
+                           EntData** curve, std::string* reason) {
     EntData** outs[] = {solid, surface, curve};
     for (EntData** out : outs)
         if (out != nullptr)
@@ -100,12 +100,19 @@ int16_t GEI_RestoreSatText(const char* text, size_t size, double* units, EntData
     std::vector<tvk::BodyPtr> bodies;
     std::vector<std::string> notes;
     double read = 25.4;
-    if (!tvk::readSat(text, size, bodies, read, notes).ok() || bodies.size() != 1)
+    const tvk::Outcome outcome = tvk::readSat(text, size, bodies, read, notes);
+    if (!outcome.ok() || bodies.size() != 1) {
+        if (reason != nullptr)
+            *reason = !outcome.ok() ? outcome.message : std::to_string(bodies.size()) + " bodies";
         return 0;
+    }
     AcisEntityKind kind = AcisEntityKind::solid;
     EntData* entity = GEI_EntityOfWholeBody(bodies.front(), &kind);
-    if (entity == nullptr)
+    if (entity == nullptr) {
+        if (reason != nullptr)
+            *reason = "a body of points only";
         return 0;
+    }
     EntData** out = kind == AcisEntityKind::solid ? solid : kind == AcisEntityKind::surface ? surface : curve;
     if (out == nullptr) {
         delete entity;

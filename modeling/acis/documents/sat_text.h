@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/documents/sat.h"
@@ -31,9 +32,11 @@ class SatTextTranslator : public SatTranslator {
 // updated and in no list (the caller takes it). Exactly one of the three is set
 // on success (non-zero); 0 with all three null when the text cannot be read or
 // holds more or fewer than one body, or a body of points only. *units (when
-// given) receives the text's units; the body is not scaled.
+// given) receives the text's units; the body is not scaled. On failure
+// *reason (when given) receives why: the SAT reader's message, or the count
+// of bodies.
 int16_t GEI_RestoreSatText(const char* text, size_t size, double* units, EntData** solid, EntData** surface,
-                           EntData** curve);
+                           EntData** curve, std::string* reason = nullptr);
 
 // GEI_RestoreSatText over the text of the file at `path`.
 int16_t ACIS_ReadSatFile(const char* path, EntData** solid, EntData** surface, EntData** curve);

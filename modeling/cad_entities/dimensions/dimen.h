@@ -362,6 +362,8 @@ uint8_t dim_KindFromName(const char* text);
 class HVPDim : public DimenClass {
   public:
     HVPDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
+    // FirstOffset from the text point (hvpdim_DeriveFirstOffset).
+    void DeriveOffset();
 };
 // A new mark's size is 1 whatever the template's NextOffset (cmark.cpp).
 class CenterMark : public DimenClass {

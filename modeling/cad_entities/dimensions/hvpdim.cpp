@@ -207,6 +207,10 @@ double hvpdim_MeasuredValue(const DimenClass& d) {
     }
 }
 
+void HVPDim::DeriveOffset() {
+    hvpdim_DeriveFirstOffset(*this);
+}
+
 void hvpdim_DeriveFirstOffset(DimenClass& d) {
     if (d.NumDefPts() < 3)
         return;

@@ -201,6 +201,8 @@ int32_t entapi_GetTextHeight(int32_t* status, float* height, EntData* text);
 int32_t entapi_SetTextAngle(int32_t* status, float angle, EntData* text);
 int32_t entapi_SetTextAngleD(int32_t* status, double angle, EntData* text);
 int32_t entapi_GetTextAngle(int32_t* status, float* angle, EntData* text);
+// The style byte (4 underlined, 0 plain).
+int32_t entapi_SetTextStyle(int32_t* status, uint8_t style, EntData* text);
 
 // ---- meshes, lights and views ----
 // One facet of 4 corners (3 when p4 lies within 0.0001 of p1); refused when

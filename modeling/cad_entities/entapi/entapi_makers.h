@@ -36,6 +36,8 @@ class EntApiMakers {
     // The rotation angle in degrees.
     virtual bool SetTextAngle(EntData& /*text*/, float /*degrees*/) { return false; }
     virtual bool GetTextAngle(const EntData& /*text*/, float* /*degrees*/) { return false; }
+    // The style byte of the text's font.
+    virtual bool SetTextStyle(EntData& /*text*/, uint8_t /*style*/) { return false; }
 
     // ---- groups (type 22) ----
     // A new group of subtype 1; null when none can be made.

@@ -144,3 +144,8 @@ int32_t entapi_GetTextAngle(int32_t* status, float* angle, EntData* text) {
         return IsText(text) && entapi_Makers().GetTextAngle(*text, angle) ? kOk : kFail;
     });
 }
+
+int32_t entapi_SetTextStyle(int32_t* status, uint8_t style, EntData* text) {
+    return Run(status,
+               [&] { return IsText(text) && entapi_Makers().SetTextStyle(*text, style) ? kOk : kFail; });
+}

@@ -22,6 +22,7 @@ struct Database;
 struct Record;
 }  // namespace dwg
 
+class DimenClass;
 class EntData;
 class EntListClass;
 class EntListElement;
@@ -52,6 +53,7 @@ struct DxfReadContext {
     bool keepEmptyLayers = false;
     bool displayAllLayers = true;
     double unitFactor = 1.0;
+    int16_t unitCode = 1;  // the reading's unit code, the units of the dimensions it makes
 
     const dwg::Database* database = nullptr;
     bool forWalker = false;
@@ -63,6 +65,8 @@ struct DxfReadContext {
     // Layers and line types of the drawing by name.
     std::map<std::string, const dwg::Record*> layers;
     std::map<std::string, const dwg::Record*> linetypes;
+    // Dimension styles by name and by handle.
+    std::map<std::string, const dwg::Record*> dimStyles;
     // Symbol definitions made, by the name they were given, and the name
     // given to each drawing block (the first of a name).
     std::unordered_map<std::string, EntData*> definitions;
@@ -97,3 +101,26 @@ void DXFIN_ScaleToInches(EntData* entity);
 void DXFIN_FinishPendingShapes();
 // Records the blocks each block inserts (before the content pass).
 void DXFIN_NoteBlockInserts();
+
+// Replaces the drawing's %% control codes by the characters they stand for
+// and removes the formatting codes of multi-line text; answers the style
+// byte: 4 when an underline code was met, else 0.
+uint8_t DXFIN_TranslateTextCodes(std::string& text);
+void DXFIN_ConvertText(const dwg::Record& entity);
+void DXFIN_ConvertAttDef(const dwg::Record& entity);
+void DXFIN_ConvertAttrib(const dwg::Record& entity);
+void DXFIN_ConvertMText(const dwg::Record& entity);
+
+// A DIMENSION as one of the program's dimensions, in the style its style
+// record and its own overrides give; counted as converted when made.
+void DXFIN_ConvertDimension(const dwg::Record& entity);
+// The style values of the style record (null: the drawing defaults), then the
+// entity's "DSTYLE" overrides.
+void DXFIN_ApplyDimStyle(DimenClass* dimension, const dwg::Record* style, const dwg::Record& entity);
+// The drawing's dimension text: the part before "<>" the prefix text, the
+// part after it the suffix text; the measured value stays the dimension's.
+void DXFIN_SetDimensionText(DimenClass* dimension, const std::string& text);
+
+// A REGION, 3DSOLID or BODY: the body of its SAT text as a solid, surface or
+// curve; counted as converted when made, its reason logged when not.
+void DXFIN_ConvertModelerBody(const dwg::Record& entity);

@@ -834,6 +834,26 @@ void DXFIN_ConvertEntity(const dwg::Record& e) {
         case DXFK_LWPOLYLINE:
             ConvertLwPolyline(e);
             break;
+        case DXFK_TEXT:
+            DXFIN_ConvertText(e);
+            break;
+        case DXFK_ATTDEF:
+            DXFIN_ConvertAttDef(e);
+            break;
+        case DXFK_ATTRIB:
+            DXFIN_ConvertAttrib(e);
+            break;
+        case DXFK_MTEXT:
+            DXFIN_ConvertMText(e);
+            break;
+        case DXFK_DIMENSION:
+            DXFIN_ConvertDimension(e);
+            break;
+        case DXFK_REGION:
+        case DXFK_3DSOLID:
+        case DXFK_BODY:
+            DXFIN_ConvertModelerBody(e);
+            break;
         default:
             break;
     }

@@ -13,6 +13,7 @@
 
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/kellist.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -133,6 +134,21 @@ class ContextScope {
 
   private:
     DxfReadContext* previous_;
+};
+
+// The import log of one reading (a fresh one), closed when the reading ends.
+class ImportLogScope {
+  public:
+    ImportLogScope() : started_(LOGGER_StartLog(DXFR_LogPath())) {}
+    ~ImportLogScope() {
+        if (started_)
+            LOGGER_EndLog();
+    }
+    ImportLogScope(const ImportLogScope&) = delete;
+    ImportLogScope& operator=(const ImportLogScope&) = delete;
+
+  private:
+    bool started_;
 };
 
 // The pending list: deleted with whatever it still holds.
@@ -429,7 +445,10 @@ std::string DXFIN_StatisticsText(const DxfReadCounters& k) {
                         {k[DXFK_OTHER], DXFIN_STR_OTHER_KINDS, false},
                         {k.verticesCut, DXFIN_STR_VERTICES_CUT, false},
                         {k.selfInserts, DXFIN_STR_SELF_INSERTS, false},
-                        {k.badBulges, DXFIN_STR_BAD_BULGES, false}};
+                        {k.badBulges, DXFIN_STR_BAD_BULGES, false},
+                        {k[DXFK_3DSOLID], DXFIN_STR_SOLIDS, true},
+                        {k[DXFK_REGION], DXFIN_STR_REGIONS, true},
+                        {k[DXFK_BODY], DXFIN_STR_BODIES, true}};
     std::string text;
     if (k[DXFK_SHAPE] != 0)
         text += Line(true, DXFIN_STR_SHAPES, k[DXFK_SHAPE], true);
@@ -493,6 +512,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
         g_unitCode = 1;
     }
     context.unitFactor = FactorOf(g_unitCode);
+    context.unitCode = g_unitCode;
 
     Progress progress;
     progress.First(DXFIN_STR_READING);
@@ -526,6 +546,7 @@ int16_t DXFIN_ReadFile(FileSpec file, int16_t, kelDXFFilterC* filter) {
     context.database = &database;
     context.pending = pending.get();
     ContextScope scope(context);
+    ImportLogScope log;
 
     const bool trackLayers = context.createLayers;
     std::vector<int16_t> emptyBefore;
@@ -593,7 +614,12 @@ void DXFIN_RegisterWalkerConverters() {
     static const char* const kKinds[] = {"LINE",     "3DLINE", "POINT",  "CIRCLE",     "ARC",   "ELLIPSE",
                                          "SPLINE",   "TRACE",  "SOLID",  "RAY",        "XLINE", "INSERT",
                                          "POLYLINE", "VERTEX", "SEQEND", "LWPOLYLINE", "3DFACE"};
-    for (const char* kind : kKinds) {
+    // Texts, dimensions and modeller bodies.
+    static const char* const kAnnotationKinds[] = {"TEXT",      "ATTDEF", "ATTRIB",  "MTEXT",
+                                                   "DIMENSION", "REGION", "3DSOLID", "BODY"};
+    std::vector<const char*> kinds(std::begin(kKinds), std::end(kKinds));
+    kinds.insert(kinds.end(), std::begin(kAnnotationKinds), std::end(kAnnotationKinds));
+    for (const char* kind : kinds) {
         dbdump_RegisterConverter(kind, [](const dwg::Record& entity, EntListClass& made) -> EntData* {
             DxfReadContext& walker = WalkerContext();
             walker.walkerList = &made;

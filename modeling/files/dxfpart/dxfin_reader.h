@@ -64,6 +64,12 @@ inline constexpr uint32_t DXFIN_STR_DAMAGED = 8995;
 inline constexpr uint32_t DXFIN_STR_VERTICES_CUT = 8996;
 inline constexpr uint32_t DXFIN_STR_SELF_INSERTS = 8997;
 inline constexpr uint32_t DXFIN_STR_BAD_BULGES = 8998;
+// Statistics lines of modeller bodies not converted, and the import log's
+// reason for one.
+inline constexpr uint32_t DXFIN_STR_SOLIDS = 9030;
+inline constexpr uint32_t DXFIN_STR_REGIONS = 9031;
+inline constexpr uint32_t DXFIN_STR_BODIES = 9032;
+inline constexpr uint32_t DXFIN_STR_BODY_REFUSED = 9033;
 
 // Drawing entity kinds, numbered as the counters hold them.
 enum DxfEntityKind : int {
