@@ -475,62 +475,65 @@ TEST_F(ImportExport, CurvesPolylinesAndAFaceOfADrawingComeInWhereTheyWereDrawn) 
         << "Edit > Undo left the polylines";
     EXPECT_LE(InkOf(undone, frame, green).count, InkOf(before, frame, green).count + 20)
         << "Edit > Undo left the face";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
 
-    // File > Import of a drawing with a red TEXT of a diameter code, a blue
-    // MTEXT in a font group and a green aligned dimension with its own text
-    // height: both texts show as runs of characters, the dimension its value
-    // text above its line; Edit > Undo takes all of it away.
-    TEST_F(ImportExport, AnnotatedDxfTextsAndADimensionShowAndUndoTakesThemAway) {
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        const std::string part = Scratch() + "/notes.dxf";
-        {
-            std::ofstream out(part);
-            out << "0\nSECTION\n2\nENTITIES\n"
-                   // Two short white lines mark the corners the view fits (texts have no extent).
-                   "0\nLINE\n8\n0\n10\n-2\n20\n-2\n30\n0\n11\n-1\n21\n-2\n31\n0\n"
-                   "0\nLINE\n8\n0\n10\n41\n20\n22\n30\n0\n11\n42\n21\n22\n31\n0\n"
-                   "0\nTEXT\n8\n0\n62\n1\n10\n0\n20\n14\n30\n0\n40\n3\n1\n%%c25 mm\n"
-                   "0\nMTEXT\n8\n0\n62\n5\n10\n20\n20\n17\n30\n0\n40\n3\n1\n{\\fArial|b0;Note}\n"
-                   "0\nDIMENSION\n8\n0\n62\n3\n2\n*D1\n70\n1\n"
-                   "10\n30\n20\n4\n30\n0\n11\n25\n21\n4\n31\n0\n13\n20\n23\n0\n33\n0\n14\n30\n24\n0\n34\n0\n"
-                   "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n2\n1070\n41\n1040\n0.5\n1002\n}\n"
-                   "0\nENDSEC\n0\nEOF\n";
-        }
-        auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
-        auto green = [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; };
-        desktop_->Settle(1000);
-        ASSERT_NO_FATAL_FAILURE(ImportDxf(part));
-        desktop_->Key("ctrl+f");
-        desktop_->Settle(2000);
-        const QImage shown = Still();
-        KeepPicture(shown, "dxf-annotations-shown.png");
-        const Rect frame = Frame().rect;
-        for (const auto& [what, ink] : {std::pair{"the TEXT", InkOf(shown, frame, IsRed)},
-                                        std::pair{"the MTEXT", InkOf(shown, frame, blue)}}) {
-            ASSERT_GT(ink.count, 60) << what << " does not show";
-            EXPECT_GT(ink.right - ink.left, 2 * (ink.bottom - ink.top))
-                << what << " is not a run of characters";
-        }
-        const Ink dimension = InkOf(shown, frame, green);
-        ASSERT_GT(dimension.count, 60) << "the dimension does not show";
-        // Between its extension lines the dimension is its line alone, unless
-        // its value stands there as text several pixels high.
-        const int third = (dimension.right - dimension.left) / 3;
-        // (InkOf keeps 60 pixels clear on the left and 30 on the right.)
-        const Rect middle{dimension.left + third - 60, frame.y, third + 90, frame.h};
-        const Ink value = InkOf(shown, middle, green);
-        EXPECT_GT(value.bottom - value.top, 6) << "no value text above the dimension line";
-
-        ASSERT_NO_FATAL_FAILURE(Undo());
-        const QImage undone = Still();
-        KeepPicture(undone, "dxf-annotations-undone.png");
-        EXPECT_LT(InkOf(undone, frame, IsRed).count, 10) << "Edit > Undo left the TEXT";
-        EXPECT_LT(InkOf(undone, frame, blue).count, 10) << "Edit > Undo left the MTEXT";
-        EXPECT_LT(InkOf(undone, frame, green).count, 10) << "Edit > Undo left the dimension";
-        EXPECT_TRUE(program_->Running());
-        for (const std::string& fault : WindowFaults())
-            ADD_FAILURE() << fault;
+// File > Import of a drawing with a red TEXT of a diameter code, a blue
+// MTEXT in a font group and a green aligned dimension with its own text
+// height: both texts show as runs of characters, the dimension its value
+// text above its line; Edit > Undo takes all of it away.
+TEST_F(ImportExport, AnnotatedDxfTextsAndADimensionShowAndUndoTakesThemAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string part = Scratch() + "/notes.dxf";
+    {
+        std::ofstream out(part);
+        out << "0\nSECTION\n2\nENTITIES\n"
+               // Two short white lines mark the corners the view fits (texts have no extent).
+               "0\nLINE\n8\n0\n10\n-2\n20\n-2\n30\n0\n11\n-1\n21\n-2\n31\n0\n"
+               "0\nLINE\n8\n0\n10\n41\n20\n22\n30\n0\n11\n42\n21\n22\n31\n0\n"
+               "0\nTEXT\n8\n0\n62\n1\n10\n0\n20\n14\n30\n0\n40\n3\n1\n%%c25 mm\n"
+               "0\nMTEXT\n8\n0\n62\n5\n10\n20\n20\n17\n30\n0\n40\n3\n1\n{\\fArial|b0;Note}\n"
+               "0\nDIMENSION\n8\n0\n62\n3\n2\n*D1\n70\n1\n"
+               "10\n30\n20\n4\n30\n0\n11\n25\n21\n4\n31\n0\n13\n20\n23\n0\n33\n0\n14\n30\n24\n0\n34\n0\n"
+               "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n2\n1070\n41\n1040\n0.5\n1002\n}\n"
+               "0\nENDSEC\n0\nEOF\n";
     }
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; };
+    desktop_->Settle(1000);
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(part));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-annotations-shown.png");
+    const Rect frame = Frame().rect;
+    for (const auto& [what, ink] : {std::pair{"the TEXT", InkOf(shown, frame, IsRed)},
+                                    std::pair{"the MTEXT", InkOf(shown, frame, blue)}}) {
+        ASSERT_GT(ink.count, 60) << what << " does not show";
+        EXPECT_GT(ink.right - ink.left, 2 * (ink.bottom - ink.top)) << what << " is not a run of characters";
+    }
+    const Ink dimension = InkOf(shown, frame, green);
+    ASSERT_GT(dimension.count, 60) << "the dimension does not show";
+    // Between its extension lines the dimension is its line alone, unless
+    // its value stands there as text several pixels high.
+    const int third = (dimension.right - dimension.left) / 3;
+    // (InkOf keeps 60 pixels clear on the left and 30 on the right.)
+    const Rect middle{dimension.left + third - 60, frame.y, third + 90, frame.h};
+    const Ink value = InkOf(shown, middle, green);
+    EXPECT_GT(value.bottom - value.top, 6) << "no value text above the dimension line";
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-annotations-undone.png");
+    EXPECT_LT(InkOf(undone, frame, IsRed).count, 10) << "Edit > Undo left the TEXT";
+    EXPECT_LT(InkOf(undone, frame, blue).count, 10) << "Edit > Undo left the MTEXT";
+    EXPECT_LT(InkOf(undone, frame, green).count, 10) << "Edit > Undo left the dimension";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
 
 }  // namespace
 }  // namespace torvex::desktop
