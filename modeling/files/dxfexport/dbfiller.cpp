@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/ui/msgbox/progress.h"
@@ -251,7 +252,12 @@ void DbFiller::addSymbolBlocks() {
         int32_t status = 0;
         if (entapi_GetSymbolDef(&status, &insertion, buffer, sizeof buffer, entity) != 0)
             continue;
+        // A drawing's block needs a name: the symbol's own, else a plain one.
         std::string name = buffer;
+        if (name.empty() && symbol_Of(entity) != nullptr)
+            name = symbol_Of(entity)->SymbolName();
+        if (name.empty())
+            name = "SYMBOL";
         while (!taken.insert(folded(name)).second)
             name += "_";
         names.push_back(name);
