@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,12 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     EntData* mesh = nullptr;
     ASSERT_EQ(entapi_CreatePolygonMesh(&status, quad, 4, 2, 2, 0, 0, &mesh), 0);
     Add(mesh);
+    // A line with a mesh extruded from it: the LINE carries the extrusion.
+    EntData* profile = Line({20, 0, 0}, {22, 0, 0});
+    const Pt3D along(0, 3, 4);
+    EntData* wall = nullptr;
+    ASSERT_EQ(entapi_CreateExtrusionMesh(&status, profile, &along, &wall), 0);
+    Add(wall);
     ASSERT_EQ(Export("poly.dxf", kR2000), 1);
     const dwg::Database db = Read("poly.dxf");
     const auto solids = OfType(db.entities, "SOLID");
@@ -324,6 +331,10 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     for (int i = 0; i < 4; ++i)
         EXPECT_LT(Distance(At(*solids[0], 10 + i), corners[i]), 1e-12) << i;
     EXPECT_EQ(OfType(db.entities, "POLYLINE").size(), 2u) << "both outlines";
+    const auto lines = OfType(db.entities, "LINE");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0]->Real(39), 5.0, 1e-12);
+    EXPECT_LT(Distance(At(*lines[0], 210), Pt3D(0, 0.6, 0.8)), 1e-12);
     const auto faces = OfType(db.entities, "3DFACE");
     ASSERT_FALSE(faces.empty());
     for (const dwg::Record* face : faces) {
@@ -477,10 +488,34 @@ TEST_F(DxfSymbols, InsertsLandWhereTheirInstancesAreAndNamesStayTheModels) {
                 EXPECT_LT(Distance(world, want), 1e-9);
             }
     }
-    if (EzdxfAvailable()) {
-        const EzdxfListing listing = EzdxfRead(dir.file("symbols.dxf"));
-        EXPECT_EQ(listing.auditErrors, 0) << listing.output;
+    if (!EzdxfAvailable())
+        return;
+    // ezdxf's own reading of each INSERT: its block's lines where the instance shows them.
+    const EzdxfListing listing = EzdxfRead(dir.file("symbols.dxf"));
+    EXPECT_EQ(listing.auditErrors, 0) << listing.output;
+    size_t seen = 0;
+    for (const std::string& line : listing.entities) {
+        if (line.rfind("INSERT", 0) != 0 || seen >= cases.size())
+            continue;
+        std::istringstream in(line);
+        std::string word;
+        std::vector<double> numbers;
+        in >> word >> word;
+        while (in >> word)
+            if (word.find('=') == std::string::npos)
+                numbers.push_back(std::stod(word));
+        ASSERT_EQ(numbers.size(), 6 * block->entities.size()) << line;
+        size_t k = 0;
+        for (const dwg::Record& member : block->entities)
+            for (const int code : {10, 11}) {
+                Pt3D want;
+                Matrix3D_TransformPoint(&want, At(member, code), instances[seen]->Data().instanceMatrix);
+                EXPECT_LT(Distance(want, Pt3D(numbers[k], numbers[k + 1], numbers[k + 2])), 2e-9) << line;
+                k += 3;
+            }
+        ++seen;
     }
+    EXPECT_EQ(seen, cases.size());
 }
 
 TEST_F(DxfSymbols, ASymbolHoldingItselfIsLeftOutOfItsOwnBlock) {

@@ -126,6 +126,9 @@ class DbFiller {
     // The kinds the first converters above leave (dxfout_*.cpp): texts,
     // splines, kernel curves, bodies, polygons, symbols and dimensions.
     void DXFOUT_WriteEntity(Block& block, EntData* entity);
+    // The thickness of the mesh extruded from the curve (its first child over
+    // LINK_EXTRUDE_MESH) and that extrusion's unit direction; 0 without one.
+    double DXFOUT_ExtrusionFromMesh(EntData* entity, Pt3D* direction) const;
     void DXFOUT_WriteText(Block& block, EntData* entity);
     void DXFOUT_WriteSpline(Block& block, EntData* entity);
     void DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t degree, bool rational,

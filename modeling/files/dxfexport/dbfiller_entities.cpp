@@ -177,7 +177,24 @@ void DbFiller::ExportLine(Block& block, EntData* entity) {
     AddText(line, 100, "AcDbLine");
     AddScaledPoint(line, 10, entity->RefPts(0));
     AddScaledPoint(line, 11, entity->RefPts(1));
+    Pt3D direction;
+    if (const double thickness = DXFOUT_ExtrusionFromMesh(entity, &direction); thickness > 0.0) {
+        AddNumber(line, 39, thickness * exportScale);
+        AddNormal(line, direction);
+    }
     dbfill_AppendToBlock(block, std::move(line));
+}
+
+double DbFiller::DXFOUT_ExtrusionFromMesh(EntData* entity, Pt3D* direction) const {
+    EntData* child = nullptr;
+    if (!link_FindChild(entity->LinkHead(), LINK_EXTRUDE_MESH, 1, &child))
+        return 0.0;
+    const auto* mesh = dynamic_cast<const MeshClass*>(child);
+    if (mesh == nullptr || mesh->Flags().deleteState != ENT_LIVE)
+        return 0.0;
+    *direction = mesh->Fields().extrusion;
+    const double length = direction->Length();
+    return direction->Normalize() ? length : 0.0;
 }
 
 void DbFiller::ExportCircle(Block& block, EntData* entity) {
