@@ -75,18 +75,19 @@ std::string ReportText(const DxfExportReport& report, const std::string& path) {
                 DOC_Text(DXFW_STR_NOT_NUMBERS,
                          "Entities left out because they hold coordinates that are not numbers:") +
                 " " + std::to_string(report.notNumbers);
-    const std::pair<int, std::pair<uint32_t, const char*>> counts[] = {
-        {report.bodiesAsFaces,
-         {DXFOUT_STR_BODIES_AS_FACES, "Bodies the SAT text cannot hold, written as faces:"}},
-        {report.bodiesLost, {DXFOUT_STR_BODIES_LOST, "Bodies left out, having neither SAT data nor facets:"}},
-        {report.textsCut, {DXFOUT_STR_TEXTS_CUT, "Texts cut to the longest text a drawing holds:"}},
-        {report.nestedSymbols,
-         {DXFOUT_STR_NESTED, "Symbol instances inside their own definition, left out:"}},
-        {report.emptyDimensions, {DXFOUT_STR_EMPTY_DIMENSIONS, "Dimensions with nothing to draw, left out:"}},
-    };
-    for (const auto& [count, line] : counts)
+    const auto note = [&text](int count, const std::string& line) {
         if (count > 0)
-            text += "\n\n" + DOC_Text(line.first, line.second) + " " + std::to_string(count);
+            text += "\n\n" + line + " " + std::to_string(count);
+    };
+    note(report.bodiesAsFaces,
+         DOC_Text(DXFOUT_STR_BODIES_AS_FACES, "Bodies the SAT text cannot hold, written as faces:"));
+    note(report.bodiesLost,
+         DOC_Text(DXFOUT_STR_BODIES_LOST, "Bodies left out, having neither SAT data nor facets:"));
+    note(report.textsCut, DOC_Text(DXFOUT_STR_TEXTS_CUT, "Texts cut to the longest text a drawing holds:"));
+    note(report.nestedSymbols,
+         DOC_Text(DXFOUT_STR_NESTED, "Symbol instances inside their own definition, left out:"));
+    note(report.emptyDimensions,
+         DOC_Text(DXFOUT_STR_EMPTY_DIMENSIONS, "Dimensions with nothing to draw, left out:"));
     if (report.namesCut > 0)
         text += "\n\n" + DOC_Text(DXFW_STR_NAMES_CUT, "Layer names cut to 255 characters:") + " " +
                 std::to_string(report.namesCut);
