@@ -457,6 +457,9 @@ TEST_F(DxfSymbols, InsertsLandWhereTheirInstancesAreAndNamesStayTheModels) {
         instances.push_back(Instance(bolt, k.at, k.scale, k.turn, k.x, k.y));
     Instance(other, {9, 9, 0}, {1, 1, 1}, 0);
 
+    ASSERT_EQ(Export("symbols12.dxf", kR12), 1);
+    EXPECT_EQ(OfType(Read("symbols12.dxf").entities, "INSERT").size(), cases.size() + 1);
+    ExpectAuditClean("symbols12.dxf");
     ASSERT_EQ(Export("symbols.dxf", kR2000), 1);
     const dwg::Database db = Read("symbols.dxf");
     const dwg::Block* block = FindBlock(db, "Bolt");
@@ -580,38 +583,42 @@ TEST_F(DxfDimensions, EachKindTakesItsTypeBlockAndStyle) {
     for (const Case& c : cases)
         dims.push_back(Dimension(c.kind, c.pts));
     dims[2]->SetText("12.5 mm");
-    ASSERT_EQ(Export("dims.dxf", kR2000), 1);
-    const dwg::Database db = Read("dims.dxf");
-    const auto records = OfType(db.entities, "DIMENSION");
-    ASSERT_EQ(records.size(), 5u);
-    std::map<std::string, const dwg::Record*> styles;
-    for (const dwg::Record& r : db.Records("DIMSTYLE"))
-        styles[r.Text(2)] = &r;
-    for (size_t i = 0; i + 1 < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        const dwg::Record& r = *records[i];
-        EXPECT_EQ(r.Int(70), cases[i].type);
-        const std::string name = "*D" + std::to_string(dims[i]->GetId());
-        EXPECT_EQ(r.Text(2), name);
-        const dwg::Block* block = FindBlock(db, name);
-        ASSERT_NE(block, nullptr);
-        EXPECT_FALSE(block->entities.empty());
-        const std::string style = "TSDIMSTYLE" + std::to_string(i);
-        EXPECT_EQ(r.Text(3), style);
-        ASSERT_EQ(styles.count(style), 1u);
-        EXPECT_EQ(styles[style]->Text(3), "<>");
-        EXPECT_NEAR(styles[style]->Real(42), 0.1, 1e-12);
-        EXPECT_NEAR(styles[style]->Real(44), 0.2, 1e-12);
-        EXPECT_EQ(styles[style]->Int(75), 0);
-        EXPECT_EQ(styles[style]->Int(76), 1);
-        EXPECT_EQ(styles[style]->Int(271), 2);
+    for (const int16_t version : {kR12, kR2000}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(Export("dims.dxf", version), 1);
+        const dwg::Database db = Read("dims.dxf");
+        const auto records = OfType(db.entities, "DIMENSION");
+        ASSERT_EQ(records.size(), 5u);
+        std::map<std::string, const dwg::Record*> styles;
+        for (const dwg::Record& r : db.Records("DIMSTYLE"))
+            styles[r.Text(2)] = &r;
+        for (size_t i = 0; i + 1 < cases.size(); ++i) {
+            SCOPED_TRACE(i);
+            const dwg::Record& r = *records[i];
+            EXPECT_EQ(r.Int(70), cases[i].type);
+            const std::string name = "*D" + std::to_string(dims[i]->GetId());
+            EXPECT_EQ(r.Text(2), name);
+            const dwg::Block* block = FindBlock(db, name);
+            ASSERT_NE(block, nullptr);
+            EXPECT_FALSE(block->entities.empty());
+            const std::string style = "TSDIMSTYLE" + std::to_string(i);
+            EXPECT_EQ(r.Text(3), style);
+            ASSERT_EQ(styles.count(style), 1u);
+            EXPECT_EQ(styles[style]->Text(3), "<>");
+            EXPECT_NEAR(styles[style]->Real(42), 0.1, 1e-12);
+            EXPECT_NEAR(styles[style]->Real(44), 0.2, 1e-12);
+            EXPECT_EQ(styles[style]->Int(75), 0);
+            EXPECT_EQ(styles[style]->Int(76), 1);
+            if (version == kR2000)
+                EXPECT_EQ(styles[style]->Int(271), 2);
+        }
+        EXPECT_EQ(records[0]->Text(1), "");
+        EXPECT_NEAR(records[1]->Real(50), 90.0, 1e-12);
+        EXPECT_EQ(records[2]->Text(1), "12.5 mm");
+        // The diameter's definition point lies across the centre from the rim.
+        EXPECT_LT(Distance(At(*records[4], 10), Pt3D(18, 0, 0)), 1e-12);
+        ExpectAuditClean("dims.dxf");
     }
-    EXPECT_EQ(records[0]->Text(1), "");
-    EXPECT_NEAR(records[1]->Real(50), 90.0, 1e-12);
-    EXPECT_EQ(records[2]->Text(1), "12.5 mm");
-    // The diameter's definition point lies across the centre from the rim.
-    EXPECT_LT(Distance(At(*records[4], 10), Pt3D(18, 0, 0)), 1e-12);
-    ExpectAuditClean("dims.dxf");
 }
 
 TEST_F(DxfDimensions, ADimensionWithNothingToDrawIsCounted) {
