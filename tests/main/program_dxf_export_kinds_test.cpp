@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/display/colortable/colortable.h"
+#include "modeling/files/doc_save.h"
 #include "modeling/files/dwg/dwg_port.h"
 #include "modeling/files/dxfexport/dbfiller.h"
 #include "modeling/files/dxfexport/dxf_export.h"
@@ -519,6 +520,32 @@ TEST_F(DxfSymbols, InsertsLandWhereTheirInstancesAreAndNamesStayTheModels) {
         ++seen;
     }
     EXPECT_EQ(seen, cases.size());
+}
+
+TEST_F(DxfSymbols, TheDocumentAfterAnExportEqualsItBeforeRecordByRecord) {
+    SymbolClass* bolt = Definition("Bolt", Pt3D(0, 0, 0));
+    int32_t status = 0;
+    EntData* member = Line({0, 0, 0}, {1, 0, 0});
+    member->Flags().hiddenState = 1;
+    entapi_AddToSymbol(&status, bolt, member);
+    Instance(bolt, {4, 0, 0}, {2, 2, 1}, 30);
+    EntData* group = nullptr;
+    entapi_CreateGroup(&status, "G", &group);
+    Add(group);
+    entapi_AddToGroup(&status, Text({0, 3, 0}, "shown member"), group);
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1));
+    block->Update();
+    // Facets are derived data the first drawing makes too: made before, so
+    // that only what the export itself might change shows.
+    block->CurrentFacetList();
+    auto save = [&](const std::string& name) {
+        EXPECT_EQ(DOC_SaveNative(Spec(name), 2, DOC_SAVE_AS), 1);
+        return ReadFileBytes(dir.file(name));
+    };
+    const std::string before = save("before.txt");
+    ASSERT_EQ(Export("a.dxf", kR12), 1);
+    ASSERT_EQ(Export("b.dxf", kR2000), 1);
+    EXPECT_EQ(save("after.txt"), before);
 }
 
 TEST_F(DxfSymbols, ASymbolHoldingItselfIsLeftOutOfItsOwnBlock) {
