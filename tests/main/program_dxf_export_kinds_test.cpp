@@ -405,6 +405,32 @@ TEST_F(DxfKinds, BodiesGoOutAsSatTextFromR2000AndAsTheirFacetsOtherwise) {
     ExpectAuditClean("bodies.dxf");
 }
 
+TEST_F(DxfKinds, MillimetresScaleTextsBodiesAndTheirSatTextOnce) {
+    TextClass* text = Text({1, 2, 0}, "mm");
+    text->SetHeight(0.5);
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 3, 2, 1));
+    ASSERT_EQ(block->Update(), 1);
+    ASSERT_EQ(dwg_Port().StartExport(Spec("mm.dxf"), 2, true, 4, kR2000), 1);
+    const dwg::Database db = Read("mm.dxf");
+    const auto texts = OfType(db.entities, "TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->Real(40), 12.7, 1e-9);
+    EXPECT_LT(Distance(At(*texts[0], 10), Pt3D(25.4, 50.8, 0)), 1e-9);
+    const auto solids = OfType(db.entities, "3DSOLID");
+    ASSERT_EQ(solids.size(), 1u);
+    const std::string sat = DecodeSat(*solids[0]);
+    std::vector<tvk::BodyPtr> bodies;
+    double units = 0;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(tvk::readSat(sat.data(), sat.size(), bodies, units, notes).ok());
+    ASSERT_EQ(bodies.size(), 1u);
+    const tvk::Box3 want = tvk::boundingBox(*block->Body()), got = tvk::boundingBox(*bodies[0]);
+    EXPECT_NEAR(got.max.x - got.min.x, 25.4 * (want.max.x - want.min.x), 1e-9);
+    EXPECT_NEAR(got.max.z - got.min.z, 25.4 * (want.max.z - want.min.z), 1e-9);
+    EXPECT_NEAR(block->Body() != nullptr ? tvk::boundingBox(*block->Body()).max.x - want.min.x : 0, 3.0, 1e-9)
+        << "the model as it was";
+}
+
 class DxfSymbols : public DxfKinds {
   protected:
     SymbolClass* Definition(const char* name, const Pt3D& base) {
