@@ -6,6 +6,8 @@
 // Splines and kernel curves go out as the exact control data of the curve's
 // kernel edge (SPLINE from R13 on); R12 has no SPLINE and gets a spline-fit
 // POLYLINE through the curve's display points.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "modeling/acis/curves/control_data.h"
