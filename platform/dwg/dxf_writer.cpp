@@ -30,6 +30,7 @@ struct HandlePlan {
     uint64_t rootDictionary = 0, groupDictionary = 0, layoutDictionary = 0, modelLayout = 0, paperLayout = 0;
     uint64_t firstLinetype = 0, firstLayer = 0, firstStyle = 0, firstApp = 0;
     uint64_t firstBlockRecord = 0, firstBlock = 0;  // a BLOCK and its ENDBLK take two
+    uint64_t firstDimStyle = 0;
     uint64_t firstEntity = 0;
 
     HandlePlan(const Drawing& d, bool layouts) {
@@ -49,6 +50,7 @@ struct HandlePlan {
         firstLayer = Reserve(d.layers.size());
         firstStyle = Reserve(d.textStyles.size());
         firstApp = Reserve(d.appIds.size());
+        firstDimStyle = Reserve(d.dimStyles.size());
         firstBlockRecord = Reserve(d.blocks.size());
         firstBlock = Reserve(2 * d.blocks.size());
         firstEntity = Reserve(d.entities.size());
@@ -309,12 +311,19 @@ class Writer {
         }
         EndTable();
 
-        Table("DIMSTYLE", plan_.dimstyleTable, 1);
+        Table("DIMSTYLE", plan_.dimstyleTable, 1 + d_.dimStyles.size());
         if (handles_)
             Text(100, "AcDbDimStyleTable");
         Record("DIMSTYLE", "AcDbDimStyleTableRecord", plan_.standardDimstyle, plan_.dimstyleTable,
                handles_ ? "Standard" : "STANDARD", 105);
         Int(70, 0);
+        for (size_t i = 0; i < d_.dimStyles.size(); ++i) {
+            Record("DIMSTYLE", "AcDbDimStyleTableRecord", plan_.firstDimStyle + i, plan_.dimstyleTable,
+                   d_.dimStyles[i].name, 105);
+            Int(70, 0);
+            for (const Group& value : d_.dimStyles[i].values)
+                Put(value);
+        }
         EndTable();
 
         if (handles_) {
@@ -407,7 +416,7 @@ class Writer {
         Text(8, "0");
         Marker("AcDbBlockBegin");
         Text(2, name);
-        Int(70, 0);
+        Int(70, block != nullptr && !name.empty() && name[0] == '*' ? 1 : 0);
         Point(10, block != nullptr ? block->base : origin);
         Text(3, name);
         Text(1, "");

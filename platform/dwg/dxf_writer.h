@@ -52,6 +52,14 @@ struct OutTextStyle {
     double oblique = 0.0;
 };
 
+// A dimension style: its name and the dimension variables it sets (DIMPOST
+// 3, DIMEXO 42, ...), each as the group the DIMSTYLE record holds it in.
+struct OutDimStyle {
+    std::string name;
+    std::vector<Group> values;
+};
+
+// A block whose name begins with "*" is anonymous (a dimension's picture).
 struct OutBlock {
     std::string name;
     double base[3] = {0, 0, 0};
@@ -66,6 +74,7 @@ struct Drawing {
     std::vector<OutTextStyle> textStyles;
     std::vector<OutLinetype> linetypes;  // besides BYBLOCK, BYLAYER and CONTINUOUS
     std::vector<OutLayer> layers;        // besides "0"
+    std::vector<OutDimStyle> dimStyles;  // besides "Standard"
     std::vector<OutBlock> blocks;        // besides model and paper space
     std::vector<Record> entities;        // model space
 };

@@ -122,6 +122,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/trim_iges.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/display/view/view.h"
@@ -311,6 +312,26 @@ bool AppendBlock(EntListClass& model) {
     block->Pen().SetColor(Color8(255, 0, 0));
     if (block->Update() != 1 || !model.Append(block)) {
         delete block;
+        return false;
+    }
+    return true;
+}
+
+// A block solid, a text and a horizontal dimension: the kinds a drafting DXF carries.
+bool AppendDxfKinds(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    auto* text = new TextClass(Pt3D(-15, 12, 0), "Plate");
+    text->Flags().shown = 1;
+    text->SetHeight(2.5);
+    text->Update();
+    if (!model.Append(text)) {
+        delete text;
+        return false;
+    }
+    DimenClass* d = Dimension(DIM_KIND_HORIZONTAL, Pt3D(0, -2, 0), Pt3D(10, -2, 0), Pt3D(5, -8, 0));
+    if (!model.Append(d)) {
+        delete d;
         return false;
     }
     return true;
@@ -703,17 +724,18 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
-        kind != "sketch" && kind != "sketchdim" && kind != "trim" && kind != "trimdisc" && kind != "holed" &&
-        kind != "crease" && kind != "sections" && kind != "intersect" && kind != "overlap" &&
-        kind != "adjacent" && kind != "sphere" && kind != "crossing" && kind != "marks" &&
-        kind != "damagedhatch" && kind != "roundedblock" && kind != "polarpattern") {
-        std::fprintf(
-            stderr,
-            "usage: %s "
-            "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|sketch|sketchdim|"
-            "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern PATH\n",
-            argv[0]);
+        kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
+        kind != "trimdisc" && kind != "holed" && kind != "crease" && kind != "sections" &&
+        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
+        kind != "crossing" && kind != "marks" && kind != "damagedhatch" && kind != "roundedblock" &&
+        kind != "polarpattern") {
+        std::fprintf(stderr,
+                     "usage: %s "
+                     "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
+                     "sketch|sketchdim|"
+                     "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
+                     "damagedhatch|roundedblock|polarpattern PATH\n",
+                     argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -743,6 +765,7 @@ int main(int argc, char** argv) {
             : kind == "drawingview"     ? AppendDrawingView(*document.model)
             : kind == "opaqueview"      ? AppendOpaqueView(*document.model)
             : kind == "block"           ? AppendBlock(*document.model)
+            : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)

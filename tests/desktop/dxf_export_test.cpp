@@ -1,11 +1,15 @@
 // File > Export as DXF, as a user reaches it: in a drawing that holds a block
 // solid, a line, an arc and a circle drawn with the Tools palette by real
 // clicks; File > Export with "*.DXF" chosen in the picker and the path typed.
-// ezdxf reads the file with a clean audit and finds the three curves; the
-// closing box names what was left out (the solid).
+// ezdxf reads the file with a clean audit and finds the three curves and the
+// solid's faces (the default version, R12, has no solids). A drawing of a
+// text, a dimension and a block solid exported as R2000 gives a TEXT, a
+// DIMENSION with its block and a 3DSOLID whose SAT text ezdxf reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +35,30 @@ class DesktopDxfExport : public DesktopTest {
         const std::vector<Rect> cells = ToolsButtons(&tools);
         ASSERT_GT(cells.size(), button);
         ClickAt(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(), 1200);
+    }
+    // File > Export, "*.DXF" found in the picker's list of types by its first
+    // letters, the path typed; waits for the file and answers every window
+    // that opened.
+    void ExportDxf(const std::string& path) {
+        std::set<xcb_window_t> ids = WindowIds();
+        WindowInfo picker;
+        ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
+        ids.insert(picker.id);
+        const Rect& p = picker.rect;
+        desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
+        desktop_->Settle(1000);
+        desktop_->Type("*.DX");
+        desktop_->Key("Return");
+        desktop_->Settle(1000);
+        KeepPicture(desktop_->Capture(picker.rect), "dxf-export-picker.png");
+        desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
+        desktop_->Key("ctrl+a");
+        desktop_->Type(path);
+        desktop_->Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); }, 20000)) << "no DXF file written";
+        desktop_->Settle(1500);
+        for (const std::string& stuck : AnswerNewWindows(ids))
+            ADD_FAILURE() << stuck << " after the export";
     }
 };
 
@@ -65,41 +93,59 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     KeepPicture(drawn, "dxf-export-drawn.png");
 
     const std::string plan = Scratch() + "/plan.dxf";
-    std::set<xcb_window_t> ids = WindowIds();
-    WindowInfo picker;
-    ASSERT_TRUE(ChooseFileRow(kExportRow, &picker)) << "File > Export showed no picker";
-    ids.insert(picker.id);
-    // "*.DXF" found in the picker's list of types by its first letters.
-    const Rect& p = picker.rect;
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
-    desktop_->Settle(1000);
-    desktop_->Type("*.DX");
-    desktop_->Key("Return");
-    desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(picker.rect), "dxf-export-picker.png");
-    desktop_->Click(p.x + p.w / 2, p.y + p.h - 54);
-    desktop_->Key("ctrl+a");
-    desktop_->Type(plan);
-    desktop_->Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(plan); }, 20000)) << "no DXF file written";
-    // The closing box names the solid left out.
-    WindowInfo note;
-    ASSERT_TRUE(WaitForDialog(ids, &note)) << "no box named what was left out";
-    desktop_->Settle(1000);
-    KeepPicture(desktop_->Capture(note.rect), "dxf-export-note.png");
-    EXPECT_EQ(note.name, "DXF Export");
-    desktop_->Key("Return");
-    desktop_->Settle(1500);
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck << " after the export";
+    ASSERT_NO_FATAL_FAILURE(ExportDxf(plan));
 
     const test::EzdxfListing listing = test::EzdxfRead(plan);
     ASSERT_TRUE(listing.ran) << listing.output;
     EXPECT_EQ(listing.auditErrors, 0) << listing.output;
     std::vector<std::string> types;
-    for (const std::string& entity : listing.entities)
-        types.push_back(entity.substr(0, entity.find(' ')));
+    size_t faces = 0;
+    for (const std::string& entity : listing.entities) {
+        const std::string type = entity.substr(0, entity.find(' '));
+        if (type == "3DFACE")
+            ++faces;
+        else
+            types.push_back(type);
+    }
     EXPECT_EQ(types, (std::vector<std::string>{"LINE", "ARC", "CIRCLE"})) << listing.output;
+    EXPECT_GE(faces, 12u) << "the block's facets";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+TEST_F(DesktopDxfExport, ATextADimensionAndABlockSolidGoOutAsR2000Kinds) {
+    if (!test::EzdxfAvailable())
+        GTEST_SKIP() << "python3 with ezdxf (python3-ezdxf) is not installed";
+    // The export options the user chose before: AC1015 (R2000).
+    for (const char* root : {"/config/torvex/Environ", "/data/torvex/Environ"}) {
+        const std::string folder = home_.path().string() + root;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/txDialogs.ini") << "[*.DXF]\nExportVersion=3\n";
+    }
+    const std::string kinds = Scratch() + "/kinds.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "dxfkinds", kinds))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kinds}));
+    desktop_->Settle(1500);
+    KeepPicture(Still(), "dxf-export-kinds.png");
+    const std::string plan = Scratch() + "/kinds.dxf";
+    ASSERT_NO_FATAL_FAILURE(ExportDxf(plan));
+
+    const test::EzdxfListing listing = test::EzdxfRead(plan);
+    ASSERT_TRUE(listing.ran) << listing.output;
+    EXPECT_EQ(listing.version, "AC1015") << listing.output;
+    EXPECT_EQ(listing.auditErrors, 0) << listing.output;
+    std::map<std::string, std::string> found;
+    for (const std::string& entity : listing.entities)
+        found.emplace(entity.substr(0, entity.find(' ')), entity);
+    ASSERT_EQ(found.count("TEXT"), 1u) << listing.output;
+    EXPECT_NE(found["TEXT"].find("text=Plate"), std::string::npos) << found["TEXT"];
+    ASSERT_EQ(found.count("DIMENSION"), 1u) << listing.output;
+    EXPECT_NE(found["DIMENSION"].find("block=*D"), std::string::npos) << found["DIMENSION"];
+    EXPECT_NE(found["DIMENSION"].find("style=TSDIMSTYLE0"), std::string::npos) << found["DIMENSION"];
+    ASSERT_EQ(found.count("3DSOLID"), 1u) << listing.output;
+    EXPECT_NE(found["3DSOLID"].find("sat=400"), std::string::npos) << found["3DSOLID"];
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

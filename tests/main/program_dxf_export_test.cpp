@@ -417,16 +417,10 @@ TEST_F(DxfExport, BadEntitiesAreCountedAndTheRestIsWritten) {
     EntData* bad = Line({0, 0, 0}, {1, 1, 0});
     bad->SetPts(1, std::numeric_limits<double>::quiet_NaN(), 0, 0);
     Line({0, 0, 0}, {2, 2, 0});
-    int32_t status = 0;
-    const Pt3D at(0, 0, 0);
-    EntData* text = nullptr;
-    entapi_CreateText(&status, &at, &text);
-    Add(text);
     const size_t count = Entities(document->model.get()).size();
     ASSERT_EQ(Export("bad.dxf"), 1);
     EXPECT_EQ(Types(Read("bad.dxf")), std::vector<std::string>{"LINE"});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("texts: 1"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("coordinates that are not numbers: 1"), std::string::npos) << messages[0];
     EXPECT_EQ(Entities(document->model.get()).size(), count);
     EXPECT_TRUE(std::isnan(bad->RefPts(1).x)) << "the model as it was";

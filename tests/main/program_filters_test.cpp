@@ -380,7 +380,8 @@ TEST_F(ProgramFilters, ADwgExportDeclinedAsDxfWritesNothing) {
 }
 
 // File > Export of a ".dxf" path writes the drawing through the DXF filter;
-// a block solid is named as left out until its kind is written.
+// a block solid without facets cannot go into an R12 drawing and is named as
+// left out.
 TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
     const Pt3D a(0, 0, 0), b(3, 4, 0);
     int32_t status = 0;
@@ -399,7 +400,7 @@ TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
     EXPECT_EQ(db.entities[0].type, "LINE");
     EXPECT_EQ(db.entities[0].Real(21), 4.0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("solids: 1"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("neither SAT data nor facets: 1"), std::string::npos) << messages[0];
     EXPECT_EQ(Entities(ModelList).size(), 2u);
 }
 

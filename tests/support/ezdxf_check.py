@@ -37,6 +37,19 @@ def describe(e):
         return f"degree={d.degree} " + fmt([c for p in samples for c in p])
     if t == "POLYLINE":
         return f"vertices={len(e.vertices)} " + fmt([c for v in e.vertices for c in v.dxf.location])
+    if t == "TEXT":
+        return f"text={d.text.replace(' ', '_')} " + fmt(list(d.insert) + [d.height, d.rotation])
+    if t == "DIMENSION":
+        return f"block={d.geometry} style={d.dimstyle} type={d.dimtype}"
+    if t in ("3DSOLID", "BODY", "REGION"):
+        data = e.acis_data
+        return f"sat={data[0].split()[0] if data else ''} lines={len(data)}"
+    if t == "INSERT":
+        ends = []
+        for v in e.virtual_entities():
+            if v.dxftype() == "LINE":
+                ends += list(v.dxf.start) + list(v.dxf.end)
+        return f"block={d.name} " + fmt(ends)
     return ""
 
 

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "modeling/appstate/pen.h"
@@ -12,6 +13,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/ui/msgbox/progress.h"
@@ -138,6 +140,9 @@ void DbFiller::ExportLinetypes() {
         const size_t id = AddLinetype(name, preview);
         dwg::OutLinetype& type = drawing_.linetypes[id];
         type.dashes.assign(values + 1, values + 1 + std::max(dashes, 0));
+        // "DOT" is a dot and a gap of an eighth, whatever its pattern data.
+        if (name == "DOT")
+            type.dashes = {0.0, -0.125};
         type.length = dbfill_PatternLength(static_cast<int>(type.dashes.size()), type.dashes.data());
         linetypeMap_.emplace(name, id);
     }
@@ -226,7 +231,16 @@ bool DbFiller::isExported(EntData* entity, int16_t scope) const {
 void DbFiller::addSymbolBlocks() {
     if (ModelList == nullptr)
         return;
+    // Repeated names take "_" until they are unique (the drawing compares
+    // names without letter case); the definition keeps its own name.
     std::vector<std::string> names;
+    std::vector<const EntData*> definitions;
+    std::set<std::string> taken;
+    auto folded = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
     for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
         EntData* entity = e->GetEntity();
         if (entity == nullptr || entity->Flags().deleteState != ENT_LIVE ||
@@ -238,27 +252,28 @@ void DbFiller::addSymbolBlocks() {
         int32_t status = 0;
         if (entapi_GetSymbolDef(&status, &insertion, buffer, sizeof buffer, entity) != 0)
             continue;
-        // Repeated names take "_" until they are unique; the definition keeps its own name.
+        // A drawing's block needs a name: the symbol's own, else a plain one.
         std::string name = buffer;
-        for (bool taken = true; taken;) {
-            taken = false;
-            for (const std::string& other : names)
-                if (strcasecmp(other.c_str(), name.c_str()) == 0)
-                    taken = true;
-            if (taken)
-                name += "_";
-        }
+        if (name.empty() && symbol_Of(entity) != nullptr)
+            name = symbol_Of(entity)->SymbolName();
+        if (name.empty())
+            name = "SYMBOL";
+        while (!taken.insert(folded(name)).second)
+            name += "_";
         names.push_back(name);
+        definitions.push_back(entity);
     }
     const double count = names.empty() ? 1.0 : static_cast<double>(names.size());
     for (size_t j = 0; j < names.size(); ++j) {
         SetBar(progress_.get(), 2, (j + 1) / count);
+        symbolBlocks_[definitions[j]] = drawing_.blocks.size();
         drawing_.blocks.push_back(dwg::OutBlock{names[j], {0, 0, 0}, {}});
     }
 }
 
 void DbFiller::exportModel(int16_t scope, bool dwgTarget) {
     exportTables(dwgTarget);
+    exportBlocks(scope);
     dwg::RecordList entities(drawing_.entities);
     exportEntities(scope, entities);
 }

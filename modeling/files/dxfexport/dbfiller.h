@@ -35,9 +35,17 @@ inline constexpr uint32_t DXFW_STR_LINETYPES = 9002;
 inline constexpr uint32_t DXFW_STR_LAYERS = 9003;
 inline constexpr uint32_t DXFW_STR_SYMBOLS = 9004;
 inline constexpr uint32_t DXFW_STR_ENTITIES = 9005;
+inline constexpr uint32_t DXFOUT_STR_BODIES_AS_FACES = 9070;
+inline constexpr uint32_t DXFOUT_STR_BODIES_LOST = 9071;
+inline constexpr uint32_t DXFOUT_STR_TEXTS_CUT = 9072;
+inline constexpr uint32_t DXFOUT_STR_NESTED = 9073;
+inline constexpr uint32_t DXFOUT_STR_EMPTY_DIMENSIONS = 9074;
+inline constexpr uint32_t DXFOUT_STR_WRITE_TITLE = 9075;
 
 // The most characters of a name in a drawing's tables.
 inline constexpr size_t DXFW_NAME_MAX = 255;
+// The most characters of a TEXT's string the drawing holds, codes included.
+inline constexpr size_t DXFOUT_TEXT_MAX = 255;
 
 // What one export left out.
 struct DxfExportReport {
@@ -45,8 +53,16 @@ struct DxfExportReport {
     int notNumbers = 0;                 // entities holding coordinates that are not numbers
     int namesCut = 0;                   // layer names cut to DXFW_NAME_MAX characters
     int written = 0;                    // drawing entities written
+    int bodiesAsFaces = 0;              // bodies the SAT text cannot hold, written as their facets
+    int bodiesLost = 0;                 // bodies with neither SAT text nor facets
+    int textsCut = 0;                   // texts cut to DXFOUT_TEXT_MAX characters
+    int nestedSymbols = 0;              // instances inside their own definition, left out
+    int emptyDimensions = 0;            // dimensions without display pieces, left out
 
-    bool Empty() const { return notWritten.empty() && notNumbers == 0 && namesCut == 0; }
+    bool Empty() const {
+        return notWritten.empty() && notNumbers == 0 && namesCut == 0 && bodiesAsFaces == 0 &&
+               bodiesLost == 0 && textsCut == 0 && nestedSymbols == 0 && emptyDimensions == 0;
+    }
 };
 
 class DbFiller {
@@ -89,6 +105,10 @@ class DbFiller {
     void exportEntities(int16_t scope, Block& block);
     bool isExported(EntData* entity, int16_t scope) const;
     void addSymbolBlocks();
+    // Before the entities stream out: the symbol blocks' members and a block
+    // and style for every dimension of the scope (groups' members included),
+    // since the drawing holds its blocks before its entities.
+    void exportBlocks(int16_t scope);
 
     // ---- entities ----
     // Converts one entity by its type code into `block`; null writes nothing.
@@ -103,6 +123,27 @@ class DbFiller {
     bool ExportGroupMember(Block& block, EntData* entity);
     void ExportDrawingView(Block& block, EntData* entity);
     void ExportHatch(Block& block, EntData* entity);
+    // The kinds the first converters above leave (dxfout_*.cpp): texts,
+    // splines, kernel curves, bodies, polygons, symbols and dimensions.
+    void DXFOUT_WriteEntity(Block& block, EntData* entity);
+    // The thickness of the mesh extruded from the curve (its first child over
+    // LINK_EXTRUDE_MESH) and that extrusion's unit direction; 0 without one.
+    double DXFOUT_ExtrusionFromMesh(EntData* entity, Pt3D* direction) const;
+    void DXFOUT_WriteText(Block& block, EntData* entity);
+    void DXFOUT_WriteSpline(Block& block, EntData* entity);
+    void DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t degree, bool rational,
+                                  const std::vector<Pt3D>& controls, const std::vector<double>& weights,
+                                  const std::vector<double>& knots);
+    void DXFOUT_WriteSplinePolyline(Block& block, EntData* entity);
+    void DXFOUT_WritePolygon(Block& block, EntData* entity);
+    void DXFOUT_WriteBody(Block& block, EntData* entity);
+    void DXFOUT_WriteMeshFaces(Block& block, EntData* entity);
+    void DXFOUT_WriteBlock(EntData* definition, size_t blockIndex);
+    void DXFOUT_WriteInsert(Block& block, EntData* instance);
+    void DXFOUT_WriteDimension(Block& block, EntData* entity);
+    // The dimension's block of its display pieces and its own style; false
+    // (nothing added) for a kind without a DIMENSION form or without pieces.
+    bool DXFOUT_AddDimensionBlock(EntData* entity);
     // The common groups of a drawing entity made from `entity`: layer, line
     // type, colour, line weight.
     dwg::Record SetCommonProperties(const std::string& type, const EntData* entity);
@@ -117,6 +158,8 @@ class DbFiller {
 
   private:
     static bool AllFinite(const dwg::Record& record);
+    // A 3DFACE; a triangle repeats its first corner and hides that edge.
+    void AddFace3d(Block& block, EntData* entity, const Pt3D (&corners)[4], bool triangle);
     void AddPolyline3d(Block& block, EntData* entity, const std::vector<Pt3D>& points);
     void AddScaledPoint(dwg::Record& record, int code, const Pt3D& p) const;
     // A rational quadratic B-spline: SPLINE from R13 on, a polyline of the
@@ -127,15 +170,31 @@ class DbFiller {
 
     dwg::Drawing& drawing_;
     std::unique_ptr<kelProgressDlgC> progress_;
-    std::map<int16_t, size_t> layerMap_;         // program layer -> drawing layer
-    std::map<std::string, size_t> linetypeMap_;  // dash pattern name -> drawing line type
-    std::set<const EntData*> openGroups_;        // groups being written (a cycle writes nothing twice)
-    Color8 lastColor_{0, 0, 0};                  // the colour number of the last colour written
+    std::map<int16_t, size_t> layerMap_;             // program layer -> drawing layer
+    std::map<std::string, size_t> linetypeMap_;      // dash pattern name -> drawing line type
+    std::set<const EntData*> openGroups_;            // groups being written (a cycle writes nothing twice)
+    std::map<const EntData*, size_t> symbolBlocks_;  // symbol definition -> its block
+    std::set<const EntData*> openSymbols_;           // definitions whose blocks are being filled
+    std::map<const EntData*, std::string> dimensionBlocks_;  // dimension -> its block's name
+    std::map<const EntData*, std::string> dimensionStyles_;  // dimension -> its style's name
+    bool blocksOpen_ = false;                                // blocks may still be added
+    Color8 lastColor_{0, 0, 0};                              // the colour number of the last colour written
     int lastColorNumber_ = -1;
     float lastWeight_ = 0.0f;  // the line weight of the last pen weight written
     int lastLineWeight_ = 0;
 };
 
+// A TEXT's string as the drawing holds it: "%%u" first for style byte 4
+// (underlined), every byte above 127 as "%%" and its three digits.
+std::string DXFOUT_EncodeText(uint8_t style, const std::string& text);
+// One line of SAT text in the encoding the drawing's modeller entities hold.
+std::string DXFOUT_EncodeSat(const std::string& line);
+// A dimension's text for the drawing: "#" alone becomes empty (the measured
+// value), else the first "#" becomes "<>".
+std::string DXFOUT_DimensionText(const std::string& text);
+// The colour number of a colour: the named colours 0-5, 7 and 8 by their
+// numbers, else the first palette colour within 2 in each component, else 7.
+int16_t DXFOUT_ColorToAci(const Color8& color);
 // Colour number of a program layer's named colour: {2 1, 3 5, 4 3, 5 4, 7 6, 8 2}, else 7.
 int16_t dbfill_ColorIndex(int code);
 // Every character but letters, digits, '$', '-' and '_' becomes '_'; "0" becomes "0_".

@@ -22,14 +22,13 @@
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/files/dxfexport/dbfiller.h"
+#include "modeling/files/dxfexport/dxfout_frame.h"
 #include "platform/dwg/dxf_codes.h"
 #include "platform/dwg/dxf_colors.h"
 
 namespace {
 
 constexpr char kSource[] = "dbfiller_entities.cpp";
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegrees = 180.0 / kPi;
 // The flag-word bit of an entity shown through a drawing view's surface.
 constexpr uint32_t kInViewBit = 1u << 27;
 // The library version code of R12, which knows neither ELLIPSE nor SPLINE.
@@ -38,65 +37,12 @@ constexpr int kVersionR12 = 16;
 using dwg::AddNumber;
 using dwg::AddPoint;
 using dwg::AddText;
-
-// The X axis of the object coordinate system of a normal, by the DXF
-// format's arbitrary-axis rule.
-Pt3D OcsXAxis(const Pt3D& n) {
-    constexpr double kLimit = 1.0 / 64.0;
-    Pt3D x = std::fabs(n.x) < kLimit && std::fabs(n.y) < kLimit ? Pt3D(0, 1, 0) ^ n : Pt3D(0, 0, 1) ^ n;
-    x.Normalize();
-    return x;
-}
-
-bool IsWorldZ(const Pt3D& n) {
-    return n.x == 0.0 && n.y == 0.0 && n.z > 0.0;
-}
-
-// A point in the object coordinate system of n.
-Pt3D ToOcs(const Pt3D& p, const Pt3D& n) {
-    if (IsWorldZ(n))
-        return p;
-    const Pt3D x = OcsXAxis(n);
-    const Pt3D y = n ^ x;
-    return Pt3D(p * x, p * y, p * n);
-}
-
-void AddNormal(dwg::Record& record, const Pt3D& n) {
-    if (!IsWorldZ(n))
-        AddPoint(record, 210, n.x, n.y, n.z);
-}
-
-double Wrap360(double degrees) {
-    double a = std::fmod(degrees, 360.0);
-    if (a < 0)
-        a += 360.0;
-    return a;
-}
-
-// The angle from a to b about n, degrees in [0, 360).
-double AngleAbout(const Pt3D& a, const Pt3D& b, const Pt3D& n) {
-    return Wrap360(std::atan2((a ^ b) * n, a * b) * kDegrees);
-}
-
-// The kinds Part of the drawing exchange still to convert; counted when met.
-bool AwaitsConverter(const EntData& entity) {
-    switch (entity.Flags().typeCode) {
-        case ENT_SURF:
-        case ENT_SOLID:
-        case ENT_TEXT:
-        case ENT_POLY:
-        case ENT_SPLINE:
-        case ENT_ASURF:
-        case ENT_ACURVE:
-        case ENT_BSPL:
-        case ENT_DIMENSION:
-            return true;
-        case ENT_SYMBOL:
-            return entity.Flags().subType != 1;
-        default:
-            return false;
-    }
-}
+using dxfout::AddNormal;
+using dxfout::AngleAbout;
+using dxfout::kDegrees;
+using dxfout::OcsXAxis;
+using dxfout::ToOcs;
+using dxfout::Wrap360;
 
 }  // namespace
 
@@ -135,7 +81,7 @@ dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData
         // Drawings hold few colours: the last one's number is kept.
         if (lastColorNumber_ < 0 || color != lastColor_) {
             lastColor_ = color;
-            lastColorNumber_ = dwg::NearestAci({color.red, color.green, color.blue});
+            lastColorNumber_ = DXFOUT_ColorToAci(color);
         }
         AddNumber(record, 62, lastColorNumber_);
         AddNumber(record, 420, (color.red << 16) | (color.green << 8) | color.blue);
@@ -211,8 +157,7 @@ void DbFiller::addEntity(Block& block, EntData* entity) {
         case ENT_HATCH:
             return ExportHatch(block, entity);
         default:
-            if (AwaitsConverter(*entity))
-                ++report.notWritten[entity->Flags().typeCode];
+            return DXFOUT_WriteEntity(block, entity);
     }
 }
 
@@ -232,7 +177,24 @@ void DbFiller::ExportLine(Block& block, EntData* entity) {
     AddText(line, 100, "AcDbLine");
     AddScaledPoint(line, 10, entity->RefPts(0));
     AddScaledPoint(line, 11, entity->RefPts(1));
+    Pt3D direction;
+    if (const double thickness = DXFOUT_ExtrusionFromMesh(entity, &direction); thickness > 0.0) {
+        AddNumber(line, 39, thickness * exportScale);
+        AddNormal(line, direction);
+    }
     dbfill_AppendToBlock(block, std::move(line));
+}
+
+double DbFiller::DXFOUT_ExtrusionFromMesh(EntData* entity, Pt3D* direction) const {
+    EntData* child = nullptr;
+    if (!link_FindChild(entity->LinkHead(), LINK_EXTRUDE_MESH, 1, &child))
+        return 0.0;
+    const auto* mesh = dynamic_cast<const MeshClass*>(child);
+    if (mesh == nullptr || mesh->Flags().deleteState != ENT_LIVE)
+        return 0.0;
+    *direction = mesh->Fields().extrusion;
+    const double length = direction->Length();
+    return direction->Normalize() ? length : 0.0;
 }
 
 void DbFiller::ExportCircle(Block& block, EntData* entity) {
@@ -400,11 +362,7 @@ void DbFiller::ExportMesh(Block& block, EntData* entity) {
             !vertex(facet.point2, &corners[2]) ||
             !vertex(facet.point3 == -1 ? facet.point0 : facet.point3, &corners[3]))
             continue;
-        dwg::Record face = SetCommonProperties("3DFACE", entity);
-        AddText(face, 100, "AcDbFace");
-        for (int i = 0; i < 4; ++i)
-            AddScaledPoint(face, 10 + i, corners[i]);
-        dbfill_AppendToBlock(block, std::move(face));
+        AddFace3d(block, entity, corners, facet.point3 == -1);
     }
 }
 

@@ -75,6 +75,19 @@ std::string ReportText(const DxfExportReport& report, const std::string& path) {
                 DOC_Text(DXFW_STR_NOT_NUMBERS,
                          "Entities left out because they hold coordinates that are not numbers:") +
                 " " + std::to_string(report.notNumbers);
+    const auto note = [&text](int count, const std::string& line) {
+        if (count > 0)
+            text += "\n\n" + line + " " + std::to_string(count);
+    };
+    note(report.bodiesAsFaces,
+         DOC_Text(DXFOUT_STR_BODIES_AS_FACES, "Bodies the SAT text cannot hold, written as faces:"));
+    note(report.bodiesLost,
+         DOC_Text(DXFOUT_STR_BODIES_LOST, "Bodies left out, having neither SAT data nor facets:"));
+    note(report.textsCut, DOC_Text(DXFOUT_STR_TEXTS_CUT, "Texts cut to the longest text a drawing holds:"));
+    note(report.nestedSymbols,
+         DOC_Text(DXFOUT_STR_NESTED, "Symbol instances inside their own definition, left out:"));
+    note(report.emptyDimensions,
+         DOC_Text(DXFOUT_STR_EMPTY_DIMENSIONS, "Dimensions with nothing to draw, left out:"));
     if (report.namesCut > 0)
         text += "\n\n" + DOC_Text(DXFW_STR_NAMES_CUT, "Layer names cut to 255 characters:") + " " +
                 std::to_string(report.namesCut);
@@ -127,14 +140,15 @@ double DXFW_UnitFactor(int16_t unitsCode) {
 
 int16_t DxfWriter::StartExport(const FileSpec& file, int16_t scope, bool writeDxf, int16_t unitsCode,
                                int16_t versionIndex) {
+    lastError.clear();
     if (!writeDxf) {
-        Tell(DOC_Text(DWG_STR_CANNOT_WRITE_DWG, "DWG drawings cannot be written; export as DXF"));
+        Fail(DOC_Text(DWG_STR_CANNOT_WRITE_DWG, "DWG drawings cannot be written; export as DXF"));
         return 0;
     }
     const std::string path = file.FullPath();
     const std::string cannotWrite = DOC_Text(DXFW_STR_CANNOT_WRITE, "The DXF file could not be written:");
     if (file.name.empty()) {
-        Tell(cannotWrite + "\n" + path);
+        Fail(cannotWrite + "\n" + path);
         return 0;
     }
     int versionCode = 27;
@@ -151,12 +165,13 @@ int16_t DxfWriter::StartExport(const FileSpec& file, int16_t scope, bool writeDx
         filler.showProgress = showProgress;
         // The entities go straight into the text as the filler makes them.
         filler.exportTables(false);
+        filler.exportBlocks(scope);
         dwg::WriteDxf(drawing, DXFW_FormatOf(versionCode), bytes,
                       [&](dwg::RecordSink& sink) { filler.exportEntities(scope, sink); });
         report = filler.report;
     } catch (const std::bad_alloc&) {
         LOGGER_Error("StartExport: out of memory", kSource, __LINE__);
-        Tell(DOC_Text(DXFW_STR_CANNOT_MAKE, "The drawing could not be made for the DXF file.") + "\n" + path);
+        Fail(DOC_Text(DXFW_STR_CANNOT_MAKE, "The drawing could not be made for the DXF file.") + "\n" + path);
         return 0;
     } catch (...) {
         // Nothing was written; the caller learns of the fault.
@@ -166,12 +181,18 @@ int16_t DxfWriter::StartExport(const FileSpec& file, int16_t scope, bool writeDx
     if (!FILE_WriteReplacing(path, bytes)) {
         const std::string reason = std::strerror(errno);
         LOGGER_Error(("StartExport: " + path + ": " + reason).c_str(), kSource, __LINE__);
-        Tell(cannotWrite + "\n" + path + "\n" + reason);
+        Fail(cannotWrite + "\n" + path + "\n" + reason);
         return 0;
     }
     if (const std::string note = ReportText(report, path); !note.empty())
         Tell(note);
     return 1;
+}
+
+void DxfWriter::Fail(const std::string& text) {
+    lastError = text;
+    if (!quiet)
+        Tell(text);
 }
 
 int16_t DxfExchangePort::StartExport(const FileSpec& spec, int16_t scope, bool writeDxf, int16_t unitsCode,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "platform/dwg/dxf_writer.h"
@@ -30,7 +31,24 @@ class DxfWriter {
 
     // The fill's progress dialog; the built-in self-check runs without windows.
     bool showProgress = true;
+    // Failures are kept in lastError instead of being shown (the closing note
+    // of a written drawing is still shown).
+    bool quiet = false;
+    std::string lastError;
+
+  private:
+    void Fail(const std::string& text);
 };
+
+class kelAutocadFilterC;
+
+// The drawing writer's own entry: the filter's version index (no filter:
+// AC1014) and units (no filter: those of the previous call, inches at first)
+// through the export driver. 1 when written; else 0 after DXFOUT_Fail's
+// message, the target as it was.
+int16_t DXFOUT_WriteFile(const FileSpec& target, int16_t scope, int16_t dxf, const kelAutocadFilterC* filter);
+// The writer's failure message: the text under the title "DXF/DWG Write: <number>".
+void DXFOUT_Fail(const std::string& text, int number);
 
 // The library version code of a version index: 16, 19, 21, 23, 25, else 27.
 void DXFW_GetDwgVersion(int* versionCode, int versionIndex);

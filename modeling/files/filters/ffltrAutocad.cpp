@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/base/iniutils.h"
@@ -367,6 +368,15 @@ void kelAutocadFilterC::LoadOptions() {
     if (ownerDialog == nullptr)
         return;
     IniFile ini(OptionsFile(), true);
+    ReadOptions(ini);
+}
+
+void kelAutocadFilterC::LoadAllOptions() {
+    IniFile ini(FILE_GetFilePath(FOLDERID_ENVIRON, FILEID_DIALOGS), false);
+    ReadOptions(ini);
+}
+
+void kelAutocadFilterC::ReadOptions(IniFile& ini) {
     const char* section = SectionName().c_str();
     if (importDirection != 0) {
         CreateLayers = Bit(ini.GetShort(section, kKeyCreateLayers, 1));

@@ -13,6 +13,8 @@
 
 #include "modeling/files/filters/filefilter.h"
 
+class IniFile;
+
 class kelCheckBtnControl;
 class kelCtlPage;
 class kelDropDownControl;
@@ -55,6 +57,9 @@ class kelAutocadFilterC : public kelFileFilterC {
     void HandleEvent(int32_t controlId, kelEvent* event) override;
     void SaveOptions() override;
     void LoadOptions() override;
+    // Without a dialog (File > Export): the options the user stored in the
+    // dialogs' settings file.
+    void LoadAllOptions() override;
 
     int32_t ExportVersion = 0;
     int16_t CreateLayers = 1;
@@ -78,6 +83,7 @@ class kelAutocadFilterC : public kelFileFilterC {
     int32_t lowerOptions;
 
   private:
+    void ReadOptions(IniFile& ini);
     bool BuildImportPage(int16_t down);
     bool BuildExportPage(int16_t down);
     void EnableLayerBoxes();

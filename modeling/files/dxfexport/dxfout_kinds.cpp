@@ -1,0 +1,241 @@
+// The converters of the kinds the filler's first converters leave: texts,
+// splines and kernel curves, polygons and the colour numbers of pens. Bodies
+// (dxfout_bodies.cpp), symbols and dimensions (dxfout_blocks.cpp) are
+// dispatched from here too.
+//
+// Splines and kernel curves go out as the exact control data of the curve's
+// kernel edge (SPLINE from R13 on); R12 has no SPLINE and gets a spline-fit
+// POLYLINE through the curve's display points.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "modeling/acis/curves/control_data.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/display/colortable/colortable.h"
+#include "modeling/files/dxfexport/dbfiller.h"
+#include "modeling/files/dxfexport/dxfout_frame.h"
+#include "platform/dwg/dxf_colors.h"
+
+namespace {
+
+using dwg::AddNumber;
+using dwg::AddPoint;
+using dwg::AddText;
+
+// The library version code of R12.
+constexpr int kVersionR12 = 16;
+// The style byte of an underlined text.
+constexpr uint8_t kUnderlined = 4;
+
+}  // namespace
+
+std::string DXFOUT_EncodeText(uint8_t style, const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 3);
+    if (style == kUnderlined)
+        out = "%%u";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%%%%%03u", static_cast<unsigned>(byte));
+            out += code;
+        } else if (byte < 32) {
+            // A line break or other control byte would end the group's line.
+            if (byte != '\n' || out.empty() || out.back() != ' ')
+                out += ' ';
+        } else
+            out += c;
+    }
+    return out;
+}
+
+int16_t DXFOUT_ColorToAci(const Color8& color) {
+    static const int16_t kNamed[] = {0, 7, 1, 5, 3, 4, -1, 6, 2};
+    const int named = gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
+    if (named >= 0 && named <= 8 && kNamed[named] >= 0)
+        return kNamed[named];
+    for (int i = 0; i < 256; ++i) {
+        const dwg::Rgb p = dwg::AciColor(i);
+        if (std::abs(p.red - color.red) <= 2 && std::abs(p.green - color.green) <= 2 &&
+            std::abs(p.blue - color.blue) <= 2)
+            return static_cast<int16_t>(i);
+    }
+    return 7;
+}
+
+void DbFiller::DXFOUT_WriteEntity(Block& block, EntData* entity) {
+    const FlagData& f = entity->Flags();
+    switch (f.typeCode) {
+        case ENT_TEXT:
+            return DXFOUT_WriteText(block, entity);
+        case ENT_SPLINE:
+        case ENT_BSPL:
+        case ENT_ACURVE:
+            return DXFOUT_WriteSpline(block, entity);
+        case ENT_POLY:
+            return DXFOUT_WritePolygon(block, entity);
+        case ENT_SOLID:
+        case ENT_SURF:
+        case ENT_ASURF:
+            return DXFOUT_WriteBody(block, entity);
+        case ENT_SYMBOL:
+            if (f.subType == 2)
+                DXFOUT_WriteInsert(block, entity);
+            return;
+        case ENT_DIMENSION:
+            return DXFOUT_WriteDimension(block, entity);
+        default:
+            return;
+    }
+}
+
+void DbFiller::DXFOUT_WriteText(Block& block, EntData* entity) {
+    auto* text = dynamic_cast<TextClass*>(entity);
+    if (text == nullptr || !text->HasPoints())
+        return;
+    const std::string source = text->LongText() ? *text->LongText() : text->Text();
+    std::string encoded = DXFOUT_EncodeText(text->Font().GetStyle(), source);
+    if (encoded.size() > DXFOUT_TEXT_MAX) {
+        // Cut before the limit without splitting a "%%nnn" code.
+        size_t cut = DXFOUT_TEXT_MAX;
+        for (size_t i = cut >= 4 ? cut - 4 : 0; i < cut; ++i)
+            if (encoded.compare(i, 2, "%%") == 0 && i + 5 > cut)
+                cut = i;
+        encoded.resize(cut);
+        ++report.textsCut;
+    }
+    Pt3D normal = text->Block().normal;
+    if (!normal.Normalize())
+        normal = Pt3D(0, 0, 1);
+    // The writing direction's angle in the object frame, then the text's own angle.
+    Pt3D along = text->Block().xAxis;
+    double rotation = text->GetAngle();
+    if (along.Normalize())
+        rotation += dxfout::AngleAbout(dxfout::OcsXAxis(normal), along, normal);
+    dwg::Record record = SetCommonProperties("TEXT", entity);
+    AddText(record, 100, "AcDbText");
+    AddScaledPoint(record, 10, dxfout::ToOcs(text->RefPts(0), normal));
+    AddNumber(record, 40, text->Height() * exportScale);
+    AddText(record, 1, encoded);
+    AddNumber(record, 50, dxfout::Wrap360(rotation));
+    dxfout::AddNormal(record, normal);
+    AddText(record, 100, "AcDbText");
+    dbfill_AppendToBlock(block, std::move(record));
+}
+
+void DbFiller::DXFOUT_WriteSpline(Block& block, EntData* entity) {
+    if (dwgVersion == kVersionR12)
+        return DXFOUT_WriteSplinePolyline(block, entity);
+    int16_t degree = 0, rational = 0;
+    std::unique_ptr<kelList> controls, weights, knots;
+    if (GEI_EdgeToSplineLists(entity, &degree, &rational, &controls, &weights, &knots) == 0 ||
+        controls == nullptr || knots == nullptr) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    std::vector<Pt3D> poles;
+    for (int32_t i = 0; i < controls->GetCount(); ++i)
+        poles.push_back(*static_cast<const Pt3D*>(controls->GetAt(i)));
+    // The records keep n + degree - 1 knots; the drawing wants the two ends as well.
+    std::vector<double> all;
+    for (int32_t i = 0; i < knots->GetCount(); ++i)
+        all.push_back(*static_cast<const double*>(knots->GetAt(i)));
+    if (all.empty()) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    all.insert(all.begin(), all.front());
+    all.push_back(all.back());
+    std::vector<double> w;
+    for (int32_t i = 0; rational != 0 && weights != nullptr && i < weights->GetCount(); ++i)
+        w.push_back(*static_cast<const double*>(weights->GetAt(i)));
+    DXFOUT_WriteSplineEntity(block, entity, degree, rational != 0, poles, w, all);
+}
+
+void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t degree, bool rational,
+                                        const std::vector<Pt3D>& controls, const std::vector<double>& weights,
+                                        const std::vector<double>& knots) {
+    if (controls.size() < 2 || knots.size() != controls.size() + degree + 1 ||
+        (rational && weights.size() != controls.size())) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    // Planar when every control point lies in the plane of the first three that span one.
+    Pt3D normal;
+    for (size_t i = 2; i < controls.size() && normal.Length() == 0.0; ++i) {
+        normal = (controls[1] - controls[0]) ^ (controls[i] - controls[0]);
+        if (normal.Length() < 1e-12)
+            normal = Pt3D();
+    }
+    bool planar = normal.Normalize();
+    for (size_t i = 0; planar && i < controls.size(); ++i)
+        planar = std::fabs((controls[i] - controls[0]) * normal) < 1e-9;
+    dwg::Record spline = SetCommonProperties("SPLINE", entity);
+    AddText(spline, 100, "AcDbSpline");
+    if (planar)
+        AddPoint(spline, 210, normal.x, normal.y, normal.z);
+    AddNumber(spline, 70, (planar ? 8 : 0) | (rational ? 4 : 0));
+    AddNumber(spline, 71, degree);
+    AddNumber(spline, 72, static_cast<double>(knots.size()));
+    AddNumber(spline, 73, static_cast<double>(controls.size()));
+    AddNumber(spline, 74, 0);
+    AddNumber(spline, 42, 1e-6);
+    AddNumber(spline, 43, 1e-6);
+    for (const double knot : knots)
+        AddNumber(spline, 40, knot);
+    for (const double weight : weights)
+        AddNumber(spline, 41, weight);
+    for (const Pt3D& control : controls)
+        AddScaledPoint(spline, 10, control);
+    dbfill_AppendToBlock(block, std::move(spline));
+}
+
+void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
+    const DPt3D* points = entity->DPoints();
+    if (points == nullptr || entity->NumDPoints() < 2) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    std::vector<dwg::Record> records;
+    dwg::Record polyline = SetCommonProperties("POLYLINE", entity);
+    AddText(polyline, 100, "AcDb3dPolyline");
+    AddNumber(polyline, 66, 1);
+    AddPoint(polyline, 10, 0, 0, 0);
+    AddNumber(polyline, 70, 4 | 8);  // spline-fit, 3D
+    AddNumber(polyline, 75, 6);      // cubic B-spline
+    records.push_back(std::move(polyline));
+    const std::string layer = LayerName(entity->GetLayer());
+    for (int32_t i = 0; i < entity->NumDPoints(); ++i) {
+        dwg::Record vertex{"VERTEX", {}};
+        AddText(vertex, 8, layer);
+        AddText(vertex, 100, "AcDbVertex");
+        AddText(vertex, 100, "AcDb3dPolylineVertex");
+        AddScaledPoint(vertex, 10, Pt3D(points[i].x, points[i].y, points[i].z));
+        AddNumber(vertex, 70, 8 | 32);  // made by spline fitting, 3D
+        records.push_back(std::move(vertex));
+    }
+    dwg::Record end{"SEQEND", {}};
+    AddText(end, 8, layer);
+    records.push_back(std::move(end));
+    dbfill_AppendToBlock(block, std::move(records));
+}
+
+void DbFiller::DXFOUT_WritePolygon(Block& block, EntData* entity) {
+    const uint8_t kind = entity->Flags().subType;
+    if (kind == POLY_FREE && entity->NumDefPts() == 4) {
+        // The drawing's corner order: first, second, fourth, third.
+        dwg::Record solid = SetCommonProperties("SOLID", entity);
+        AddText(solid, 100, "AcDbTrace");
+        const int order[4] = {0, 1, 3, 2};
+        for (int i = 0; i < 4; ++i)
+            AddScaledPoint(solid, 10 + i, entity->RefPts(order[i]));
+        dbfill_AppendToBlock(block, std::move(solid));
+    }
+    if (kind >= POLY_FREE && kind <= 13)
+        dbfill_AddPolyline3d(block, entity);
+}
