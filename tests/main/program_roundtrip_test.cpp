@@ -43,6 +43,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/symbols/symbol.h"
@@ -70,6 +71,7 @@
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/io/io.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
@@ -1372,6 +1374,272 @@ TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
         ASSERT_TRUE(Open(again, encoding));
         EXPECT_TRUE(messages.empty()) << messages.front();
         EXPECT_EQ(Model(), first);
+    }
+}
+
+// ---- what the read repairs and rebuilds, the same on every read -------------------
+
+// A plane-section holder whose links to the plane and the solid it cuts are
+// missing from the file: the first read makes it a plain surface and says so,
+// and a reopen of what that read saves finds nothing more to repair.
+TEST_F(NewerKindsRoundTrip, APlaneSectionHolderWithoutItsParentLinksIsMadePlainOnEveryRead) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
+        ASSERT_EQ(block->Update(), 1);
+        {
+            DrawCommand command(SURFCUT_TEXT_CUT);
+            ASSERT_EQ(surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block},
+                                            command),
+                      1);
+            command.Keep();
+        }
+        const auto holders = [this](uint8_t kind) {
+            std::vector<EntData*> out;
+            for (EntData* e : Entities(document->model.get()))
+                if (e->Type() == ENT_ASURF && e->IsSubType() == kind && e->Flags().DeleteState() == ENT_LIVE)
+                    out.push_back(e);
+            return out;
+        };
+        const std::vector<EntData*> made = holders(SURF_HOLDER_PLANE_SECTION);
+        ASSERT_EQ(made.size(), 1u);
+        EntData* holder = made[0];
+        for (LinkRecord* r = holder->LinkHead(); r != nullptr;) {
+            LinkRecord* next = r->next;
+            if (r->role == LINK_ROLE_CHILD) {
+                link_RemovePair(holder, r);
+                next = holder->LinkHead();
+            }
+            r = next;
+        }
+        EntData* parent = nullptr;
+        ASSERT_FALSE(link_FindParent(holder->LinkHead(), LINK_ALL, 1, &parent));
+        const size_t plainBefore = holders(ASURF_FREE).size();
+        const std::string path = dir.file(std::string("parentless.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("parent links are missing: 1"), std::string::npos) << messages[0];
+        EXPECT_TRUE(holders(SURF_HOLDER_PLANE_SECTION).empty()) << "the holder stayed a holder";
+        EXPECT_EQ(holders(ASURF_FREE).size(), plainBefore + 1);
+        const std::string first = Model();
+        const std::string again = dir.file(std::string("parentless.again.") + EncodingName(encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first) << "the reopen repaired what the first read left";
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "parentless holder"));
+    }
+}
+
+// Two layers named "1", the second's name damaged in the file after its "1"
+// (a zero byte, a control character, a byte of no character): the first read
+// gives each record a layer of its own, and a binary save and a reopen keep
+// each layer's id, name and entities.
+TEST_F(DocumentRoundTrip, LayersOfOneNameKeepTheirIdsAndEntitiesThroughABinarySave) {
+    const struct {
+        const char* what;
+        std::string damage;
+    } cases[] = {
+        {"a zero byte", std::string(1, '\0')},
+        {"a control character", "\x01"},
+        {"a byte of no character", "\x81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        LayerClass& layers = *document->layers;
+        const int16_t plain = layers.AddLayer("1", 0, 0);
+        const int16_t marked = layers.AddLayer("1~", 0, 0);
+        ASSERT_GT(plain, 0);
+        ASSERT_GT(marked, plain);
+        Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->Flags().layer = plain;
+        Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0))->Flags().layer = plain;
+        Add(new CircleClass(Pt3D(5, 5, 0), 1.0))->Flags().layer = marked;
+        const std::string made = dir.file("twins.made");
+        ASSERT_EQ(Save(made, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        std::string bytes = SlurpFile(made);
+        const std::size_t at = bytes.find("1~");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find("1~", at + 1), std::string::npos);
+        bytes.replace(at + 1, 1, c.damage);
+        const std::string damaged = dir.file("twins.damaged");
+        SpillFile(damaged, bytes);
+        // Each entity's layer by the entity's kind, in model order.
+        const auto placed = [this] {
+            std::vector<std::pair<int32_t, int16_t>> out;
+            for (EntData* e : Entities(document->model.get()))
+                out.emplace_back(e->Type(), e->Flags().layer);
+            return out;
+        };
+        ASSERT_TRUE(Open(damaged, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        const auto read = placed();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0].second, read[1].second);
+        EXPECT_NE(read[0].second, read[2].second) << "the circle moved to the lines' layer";
+        EXPECT_EQ(document->layers->GetName(read[0].second), "1");
+        EXPECT_EQ(document->layers->GetName(read[2].second).substr(0, 1), "1");
+        const std::string first = Model();
+        const std::string saved = dir.file("twins.saved");
+        ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(saved, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+        EXPECT_EQ(placed(), read);
+        EXPECT_EQ(Model(), first);
+        EXPECT_TRUE(RoundTrips(Hooks(), damaged, FILETYPE_NATIVE, c.what));
+    }
+}
+
+// A surface trimmed by a line: the pieces, their holder and the surface.
+struct TrimmedSquare {
+    ASurfClass* surface = nullptr;
+    ASurfClass* holder = nullptr;
+    std::vector<ASurfClass*> pieces;
+};
+
+class TrimmedSurfaceDocuments : public NewerKindsRoundTrip {
+  protected:
+    TrimmedSquare Trim() {
+        TrimmedSquare t;
+        t.surface = Square(20, 0, 30, 10);
+        LineClass* cut = Line(Pt3D(25, -1, 0), Pt3D(25, 11, 0));
+        t.pieces = surftool_TrimSurface(t.surface, {cut});
+        EXPECT_EQ(t.pieces.size(), 2u);
+        t.holder = Found(SURF_HOLDER_TRIM);
+        EXPECT_NE(t.holder, nullptr);
+        return t;
+    }
+    // The live surface of the kind, the first in model order, or null.
+    ASurfClass* Found(uint8_t kind) const {
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Type() == ENT_ASURF && e->IsSubType() == kind && e->Flags().DeleteState() == ENT_LIVE)
+                return static_cast<ASurfClass*>(e);
+        return nullptr;
+    }
+    // The shown pieces of the trim holder with whether each has a body and its
+    // faces, edges and area.
+    std::vector<std::string> ShownPieces() const {
+        std::vector<std::string> out;
+        for (EntData* e : Entities(document->model.get())) {
+            EntData* parent = nullptr;
+            if (e->Type() != ENT_ASURF || e->IsSubType() != ASURF_FREE || e->Flags().hiddenState != 0 ||
+                !link_FindParent(e->LinkHead(), LINK_TRIM_SURF, 1, &parent))
+                continue;
+            const KernelObject body = GEI_GetBody(e);
+            std::ostringstream row;
+            row.precision(9);
+            row << "piece " << e->GetId() << " failure "
+                << int(static_cast<ASurfClass*>(e)->fields.FailureState);
+            double area = 0;
+            if (body && tvk::area(*body.body, area).ok())
+                row << " body " << body.body->faceCount() << ' ' << body.body->edgeCount() << ' ' << area;
+            else
+                row << " no body";
+            out.push_back(row.str());
+        }
+        return out;
+    }
+};
+
+// Saves the document in full (every body written) and gives the copy whose
+// last kernel block, the last entity's body, has a byte of its payload changed.
+std::string DamagedLastBody(const std::string& saved, const std::string& damaged) {
+    std::string bytes = SlurpFile(saved);
+    const std::size_t block = bytes.rfind("TVKB");
+    if (block == std::string::npos || block + tvk::kBlockHeaderSize + 40 >= bytes.size())
+        return {};
+    bytes[block + tvk::kBlockHeaderSize + 40] ^= 0x5A;
+    SpillFile(damaged, bytes);
+    return damaged;
+}
+
+// A piece of a trimmed surface whose kernel data in the file is damaged: the
+// open rebuilds it from its holder, shows it and says so, and a compact binary
+// save and a reopen show it again with the body it had. A surface without
+// parents whose body is damaged is kept without one, and the open says so.
+TEST_F(TrimmedSurfaceDocuments, APieceWhoseKernelDataWasDamagedIsShownAfterACompactSaveAndReopen) {
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    const TrimmedSquare t = Trim();
+    ASSERT_FALSE(HasFailure());
+    // A failed piece the holder hands its sheet again is whole, and drawn so.
+    t.pieces[1]->fields.FailureState = ASURF_FAILED;
+    ASSERT_EQ(t.holder->Update(), 1);
+    EXPECT_EQ(t.pieces[1]->fields.FailureState, 0);
+    const std::vector<std::string> made = ShownPieces();
+    ASSERT_EQ(made.size(), 2u);
+    const std::string full = dir.file("trimmed.full");
+    ASSERT_EQ(Save(full, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+    const std::string damaged = DamagedLastBody(full, dir.file("trimmed.damaged"));
+    ASSERT_FALSE(damaged.empty());
+    ASSERT_TRUE(Open(damaged, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be read: 1. They were rebuilt from their parents"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(ShownPieces(), made) << "after the open of the damaged file";
+    filing.compact = true;
+    const std::string compact = dir.file("trimmed.compact");
+    ASSERT_EQ(Save(compact, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_TRUE(Open(compact, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(ShownPieces(), made) << "after the compact save and reopen";
+
+    DOC_BindDocument(nullptr);
+    document = std::make_unique<DocModel>();
+    DOC_BindDocument(document.get());
+    filing.compact = false;
+    Square(0, 0, 4, 4);
+    const std::string lone = dir.file("lone.full");
+    ASSERT_EQ(Save(lone, FILETYPE_NATIVE), 1);
+    const std::string loneDamaged = DamagedLastBody(lone, dir.file("lone.damaged"));
+    ASSERT_FALSE(loneDamaged.empty());
+    ASSERT_TRUE(Open(loneDamaged, FILETYPE_NATIVE));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be rebuilt: 1. They are kept without a body"), std::string::npos)
+        << messages[0];
+    ASurfClass* kept = Found(ASURF_FREE);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(GEI_GetBody(kept));
+    EXPECT_EQ(kept->fields.FailureState, ASURF_FAILED);
+}
+
+// A trim holder whose rebuild failed (its tool's link is gone) keeps the body
+// it had and is saved with it: reopened from either encoding, the body is read
+// back, and it stays through every later save.
+TEST_F(TrimmedSurfaceDocuments, ATrimHolderWhoseRebuildFailedKeepsItsSavedBodyThroughAReopen) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        const TrimmedSquare t = Trim();
+        ASSERT_NE(t.holder, nullptr);
+        ASSERT_EQ(GEI_ReplaceBody(t.holder, GEI_GetBody(t.surface), true), 1);
+        for (LinkRecord* r = t.holder->LinkHead(); r != nullptr; r = r->next)
+            if (r->role == LINK_ROLE_CHILD && r->other != t.surface) {
+                link_RemovePair(t.holder, r);
+                break;
+            }
+        ASSERT_EQ(t.holder->Update(), 0);
+        ASSERT_EQ(t.holder->fields.FailureState, ASURF_FAILED);
+        const KernelObject kept = GEI_GetBody(t.holder);
+        ASSERT_TRUE(kept);
+        const std::string path = dir.file(std::string("failed.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        ASurfClass* holder = Found(SURF_HOLDER_TRIM);
+        ASSERT_NE(holder, nullptr);
+        const KernelObject read = GEI_GetBody(holder);
+        ASSERT_TRUE(read) << "the saved body was not read back";
+        EXPECT_EQ(read.body->faceCount(), kept.body->faceCount());
+        EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
     }
 }
 
