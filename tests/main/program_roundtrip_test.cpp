@@ -26,6 +26,7 @@
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -1171,7 +1172,7 @@ TEST_F(DocumentRoundTrip, ADocumentWithoutEntitiesKeepsItsCurrentLayerAndItsView
 // A record kept by an earlier read stays kept through saves in either
 // encoding: a curve record of a generation-1 document (whose header had no
 // edge-id record) under a current header, and records kept as text (a
-// circle's, a polygon's) whose file type code named a generic record while
+// circle's, a polygon's, a B-spline's, a dimension's) whose file type code named a generic record while
 // their header names a kind the program reads: written back under that kind's
 // code, each stays the record kept, not one its kind reads.
 TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
@@ -1224,10 +1225,17 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
     rectangle->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 2, 0)});
     rectangle->Update();
     Add(rectangle);
+    const std::vector<Pt3D> poles{{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 0, 2}, {6, -1, 1}};
+    auto* spline = new BSplClass(3, poles, nullptr, {0, 0, 0, 0, 1, 2, 2, 2, 2});
+    spline->Update();
+    Add(spline);
+    auto* dimension = Add(new HVPDim(DefaultDimStyle, 'M'));
+    dimension->SetPiece(DIM_PIECE_VALUE, "12.50")->SetPts(0, 2, 3, 0);
     const std::string made = dir.file("made.asc");
     ASSERT_EQ(Save(made, FILETYPE_NATIVE_TEXT), 1);
     std::string text = SlurpFile(made);
-    for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(rectangle)}) {
+    for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(rectangle),
+                       static_cast<EntData*>(spline), static_cast<EntData*>(dimension)}) {
         const std::string code =
             "\r\n" + std::to_string(DOC_MakeTypeCode(e->Type(), e->IsSubType(), 10)) + "\r\n";
         const std::size_t at = text.find(code, text.find("# Future"));
@@ -1247,9 +1255,11 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
     };
     ASSERT_TRUE(Open(generic, FILETYPE_NATIVE_TEXT)) << (messages.empty() ? "" : messages[0]);
     const auto kept = keptTexts();
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[0].first, ENT_CIRCLE);
     EXPECT_EQ(kept[1].first, ENT_POLY);
+    EXPECT_EQ(kept[2].first, ENT_BSPL);
+    EXPECT_EQ(kept[3].first, ENT_DIMENSION);
     std::string path = generic;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("text round " + std::to_string(round));
@@ -1435,10 +1445,44 @@ TEST_F(NewerKindsRoundTrip, APlaneSectionHolderWithoutItsParentLinksIsMadePlainO
     }
 }
 
+// A drawing-view document whose file holds no link record at all: the first
+// read leaves out the view members, as every later read would, and says so; a
+// reopen of what it saves finds nothing more to repair.
+TEST_F(NewerKindsRoundTrip, ADrawingViewDocumentWithoutLinkRecordsIsRepairedTheSameOnEveryRead) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+        BuildDrawingViews();
+        ASSERT_FALSE(HasFailure());
+        int members = 0;
+        for (EntData* e : Entities(document->model.get())) {
+            link_RemoveAll(e, 0, 0);
+            members += e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
+                       e->Flags().DeleteState() == ENT_LIVE;
+        }
+        ASSERT_GT(members, 0);
+        const std::string path = dir.file(std::string("unlinked.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1);
+        ASSERT_TRUE(Open(path, encoding));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
+            << messages[0];
+        const std::string first = Model();
+        const std::string again = dir.file(std::string("unlinked.again.") + EncodingName(encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "unlinked views"));
+    }
+}
+
 // Two layers named "1", the second's name damaged in the file after its "1"
-// (a zero byte, a control character, a byte of no character): the first read
-// gives each record a layer of its own, and a binary save and a reopen keep
-// each layer's id, name and entities.
+// (a zero byte, a control character, a byte of no character), in a document of
+// either encoding: the first read gives each record a layer of its own, and a
+// binary save and a reopen keep each layer's id, name and entities.
 TEST_F(DocumentRoundTrip, LayersOfOneNameKeepTheirIdsAndEntitiesThroughABinarySave) {
     const struct {
         const char* what;
@@ -1448,50 +1492,51 @@ TEST_F(DocumentRoundTrip, LayersOfOneNameKeepTheirIdsAndEntitiesThroughABinarySa
         {"a control character", "\x01"},
         {"a byte of no character", "\x81"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        LayerClass& layers = *document->layers;
-        const int16_t plain = layers.AddLayer("1", 0, 0);
-        const int16_t marked = layers.AddLayer("1~", 0, 0);
-        ASSERT_GT(plain, 0);
-        ASSERT_GT(marked, plain);
-        Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->Flags().layer = plain;
-        Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0))->Flags().layer = plain;
-        Add(new CircleClass(Pt3D(5, 5, 0), 1.0))->Flags().layer = marked;
-        const std::string made = dir.file("twins.made");
-        ASSERT_EQ(Save(made, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
-        std::string bytes = SlurpFile(made);
-        const std::size_t at = bytes.find("1~");
-        ASSERT_NE(at, std::string::npos);
-        ASSERT_EQ(bytes.find("1~", at + 1), std::string::npos);
-        bytes.replace(at + 1, 1, c.damage);
-        const std::string damaged = dir.file("twins.damaged");
-        SpillFile(damaged, bytes);
-        // Each entity's layer by the entity's kind, in model order.
-        const auto placed = [this] {
-            std::vector<std::pair<int32_t, int16_t>> out;
-            for (EntData* e : Entities(document->model.get()))
-                out.emplace_back(e->Type(), e->Flags().layer);
-            return out;
-        };
-        ASSERT_TRUE(Open(damaged, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
-        const auto read = placed();
-        ASSERT_EQ(read.size(), 3u);
-        EXPECT_EQ(read[0].second, read[1].second);
-        EXPECT_NE(read[0].second, read[2].second) << "the circle moved to the lines' layer";
-        EXPECT_EQ(document->layers->GetName(read[0].second), "1");
-        EXPECT_EQ(document->layers->GetName(read[2].second).substr(0, 1), "1");
-        const std::string first = Model();
-        const std::string saved = dir.file("twins.saved");
-        ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
-        ASSERT_TRUE(Open(saved, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
-        EXPECT_EQ(placed(), read);
-        EXPECT_EQ(Model(), first);
-        EXPECT_TRUE(RoundTrips(Hooks(), damaged, FILETYPE_NATIVE, c.what));
-    }
+    for (short encoding : kDocEncodings)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + ", " + c.what);
+            DOC_BindDocument(nullptr);
+            document = std::make_unique<DocModel>();
+            DOC_BindDocument(document.get());
+            LayerClass& layers = *document->layers;
+            const int16_t plain = layers.AddLayer("1", 0, 0);
+            const int16_t marked = layers.AddLayer("1~", 0, 0);
+            ASSERT_GT(plain, 0);
+            ASSERT_GT(marked, plain);
+            Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->Flags().layer = plain;
+            Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0))->Flags().layer = plain;
+            Add(new CircleClass(Pt3D(5, 5, 0), 1.0))->Flags().layer = marked;
+            const std::string made = dir.file("twins.made");
+            ASSERT_EQ(Save(made, encoding), 1) << (messages.empty() ? "" : messages[0]);
+            std::string bytes = SlurpFile(made);
+            const std::size_t at = bytes.find("1~");
+            ASSERT_NE(at, std::string::npos);
+            ASSERT_EQ(bytes.find("1~", at + 1), std::string::npos);
+            bytes.replace(at + 1, 1, c.damage);
+            const std::string damaged = dir.file("twins.damaged");
+            SpillFile(damaged, bytes);
+            // Each entity's kind and layer, in model order.
+            const auto placed = [this] {
+                std::vector<std::pair<int32_t, int16_t>> out;
+                for (EntData* e : Entities(document->model.get()))
+                    out.emplace_back(e->Type(), e->Flags().layer);
+                return out;
+            };
+            ASSERT_TRUE(Open(damaged, encoding)) << (messages.empty() ? "" : messages[0]);
+            const auto read = placed();
+            ASSERT_EQ(read.size(), 3u);
+            EXPECT_EQ(read[0].second, read[1].second);
+            EXPECT_NE(read[0].second, read[2].second) << "the circle moved to the lines' layer";
+            EXPECT_EQ(document->layers->GetName(read[0].second), "1");
+            EXPECT_EQ(document->layers->GetName(read[2].second).substr(0, 1), "1");
+            const std::string first = Model();
+            const std::string saved = dir.file("twins.saved");
+            ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+            ASSERT_TRUE(Open(saved, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+            EXPECT_EQ(placed(), read);
+            EXPECT_EQ(Model(), first);
+            EXPECT_TRUE(RoundTrips(Hooks(), damaged, encoding, c.what));
+        }
 }
 
 // A surface trimmed by a line: the pieces, their holder and the surface.
