@@ -217,9 +217,7 @@ class DocumentRoundTrip : public ProgramDocFixture {
         view_SetViews(nullptr, nullptr);
         views_.Clear(1);
         view_SetCurrent(AddView(3, "Top"));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         messages.clear();
         return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
     }
@@ -227,6 +225,33 @@ class DocumentRoundTrip : public ProgramDocFixture {
     short Save(const std::string& path, short type) {
         messages.clear();
         return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
+
+    // An empty document in place of the current one.
+    void FreshDocument() {
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+    }
+
+    // Saves what was built and opens it: the open's one message holds `told`.
+    // What that first read gives, saved and opened again, opens without a word
+    // to the same model, and round-trips: the read's repair is the same on
+    // every read.
+    void ExpectTheFirstReadToRepairAndTell(const std::string& name, short encoding, const std::string& told) {
+        const std::string path = dir.file(name + "." + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(told), std::string::npos) << messages[0];
+        const std::string first = Model();
+        const std::string again = dir.file(name + ".again." + EncodingName(encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first) << "a reopen repaired what the first read left";
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, name));
+        ASSERT_TRUE(Open(path, encoding));
     }
 
     // What the model read holds: the entities, lights, materials, the named
@@ -407,6 +432,19 @@ class DocumentRoundTrip : public ProgramDocFixture {
     }
     LineClass* Line(const Pt3D& a, const Pt3D& b) { return Add(new LineClass(&a, &b)); }
 
+    // A block cut by a plane as the cut tool cuts it: a plane-section holder
+    // between the two and the section curves. The block.
+    BlockClass* CutBlockWithPlane() {
+        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
+        EXPECT_EQ(block->Update(), 1);
+        DrawCommand command(SURFCUT_TEXT_CUT);
+        EXPECT_EQ(
+            surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block}, command),
+            1);
+        command.Keep();
+        return block;
+    }
+
     // The drafting kinds, each made as its tool or command makes it: a symbol
     // definition with a member and a placed, scaled, turned and flipped
     // instance of it; an attribute on a line and the bill-of-materials table
@@ -518,15 +556,7 @@ class DocumentRoundTrip : public ProgramDocFixture {
         CircleClass* stamp = Add(new CircleClass(Pt3D(65, 5, 4), 1.0, Pt3D(0, 0, 1)));
         EXPECT_TRUE(
             surftool_ImprintCurves(Square(60, 0, 70, 10), 1, {stamp}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)));
-        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
-        ASSERT_EQ(block->Update(), 1);
-        {
-            DrawCommand command(SURFCUT_TEXT_CUT);
-            EXPECT_EQ(surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block},
-                                            command),
-                      1);
-            command.Keep();
-        }
+        BlockClass* block = CutBlockWithPlane();
         auto* across = Add(new CylinderClass(Pt3D(90, 0, 0), Pt3D(110, 0, 0), 2, 2));
         auto* along = Add(new CylinderClass(Pt3D(100, -10, 0), Pt3D(100, 10, 0), 1.5, 1.5));
         ASSERT_EQ(across->Update(), 1);
@@ -1142,9 +1172,7 @@ TEST_F(DocumentRoundTrip, ADocumentWithoutEntitiesKeepsItsCurrentLayerAndItsView
         SCOPED_TRACE(EncodingName(encoding));
         view_SetViews(nullptr, nullptr);
         views_.Clear(1);
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         LayerClass& layers = *document->layers;
         const int16_t first = layers.AddLayer("Walls", 0, 0);
         const int16_t second = layers.AddLayer("Doors", 0, 0);
@@ -1214,9 +1242,7 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
         }
     }
     // Text: a circle and a polygon whose records travel under the generic type code.
-    DOC_BindDocument(nullptr);
-    document = std::make_unique<DocModel>();
-    DOC_BindDocument(document.get());
+    FreshDocument();
     auto* circle = new CircleClass(Pt3D(1, 2, 0), 1.5);
     circle->Update();
     Add(circle);
@@ -1278,9 +1304,7 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
 TEST_F(DocumentRoundTrip, AnEmptySectionHatchKeepsItsDisplayKind) {
     for (short encoding : kDocEncodings) {
         SCOPED_TRACE(EncodingName(encoding));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         auto* edge = new LineClass();
         edge->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 0, 0)});
         Add(edge);
@@ -1348,43 +1372,32 @@ TEST_F(DocumentRoundTrip, KeptRecordsOfEveryKindRoundTrip) {
 
 // The repair of the links after a read does the same on every read and says
 // what it did: drawing-view curves without their link to the view are left out
-// on the first read as on a reopen, and the open tells how many.
+// on the first read as on a reopen, and the open tells how many; also when no
+// entity of the file has a link record at all (the read's shorter repair).
 TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
-    for (short encoding : kDocEncodings) {
-        SCOPED_TRACE(EncodingName(encoding));
-        view_SetViews(nullptr, nullptr);
-        views_.Clear(1);
-        view_SetCurrent(AddView(3, "Top"));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        BuildDrawingViews();
-        ASSERT_FALSE(HasFailure());
-        int members = 0;
-        for (EntData* e : Entities(document->model.get()))
-            if (e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
-                e->Flags().DeleteState() == ENT_LIVE) {
-                link_RemoveAll(e, 0, 0);
-                ++members;
+    for (bool everyLink : {false, true})
+        for (short encoding : kDocEncodings) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + (everyLink ? ", no links" : ", members"));
+            view_SetViews(nullptr, nullptr);
+            views_.Clear(1);
+            view_SetCurrent(AddView(3, "Top"));
+            FreshDocument();
+            BuildDrawingViews();
+            ASSERT_FALSE(HasFailure());
+            int members = 0;
+            for (EntData* e : Entities(document->model.get())) {
+                const bool member = e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
+                                    e->Flags().DeleteState() == ENT_LIVE;
+                if (member || everyLink)
+                    link_RemoveAll(e, 0, 0);
+                members += member ? 1 : 0;
             }
-        ASSERT_GT(members, 0);
-        const std::string path = dir.file(std::string("orphans.") + EncodingName(encoding));
-        ASSERT_EQ(Save(path, encoding), 1);
-        ASSERT_TRUE(Open(path, encoding));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
-            << messages[0];
-        for (EntData* e : Entities(document->model.get()))
-            EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
-        const std::string first = Model();
-        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "orphaned members"));
-        const std::string again = dir.file(std::string("orphans.again.") + EncodingName(encoding));
-        ASSERT_TRUE(Open(path, encoding));
-        ASSERT_EQ(Save(again, encoding), 1);
-        ASSERT_TRUE(Open(again, encoding));
-        EXPECT_TRUE(messages.empty()) << messages.front();
-        EXPECT_EQ(Model(), first);
-    }
+            ASSERT_GT(members, 0);
+            ExpectTheFirstReadToRepairAndTell(everyLink ? "unlinked" : "orphans", encoding,
+                                              "not linked to their view: " + std::to_string(members));
+            for (EntData* e : Entities(document->model.get()))
+                EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
+        }
 }
 
 // ---- what the read repairs and rebuilds, the same on every read -------------------
@@ -1395,18 +1408,9 @@ TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
 TEST_F(NewerKindsRoundTrip, APlaneSectionHolderWithoutItsParentLinksIsMadePlainOnEveryRead) {
     for (short encoding : kDocEncodings) {
         SCOPED_TRACE(EncodingName(encoding));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
-        ASSERT_EQ(block->Update(), 1);
-        {
-            DrawCommand command(SURFCUT_TEXT_CUT);
-            ASSERT_EQ(surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block},
-                                            command),
-                      1);
-            command.Keep();
-        }
+        FreshDocument();
+        CutBlockWithPlane();
+        ASSERT_FALSE(HasFailure());
         const auto holders = [this](uint8_t kind) {
             std::vector<EntData*> out;
             for (EntData* e : Entities(document->model.get()))
@@ -1428,54 +1432,30 @@ TEST_F(NewerKindsRoundTrip, APlaneSectionHolderWithoutItsParentLinksIsMadePlainO
         EntData* parent = nullptr;
         ASSERT_FALSE(link_FindParent(holder->LinkHead(), LINK_ALL, 1, &parent));
         const size_t plainBefore = holders(ASURF_FREE).size();
-        const std::string path = dir.file(std::string("parentless.") + EncodingName(encoding));
-        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
-        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("parent links are missing: 1"), std::string::npos) << messages[0];
+        ExpectTheFirstReadToRepairAndTell("parentless", encoding, "parent links are missing: 1");
         EXPECT_TRUE(holders(SURF_HOLDER_PLANE_SECTION).empty()) << "the holder stayed a holder";
         EXPECT_EQ(holders(ASURF_FREE).size(), plainBefore + 1);
-        const std::string first = Model();
-        const std::string again = dir.file(std::string("parentless.again.") + EncodingName(encoding));
-        ASSERT_EQ(Save(again, encoding), 1);
-        ASSERT_TRUE(Open(again, encoding));
-        EXPECT_TRUE(messages.empty()) << messages.front();
-        EXPECT_EQ(Model(), first) << "the reopen repaired what the first read left";
-        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "parentless holder"));
     }
 }
 
-// A drawing-view document whose file holds no link record at all: the first
-// read leaves out the view members, as every later read would, and says so; a
-// reopen of what it saves finds nothing more to repair.
-TEST_F(NewerKindsRoundTrip, ADrawingViewDocumentWithoutLinkRecordsIsRepairedTheSameOnEveryRead) {
+// A document holding a B-spline whose knots are not clamped opens in either
+// encoding and regenerates: its kernel edge is built and faceted on its domain
+// (the faceting read poles past the last one before), and it round-trips.
+TEST_F(DocumentRoundTrip, AnUnclampedBSplineRegeneratesAfterAReopen) {
     for (short encoding : kDocEncodings) {
         SCOPED_TRACE(EncodingName(encoding));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        BuildDrawingViews();
-        ASSERT_FALSE(HasFailure());
-        int members = 0;
-        for (EntData* e : Entities(document->model.get())) {
-            link_RemoveAll(e, 0, 0);
-            members += e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
-                       e->Flags().DeleteState() == ENT_LIVE;
-        }
-        ASSERT_GT(members, 0);
-        const std::string path = dir.file(std::string("unlinked.") + EncodingName(encoding));
-        ASSERT_EQ(Save(path, encoding), 1);
-        ASSERT_TRUE(Open(path, encoding));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
-            << messages[0];
-        const std::string first = Model();
-        const std::string again = dir.file(std::string("unlinked.again.") + EncodingName(encoding));
-        ASSERT_EQ(Save(again, encoding), 1);
-        ASSERT_TRUE(Open(again, encoding));
-        EXPECT_TRUE(messages.empty()) << messages.front();
-        EXPECT_EQ(Model(), first);
-        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "unlinked views"));
+        FreshDocument();
+        const std::vector<Pt3D> poles{{0, 0, 0},  {1, 2, 0}, {3, 3, 1}, {4, 0, 2},
+                                      {6, -1, 1}, {7, 2, 0}, {9, 1, 0}};
+        Add(new BSplClass(3, poles, nullptr, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        const std::string path = dir.file(std::string("unclamped.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        const std::vector<EntData*> read = Entities(document->model.get());
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Type(), ENT_BSPL);
+        EXPECT_EQ(read[0]->Update(), 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "unclamped B-spline"));
     }
 }
 
@@ -1495,9 +1475,7 @@ TEST_F(DocumentRoundTrip, LayersOfOneNameKeepTheirIdsAndEntitiesThroughABinarySa
     for (short encoding : kDocEncodings)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(EncodingName(encoding)) + ", " + c.what);
-            DOC_BindDocument(nullptr);
-            document = std::make_unique<DocModel>();
-            DOC_BindDocument(document.get());
+            FreshDocument();
             LayerClass& layers = *document->layers;
             const int16_t plain = layers.AddLayer("1", 0, 0);
             const int16_t marked = layers.AddLayer("1~", 0, 0);
@@ -1635,9 +1613,7 @@ TEST_F(TrimmedSurfaceDocuments, APieceWhoseKernelDataWasDamagedIsShownAfterAComp
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(ShownPieces(), made) << "after the compact save and reopen";
 
-    DOC_BindDocument(nullptr);
-    document = std::make_unique<DocModel>();
-    DOC_BindDocument(document.get());
+    FreshDocument();
     filing.compact = false;
     Square(0, 0, 4, 4);
     const std::string lone = dir.file("lone.full");
@@ -1655,37 +1631,39 @@ TEST_F(TrimmedSurfaceDocuments, APieceWhoseKernelDataWasDamagedIsShownAfterAComp
 }
 
 // A trim holder whose rebuild failed (its tool's link is gone) keeps the body
-// it had and is saved with it: reopened from either encoding, the body is read
+// it had and is saved with it, compact or not: reopened from either encoding, the body is read
 // back, and it stays through every later save.
 TEST_F(TrimmedSurfaceDocuments, ATrimHolderWhoseRebuildFailedKeepsItsSavedBodyThroughAReopen) {
-    for (short encoding : kDocEncodings) {
-        SCOPED_TRACE(EncodingName(encoding));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        const TrimmedSquare t = Trim();
-        ASSERT_NE(t.holder, nullptr);
-        ASSERT_EQ(GEI_ReplaceBody(t.holder, GEI_GetBody(t.surface), true), 1);
-        for (LinkRecord* r = t.holder->LinkHead(); r != nullptr; r = r->next)
-            if (r->role == LINK_ROLE_CHILD && r->other != t.surface) {
-                link_RemovePair(t.holder, r);
-                break;
-            }
-        ASSERT_EQ(t.holder->Update(), 0);
-        ASSERT_EQ(t.holder->fields.FailureState, ASURF_FAILED);
-        const KernelObject kept = GEI_GetBody(t.holder);
-        ASSERT_TRUE(kept);
-        const std::string path = dir.file(std::string("failed.") + EncodingName(encoding));
-        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
-        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
-        ASurfClass* holder = Found(SURF_HOLDER_TRIM);
-        ASSERT_NE(holder, nullptr);
-        const KernelObject read = GEI_GetBody(holder);
-        ASSERT_TRUE(read) << "the saved body was not read back";
-        EXPECT_EQ(read.body->faceCount(), kept.body->faceCount());
-        EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
-        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
-    }
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    for (bool compact : {false, true})
+        for (short encoding : kDocEncodings) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + (compact ? ", compact" : ", full"));
+            filing.compact = compact;
+            FreshDocument();
+            const TrimmedSquare t = Trim();
+            ASSERT_NE(t.holder, nullptr);
+            ASSERT_EQ(GEI_ReplaceBody(t.holder, GEI_GetBody(t.surface), true), 1);
+            for (LinkRecord* r = t.holder->LinkHead(); r != nullptr; r = r->next)
+                if (r->role == LINK_ROLE_CHILD && r->other != t.surface) {
+                    link_RemovePair(t.holder, r);
+                    break;
+                }
+            ASSERT_EQ(t.holder->Update(), 0);
+            ASSERT_EQ(t.holder->fields.FailureState, ASURF_FAILED);
+            const KernelObject kept = GEI_GetBody(t.holder);
+            ASSERT_TRUE(kept);
+            const std::string path = dir.file(std::string("failed.") + EncodingName(encoding));
+            ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+            ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+            ASurfClass* holder = Found(SURF_HOLDER_TRIM);
+            ASSERT_NE(holder, nullptr);
+            const KernelObject read = GEI_GetBody(holder);
+            ASSERT_TRUE(read) << "the saved body was not read back";
+            EXPECT_EQ(read.body->faceCount(), kept.body->faceCount());
+            EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
+            EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
+        }
 }
 
 }  // namespace
