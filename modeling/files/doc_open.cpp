@@ -69,6 +69,8 @@ constexpr uint32_t kTextLostKept = 3787;
 constexpr uint32_t kTextRecordsKept = 6125;
 constexpr uint32_t kTextViewMembersLeftOut = 6720;
 constexpr uint32_t kTextMadePlain = 6721;
+constexpr uint32_t kTextSurfacesRebuilt = 9270;
+constexpr uint32_t kTextSurfacesKept = 9271;
 
 // A text of the string table with its "%d" replaced by the count (the text is
 // data, so it is never used as a format).
@@ -79,13 +81,14 @@ std::string WithCount(uint32_t id, const char* fallback, int count) {
     return text;
 }
 
-// What follows a read into the current document: the solids whose kernel data
-// could not be read are made again from their defining data (before the opening
-// sections, so that a zoom to the extents takes them in), the opening sections are
-// applied and the window shows the document, and then one message says how many
-// solids were rebuilt, how many are kept without a body, how many records
-// of known kinds were declined and are kept unread, and what the repair of the
-// links took out (drawing-view members without their view) or made plain.
+// What follows a read into the current document: the solids and surfaces whose
+// kernel data could not be read are made again from their defining data or their
+// parents (before the opening sections, so that a zoom to the extents takes them
+// in), the opening sections are applied and the window shows the document, and
+// then one message says how many solids and surfaces were rebuilt, how many are
+// kept without a body, how many records of known kinds were declined and are
+// kept unread, and what the repair of the links took out (drawing-view members
+// without their view) or made plain.
 void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
     const DocServices& services = DOC_Services();
     DocRebuildCount count;
@@ -105,6 +108,20 @@ void FinishRead(const DocHeaderRecord& header, const DocReadReport& report) {
                           "rebuilt: %d. They are kept without a body and will be rebuilt when their inputs "
                           "change.",
                           count.kept);
+    if (count.surfacesRebuilt > 0)
+        text += (text.empty() ? "" : "\n\n") +
+                WithCount(kTextSurfacesRebuilt,
+                          "Surfaces whose kernel data in the document could not be read: %d. They were "
+                          "rebuilt from their parents.",
+                          count.surfacesRebuilt);
+    if (count.surfacesKept > 0)
+        text +=
+            (text.empty() ? "" : "\n\n") +
+            WithCount(kTextSurfacesKept,
+                      "Surfaces whose kernel data in the document could not be read and that could not be "
+                      "rebuilt: %d. They are kept without a body and will be rebuilt when their inputs "
+                      "change.",
+                      count.surfacesKept);
     if (report.declinedEntities > 0)
         text +=
             (text.empty() ? "" : "\n\n") +

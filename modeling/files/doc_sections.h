@@ -64,8 +64,9 @@ struct DocReadReport {
     bool kernelDataSkipped = false;     // an old kernel trailer was stepped over
     int32_t kernelBodiesUnmatched = 0;  // bodies of the kernel trailer whose entity is not in the file
     int32_t kernelBodiesMissing = 0;    // entities whose body the kernel trailer lacked
-    // Solids of the read whose kernel data could not be read (DOC_NoteKernelDataLost),
-    // in file order: kept without a body, to be made again from their defining data.
+    // Solids and kernel surfaces of the read whose kernel data could not be read
+    // (DOC_NoteKernelDataLost), in file order: kept without a body, to be made
+    // again from their defining data or their parents.
     std::vector<EntData*> solidsLostKernelData;
 };
 

@@ -4,6 +4,7 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/entity/entdata.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ DocServices Defaults() {
     s.newWindowForImport = [] { return true; };
     s.refreshAfterImport = [] {};
     s.entitiesRead = [](EntData*) {};
-    s.rebuildLostSolids = [](const std::vector<EntData*>& solids) {
-        return DocRebuildCount{0, static_cast<int>(solids.size())};
+    s.rebuildLostSolids = [](const std::vector<EntData*>& lost) {
+        DocRebuildCount count;
+        for (const EntData* e : lost)
+            ++(e->Type() == ENT_ASURF ? count.surfacesKept : count.kept);
+        return count;
     };
     s.maxTmpFiles = [] { return 5; };
     s.netFileSharing = [] { return false; };

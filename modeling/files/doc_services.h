@@ -23,11 +23,14 @@ struct DocHeaderRecord;
 // Answers of the save question when a document closes.
 enum class DocSaveAnswer { Yes, No, Cancel };
 
-// How many of the solids a read could not give their kernel data were made again
-// from their defining data, and how many are kept without a body.
+// How many of the solids and surfaces a read could not give their kernel data
+// were made again from their defining data or their parents, and how many are
+// kept without a body.
 struct DocRebuildCount {
     int rebuilt = 0;
     int kept = 0;
+    int surfacesRebuilt = 0;
+    int surfacesKept = 0;
 };
 
 struct DocServices {
@@ -63,11 +66,11 @@ struct DocServices {
     // the model list before the read (null when the list was empty), so that
     // the entities read follow the program's settings. Default: nothing.
     std::function<void(EntData* lastBefore)> entitiesRead;
-    // After an open or merge that read solids whose kernel data could not be read
-    // (DocReadReport::solidsLostKernelData, never empty here): they are made again
-    // from their defining data; the answer says how many were and how many are
-    // kept without a body (the open then says so in one message). Default: none is
-    // rebuilt, every one is kept.
+    // After an open or merge that read solids or kernel surfaces whose kernel data
+    // could not be read (DocReadReport::solidsLostKernelData, never empty here):
+    // they are made again from their defining data or their parents; the answer
+    // says how many of each were and how many are kept without a body (the open
+    // then says so in one message). Default: none is rebuilt, every one is kept.
     std::function<DocRebuildCount(const std::vector<EntData*>& solids)> rebuildLostSolids;
     // The filing preferences that the save and open commands consult.
     std::function<int()> maxTmpFiles;       // "MaxTmpFiles", default 5

@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/cad_entities/solids/solid_io.h"
 #include "modeling/cad_entities/solids/solid_services.h"
+#include "modeling/cad_entities/surfaces/asurf_regen.h"
 #include "modeling/drafting/patterns/pattern_command.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/drafting/penstyles/penstyle_list.h"
@@ -297,10 +298,11 @@ EntData* NewSolid() {
 }
 
 // The solids of a read whose kernel data could not be read are built again from
-// their defining data.
-DocRebuildCount RebuildLostSolids(const std::vector<EntData*>& solids) {
-    const SolidRebuildCount count = Solid_RebuildLostBodies(solids);
-    return DocRebuildCount{count.rebuilt, count.kept};
+// their defining data, and the kernel surfaces from their parents.
+DocRebuildCount RebuildLostBodies(const std::vector<EntData*>& lost) {
+    const SolidRebuildCount solids = Solid_RebuildLostBodies(lost);
+    const ASurfRebuildCount surfaces = asurf_RebuildLostBodies(lost);
+    return DocRebuildCount{solids.rebuilt, solids.kept, surfaces.rebuilt, surfaces.kept};
 }
 
 }  // namespace
@@ -314,7 +316,7 @@ void program_InstallSolids() {
     selection_SetModel(&g_selectionModel);
     extents_SetServices(&g_extentsServices);
     DocServices doc = DOC_Services();
-    doc.rebuildLostSolids = RebuildLostSolids;
+    doc.rebuildLostSolids = RebuildLostBodies;
     DOC_SetServices(doc);
 }
 

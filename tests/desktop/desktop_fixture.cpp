@@ -679,6 +679,29 @@ bool DesktopTest::OpenByCtrlO(const std::string& path, const std::set<xcb_window
     return true;
 }
 
+bool DesktopTest::OpenTakingBoxes(const std::string& path, const std::string& picture,
+                                  std::vector<std::string>* titles) {
+    const std::set<xcb_window_t> ids = WindowIds();
+    desktop_->Key("ctrl+o");
+    WindowInfo box;
+    if (!WaitForDialog(ids, &box))
+        return false;
+    desktop_->Settle(2000);
+    desktop_->Type(path);
+    desktop_->Key("Return");
+    desktop_->Settle(3000);
+    WindowInfo next;
+    for (int n = 0; n < 3 && WaitForDialog(ids, &next, 4000); ++n) {
+        KeepPicture(desktop_->Capture(), picture + "-" + std::to_string(n) + ".png");
+        titles->push_back(next.name);
+        desktop_->Key("Return");
+        desktop_->Settle(2000);
+    }
+    for (const std::string& stuck : AnswerNewWindows(ids))
+        ADD_FAILURE() << stuck;
+    return true;
+}
+
 bool DesktopTest::RunDocumentWriter(const std::string& writer, const std::string& scene,
                                     const std::string& path) {
     std::vector<std::string> env = BaseEnvironment();

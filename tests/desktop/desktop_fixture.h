@@ -107,6 +107,13 @@ class DesktopTest : public ::testing::Test {
     // the empty drawing; false when no box came. The ids are the windows
     // shown before.
     bool OpenByCtrlO(const std::string& path, const std::set<xcb_window_t>& before);
+    // Ctrl+O, the path typed into the box and Return; then each box that
+    // follows (whether the document takes the empty drawing's place, what the
+    // open tells) kept as the picture "<picture>-<n>.png", its title added to
+    // *titles and taken with Return, up to three; windows left open answered
+    // and reported as failures. False when Ctrl+O showed no box.
+    bool OpenTakingBoxes(const std::string& path, const std::string& picture,
+                         std::vector<std::string>* titles);
     // A row of the File menu clicked, and the picker it opens waited for;
     // false when the row is missing or greyed or no picker came.
     bool ChooseFileRow(size_t row, WindowInfo* picker);

@@ -61,6 +61,10 @@
 //                                        from -20 to 20 in blue and a red line
 //                                        lying on it from (-10, -20) to
 //                                        (10, 20), from edge to edge
+//   desktop_document_writer trimmed PATH
+//                                        the trim document's sheet trimmed by
+//                                        its line: two blue pieces either side
+//                                        of the red line (the sheet hidden)
 //   desktop_document_writer trimdisc PATH
 //                                        the trim document's flat blue sheet
 //                                        with a red circle of radius 8 lying
@@ -135,6 +139,7 @@
 #include "modeling/sketch/sketch_state.h"
 #include "modeling/tools/blends/blend_feature.h"
 #include "modeling/tools/duplicate/dup_polar.h"
+#include "modeling/tools/surfaces/surftools.h"
 #include "modeling/xform/xform_state.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/booleans/booleans.h"
@@ -479,6 +484,16 @@ bool AppendTrim(EntListClass& model) {
     return ColouredLine(model, Pt3D(-10, -20, 0), Pt3D(10, 20, 0), Color8(255, 0, 0)) != nullptr;
 }
 
+bool AppendTrimmed(EntListClass& model) {
+    ASurfClass* sheet = Sheet(true);
+    if (sheet == nullptr || !model.Append(sheet)) {
+        delete sheet;
+        return false;
+    }
+    LineClass* line = ColouredLine(model, Pt3D(-10, -20, 0), Pt3D(10, 20, 0), Color8(255, 0, 0));
+    return line != nullptr && surftool_TrimSurface(sheet, {line}).size() == 2;
+}
+
 bool AppendTrimDisc(EntListClass& model) {
     ASurfClass* sheet = Sheet(true);
     if (sheet == nullptr || !model.Append(sheet)) {
@@ -725,17 +740,18 @@ int main(int argc, char** argv) {
     if (kind != "sheet" && kind != "capped" && kind != "polygon" && kind != "dimensions" &&
         kind != "drawingview" && kind != "opaqueview" && kind != "block" && kind != "attributedblock" &&
         kind != "dxfkinds" && kind != "sketch" && kind != "sketchdim" && kind != "trim" &&
-        kind != "trimdisc" && kind != "holed" && kind != "crease" && kind != "sections" &&
-        kind != "intersect" && kind != "overlap" && kind != "adjacent" && kind != "sphere" &&
-        kind != "crossing" && kind != "marks" && kind != "damagedhatch" && kind != "roundedblock" &&
-        kind != "polarpattern") {
-        std::fprintf(stderr,
-                     "usage: %s "
-                     "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
-                     "sketch|sketchdim|"
-                     "trim|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-                     "damagedhatch|roundedblock|polarpattern PATH\n",
-                     argv[0]);
+        kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
+        kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
+        kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
+        kind != "roundedblock" && kind != "polarpattern") {
+        std::fprintf(
+            stderr,
+            "usage: %s "
+            "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
+            "sketch|sketchdim|"
+            "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
+            "damagedhatch|roundedblock|polarpattern PATH\n",
+            argv[0]);
         return 2;
     }
     AppSettingsScope state;
@@ -771,6 +787,7 @@ int main(int argc, char** argv) {
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
             : kind == "trim"            ? AppendTrim(*document.model)
+            : kind == "trimmed"         ? AppendTrimmed(*document.model)
             : kind == "trimdisc"        ? AppendTrimDisc(*document.model)
             : kind == "holed"           ? AppendHoled(*document.model)
             : kind == "crease"          ? AppendCrease(*document.model)

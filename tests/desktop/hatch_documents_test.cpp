@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,26 +30,10 @@ TEST_F(DesktopHatchDocuments, AHatchWithAFamilyThatCannotBeDrawnLeavesTheRestOfT
     ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "damagedhatch", path))
         << "the suite's writer made no document";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::set<xcb_window_t> ids = WindowIds();
-    desktop_->Key("ctrl+o");
-    WindowInfo box;
-    ASSERT_TRUE(WaitForDialog(ids, &box)) << "Ctrl+O showed no box";
-    desktop_->Settle(2000);
-    desktop_->Type(path);
-    desktop_->Key("Return");
-    desktop_->Settle(3000);
     // The boxes that follow (whether the document takes the empty drawing's
     // place, what the open could not read) each taken with Return.
     std::vector<std::string> boxes;
-    WindowInfo next;
-    while (boxes.size() < 3 && WaitForDialog(ids, &next, 4000)) {
-        KeepPicture(desktop_->Capture(), "hatch-open-box-" + std::to_string(boxes.size()) + ".png");
-        boxes.push_back(next.name);
-        desktop_->Key("Return");
-        desktop_->Settle(2000);
-    }
-    for (const std::string& stuck : AnswerNewWindows(ids))
-        ADD_FAILURE() << stuck;
+    ASSERT_TRUE(OpenTakingBoxes(path, "hatch-open-box", &boxes)) << "Ctrl+O showed no box";
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Open Document"), boxes.end())
         << "the open said nothing of the record it could not read";
     const std::string logs = program_->Logs();

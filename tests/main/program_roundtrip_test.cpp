@@ -26,6 +26,7 @@
 #include "modeling/base/nativetag.h"
 #include "modeling/cad_entities/attributes/attribute.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -43,6 +44,7 @@
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/sounds/sound.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/cad_entities/surfaces/geometry/section_holders.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_combine.h"
 #include "modeling/cad_entities/surfaces/geometry/surf_holders.h"
 #include "modeling/cad_entities/symbols/symbol.h"
@@ -70,6 +72,7 @@
 #include "platform/kernel/bodies/body.h"
 #include "platform/kernel/bodies/query.h"
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/io/io.h"
 #include "tests/files/doc_roundtrip.h"
 #include "tests/main/compact_switch.h"
 #include "tests/main/program_doc_fixture.h"
@@ -214,9 +217,7 @@ class DocumentRoundTrip : public ProgramDocFixture {
         view_SetViews(nullptr, nullptr);
         views_.Clear(1);
         view_SetCurrent(AddView(3, "Top"));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         messages.clear();
         return DOC_ImportNative(SpecOf(path), type, DOC_READ_OPEN) == 1;
     }
@@ -224,6 +225,33 @@ class DocumentRoundTrip : public ProgramDocFixture {
     short Save(const std::string& path, short type) {
         messages.clear();
         return DOC_SaveNative(SpecOf(path), type, DOC_SAVE_AS);
+    }
+
+    // An empty document in place of the current one.
+    void FreshDocument() {
+        DOC_BindDocument(nullptr);
+        document = std::make_unique<DocModel>();
+        DOC_BindDocument(document.get());
+    }
+
+    // Saves what was built and opens it: the open's one message holds `told`.
+    // What that first read gives, saved and opened again, opens without a word
+    // to the same model, and round-trips: the read's repair is the same on
+    // every read.
+    void ExpectTheFirstReadToRepairAndTell(const std::string& name, short encoding, const std::string& told) {
+        const std::string path = dir.file(name + "." + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(told), std::string::npos) << messages[0];
+        const std::string first = Model();
+        const std::string again = dir.file(name + ".again." + EncodingName(encoding));
+        ASSERT_EQ(Save(again, encoding), 1);
+        ASSERT_TRUE(Open(again, encoding));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Model(), first) << "a reopen repaired what the first read left";
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, name));
+        ASSERT_TRUE(Open(path, encoding));
     }
 
     // What the model read holds: the entities, lights, materials, the named
@@ -404,6 +432,19 @@ class DocumentRoundTrip : public ProgramDocFixture {
     }
     LineClass* Line(const Pt3D& a, const Pt3D& b) { return Add(new LineClass(&a, &b)); }
 
+    // A block cut by a plane as the cut tool cuts it: a plane-section holder
+    // between the two and the section curves. The block.
+    BlockClass* CutBlockWithPlane() {
+        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
+        EXPECT_EQ(block->Update(), 1);
+        DrawCommand command(SURFCUT_TEXT_CUT);
+        EXPECT_EQ(
+            surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block}, command),
+            1);
+        command.Keep();
+        return block;
+    }
+
     // The drafting kinds, each made as its tool or command makes it: a symbol
     // definition with a member and a placed, scaled, turned and flipped
     // instance of it; an attribute on a line and the bill-of-materials table
@@ -515,15 +556,7 @@ class DocumentRoundTrip : public ProgramDocFixture {
         CircleClass* stamp = Add(new CircleClass(Pt3D(65, 5, 4), 1.0, Pt3D(0, 0, 1)));
         EXPECT_TRUE(
             surftool_ImprintCurves(Square(60, 0, 70, 10), 1, {stamp}, 0, Pt3D(0, 0, 0), Pt3D(0, 0, -1)));
-        auto* block = Add(new BlockClass(Pt3D(80, 0, 0), 4, 4, 4));
-        ASSERT_EQ(block->Update(), 1);
-        {
-            DrawCommand command(SURFCUT_TEXT_CUT);
-            EXPECT_EQ(surftool_CutWithPlane(Add(surftool_NewPlane(Pt3D(80, 0, 2), Pt3D(0, 0, 1))), {block},
-                                            command),
-                      1);
-            command.Keep();
-        }
+        BlockClass* block = CutBlockWithPlane();
         auto* across = Add(new CylinderClass(Pt3D(90, 0, 0), Pt3D(110, 0, 0), 2, 2));
         auto* along = Add(new CylinderClass(Pt3D(100, -10, 0), Pt3D(100, 10, 0), 1.5, 1.5));
         ASSERT_EQ(across->Update(), 1);
@@ -1139,9 +1172,7 @@ TEST_F(DocumentRoundTrip, ADocumentWithoutEntitiesKeepsItsCurrentLayerAndItsView
         SCOPED_TRACE(EncodingName(encoding));
         view_SetViews(nullptr, nullptr);
         views_.Clear(1);
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         LayerClass& layers = *document->layers;
         const int16_t first = layers.AddLayer("Walls", 0, 0);
         const int16_t second = layers.AddLayer("Doors", 0, 0);
@@ -1169,7 +1200,7 @@ TEST_F(DocumentRoundTrip, ADocumentWithoutEntitiesKeepsItsCurrentLayerAndItsView
 // A record kept by an earlier read stays kept through saves in either
 // encoding: a curve record of a generation-1 document (whose header had no
 // edge-id record) under a current header, and records kept as text (a
-// circle's, a polygon's) whose file type code named a generic record while
+// circle's, a polygon's, a B-spline's, a dimension's) whose file type code named a generic record while
 // their header names a kind the program reads: written back under that kind's
 // code, each stays the record kept, not one its kind reads.
 TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
@@ -1211,9 +1242,7 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
         }
     }
     // Text: a circle and a polygon whose records travel under the generic type code.
-    DOC_BindDocument(nullptr);
-    document = std::make_unique<DocModel>();
-    DOC_BindDocument(document.get());
+    FreshDocument();
     auto* circle = new CircleClass(Pt3D(1, 2, 0), 1.5);
     circle->Update();
     Add(circle);
@@ -1222,10 +1251,17 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
     rectangle->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 2, 0)});
     rectangle->Update();
     Add(rectangle);
+    const std::vector<Pt3D> poles{{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 0, 2}, {6, -1, 1}};
+    auto* spline = new BSplClass(3, poles, nullptr, {0, 0, 0, 0, 1, 2, 2, 2, 2});
+    spline->Update();
+    Add(spline);
+    auto* dimension = Add(new HVPDim(DefaultDimStyle, 'M'));
+    dimension->SetPiece(DIM_PIECE_VALUE, "12.50")->SetPts(0, 2, 3, 0);
     const std::string made = dir.file("made.asc");
     ASSERT_EQ(Save(made, FILETYPE_NATIVE_TEXT), 1);
     std::string text = SlurpFile(made);
-    for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(rectangle)}) {
+    for (EntData* e : {static_cast<EntData*>(circle), static_cast<EntData*>(rectangle),
+                       static_cast<EntData*>(spline), static_cast<EntData*>(dimension)}) {
         const std::string code =
             "\r\n" + std::to_string(DOC_MakeTypeCode(e->Type(), e->IsSubType(), 10)) + "\r\n";
         const std::size_t at = text.find(code, text.find("# Future"));
@@ -1245,9 +1281,11 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
     };
     ASSERT_TRUE(Open(generic, FILETYPE_NATIVE_TEXT)) << (messages.empty() ? "" : messages[0]);
     const auto kept = keptTexts();
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[0].first, ENT_CIRCLE);
     EXPECT_EQ(kept[1].first, ENT_POLY);
+    EXPECT_EQ(kept[2].first, ENT_BSPL);
+    EXPECT_EQ(kept[3].first, ENT_DIMENSION);
     std::string path = generic;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("text round " + std::to_string(round));
@@ -1266,9 +1304,7 @@ TEST_F(DocumentRoundTrip, KeptRecordsStayKeptThroughEverySave) {
 TEST_F(DocumentRoundTrip, AnEmptySectionHatchKeepsItsDisplayKind) {
     for (short encoding : kDocEncodings) {
         SCOPED_TRACE(EncodingName(encoding));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
+        FreshDocument();
         auto* edge = new LineClass();
         edge->SetPtsArray({Pt3D(0, 0, 0), Pt3D(3, 0, 0)});
         Add(edge);
@@ -1336,43 +1372,298 @@ TEST_F(DocumentRoundTrip, KeptRecordsOfEveryKindRoundTrip) {
 
 // The repair of the links after a read does the same on every read and says
 // what it did: drawing-view curves without their link to the view are left out
-// on the first read as on a reopen, and the open tells how many.
+// on the first read as on a reopen, and the open tells how many; also when no
+// entity of the file has a link record at all (the read's shorter repair).
 TEST_F(NewerKindsRoundTrip, ViewMembersWithoutTheirViewAreLeftOutAndTold) {
+    for (bool everyLink : {false, true})
+        for (short encoding : kDocEncodings) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + (everyLink ? ", no links" : ", members"));
+            view_SetViews(nullptr, nullptr);
+            views_.Clear(1);
+            view_SetCurrent(AddView(3, "Top"));
+            FreshDocument();
+            BuildDrawingViews();
+            ASSERT_FALSE(HasFailure());
+            int members = 0;
+            for (EntData* e : Entities(document->model.get())) {
+                const bool member = e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
+                                    e->Flags().DeleteState() == ENT_LIVE;
+                if (member || everyLink)
+                    link_RemoveAll(e, 0, 0);
+                members += member ? 1 : 0;
+            }
+            ASSERT_GT(members, 0);
+            ExpectTheFirstReadToRepairAndTell(everyLink ? "unlinked" : "orphans", encoding,
+                                              "not linked to their view: " + std::to_string(members));
+            for (EntData* e : Entities(document->model.get()))
+                EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
+        }
+}
+
+// ---- what the read repairs and rebuilds, the same on every read -------------------
+
+// A plane-section holder whose links to the plane and the solid it cuts are
+// missing from the file: the first read makes it a plain surface and says so,
+// and a reopen of what that read saves finds nothing more to repair.
+TEST_F(NewerKindsRoundTrip, APlaneSectionHolderWithoutItsParentLinksIsMadePlainOnEveryRead) {
     for (short encoding : kDocEncodings) {
         SCOPED_TRACE(EncodingName(encoding));
-        view_SetViews(nullptr, nullptr);
-        views_.Clear(1);
-        view_SetCurrent(AddView(3, "Top"));
-        DOC_BindDocument(nullptr);
-        document = std::make_unique<DocModel>();
-        DOC_BindDocument(document.get());
-        BuildDrawingViews();
+        FreshDocument();
+        CutBlockWithPlane();
         ASSERT_FALSE(HasFailure());
-        int members = 0;
-        for (EntData* e : Entities(document->model.get()))
-            if (e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW &&
-                e->Flags().DeleteState() == ENT_LIVE) {
-                link_RemoveAll(e, 0, 0);
-                ++members;
+        const auto holders = [this](uint8_t kind) {
+            std::vector<EntData*> out;
+            for (EntData* e : Entities(document->model.get()))
+                if (e->Type() == ENT_ASURF && e->IsSubType() == kind && e->Flags().DeleteState() == ENT_LIVE)
+                    out.push_back(e);
+            return out;
+        };
+        const std::vector<EntData*> made = holders(SURF_HOLDER_PLANE_SECTION);
+        ASSERT_EQ(made.size(), 1u);
+        EntData* holder = made[0];
+        for (LinkRecord* r = holder->LinkHead(); r != nullptr;) {
+            LinkRecord* next = r->next;
+            if (r->role == LINK_ROLE_CHILD) {
+                link_RemovePair(holder, r);
+                next = holder->LinkHead();
             }
-        ASSERT_GT(members, 0);
-        const std::string path = dir.file(std::string("orphans.") + EncodingName(encoding));
-        ASSERT_EQ(Save(path, encoding), 1);
-        ASSERT_TRUE(Open(path, encoding));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("not linked to their view: " + std::to_string(members)), std::string::npos)
-            << messages[0];
-        for (EntData* e : Entities(document->model.get()))
-            EXPECT_FALSE(e->Flags().ownerViewId != 0 && e->Type() != ENT_AUXVIEW) << "a member stayed";
-        const std::string first = Model();
-        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "orphaned members"));
-        const std::string again = dir.file(std::string("orphans.again.") + EncodingName(encoding));
-        ASSERT_TRUE(Open(path, encoding));
-        ASSERT_EQ(Save(again, encoding), 1);
-        ASSERT_TRUE(Open(again, encoding));
-        EXPECT_TRUE(messages.empty()) << messages.front();
-        EXPECT_EQ(Model(), first);
+            r = next;
+        }
+        EntData* parent = nullptr;
+        ASSERT_FALSE(link_FindParent(holder->LinkHead(), LINK_ALL, 1, &parent));
+        const size_t plainBefore = holders(ASURF_FREE).size();
+        ExpectTheFirstReadToRepairAndTell("parentless", encoding, "parent links are missing: 1");
+        EXPECT_TRUE(holders(SURF_HOLDER_PLANE_SECTION).empty()) << "the holder stayed a holder";
+        EXPECT_EQ(holders(ASURF_FREE).size(), plainBefore + 1);
     }
+}
+
+// A document holding a B-spline whose knots are not clamped opens in either
+// encoding and regenerates: its kernel edge is built and faceted on its domain
+// (the faceting read poles past the last one before), and it round-trips.
+TEST_F(DocumentRoundTrip, AnUnclampedBSplineRegeneratesAfterAReopen) {
+    for (short encoding : kDocEncodings) {
+        SCOPED_TRACE(EncodingName(encoding));
+        FreshDocument();
+        const std::vector<Pt3D> poles{{0, 0, 0},  {1, 2, 0}, {3, 3, 1}, {4, 0, 2},
+                                      {6, -1, 1}, {7, 2, 0}, {9, 1, 0}};
+        Add(new BSplClass(3, poles, nullptr, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        const std::string path = dir.file(std::string("unclamped.") + EncodingName(encoding));
+        ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+        ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+        const std::vector<EntData*> read = Entities(document->model.get());
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Type(), ENT_BSPL);
+        EXPECT_EQ(read[0]->Update(), 1);
+        EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "unclamped B-spline"));
+    }
+}
+
+// Two layers named "1", the second's name damaged in the file after its "1"
+// (a zero byte, a control character, a byte of no character), in a document of
+// either encoding: the first read gives each record a layer of its own, and a
+// binary save and a reopen keep each layer's id, name and entities.
+TEST_F(DocumentRoundTrip, LayersOfOneNameKeepTheirIdsAndEntitiesThroughABinarySave) {
+    const struct {
+        const char* what;
+        std::string damage;
+    } cases[] = {
+        {"a zero byte", std::string(1, '\0')},
+        {"a control character", "\x01"},
+        {"a byte of no character", "\x81"},
+    };
+    for (short encoding : kDocEncodings)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + ", " + c.what);
+            FreshDocument();
+            LayerClass& layers = *document->layers;
+            const int16_t plain = layers.AddLayer("1", 0, 0);
+            const int16_t marked = layers.AddLayer("1~", 0, 0);
+            ASSERT_GT(plain, 0);
+            ASSERT_GT(marked, plain);
+            Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->Flags().layer = plain;
+            Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0))->Flags().layer = plain;
+            Add(new CircleClass(Pt3D(5, 5, 0), 1.0))->Flags().layer = marked;
+            const std::string made = dir.file("twins.made");
+            ASSERT_EQ(Save(made, encoding), 1) << (messages.empty() ? "" : messages[0]);
+            std::string bytes = SlurpFile(made);
+            const std::size_t at = bytes.find("1~");
+            ASSERT_NE(at, std::string::npos);
+            ASSERT_EQ(bytes.find("1~", at + 1), std::string::npos);
+            bytes.replace(at + 1, 1, c.damage);
+            const std::string damaged = dir.file("twins.damaged");
+            SpillFile(damaged, bytes);
+            // Each entity's kind and layer, in model order.
+            const auto placed = [this] {
+                std::vector<std::pair<int32_t, int16_t>> out;
+                for (EntData* e : Entities(document->model.get()))
+                    out.emplace_back(e->Type(), e->Flags().layer);
+                return out;
+            };
+            ASSERT_TRUE(Open(damaged, encoding)) << (messages.empty() ? "" : messages[0]);
+            const auto read = placed();
+            ASSERT_EQ(read.size(), 3u);
+            EXPECT_EQ(read[0].second, read[1].second);
+            EXPECT_NE(read[0].second, read[2].second) << "the circle moved to the lines' layer";
+            EXPECT_EQ(document->layers->GetName(read[0].second), "1");
+            EXPECT_EQ(document->layers->GetName(read[2].second).substr(0, 1), "1");
+            const std::string first = Model();
+            const std::string saved = dir.file("twins.saved");
+            ASSERT_EQ(Save(saved, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+            ASSERT_TRUE(Open(saved, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+            EXPECT_EQ(placed(), read);
+            EXPECT_EQ(Model(), first);
+            EXPECT_TRUE(RoundTrips(Hooks(), damaged, encoding, c.what));
+        }
+}
+
+// A surface trimmed by a line: the pieces, their holder and the surface.
+struct TrimmedSquare {
+    ASurfClass* surface = nullptr;
+    ASurfClass* holder = nullptr;
+    std::vector<ASurfClass*> pieces;
+};
+
+class TrimmedSurfaceDocuments : public NewerKindsRoundTrip {
+  protected:
+    TrimmedSquare Trim() {
+        TrimmedSquare t;
+        t.surface = Square(20, 0, 30, 10);
+        LineClass* cut = Line(Pt3D(25, -1, 0), Pt3D(25, 11, 0));
+        t.pieces = surftool_TrimSurface(t.surface, {cut});
+        EXPECT_EQ(t.pieces.size(), 2u);
+        t.holder = Found(SURF_HOLDER_TRIM);
+        EXPECT_NE(t.holder, nullptr);
+        return t;
+    }
+    // The live surface of the kind, the first in model order, or null.
+    ASurfClass* Found(uint8_t kind) const {
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Type() == ENT_ASURF && e->IsSubType() == kind && e->Flags().DeleteState() == ENT_LIVE)
+                return static_cast<ASurfClass*>(e);
+        return nullptr;
+    }
+    // The shown pieces of the trim holder with whether each has a body and its
+    // faces, edges and area.
+    std::vector<std::string> ShownPieces() const {
+        std::vector<std::string> out;
+        for (EntData* e : Entities(document->model.get())) {
+            EntData* parent = nullptr;
+            if (e->Type() != ENT_ASURF || e->IsSubType() != ASURF_FREE || e->Flags().hiddenState != 0 ||
+                !link_FindParent(e->LinkHead(), LINK_TRIM_SURF, 1, &parent))
+                continue;
+            const KernelObject body = GEI_GetBody(e);
+            std::ostringstream row;
+            row.precision(9);
+            row << "piece " << e->GetId() << " failure "
+                << int(static_cast<ASurfClass*>(e)->fields.FailureState);
+            double area = 0;
+            if (body && tvk::area(*body.body, area).ok())
+                row << " body " << body.body->faceCount() << ' ' << body.body->edgeCount() << ' ' << area;
+            else
+                row << " no body";
+            out.push_back(row.str());
+        }
+        return out;
+    }
+};
+
+// Saves the document in full (every body written) and gives the copy whose
+// last kernel block, the last entity's body, has a byte of its payload changed.
+std::string DamagedLastBody(const std::string& saved, const std::string& damaged) {
+    std::string bytes = SlurpFile(saved);
+    const std::size_t block = bytes.rfind("TVKB");
+    if (block == std::string::npos || block + tvk::kBlockHeaderSize + 40 >= bytes.size())
+        return {};
+    bytes[block + tvk::kBlockHeaderSize + 40] ^= 0x5A;
+    SpillFile(damaged, bytes);
+    return damaged;
+}
+
+// A piece of a trimmed surface whose kernel data in the file is damaged: the
+// open rebuilds it from its holder, shows it and says so, and a compact binary
+// save and a reopen show it again with the body it had. A surface without
+// parents whose body is damaged is kept without one, and the open says so.
+TEST_F(TrimmedSurfaceDocuments, APieceWhoseKernelDataWasDamagedIsShownAfterACompactSaveAndReopen) {
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    filing.compact = false;
+    const TrimmedSquare t = Trim();
+    ASSERT_FALSE(HasFailure());
+    // A failed piece the holder hands its sheet again is whole, and drawn so.
+    t.pieces[1]->fields.FailureState = ASURF_FAILED;
+    ASSERT_EQ(t.holder->Update(), 1);
+    EXPECT_EQ(t.pieces[1]->fields.FailureState, 0);
+    const std::vector<std::string> made = ShownPieces();
+    ASSERT_EQ(made.size(), 2u);
+    const std::string full = dir.file("trimmed.full");
+    ASSERT_EQ(Save(full, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+    const std::string damaged = DamagedLastBody(full, dir.file("trimmed.damaged"));
+    ASSERT_FALSE(damaged.empty());
+    ASSERT_TRUE(Open(damaged, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be read: 1. They were rebuilt from their parents"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(ShownPieces(), made) << "after the open of the damaged file";
+    filing.compact = true;
+    const std::string compact = dir.file("trimmed.compact");
+    ASSERT_EQ(Save(compact, FILETYPE_NATIVE), 1) << (messages.empty() ? "" : messages[0]);
+    ASSERT_TRUE(Open(compact, FILETYPE_NATIVE)) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(ShownPieces(), made) << "after the compact save and reopen";
+
+    FreshDocument();
+    filing.compact = false;
+    Square(0, 0, 4, 4);
+    const std::string lone = dir.file("lone.full");
+    ASSERT_EQ(Save(lone, FILETYPE_NATIVE), 1);
+    const std::string loneDamaged = DamagedLastBody(lone, dir.file("lone.damaged"));
+    ASSERT_FALSE(loneDamaged.empty());
+    ASSERT_TRUE(Open(loneDamaged, FILETYPE_NATIVE));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be rebuilt: 1. They are kept without a body"), std::string::npos)
+        << messages[0];
+    ASurfClass* kept = Found(ASURF_FREE);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(GEI_GetBody(kept));
+    EXPECT_EQ(kept->fields.FailureState, ASURF_FAILED);
+}
+
+// A trim holder whose rebuild failed (its tool's link is gone) keeps the body
+// it had and is saved with it, compact or not: reopened from either encoding, the body is read
+// back, and it stays through every later save.
+TEST_F(TrimmedSurfaceDocuments, ATrimHolderWhoseRebuildFailedKeepsItsSavedBodyThroughAReopen) {
+    CompactSwitch filing(acis_Services());
+    AcisServicesScope scope(&filing);
+    for (bool compact : {false, true})
+        for (short encoding : kDocEncodings) {
+            SCOPED_TRACE(std::string(EncodingName(encoding)) + (compact ? ", compact" : ", full"));
+            filing.compact = compact;
+            FreshDocument();
+            const TrimmedSquare t = Trim();
+            ASSERT_NE(t.holder, nullptr);
+            ASSERT_EQ(GEI_ReplaceBody(t.holder, GEI_GetBody(t.surface), true), 1);
+            for (LinkRecord* r = t.holder->LinkHead(); r != nullptr; r = r->next)
+                if (r->role == LINK_ROLE_CHILD && r->other != t.surface) {
+                    link_RemovePair(t.holder, r);
+                    break;
+                }
+            ASSERT_EQ(t.holder->Update(), 0);
+            ASSERT_EQ(t.holder->fields.FailureState, ASURF_FAILED);
+            const KernelObject kept = GEI_GetBody(t.holder);
+            ASSERT_TRUE(kept);
+            const std::string path = dir.file(std::string("failed.") + EncodingName(encoding));
+            ASSERT_EQ(Save(path, encoding), 1) << (messages.empty() ? "" : messages[0]);
+            ASSERT_TRUE(Open(path, encoding)) << (messages.empty() ? "" : messages[0]);
+            ASurfClass* holder = Found(SURF_HOLDER_TRIM);
+            ASSERT_NE(holder, nullptr);
+            const KernelObject read = GEI_GetBody(holder);
+            ASSERT_TRUE(read) << "the saved body was not read back";
+            EXPECT_EQ(read.body->faceCount(), kept.body->faceCount());
+            EXPECT_EQ(read.body->edgeCount(), kept.body->edgeCount());
+            EXPECT_TRUE(RoundTrips(Hooks(), path, encoding, "failed holder"));
+        }
 }
 
 }  // namespace

@@ -183,9 +183,11 @@ int ASurfClass::ReadData(FILE* stream, signed char mode) {
             if (FIO_Failed(stream))
                 return ENT_READ_FAILED;
             // A body that was meant to be here and cannot be read: the surface
-            // stays, failed, and is rebuilt at its next update.
+            // stays, failed, and the read rebuilds it once the document is in
+            // (asurf_RebuildLostBodies) and says so.
             body = {};
             fields.FailureState = ASURF_FAILED;
+            DOC_NoteKernelDataLost(this);
             if (end >= 0)
                 FIO_Seek(stream, mode, end);
         }

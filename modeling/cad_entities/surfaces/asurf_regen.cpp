@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curveutils/chain_regions.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 
 namespace {
@@ -69,4 +72,32 @@ ASurfRegenerator asurf_SetRegenerator(uint8_t kind, ASurfRegenerator regenerator
     const ASurfRegenerator old = Table()[slot];
     Table()[slot] = regenerator;
     return old;
+}
+
+ASurfRebuildCount asurf_RebuildLostBodies(const std::vector<EntData*>& entities) {
+    ASurfRebuildCount count;
+    for (EntData* e : entities) {
+        ASurfClass* surface = asurf_Of(e);
+        if (surface == nullptr)
+            continue;
+        // One rebuilt already, by a parent it shares with one before it, counts as rebuilt.
+        if (!GEI_GetBody(surface) || surface->fields.FailureState == ASURF_FAILED) {
+            if (!asurf_HasRegenerationSlot(surface->IsSubType())) {
+                EntData* parent = nullptr;
+                for (int n = 1; link_FindParent(surface->LinkHead(), LINK_ALL, n, &parent); ++n)
+                    if (ASurfClass* maker = asurf_Of(parent);
+                        maker != nullptr && asurf_HasRegenerationSlot(maker->IsSubType()))
+                        maker->Update();
+            }
+            // Without a slot the update only takes what the parents handed over;
+            // it answers 1 with no body when they handed nothing.
+            if (surface->Update() == 0 || !GEI_GetBody(surface)) {
+                surface->fields.FailureState = ASURF_FAILED;
+                ++count.kept;
+                continue;
+            }
+        }
+        ++count.rebuilt;
+    }
+    return count;
 }

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class ASurfClass;
+class EntData;
 
 // Rebuilds the surface's body from its parents: 1 when built, 0 when it failed
 // (the surface's body left as it was).
@@ -27,3 +29,17 @@ ASurfRegenerator asurf_Regenerator(uint8_t kind);
 // Fills (or, with null, empties) the kind's slot; answers the previous
 // regenerator. A kind without a slot is refused (null answered, nothing kept).
 ASurfRegenerator asurf_SetRegenerator(uint8_t kind, ASurfRegenerator regenerator);
+
+// How many surfaces a rebuild after a read made again, and how many it kept
+// without a body.
+struct ASurfRebuildCount {
+    int rebuilt = 0;
+    int kept = 0;
+};
+// The kernel surfaces among `entities` whose kernel data a document read could
+// not read (noted by the record reader, DOC_NoteKernelDataLost), each made
+// again: a kind with a slot through its own regeneration, a kind without one (a
+// trim piece) through the parents with a slot that make it, which hand it its
+// body. One that still has no body stays failed and is rebuilt when its inputs
+// change. Entities that are not kernel surfaces are passed over.
+ASurfRebuildCount asurf_RebuildLostBodies(const std::vector<EntData*>& entities);

@@ -243,6 +243,9 @@ int16_t SURF_BuildTrimPieces(ASurfClass& holder) {
             // The piece's face and edge ids carry over, so that what refers to them
             // finds them again after the split.
             GEI_ReplaceBody(piece, KernelObject::OfBody(sheets[static_cast<size_t>(index)]), false);
+            // A piece that had failed (its body lost with a damaged file) is whole
+            // again, and is drawn as such.
+            piece->fields.FailureState = 0;
             piece->ClearFacets();
             piece->ClearWireframe();
             piece->FreeExtents();
