@@ -8,7 +8,12 @@
 // hidden by it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -425,6 +430,43 @@ TEST_F(DesktopEditExtrude, ALengthTypedOnTheExtrusionTabGrowsTheSolidAndUndoShri
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
+}
+
+// File > Exit after a modelling session: the unsaved extrusion is asked about
+// at once, and No ends the program with every shut-down step and the session
+// log's last line written, and nothing saved. The steps' own times are
+// recorded beside the case (the figure itself belongs to no assertion).
+TEST_F(ProfileSolids, FileExitAfterAnExtrusionAsksOnceAndEndsWithTheSessionLogClosed) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    QImage circle, extruded;
+    Rect inside;
+    ASSERT_NO_FATAL_FAILURE(ExtrudeACircle(&circle, &extruded, &inside));
+    const std::set<xcb_window_t> ids = WindowIds();
+    const WindowInfo menu = OpenMenu(0);
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_FALSE(rows.empty()) << "the File menu shows no rows";
+    desktop_->Click(rows.back().rect.x + 40, rows.back().rect.CentreY());
+    WindowInfo box;
+    ASSERT_TRUE(WaitForDialog(ids, &box)) << "File > Exit did not ask about the unsaved extrusion";
+    desktop_->Key("n");
+    const int status = program_->WaitExit(20000);
+    ASSERT_NE(status, -1) << "the program did not end after No";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program_->Output();
+
+    const std::string logs = program_->Logs();
+    // Each shut-down step logs the milliseconds since the application main began.
+    auto stepMs = [&](const std::string& step) {
+        const size_t at = logs.rfind(step);
+        const size_t open = at == std::string::npos ? at : logs.find('(', at);
+        return open == std::string::npos ? -1.0 : std::atof(logs.c_str() + open + 1);
+    };
+    const double first = stepMs("Shutdown 1 "), last = stepMs("Shutdown 7 ");
+    EXPECT_GE(first, 0.0) << logs;
+    EXPECT_GE(last, first) << logs;
+    EXPECT_NE(logs.rfind("Session ended"), std::string::npos) << "the session log was not closed";
+    RecordProperty("shutdown_steps_ms", std::to_string(last - first));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(program_->Folder()))
+        EXPECT_NE(entry.path().extension(), ".tx") << "No saved " << entry.path();
 }
 
 }  // namespace
