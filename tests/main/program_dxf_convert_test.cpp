@@ -22,8 +22,11 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "platform/dwg/dxf_database.h"
@@ -150,8 +153,10 @@ TEST(DxfConverterSet, RowsInClassOrderAndLookupThroughParents) {
         bool converts;  // the row's converter is one of ours that makes entities
     } cases[] = {{"LINE", 0, DwgClass::Line, true},
                  {"3DLINE", 0, DwgClass::Line, true},
-                 {"ATTDEF", 0, DwgClass::Text, false},
-                 {"ATTRIB", 0, DwgClass::Text, false},
+                 {"ATTDEF", 0, DwgClass::Text, true},
+                 {"ATTRIB", 0, DwgClass::Text, true},
+                 {"INSERT", 0, DwgClass::BlockReference, true},
+                 {"MTEXT", 0, DwgClass::MText, true},
                  {"CUSTOM_THING", 0, DwgClass::Entity, false},
                  {"POLYLINE", 0, DwgClass::Polyline2d, true},
                  {"POLYLINE", 8, DwgClass::Polyline3d, true},
@@ -541,6 +546,168 @@ TEST_F(DxfConvert, DamagedEntitiesAreLeftOutWithALogLineAndTheRestComesIn) {
     for (size_t at = log.find("Left out"); at != std::string::npos; at = log.find("Left out", at + 1))
         ++lines;
     EXPECT_EQ(lines, 6) << log;
+}
+
+TEST(DxfTextCodes, PercentAndFormattingCodesAreRewritten) {
+    const struct {
+        const char* in;
+        const char* out;
+        uint8_t style;
+    } cases[] = {{"%%c25",
+                  "\xD8"
+                  "25",
+                  0},
+                 {"45%%d", "45\xB0", 0},
+                 {"%%p0.1",
+                  "\xB1"
+                  "0.1",
+                  0},
+                 {"%%%", "%", 0},
+                 {"%%065", "A", 0},
+                 {"%%uNote%%u", "Note", 4},
+                 // Codes naming no character, and codes cut short, stay as written.
+                 {"%%000", "%%000", 0},
+                 {"%%256", "%%256", 0},
+                 {"%%300", "%%300", 0},
+                 {"ab%%9", "ab%%9", 0},
+                 {"ab%%12", "ab%%12", 0},
+                 {"%%", "%%", 0},
+                 {"{}", "", 0},
+                 {"{\\fArial|b0;Hello}", "Hello", 0},
+                 {"a\\H2.5;b", "ab", 0},
+                 {"\\C1;Red", "1;Red", 0},
+                 {"x\\Uy", "xy", 4},
+                 {"ab\\L", "ab\\L", 0},
+                 {"Line1\\PLine2", "Line1\\PLine2", 0},
+                 // A code without its end stays, and the scan ends there.
+                 {"x\\H2.5\\Ly", "x\\H2.5\\Ly", 0}};
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(DWGIN_TextControlCodes(text), c.style) << c.in;
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+    const struct {
+        const char* in;
+        const char* out;
+    } leading[] = {{"\\A1;Text", "Text"},  {"\\C1;Red", "Red"},  {"\\H2.5;x", "x"},
+                   {"\\PText", "\\PText"}, {"\\H2.5", "\\H2.5"}, {"\\", "\\"}};
+    for (const auto& c : leading) {
+        std::string text = c.in;
+        DWGIN_StripMTextFormat(text);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+std::string TextOf(const EntData* e) {
+    const TextClass* text = text_Of(e);
+    return text == nullptr ? std::string() : std::string(text->Block().text.data());
+}
+
+std::vector<EntData*> TextsOf(const std::vector<EntData*>& model) {
+    std::vector<EntData*> texts;
+    for (EntData* e : model)
+        if (text_Of(e) != nullptr)
+            texts.push_back(e);
+    return texts;
+}
+
+Pt3D Turned(const Pt3D& at, double degrees, double dx, double dy) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    return Pt3D(at.x + dx * std::cos(r) - dy * std::sin(r), at.y + dx * std::sin(r) + dy * std::cos(r), at.z);
+}
+
+TEST_F(DxfConvert, TextsArePlacedByTheirJustificationAndAttachment) {
+    const DxfGroups entities = Join({
+        Entity("MTEXT", "0", Join({At(10, 0, 10), {{40, "2.5"}, {71, "1"}, {1, "\\C1;Top left"}}})),
+        Entity("MTEXT", "0", Join({At(10, 4, 6), {{40, "2"}, {71, "5"}, {50, "90"}, {1, "Middle"}}})),
+        Entity("TEXT", "0",
+               Join({At(10, 0, 0), At(11, 20, 5), {{40, "1"}, {72, "2"}, {73, "2"}, {1, "Right"}}})),
+        Entity("TEXT", "0", Join({At(10, 3, 4), {{40, "1"}, {1, std::string(300, 'x')}}})),
+    });
+    ASSERT_TRUE(Import(entities));
+    const std::vector<EntData*> texts = TextsOf(Model());
+    ASSERT_EQ(texts.size(), 4u);
+
+    EXPECT_EQ(TextOf(texts[0]), "Top left");
+    EXPECT_TRUE(text_Of(texts[0])->IsStrokeFont());
+    ExpectNear(Points(texts[0])[0], Pt3D(0, 7.5, 0), 1e-9, "top left");
+
+    // Middle centre, turned a quarter: half the width back along the text
+    // and half the height down across it.
+    const double width = text_Of(texts[1])->GetTextWidth();
+    ASSERT_GT(width, 0.0);
+    ExpectNear(Points(texts[1])[0], Turned(Pt3D(4, 6, 0), 90, -width / 2, -1.0), 1e-9, "middle centre");
+    EXPECT_NEAR(text_Of(texts[1])->GetAngle(), 90.0, 1e-9);
+
+    const double right = text_Of(texts[2])->GetTextWidth();
+    ExpectNear(Points(texts[2])[0], Pt3D(20 - right, 4.5, 0), 1e-9, "right middle");
+    EXPECT_EQ(TextOf(texts[3]).size(), 255u);
+    ExpectNear(Points(texts[3])[0], Pt3D(3, 4, 0), 1e-12, "left baseline");
+}
+
+TEST_F(DxfConvert, InsertsBecomeInstancesWithTheirAttributesBeforeThem) {
+    auto block = [](const std::string& name, const DxfGroups& members) {
+        DxfGroups g = {{0, "BLOCK"}, {2, name}, {8, "0"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}};
+        DxfAppend(g, members);
+        DxfAppend(g, {{0, "ENDBLK"}});
+        return g;
+    };
+    const DxfGroups blocks = Join({
+        block("Frame", Entity("LINE", "0", Join({At(10, 0, 0), At(11, 1, 0)}))),
+        // A block that inserts itself.
+        block("Loop", Join({Entity("LINE", "0", Join({At(10, 0, 0), At(11, 0, 1)})),
+                            Entity("INSERT", "0", Join({{{2, "LOOP"}}, At(10, 1, 1)}))})),
+    });
+    const DxfGroups entities = Join({
+        Entity(
+            "INSERT", "Walls",
+            Join({{{66, "1"}, {2, "FRAME"}}, At(10, 5, 5), {{41, "2"}, {42, "2"}, {43, "1"}, {50, "30"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 6), {{40, "1"}, {1, "%%c12"}, {2, "SIZE"}, {70, "0"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 8), {{40, "1"}, {1, "Steel"}, {2, "MAT"}, {70, "0"}}})),
+        Entity("SEQEND", "0", {}),
+        Entity("ATTRIB", "0", Join({At(10, 0, 0), {{40, "1"}, {1, "Stray"}, {2, "X"}}})),
+        Entity("INSERT", "0", Join({{{2, "Missing"}}, At(10, 1, 1)})),
+        Entity("INSERT", "0", Join({{{2, "Loop"}}, At(10, 9, 9)})),
+        Entity("INSERT", "0", Join({{{2, "Frame"}, {70, "3"}, {71, "2"}}, At(10, 2, 2)})),
+        Entity("ACAD_PROXY_ENTITY", "0", {}),
+    });
+    document->model->Clear(1);
+    DxfGroups all = DxfSection("TABLES", DxfTable("LAYER", {{0, "LAYER"}, {2, "Walls"}, {62, "1"}}));
+    DxfAppend(all, DxfSection("BLOCKS", blocks));
+    DxfAppend(all, DxfSection("ENTITIES", entities));
+    DxfAppend(all, {{0, "EOF"}});
+    WriteFileBytes(dir.file("inserts.dxf"), DxfAscii(all));
+    ASSERT_TRUE(DxfReader().Import(Spec("inserts.dxf"), 1, true, true, true, false));
+
+    std::vector<std::string> order;
+    std::vector<SymbolClass*> instances;
+    for (EntData* e : Model()) {
+        if (SymbolClass* s = symbol_Of(e); s != nullptr && s->IsInstance()) {
+            instances.push_back(s);
+            order.push_back("instance " + s->SymbolName());
+        } else if (text_Of(e) != nullptr) {
+            order.push_back(TextOf(e));
+            EXPECT_EQ(e->GetLayer(), LayerId("Walls")) << TextOf(e);
+        }
+    }
+    // The loop's own insert is refused; its block still comes in once.
+    const std::vector<std::string> expected = {
+        "\xD8"
+        "12",
+        "Steel", "instance Frame", "instance Loop"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_NEAR(instances[0]->Data().scale.x, 2.0, 1e-12);
+    EXPECT_NEAR(instances[0]->Data().scale.y, 2.0, 1e-12);
+    EXPECT_NEAR(instances[0]->Data().scale.z, 1.0, 1e-12);
+    EXPECT_NEAR(instances[0]->GetRotation(), 30.0, 1e-12);
+    ExpectNear(Points(instances[0])[0], Pt3D(5, 5, 0), 1e-12, "insertion point");
+
+    const std::string log = Log();
+    for (const char* why : {"its block is not in the drawing", "its block would contain itself",
+                            "an attribute outside an insert", "multiple inserts are not imported",
+                            "proxy entities are not imported"})
+        EXPECT_NE(log.find(why), std::string::npos) << why << "\n" << log;
 }
 
 }  // namespace
