@@ -5,6 +5,7 @@
 // entities left out with a line in the import log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -708,6 +709,68 @@ TEST_F(DxfConvert, InsertsBecomeInstancesWithTheirAttributesBeforeThem) {
                             "an attribute outside an insert", "multiple inserts are not imported",
                             "proxy entities are not imported"})
         EXPECT_NE(log.find(why), std::string::npos) << why << "\n" << log;
+}
+
+// The distance from c to the segment ab.
+double DistanceToSegment(const Pt3D& c, const Pt3D& a, const Pt3D& b) {
+    const Pt3D ab = b - a;
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    double t = len2 > 0 ? ((c.x - a.x) * ab.x + (c.y - a.y) * ab.y) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + ab.x * t - c.x, a.y + ab.y * t - c.y);
+}
+
+TEST_F(DxfConvert, HatchesBecomeGroupsOfTheirBoundaryAndClippedPatternLines) {
+    // A 10 by 10 square round a hole of radius 2, hatched at 45 degrees.
+    const double step = 0.8838834764831844;
+    const DxfGroups square = {{92, "3"}, {72, "0"},  {73, "1"},  {93, "4"}, {10, "0"},  {20, "0"}, {10, "10"},
+                              {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {97, "0"}};
+    const DxfGroups hole = {{92, "16"}, {93, "1"}, {72, "2"},   {10, "5"}, {20, "5"},
+                            {40, "2"},  {50, "0"}, {51, "360"}, {73, "1"}, {97, "0"}};
+    const DxfGroups pattern = {{75, "0"}, {76, "1"},        {52, "0"},       {41, "10"},
+                               {77, "0"}, {78, "1"},        {53, "45"},      {43, "0"},
+                               {44, "0"}, {45, Num(-step)}, {46, Num(step)}, {79, "0"}};
+    DxfGroups hatch = Join({At(10, 0, 0), {{2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "2"}}});
+    DxfAppend(hatch, square);
+    DxfAppend(hatch, hole);
+    DxfAppend(hatch, pattern);
+    const DxfGroups noEdge =
+        Join({At(10, 0, 0), {{2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "0"}, {93, "0"}}});
+    ASSERT_TRUE(Import(Join({Entity("HATCH", "Walls", hatch), Entity("HATCH", "0", noEdge),
+                             Entity("LINE", "0", Join({At(10, 20, 0), At(11, 30, 0)}))})));
+    int groups = 0, lines = 0, arcs = 0, crossing = 0, outside = 0;
+    bool far_line = false;
+    for (EntData* e : Model()) {
+        if (dynamic_cast<GroupClass*>(e) != nullptr)
+            ++groups;
+        if (dynamic_cast<CircleClass*>(e) != nullptr)
+            ++arcs;
+        auto* line = dynamic_cast<LineClass*>(e);
+        if (line == nullptr)
+            continue;
+        const std::vector<Pt3D> p = Points(e);
+        if (p[0].x >= 20) {
+            far_line = true;
+            continue;
+        }
+        EXPECT_EQ(e->GetLayer(), LayerId("Walls"));
+        const double dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
+        if (std::fabs(std::fabs(dx) - std::fabs(dy)) > 1e-9)
+            continue;  // a side of the square
+        ++lines;
+        if (DistanceToSegment(Pt3D(5, 5, 0), p[0], p[1]) < 2.0 * (1 - 2e-4))
+            ++crossing;
+        for (const Pt3D& q : p)
+            if (q.x < -1e-9 || q.x > 10 + 1e-9 || q.y < -1e-9 || q.y > 10 + 1e-9)
+                ++outside;
+    }
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(arcs, 2);  // the hole in two halves
+    EXPECT_GT(lines, 10);
+    EXPECT_EQ(crossing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(far_line);
+    EXPECT_NE(Log().find("its boundary cannot be read"), std::string::npos) << Log();
 }
 
 }  // namespace

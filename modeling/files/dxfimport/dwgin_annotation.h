@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "modeling/files/dxfimport/dwgin_converters.h"
 
@@ -16,12 +17,19 @@ inline constexpr uint32_t DWGIN_STR_SELF_INSERT = 9351;
 inline constexpr uint32_t DWGIN_STR_STRAY_ATTRIBUTE = 9352;
 inline constexpr uint32_t DWGIN_STR_MULTIPLE_INSERT = 9353;
 inline constexpr uint32_t DWGIN_STR_PROXY = 9354;
+inline constexpr uint32_t DWGIN_STR_BAD_BOUNDARY = 9355;
+inline constexpr uint32_t DWGIN_STR_PATTERN_CUT = 9356;
 
 // The converters of the text, insert and left-out classes; null for another class.
 const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls);
 // The text and insert converters' parts.
 const OdDbEntity_Dumper* DWGIN_TextConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_InsertConverter(DwgClass cls);
+const OdDbEntity_Dumper* DWGIN_ExplodeConverter(DwgClass cls);
+// The pieces an entity was taken apart into, with the entity's pen, in one
+// group (null without pieces); the pieces also go into the list.
+EntData* DWGIN_GroupPieces(const dwg::Record& entity, EntListClass& made,
+                           const std::vector<EntData*>& pieces);
 // Whether an insert of this walk brought the attribute in.
 bool DWGIN_AttributeTaken(const dwg::Record& attribute);
 // Forgets what one walk's inserts noted (run at the start of every walk).

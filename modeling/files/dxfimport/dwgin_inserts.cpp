@@ -162,5 +162,7 @@ const OdDbEntity_Dumper* DWGIN_InsertConverter(DwgClass cls) {
 
 const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls) {
     const OdDbEntity_Dumper* converter = DWGIN_TextConverter(cls);
-    return converter != nullptr ? converter : DWGIN_InsertConverter(cls);
+    if (converter == nullptr)
+        converter = DWGIN_InsertConverter(cls);
+    return converter != nullptr ? converter : DWGIN_ExplodeConverter(cls);
 }

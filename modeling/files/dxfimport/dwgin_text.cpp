@@ -112,7 +112,9 @@ class TextConverter : public OdDbEntity_Dumper {
         DWGIN_FillText(e, made, entity);
         if (justified) {
             const double width = WidthOf(entity), height = Height(e);
-            const double dx = horizontal == 1 || horizontal == 4 ? -width / 2 : horizontal == 2 ? -width : 0.0;
+            const double dx = horizontal == 1 || horizontal == 4 ? -width / 2
+                              : horizontal == 2                  ? -width
+                                                                 : 0.0;
             const double dy = horizontal == 4 || vertical == 2 ? -height / 2 : vertical == 3 ? -height : 0.0;
             ShiftAlong(entity, e.Real(50), dx, dy);
             entity->Update();

@@ -1,0 +1,78 @@
+// The import's hatch converter: a HATCH taken apart into its boundary lines
+// and arcs and its pattern lines clipped to the boundary, gathered in one
+// group (a solid fill gives its boundary).
+#include <string>
+#include <vector>
+
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
+#include "platform/dwg/dxf_database.h"
+#include "platform/dwg/dxf_explode.h"
+
+namespace {
+
+class HatchConverter : public OdDbEntity_Dumper {
+  public:
+    EntData* convert(const dwg::Record& e, EntListClass& made) const override {
+        const dwg::ExplodedHatch hatch = dwg::ExplodeHatch(e);
+        if (!hatch.error.empty()) {
+            DWGIN_Skip(e, DWGIN_STR_BAD_BOUNDARY, "its boundary cannot be read");
+            return nullptr;
+        }
+        if (!hatch.note.empty())
+            DWGIN_Skip(e, DWGIN_STR_PATTERN_CUT, "part of its pattern is left out");
+        const Pt3D normal = DWGIN_Normal(e);
+        const double z = e.Real(30);
+        auto world = [&](const dwg::Point2& p) { return DWGIN_ToWorld(Pt3D(p.x, p.y, z), normal); };
+        std::vector<EntData*> pieces;
+        auto line = [&](const dwg::Point2& a, const dwg::Point2& b) {
+            const Pt3D from = world(a), to = world(b);
+            int32_t status = 0;
+            EntData* made_line = nullptr;
+            entapi_CreateLine(&status, &from, &to, &made_line);
+            if (made_line != nullptr)
+                pieces.push_back(made_line);
+        };
+        for (const dwg::HatchLoop& loop : hatch.loops)
+            for (const dwg::HatchEdge& edge : loop.edges) {
+                if (edge.bulge == 0.0) {
+                    line(edge.from, edge.to);
+                } else if (EntData* arc = DWGIN_BulgeArc(edge.bulge, Pt3D(edge.from.x, edge.from.y, z),
+                                                         Pt3D(edge.to.x, edge.to.y, z), normal)) {
+                    pieces.push_back(arc);
+                }
+            }
+        for (const dwg::HatchSegment& segment : hatch.lines)
+            line(segment.from, segment.to);
+        return DWGIN_GroupPieces(e, made, pieces);
+    }
+};
+
+}  // namespace
+
+EntData* DWGIN_GroupPieces(const dwg::Record& e, EntListClass& made, const std::vector<EntData*>& pieces) {
+    if (pieces.empty())
+        return nullptr;
+    int32_t status = 0;
+    EntData* group = nullptr;
+    entapi_CreateGroup(&status, "", &group);
+    for (EntData* piece : pieces) {
+        DWGIN_ApplyCommonProps(e, made, piece);
+        piece->Update();
+        if (group != nullptr)
+            entapi_AddToGroup(&status, piece, group);
+        DWGIN_AppendMember(e, made, piece);
+    }
+    if (group != nullptr) {
+        DWGIN_ApplyCommonProps(e, made, group);
+        group->Update();
+    }
+    return group;
+}
+
+const OdDbEntity_Dumper* DWGIN_ExplodeConverter(DwgClass cls) {
+    static const HatchConverter hatch;
+    return cls == DwgClass::Hatch ? &hatch : nullptr;
+}
