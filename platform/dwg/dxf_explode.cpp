@@ -47,7 +47,9 @@ class Cursor {
         while (at_ < g_.size() && g_[at_].code == code)
             ++at_;
     }
-    bool Maybe(int code, double* value) { return at_ < g_.size() && g_[at_].code == code && Take(code, value); }
+    bool Maybe(int code, double* value) {
+        return at_ < g_.size() && g_[at_].code == code && Take(code, value);
+    }
 
   private:
     const std::vector<Group>& g_;
@@ -127,8 +129,8 @@ bool ReadEdge(Cursor& c, HatchLoop* loop) {
             Point2 centre, major;
             double ratio = 0, a = 0, b = 0;
             int64_t ccw = 1;
-            if (!c.TakePoint(10, &centre) || !c.TakePoint(11, &major) || !c.Take(40, &ratio) || !c.Take(50, &a) ||
-                !c.Take(51, &b) || !c.TakeInt(73, &ccw))
+            if (!c.TakePoint(10, &centre) || !c.TakePoint(11, &major) || !c.Take(40, &ratio) ||
+                !c.Take(50, &a) || !c.Take(51, &b) || !c.TakeInt(73, &ccw))
                 return false;
             const double sign = ccw != 0 ? 1.0 : -1.0;
             const double from = sign * a * kRadiansPerDegree, sweep = sign * Sweep(a, b) * kRadiansPerDegree;
@@ -137,17 +139,19 @@ bool ReadEdge(Cursor& c, HatchLoop* loop) {
                 return Point2{centre.x + major.x * std::cos(t) + minor.x * std::sin(t),
                               centre.y + major.y * std::cos(t) + minor.y * std::sin(t)};
             };
-            const int chords = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kEllipseChords)));
+            const int chords =
+                std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kEllipseChords)));
             for (int i = 0; i < chords; ++i)
-                loop->edges.push_back(HatchEdge{at(from + sweep * i / chords), at(from + sweep * (i + 1) / chords), 0.0});
+                loop->edges.push_back(
+                    HatchEdge{at(from + sweep * i / chords), at(from + sweep * (i + 1) / chords), 0.0});
             return true;
         }
         case 4: {
             // A spline edge is followed through its control points.
             int64_t degree = 0, rational = 0, periodic = 0, knots = 0, controls = 0;
             if (!c.TakeInt(94, &degree) || !c.TakeInt(73, &rational) || !c.TakeInt(74, &periodic) ||
-                !c.TakeInt(95, &knots) || !c.TakeInt(96, &controls) || controls < 2 || controls > kMostEdges ||
-                knots < 0 || knots > kMostEdges)
+                !c.TakeInt(95, &knots) || !c.TakeInt(96, &controls) || controls < 2 ||
+                controls > kMostEdges || knots < 0 || knots > kMostEdges)
                 return false;
             double skipped = 0;
             for (int64_t i = 0; i < knots; ++i)
@@ -348,6 +352,51 @@ ExplodedHatch ExplodeHatch(const Record& hatch) {
     if (result.lines.size() >= HATCH_MOST_SEGMENTS)
         result.note = "its pattern has too many lines; the rest is left out";
     return result;
+}
+
+std::vector<std::vector<Point3>> ExplodeMline(const Record& mline, std::string* error) {
+    std::vector<std::vector<Point3>> elements;
+    Cursor c(mline.groups);
+    int64_t vertices = 0, count = 0;
+    if (!c.Seek(72) || !c.TakeInt(72, &vertices) || !c.TakeInt(73, &count) || vertices < 1 ||
+        vertices > kMostEdges || count < 1 || count > 1000) {
+        *error = "it has no vertex or no element";
+        return {};
+    }
+    elements.resize(static_cast<std::size_t>(count));
+    for (int64_t v = 0; v < vertices; ++v) {
+        Point3 at, direction, miter;
+        auto take3 = [&](int code, Point3* p) {
+            return c.Seek(code) && c.Take(code, &p->x) && c.Take(code + 10, &p->y) &&
+                   c.Take(code + 20, &p->z);
+        };
+        if (!take3(11, &at) || !take3(12, &direction) || !take3(13, &miter)) {
+            *error = "its vertex data is cut short";
+            return {};
+        }
+        for (auto& element : elements) {
+            int64_t params = 0, fills = 0;
+            double offset = 0.0, skipped = 0.0;
+            if (!c.TakeInt(74, &params) || params < 0 || params > 1000) {
+                *error = "its vertex data is cut short";
+                return {};
+            }
+            for (int64_t i = 0; i < params; ++i)
+                if (!c.Take(41, i == 0 ? &offset : &skipped)) {
+                    *error = "its vertex data is cut short";
+                    return {};
+                }
+            if (c.TakeInt(75, &fills))
+                for (int64_t i = 0; i < fills && i < 1000; ++i)
+                    c.Take(42, &skipped);
+            element.push_back(
+                Point3{at.x + miter.x * offset, at.y + miter.y * offset, at.z + miter.z * offset});
+        }
+    }
+    if ((mline.Int(71) & 2) != 0)
+        for (auto& element : elements)
+            element.push_back(element.front());
+    return elements;
 }
 
 }  // namespace dwg

@@ -60,4 +60,14 @@ void ClipPatternLines(const std::vector<std::vector<Point2>>& polygons, double d
 // `tolerance` times their radius.
 std::vector<Point2> LoopPolygon(const HatchLoop& loop, double tolerance);
 
+struct Point3 {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// The element lines of an MLINE record, one polyline per element of its
+// style: each vertex moved along its miter direction by the element's
+// offset there (the first of its 41 values), closed when the record says so.
+// Empty, with `error` set, for data cut short or without elements.
+std::vector<std::vector<Point3>> ExplodeMline(const Record& mline, std::string* error);
+
 }  // namespace dwg

@@ -773,5 +773,40 @@ TEST_F(DxfConvert, HatchesBecomeGroupsOfTheirBoundaryAndClippedPatternLines) {
     EXPECT_NE(Log().find("its boundary cannot be read"), std::string::npos) << Log();
 }
 
+TEST_F(DxfConvert, MultiLinesGiveOnePolylinePerElement) {
+    // Two vertices, two elements offset 0.5 to either side along the miter (0, 1).
+    auto vertex = [](double x) {
+        return Join(
+            {At(11, x, 0),
+             At(12, 1, 0),
+             At(13, 0, 1),
+             {{74, "2"}, {41, "0.5"}, {41, "0"}, {75, "0"}, {74, "2"}, {41, "-0.5"}, {41, "0"}, {75, "0"}}});
+    };
+    const DxfGroups mline = Join({{{2, "STANDARD"}, {40, "1"}, {70, "0"}, {71, "1"}, {72, "2"}, {73, "2"}},
+                                  At(10, 0, 0),
+                                  vertex(0),
+                                  vertex(10)});
+    // Cut short after its first vertex.
+    const DxfGroups cut = Join({{{2, "STANDARD"}, {72, "2"}, {73, "2"}}, At(10, 0, 0), vertex(0)});
+    ASSERT_TRUE(Import(Join({Entity("MLINE", "0", mline), Entity("MLINE", "0", cut)})));
+    std::vector<std::vector<Pt3D>> polylines;
+    int groups = 0;
+    for (EntData* e : Model()) {
+        if (dynamic_cast<GroupClass*>(e) != nullptr)
+            ++groups;
+        if (dynamic_cast<LineClass*>(e) != nullptr)
+            polylines.push_back(Points(e));
+    }
+    EXPECT_EQ(groups, 1);
+    ASSERT_EQ(polylines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const double y = i == 0 ? 0.5 : -0.5;
+        ASSERT_EQ(polylines[i].size(), 2u);
+        ExpectNear(polylines[i][0], Pt3D(0, y, 0), 1e-12, "start");
+        ExpectNear(polylines[i][1], Pt3D(10, y, 0), 1e-12, "end");
+    }
+    EXPECT_NE(Log().find("its vertices cannot be read"), std::string::npos) << Log();
+}
+
 }  // namespace
 }  // namespace torvex::test

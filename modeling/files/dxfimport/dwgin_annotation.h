@@ -19,6 +19,7 @@ inline constexpr uint32_t DWGIN_STR_MULTIPLE_INSERT = 9353;
 inline constexpr uint32_t DWGIN_STR_PROXY = 9354;
 inline constexpr uint32_t DWGIN_STR_BAD_BOUNDARY = 9355;
 inline constexpr uint32_t DWGIN_STR_PATTERN_CUT = 9356;
+inline constexpr uint32_t DWGIN_STR_BAD_MLINE = 9357;
 
 // The converters of the text, insert and left-out classes; null for another class.
 const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls);

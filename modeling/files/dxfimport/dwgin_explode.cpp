@@ -1,9 +1,12 @@
-// The import's hatch converter: a HATCH taken apart into its boundary lines
-// and arcs and its pattern lines clipped to the boundary, gathered in one
-// group (a solid fill gives its boundary).
+// The import's hatch and multi-line converters: a HATCH taken apart into its
+// boundary lines and arcs and its pattern lines clipped to the boundary, an
+// MLINE into one polyline per element, each gathered in one group (a solid
+// fill gives its boundary).
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
@@ -50,6 +53,31 @@ class HatchConverter : public OdDbEntity_Dumper {
     }
 };
 
+// A multi-line: one polyline per element of its style.
+class MlineConverter : public OdDbEntity_Dumper {
+  public:
+    EntData* convert(const dwg::Record& e, EntListClass& made) const override {
+        std::string error;
+        const auto elements = dwg::ExplodeMline(e, &error);
+        if (!error.empty()) {
+            DWGIN_Skip(e, DWGIN_STR_BAD_MLINE, "its vertices cannot be read");
+            return nullptr;
+        }
+        std::vector<EntData*> pieces;
+        for (const auto& element : elements) {
+            if (element.size() < 2)
+                continue;
+            std::vector<Pt3D> points;
+            for (const dwg::Point3& p : element)
+                points.emplace_back(p.x, p.y, p.z);
+            auto polyline = std::make_unique<LineClass>(points.data(), static_cast<int>(points.size()));
+            polyline->Update();
+            pieces.push_back(polyline.release());
+        }
+        return DWGIN_GroupPieces(e, made, pieces);
+    }
+};
+
 }  // namespace
 
 EntData* DWGIN_GroupPieces(const dwg::Record& e, EntListClass& made, const std::vector<EntData*>& pieces) {
@@ -74,5 +102,8 @@ EntData* DWGIN_GroupPieces(const dwg::Record& e, EntListClass& made, const std::
 
 const OdDbEntity_Dumper* DWGIN_ExplodeConverter(DwgClass cls) {
     static const HatchConverter hatch;
-    return cls == DwgClass::Hatch ? &hatch : nullptr;
+    static const MlineConverter mline;
+    if (cls == DwgClass::Hatch)
+        return &hatch;
+    return cls == DwgClass::Mline ? &mline : nullptr;
 }
