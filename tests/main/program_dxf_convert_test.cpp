@@ -665,6 +665,7 @@ TEST_F(DxfConvert, InsertsBecomeInstancesWithTheirAttributesBeforeThem) {
             Join({{{66, "1"}, {2, "FRAME"}}, At(10, 5, 5), {{41, "2"}, {42, "2"}, {43, "1"}, {50, "30"}}})),
         Entity("ATTRIB", "0", Join({At(10, 5, 6), {{40, "1"}, {1, "%%c12"}, {2, "SIZE"}, {70, "0"}}})),
         Entity("ATTRIB", "0", Join({At(10, 5, 8), {{40, "1"}, {1, "Steel"}, {2, "MAT"}, {70, "0"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 9), {{40, "1"}, {1, "Hidden"}, {2, "ID"}, {70, "1"}}})),
         Entity("SEQEND", "0", {}),
         Entity("ATTRIB", "0", Join({At(10, 0, 0), {{40, "1"}, {1, "Stray"}, {2, "X"}}})),
         Entity("INSERT", "0", Join({{{2, "Missing"}}, At(10, 1, 1)})),
@@ -806,6 +807,23 @@ TEST_F(DxfConvert, MultiLinesGiveOnePolylinePerElement) {
         ExpectNear(polylines[i][1], Pt3D(10, y, 0), 1e-12, "end");
     }
     EXPECT_NE(Log().find("its vertices cannot be read"), std::string::npos) << Log();
+}
+
+TEST_F(DxfConvert, BodiesThatCannotBeReadAreLoggedByKindAndTheWalkGoesOn) {
+    const DxfGroups entities = Join({
+        // Binary modeller data: no SAT text in the entity.
+        Entity("3DSOLID", "0", {{100, "AcDbModelerGeometry"}, {70, "1"}}),
+        // SAT text cut short after its header.
+        Entity("3DSOLID", "0", {{70, "1"}, {1, "700 0 1 0"}}),
+        Entity("LINE", "0", Join({At(10, 0, 0), At(11, 1, 0)})),
+    });
+    ASSERT_TRUE(Import(entities));
+    ASSERT_EQ(Model().size(), 1u);
+    EXPECT_NE(dynamic_cast<LineClass*>(Model()[0]), nullptr);
+    const std::string log = Log();
+    EXPECT_NE(log.find("3DSOLID"), std::string::npos) << log;
+    EXPECT_NE(log.find("it holds no SAT text (binary modeller data)"), std::string::npos) << log;
+    EXPECT_NE(log.find("its SAT text holds no body the kernel can restore"), std::string::npos) << log;
 }
 
 }  // namespace

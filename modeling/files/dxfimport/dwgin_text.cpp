@@ -98,6 +98,9 @@ class TextConverter : public OdDbEntity_Dumper {
     }
 
     static EntData* Make(const dwg::Record& e, EntListClass& made) {
+        // An invisible attribute or definition shows nothing in the drawing.
+        if (e.type != "TEXT" && (e.Int(70) & 1) != 0)
+            return nullptr;
         const int64_t horizontal = e.Int(72), vertical = e.type == "TEXT" ? e.Int(73) : e.Int(74);
         const bool justified = (horizontal != 0 && horizontal != 3 && horizontal != 5) || vertical != 0;
         Pt3D at = DWGIN_Point(e, justified && e.Find(11) != nullptr ? 11 : 10);
