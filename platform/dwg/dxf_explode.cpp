@@ -63,9 +63,9 @@ Point2 Polar(const Point2& c, double r, double radians) {
 // An arc about c from angle a0 turning by `sweep` (radians, signed), as edges
 // of at most half a turn each.
 void AddArc(HatchLoop* loop, const Point2& c, double r, double a0, double sweep) {
-    const int pieces = std::fabs(sweep) > kPi ? 2 : 1;
-    const double step = sweep / pieces;
-    for (int i = 0; i < pieces; ++i) {
+    const int arcs = std::fabs(sweep) > kPi ? 2 : 1;
+    const double step = sweep / arcs;
+    for (int i = 0; i < arcs; ++i) {
         const double from = a0 + step * i;
         loop->edges.push_back(HatchEdge{Polar(c, r, from), Polar(c, r, from + step), std::tan(step / 4.0)});
     }

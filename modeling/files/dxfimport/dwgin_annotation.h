@@ -27,10 +27,10 @@ const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_TextConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_InsertConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_ExplodeConverter(DwgClass cls);
-// The pieces an entity was taken apart into, with the entity's pen, in one
-// group (null without pieces); the pieces also go into the list.
-EntData* DWGIN_GroupPieces(const dwg::Record& entity, EntListClass& made,
-                           const std::vector<EntData*>& pieces);
+// What an entity was taken apart into, with the entity's pen, in one
+// group (null when empty); each also goes into the list.
+EntData* DWGIN_GroupMembers(const dwg::Record& entity, EntListClass& made,
+                            const std::vector<EntData*>& members);
 // Whether an insert of this walk brought the attribute in.
 bool DWGIN_AttributeTaken(const dwg::Record& attribute);
 // Forgets what one walk's inserts noted (run at the start of every walk).

@@ -29,14 +29,14 @@ class HatchConverter : public OdDbEntity_Dumper {
         const Pt3D normal = DWGIN_Normal(e);
         const double z = e.Real(30);
         auto world = [&](const dwg::Point2& p) { return DWGIN_ToWorld(Pt3D(p.x, p.y, z), normal); };
-        std::vector<EntData*> pieces;
+        std::vector<EntData*> members;
         auto line = [&](const dwg::Point2& a, const dwg::Point2& b) {
             const Pt3D from = world(a), to = world(b);
             int32_t status = 0;
             EntData* made_line = nullptr;
             entapi_CreateLine(&status, &from, &to, &made_line);
             if (made_line != nullptr)
-                pieces.push_back(made_line);
+                members.push_back(made_line);
         };
         for (const dwg::HatchLoop& loop : hatch.loops)
             for (const dwg::HatchEdge& edge : loop.edges) {
@@ -44,12 +44,12 @@ class HatchConverter : public OdDbEntity_Dumper {
                     line(edge.from, edge.to);
                 } else if (EntData* arc = DWGIN_BulgeArc(edge.bulge, Pt3D(edge.from.x, edge.from.y, z),
                                                          Pt3D(edge.to.x, edge.to.y, z), normal)) {
-                    pieces.push_back(arc);
+                    members.push_back(arc);
                 }
             }
         for (const dwg::HatchSegment& segment : hatch.lines)
             line(segment.from, segment.to);
-        return DWGIN_GroupPieces(e, made, pieces);
+        return DWGIN_GroupMembers(e, made, members);
     }
 };
 
@@ -63,7 +63,7 @@ class MlineConverter : public OdDbEntity_Dumper {
             DWGIN_Skip(e, DWGIN_STR_BAD_MLINE, "its vertices cannot be read");
             return nullptr;
         }
-        std::vector<EntData*> pieces;
+        std::vector<EntData*> members;
         for (const auto& element : elements) {
             if (element.size() < 2)
                 continue;
@@ -72,26 +72,26 @@ class MlineConverter : public OdDbEntity_Dumper {
                 points.emplace_back(p.x, p.y, p.z);
             auto polyline = std::make_unique<LineClass>(points.data(), static_cast<int>(points.size()));
             polyline->Update();
-            pieces.push_back(polyline.release());
+            members.push_back(polyline.release());
         }
-        return DWGIN_GroupPieces(e, made, pieces);
+        return DWGIN_GroupMembers(e, made, members);
     }
 };
 
 }  // namespace
 
-EntData* DWGIN_GroupPieces(const dwg::Record& e, EntListClass& made, const std::vector<EntData*>& pieces) {
-    if (pieces.empty())
+EntData* DWGIN_GroupMembers(const dwg::Record& e, EntListClass& made, const std::vector<EntData*>& members) {
+    if (members.empty())
         return nullptr;
     int32_t status = 0;
     EntData* group = nullptr;
     entapi_CreateGroup(&status, "", &group);
-    for (EntData* piece : pieces) {
-        DWGIN_ApplyCommonProps(e, made, piece);
-        piece->Update();
+    for (EntData* member : members) {
+        DWGIN_ApplyCommonProps(e, made, member);
+        member->Update();
         if (group != nullptr)
-            entapi_AddToGroup(&status, piece, group);
-        DWGIN_AppendMember(e, made, piece);
+            entapi_AddToGroup(&status, member, group);
+        DWGIN_AppendMember(e, made, member);
     }
     if (group != nullptr) {
         DWGIN_ApplyCommonProps(e, made, group);
