@@ -379,7 +379,10 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     const Pt3D corners[4] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}};
     for (int i = 0; i < 4; ++i)
         EXPECT_LT(Distance(At(*solids[0], 10 + i), corners[i]), 1e-12) << i;
-    EXPECT_EQ(OfType(db.entities, "POLYLINE").size(), 2u) << "both outlines";
+    // The quad is its SOLID alone; the hexagon its 3D POLYLINE.
+    const auto outlines = OfType(db.entities, "POLYLINE");
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->Int(70) & 8, 8);
     const auto lines = OfType(db.entities, "LINE");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->Real(39), 5.0, 1e-12);
@@ -594,6 +597,49 @@ TEST_F(DxfKinds, ABoxIsAClosedPolyfaceInR12AndItsOwnSolidFromR2000) {
     tvk::volume(*bodies[0], volume);
     EXPECT_NEAR(volume, 24.0, 1e-9);
     ExpectAuditClean("box.dxf");
+}
+
+TEST_F(DxfKinds, ARoundTripBringsBackTheKindsCountsAndGeometry) {
+    Line({0, 0, 0}, {3, 4, 0});
+    Text({1, 1, 0},
+         "25\xB0"
+         "C");
+    auto* quad = new PolyClass();
+    quad->SetSubType(POLY_FREE);
+    quad->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(5, 3, 0), Pt3D(-1, 3, 0)});
+    Add(quad)->Update();
+    auto* star = new PolyClass();
+    star->SetSubType(POLY_STAR);
+    star->Block().countOrShape = 5;
+    star->SetPtsArray({Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(11, 0, 0)});
+    Add(star)->Update();
+    auto kinds = [&] {
+        std::map<int, int> counts;
+        for (EntData* e : Entities(document->model.get()))
+            ++counts[e->Flags().typeCode];
+        return counts;
+    };
+    // The star's 3D POLYLINE reads back as the program's polyline, a line.
+    std::map<int, int> before = kinds();
+    --before[ENT_POLY];
+    ++before[ENT_LINE];
+    std::vector<Pt3D> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.push_back(quad->RefPts(i));
+    for (const int16_t version : {kR12, kR2000}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(Export("trip.dxf", version), 1);
+        document->model->Clear(1);
+        ASSERT_TRUE(dwg_Port().Import(Spec("trip.dxf"), 1, true, true, true, false));
+        EXPECT_EQ(kinds(), before);
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().typeCode == ENT_POLY && e->NumDefPts() == 4)
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_LT(Distance(e->RefPts(i), corners[i]), 1e-6) << "corner " << i;
+        // Export what came back: the same drawing again.
+        ASSERT_EQ(Export("trip2.dxf", version), 1);
+        EXPECT_EQ(OfType(Read("trip2.dxf").entities, "SOLID").size(), 1u);
+    }
 }
 
 class DxfSymbols : public DxfKinds {

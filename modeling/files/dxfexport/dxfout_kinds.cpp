@@ -246,14 +246,14 @@ void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
 void DbFiller::addPolygon(Block& block, EntData* entity) {
     const uint8_t kind = entity->Flags().subType;
     if (kind == POLY_FREE && entity->NumDefPts() == 4) {
-        // The drawing's corner order: first, second, fourth, third.
+        // The drawing's corner order: first, second, fourth, third (the
+        // reader exchanges the last two again, so the outline comes back).
         dwg::Record solid = DWGOUT_SetEntityProps("SOLID", entity);
         AddText(solid, 100, "AcDbTrace");
         const int order[4] = {0, 1, 3, 2};
         for (int i = 0; i < 4; ++i)
             AddScaledPoint(solid, 10 + i, entity->RefPts(order[i]));
         dbfill_AppendToBlock(block, std::move(solid));
-    }
-    if (kind >= POLY_FREE && kind <= 13)
+    } else if (kind >= POLY_FREE && kind <= 13)
         dbfill_AddPolyline3d(block, entity);
 }
