@@ -2,7 +2,7 @@
 // solid, a line, an arc and a circle drawn with the Tools palette by real
 // clicks; File > Export with "*.DXF" chosen in the picker and the path typed.
 // ezdxf reads the file with a clean audit and finds the three curves and the
-// solid's faces (the default version, R12, has no solids). A drawing of a
+// solid's polyface mesh (the default version, R12, has no solids). A drawing of a
 // text, a dimension and a block solid exported as R2000 gives a TEXT, a
 // DIMENSION with its block and a 3DSOLID whose SAT text ezdxf reads.
 #include <gtest/gtest.h>
@@ -99,16 +99,16 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     ASSERT_TRUE(listing.ran) << listing.output;
     EXPECT_EQ(listing.auditErrors, 0) << listing.output;
     std::vector<std::string> types;
-    size_t faces = 0;
+    size_t meshes = 0;
     for (const std::string& entity : listing.entities) {
         const std::string type = entity.substr(0, entity.find(' '));
-        if (type == "3DFACE")
-            ++faces;
+        if (type == "POLYLINE")
+            ++meshes;
         else
             types.push_back(type);
     }
     EXPECT_EQ(types, (std::vector<std::string>{"LINE", "ARC", "CIRCLE"})) << listing.output;
-    EXPECT_GE(faces, 12u) << "the block's facets";
+    EXPECT_EQ(meshes, 1u) << "the block's facets as one polyface mesh";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -145,7 +145,7 @@ TEST_F(DesktopDxfExport, ATextADimensionAndABlockSolidGoOutAsR2000Kinds) {
     EXPECT_NE(found["DIMENSION"].find("block=*D"), std::string::npos) << found["DIMENSION"];
     EXPECT_NE(found["DIMENSION"].find("style=TSDIMSTYLE0"), std::string::npos) << found["DIMENSION"];
     ASSERT_EQ(found.count("3DSOLID"), 1u) << listing.output;
-    EXPECT_NE(found["3DSOLID"].find("sat=400"), std::string::npos) << found["3DSOLID"];
+    EXPECT_NE(found["3DSOLID"].find("sat=700"), std::string::npos) << found["3DSOLID"];
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
