@@ -1,9 +1,11 @@
 // DbFiller: one DXF export's filler of the drawing database. It writes the
 // registered application names, the text styles, a line type per dash
-// pattern and a layer per used program layer, an empty block per hidden
-// symbol definition, and then every entity of the export's scope through the
-// converters (points, lines, circles and arcs, ellipses, conics, meshes,
-// groups, hatches and drawing views).
+// pattern and a layer per used program layer, a block per hidden symbol
+// definition (its name made fit for the drawing and unique there only), and
+// then every entity of the export's scope through the converter of its type
+// code (points, lines, circles and arcs, ellipses, conics, meshes, groups,
+// hatches, drawing views, texts, splines, polygons, bodies, symbol instances
+// and dimensions).
 //
 // The export never changes the document: every coordinate, radius and length
 // is scaled by the unit scale as it is written (exactly once, members of
