@@ -158,6 +158,7 @@ TEST(CatalogueScript, LinesFieldsAndKeywords) {
         {"CR LF, CR alone and no last line end", "box,1,1,1,1\r\nsphere,2,3\rcone,3,1,2,0", true, 3},
         {"a profile is not a command of its own", "#circle,0,0,0,0\n#line,0,0,0,1,0,0\n", true, 0},
         {"extrusions are refused", "extrude,1,5,0\n", false, 0},
+        {"a number beyond reach", "sphere,1,1e400\nbox,2,1,1e13,1\n", false, 0},
         {"blank lines", "\n  \n\n", true, 0},
     };
     for (const auto& c : cases) {

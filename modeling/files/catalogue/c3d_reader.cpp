@@ -2,6 +2,7 @@
 #include "modeling/files/catalogue/c3d_reader.h"
 
 #include <strings.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ constexpr uint32_t kTextNoSolid = 9433;
 constexpr uint32_t kTextNoProfiles = 9434;
 constexpr uint32_t kTextNoFile = 9435;
 constexpr uint32_t kTextFailed = 9436;
+constexpr uint32_t kTextRange = 9439;
 
 struct Keyword {
     const char* name;
@@ -261,6 +263,14 @@ bool cadis_ParseC3D(const char* text, std::size_t size, C3DScript* script,
         command.line = lineNumber;
         for (std::size_t i = 1; i <= k->fields; ++i)
             command.fields.push_back(std::atof(fields[i].c_str()));
+        // A number beyond the model's reach never goes to the kernel.
+        bool finite = true;
+        for (double v : command.fields)
+            finite = finite && std::isfinite(v) && std::fabs(v) < 1e12;
+        if (!finite) {
+            note(Diagnostic(lineNumber, kTextRange, k->name));
+            continue;
+        }
         if (k->numbered && command.fields[0] == C3D_NO_SOLID)
             continue;
         if (k->keyword == C3DKeyword::Extrude || k->keyword == C3DKeyword::Revolve) {
