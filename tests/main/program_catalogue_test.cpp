@@ -92,6 +92,9 @@ TEST(CatalogueLink, FindsLoadsLogsInAndRefusesWhatItMustNot) {
             EXPECT_TRUE(errors.Contains("LogoutCad"));
         cadis_Shutdown();
     }
+    // This machine's settings configure no catalogue: the start answers 0.
+    EXPECT_EQ(cadis_Init("torvex.exe"), 0);
+    EXPECT_EQ(cadis_Library(), nullptr);
 }
 
 TEST(CatalogueLink, TheLoginTheStartCallsTheCommandsAndTheEnd) {
