@@ -64,7 +64,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"MeshParamsPort"}},
         {"The Illustrator reader of page, vector and media output (its default refuses the file with a "
          "message)",
-         {"modeling/files/ai"},
+         {"modeling/files/ai/ai_import.cpp"},
          {"PageOutputPort"}},
         {"Photorender",
          {"modeling/photorender/render_utils.cpp"},

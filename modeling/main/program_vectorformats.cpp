@@ -1,14 +1,16 @@
 // The vector page formats: the texts' and polygon fills' capture hooks reach
 // the EPS primitives, and so do the shaded facets of the vector output; file
-// type 12 is written by the EPS export and type 36 by the CGM export of the
-// model. The polylines and circles reach the same primitives through the
-// drawing and entity services (program_drafting.cpp, program_views.cpp).
+// type 12 is written by the EPS export, type 32 by the Illustrator export and
+// type 36 by the CGM export of the model. The polylines and circles reach the
+// EPS primitives through the drawing and entity services (program_drafting.cpp,
+// program_views.cpp).
 #include "modeling/main/program_vectorformats.h"
 
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text_draw.h"
 #include "modeling/display/cpushade/vector_output.h"
+#include "modeling/files/ai/ai_export.h"
 #include "modeling/files/cgm/cgm_export.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr short kEpsFileType = 12;
 constexpr short kCgmFileType = 36;
+constexpr short kAiFileType = 32;
 
 }  // namespace
 
@@ -38,6 +41,9 @@ void program_InstallVector() {
     });
     DOC_RegisterExporter(kEpsFileType,
                          [](const FileSpec& spec, short) -> short { return EPS_ExportFile(spec); });
+    DOC_RegisterExporter(kAiFileType, [](const FileSpec& spec, short kind) -> short {
+        return AI_ExportFile(spec, kind == DOC_SAVE_SELECTION ? AI_SCOPE_SELECTION : 2);
+    });
     DOC_RegisterExporter(kCgmFileType, [](const FileSpec& spec, short kind) -> short {
         return CGM_ExportFile(spec, kind == DOC_SAVE_SELECTION ? CGM_SCOPE_SELECTION : 2);
     });
@@ -45,6 +51,7 @@ void program_InstallVector() {
 
 void program_RemoveVector() {
     DOC_RegisterExporter(kCgmFileType, {});
+    DOC_RegisterExporter(kAiFileType, {});
     DOC_RegisterExporter(kEpsFileType, {});
     render_SetFacetWriter({});
     poly_SetEpsFill({});
