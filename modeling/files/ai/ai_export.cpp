@@ -19,6 +19,7 @@
 #include "modeling/display/gl/drawview.h"
 #include "modeling/files/ai/ai_texts.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_export.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/wintablewin.h"
 
@@ -76,13 +77,7 @@ std::vector<int16_t> VisibleLayers() {
 void Header(AiText& t, int layers) {
     t.Line("%!PS-Adobe-3.0 EPSF-3.0");
     t.Line("%%Creator: " + DOC_Text(AI_TEXT_PRODUCT, "Torvex"));
-    const std::time_t now = std::time(nullptr);
-    char date[64] = {};
-    std::tm parts{};
-    if (localtime_r(&now, &parts) == nullptr ||
-        std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &parts) == 0)
-        date[0] = '\0';
-    t.Line(std::string("%%CreationDate: ") + date);
+    t.Line("%%CreationDate: " + PAGE_CreationDate());
     // The box of the mapped drawing, its upper corner rounded up.
     t.Line("%%BoundingBox: 0 0 " + std::to_string(static_cast<long>(std::ceil(t.Page().width))) + " " +
            std::to_string(static_cast<long>(std::ceil(t.Page().height))));
@@ -264,9 +259,7 @@ int WriteEntity(AiText& t, EntData& e) {
 }
 
 void Refuse(const std::string& text, const std::string& target) {
-    const DocServices& services = DOC_Services();
-    if (services.messageBox)
-        services.messageBox(text + " " + target, DOC_Text(AI_TEXT_TITLE, "Illustrator export"));
+    PAGE_Refuse(text, target, DOC_Text(AI_TEXT_TITLE, "Illustrator export"));
 }
 
 }  // namespace
@@ -276,25 +269,7 @@ void AI_SetDpiSource(std::function<float()> source) {
 }
 
 bool AI_IsExported(const EntData& entity, int16_t scope) {
-    if (scope == AI_SCOPE_SELECTION && !entity.Flags().IsSelected())
-        return false;
-    if (!entity.IsVisible() || entity.Flags().ownerViewId != 0)
-        return false;
-    switch (entity.Type()) {
-        case ENT_LINE:
-        case ENT_CIRCLE:
-        case ENT_CONIC:
-        case ENT_SPLINE:
-        case ENT_ELLIPSE:
-        case ENT_ACURVE:
-        case ENT_BSPL:
-        case ENT_POLY:
-        case ENT_TEXT:
-        case ENT_HATCH:
-            return true;
-        default:
-            return false;
-    }
+    return PAGE_IsDrawnKind(entity, scope);
 }
 
 Pt3D AI_ToPage(const AiPage& page, const Pt3D& world) {

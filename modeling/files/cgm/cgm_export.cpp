@@ -21,6 +21,7 @@
 #include "modeling/display/gl/drawview.h"
 #include "modeling/files/cgm/cgm_texts.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_export.h"
 #include "modeling/win2d/win2d_fonts.h"
 
 namespace {
@@ -298,9 +299,7 @@ int WriteText(CgmExport& out, EntData& entity) {
 }
 
 void Refuse(const std::string& text, const std::string& target) {
-    const DocServices& services = DOC_Services();
-    if (services.messageBox)
-        services.messageBox(text + " " + target, DOC_Text(CGM_TEXT_TITLE, "CGM export"));
+    PAGE_Refuse(text, target, DOC_Text(CGM_TEXT_TITLE, "CGM export"));
 }
 
 }  // namespace
@@ -341,25 +340,7 @@ int CGM_FontIndex(const std::string& fontName) {
 }
 
 bool CGM_IsExported(const EntData& entity, int16_t scope) {
-    if (scope == CGM_SCOPE_SELECTION && !entity.Flags().IsSelected())
-        return false;
-    if (!entity.IsVisible() || entity.Flags().ownerViewId != 0)
-        return false;
-    switch (entity.Type()) {
-        case ENT_LINE:
-        case ENT_CIRCLE:
-        case ENT_CONIC:
-        case ENT_SPLINE:
-        case ENT_ELLIPSE:
-        case ENT_ACURVE:
-        case ENT_BSPL:
-        case ENT_POLY:
-        case ENT_TEXT:
-        case ENT_HATCH:
-            return true;
-        default:
-            return false;
-    }
+    return PAGE_IsDrawnKind(entity, scope);
 }
 
 int CGM_WriteEntity(CgmExport& out, EntData& entity) {
@@ -428,14 +409,8 @@ std::unique_ptr<CgmExport> CGM_ExportEntities(const std::vector<EntData*>& entit
 
 int16_t CGM_ExportFile(const FileSpec& spec, int16_t scope) {
     const std::string target = spec.FullPath();
-    const std::time_t now = std::time(nullptr);
-    char date[64] = {};
-    std::tm parts{};
-    if (localtime_r(&now, &parts) == nullptr ||
-        std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &parts) == 0)
-        date[0] = '\0';
     CGM_SetDescription("'Source:" + DOC_Text(CGM_TEXT_PRODUCT, "Torvex") +
-                       "''Build:8.41''Platform:Linux''Date: " + date + "'");
+                       "''Build:8.41''Platform:Linux''Date: " + PAGE_CreationDate() + "'");
     std::vector<EntData*> entities;
     if (ModelList != nullptr)
         for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())

@@ -20,6 +20,7 @@
 #include "modeling/display/view/view.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/eps/eps_texts.h"
+#include "modeling/files/page_export.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ std::string PagePoint(const DrawView& view, double vx, double vy, const char* op
     return " " + F(px) + " " + F(py) + " " + op;
 }
 
+// A new path through world points taken into view space one at a time.
+void WorldPath(const DrawView& view, int count, const Pt3D* worldPoints, std::string* out) {
+    Line(out, "newpath");
+    for (int i = 0; i < count; ++i) {
+        Pt3D p = worldPoints[i];
+        view.WorldToViewPoints(&p, 1);
+        Line(out, PagePoint(view, p.x, p.y, i == 0 ? "moveto" : "lineto"));
+    }
+}
+
 void Handled() {
     if (globals != nullptr)
         globals->DrawHandled = 1;
@@ -161,13 +172,7 @@ std::string Header(const EpsViewBox& box, double xScale, double yScale) {
     Line(&out, "%%Pages: 0");
     Line(&out, "%%Creator: " + DOC_Text(EPS_TEXT_PRODUCT, "Torvex"));
     Line(&out, "%%Title: untitled");
-    const std::time_t now = std::time(nullptr);
-    char date[64] = {};
-    std::tm parts{};
-    if (localtime_r(&now, &parts) == nullptr ||
-        std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &parts) == 0)
-        date[0] = '\0';
-    Line(&out, std::string("%%CreationDate: ") + date);
+    Line(&out, "%%CreationDate: " + PAGE_CreationDate());
     Line(&out, "%%EndComments");
     Line(&out, "");
     Line(&out, "%%Begin Prolog");
@@ -179,9 +184,7 @@ std::string Header(const EpsViewBox& box, double xScale, double yScale) {
 }
 
 void Refuse(const std::string& text, const std::string& target) {
-    const DocServices& services = DOC_Services();
-    if (services.messageBox)
-        services.messageBox(text + " " + target, DOC_Text(EPS_TEXT_TITLE, "EPS export"));
+    PAGE_Refuse(text, target, DOC_Text(EPS_TEXT_TITLE, "EPS export"));
 }
 
 }  // namespace
@@ -206,12 +209,7 @@ void EPS_PolyLine(int count, const Pt3D* worldPoints) {
     if (view == nullptr || count < 1 || worldPoints == nullptr)
         return;
     std::string& out = g_page->text;
-    Line(&out, "newpath");
-    for (int i = 0; i < count; ++i) {
-        Pt3D p = worldPoints[i];
-        view->WorldToViewPoints(&p, 1);
-        Line(&out, PagePoint(*view, p.x, p.y, i == 0 ? "moveto" : "lineto"));
-    }
+    WorldPath(*view, count, worldPoints, &out);
     Line(&out, "0.25 setlinewidth");
     Line(&out, "0 setgray");
     Line(&out, "stroke");
@@ -269,12 +267,7 @@ void EPS_FillPolygon(const Color8& color, int pattern, int count, const Pt3D* wo
     if (view == nullptr || count <= 2 || worldPoints == nullptr)
         return;
     std::string& out = g_page->text;
-    Line(&out, "newpath");
-    for (int i = 0; i < count; ++i) {
-        Pt3D p = worldPoints[i];
-        view->WorldToViewPoints(&p, 1);
-        Line(&out, PagePoint(*view, p.x, p.y, i == 0 ? "moveto" : "lineto"));
-    }
+    WorldPath(*view, count, worldPoints, &out);
     Line(&out, "closepath");
     // An index beyond the table names no pattern: the colour fills instead.
     if (pattern == 1 || pattern < 0 || pattern >= EPS_PATTERN_COUNT)
