@@ -17,10 +17,20 @@ constexpr const char* kMetafileName = "cgmw: Quilmark, Inc.";
 
 enum class Form { Short, Long, Any };
 
-// One element being assembled: its parameters, then the header in front.
+// The parameters of the element being assembled: one scratch block whose
+// room is kept from element to element, so appending costs no allocation.
+std::string& Scratch() {
+    static std::string scratch;
+    return scratch;
+}
+
+// One element being assembled (one at a time): its parameters, then the
+// header in front.
 class Element {
   public:
-    Element(int cls, int id) : cls_(cls), id_(id) {}
+    Element(int cls, int id) : cls_(cls), id_(id), params_(Scratch()) { params_.clear(); }
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
 
     Element& Int(int value) {
         const auto v = static_cast<uint16_t>(value & 0xFFFF);
@@ -67,7 +77,7 @@ class Element {
   private:
     int cls_;
     int id_;
-    std::string params_;
+    std::string& params_;
 };
 
 void Append(CgmPicture& p, const Element& e, Form form = Form::Any, bool toFour = false) {
@@ -114,11 +124,11 @@ void Defaults(CgmPicture& p) {
     p.lineWidthMode = p.markerWidthMode = p.edgeWidthMode = 1;
 }
 
-Element Points(int id, const CgmPoint* points, int count) {
+void AppendPoints(CgmPicture& p, int id, const CgmPoint* points, int count) {
     Element e(4, id);
     for (int i = 0; i < count; ++i)
         e.Int(points[i].x).Int(points[i].y);
-    return e;
+    Append(p, e);
 }
 
 }  // namespace
@@ -272,14 +282,14 @@ int cdLine(CgmPicture& p, int x1, int y1, int x2, int y2) {
 int cdPolyLine(CgmPicture& p, const CgmPoint* points, int count) {
     if (points == nullptr || count < 2 || count > CGM_MAX_POINTS)
         return 0;
-    Append(p, Points(1, points, count));
+    AppendPoints(p, 1, points, count);
     return 1;
 }
 
 int cdPolygon(CgmPicture& p, const CgmPoint* points, int count) {
     if (points == nullptr || count < 3 || count > CGM_MAX_POINTS)
         return 0;
-    Append(p, Points(7, points, count));
+    AppendPoints(p, 7, points, count);
     return 1;
 }
 
