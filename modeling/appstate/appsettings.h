@@ -153,6 +153,9 @@ class AppSettings : public AppState {
     std::vector<int16_t> ScreenXBuffer;
     std::vector<int16_t> ScreenYBuffer;
     uint8_t PostScriptOutput = 0;
+    // Set by a vector-output primitive that wrote the piece it was handed: the
+    // drawing code then skips its own fill of that piece.
+    uint8_t DrawHandled = 0;
     uint8_t PerspectiveOn = 0;
     uint8_t BusyIndicator = 1;
     double PerspectiveDistance = 0.8;

@@ -35,6 +35,7 @@
 #include "modeling/drafting/penstyles/penstyle_list.h"
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/eps/eps_writer.h"
 #include "modeling/files/plot/calcomp.h"
 #include "modeling/input/input_track.h"
 #include "modeling/main/program_pagelayout.h"
@@ -59,6 +60,9 @@ class ProgramDrawServices : public DrawServices {
     void pattern_Scale(int index, double scale, double out[DRAW_PATTERN_SIZE]) const override {
         ::pattern_Scale(index, scale, out);
     }
+    // While an EPS page is open and its flag set, the polylines become PostScript paths.
+    bool EPSCapturing() const override { return DrawServices::EPSCapturing() && EPS_Capturing(); }
+    void eps_PolyLine(int count, const Pt3D* worldPoints) override { EPS_PolyLine(count, worldPoints); }
     // While a plot is open and its flag set, the 2D path's polylines become pen codes.
     bool PlotCapturing() const override { return CalComp_Capturing(); }
     void plot_PolyLine(int count, const Pt3D* viewPoints) override {

@@ -73,6 +73,7 @@
 #include "modeling/main/program_texttools.h"
 #include "modeling/main/program_toolkit.h"
 #include "modeling/main/program_utiltools.h"
+#include "modeling/main/program_vectorformats.h"
 #include "modeling/main/program_viewmanip.h"
 #include "modeling/main/program_views.h"
 #include "modeling/main/program_visibility.h"
@@ -108,6 +109,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallFilters, program_RemoveFilters},        // the facet file and the point records
     {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
     {program_InstallExchange, program_RemoveExchange},      // STEP, CATIA v4, legacy, Claris CAD, 3D Studio
+    {program_InstallVector, program_RemoveVector},          // vector page formats: EPS
     {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
     {program_InstallCatalogue, program_RemoveCatalogue},    // the parts catalogue's tool 205
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port

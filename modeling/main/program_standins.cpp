@@ -10,7 +10,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"Sketch mode's own Explode",
          {"modeling/tools/constraints/sketch_explode.cpp"},
          {"CurveToolBodies::RunSketchExplode"}},
-        {"EPS writer", {"modeling/files/eps"}, {"DrawServices::EPSCapturing", "DrawServices::eps_PolyLine"}},
         {"General dialogs still to come: the selection mask, equations and view rotation windows, the pen "
          "weight and the file copy of the files drop-down",
          {"modeling/dialogs/SelectMask.cpp", "modeling/dialogs/Equations.cpp",
@@ -65,7 +64,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"MeshParamsPort"}},
         {"The Illustrator reader of page, vector and media output (its default refuses the file with a "
          "message)",
-         {"modeling/files/ai"},
+         {"modeling/files/ai/ai_import.cpp"},
          {"PageOutputPort"}},
         {"Photorender",
          {"modeling/photorender/render_utils.cpp"},

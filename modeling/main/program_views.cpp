@@ -69,6 +69,7 @@
 #include "modeling/files/doc_factory.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_sections.h"
+#include "modeling/files/eps/eps_writer.h"
 #include "modeling/input/input_services.h"
 #include "modeling/keys/keyset.h"
 #include "modeling/main/program_dialogs.h"
@@ -133,6 +134,13 @@ class ProgramEntServices : public ModelEntServices {
         view_CurrentViewToScreen(p, x, y);
     }
     Pt3D ViewNormal() const override { return view_CurrentNormal(); }
+    // A whole circle of an EPS redraw is one PostScript arc.
+    bool eps_Arc(const Pt3D& center, double radius, double startAngle, double endAngle) override {
+        if (!EPS_Capturing())
+            return false;
+        EPS_Arc(EpsArcRecord{center.x, center.y, center.z, radius, startAngle, endAngle});
+        return true;
+    }
     double ViewWidth() const override { return view_CurrentWidth(); }
     EntRect ViewScreenRect() const override { return view_CurrentScreenRect(); }
     // The font table, the default text font and the texts' fonts (program_text.cpp).

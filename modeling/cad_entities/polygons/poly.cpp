@@ -92,7 +92,18 @@ bool poly_FillingOn() {
     return g_fillingOn;
 }
 
-void eps_CaptureFilledPolygon(const Pt3D*, int, const Color8&, int) {}
+namespace {
+PolyEpsFill g_epsFill;
+}  // namespace
+
+void poly_SetEpsFill(PolyEpsFill writer) {
+    g_epsFill = std::move(writer);
+}
+
+void eps_CaptureFilledPolygon(const Pt3D* points, int count, const Color8& color, int pattern) {
+    if (g_epsFill)
+        g_epsFill(points, count, color, pattern);
+}
 
 PolyClass::PolyClass() {
     SetType(ENT_POLY);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -164,6 +165,9 @@ uint8_t poly_DefaultFillPattern();
 void poly_SetDefaultFillPattern(uint8_t pattern);
 bool poly_FillingOn();
 
-// The vector-output capture of a filled outline: a hook that does nothing
-// until the vector writers take filled shapes.
+// The vector-output capture of a filled outline (world points): hands it to
+// the installed writer, which sets AppSettings::DrawHandled when it wrote it.
 void eps_CaptureFilledPolygon(const Pt3D* points, int count, const Color8& color, int pattern);
+using PolyEpsFill = std::function<void(const Pt3D* points, int count, const Color8& color, int pattern)>;
+// Installs the writer of captured fills (empty: none, the default).
+void poly_SetEpsFill(PolyEpsFill writer);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/entity/selection_port.h"
 #include "modeling/cad_entities/polygons/poly.h"
@@ -54,7 +55,14 @@ void PolyClass::DrawFill(int mode) {
     std::vector<int16_t> xs(count), ys(count);
     for (std::size_t i = 0; i < count; ++i)
         gCurView->WorldToScreen(points[i].x, points[i].y, points[i].z, &xs[i], &ys[i]);
+    // A fill the vector output wrote is not filled again on the screen.
+    if (globals != nullptr)
+        globals->DrawHandled = 0;
     eps_CaptureFilledPolygon(points.data(), static_cast<int>(count), block_.fillColor, pattern);
+    if (globals != nullptr && globals->DrawHandled != 0) {
+        globals->DrawHandled = 0;
+        return;
+    }
     win2d_FillPolygon(pattern, static_cast<int16_t>(count), xs.data(), ys.data(),
                       static_cast<int16_t>(mode == 0 ? 0 : (std::abs(mode) == 10 ? 10 : mode)));
 }

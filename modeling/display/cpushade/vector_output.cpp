@@ -23,6 +23,8 @@
 
 namespace {
 
+VectorFacetWriter g_facetWriter;
+
 std::vector<VectorFacet> g_facets;
 QPainter* g_painter = nullptr;
 
@@ -270,6 +272,10 @@ void render_PaintFacets(QPainter& painter, const std::vector<VectorFacet>& facet
     painter.restore();
 }
 
+void render_SetFacetWriter(VectorFacetWriter writer) {
+    g_facetWriter = std::move(writer);
+}
+
 void render_VectorOutput(int16_t mode) {
     if (gCurView == nullptr)
         return;
@@ -296,6 +302,14 @@ void render_VectorOutput(int16_t mode) {
         const std::vector<ShadeLight> lights = render_ShadeLights();
         for (const VectorFacet& f : g_facets) {
             const Painted p = Shade(*gCurView, lights, f);
+            if (g_facetWriter && globals != nullptr && globals->PostScriptOutput != 0) {
+                globals->DrawHandled = 0;
+                g_facetWriter(p.colour, f.corners);
+                const bool handled = globals->DrawHandled != 0;
+                globals->DrawHandled = 0;
+                if (handled)
+                    continue;
+            }
             win2d_FillTriangle(p.colour, p.x[0], p.y[0], p.x[1], p.y[1], p.x[2], p.y[2]);
             if (f.edges != 0) {
                 win2d_SetColor(Color8(0, 0, 0));

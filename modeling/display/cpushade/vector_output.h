@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class EntData;
 class QPainter;
+struct Color8;
 
 struct VectorFacet {
     double corners[6] = {0, 0, 0, 0, 0, 0};  // view-plane x0, y0, x1, y1, x2, y2
@@ -40,3 +42,10 @@ void render_SetOutputPainter(QPainter* painter);
 // Paints a sorted facet list through the painter in the current view's screen
 // coordinates, antialiasing off.
 void render_PaintFacets(QPainter& painter, const std::vector<VectorFacet>& facets);
+
+// The writer of shaded facets while a vector export captures the drawing:
+// each sorted facet's shaded colour and view-plane corners (x0, y0, x1, y1,
+// x2, y2). A facet the writer handled (AppSettings::DrawHandled set) is not
+// painted on the port. Empty: none, the default.
+using VectorFacetWriter = std::function<void(const Color8& colour, const double corners[6])>;
+void render_SetFacetWriter(VectorFacetWriter writer);

@@ -1,0 +1,96 @@
+// EPS and CGM files as a user reaches them: a drawing with a filled rectangle
+// opened from the command line is exported through File > Export with
+// "*.EPS" and then "*.CGM" chosen in the picker and the path typed. The EPS
+// page is run by Ghostscript, which finds the drawing inside the written
+// bounding box; the metafile is read back element by element and holds the
+// rectangle as a polygon.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+// In the export picker's list of types, after the native type: "*.EPS" and
+// "*.CGM" are the first two plain types that write.
+constexpr int kEpsTypeDowns = 1;
+constexpr int kCgmTypeDowns = 2;
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class DesktopVectorFormats : public DesktopTest {};
+
+TEST_F(DesktopVectorFormats, AFilledRectangleExportsAsEpsAndCgm) {
+    const std::string drawing = Scratch() + "/polygon.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "polygon", drawing))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({drawing}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    KeepPicture(Still(), "vector-drawing.png");
+
+    const std::string eps = Scratch() + "/drawing.eps";
+    ASSERT_TRUE(ExportThroughPicker(kEpsTypeDowns, eps, "vector-eps-picker.png")) << "no EPS file written";
+    desktop_->Settle(2000);
+    const std::string page = FileText(eps);
+    EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << page.substr(0, 80);
+    EXPECT_NE(page.find("closepath"), std::string::npos) << "the rectangle's fill is missing";
+    std::smatch written;
+    ASSERT_TRUE(std::regex_search(page, written, std::regex(R"(%%BoundingBox:  0 0 (\d+) (\d+))")));
+    const std::string found = Scratch() + "/bbox.txt";
+    const std::string command =
+        "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox '" + eps + "' > '" + found + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << FileText(found);
+    const std::string box = FileText(found);
+    EXPECT_EQ(box.find("Error"), std::string::npos) << box;
+    std::smatch painted;
+    ASSERT_TRUE(
+        std::regex_search(box, painted, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
+        << box;
+    EXPECT_GE(std::stoi(painted[1]), 0);
+    EXPECT_GE(std::stoi(painted[2]), 0);
+    EXPECT_LE(std::stoi(painted[3]), std::stoi(written[1]) + 1);
+    EXPECT_LE(std::stoi(painted[4]), std::stoi(written[2]) + 1);
+    EXPECT_GT(std::stoi(painted[3]) - std::stoi(painted[1]), 10) << "nothing painted";
+
+    const std::string cgm = Scratch() + "/drawing.cgm";
+    ASSERT_TRUE(ExportThroughPicker(kCgmTypeDowns, cgm, "vector-cgm-picker.png")) << "no CGM file written";
+    desktop_->Settle(2000);
+    const std::string bytes = FileText(cgm);
+    int polygons = 0, colourTables = 0;
+    std::size_t at = 0;
+    bool whole = true;
+    while (at + 2 <= bytes.size()) {
+        const int h =
+            (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+        at += 2;
+        std::size_t n = h & 31;
+        if (n == 31) {
+            n = ((static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1])) &
+                0x7FFF;
+            at += 2;
+        }
+        polygons += (h >> 12) == 4 && ((h >> 5) & 127) == 7;
+        colourTables += (h >> 12) == 5 && ((h >> 5) & 127) == 34;
+        at += n + n % 2;
+    }
+    whole = at == bytes.size();
+    EXPECT_TRUE(whole) << "the metafile's elements do not add up to its size";
+    EXPECT_GE(colourTables, 9);
+    EXPECT_EQ(polygons, 1);
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace torvex::desktop
