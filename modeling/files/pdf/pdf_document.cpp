@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/appstate/pen.h"
 #include "modeling/base/kellist.h"
@@ -244,6 +247,7 @@ void kelPDFDocument::DrawEntity(EntData* entity) {
         case kTypeMesh:
         case kTypeSolid:
         case kTypeSurface:
+            DrawShadedFacets(*entity);
             return;
         default:
             if (entity->Category() == kCategoryCurve)
@@ -506,4 +510,93 @@ void kelPDFDocument::DrawPicture(EntData& picture) {
     PDF_PlaceImage(found->second.object, static_cast<int32_t>(q3.x - q2.x),
                    static_cast<int32_t>(std::fabs(q3.y - q2.y)), static_cast<int32_t>(q2.x),
                    static_cast<int32_t>(q2.y));
+}
+
+void kelPDFDocument::DrawShadedFacets(EntData& entity) {
+    FacetMeshView mesh;
+    if (!Ent_GetFacetMesh(&entity, &mesh) || mesh.points == nullptr || mesh.facets == nullptr)
+        return;
+    Color8 base;
+    entity.GetColor(&base);
+    // Black and white bodies are shaded from mid grey.
+    if ((base.red == 0 && base.green == 0 && base.blue == 0) ||
+        (base.red == 255 && base.green == 255 && base.blue == 255))
+        base = Color8(128, 128, 128);
+    const ModelView* view = view_ != nullptr ? view_ : WindowView;
+    std::vector<Pt3D> inView(static_cast<std::size_t>(mesh.pointCount));
+    for (int32_t i = 0; i < mesh.pointCount; ++i)
+        inView[static_cast<std::size_t>(i)] = Pt3D(mesh.points[i].x, mesh.points[i].y, mesh.points[i].z);
+    std::vector<Pt3D> world = inView;
+    if (view != nullptr && !inView.empty())
+        view->WorldToViewPoints(static_cast<int32_t>(inView.size()), inView.data(), 0);
+
+    // Triangles, a warped quadrilateral split in two, each with its depth.
+    struct Facet {
+        std::array<int32_t, 4> corners;
+        int count;
+        double depth;
+    };
+    std::vector<Facet> facets;
+    facets.reserve(static_cast<std::size_t>(mesh.facetCount));
+    auto valid = [&](int32_t k) { return k >= 0 && k < mesh.pointCount; };
+    auto add = [&](std::array<int32_t, 4> c, int count) {
+        double depth = 0;
+        for (int i = 0; i < count; ++i)
+            depth += inView[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])].z;
+        facets.push_back({c, count, depth / count});
+    };
+    for (int32_t f = 0; f < mesh.facetCount; ++f) {
+        const FacetRec& r = mesh.facets[f];
+        if (!valid(r.point0) || !valid(r.point1) || !valid(r.point2))
+            continue;
+        if (r.point3 < 0 || !valid(r.point3)) {
+            add({r.point0, r.point1, r.point2, -1}, 3);
+            continue;
+        }
+        const Pt3D& a = world[static_cast<std::size_t>(r.point0)];
+        const Pt3D& b = world[static_cast<std::size_t>(r.point1)];
+        const Pt3D& c = world[static_cast<std::size_t>(r.point2)];
+        const Pt3D& d = world[static_cast<std::size_t>(r.point3)];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const double off =
+            length > 0 ? std::fabs(nx * (d.x - a.x) + ny * (d.y - a.y) + nz * (d.z - a.z)) / length : 0;
+        if (off > 1e-14) {
+            add({r.point0, r.point1, r.point2, -1}, 3);
+            add({r.point2, r.point3, r.point0, -1}, 3);
+        } else {
+            add({r.point0, r.point1, r.point2, r.point3}, 4);
+        }
+    }
+    // Far facets first, so that near ones paint over them.
+    std::stable_sort(facets.begin(), facets.end(),
+                     [](const Facet& x, const Facet& y) { return x.depth < y.depth; });
+    for (const Facet& facet : facets) {
+        std::vector<Pt3D> corners;
+        for (int i = 0; i < facet.count; ++i)
+            corners.push_back(world[static_cast<std::size_t>(facet.corners[static_cast<std::size_t>(i)])]);
+        const Pt3D& a = inView[static_cast<std::size_t>(facet.corners[0])];
+        const Pt3D& b = inView[static_cast<std::size_t>(facet.corners[1])];
+        const Pt3D& c = inView[static_cast<std::size_t>(facet.corners[2])];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        // Lit from the viewer: the facet's turn towards the view direction.
+        const double light = 0.35 + 0.65 * (length > 0 ? std::fabs(nz) / length : 0);
+        DrawFacet(corners, base.red / 255.0 * light, base.green / 255.0 * light, base.blue / 255.0 * light);
+    }
+}
+
+void kelPDFDocument::DrawFacet(const std::vector<Pt3D>& corners, double r, double g, double b) {
+    PDF_SetColor(r, g, b);
+    PDF_SetFillColor(r, g, b);
+    PDF_Save();
+    std::vector<Pt3D> path = corners;
+    path.push_back(corners.front());
+    Path(path, false);
+    PDF_FillStroke();
+    PDF_Restore();
 }

@@ -84,6 +84,10 @@ class kelPDFDocument {
     void DrawGroup(EntData& group);
     void DrawDimension(EntData& dimension);
     void DrawPicture(EntData& picture);
+    // Solids, surfaces and meshes as lit facets, far ones first (a warped
+    // quadrilateral as two triangles).
+    void DrawShadedFacets(EntData& entity);
+    void DrawFacet(const std::vector<Pt3D>& corners, double r, double g, double b);
 
     // The font code of a text's font name and style byte.
     static int32_t FontCode(const std::string& fontName, uint8_t style);

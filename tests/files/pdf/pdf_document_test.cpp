@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/mesh/facets.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
@@ -273,6 +274,43 @@ TEST_F(PdfDocumentTest, RenderedPageShowsTheRedLineTheFilledBoxAndTheText) {
     EXPECT_GT(inBox[2], 150);
     const std::vector<int> blank = pixel(8 * 72, 3 * 72);
     EXPECT_GT(blank[0] + blank[1] + blank[2], 700);
+}
+
+// One quadrilateral face for the facet access of meshes.
+DPt3D gQuad[4];
+FacetRec gFace;
+bool QuadSource(EntData* /*entity*/, FacetMeshView* out) {
+    out->pointCount = 4;
+    out->points = gQuad;
+    out->facetCount = 1;
+    out->facets = &gFace;
+    return true;
+}
+
+TEST_F(PdfDocumentTest, MeshQuadsAreFilledOnceOrAsTwoTrianglesWhenWarped) {
+    const FacetMeshSource previous = Ent_SetFacetMeshSource(3, &QuadSource);
+    gFace.point0 = 0, gFace.point1 = 1, gFace.point2 = 2, gFace.point3 = 3;
+    struct Case {
+        double lift;
+        std::size_t fills;
+    };
+    for (const Case& c : {Case{0, 1}, Case{0.5, 2}}) {
+        gQuad[0] = {0, 0, 0};
+        gQuad[1] = {1, 0, 0};
+        gQuad[2] = {1, 1, 0};
+        gQuad[3] = {0, 1, static_cast<float>(c.lift)};
+        EntData mesh;
+        mesh.SetType(3);
+        mesh.Pen().SetColor(Color8(0, 0, 0));
+        const std::string bytes = Page({&mesh});
+        std::size_t fills = 0;
+        for (std::size_t at = bytes.find("\nB\n"); at != std::string::npos; at = bytes.find("\nB\n", at + 1))
+            ++fills;
+        EXPECT_EQ(fills, c.fills) << c.lift;
+        // A black body is shaded from grey, never drawn black.
+        EXPECT_EQ(bytes.find("0.000000 0.000000 0.000000 rg"), std::string::npos);
+    }
+    Ent_SetFacetMeshSource(3, previous);
 }
 
 TEST_F(PdfDocumentTest, PageSizesFollowTheLimits) {
