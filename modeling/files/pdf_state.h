@@ -21,7 +21,7 @@ struct PdfDocumentState {
     int32_t attachmentCount = 0;     // embedded files written
     int32_t imageCount = 0;          // image objects written
     int32_t fontOption = 0;          // kept by the font-option setter, read when fonts are written
-    std::string currentFont = "F1";  // resource name of the font in use ("F1" to "F21")
+    std::string currentFont = "F1";  // resource name of the font in use ("F1" to "F161")
 };
 
 // The writer's one document state.

@@ -10,6 +10,7 @@
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/trkfilter.h"
 #include "modeling/files/legacy/legacy_import.h"
+#include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/threeds/threeds_reader.h"
 #include "modeling/files/xlat/catia.h"
 #include "modeling/files/xlat/stepread.h"
@@ -65,6 +66,8 @@ class ExchangePort : public ForeignFormatPort {
 };
 
 std::unique_ptr<ExchangePort> g_port;
+// The PDF filter's writer.
+PdfDocumentExport g_pdfExport;
 
 // The STEP filter of the document entries: its stored options ("AutoRepair").
 int16_t ImportStep(const FileSpec& spec) {
@@ -77,6 +80,7 @@ int16_t ImportStep(const FileSpec& spec) {
 
 void program_InstallExchange() {
     ClarisCad_Register();
+    pdf_SetExportPort(&g_pdfExport);
     if (!g_port)
         g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
     foreign_SetPort(g_port.get());
@@ -100,5 +104,6 @@ void program_RemoveExchange() {
         foreign_SetPort(g_port->Previous());
         g_port.reset();
     }
+    pdf_SetExportPort(nullptr);
     ClarisCad_Unregister();
 }

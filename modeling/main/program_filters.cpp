@@ -29,7 +29,6 @@
 #include "modeling/files/qm/qmfile.h"
 #include "modeling/files/stl/stl_filter.h"
 #include "modeling/files/vrml/vrml_filter.h"
-#include "modeling/printing/pdf_pages.h"
 
 namespace {
 
@@ -67,20 +66,15 @@ std::string OfferedName() {
     return DOC_Text(kTextUntitled, "Untitled");
 }
 
-// The PDF filter writes its pages through the printing layer.
-PrintedPdfExport g_pdfExport;
-
 }  // namespace
 
 void program_InstallFilters() {
-    pdf_SetExportPort(&g_pdfExport);
     FAC_Register();
     drawpts_Register();
     qm_Register();
 }
 
 void program_RemoveFilters() {
-    pdf_SetExportPort(nullptr);
     qm_Unregister();
     drawpts_Unregister();
     FAC_Unregister();

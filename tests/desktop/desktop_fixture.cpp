@@ -634,10 +634,11 @@ int DesktopTest::WrittenPdfPages(const std::string& path) {
     };
     if (!WaitUntil(complete, 15000) || bytes.rfind("%PDF-", 0) != 0)
         return -1;
+    // Page objects, with or without a blank between the key and the name.
     int pages = 0;
-    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
-         at = bytes.find("/Type /Page", at + 1))
-        pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    for (const std::string key : {"/Type /Page", "/Type/Page"})
+        for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1))
+            pages += bytes.compare(at + key.size(), 1, "s") != 0 ? 1 : 0;
     return pages;
 }
 

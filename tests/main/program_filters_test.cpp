@@ -406,7 +406,8 @@ TEST_F(ProgramFilters, FileMenuExportWritesADxfDrawingAndNamesWhatItLeftOut) {
 
 // The output filters reached by File > Export: the picture filter takes every
 // listed image extension; the writers this build lacks refuse with a message
-// and leave no file behind (the scene listing aside).
+// and leave no file behind (the scene listing aside). PDF files are written
+// (the desktop suite exports one through the menu).
 TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
     AddLine(1);
     const auto filters = filter_MakeAll();
@@ -424,7 +425,6 @@ TEST_F(ProgramFilters, OutputFiltersRefuseWhatTheyCannotWrite) {
     };
     const Case cases[] = {
         {"view.lwi", "This picture format cannot be written", nullptr},
-        {"drawing.pdf", "The PDF file could not be written", nullptr},
         {"part.w3d", "W3D files cannot be written", "part.w3d.DebugInfo.txt"},
     };
     for (const Case& c : cases) {

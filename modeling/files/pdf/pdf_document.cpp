@@ -1,0 +1,602 @@
+// The PDF document: call order, page mapping, attachments, images and the
+// drawing of entities as page operators.
+#include "modeling/files/pdf/pdf_document.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "modeling/acis/mesh/facets.h"
+#include "modeling/appstate/appstate.h"
+#include "modeling/appstate/pen.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/groups/group_members.h"
+#include "modeling/cad_entities/hatches/hatch.h"
+#include "modeling/cad_entities/model/extents_view.h"
+#include "modeling/cad_entities/pictures/pict.h"
+#include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/display/draw/draw_services.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/pdf/pdf_writer.h"
+
+namespace {
+
+constexpr int32_t kTypeMesh = 3;
+constexpr int32_t kTypeSolid = 4;
+constexpr int32_t kTypeText = 5;
+constexpr int32_t kTypePolygon = 7;
+constexpr int32_t kTypeLine = 9;
+constexpr int32_t kTypeSurface = 15;
+constexpr int32_t kTypeGroup = 22;
+constexpr int32_t kTypePicture = 26;
+constexpr int32_t kTypeDimension = 33;
+constexpr int32_t kTypeHatch = 37;
+constexpr int32_t kCategoryCurve = 1;
+constexpr int32_t kDefaultFontCode = 316;
+
+void Message(uint32_t textId, const char* fallback, const std::string& detail, uint32_t titleId,
+             const char* titleFallback) {
+    const std::string text = DOC_Text(textId, fallback) + detail;
+    LOGGER_Error(text.c_str(), __FILE__, __LINE__);
+    if (DOC_Services().messageBox)
+        DOC_Services().messageBox(text, DOC_Text(titleId, titleFallback));
+}
+
+// The file-name part of a path: after the last backslash, else the last
+// "/", else the last ":", else the whole path.
+std::string ShownName(const std::string& path) {
+    for (const char separator : {'\\', '/', ':'}) {
+        const std::size_t at = path.rfind(separator);
+        if (at != std::string::npos)
+            return path.substr(at + 1);
+    }
+    return path;
+}
+
+// A unique name beside the target for the file being written.
+std::string PartialName(const std::string& target) {
+    std::string pattern = target + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
+std::vector<Pt3D> DefPoints(const EntData& entity) {
+    std::vector<Pt3D> points;
+    for (int32_t i = 0; i < entity.NumDefPts() && i < entity.AllocatedPts(); ++i)
+        points.push_back(entity.RefPts(i));
+    return points;
+}
+
+}  // namespace
+
+kelPDFDocument::kelPDFDocument(const ModelView* view) : view_(view) {}
+
+kelPDFDocument::~kelPDFDocument() {
+    if (open_) {
+        // An abandoned document: the partial file goes.
+        PDF_Reset();
+        std::remove(partial_.c_str());
+    }
+}
+
+void kelPDFDocument::Reset() {
+    attachAllowed_ = false;
+    loadAllowed_ = false;
+    betweenPages_ = true;
+    beginPageAllowed_ = false;
+    inPage_ = false;
+    open_ = false;
+    originX_ = originY_ = 0;
+    scale_ = 1.0;
+    shiftX_ = shiftY_ = 0;
+}
+
+bool kelPDFDocument::BeginDocument(const std::string& target) {
+    if (open_)
+        throw PdfOrderError(PDF_ERR_BEGIN_TWICE);
+    const std::string partial = PartialName(target);
+    if (partial.empty() || PDF_Open(partial) < 0) {
+        if (!partial.empty())
+            std::remove(partial.c_str());
+        Message(PDF_STR_CANNOT_CREATE, "The PDF file cannot be created:", " " + target, PDF_STR_CREATE_TITLE,
+                "Error creating PDF file");
+        return false;
+    }
+    target_ = target;
+    partial_ = partial;
+    open_ = true;
+    attachAllowed_ = loadAllowed_ = beginPageAllowed_ = true;
+    return true;
+}
+
+bool kelPDFDocument::AttachFile(const std::string& path, const std::string& key,
+                                const std::string& shownName) {
+    if (!attachAllowed_)
+        throw PdfOrderError(PDF_ERR_ATTACH);
+    struct stat info {};
+    std::string size, date;
+    if (::stat(path.c_str(), &info) == 0) {
+        size = std::to_string(static_cast<long long>(info.st_size));
+        std::tm local{};
+        if (::localtime_r(&info.st_mtime, &local) != nullptr) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                          local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+            date = text;
+        }
+    }
+    const int result = S_ISREG(info.st_mode)
+                           ? PDF_AttachFile(path, key, shownName.empty() ? ShownName(path) : shownName, date,
+                                            size.empty() ? "0" : size)
+                           : -1;
+    if (result != 0 && problems_ != nullptr) {
+        problems_->push_back(path);
+        return false;
+    }
+    if (result != 0) {
+        Message(PDF_STR_CANNOT_LOAD, "Can't load file: '", path + "'", PDF_STR_LOAD_TITLE, "Can't load file");
+        return false;
+    }
+    return true;
+}
+
+int32_t kelPDFDocument::LoadImage(const std::string& jpegPath, int32_t width, int32_t height,
+                                  int64_t picture) {
+    if (!loadAllowed_)
+        throw PdfOrderError(PDF_ERR_LOAD);
+    attachAllowed_ = false;
+    const int32_t object = PDF_AddImage(jpegPath, width, height);
+    if (object >= 0)
+        pictures_.emplace(picture, PdfImageRef{object, width, height});
+    return object;
+}
+
+void kelPDFDocument::BeginPage(double width, double height, double scale, double shiftX, double shiftY,
+                               double /*top*/, double bottom, double left, double /*right*/) {
+    if (!beginPageAllowed_)
+        throw PdfOrderError(PDF_ERR_BEGIN_PAGE);
+    beginPageAllowed_ = betweenPages_ = attachAllowed_ = loadAllowed_ = false;
+    inPage_ = true;
+    PDF_BeginContent(width, height);
+    PDF_Translate(left, bottom);
+    scale_ = scale;
+    shiftX_ = shiftX;
+    shiftY_ = shiftY;
+}
+
+void kelPDFDocument::EndPage() {
+    if (!inPage_)
+        throw PdfOrderError(PDF_ERR_END_PAGE);
+    inPage_ = false;
+    beginPageAllowed_ = betweenPages_ = true;
+    PDF_EndContent();
+    scale_ = 1.0;
+}
+
+bool kelPDFDocument::EndDocument() {
+    if (!betweenPages_ || !open_)
+        throw PdfOrderError(PDF_ERR_END_NOT_BEGUN);
+    if (attachAllowed_ || loadAllowed_)
+        throw PdfOrderError(PDF_ERR_END_NO_PAGE);
+    if (inPage_)
+        throw PdfOrderError(PDF_ERR_END_IN_PAGE);
+    const bool written = PDF_Finish() == 0 && std::rename(partial_.c_str(), target_.c_str()) == 0;
+    if (!written)
+        std::remove(partial_.c_str());
+    Reset();
+    return written;
+}
+
+void kelPDFDocument::SetOrigin(double x0, double y0) {
+    originX_ = -72 * x0;
+    originY_ = -72 * y0;
+}
+
+Pt3D kelPDFDocument::ToPage(const Pt3D& point) const {
+    Pt3D p = point;
+    const ModelView* view = view_ != nullptr ? view_ : WindowView;
+    if (view != nullptr)
+        view->WorldToViewPoints(1, &p, 0);
+    p.x = (p.x * 72 + originX_) * scale_ + shiftX_;
+    p.y = (p.y * 72 + originY_) * scale_ + shiftY_;
+    p.z = 0;
+    return p;
+}
+
+void kelPDFDocument::DrawEntity(EntData* entity) {
+    if (!inPage_)
+        throw PdfOrderError(PDF_ERR_DRAW);
+    if (entity == nullptr)
+        return;
+    switch (entity->Type()) {
+        case kTypeText:
+            DrawText(*entity);
+            return;
+        case kTypePolygon:
+            DrawPolygon(*entity);
+            return;
+        case kTypeLine:
+            DrawLine(*entity);
+            return;
+        case kTypeGroup:
+            DrawGroup(*entity);
+            return;
+        case kTypePicture:
+            DrawPicture(*entity);
+            return;
+        case kTypeDimension:
+            DrawDimension(*entity);
+            return;
+        case kTypeHatch:
+            DrawHatch(*entity);
+            return;
+        case kTypeMesh:
+        case kTypeSolid:
+        case kTypeSurface:
+            DrawShadedFacets(*entity);
+            return;
+        default:
+            if (entity->Category() == kCategoryCurve)
+                DrawCurve(*entity);
+            return;
+    }
+}
+
+void kelPDFDocument::SetPen(const EntData& entity) {
+    Color8 color;
+    entity.GetColor(&color);
+    PDF_SetColor(color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+    double w = entity.Pen().GetWeight();
+    if (w == 0)
+        w = 0.1;
+    w = w < 0 ? w * 72 : w / 50;
+    PDF_SetLineWidth(std::fabs(w));
+    PDF_Save();
+}
+
+void kelPDFDocument::Path(const std::vector<Pt3D>& points, bool mapped) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Pt3D p = mapped ? points[i] : ToPage(points[i]);
+        if (i == 0)
+            PDF_MoveTo(p.x, p.y);
+        else
+            PDF_LineTo(p.x, p.y);
+    }
+}
+
+void kelPDFDocument::DrawDashedSegment(const EntData& entity, const Pt3D& p0, const Pt3D& p1) {
+    double dashes[DRAW_PATTERN_SIZE] = {};
+    draw_Services().pattern_Scale(entity.Pen().GetPattern(), entity.Pen().GetPatScale() * 50.0, dashes);
+    const int n = static_cast<int>(std::min<double>(dashes[0], DRAW_PATTERN_SIZE - 1));
+    if (n <= 0)
+        return;
+    PDF_MoveTo(p0.x, p0.y);
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double length = std::hypot(dx, dy);
+    const double period = std::fabs(dashes[1]) + (n > 1 ? std::fabs(dashes[2]) : 0);
+    if (period <= 1e-6 || length / period > 100000 || length <= 0)
+        return;
+    const double ux = dx / length, uy = dy / length;
+    double cx = p0.x, cy = p0.y, covered = 0;
+    for (int i = 0; covered < length; i = (i + 1) % n) {
+        const double d = dashes[1 + i];
+        covered += std::fabs(d);
+        if (covered > length) {
+            if (d > 0)
+                PDF_LineTo(p1.x, p1.y);
+            break;
+        }
+        if (d > 0) {
+            cx += ux * d;
+            cy += uy * d;
+            PDF_LineTo(cx, cy);
+            PDF_Stroke();
+        } else if (d == 0) {
+            PDF_Rect(cx, cy, 0.0001, 0.0001);
+        } else {
+            cx += ux * -d;
+            cy += uy * -d;
+            PDF_MoveTo(cx, cy);
+        }
+    }
+}
+
+void kelPDFDocument::DrawLine(EntData& line) {
+    const std::vector<Pt3D> points = DefPoints(line);
+    const uint8_t subtype = line.IsSubType();
+    if ((subtype != 1 && subtype != 2) || points.empty())
+        return;
+    // Every line writes its own pen: a line of segment pairs would otherwise
+    // take the colour and width of whatever was drawn before it.
+    SetPen(line);
+    const bool dashed = line.Pen().GetPattern() != 0;
+    if (subtype == 1) {
+        DrawArrowheads(line, points);
+        if (dashed)
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                DrawDashedSegment(line, ToPage(points[i]), ToPage(points[i + 1]));
+        else
+            Path(points, false);
+        PDF_Stroke();
+    } else {
+        for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+            if (dashed)
+                DrawDashedSegment(line, ToPage(points[i]), ToPage(points[i + 1]));
+            else
+                Path({points[i], points[i + 1]}, false);
+            PDF_Stroke();
+        }
+    }
+    PDF_Restore();
+}
+
+void kelPDFDocument::DrawCurve(EntData& curve) {
+    SetPen(curve);
+    if (curve.Pen().GetPattern() != 0)
+        PDF_SetDash(5, 5);
+    if (curve.NumDPoints() == 0)
+        curve.Tessellate(2, 0, 0);
+    std::vector<Pt3D> points;
+    const DPt3D* d = curve.DPoints();
+    for (int32_t i = 0; d != nullptr && i < curve.NumDPoints(); ++i)
+        points.emplace_back(d[i].x, d[i].y, d[i].z);
+    if (points.size() > 1) {
+        DrawArrowheads(curve, points);
+        Path(points, false);
+        PDF_Stroke();
+    }
+    PDF_SetSolid();
+    PDF_Restore();
+}
+
+void kelPDFDocument::DrawArrowheads(EntData& entity, const std::vector<Pt3D>& points) {
+    if (points.size() < 2)
+        return;
+    const LineFont& pen = entity.Pen();
+    // One head at each shown end: at the first point pointing away from the
+    // second, at the last point pointing away from the one before it.
+    auto head = [&](const Pt3D& tip, const Pt3D& from) {
+        const Pt3D a = ToPage(tip), b = ToPage(from);
+        const double dx = a.x - b.x, dy = a.y - b.y;
+        const double length = std::hypot(dx, dy);
+        if (length <= 1e-9)
+            return;
+        const double size = 6, half = 2;
+        const double ux = dx / length, uy = dy / length;
+        const double bx = a.x - ux * size, by = a.y - uy * size;
+        PDF_Save();
+        PDF_SetFillColor(0, 0, 0);
+        PDF_MoveTo(a.x, a.y);
+        PDF_LineTo(bx - uy * half, by + ux * half);
+        PDF_LineTo(bx + uy * half, by - ux * half);
+        PDF_LineTo(a.x, a.y);
+        PDF_FillStroke();
+        PDF_Restore();
+    };
+    if (pen.GetArrowStartShow())
+        head(points[0], points[1]);
+    if (pen.GetArrowEndShow())
+        head(points[points.size() - 1], points[points.size() - 2]);
+}
+
+int32_t kelPDFDocument::FontCode(const std::string& fontName, uint8_t style) {
+    const std::string name = fontName.substr(0, 64);
+    for (int32_t index = 0; index < 100; ++index) {
+        if (name == PDF_FamilyName(index)) {
+            const int32_t offset = style == 1 ? 1 : style == 2 ? 3 : style == 3 ? 2 : 0;
+            return 4 * index + offset;
+        }
+    }
+    return kDefaultFontCode;
+}
+
+void kelPDFDocument::DrawText(EntData& entity) {
+    auto* text = dynamic_cast<TextClass*>(&entity);
+    if (text == nullptr)
+        return;
+    SetPen(entity);
+    const int32_t code = FontCode(app_Services().font_GetName(text->Font().GetFontId()), text->GetStyle());
+    PDF_SetEncoding(2);
+    const std::string escaped = PDF_EscapeText(text->Text().substr(0, 255));
+    const double height = std::fabs(text->GetFontScale(true));
+    const double size = std::fabs(ToPage(Pt3D(0, height, 0)).y - ToPage(Pt3D(0, 0, 0)).y);
+    PDF_SelectFont(code, size);
+    const Pt3D at = ToPage(entity.RefPts(0));
+    const double angle = text->GetAngle();
+    if (angle == 0)
+        PDF_Text(escaped, at.x, at.y);
+    else
+        DrawRotatedText(escaped, at, angle);
+    PDF_Restore();
+}
+
+void kelPDFDocument::DrawRotatedText(const std::string& text, const Pt3D& at, double degrees) {
+    const double a = degrees * M_PI / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    PDF_Translate(at.x, at.y);
+    PDF_Rotate(c, s);
+    PDF_Text(text, 0, 0);
+    PDF_Rotate(c, -s);
+    PDF_Translate(-at.x, -at.y);
+}
+
+void kelPDFDocument::DrawPolygon(EntData& entity) {
+    auto* polygon = dynamic_cast<PolyClass*>(&entity);
+    const uint8_t subtype = entity.IsSubType();
+    if (polygon == nullptr || subtype < 1 || subtype > 13)
+        return;
+    std::vector<Pt3D> points;
+    if (subtype <= 5) {
+        points = DefPoints(entity);
+    } else {
+        polygon->PolygonPoints(&points);
+        if (points.size() > 1)
+            points.push_back(points[1]);
+    }
+    if (points.empty())
+        return;
+    SetPen(entity);
+    const PolyBlock& block = polygon->Block();
+    const bool filled = block.fillPattern != 0;
+    if (filled)
+        PDF_SetFillColor(block.fillColor.red / 255.0, block.fillColor.green / 255.0,
+                         block.fillColor.blue / 255.0);
+    Path(points, false);
+    if (filled)
+        PDF_FillStroke();
+    else
+        PDF_Stroke();
+    PDF_Restore();
+}
+
+void kelPDFDocument::DrawHatch(EntData& entity) {
+    auto* hatch = dynamic_cast<HatchClass*>(&entity);
+    if (hatch == nullptr)
+        return;
+    std::vector<EntData*> lines;
+    hatch->Explode(&lines);
+    if (!lines.empty()) {
+        SetPen(entity);
+        for (EntData* line : lines) {
+            const std::vector<Pt3D> points = DefPoints(*line);
+            for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+                Path({points[i], points[i + 1]}, false);
+                PDF_Stroke();
+            }
+        }
+        PDF_Restore();
+    }
+    for (EntData* line : lines)
+        delete line;
+}
+
+void kelPDFDocument::DrawGroup(EntData& group) {
+    kelList list;
+    if (!group_CollectMembers(&group, &list, 0, nullptr))
+        return;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        DrawEntity(static_cast<EntData*>(list.GetAt(i)));
+}
+
+void kelPDFDocument::DrawDimension(EntData& entity) {
+    auto* dimension = dynamic_cast<DimenClass*>(&entity);
+    if (dimension == nullptr)
+        return;
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dimension->GetDisplayPieces(&pieces);
+    for (const auto& piece : pieces)
+        DrawEntity(piece.get());
+}
+
+void kelPDFDocument::DrawPicture(EntData& picture) {
+    const auto found = pictures_.find(picture.GetId());
+    if (found == pictures_.end() || picture.NumDefPts() < 4)
+        return;
+    const Pt3D q2 = ToPage(picture.RefPts(2)), q3 = ToPage(picture.RefPts(3));
+    PDF_PlaceImage(found->second.object, static_cast<int32_t>(q3.x - q2.x),
+                   static_cast<int32_t>(std::fabs(q3.y - q2.y)), static_cast<int32_t>(q2.x),
+                   static_cast<int32_t>(q2.y));
+}
+
+void kelPDFDocument::DrawShadedFacets(EntData& entity) {
+    FacetMeshView mesh;
+    if (!Ent_GetFacetMesh(&entity, &mesh) || mesh.points == nullptr || mesh.facets == nullptr)
+        return;
+    Color8 base;
+    entity.GetColor(&base);
+    // Black and white bodies are shaded from mid grey.
+    if ((base.red == 0 && base.green == 0 && base.blue == 0) ||
+        (base.red == 255 && base.green == 255 && base.blue == 255))
+        base = Color8(128, 128, 128);
+    const ModelView* view = view_ != nullptr ? view_ : WindowView;
+    std::vector<Pt3D> inView(static_cast<std::size_t>(mesh.pointCount));
+    for (int32_t i = 0; i < mesh.pointCount; ++i)
+        inView[static_cast<std::size_t>(i)] = Pt3D(mesh.points[i].x, mesh.points[i].y, mesh.points[i].z);
+    std::vector<Pt3D> world = inView;
+    if (view != nullptr && !inView.empty())
+        view->WorldToViewPoints(static_cast<int32_t>(inView.size()), inView.data(), 0);
+
+    // Triangles, a warped quadrilateral split in two, each with its depth.
+    struct Facet {
+        std::array<int32_t, 4> corners;
+        int count;
+        double depth;
+    };
+    std::vector<Facet> facets;
+    facets.reserve(static_cast<std::size_t>(mesh.facetCount));
+    auto valid = [&](int32_t k) { return k >= 0 && k < mesh.pointCount; };
+    auto add = [&](std::array<int32_t, 4> c, int count) {
+        double depth = 0;
+        for (int i = 0; i < count; ++i)
+            depth += inView[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])].z;
+        facets.push_back({c, count, depth / count});
+    };
+    for (int32_t f = 0; f < mesh.facetCount; ++f) {
+        const FacetRec& r = mesh.facets[f];
+        if (!valid(r.point0) || !valid(r.point1) || !valid(r.point2))
+            continue;
+        if (r.point3 < 0 || !valid(r.point3)) {
+            add({r.point0, r.point1, r.point2, -1}, 3);
+            continue;
+        }
+        const Pt3D& a = world[static_cast<std::size_t>(r.point0)];
+        const Pt3D& b = world[static_cast<std::size_t>(r.point1)];
+        const Pt3D& c = world[static_cast<std::size_t>(r.point2)];
+        const Pt3D& d = world[static_cast<std::size_t>(r.point3)];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const double off =
+            length > 0 ? std::fabs(nx * (d.x - a.x) + ny * (d.y - a.y) + nz * (d.z - a.z)) / length : 0;
+        if (off > 1e-14) {
+            add({r.point0, r.point1, r.point2, -1}, 3);
+            add({r.point2, r.point3, r.point0, -1}, 3);
+        } else {
+            add({r.point0, r.point1, r.point2, r.point3}, 4);
+        }
+    }
+    // Far facets first, so that near ones paint over them.
+    std::stable_sort(facets.begin(), facets.end(),
+                     [](const Facet& x, const Facet& y) { return x.depth < y.depth; });
+    for (const Facet& facet : facets) {
+        std::vector<Pt3D> corners;
+        for (int i = 0; i < facet.count; ++i)
+            corners.push_back(world[static_cast<std::size_t>(facet.corners[static_cast<std::size_t>(i)])]);
+        const Pt3D& a = inView[static_cast<std::size_t>(facet.corners[0])];
+        const Pt3D& b = inView[static_cast<std::size_t>(facet.corners[1])];
+        const Pt3D& c = inView[static_cast<std::size_t>(facet.corners[2])];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        // Lit from the viewer: the facet's turn towards the view direction.
+        const double light = 0.35 + 0.65 * (length > 0 ? std::fabs(nz) / length : 0);
+        DrawFacet(corners, base.red / 255.0 * light, base.green / 255.0 * light, base.blue / 255.0 * light);
+    }
+}
+
+void kelPDFDocument::DrawFacet(const std::vector<Pt3D>& corners, double r, double g, double b) {
+    PDF_SetColor(r, g, b);
+    PDF_SetFillColor(r, g, b);
+    PDF_Save();
+    std::vector<Pt3D> path = corners;
+    path.push_back(corners.front());
+    Path(path, false);
+    PDF_FillStroke();
+    PDF_Restore();
+}
