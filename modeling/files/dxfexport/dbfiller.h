@@ -163,8 +163,27 @@ class DbFiller {
     bool AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& mesh);
     void DXFOUT_WriteBlock(EntData* definition, size_t blockIndex);
     void DXFOUT_WriteInsert(Block& block, EntData* instance);
+    // A dimension by its kind: a DIMENSION of its form, else its pieces.
     void addDimension(Block& block, EntData* entity);
+    // A horizontal or vertical dimension as a rotated DIMENSION.
+    void addRotatedDimension(Block& block, EntData* entity);
+    // A dimension along its measured points as an aligned DIMENSION.
+    void addAlignedDimension(Block& block, EntData* entity);
+    // An angular dimension as an angular DIMENSION.
+    void add3PointAngularDimension(Block& block, EntData* entity);
+    // A radius dimension as a radial DIMENSION.
+    void addRadialDimension(Block& block, EntData* entity);
+    // A diameter dimension as a diametric DIMENSION through both rim points.
+    void addDiametricDimension(Block& block, EntData* entity);
+    // An X or Y ordinate dimension as an ordinate DIMENSION.
+    void addOrdinateDimension(Block& block, EntData* entity);
+    // The dimension's display pieces, each written as its own entity.
     void addDimensionPieces(Block& block, DimenClass* dim);
+    // The points of a DIMENSION by group code; a flag says a group is written.
+    struct DimensionPoints {
+        Pt3D g10, g11, g13, g14, g15, g16;
+        bool has11 = true, has13 = false, has15 = false, has16 = false;
+    };
     // The dimension's block of its display pieces and its own style; false
     // (nothing added) for a kind without a DIMENSION form or without pieces.
     bool DXFOUT_AddDimensionBlock(EntData* entity);
@@ -181,6 +200,10 @@ class DbFiller {
     bool dbfill_AppendToBlock(Block& block, dwg::Record&& record);
 
   private:
+    // The DIMENSION's common groups and `points`, not yet appended; the text
+    // group only `withText`. The caller adds its form's closing groups.
+    dwg::Record DimensionRecord(DimenClass& dim, const Pt3D& normal, const DimensionPoints& points,
+                                bool withText);
     static bool AllFinite(const dwg::Record& record);
     // A 3DFACE; a triangle repeats its first corner and hides that edge.
     void AddFace3d(Block& block, EntData* entity, const Pt3D (&corners)[4], bool triangle);

@@ -242,79 +242,155 @@ void DbFiller::addDimension(Block& block, EntData* entity) {
     const DimensionForm* form = FormOf(dim->Kind());
     if (form != nullptr && blocksOpen_)
         DXFOUT_AddDimensionBlock(entity);
-    const auto found = dimensionBlocks_.find(entity);
-    if (form == nullptr || found == dimensionBlocks_.end()) {
+    if (form == nullptr || dimensionBlocks_.count(entity) == 0) {
         // Written as its pieces: a kind without a DIMENSION form, or one met
         // after the blocks were written (a drawing view's piece).
         return addDimensionPieces(block, dim);
     }
-    // The normal of the first piece, when there is one, gives the object frame.
+    switch (dim->Kind()) {
+        case DIM_KIND_HORIZONTAL:
+        case DIM_KIND_VERTICAL:
+            return addRotatedDimension(block, entity);
+        case DIM_KIND_PARALLEL:
+            return addAlignedDimension(block, entity);
+        case DIM_KIND_ANGULAR:
+            return add3PointAngularDimension(block, entity);
+        case '\\':
+        case ']':
+            return addRadialDimension(block, entity);
+        case '^':
+        case '_':
+            return addDiametricDimension(block, entity);
+        case '`':
+        case 'a':
+            return addOrdinateDimension(block, entity);
+        default:
+            return addDimensionPieces(block, dim);
+    }
+}
+
+namespace {
+
+// The normal of the first piece, when there is one, gives the object frame.
+Pt3D DimensionNormal(const DimenClass& dim) {
     Pt3D normal(0, 0, 1);
-    if (TextClass* piece = dim->GetPiece(0)) {
+    if (TextClass* piece = dim.GetPiece(0)) {
         Pt3D n = piece->Block().normal;
         if (n.Normalize())
             normal = n;
     }
-    const uint8_t kind = dim->Kind();
-    const auto frame = [&](const Pt3D& p) { return dxfout::ToOcs(p, normal); };
-    Pt3D g10, g11, g13, g14, g15, g16;
-    bool has11 = true, has13 = false, has15 = false, has16 = false;
-    if (dim_IsLinearKind(kind)) {
-        const Pt3D& onLine = dim->LayoutPts[4];
-        g10 = frame(onLine.Length() > 0.0 ? onLine : DefPoint(*dim, 2));
-        g11 = frame(DefPoint(*dim, 2));
-        g13 = DefPoint(*dim, 0);
-        g14 = DefPoint(*dim, 1);
-        has13 = true;
-    } else if (kind == DIM_KIND_ANGULAR) {
-        g10 = DefPoint(*dim, 1);
-        g11 = DefPoint(*dim, 4);
-        g13 = DefPoint(*dim, 2);
-        g14 = DefPoint(*dim, 3);
-        g15 = DefPoint(*dim, 0);
-        g16 = DefPoint(*dim, 4);
-        has13 = has15 = has16 = true;
-    } else if (dim_IsRadialKind(kind)) {
-        const Pt3D center = DefPoint(*dim, 0), rim = DefPoint(*dim, 1);
-        g10 = form->type == 131 ? center * 2.0 - rim : center;
-        g11 = frame(DefPoint(*dim, 2));
-        g15 = rim;
-        has15 = true;
-    } else {
-        g10 = DefPoint(*dim, 0);
-        g13 = DefPoint(*dim, 1);
-        g14 = frame(DefPoint(*dim, 2));
-        has11 = false;
-        has13 = true;
-    }
-    dwg::Record record = DWGOUT_SetEntityProps("DIMENSION", entity);
+    return normal;
+}
+
+// The points of a linear dimension: the point on the dimension line, the
+// text point and the two measured points.
+DbFiller::DimensionPoints LinearPoints(const DimenClass& dim, const Pt3D& normal) {
+    DbFiller::DimensionPoints p;
+    const Pt3D& onLine = dim.LayoutPts[4];
+    p.g10 = dxfout::ToOcs(onLine.Length() > 0.0 ? onLine : DefPoint(dim, 2), normal);
+    p.g11 = dxfout::ToOcs(DefPoint(dim, 2), normal);
+    p.g13 = DefPoint(dim, 0);
+    p.g14 = DefPoint(dim, 1);
+    p.has13 = true;
+    return p;
+}
+
+// The points of a radius or diameter dimension whose group 10 is `g10`: the
+// text point and the point on the rim.
+DbFiller::DimensionPoints RimPoints(const DimenClass& dim, const Pt3D& normal, const Pt3D& g10) {
+    DbFiller::DimensionPoints p;
+    p.g10 = g10;
+    p.g11 = dxfout::ToOcs(DefPoint(dim, 2), normal);
+    p.g15 = DefPoint(dim, 1);
+    p.has15 = true;
+    return p;
+}
+
+}  // namespace
+
+void DbFiller::addRotatedDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    const Pt3D normal = DimensionNormal(dim);
+    dwg::Record record = DimensionRecord(dim, normal, LinearPoints(dim, normal), true);
+    AddNumber(record, 50, FormOf(dim.Kind())->rotation);
+    AddText(record, 100, "AcDbRotatedDimension");
+    dbfill_AppendToBlock(block, std::move(record));
+}
+
+void DbFiller::addAlignedDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    const Pt3D normal = DimensionNormal(dim);
+    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, LinearPoints(dim, normal), true));
+}
+
+void DbFiller::add3PointAngularDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    DimensionPoints p;
+    p.g10 = DefPoint(dim, 1);
+    p.g11 = DefPoint(dim, 4);
+    p.g13 = DefPoint(dim, 2);
+    p.g14 = DefPoint(dim, 3);
+    p.g15 = DefPoint(dim, 0);
+    p.g16 = DefPoint(dim, 4);
+    p.has13 = p.has15 = p.has16 = true;
+    dbfill_AppendToBlock(block, DimensionRecord(dim, DimensionNormal(dim), p, false));
+}
+
+void DbFiller::addRadialDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    const Pt3D normal = DimensionNormal(dim);
+    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, DefPoint(dim, 0)), true);
+    AddNumber(record, 40, 0.0);
+    dbfill_AppendToBlock(block, std::move(record));
+}
+
+void DbFiller::addDiametricDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    const Pt3D normal = DimensionNormal(dim);
+    // The far end of the diameter: the rim point mirrored through the centre.
+    const Pt3D farChord = DefPoint(dim, 0) * 2.0 - DefPoint(dim, 1);
+    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, farChord), true);
+    AddNumber(record, 40, 0.0);
+    dbfill_AppendToBlock(block, std::move(record));
+}
+
+void DbFiller::addOrdinateDimension(Block& block, EntData* entity) {
+    auto& dim = static_cast<DimenClass&>(*entity);
+    const Pt3D normal = DimensionNormal(dim);
+    DimensionPoints p;
+    p.g10 = DefPoint(dim, 0);
+    p.g13 = DefPoint(dim, 1);
+    p.g14 = dxfout::ToOcs(DefPoint(dim, 2), normal);
+    p.has11 = false;
+    p.has13 = true;
+    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, p, false));
+}
+
+dwg::Record DbFiller::DimensionRecord(DimenClass& dim, const Pt3D& normal, const DimensionPoints& points,
+                                      bool withText) {
+    const DimensionForm* form = FormOf(dim.Kind());
+    dwg::Record record = DWGOUT_SetEntityProps("DIMENSION", &dim);
     AddText(record, 100, "AcDbDimension");
-    AddText(record, 2, found->second);
-    AddScaledPoint(record, 10, g10);
-    if (has11)
-        AddScaledPoint(record, 11, g11);
+    AddText(record, 2, dimensionBlocks_[&dim]);
+    AddScaledPoint(record, 10, points.g10);
+    if (points.has11)
+        AddScaledPoint(record, 11, points.g11);
     AddNumber(record, 70, form->type);
-    if (kind != DIM_KIND_ANGULAR && !dim_IsOrdinateKind(kind))
+    if (withText)
         AddText(record, 1,
-                DWGOUT_EncodeText(0, DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(dim->GetText()))));
-    AddText(record, 3, dimensionStyles_[entity]);
+                DWGOUT_EncodeText(0, DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(dim.GetText()))));
+    AddText(record, 3, dimensionStyles_[&dim]);
     dxfout::AddNormal(record, normal);
     AddText(record, 100, form->subclass);
-    if (has13) {
-        AddScaledPoint(record, 13, g13);
-        AddScaledPoint(record, 14, g14);
+    if (points.has13) {
+        AddScaledPoint(record, 13, points.g13);
+        AddScaledPoint(record, 14, points.g14);
     }
-    if (has15)
-        AddScaledPoint(record, 15, g15);
-    if (has16)
-        AddScaledPoint(record, 16, g16);
-    if (dim_IsRadialKind(kind))
-        AddNumber(record, 40, 0.0);
-    if (form->type == 0) {
-        AddNumber(record, 50, form->rotation);
-        AddText(record, 100, "AcDbRotatedDimension");
-    }
-    dbfill_AppendToBlock(block, std::move(record));
+    if (points.has15)
+        AddScaledPoint(record, 15, points.g15);
+    if (points.has16)
+        AddScaledPoint(record, 16, points.g16);
+    return record;
 }
 
 void DbFiller::addDimensionPieces(Block& block, DimenClass* dim) {
