@@ -2,7 +2,9 @@
 // 20,000 horizontal dimensions (each with its block and style) and 2,000
 // instances of 20 symbols written as AC1015 (target: under 1.5 s, and within
 // 2 times a plain loop that writes the same records' groups with the same
-// formatting, in the same run). The plain loop's time is reported as
+// formatting, in the same run). Built as dwg_fill_bench with the fill's
+// counts: 50,000 lines, 10,000 texts, 2,000 dimensions and 500 instances of
+// 50 symbols (target: within 2 times the plain loop). The plain loop's time is reported as
 // "plain_seconds" and the ratio as "ratio".
 #include <benchmark/benchmark.h>
 
@@ -27,10 +29,19 @@
 
 namespace {
 
-constexpr int kTexts = 20000;
-constexpr int kDimensions = 20000;
-constexpr int kSymbols = 20;
-constexpr int kInstances = 2000;
+// The model's counts; the fill benchmark builds this file with its own.
+#ifndef BENCH_LINES
+#define BENCH_LINES 0
+#define BENCH_TEXTS 20000
+#define BENCH_DIMENSIONS 20000
+#define BENCH_SYMBOLS 20
+#define BENCH_INSTANCES 2000
+#endif
+constexpr int kLines = BENCH_LINES;
+constexpr int kTexts = BENCH_TEXTS;
+constexpr int kDimensions = BENCH_DIMENSIONS;
+constexpr int kSymbols = BENCH_SYMBOLS;
+constexpr int kInstances = BENCH_INSTANCES;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -39,6 +50,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 struct Model {
     Model() {
         DOC_BindDocument(&document);
+        for (int i = 0; i < kLines; ++i) {
+            const Pt3D a(i * 0.1, 0, 0), b(i * 0.1 + 1, 2, 0);
+            auto* line = new LineClass(&a, &b);
+            line->Flags().shown = 1;
+            document.model->Append(line);
+        }
         for (int i = 0; i < kTexts; ++i) {
             auto* text = new TextClass(Pt3D(i * 0.5, 1, 0), ("Note " + std::to_string(i)).c_str());
             text->Flags().shown = 1;

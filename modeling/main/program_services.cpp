@@ -10,6 +10,7 @@
 #include "modeling/main/program_assemblytools.h"
 #include "modeling/main/program_blendtools.h"
 #include "modeling/main/program_booltools.h"
+#include "modeling/main/program_catalogue.h"
 #include "modeling/main/program_clipboard.h"
 #include "modeling/main/program_constraints.h"
 #include "modeling/main/program_cornertools.h"
@@ -108,6 +109,7 @@ constexpr ProgramPart kParts[] = {
     {program_InstallFormats, program_RemoveFormats},        // exchange formats: STL
     {program_InstallExchange, program_RemoveExchange},      // STEP, CATIA v4, legacy, Claris CAD, 3D Studio
     {program_InstallDxf, program_RemoveDxf},                // the DXF reader behind its port
+    {program_InstallCatalogue, program_RemoveCatalogue},    // the parts catalogue's tool 205
     {program_InstallPrefs, program_RemovePrefs},            // preference groups, preferences port
     {program_InstallViews, program_RemoveViews},            // views behind entities, work plane, history
     {program_InstallDrawing, program_RemoveDrawing},        // drawing layer

@@ -58,6 +58,7 @@
 #include "modeling/journal/journal_file.h"
 #include "modeling/journal/journal_services.h"
 #include "modeling/keys/keyset.h"
+#include "modeling/main/program_catalogue.h"
 #include "modeling/main/program_dialogs.h"
 #include "modeling/main/program_drafting.h"
 #include "modeling/main/program_drawing.h"
@@ -124,6 +125,10 @@ using namespace program_wiring;
 // shell's defaults until their subsystem lands.
 class ProgramShellServices : public ShellServices {
   public:
+    // The parts catalogue's link and palette.
+    bool CadisInit(const std::string& programName) override { return program_CatalogueInit(programName); }
+    void CadisShutdown() override { program_CatalogueShutdown(); }
+    void CadisBuildPalette() override { program_CatalogueBuildPalette(); }
     void BatchConvertDialog() override { program_RunBatchConvert(); }
     // The File menu's new, open and quit leave sketch mode first.
     // They end definition editing too, before its document goes.

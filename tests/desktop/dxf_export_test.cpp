@@ -2,7 +2,8 @@
 // solid, a line, an arc and a circle drawn with the Tools palette by real
 // clicks; File > Export with "*.DXF" chosen in the picker and the path typed.
 // ezdxf reads the file with a clean audit and finds the three curves and the
-// solid's faces (the default version, R12, has no solids). A drawing of a
+// solid's polyface mesh (the default version, R12, has no solids), and Edit >
+// Undo reads as it did before the export. A drawing of a
 // text, a dimension and a block solid exported as R2000 gives a TEXT, a
 // DIMENSION with its block and a 3DSOLID whose SAT text ezdxf reads.
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ namespace {
 // The File menu's Export row; the Tools palette's Line, Arc and Circle buttons.
 constexpr size_t kExportRow = 7;
 constexpr size_t kLineButton = 1, kArcButton = 2, kCircleButton = 3;
+// The Edit menu and its Undo row.
+constexpr size_t kEditMenu = 1, kUndoRow = 0;
 
 class DesktopDxfExport : public DesktopTest {
   protected:
@@ -35,6 +38,17 @@ class DesktopDxfExport : public DesktopTest {
         const std::vector<Rect> cells = ToolsButtons(&tools);
         ASSERT_GT(cells.size(), button);
         ClickAt(tools.rect.x + cells[button].CentreX(), tools.rect.y + cells[button].CentreY(), 1200);
+    }
+    // The picture of Edit > Undo's row: its text names the last step.
+    QImage UndoRow() {
+        const WindowInfo edit = OpenMenu(kEditMenu);
+        const std::vector<MenuRow> rows = RowsOf(edit);
+        QImage row;
+        if (rows.size() > kUndoRow)
+            row = desktop_->Capture(rows[kUndoRow].rect);
+        CloseMenus();
+        desktop_->Settle(600);
+        return row;
     }
     // File > Export, "*.DXF" found in the picker's list of types by its first
     // letters, the path typed; waits for the file and answers every window
@@ -92,23 +106,29 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     const QImage drawn = Still();
     KeepPicture(drawn, "dxf-export-drawn.png");
 
+    const QImage undoBefore = UndoRow();
+    ASSERT_FALSE(undoBefore.isNull()) << "Edit showed no Undo row";
     const std::string plan = Scratch() + "/plan.dxf";
     ASSERT_NO_FATAL_FAILURE(ExportDxf(plan));
+    // The export is no step of the model's: Undo still names the circle.
+    const QImage undoAfter = UndoRow();
+    KeepPicture(undoAfter, "dxf-export-undo.png");
+    EXPECT_TRUE(undoAfter == undoBefore) << "Edit > Undo changed with the export";
 
     const test::EzdxfListing listing = test::EzdxfRead(plan);
     ASSERT_TRUE(listing.ran) << listing.output;
     EXPECT_EQ(listing.auditErrors, 0) << listing.output;
     std::vector<std::string> types;
-    size_t faces = 0;
+    size_t meshes = 0;
     for (const std::string& entity : listing.entities) {
         const std::string type = entity.substr(0, entity.find(' '));
-        if (type == "3DFACE")
-            ++faces;
+        if (type == "POLYLINE")
+            ++meshes;
         else
             types.push_back(type);
     }
     EXPECT_EQ(types, (std::vector<std::string>{"LINE", "ARC", "CIRCLE"})) << listing.output;
-    EXPECT_GE(faces, 12u) << "the block's facets";
+    EXPECT_EQ(meshes, 1u) << "the block's facets as one polyface mesh";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
@@ -145,7 +165,7 @@ TEST_F(DesktopDxfExport, ATextADimensionAndABlockSolidGoOutAsR2000Kinds) {
     EXPECT_NE(found["DIMENSION"].find("block=*D"), std::string::npos) << found["DIMENSION"];
     EXPECT_NE(found["DIMENSION"].find("style=TSDIMSTYLE0"), std::string::npos) << found["DIMENSION"];
     ASSERT_EQ(found.count("3DSOLID"), 1u) << listing.output;
-    EXPECT_NE(found["3DSOLID"].find("sat=400"), std::string::npos) << found["3DSOLID"];
+    EXPECT_NE(found["3DSOLID"].find("sat=700"), std::string::npos) << found["3DSOLID"];
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -282,6 +282,49 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
         ADD_FAILURE() << fault;
 }
 
+// File > Import with "*.DXF" chosen of a drawing holding a red hatched square
+// round a hole, a red multi-line and an insert of a block of red lines with
+// an attribute: all of it shows, and one Edit > Undo takes all of it away.
+TEST_F(ImportExport, DxfHatchMultiLineAndInsertShowAndOneUndoTakesThemAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/annotated.dxf";
+    {
+        std::ofstream out(plan);
+        out << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nFrame\n8\n0\n70\n0\n10\n0\n20\n0\n30\n0\n";
+        for (int i = 0; i < 4; ++i)
+            out << "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n" << i << "\n30\n0\n11\n6\n21\n" << i << "\n31\n0\n";
+        out << "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nANSI31\n70\n0\n71\n0\n91\n2\n"
+               "92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n8\n20\n0\n10\n8\n20\n8\n10\n0\n20\n8\n97\n0\n"
+               "92\n16\n93\n1\n72\n2\n10\n4\n20\n4\n40\n1.5\n50\n0\n51\n360\n73\n1\n97\n0\n"
+               "75\n0\n76\n1\n52\n0\n41\n4\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-0.35\n46\n0.35\n79\n0\n"
+               "0\nMLINE\n8\n0\n62\n1\n2\nSTANDARD\n71\n1\n72\n2\n73\n2\n10\n0\n20\n-3\n30\n0\n";
+        for (const char* x : {"0", "8"})
+            out << "11\n"
+                << x << "\n21\n-3\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
+                << "74\n1\n41\n0.5\n75\n0\n74\n1\n41\n-0.5\n75\n0\n";
+        out << "0\nINSERT\n8\n0\n66\n1\n2\nFRAME\n10\n10\n20\n0\n30\n0\n41\n1\n42\n1\n43\n1\n50\n0\n"
+               "0\nATTRIB\n8\n0\n62\n1\n10\n10\n20\n5\n30\n0\n40\n1\n1\n%%c12\n2\nSIZE\n70\n0\n"
+               "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    }
+    desktop_->Settle(1000);
+    const int before = RedPixels(Still());
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-annotation-shown.png");
+    EXPECT_GT(RedPixels(shown), before + 500) << "the hatch, the multi-line and the insert do not show";
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-annotation-undone.png");
+    EXPECT_LE(RedPixels(undone), before + 20) << "one Edit > Undo left part of the drawing";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 // File > Import of a drawing of the family's older programs with "*.TRK"
 // chosen in the picker: its red lines on two layers and its red arc show,
 // Edit > Undo takes them away.

@@ -327,6 +327,17 @@ TEST(ClarisRead, ObjectCountsBeyondTheLayerDataStopAtItsEnd) {
     EXPECT_TRUE(
         ClarisCad_ReadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &doc, &why));
     EXPECT_EQ(doc.objects.Count(), 1);
+
+    // A layer without data that claims two billion objects reads at once, empty.
+    Drawing empty;
+    empty.layers = {{}};
+    bytes = empty.Bytes();
+    bytes[countAt] = 0x7f;
+    bytes[countAt + 1] = bytes[countAt + 2] = bytes[countAt + 3] = '\xff';
+    ClarisCadDocument none;
+    EXPECT_TRUE(
+        ClarisCad_ReadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &none, &why));
+    EXPECT_EQ(none.objects.Count(), 0);
 }
 
 // Every file of the kept corpus reads or is refused without a fault.

@@ -5,6 +5,7 @@
 // entities left out with a line in the import log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +23,11 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "platform/dwg/dxf_database.h"
@@ -150,8 +154,10 @@ TEST(DxfConverterSet, RowsInClassOrderAndLookupThroughParents) {
         bool converts;  // the row's converter is one of ours that makes entities
     } cases[] = {{"LINE", 0, DwgClass::Line, true},
                  {"3DLINE", 0, DwgClass::Line, true},
-                 {"ATTDEF", 0, DwgClass::Text, false},
-                 {"ATTRIB", 0, DwgClass::Text, false},
+                 {"ATTDEF", 0, DwgClass::Text, true},
+                 {"ATTRIB", 0, DwgClass::Text, true},
+                 {"INSERT", 0, DwgClass::BlockReference, true},
+                 {"MTEXT", 0, DwgClass::MText, true},
                  {"CUSTOM_THING", 0, DwgClass::Entity, false},
                  {"POLYLINE", 0, DwgClass::Polyline2d, true},
                  {"POLYLINE", 8, DwgClass::Polyline3d, true},
@@ -541,6 +547,283 @@ TEST_F(DxfConvert, DamagedEntitiesAreLeftOutWithALogLineAndTheRestComesIn) {
     for (size_t at = log.find("Left out"); at != std::string::npos; at = log.find("Left out", at + 1))
         ++lines;
     EXPECT_EQ(lines, 6) << log;
+}
+
+TEST(DxfTextCodes, PercentAndFormattingCodesAreRewritten) {
+    const struct {
+        const char* in;
+        const char* out;
+        uint8_t style;
+    } cases[] = {{"%%c25",
+                  "\xD8"
+                  "25",
+                  0},
+                 {"45%%d", "45\xB0", 0},
+                 {"%%p0.1",
+                  "\xB1"
+                  "0.1",
+                  0},
+                 {"%%%", "%", 0},
+                 {"%%065", "A", 0},
+                 {"%%uNote%%u", "Note", 4},
+                 // Codes naming no character, and codes cut short, stay as written.
+                 {"%%000", "%%000", 0},
+                 {"%%256", "%%256", 0},
+                 {"%%300", "%%300", 0},
+                 {"ab%%9", "ab%%9", 0},
+                 {"ab%%12", "ab%%12", 0},
+                 {"%%", "%%", 0},
+                 {"{}", "", 0},
+                 {"{\\fArial|b0;Hello}", "Hello", 0},
+                 {"a\\H2.5;b", "ab", 0},
+                 {"\\C1;Red", "1;Red", 0},
+                 {"x\\Uy", "xy", 4},
+                 {"ab\\L", "ab\\L", 0},
+                 {"Line1\\PLine2", "Line1\\PLine2", 0},
+                 // A code without its end stays, and the scan ends there.
+                 {"x\\H2.5\\Ly", "x\\H2.5\\Ly", 0}};
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(DWGIN_TextControlCodes(text), c.style) << c.in;
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+    const struct {
+        const char* in;
+        const char* out;
+    } leading[] = {{"\\A1;Text", "Text"},  {"\\C1;Red", "Red"},  {"\\H2.5;x", "x"},
+                   {"\\PText", "\\PText"}, {"\\H2.5", "\\H2.5"}, {"\\", "\\"}};
+    for (const auto& c : leading) {
+        std::string text = c.in;
+        DWGIN_StripMTextFormat(text);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+std::string TextOf(const EntData* e) {
+    const TextClass* text = text_Of(e);
+    return text == nullptr ? std::string() : std::string(text->Block().text.data());
+}
+
+std::vector<EntData*> TextsOf(const std::vector<EntData*>& model) {
+    std::vector<EntData*> texts;
+    for (EntData* e : model)
+        if (text_Of(e) != nullptr)
+            texts.push_back(e);
+    return texts;
+}
+
+Pt3D Turned(const Pt3D& at, double degrees, double dx, double dy) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    return Pt3D(at.x + dx * std::cos(r) - dy * std::sin(r), at.y + dx * std::sin(r) + dy * std::cos(r), at.z);
+}
+
+TEST_F(DxfConvert, TextsArePlacedByTheirJustificationAndAttachment) {
+    const DxfGroups entities = Join({
+        Entity("MTEXT", "0", Join({At(10, 0, 10), {{40, "2.5"}, {71, "1"}, {1, "\\C1;Top left"}}})),
+        Entity("MTEXT", "0", Join({At(10, 4, 6), {{40, "2"}, {71, "5"}, {50, "90"}, {1, "Middle"}}})),
+        Entity("TEXT", "0",
+               Join({At(10, 0, 0), At(11, 20, 5), {{40, "1"}, {72, "2"}, {73, "2"}, {1, "Right"}}})),
+        Entity("TEXT", "0", Join({At(10, 3, 4), {{40, "1"}, {1, std::string(300, 'x')}}})),
+    });
+    ASSERT_TRUE(Import(entities));
+    const std::vector<EntData*> texts = TextsOf(Model());
+    ASSERT_EQ(texts.size(), 4u);
+
+    EXPECT_EQ(TextOf(texts[0]), "Top left");
+    EXPECT_TRUE(text_Of(texts[0])->IsStrokeFont());
+    ExpectNear(Points(texts[0])[0], Pt3D(0, 7.5, 0), 1e-9, "top left");
+
+    // Middle centre, turned a quarter: half the width back along the text
+    // and half the height down across it.
+    const double width = text_Of(texts[1])->GetTextWidth();
+    ASSERT_GT(width, 0.0);
+    ExpectNear(Points(texts[1])[0], Turned(Pt3D(4, 6, 0), 90, -width / 2, -1.0), 1e-9, "middle centre");
+    EXPECT_NEAR(text_Of(texts[1])->GetAngle(), 90.0, 1e-9);
+
+    const double right = text_Of(texts[2])->GetTextWidth();
+    ExpectNear(Points(texts[2])[0], Pt3D(20 - right, 4.5, 0), 1e-9, "right middle");
+    EXPECT_EQ(TextOf(texts[3]).size(), 255u);
+    ExpectNear(Points(texts[3])[0], Pt3D(3, 4, 0), 1e-12, "left baseline");
+}
+
+TEST_F(DxfConvert, InsertsBecomeInstancesWithTheirAttributesBeforeThem) {
+    auto block = [](const std::string& name, const DxfGroups& members) {
+        DxfGroups g = {{0, "BLOCK"}, {2, name}, {8, "0"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}};
+        DxfAppend(g, members);
+        DxfAppend(g, {{0, "ENDBLK"}});
+        return g;
+    };
+    const DxfGroups blocks = Join({
+        block("Frame", Entity("LINE", "0", Join({At(10, 0, 0), At(11, 1, 0)}))),
+        // A block that inserts itself.
+        block("Loop", Join({Entity("LINE", "0", Join({At(10, 0, 0), At(11, 0, 1)})),
+                            Entity("INSERT", "0", Join({{{2, "LOOP"}}, At(10, 1, 1)}))})),
+    });
+    const DxfGroups entities = Join({
+        Entity(
+            "INSERT", "Walls",
+            Join({{{66, "1"}, {2, "FRAME"}}, At(10, 5, 5), {{41, "2"}, {42, "2"}, {43, "1"}, {50, "30"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 6), {{40, "1"}, {1, "%%c12"}, {2, "SIZE"}, {70, "0"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 8), {{40, "1"}, {1, "Steel"}, {2, "MAT"}, {70, "0"}}})),
+        Entity("ATTRIB", "0", Join({At(10, 5, 9), {{40, "1"}, {1, "Hidden"}, {2, "ID"}, {70, "1"}}})),
+        Entity("SEQEND", "0", {}),
+        Entity("ATTRIB", "0", Join({At(10, 0, 0), {{40, "1"}, {1, "Stray"}, {2, "X"}}})),
+        Entity("INSERT", "0", Join({{{2, "Missing"}}, At(10, 1, 1)})),
+        Entity("INSERT", "0", Join({{{2, "Loop"}}, At(10, 9, 9)})),
+        Entity("INSERT", "0", Join({{{2, "Frame"}, {70, "3"}, {71, "2"}}, At(10, 2, 2)})),
+        Entity("ACAD_PROXY_ENTITY", "0", {}),
+    });
+    document->model->Clear(1);
+    DxfGroups all = DxfSection("TABLES", DxfTable("LAYER", {{0, "LAYER"}, {2, "Walls"}, {62, "1"}}));
+    DxfAppend(all, DxfSection("BLOCKS", blocks));
+    DxfAppend(all, DxfSection("ENTITIES", entities));
+    DxfAppend(all, {{0, "EOF"}});
+    WriteFileBytes(dir.file("inserts.dxf"), DxfAscii(all));
+    ASSERT_TRUE(DxfReader().Import(Spec("inserts.dxf"), 1, true, true, true, false));
+
+    std::vector<std::string> order;
+    std::vector<SymbolClass*> instances;
+    for (EntData* e : Model()) {
+        if (SymbolClass* s = symbol_Of(e); s != nullptr && s->IsInstance()) {
+            instances.push_back(s);
+            order.push_back("instance " + s->SymbolName());
+        } else if (text_Of(e) != nullptr) {
+            order.push_back(TextOf(e));
+            EXPECT_EQ(e->GetLayer(), LayerId("Walls")) << TextOf(e);
+        }
+    }
+    // The loop's own insert is refused; its block still comes in once.
+    const std::vector<std::string> expected = {
+        "\xD8"
+        "12",
+        "Steel", "instance Frame", "instance Loop"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_NEAR(instances[0]->Data().scale.x, 2.0, 1e-12);
+    EXPECT_NEAR(instances[0]->Data().scale.y, 2.0, 1e-12);
+    EXPECT_NEAR(instances[0]->Data().scale.z, 1.0, 1e-12);
+    EXPECT_NEAR(instances[0]->GetRotation(), 30.0, 1e-12);
+    ExpectNear(Points(instances[0])[0], Pt3D(5, 5, 0), 1e-12, "insertion point");
+
+    const std::string log = Log();
+    for (const char* why : {"its block is not in the drawing", "its block would contain itself",
+                            "an attribute outside an insert", "multiple inserts are not imported",
+                            "proxy entities are not imported"})
+        EXPECT_NE(log.find(why), std::string::npos) << why << "\n" << log;
+}
+
+// The distance from c to the segment ab.
+double DistanceToSegment(const Pt3D& c, const Pt3D& a, const Pt3D& b) {
+    const Pt3D ab = b - a;
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    double t = len2 > 0 ? ((c.x - a.x) * ab.x + (c.y - a.y) * ab.y) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + ab.x * t - c.x, a.y + ab.y * t - c.y);
+}
+
+TEST_F(DxfConvert, HatchesBecomeGroupsOfTheirBoundaryAndClippedPatternLines) {
+    // A 10 by 10 square round a hole of radius 2, hatched at 45 degrees.
+    const double step = 0.8838834764831844;
+    const DxfGroups square = {{92, "3"}, {72, "0"},  {73, "1"},  {93, "4"}, {10, "0"},  {20, "0"}, {10, "10"},
+                              {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {97, "0"}};
+    const DxfGroups hole = {{92, "16"}, {93, "1"}, {72, "2"},   {10, "5"}, {20, "5"},
+                            {40, "2"},  {50, "0"}, {51, "360"}, {73, "1"}, {97, "0"}};
+    const DxfGroups pattern = {{75, "0"}, {76, "1"},        {52, "0"},       {41, "10"},
+                               {77, "0"}, {78, "1"},        {53, "45"},      {43, "0"},
+                               {44, "0"}, {45, Num(-step)}, {46, Num(step)}, {79, "0"}};
+    DxfGroups hatch = Join({At(10, 0, 0), {{2, "ANSI31"}, {70, "0"}, {71, "0"}, {91, "2"}}});
+    DxfAppend(hatch, square);
+    DxfAppend(hatch, hole);
+    DxfAppend(hatch, pattern);
+    const DxfGroups noEdge =
+        Join({At(10, 0, 0), {{2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "0"}, {93, "0"}}});
+    ASSERT_TRUE(Import(Join({Entity("HATCH", "Walls", hatch), Entity("HATCH", "0", noEdge),
+                             Entity("LINE", "0", Join({At(10, 20, 0), At(11, 30, 0)}))})));
+    int groups = 0, lines = 0, arcs = 0, crossing = 0, outside = 0;
+    bool far_line = false;
+    for (EntData* e : Model()) {
+        if (dynamic_cast<GroupClass*>(e) != nullptr)
+            ++groups;
+        if (dynamic_cast<CircleClass*>(e) != nullptr)
+            ++arcs;
+        auto* line = dynamic_cast<LineClass*>(e);
+        if (line == nullptr)
+            continue;
+        const std::vector<Pt3D> p = Points(e);
+        if (p[0].x >= 20) {
+            far_line = true;
+            continue;
+        }
+        EXPECT_EQ(e->GetLayer(), LayerId("Walls"));
+        const double dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
+        if (std::fabs(std::fabs(dx) - std::fabs(dy)) > 1e-9)
+            continue;  // a side of the square
+        ++lines;
+        if (DistanceToSegment(Pt3D(5, 5, 0), p[0], p[1]) < 2.0 * (1 - 2e-4))
+            ++crossing;
+        for (const Pt3D& q : p)
+            if (q.x < -1e-9 || q.x > 10 + 1e-9 || q.y < -1e-9 || q.y > 10 + 1e-9)
+                ++outside;
+    }
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(arcs, 2);  // the hole in two halves
+    EXPECT_GT(lines, 10);
+    EXPECT_EQ(crossing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(far_line);
+    EXPECT_NE(Log().find("its boundary cannot be read"), std::string::npos) << Log();
+}
+
+TEST_F(DxfConvert, MultiLinesGiveOnePolylinePerElement) {
+    // Two vertices, two elements offset 0.5 to either side along the miter (0, 1).
+    auto vertex = [](double x) {
+        return Join(
+            {At(11, x, 0),
+             At(12, 1, 0),
+             At(13, 0, 1),
+             {{74, "2"}, {41, "0.5"}, {41, "0"}, {75, "0"}, {74, "2"}, {41, "-0.5"}, {41, "0"}, {75, "0"}}});
+    };
+    const DxfGroups mline = Join({{{2, "STANDARD"}, {40, "1"}, {70, "0"}, {71, "1"}, {72, "2"}, {73, "2"}},
+                                  At(10, 0, 0),
+                                  vertex(0),
+                                  vertex(10)});
+    // Cut short after its first vertex.
+    const DxfGroups cut = Join({{{2, "STANDARD"}, {72, "2"}, {73, "2"}}, At(10, 0, 0), vertex(0)});
+    ASSERT_TRUE(Import(Join({Entity("MLINE", "0", mline), Entity("MLINE", "0", cut)})));
+    std::vector<std::vector<Pt3D>> polylines;
+    int groups = 0;
+    for (EntData* e : Model()) {
+        if (dynamic_cast<GroupClass*>(e) != nullptr)
+            ++groups;
+        if (dynamic_cast<LineClass*>(e) != nullptr)
+            polylines.push_back(Points(e));
+    }
+    EXPECT_EQ(groups, 1);
+    ASSERT_EQ(polylines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const double y = i == 0 ? 0.5 : -0.5;
+        ASSERT_EQ(polylines[i].size(), 2u);
+        ExpectNear(polylines[i][0], Pt3D(0, y, 0), 1e-12, "start");
+        ExpectNear(polylines[i][1], Pt3D(10, y, 0), 1e-12, "end");
+    }
+    EXPECT_NE(Log().find("its vertices cannot be read"), std::string::npos) << Log();
+}
+
+TEST_F(DxfConvert, BodiesThatCannotBeReadAreLoggedByKindAndTheWalkGoesOn) {
+    const DxfGroups entities = Join({
+        // Binary modeller data: no SAT text in the entity.
+        Entity("3DSOLID", "0", {{100, "AcDbModelerGeometry"}, {70, "1"}}),
+        // SAT text cut short after its header.
+        Entity("3DSOLID", "0", {{70, "1"}, {1, "700 0 1 0"}}),
+        Entity("LINE", "0", Join({At(10, 0, 0), At(11, 1, 0)})),
+    });
+    ASSERT_TRUE(Import(entities));
+    ASSERT_EQ(Model().size(), 1u);
+    EXPECT_NE(dynamic_cast<LineClass*>(Model()[0]), nullptr);
+    const std::string log = Log();
+    EXPECT_NE(log.find("3DSOLID"), std::string::npos) << log;
+    EXPECT_NE(log.find("it holds no SAT text (binary modeller data)"), std::string::npos) << log;
+    EXPECT_NE(log.find("its SAT text holds no body the kernel can restore"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // DXF drawings of texts, splines, kernel curves, polygons, bodies, symbols and
 // dimensions under the program's wiring, read back by our reader (and by
-// ezdxf where it is installed): the text codes, exact spline data, the
-// polygon's corner order, bodies as SAT text or as their facets, inserts that
-// land where their instances are, dimension blocks and styles, the writer's
-// own entry, colour numbers, and bad input that is cut, skipped or counted.
+// ezdxf where it is installed): the text codes, line weights, exact spline
+// data and fit data, the polygon's corner order, bodies as SAT text or as
+// polyface meshes, inserts that land where their instances are, block names
+// mended in the drawing only, dimension blocks and styles, the writer's own
+// entry, colour numbers, and bad input that is cut, skipped or counted.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/curves/curve_edges.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -41,6 +44,7 @@
 #include "platform/kernel/sweeps/surface_build.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/ezdxf_check.h"
+#include "tests/support/log_capture.h"
 
 namespace torvex::test {
 namespace {
@@ -146,6 +150,23 @@ Pt3D DeBoor(int degree, const std::vector<Pt3D>& poles, const std::vector<double
     return d[degree] * (1.0 / w[degree]);
 }
 
+// A SPLINE's points of one code (10 control, 11 fit) with its knots and weights.
+void SplineGroups(const dwg::Record& e, int code, std::vector<Pt3D>* points, std::vector<double>* knots,
+                  std::vector<double>* weights) {
+    for (const dwg::Group& g : e.groups) {
+        if (g.code == code)
+            points->emplace_back(g.number, 0, 0);
+        else if (g.code == code + 10)
+            points->back().y = g.number;
+        else if (g.code == code + 20)
+            points->back().z = g.number;
+        else if (g.code == 40)
+            knots->push_back(g.number);
+        else if (g.code == 41)
+            weights->push_back(g.number);
+    }
+}
+
 // The SAT text back from a modeller entity's groups 1 and 3.
 std::string DecodeSat(const dwg::Record& r) {
     std::string text;
@@ -176,11 +197,49 @@ TEST(DxfKindCodes, TextsDimensionTextsAndColourNumbers) {
     for (const TextCase& c : std::vector<TextCase>{{4, "\xD8 12", "%%u%%216 12"},
                                                    {0, "caf\xE9", "caf%%233"},
                                                    {0, "a\r\nb", "a b"},
-                                                   {1, "plain", "plain"}})
-        EXPECT_EQ(DXFOUT_EncodeText(c.style, c.text), c.written) << c.text;
+                                                   {1, "plain", "plain"},
+                                                   {0,
+                                                    "25\xB0"
+                                                    "C",
+                                                    "25%%176C"},
+                                                   {5, "100%", "100%"}})
+        EXPECT_EQ(DWGOUT_EncodeText(c.style, c.text), c.written) << c.text;
     for (const auto& [text, written] : std::vector<std::pair<std::string, std::string>>{
              {"#", ""}, {"R#", "R<>"}, {"# mm", "<> mm"}, {"12.5 mm", "12.5 mm"}, {"#x#", "<>x#"}})
-        EXPECT_EQ(DXFOUT_DimensionText(text), written) << text;
+        EXPECT_EQ(DWGOUT_MarkMeasurement(text), written) << text;
+    // The drawing draws its own diameter sign: every 0xD8 goes, in any kind.
+    for (const auto& [text, written] : std::vector<std::pair<std::string, std::string>>{
+             {"\xD8#", "<>"}, {"2x\xD8# \xD8", "2x<> "}, {"# mm", "<> mm"}})
+        EXPECT_EQ(DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(text)), written) << text;
+    // The longest text the program holds, every byte coded: nothing is lost.
+    const std::string degrees(255, '\xB0');
+    std::string all;
+    for (int i = 0; i < 255; ++i)
+        all += "%%176";
+    EXPECT_EQ(DWGOUT_EncodeText(0, degrees), all);
+    EXPECT_EQ(DWGOUT_EncodeText(4, degrees).size(), 1278u);
+}
+
+TEST(DxfKindCodes, PenWeightsTakeTheNearestStandardWeightTiesTheSmaller) {
+    struct Case {
+        double weight;  // points, or inches when negative
+        int lineWeight;
+    };
+    // Weights in inches that land exactly halfway between two standard
+    // weights (37.5 and 51.5 hundredths of a millimetre).
+    for (const Case& c : std::vector<Case>{{1.0, 35},
+                                           {0.5, 18},
+                                           {0.25, 9},
+                                           {0.1, 5},
+                                           {2.0, 70},
+                                           {3.0, 106},
+                                           {10.0, 211},
+                                           {-0.01, 25},
+                                           {-0.02, 50},
+                                           {-37.5 / 2540.0, 35},
+                                           {-51.5 / 2540.0, 50},
+                                           {0.0, 0}})
+        EXPECT_EQ(DWGOUT_LineWeight(c.weight), c.lineWeight) << c.weight;
 }
 
 TEST_F(DxfKinds, NamedColoursTakeTheirNumbersAndOthersTheFirstPaletteColourWithinTwo) {
@@ -263,18 +322,7 @@ TEST_F(DxfKinds, OpenAndPeriodicSplinesGoOutAsTheirExactControlData) {
         const tvk::geom::BSplineRecord& r = records[s];
         std::vector<Pt3D> poles;
         std::vector<double> knots, weights;
-        for (const dwg::Group& g : e.groups) {
-            if (g.code == 10)
-                poles.emplace_back(g.number, 0, 0);
-            else if (g.code == 20)
-                poles.back().y = g.number;
-            else if (g.code == 30)
-                poles.back().z = g.number;
-            else if (g.code == 40)
-                knots.push_back(g.number);
-            else if (g.code == 41)
-                weights.push_back(g.number);
-        }
+        SplineGroups(e, 10, &poles, &knots, &weights);
         EXPECT_EQ((e.Int(70) & 4) != 0, r.rational);
         ASSERT_EQ(knots.size(), poles.size() + e.Int(71) + 1);
         std::vector<Pt3D> truePoles;
@@ -331,7 +379,10 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     const Pt3D corners[4] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}};
     for (int i = 0; i < 4; ++i)
         EXPECT_LT(Distance(At(*solids[0], 10 + i), corners[i]), 1e-12) << i;
-    EXPECT_EQ(OfType(db.entities, "POLYLINE").size(), 2u) << "both outlines";
+    // The quad is its SOLID alone; the hexagon its 3D POLYLINE.
+    const auto outlines = OfType(db.entities, "POLYLINE");
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->Int(70) & 8, 8);
     const auto lines = OfType(db.entities, "LINE");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->Real(39), 5.0, 1e-12);
@@ -345,7 +396,7 @@ TEST_F(DxfKinds, PolygonsAndMeshFacesTakeTheDrawingsCornerOrderAndHiddenEdges) {
     ExpectAuditClean("poly.dxf");
 }
 
-TEST_F(DxfKinds, BodiesGoOutAsSatTextFromR2000AndAsTheirFacetsOtherwise) {
+TEST_F(DxfKinds, BodiesGoOutAsSatTextFromR2000AndAsTheirFacetMeshesOtherwise) {
     auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 3, 2, 1));
     ASSERT_EQ(block->Update(), 1);
     ASSERT_NE(block->Body(), nullptr);
@@ -373,20 +424,33 @@ TEST_F(DxfKinds, BodiesGoOutAsSatTextFromR2000AndAsTheirFacetsOtherwise) {
 
     messages.clear();
     ASSERT_EQ(Export("bodies12.dxf", kR12), 1);
-    EXPECT_EQ(OfType(Read("bodies12.dxf").entities, "3DFACE").size(),
-              static_cast<size_t>(blockFacets + revolvedFacets));
+    const dwg::Database db12 = Read("bodies12.dxf");
+    const auto meshes12 = OfType(db12.entities, "POLYLINE");
+    ASSERT_EQ(meshes12.size(), 2u);
+    EXPECT_EQ(meshes12[0]->Int(70), 64) << "a polyface mesh";
+    EXPECT_EQ(meshes12[0]->Int(72) + meshes12[1]->Int(72), blockFacets + revolvedFacets);
     ExpectAuditClean("bodies12.dxf");
 
     messages.clear();
+    LogCapture log;
     ASSERT_EQ(Export("bodies.dxf", kR2000), 1);
+    // One log line says which body went out as a mesh, and why (the face).
+    size_t logged = 0;
+    for (size_t at = log.Text().find("written as a mesh"); at != std::string::npos;
+         at = log.Text().find("written as a mesh", at + 1))
+        ++logged;
+    EXPECT_EQ(logged, 1u) << log.Text();
+    EXPECT_NE(log.Text().find("face"), std::string::npos) << log.Text();
     const dwg::Database db = Read("bodies.dxf");
     const auto solids = OfType(db.entities, "3DSOLID");
     ASSERT_EQ(solids.size(), 1u);
-    EXPECT_EQ(OfType(db.entities, "3DFACE").size(), static_cast<size_t>(revolvedFacets));
+    const auto meshes = OfType(db.entities, "POLYLINE");
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->Int(72), revolvedFacets);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("written as faces: 1"), std::string::npos) << messages[0];
     const std::string sat = DecodeSat(*solids[0]);
-    EXPECT_EQ(sat.rfind("400 ", 0), 0u) << sat.substr(0, 40);
+    EXPECT_EQ(sat.rfind("700 ", 0), 0u) << sat.substr(0, 40);
     std::vector<tvk::BodyPtr> bodies;
     double units = 0;
     std::vector<std::string> notes;
@@ -429,6 +493,153 @@ TEST_F(DxfKinds, MillimetresScaleTextsBodiesAndTheirSatTextOnce) {
     EXPECT_NEAR(got.max.z - got.min.z, 25.4 * (want.max.z - want.min.z), 1e-9);
     EXPECT_NEAR(block->Body() != nullptr ? tvk::boundingBox(*block->Body()).max.x - want.min.x : 0, 3.0, 1e-9)
         << "the model as it was";
+}
+
+TEST_F(DxfKinds, AWeightlessPenWritesNoWeightAndLogsNothing) {
+    EntData* thin = Line({0, 0, 0}, {1, 0, 0});
+    thin->Pen().SetWeight(0.0f);
+    Line({0, 1, 0}, {1, 1, 0})->Pen().SetWeight(2.0f);
+    LogCapture log;
+    ASSERT_EQ(Export("weights.dxf", kR2000), 1);
+    const dwg::Database db = Read("weights.dxf");
+    const auto lines = OfType(db.entities, "LINE");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->Find(370), nullptr);
+    EXPECT_EQ(lines[1]->Int(370), 70);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(DxfKinds, ThroughPointSplinesCarryTheirFitDataAndExactControlData) {
+    const Pt3D through[4] = {{0, 0, 0}, {2, 1, 0}, {4, -1, 1}, {6, 0, 0}};
+    auto* spline = Add(new BSplClass(through, 4, BSPL_THROUGH_POINTS));
+    ASSERT_EQ(spline->Update(), 1);
+    tvk::geom::BSplineRecord kernel;
+    ASSERT_NE(GEI_CurveSplineData(spline, &kernel), 0);
+    const int32_t n = spline->NumDefPts();
+    ASSERT_EQ(Export("fit.dxf", kR2000), 1);
+    const dwg::Database db = Read("fit.dxf");
+    const auto splines = OfType(db.entities, "SPLINE");
+    ASSERT_EQ(splines.size(), 1u);
+    const dwg::Record& e = *splines[0];
+    std::vector<Pt3D> poles, fits;
+    std::vector<double> knots, weights, unused;
+    SplineGroups(e, 10, &poles, &knots, &weights);
+    SplineGroups(e, 11, &fits, &unused, &unused);
+    ASSERT_EQ(e.Int(74), 4);
+    ASSERT_EQ(fits.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT(Distance(fits[i], through[i]), 1e-12) << i;
+    Pt3D start = spline->RefPts(n - 2) - spline->RefPts(0),
+         end = spline->RefPts(n - 1) - spline->RefPts(n - 3);
+    ASSERT_TRUE(start.Normalize());
+    ASSERT_TRUE(end.Normalize());
+    EXPECT_LT(Distance(At(e, 12), start), 1e-12);
+    EXPECT_LT(Distance(At(e, 13), end), 1e-12);
+    EXPECT_EQ(e.Int(71), kernel.degree);
+    // The written curve is the kernel's at 50 parameters.
+    std::vector<Pt3D> truePoles;
+    for (const auto& p : kernel.poles)
+        truePoles.emplace_back(p.x, p.y, p.z);
+    const double lo = kernel.knots[kernel.degree], hi = kernel.knots[kernel.poles.size()];
+    const double wlo = knots[e.Int(71)], whi = knots[poles.size()];
+    for (int k = 0; k <= 50; ++k) {
+        const double f = k / 50.0;
+        EXPECT_LT(Distance(DeBoor(kernel.degree, truePoles, {}, kernel.knots, lo + (hi - lo) * f),
+                           DeBoor(static_cast<int>(e.Int(71)), poles, {}, knots, wlo + (whi - wlo) * f)),
+                  1e-6)
+            << f;
+    }
+    ExpectAuditClean("fit.dxf");
+}
+
+// The volume a polyface mesh encloses, from its VERTEX records.
+double PolyfaceVolume(const std::vector<dwg::Record>& entities) {
+    std::vector<Pt3D> vertices;
+    double volume = 0.0;
+    for (const dwg::Record& r : entities) {
+        if (r.type != "VERTEX")
+            continue;
+        if (r.Int(70) == 192) {
+            vertices.push_back(At(r, 10));
+            continue;
+        }
+        std::vector<Pt3D> corners;
+        for (int code = 71; code <= 74; ++code)
+            if (r.Int(code) != 0)
+                corners.push_back(vertices.at(std::abs(static_cast<int>(r.Int(code))) - 1));
+        for (size_t i = 1; i + 1 < corners.size(); ++i)
+            volume += corners[0] * (corners[i] ^ corners[i + 1]) / 6.0;
+    }
+    return volume;
+}
+
+TEST_F(DxfKinds, ABoxIsAClosedPolyfaceInR12AndItsOwnSolidFromR2000) {
+    auto* block = Add(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+    ASSERT_EQ(block->Update(), 1);
+    ASSERT_EQ(Export("box12.dxf", kR12), 1);
+    const dwg::Database old = Read("box12.dxf");
+    ASSERT_EQ(OfType(old.entities, "POLYLINE").size(), 1u);
+    EXPECT_NEAR(std::fabs(PolyfaceVolume(old.entities)), 24.0, 1e-9);
+    ExpectAuditClean("box12.dxf");
+
+    ASSERT_EQ(Export("box.dxf", kR2000), 1);
+    const dwg::Database db = Read("box.dxf");
+    const auto solids = OfType(db.entities, "3DSOLID");
+    ASSERT_EQ(solids.size(), 1u);
+    const std::string sat = DecodeSat(*solids[0]);
+    std::vector<tvk::BodyPtr> bodies;
+    double units = 0, volume = 0;
+    std::vector<std::string> notes;
+    const tvk::Outcome read = tvk::readSat(sat.data(), sat.size(), bodies, units, notes);
+    ASSERT_TRUE(read.ok()) << read.message << "\n" << sat;
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(tvk::isValid(*bodies[0]));
+    tvk::volume(*bodies[0], volume);
+    EXPECT_NEAR(volume, 24.0, 1e-9);
+    ExpectAuditClean("box.dxf");
+}
+
+TEST_F(DxfKinds, ARoundTripBringsBackTheKindsCountsAndGeometry) {
+    Line({0, 0, 0}, {3, 4, 0});
+    Text({1, 1, 0},
+         "25\xB0"
+         "C");
+    auto* quad = new PolyClass();
+    quad->SetSubType(POLY_FREE);
+    quad->SetPtsArray({Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(5, 3, 0), Pt3D(-1, 3, 0)});
+    Add(quad)->Update();
+    auto* star = new PolyClass();
+    star->SetSubType(POLY_STAR);
+    star->Block().countOrShape = 5;
+    star->SetPtsArray({Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(11, 0, 0)});
+    Add(star)->Update();
+    auto kinds = [&] {
+        std::map<int, int> counts;
+        for (EntData* e : Entities(document->model.get()))
+            ++counts[e->Flags().typeCode];
+        return counts;
+    };
+    // The star's 3D POLYLINE reads back as the program's polyline, a line.
+    std::map<int, int> before = kinds();
+    --before[ENT_POLY];
+    ++before[ENT_LINE];
+    std::vector<Pt3D> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.push_back(quad->RefPts(i));
+    for (const int16_t version : {kR12, kR2000}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(Export("trip.dxf", version), 1);
+        document->model->Clear(1);
+        ASSERT_TRUE(dwg_Port().Import(Spec("trip.dxf"), 1, true, true, true, false));
+        EXPECT_EQ(kinds(), before);
+        for (EntData* e : Entities(document->model.get()))
+            if (e->Flags().typeCode == ENT_POLY && e->NumDefPts() == 4)
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_LT(Distance(e->RefPts(i), corners[i]), 1e-6) << "corner " << i;
+        // Export what came back: the same drawing again.
+        ASSERT_EQ(Export("trip2.dxf", version), 1);
+        EXPECT_EQ(OfType(Read("trip2.dxf").entities, "SOLID").size(), 1u);
+    }
 }
 
 class DxfSymbols : public DxfKinds {
@@ -574,6 +785,32 @@ TEST_F(DxfSymbols, TheDocumentAfterAnExportEqualsItBeforeRecordByRecord) {
     EXPECT_EQ(save("after.txt"), before);
 }
 
+TEST_F(DxfSymbols, RepeatedOddAndLongNamesAreMendedInTheDrawingOnly) {
+    const std::string longName(300, 'L');
+    const std::vector<std::string> names = {"A", "A", "A", "A_", "a<b>|c", longName, longName};
+    std::vector<SymbolClass*> definitions;
+    for (const std::string& name : names) {
+        definitions.push_back(Definition(name.c_str(), Pt3D(0, 0, 0)));
+        definitions.back()->SetSymbolName(name);
+    }
+    std::vector<std::string> held;
+    for (SymbolClass* d : definitions)
+        held.push_back(d->SymbolName());
+    ASSERT_EQ(Export("names.dxf", kR2000), 1);
+    const dwg::Database db = Read("names.dxf");
+    std::vector<std::string> blocks;
+    for (const dwg::Block& b : db.blocks)
+        if (!b.IsLayout() && b.Name().rfind("*", 0) != 0)
+            blocks.push_back(b.Name());
+    const std::string cut = held[5].substr(0, std::min<size_t>(held[5].size(), DXFW_NAME_MAX));
+    ASSERT_LT(cut.size(), DXFW_NAME_MAX) << "the model holds shorter names than the drawing";
+    const std::vector<std::string> want = {"A", "A_", "A__", "A___", "a_b__c", cut, cut + "_"};
+    EXPECT_EQ(blocks, want);
+    for (size_t i = 0; i < definitions.size(); ++i)
+        EXPECT_EQ(definitions[i]->SymbolName(), held[i]) << "the model keeps its names";
+    ExpectAuditClean("names.dxf");
+}
+
 TEST_F(DxfSymbols, ASymbolHoldingItselfIsLeftOutOfItsOwnBlock) {
     SymbolClass* loop = Definition("Loop", Pt3D(0, 0, 0));
     int32_t status = 0;
@@ -672,6 +909,35 @@ TEST_F(DxfDimensions, EachKindTakesItsTypeBlockAndStyle) {
         EXPECT_LT(Distance(At(*records[4], 10), Pt3D(18, 0, 0)), 1e-12);
         ExpectAuditClean("dims.dxf");
     }
+}
+
+TEST_F(DxfDimensions, MillimetreBlocksScaleTheModelsPiecesOnceAndCarryTheTextHeight) {
+    DimenClass* dim = Dimension(DIM_KIND_HORIZONTAL, {{0, 0, 0}, {4, 1, 0}, {2, 3, 0}});
+    Dimension('_', {{20, 0, 0}, {22, 0, 0}, {23, 1, 0}});
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dim->GetDisplayPieces(&pieces);
+    double longest = 0.0;
+    for (const auto& piece : pieces)
+        if (piece->Flags().typeCode == ENT_LINE)
+            longest = std::max(longest, Distance(piece->RefPts(0), piece->RefPts(1)));
+    ASSERT_GT(longest, 0.0);
+    ASSERT_EQ(dwg_Port().StartExport(Spec("mmdims.dxf"), 2, true, 4, kR2000), 1);
+    const dwg::Database db = Read("mmdims.dxf");
+    const dwg::Block* block = FindBlock(db, "*D" + std::to_string(dim->GetId()));
+    ASSERT_NE(block, nullptr);
+    double written = 0.0;
+    for (const dwg::Record* line : OfType(block->entities, "LINE"))
+        written = std::max(written, Distance(At(*line, 10), At(*line, 11)));
+    EXPECT_NEAR(written, 25.4 * longest, 1e-9);
+    std::map<std::string, const dwg::Record*> styles;
+    for (const dwg::Record& r : db.Records("DIMSTYLE"))
+        styles[r.Text(2)] = &r;
+    ASSERT_EQ(styles.count("TSDIMSTYLE0"), 1u);
+    ASSERT_EQ(styles.count("TSDIMSTYLE1"), 1u);
+    EXPECT_NEAR(styles["TSDIMSTYLE0"]->Real(140), 0.4 * 25.4, 1e-9);
+    EXPECT_EQ(styles["TSDIMSTYLE0"]->Find(279), nullptr);
+    EXPECT_EQ(styles["TSDIMSTYLE1"]->Int(279), 2);
+    ExpectAuditClean("mmdims.dxf");
 }
 
 TEST_F(DxfDimensions, ADimensionWithNothingToDrawIsCounted) {

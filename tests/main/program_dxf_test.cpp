@@ -255,13 +255,13 @@ TEST_F(DxfImport, AThrowingConverterIsReportedAndTheWalkGoesOnByNearestBase) {
                                                    {100, "AcDbEntity"},
                                                    {100, "AcDbLine"},
                                                    {10, "3"},
-                                                   {0, "HATCH"},
-                                                   {0, "HATCH"}});
+                                                   {0, "MESH"},
+                                                   {0, "MESH"}});
     ASSERT_TRUE(Import(drawing));
     ASSERT_EQ(Model().size(), 1u);
     const std::string log = Log();
     EXPECT_NE(log.find("Bad entity: BOOM"), std::string::npos) << log;
-    EXPECT_NE(log.find("Not imported: 2 HATCH"), std::string::npos) << log;
+    EXPECT_NE(log.find("Not imported: 2 MESH"), std::string::npos) << log;
 }
 
 TEST_F(DxfImport, LayersLeftEmptyByTheImportGoAndOnesEmptyBeforeStay) {

@@ -710,16 +710,16 @@ bool ClarisCadReader::Parse() {
     for (int i = 0; i < document.layers.Count(); ++i) {
         --layerNumber;
         const ClarisCadLayerRecord& layer = *document.layers.Get(i);
+        // A layer without data holds no records, whatever count it claims;
+        // records past the end of the data are not there to read either.
+        if (layer.data.empty())
+            continue;
         Cursor in(layer.data.data(), layer.data.size());
         for (int32_t n = 0; n < layer.objectCount; ++n) {
             ClarisCadObjectHeader h;
-            // A layer without data reads every record as kind 0; records past
-            // the end of the data are not there to read.
-            if (!layer.data.empty()) {
-                if (in.Left() < kObjectRecordSize)
-                    break;
-                h.Read(in);
-            }
+            if (in.Left() < kObjectRecordSize)
+                break;
+            h.Read(in);
             if (h.Kind() == 27) {
                 if (!h.Skip() && !stack.empty())
                     stack.pop_back();

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -232,7 +233,8 @@ void DbFiller::addSymbolBlocks() {
     if (ModelList == nullptr)
         return;
     // Repeated names take "_" until they are unique (the drawing compares
-    // names without letter case); the definition keeps its own name.
+    // names without letter case, so one set look-up per try); the definition
+    // keeps its own name.
     std::vector<std::string> names;
     std::vector<const EntData*> definitions;
     std::set<std::string> taken;
@@ -247,19 +249,30 @@ void DbFiller::addSymbolBlocks() {
             entity->Flags().hiddenState == 0 || entity->Flags().typeCode != ENT_SYMBOL ||
             entity->Flags().subType != 1)
             continue;
-        char buffer[128] = {};
-        Pt3D insertion;
-        int32_t status = 0;
-        if (entapi_GetSymbolDef(&status, &insertion, buffer, sizeof buffer, entity) != 0)
-            continue;
-        // A drawing's block needs a name: the symbol's own, else a plain one.
-        std::string name = buffer;
-        if (name.empty() && symbol_Of(entity) != nullptr)
-            name = symbol_Of(entity)->SymbolName();
+        // The symbol's whole name (a name longer than the drawing holds is
+        // cut below, not lost); a drawing's block needs one, else a plain one.
+        std::string name;
+        if (const SymbolClass* symbol = symbol_Of(entity))
+            name = symbol->SymbolName();
+        else {
+            char buffer[128] = {};
+            Pt3D insertion;
+            int32_t status = 0;
+            if (entapi_GetSymbolDef(&status, &insertion, buffer, sizeof buffer, entity) != 0)
+                continue;
+            name = buffer;
+        }
         if (name.empty())
             name = "SYMBOL";
-        while (!taken.insert(folded(name)).second)
-            name += "_";
+        // Characters a block name cannot hold and a length beyond the tables'
+        // are mended in the drawing only.
+        if (name.size() > DXFW_NAME_MAX)
+            name.resize(DXFW_NAME_MAX);
+        dbfill_SanitizeName(name);
+        const std::string base = name;
+        for (size_t marks = 1; !taken.insert(folded(name)).second; ++marks)
+            name = base.substr(0, std::min(base.size(), DXFW_NAME_MAX - std::min(marks, DXFW_NAME_MAX))) +
+                   std::string(std::min(marks, DXFW_NAME_MAX), '_');
         names.push_back(name);
         definitions.push_back(entity);
     }

@@ -1,9 +1,11 @@
 // DbFiller: one DXF export's filler of the drawing database. It writes the
 // registered application names, the text styles, a line type per dash
-// pattern and a layer per used program layer, an empty block per hidden
-// symbol definition, and then every entity of the export's scope through the
-// converters (points, lines, circles and arcs, ellipses, conics, meshes,
-// groups, hatches and drawing views).
+// pattern and a layer per used program layer, a block per hidden symbol
+// definition (its name made fit for the drawing and unique there only), and
+// then every entity of the export's scope through the converter of its type
+// code (points, lines, circles and arcs, ellipses, conics, meshes, groups,
+// hatches, drawing views, texts, splines, polygons, bodies, symbol instances
+// and dimensions).
 //
 // The export never changes the document: every coordinate, radius and length
 // is scaled by the unit scale as it is written (exactly once, members of
@@ -25,7 +27,9 @@
 #include "modeling/math/pt3d.h"
 #include "platform/dwg/dxf_writer.h"
 
+class DimenClass;
 class EntData;
+class MeshClass;
 class kelProgressDlgC;
 
 // Texts of the progress dialog and of the export's messages.
@@ -44,8 +48,10 @@ inline constexpr uint32_t DXFOUT_STR_WRITE_TITLE = 9075;
 
 // The most characters of a name in a drawing's tables.
 inline constexpr size_t DXFW_NAME_MAX = 255;
-// The most characters of a TEXT's string the drawing holds, codes included.
-inline constexpr size_t DXFOUT_TEXT_MAX = 255;
+// The most characters of a TEXT's string the drawing holds, codes included
+// (a group's longest value from R13 on): every text of the program's own
+// length fits, encoded, with room to spare.
+inline constexpr size_t DXFOUT_TEXT_MAX = 2049;
 
 // What one export left out.
 struct DxfExportReport {
@@ -123,30 +129,48 @@ class DbFiller {
     bool ExportGroupMember(Block& block, EntData* entity);
     void ExportDrawingView(Block& block, EntData* entity);
     void ExportHatch(Block& block, EntData* entity);
-    // The kinds the first converters above leave (dxfout_*.cpp): texts,
-    // splines, kernel curves, bodies, polygons, symbols and dimensions.
-    void DXFOUT_WriteEntity(Block& block, EntData* entity);
+    // The kinds of dxfout_*.cpp: texts, splines, kernel curves, bodies,
+    // polygons, symbols and dimensions.
     // The thickness of the mesh extruded from the curve (its first child over
     // LINK_EXTRUDE_MESH) and that extrusion's unit direction; 0 without one.
     double DXFOUT_ExtrusionFromMesh(EntData* entity, Pt3D* direction) const;
-    void DXFOUT_WriteText(Block& block, EntData* entity);
-    void DXFOUT_WriteSpline(Block& block, EntData* entity);
-    void DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t degree, bool rational,
-                                  const std::vector<Pt3D>& controls, const std::vector<double>& weights,
-                                  const std::vector<double>& knots);
+    void addText(Block& block, EntData* entity);
+    // A B-spline through points goes out with its fit data, other splines as
+    // their control data; R12 takes a spline-fit POLYLINE.
+    void addSpline(Block& block, EntData* entity);
+    void addFitSpline(Block& block, EntData* entity);
+    // The exact control data of the curve's kernel edge.
+    void addModelerCurve(Block& block, EntData* entity);
+    // A SPLINE's data: control data in full (knots n + degree + 1), and fit
+    // points with unit end tangents (zero: none) when it has them.
+    struct SplineData {
+        int16_t degree = 3;
+        bool rational = false;
+        std::vector<Pt3D> controls;
+        std::vector<double> weights;
+        std::vector<double> knots;
+        std::vector<Pt3D> fitPoints;
+        Pt3D startTangent, endTangent;
+    };
+    // The control data of the entity's kernel edge; false without one.
+    static bool SplineControlData(EntData* entity, SplineData* out);
+    void DXFOUT_WriteSplineEntity(Block& block, EntData* entity, const SplineData& data);
     void DXFOUT_WriteSplinePolyline(Block& block, EntData* entity);
-    void DXFOUT_WritePolygon(Block& block, EntData* entity);
-    void DXFOUT_WriteBody(Block& block, EntData* entity);
-    void DXFOUT_WriteMeshFaces(Block& block, EntData* entity);
+    void addPolygon(Block& block, EntData* entity);
+    void addBody(Block& block, EntData* entity);
+    // A polyface POLYLINE of the mesh's facets with the entity's properties;
+    // false (nothing written) without facets or beyond the counts it holds.
+    bool AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& mesh);
     void DXFOUT_WriteBlock(EntData* definition, size_t blockIndex);
     void DXFOUT_WriteInsert(Block& block, EntData* instance);
-    void DXFOUT_WriteDimension(Block& block, EntData* entity);
+    void addDimension(Block& block, EntData* entity);
+    void addDimensionPieces(Block& block, DimenClass* dim);
     // The dimension's block of its display pieces and its own style; false
     // (nothing added) for a kind without a DIMENSION form or without pieces.
     bool DXFOUT_AddDimensionBlock(EntData* entity);
     // The common groups of a drawing entity made from `entity`: layer, line
     // type, colour, line weight.
-    dwg::Record SetCommonProperties(const std::string& type, const EntData* entity);
+    dwg::Record DWGOUT_SetEntityProps(const std::string& type, const EntData* entity);
 
     // A 3D POLYLINE through the entity's display points.
     void dbfill_AddPolyline3d(Block& block, EntData* entity);
@@ -184,14 +208,22 @@ class DbFiller {
     int lastLineWeight_ = 0;
 };
 
+// A mesh of the facets of a solid or kernel surface with its display
+// attributes; null without facets.
+std::unique_ptr<MeshClass> DWGOUT_MeshFromBody(EntData* entity);
 // A TEXT's string as the drawing holds it: "%%u" first for style byte 4
 // (underlined), every byte above 127 as "%%" and its three digits.
-std::string DXFOUT_EncodeText(uint8_t style, const std::string& text);
+std::string DWGOUT_EncodeText(uint8_t style, const std::string& text);
 // One line of SAT text in the encoding the drawing's modeller entities hold.
 std::string DXFOUT_EncodeSat(const std::string& line);
 // A dimension's text for the drawing: "#" alone becomes empty (the measured
 // value), else the first "#" becomes "<>".
-std::string DXFOUT_DimensionText(const std::string& text);
+std::string DWGOUT_MarkMeasurement(const std::string& text);
+// The text without its diameter signs (byte 0xD8): the drawing draws its own.
+std::string DWGOUT_RemoveDiameterSigns(const std::string& text);
+// The style variables a dimension brings of its own: its text height (DIMTXT,
+// at the export's scale) and a diameter's text placement (DIMTMOVE).
+void DWGOUT_FinishDimension(const DimenClass& dim, double scale, bool r12, dwg::OutDimStyle* style);
 // The colour number of a colour: the named colours 0-5, 7 and 8 by their
 // numbers, else the first palette colour within 2 in each component, else 7.
 int16_t DXFOUT_ColorToAci(const Color8& color);

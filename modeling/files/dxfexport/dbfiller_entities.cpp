@@ -10,7 +10,6 @@
 
 #include "modeling/appstate/pen.h"
 #include "modeling/base/kellist.h"
-#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-constexpr char kSource[] = "dbfiller_entities.cpp";
 // The flag-word bit of an entity shown through a drawing view's surface.
 constexpr uint32_t kInViewBit = 1u << 27;
 // The library version code of R12, which knows neither ELLIPSE nor SPLINE.
@@ -63,7 +61,7 @@ std::string DbFiller::LayerName(int16_t layer) const {
     return found != layerMap_.end() ? drawing_.layers[found->second].name : "0";
 }
 
-dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData* entity) {
+dwg::Record DbFiller::DWGOUT_SetEntityProps(const std::string& type, const EntData* entity) {
     dwg::Record record{type, {}};
     record.groups.reserve(14);  // a line's or an arc's groups
     auto* e = const_cast<EntData*>(entity);
@@ -87,9 +85,8 @@ dwg::Record DbFiller::SetCommonProperties(const std::string& type, const EntData
         AddNumber(record, 420, (color.red << 16) | (color.green << 8) | color.blue);
     }
     const float weight = entity->Pen().GetWeight();
-    if (weight == 0.0f)
-        LOGGER_Error("Error width found", kSource, __LINE__);
-    else {
+    // A pen without a weight draws at the drawing's default weight.
+    if (weight != 0.0f) {
         if (weight != lastWeight_) {
             lastWeight_ = weight;
             lastLineWeight_ = DWGOUT_LineWeight(weight);
@@ -156,15 +153,35 @@ void DbFiller::addEntity(Block& block, EntData* entity) {
             return ExportDrawingView(block, entity);
         case ENT_HATCH:
             return ExportHatch(block, entity);
+        case ENT_TEXT:
+            return addText(block, entity);
+        case ENT_SPLINE:
+        case ENT_BSPL:
+            return addSpline(block, entity);
+        case ENT_ACURVE:
+            return addModelerCurve(block, entity);
+        case ENT_POLY:
+            return addPolygon(block, entity);
+        case ENT_SOLID:
+        case ENT_SURF:
+        case ENT_ASURF:
+            return addBody(block, entity);
+        case ENT_SYMBOL:
+            // A definition's members go into its block; an instance is its INSERT.
+            if (entity->Flags().subType == 2)
+                DXFOUT_WriteInsert(block, entity);
+            return;
+        case ENT_DIMENSION:
+            return addDimension(block, entity);
         default:
-            return DXFOUT_WriteEntity(block, entity);
+            return;
     }
 }
 
 void DbFiller::ExportPoint(Block& block, EntData* entity) {
     if (entity->NumDefPts() < 1)
         return;
-    dwg::Record point = SetCommonProperties("POINT", entity);
+    dwg::Record point = DWGOUT_SetEntityProps("POINT", entity);
     AddText(point, 100, "AcDbPoint");
     AddScaledPoint(point, 10, entity->RefPts(0));
     dbfill_AppendToBlock(block, std::move(point));
@@ -173,7 +190,7 @@ void DbFiller::ExportPoint(Block& block, EntData* entity) {
 void DbFiller::ExportLine(Block& block, EntData* entity) {
     if (entity->NumDefPts() < 2)
         return;
-    dwg::Record line = SetCommonProperties("LINE", entity);
+    dwg::Record line = DWGOUT_SetEntityProps("LINE", entity);
     AddText(line, 100, "AcDbLine");
     AddScaledPoint(line, 10, entity->RefPts(0));
     AddScaledPoint(line, 11, entity->RefPts(1));
@@ -220,7 +237,7 @@ void DbFiller::ExportCircle(Block& block, EntData* entity) {
             end = 360.0 - s;
         }
         const double d = AngleAbout(circle->GetXAxis(), OcsXAxis(normal), normal);
-        dwg::Record arc = SetCommonProperties("ARC", entity);
+        dwg::Record arc = DWGOUT_SetEntityProps("ARC", entity);
         AddText(arc, 100, "AcDbCircle");
         AddScaledPoint(arc, 10, ToOcs(center, normal));
         AddNumber(arc, 40, radius * exportScale);
@@ -233,7 +250,7 @@ void DbFiller::ExportCircle(Block& block, EntData* entity) {
     }
     if (entapi_GetCircle(&status, &center, &radius, entity) != 0)
         return;
-    dwg::Record record = SetCommonProperties("CIRCLE", entity);
+    dwg::Record record = DWGOUT_SetEntityProps("CIRCLE", entity);
     AddText(record, 100, "AcDbCircle");
     AddScaledPoint(record, 10, ToOcs(center, normal));
     AddNumber(record, 40, radius * exportScale);
@@ -284,7 +301,7 @@ void DbFiller::ExportEllipse(Block& block, EntData* entity) {
         WriteQuadraticSpline(block, entity, controls, weights, knots);
         return;
     }
-    dwg::Record record = SetCommonProperties("ELLIPSE", entity);
+    dwg::Record record = DWGOUT_SetEntityProps("ELLIPSE", entity);
     AddText(record, 100, "AcDbEllipse");
     AddScaledPoint(record, 10, center);
     AddScaledPoint(record, 11, major);
@@ -325,7 +342,7 @@ void DbFiller::WriteQuadraticSpline(Block& block, EntData* entity, const std::ve
     if (controls.size() > 3)
         normal = (controls[1] - controls[0]) ^ (controls[2] - controls[0]);
     const bool planar = normal.Normalize();
-    dwg::Record spline = SetCommonProperties("SPLINE", entity);
+    dwg::Record spline = DWGOUT_SetEntityProps("SPLINE", entity);
     AddText(spline, 100, "AcDbSpline");
     if (planar)
         AddPoint(spline, 210, normal.x, normal.y, normal.z);
@@ -364,6 +381,17 @@ void DbFiller::ExportMesh(Block& block, EntData* entity) {
             continue;
         AddFace3d(block, entity, corners, facet.point3 == -1);
     }
+}
+
+void DbFiller::AddFace3d(Block& block, EntData* entity, const Pt3D (&corners)[4], bool triangle) {
+    dwg::Record face = DWGOUT_SetEntityProps("3DFACE", entity);
+    AddText(face, 100, "AcDbFace");
+    for (int i = 0; i < 4; ++i)
+        AddScaledPoint(face, 10 + i, corners[i]);
+    // A triangle's fourth edge (back to its first corner) is not drawn.
+    if (triangle)
+        AddNumber(face, 70, 8);
+    dbfill_AppendToBlock(block, std::move(face));
 }
 
 void DbFiller::ExportGroup(Block& block, EntData* entity) {
@@ -434,7 +462,7 @@ void DbFiller::AddPolyline3d(Block& block, EntData* entity, const std::vector<Pt
     if (points.size() < 2)
         return;
     std::vector<dwg::Record> records;
-    dwg::Record polyline = SetCommonProperties("POLYLINE", entity);
+    dwg::Record polyline = DWGOUT_SetEntityProps("POLYLINE", entity);
     AddText(polyline, 100, "AcDb3dPolyline");
     AddNumber(polyline, 66, 1);
     AddPoint(polyline, 10, 0, 0, 0);

@@ -30,6 +30,8 @@ using dwg::AddNumber;
 using dwg::AddText;
 
 constexpr int kVersionR12 = 16;
+// The diameter sign of the program's character set.
+constexpr unsigned char kDiameterSign = 0xD8;
 
 // The DIMENSION form of a dimension kind.
 struct DimensionForm {
@@ -73,7 +75,25 @@ void ForEachMember(EntData* definition, Visit visit) {
 
 }  // namespace
 
-std::string DXFOUT_DimensionText(const std::string& text) {
+std::string DWGOUT_RemoveDiameterSigns(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) != kDiameterSign)
+            out += c;
+    return out;
+}
+
+void DWGOUT_FinishDimension(const DimenClass& dim, double scale, bool r12, dwg::OutDimStyle* style) {
+    auto add = [&](int code, double value) { style->values.push_back(dwg::Group{code, {}, value}); };
+    add(140, dim.GetFontHeight(1) * scale);
+    // The text of a diameter stays where the model has it: beside ('^') or
+    // over the dimension line ('_'); R12 has no such variable.
+    if (!r12 && (dim.Kind() == '^' || dim.Kind() == '_'))
+        add(279, dim.Kind() == '^' ? 1 : 2);
+}
+
+std::string DWGOUT_MarkMeasurement(const std::string& text) {
     if (text == "#")
         return {};
     const size_t at = text.find('#');
@@ -162,7 +182,7 @@ void DbFiller::DXFOUT_WriteInsert(Block& block, EntData* instance) {
     const double sx = std::hypot(b00, b10);
     const double angle = std::atan2(b10, b00);
     const double sy = (ey * wx) * -std::sin(angle) + (ey * wy) * std::cos(angle);
-    dwg::Record insert = SetCommonProperties("INSERT", instance);
+    dwg::Record insert = DWGOUT_SetEntityProps("INSERT", instance);
     AddText(insert, 100, "AcDbBlockReference");
     AddText(insert, 2, drawing_.blocks[found->second].name);
     AddScaledPoint(insert, 10, dxfout::ToOcs(origin, normal));
@@ -204,6 +224,7 @@ bool DbFiller::DXFOUT_AddDimensionBlock(EntData* entity) {
     add(76, dim->GetWitnessEnd() == 0 ? 1 : 0);
     if (dim->Kind() == ']' || dim->Kind() == '_')
         add(172, 1);
+    DWGOUT_FinishDimension(*dim, exportScale, dwgVersion == kVersionR12, &style);
     if (dwgVersion != kVersionR12) {
         add(271, dim->GetPrecision());
         add(272, dim->GetTolPrecision());
@@ -214,7 +235,7 @@ bool DbFiller::DXFOUT_AddDimensionBlock(EntData* entity) {
     return true;
 }
 
-void DbFiller::DXFOUT_WriteDimension(Block& block, EntData* entity) {
+void DbFiller::addDimension(Block& block, EntData* entity) {
     auto* dim = dynamic_cast<DimenClass*>(entity);
     if (dim == nullptr)
         return;
@@ -225,15 +246,7 @@ void DbFiller::DXFOUT_WriteDimension(Block& block, EntData* entity) {
     if (form == nullptr || found == dimensionBlocks_.end()) {
         // Written as its pieces: a kind without a DIMENSION form, or one met
         // after the blocks were written (a drawing view's piece).
-        std::vector<std::unique_ptr<EntData>> pieces;
-        dim->GetDisplayPieces(&pieces);
-        if (pieces.empty())
-            ++report.emptyDimensions;
-        for (const auto& piece : pieces) {
-            piece->Flags().layer = entity->Flags().layer;
-            addEntity(block, piece.get());
-        }
-        return;
+        return addDimensionPieces(block, dim);
     }
     // The normal of the first piece, when there is one, gives the object frame.
     Pt3D normal(0, 0, 1);
@@ -274,7 +287,7 @@ void DbFiller::DXFOUT_WriteDimension(Block& block, EntData* entity) {
         has11 = false;
         has13 = true;
     }
-    dwg::Record record = SetCommonProperties("DIMENSION", entity);
+    dwg::Record record = DWGOUT_SetEntityProps("DIMENSION", entity);
     AddText(record, 100, "AcDbDimension");
     AddText(record, 2, found->second);
     AddScaledPoint(record, 10, g10);
@@ -282,7 +295,8 @@ void DbFiller::DXFOUT_WriteDimension(Block& block, EntData* entity) {
         AddScaledPoint(record, 11, g11);
     AddNumber(record, 70, form->type);
     if (kind != DIM_KIND_ANGULAR && !dim_IsOrdinateKind(kind))
-        AddText(record, 1, DXFOUT_EncodeText(0, DXFOUT_DimensionText(dim->GetText())));
+        AddText(record, 1,
+                DWGOUT_EncodeText(0, DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(dim->GetText()))));
     AddText(record, 3, dimensionStyles_[entity]);
     dxfout::AddNormal(record, normal);
     AddText(record, 100, form->subclass);
@@ -301,4 +315,17 @@ void DbFiller::DXFOUT_WriteDimension(Block& block, EntData* entity) {
         AddText(record, 100, "AcDbRotatedDimension");
     }
     dbfill_AppendToBlock(block, std::move(record));
+}
+
+void DbFiller::addDimensionPieces(Block& block, DimenClass* dim) {
+    // The pieces of the model's own dimension, so that they are scaled once,
+    // as they are written; none of them stays in the document.
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dim->GetDisplayPieces(&pieces);
+    if (pieces.empty())
+        ++report.emptyDimensions;
+    for (const auto& piece : pieces) {
+        piece->Flags().layer = dim->Flags().layer;
+        addEntity(block, piece.get());
+    }
 }

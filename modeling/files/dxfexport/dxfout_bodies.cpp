@@ -2,13 +2,18 @@
 // modeller entity (3DSOLID for solids, BODY for the others) carrying the SAT
 // text of the body, written in memory and stored in the DXF format's
 // encoding of that text; in R12, which has no such entity, and for a body the
-// SAT text cannot hold, as 3DFACEs of its facets, counted in the report.
+// SAT text cannot hold, as a polyface mesh of its facets, the latter counted
+// in the report and logged with the SAT writer's reason.
+#include <memory>
 #include <sstream>
 
 #include "modeling/acis/session/holder.h"
+#include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/facelist.h"
 #include "modeling/cad_entities/entity/kernel_holder.h"
+#include "modeling/cad_entities/mesh/mesh.h"
+#include "modeling/cad_entities/solids/solid_history.h"
 #include "modeling/files/dxfexport/dbfiller.h"
 #include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/io/file_info.h"
@@ -24,14 +29,21 @@ constexpr int kVersionR2000 = 23;
 // The longest value of one group; a longer SAT line continues in group 3.
 constexpr size_t kGroupText = 255;
 
+// The most vertices, and faces, of one polyface mesh.
+constexpr int32_t kPolyfaceMax = 32767;
+constexpr char kSource[] = "dxfout_bodies.cpp";
+
 // The body's SAT text in the lines the modeller entity holds: the header's
 // record count replaced by the number of records (lines holding "#"), no end
-// marker. Empty when the SAT text cannot hold the body.
-std::vector<std::string> SatLines(const tvk::Body& body, int major, int minor) {
+// marker. Empty when the SAT text cannot hold the body; `refused` says why.
+std::vector<std::string> SatLines(const tvk::Body& body, int major, int minor, std::string* refused) {
     tvk::FileInfo info = tvk::fileInfo();
     std::string text;
-    if (!tvk::writeSat({&body}, info, major, minor, text).ok() || text.empty())
+    const tvk::Outcome written = tvk::writeSat({&body}, info, major, minor, text);
+    if (!written.ok() || text.empty()) {
+        *refused = written.message;
         return {};
+    }
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -72,7 +84,16 @@ std::string DXFOUT_EncodeSat(const std::string& line) {
     return out;
 }
 
-void DbFiller::DXFOUT_WriteBody(Block& block, EntData* entity) {
+std::unique_ptr<MeshClass> DWGOUT_MeshFromBody(EntData* entity) {
+    MeshClass* mesh = nullptr;
+    if (entity == nullptr || !Solid_MakeMeshFromFacets(entity, &mesh) || mesh == nullptr)
+        return nullptr;
+    std::unique_ptr<MeshClass> owned(mesh);
+    EntData::CopyAttributes(entity, owned.get());
+    return owned;
+}
+
+void DbFiller::addBody(Block& block, EntData* entity) {
     auto* holder = dynamic_cast<KernelBodyHolder*>(entity);
     const tvk::BodyPtr body = holder != nullptr ? holder->KernelField().body : nullptr;
     if (dwgVersion != kVersionR12 && body != nullptr) {
@@ -82,12 +103,15 @@ void DbFiller::DXFOUT_WriteBody(Block& block, EntData* entity) {
                 tvk::scaleBody(*body, tvk::Point3{0, 0, 0}, exportScale, exportScale, exportScale);
             scaled = r.ok() ? r.body : nullptr;
         }
-        const bool r2000 = dwgVersion == kVersionR2000;
-        std::vector<std::string> lines =
-            scaled != nullptr ? SatLines(*scaled, r2000 ? 4 : 1, r2000 ? 0 : 6) : std::vector<std::string>{};
+        // R13 and R14 carry SAT 1.6; from R2000 on the drawing carries 7.0.
+        const bool r13 = dwgVersion < kVersionR2000;
+        std::string refused;
+        std::vector<std::string> lines = scaled != nullptr
+                                             ? SatLines(*scaled, r13 ? 1 : 7, r13 ? 6 : 0, &refused)
+                                             : std::vector<std::string>{};
         if (!lines.empty()) {
             const bool solid = entity->Flags().typeCode == ENT_SOLID;
-            dwg::Record record = SetCommonProperties(solid ? "3DSOLID" : "BODY", entity);
+            dwg::Record record = DWGOUT_SetEntityProps(solid ? "3DSOLID" : "BODY", entity);
             AddText(record, 100, "AcDbModelerGeometry");
             AddNumber(record, 70, 1);
             for (const std::string& line : lines) {
@@ -100,48 +124,72 @@ void DbFiller::DXFOUT_WriteBody(Block& block, EntData* entity) {
             dbfill_AppendToBlock(block, std::move(record));
             return;
         }
+        // Not lost: the body goes out as its mesh, and the log says why.
+        if (!refused.empty())
+            LOGGER_Warning(
+                ("DXF export: body " + std::to_string(entity->GetId()) + " written as a mesh: " + refused)
+                    .c_str(),
+                kSource, __LINE__);
         ++report.bodiesAsFaces;
     }
-    DXFOUT_WriteMeshFaces(block, entity);
-}
-
-void DbFiller::DXFOUT_WriteMeshFaces(Block& block, EntData* entity) {
-    auto* holder = dynamic_cast<KernelBodyHolder*>(entity);
-    const FaceListClass* faces = holder != nullptr ? holder->CurrentFacetList() : nullptr;
-    int written = 0;
-    for (int32_t f = 0; faces != nullptr && f < faces->GetCount(); ++f) {
-        const DPt3D* vertices = faces->GetVerticesAt(f);
-        const FacetRec* facets = faces->GetFacetsAt(f);
-        const int32_t count = faces->GetVertexCountAt(f);
-        for (int32_t k = 0; vertices != nullptr && facets != nullptr && k < faces->GetFacetCountAt(f); ++k) {
-            const FacetRec& facet = facets[k];
-            const int32_t index[4] = {facet.point0, facet.point1, facet.point2, facet.point3};
-            const bool triangle = index[3] < 0;
-            Pt3D corners[4];
-            bool inside = true;
-            for (int i = 0; i < 4; ++i) {
-                const int32_t at = i == 3 && triangle ? index[0] : index[i];
-                inside = inside && at >= 0 && at < count;
-                if (inside)
-                    corners[i] = Pt3D(vertices[at].x, vertices[at].y, vertices[at].z);
-            }
-            if (inside) {
-                AddFace3d(block, entity, corners, triangle);
-                ++written;
-            }
-        }
-    }
-    if (written == 0)
+    const std::unique_ptr<MeshClass> mesh = DWGOUT_MeshFromBody(entity);
+    if (mesh == nullptr || !AddPolyfaceMesh(block, entity, *mesh))
         ++report.bodiesLost;
 }
 
-void DbFiller::AddFace3d(Block& block, EntData* entity, const Pt3D (&corners)[4], bool triangle) {
-    dwg::Record face = SetCommonProperties("3DFACE", entity);
-    AddText(face, 100, "AcDbFace");
-    for (int i = 0; i < 4; ++i)
-        AddScaledPoint(face, 10 + i, corners[i]);
-    // A triangle's fourth edge (back to its first corner) is not drawn.
-    if (triangle)
-        AddNumber(face, 70, 8);
-    dbfill_AppendToBlock(block, std::move(face));
+bool DbFiller::AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& mesh) {
+    const std::vector<DPt3D>& vertices = mesh.Vertices();
+    const int32_t count = static_cast<int32_t>(vertices.size());
+    std::vector<const FacetRec*> faces;
+    for (const FacetRec& f : mesh.Facets()) {
+        const int32_t corners[4] = {f.point0, f.point1, f.point2, f.point3};
+        bool inside = true;
+        for (int i = 0; i < 4; ++i)
+            inside = inside && corners[i] < count && (corners[i] >= 0 || (i == 3 && corners[i] == -1));
+        if (inside)
+            faces.push_back(&f);
+    }
+    // A polyface counts its vertices and faces in 16-bit groups.
+    if (faces.empty() || count > kPolyfaceMax || faces.size() > static_cast<size_t>(kPolyfaceMax))
+        return false;
+    std::vector<dwg::Record> records;
+    records.reserve(vertices.size() + faces.size() + 2);
+    dwg::Record polyline = DWGOUT_SetEntityProps("POLYLINE", entity);
+    AddText(polyline, 100, "AcDbPolyFaceMesh");
+    AddNumber(polyline, 66, 1);
+    dwg::AddPoint(polyline, 10, 0, 0, 0);
+    AddNumber(polyline, 70, 64);
+    AddNumber(polyline, 71, count);
+    AddNumber(polyline, 72, static_cast<double>(faces.size()));
+    records.push_back(std::move(polyline));
+    const std::string layer = LayerName(entity->GetLayer());
+    auto vertex = [&](int flags) {
+        dwg::Record v{"VERTEX", {}};
+        AddText(v, 8, layer);
+        AddText(v, 100, "AcDbVertex");
+        AddText(v, 100, flags == 128 ? "AcDbFaceRecord" : "AcDbPolyFaceMeshVertex");
+        return v;
+    };
+    for (const DPt3D& p : vertices) {
+        dwg::Record v = vertex(192);
+        AddScaledPoint(v, 10, Pt3D(p.x, p.y, p.z));
+        AddNumber(v, 70, 192);
+        records.push_back(std::move(v));
+    }
+    for (const FacetRec* f : faces) {
+        dwg::Record v = vertex(128);
+        dwg::AddPoint(v, 10, 0, 0, 0);
+        AddNumber(v, 70, 128);
+        // Face records count vertices from 1.
+        AddNumber(v, 71, f->point0 + 1);
+        AddNumber(v, 72, f->point1 + 1);
+        AddNumber(v, 73, f->point2 + 1);
+        if (f->point3 >= 0)
+            AddNumber(v, 74, f->point3 + 1);
+        records.push_back(std::move(v));
+    }
+    dwg::Record end{"SEQEND", {}};
+    AddText(end, 8, layer);
+    records.push_back(std::move(end));
+    return dbfill_AppendToBlock(block, std::move(records));
 }

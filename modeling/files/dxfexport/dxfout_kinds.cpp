@@ -12,6 +12,7 @@
 
 #include "modeling/acis/curves/control_data.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
@@ -33,7 +34,7 @@ constexpr uint8_t kUnderlined = 4;
 
 }  // namespace
 
-std::string DXFOUT_EncodeText(uint8_t style, const std::string& text) {
+std::string DWGOUT_EncodeText(uint8_t style, const std::string& text) {
     std::string out;
     out.reserve(text.size() + 3);
     if (style == kUnderlined)
@@ -68,38 +69,12 @@ int16_t DXFOUT_ColorToAci(const Color8& color) {
     return 7;
 }
 
-void DbFiller::DXFOUT_WriteEntity(Block& block, EntData* entity) {
-    const FlagData& f = entity->Flags();
-    switch (f.typeCode) {
-        case ENT_TEXT:
-            return DXFOUT_WriteText(block, entity);
-        case ENT_SPLINE:
-        case ENT_BSPL:
-        case ENT_ACURVE:
-            return DXFOUT_WriteSpline(block, entity);
-        case ENT_POLY:
-            return DXFOUT_WritePolygon(block, entity);
-        case ENT_SOLID:
-        case ENT_SURF:
-        case ENT_ASURF:
-            return DXFOUT_WriteBody(block, entity);
-        case ENT_SYMBOL:
-            if (f.subType == 2)
-                DXFOUT_WriteInsert(block, entity);
-            return;
-        case ENT_DIMENSION:
-            return DXFOUT_WriteDimension(block, entity);
-        default:
-            return;
-    }
-}
-
-void DbFiller::DXFOUT_WriteText(Block& block, EntData* entity) {
+void DbFiller::addText(Block& block, EntData* entity) {
     auto* text = dynamic_cast<TextClass*>(entity);
     if (text == nullptr || !text->HasPoints())
         return;
     const std::string source = text->LongText() ? *text->LongText() : text->Text();
-    std::string encoded = DXFOUT_EncodeText(text->Font().GetStyle(), source);
+    std::string encoded = DWGOUT_EncodeText(text->Font().GetStyle(), source);
     if (encoded.size() > DXFOUT_TEXT_MAX) {
         // Cut before the limit without splitting a "%%nnn" code.
         size_t cut = DXFOUT_TEXT_MAX;
@@ -117,7 +92,7 @@ void DbFiller::DXFOUT_WriteText(Block& block, EntData* entity) {
     double rotation = text->GetAngle();
     if (along.Normalize())
         rotation += dxfout::AngleAbout(dxfout::OcsXAxis(normal), along, normal);
-    dwg::Record record = SetCommonProperties("TEXT", entity);
+    dwg::Record record = DWGOUT_SetEntityProps("TEXT", entity);
     AddText(record, 100, "AcDbText");
     AddScaledPoint(record, 10, dxfout::ToOcs(text->RefPts(0), normal));
     AddNumber(record, 40, text->Height() * exportScale);
@@ -128,38 +103,71 @@ void DbFiller::DXFOUT_WriteText(Block& block, EntData* entity) {
     dbfill_AppendToBlock(block, std::move(record));
 }
 
-void DbFiller::DXFOUT_WriteSpline(Block& block, EntData* entity) {
+void DbFiller::addSpline(Block& block, EntData* entity) {
     if (dwgVersion == kVersionR12)
         return DXFOUT_WriteSplinePolyline(block, entity);
+    if (entity->Flags().typeCode == ENT_BSPL && entity->Flags().subType == BSPL_THROUGH_POINTS)
+        return addFitSpline(block, entity);
+    addModelerCurve(block, entity);
+}
+
+bool DbFiller::SplineControlData(EntData* entity, SplineData* out) {
     int16_t degree = 0, rational = 0;
     std::unique_ptr<kelList> controls, weights, knots;
     if (GEI_EdgeToSplineLists(entity, &degree, &rational, &controls, &weights, &knots) == 0 ||
-        controls == nullptr || knots == nullptr) {
-        ++report.notWritten[entity->Flags().typeCode];
-        return;
-    }
-    std::vector<Pt3D> poles;
+        controls == nullptr || knots == nullptr || knots->GetCount() == 0)
+        return false;
+    out->degree = degree;
+    out->rational = rational != 0;
     for (int32_t i = 0; i < controls->GetCount(); ++i)
-        poles.push_back(*static_cast<const Pt3D*>(controls->GetAt(i)));
+        out->controls.push_back(*static_cast<const Pt3D*>(controls->GetAt(i)));
     // The records keep n + degree - 1 knots; the drawing wants the two ends as well.
-    std::vector<double> all;
     for (int32_t i = 0; i < knots->GetCount(); ++i)
-        all.push_back(*static_cast<const double*>(knots->GetAt(i)));
-    if (all.empty()) {
-        ++report.notWritten[entity->Flags().typeCode];
-        return;
-    }
-    all.insert(all.begin(), all.front());
-    all.push_back(all.back());
-    std::vector<double> w;
-    for (int32_t i = 0; rational != 0 && weights != nullptr && i < weights->GetCount(); ++i)
-        w.push_back(*static_cast<const double*>(weights->GetAt(i)));
-    DXFOUT_WriteSplineEntity(block, entity, degree, rational != 0, poles, w, all);
+        out->knots.push_back(*static_cast<const double*>(knots->GetAt(i)));
+    out->knots.insert(out->knots.begin(), out->knots.front());
+    out->knots.push_back(out->knots.back());
+    for (int32_t i = 0; out->rational && weights != nullptr && i < weights->GetCount(); ++i)
+        out->weights.push_back(*static_cast<const double*>(weights->GetAt(i)));
+    return true;
 }
 
-void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t degree, bool rational,
-                                        const std::vector<Pt3D>& controls, const std::vector<double>& weights,
-                                        const std::vector<double>& knots) {
+void DbFiller::addModelerCurve(Block& block, EntData* entity) {
+    if (dwgVersion == kVersionR12)
+        return DXFOUT_WriteSplinePolyline(block, entity);
+    SplineData data;
+    if (!SplineControlData(entity, &data)) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    DXFOUT_WriteSplineEntity(block, entity, data);
+}
+
+void DbFiller::addFitSpline(Block& block, EntData* entity) {
+    // The control data is the kernel's cubic through the fit points with the
+    // end tangents (the curve's own edge); the SPLINE is written only once it
+    // holds both, so a curve without an edge leaves nothing half made.
+    const int32_t n = entity->NumDefPts();
+    SplineData data;
+    if (entity->Flags().typeCode != ENT_BSPL || n < 3 || !SplineControlData(entity, &data)) {
+        ++report.notWritten[entity->Flags().typeCode];
+        return;
+    }
+    for (int32_t i = 0; i <= n - 3; ++i)
+        data.fitPoints.push_back(entity->RefPts(i));
+    data.startTangent = entity->RefPts(n - 2) - entity->RefPts(0);
+    data.endTangent = entity->RefPts(n - 1) - entity->RefPts(n - 3);
+    // Pt3D::Normalize leaves a vector too short to have a direction at zero.
+    data.startTangent.Normalize();
+    data.endTangent.Normalize();
+    DXFOUT_WriteSplineEntity(block, entity, data);
+}
+
+void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, const SplineData& data) {
+    const int16_t degree = data.degree;
+    const bool rational = data.rational;
+    const std::vector<Pt3D>& controls = data.controls;
+    const std::vector<double>& weights = data.weights;
+    const std::vector<double>& knots = data.knots;
     if (controls.size() < 2 || knots.size() != controls.size() + degree + 1 ||
         (rational && weights.size() != controls.size())) {
         ++report.notWritten[entity->Flags().typeCode];
@@ -175,7 +183,7 @@ void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t d
     bool planar = normal.Normalize();
     for (size_t i = 0; planar && i < controls.size(); ++i)
         planar = std::fabs((controls[i] - controls[0]) * normal) < 1e-9;
-    dwg::Record spline = SetCommonProperties("SPLINE", entity);
+    dwg::Record spline = DWGOUT_SetEntityProps("SPLINE", entity);
     AddText(spline, 100, "AcDbSpline");
     if (planar)
         AddPoint(spline, 210, normal.x, normal.y, normal.z);
@@ -183,15 +191,25 @@ void DbFiller::DXFOUT_WriteSplineEntity(Block& block, EntData* entity, int16_t d
     AddNumber(spline, 71, degree);
     AddNumber(spline, 72, static_cast<double>(knots.size()));
     AddNumber(spline, 73, static_cast<double>(controls.size()));
-    AddNumber(spline, 74, 0);
+    AddNumber(spline, 74, static_cast<double>(data.fitPoints.size()));
     AddNumber(spline, 42, 1e-6);
     AddNumber(spline, 43, 1e-6);
+    if (!data.fitPoints.empty()) {
+        AddNumber(spline, 44, 0.0);
+        // A tangent without a direction (a handle on its end point) is left out.
+        if (data.startTangent.Length() > 0.0)
+            AddPoint(spline, 12, data.startTangent.x, data.startTangent.y, data.startTangent.z);
+        if (data.endTangent.Length() > 0.0)
+            AddPoint(spline, 13, data.endTangent.x, data.endTangent.y, data.endTangent.z);
+    }
     for (const double knot : knots)
         AddNumber(spline, 40, knot);
     for (const double weight : weights)
         AddNumber(spline, 41, weight);
     for (const Pt3D& control : controls)
         AddScaledPoint(spline, 10, control);
+    for (const Pt3D& fit : data.fitPoints)
+        AddScaledPoint(spline, 11, fit);
     dbfill_AppendToBlock(block, std::move(spline));
 }
 
@@ -202,7 +220,7 @@ void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
         return;
     }
     std::vector<dwg::Record> records;
-    dwg::Record polyline = SetCommonProperties("POLYLINE", entity);
+    dwg::Record polyline = DWGOUT_SetEntityProps("POLYLINE", entity);
     AddText(polyline, 100, "AcDb3dPolyline");
     AddNumber(polyline, 66, 1);
     AddPoint(polyline, 10, 0, 0, 0);
@@ -225,17 +243,17 @@ void DbFiller::DXFOUT_WriteSplinePolyline(Block& block, EntData* entity) {
     dbfill_AppendToBlock(block, std::move(records));
 }
 
-void DbFiller::DXFOUT_WritePolygon(Block& block, EntData* entity) {
+void DbFiller::addPolygon(Block& block, EntData* entity) {
     const uint8_t kind = entity->Flags().subType;
     if (kind == POLY_FREE && entity->NumDefPts() == 4) {
-        // The drawing's corner order: first, second, fourth, third.
-        dwg::Record solid = SetCommonProperties("SOLID", entity);
+        // The drawing's corner order: first, second, fourth, third (the
+        // reader exchanges the last two again, so the outline comes back).
+        dwg::Record solid = DWGOUT_SetEntityProps("SOLID", entity);
         AddText(solid, 100, "AcDbTrace");
         const int order[4] = {0, 1, 3, 2};
         for (int i = 0; i < 4; ++i)
             AddScaledPoint(solid, 10 + i, entity->RefPts(order[i]));
         dbfill_AppendToBlock(block, std::move(solid));
-    }
-    if (kind >= POLY_FREE && kind <= 13)
+    } else if (kind >= POLY_FREE && kind <= 13)
         dbfill_AddPolyline3d(block, entity);
 }

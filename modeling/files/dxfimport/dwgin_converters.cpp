@@ -17,6 +17,7 @@
 #include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/dxfimport/dbdumper.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "platform/dwg/dxf_colors.h"
 #include "platform/dwg/dxf_database.h"
 
@@ -236,6 +237,7 @@ void NoteMissingLinetype(const std::string& name) {
 
 void StartWalk() {
     g_notedLinetypes.clear();
+    DWGIN_StartAnnotationWalk();
 }
 
 // A walker conversion: the converter of the record's class, after the
@@ -308,6 +310,8 @@ ConverterSet::ConverterSet() {
         const OdDbEntity_Dumper* converter = DWGIN_CurveConverter(cls);
         if (converter == nullptr)
             converter = DWGIN_FaceConverter(cls);
+        if (converter == nullptr)
+            converter = DWGIN_AnnotationConverter(cls);
         if (converter == nullptr && cls == DwgClass::Entity)
             converter = &entity_;
         rows_[i] = ConverterRow{cls, converter};

@@ -43,13 +43,18 @@ std::string SatTextOf(const dwg::Record& e) {
 void DXFIN_ConvertModelerBody(const dwg::Record& e) {
     DxfReadContext& c = *dxfin_Context();
     const std::string text = SatTextOf(e);
-    if (text.empty())
+    const std::string handle = e.Handle();
+    const std::string kind = e.type + (handle.empty() ? "" : " " + handle) + ": ";
+    // From AutoCAD 2013 on the modeller data is binary, kept outside the entity.
+    if (text.empty()) {
+        LOGGER_Write(kind + DOC_Text(DXFIN_STR_BODY_NO_TEXT, "it holds no SAT text (binary modeller data)") +
+                     "\n");
         return;
+    }
     EntData *solid = nullptr, *surface = nullptr, *curve = nullptr;
     std::string reason;
     if (GEI_RestoreSatText(text.data(), text.size(), nullptr, &solid, &surface, &curve, &reason) == 0) {
-        const std::string handle = e.Handle();
-        LOGGER_Write(e.type + (handle.empty() ? "" : " " + handle) + ": " +
+        LOGGER_Write(kind +
                      DOC_Text(DXFIN_STR_BODY_REFUSED, "its SAT text holds no body the kernel can restore") +
                      " (" + reason + ")\n");
         return;

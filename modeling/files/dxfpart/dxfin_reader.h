@@ -70,6 +70,7 @@ inline constexpr uint32_t DXFIN_STR_SOLIDS = 9030;
 inline constexpr uint32_t DXFIN_STR_REGIONS = 9031;
 inline constexpr uint32_t DXFIN_STR_BODIES = 9032;
 inline constexpr uint32_t DXFIN_STR_BODY_REFUSED = 9033;
+inline constexpr uint32_t DXFIN_STR_BODY_NO_TEXT = 9358;
 
 // Drawing entity kinds, numbered as the counters hold them.
 enum DxfEntityKind : int {

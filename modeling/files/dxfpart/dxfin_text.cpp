@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "modeling/files/dxfpart/dxfin_context.h"
 #include "platform/dwg/dxf_database.h"
 
@@ -18,51 +19,6 @@ constexpr uint8_t kRotatedText = 2;
 constexpr size_t kTextChars = 255;
 // Heights beyond this are taken for damaged values.
 constexpr double kLargestHeight = 1e6;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The %% codes: each replaced by its character, the scan going on after it.
-void TranslatePercentCodes(std::string& text, uint8_t& style) {
-    for (size_t i = 0; i + 2 < text.size(); ++i) {
-        if (text[i] != '%' || text[i + 1] != '%')
-            continue;
-        const char x = text[i + 2];
-        switch (x) {
-            case '%':
-                text.replace(i, 3, "%");
-                break;
-            case 'd':
-            case 'D':
-                text.replace(i, 3, 1, static_cast<char>(176));
-                break;
-            case 'p':
-            case 'P':
-                text.replace(i, 3, 1, static_cast<char>(177));
-                break;
-            case 'c':
-            case 'C':
-                text.replace(i, 3, 1, static_cast<char>(216));
-                break;
-            case 'u':
-            case 'U':
-                text.erase(i, 3);
-                style = kUnderlined;
-                --i;
-                break;
-            default:
-                // A character code of three digits; a code past 255 or of the
-                // terminating zero names no character and stays as it is.
-                if (IsDigit(x) && i + 4 < text.size() && IsDigit(text[i + 3]) && IsDigit(text[i + 4])) {
-                    const int code = 100 * (x - '0') + 10 * (text[i + 3] - '0') + (text[i + 4] - '0');
-                    if (code > 0 && code <= 255)
-                        text.replace(i, 5, 1, static_cast<char>(code));
-                }
-                break;
-        }
-    }
-}
 
 // The end of a code that runs to its ";" (the text's end when it has none).
 size_t CodeEnd(const std::string& text, size_t from) {
@@ -186,8 +142,7 @@ void ConvertTextLike(const dwg::Record& e, const std::string& text, const char* 
 }  // namespace
 
 uint8_t DXFIN_TranslateTextCodes(std::string& text) {
-    uint8_t style = 0;
-    TranslatePercentCodes(text, style);
+    uint8_t style = DWGIN_PercentCodes(text);
     StripFormatting(text, style);
     return style;
 }

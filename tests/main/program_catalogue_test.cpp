@@ -1,0 +1,416 @@
+// The parts catalogue under the program's wiring: the plug-in loader against
+// a stand-in plug-in, the palette's command codes, part files read into one
+// solid, and the callbacks through which the catalogue inserts, changes and
+// queries parts, each one undo step and a failed one leaving nothing behind.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/queries/measure.h"
+#include "modeling/base/iniutils.h"
+#include "modeling/cad_entities/calculations/calculation.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/files/catalogue/c3d_reader.h"
+#include "modeling/files/catalogue/catalogue_callbacks.h"
+#include "modeling/files/catalogue/catalogue_library.h"
+#include "modeling/files/catalogue/catalogue_link.h"
+#include "modeling/selection/selection.h"
+#include "modeling/tools/catalogue/catalogue_palette.h"
+#include "modeling/ui/msgbox/msgbox.h"
+#include "modeling/undo/undolist.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace torvex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the loader ----
+
+// The stand-in's call log while it is loaded; empty when it is not.
+std::string FakeLog(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return "";
+    auto log = reinterpret_cast<const char* (*)()>(dlsym(handle, "fake_Log"));
+    std::string text = log != nullptr ? log() : "";
+    dlclose(handle);
+    return text;
+}
+
+TEST(CatalogueLink, FindsLoadsLogsInAndRefusesWhatItMustNot) {
+    enum Setup { None, NotALibrary, WorldWritable, OutsideLink, WithoutLogout };
+    const struct {
+        const char* name;
+        Setup setup;
+        size_t errors;
+    } cases[] = {
+        {"no catalogue folder", None, 0},
+        {"a file that is not a shared library", NotALibrary, 1},
+        {"a library others can write", WorldWritable, 1},
+        {"a link to a library outside the folder", OutsideLink, 1},
+        {"a library without LogoutCad", WithoutLogout, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir.path() / "CAdis";
+        const fs::path target = folder / "InterJet.so";
+        if (c.setup != None)
+            fs::create_directories(folder);
+        if (c.setup == NotALibrary)
+            std::ofstream(target) << "not a library\n";
+        if (c.setup == WorldWritable) {
+            fs::copy_file(TORVEX_FAKE_INTERJET, target);
+            chmod(target.c_str(), 0777);
+        }
+        if (c.setup == OutsideLink) {
+            fs::copy_file(TORVEX_FAKE_INTERJET, dir.path() / "elsewhere.so");
+            fs::create_symlink(dir.path() / "elsewhere.so", target);
+        }
+        if (c.setup == WithoutLogout)
+            fs::copy_file(TORVEX_FAKE_INTERJET_NOLOGOUT, target);
+        ErrorCapture errors;
+        EXPECT_EQ(cadis_InitFrom(folder.string(), "torvex.exe"), 0);
+        EXPECT_EQ(cadis_Library(), nullptr);
+        EXPECT_EQ(errors.lines().size(), c.errors) << errors.Text();
+        if (c.setup == WithoutLogout)
+            EXPECT_TRUE(errors.Contains("LogoutCad"));
+        cadis_Shutdown();
+    }
+    // This machine's settings configure no catalogue: the start answers 0.
+    EXPECT_EQ(cadis_Init("torvex.exe"), 0);
+    EXPECT_EQ(cadis_Library(), nullptr);
+}
+
+TEST(CatalogueLink, TheLoginTheStartCallsTheCommandsAndTheEnd) {
+    TempDir dir;
+    // The settings name the shared files folder; the catalogue is its "CAdis".
+    const std::string ini = dir.file("dialogs.ini");
+    {
+        IniFile file(ini, true);
+        file.WriteString(CADIS_SETTINGS_SECTION, CADIS_SETTINGS_ENTRY, (dir.path().string() + "/").c_str());
+    }
+    const std::string folder = cadis_Folder(ini);
+    EXPECT_EQ(folder, (dir.path() / "CAdis").string());
+    fs::create_directories(folder);
+    const std::string path = folder + "/InterJet.so";
+    fs::copy_file(TORVEX_FAKE_INTERJET, path);
+
+    ErrorCapture errors;
+    ASSERT_EQ(cadis_InitFrom(folder, "torvex.exe"), 1);
+    ASSERT_NE(cadis_Library(), nullptr);
+    EXPECT_EQ(FakeLog(path),
+              "LoginCad(torvex.exe,33,7,TS,3,3,MSPTS,75,33);Set2dFileType(2);ReadConfiguration;"
+              "SetOptions(0,0,mspts,0,0);");
+    // Each palette item hands its code over; the last opens the options.
+    const int codes[CATALOGUE_ITEM_COUNT] = {0, 5, 4, 1, 2, 3, 3, 6, 7, 8, 10, -1};
+    std::string expected = FakeLog(path);
+    for (int16_t item = 0; item < CATALOGUE_ITEM_COUNT; ++item) {
+        EXPECT_EQ(catalogue_ItemCode(item), codes[item]) << item;
+        if (codes[item] >= 0) {
+            cadis_Library()->CallUTFunction(codes[item]);
+            expected += "CallUTFunction(" + std::to_string(codes[item]) + ");";
+        }
+    }
+    cadis_Library()->ShowOptionsDialog();
+    EXPECT_EQ(FakeLog(path), expected + "ShowOptionsDialog;");
+    EXPECT_TRUE(errors.lines().empty()) << errors.Text();
+
+    cadis_Shutdown();
+    EXPECT_EQ(cadis_Library(), nullptr);
+    EXPECT_EQ(FakeLog(path), "") << "the library is freed";
+    cadis_Shutdown();  // a second end is harmless
+
+    // Without a loaded library a wrapper answers 0 with its log line.
+    CInterJetLibrary idle;
+    EXPECT_EQ(idle.CallUTFunction(1), 0);
+    EXPECT_TRUE(errors.Contains("mhInst != NULL"));
+}
+
+// ---- the part file text ----
+
+TEST(CatalogueScript, LinesFieldsAndKeywords) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool clean;
+        size_t commands;
+    } cases[] = {
+        {"keyword case ignored", "BOX,1,10,20,30\nbox,1,10,20,30\n", true, 2},
+        {"a primitive numbered -1000 skipped", "box,-1000,1,1,1\n", true, 0},
+        {"a Boolean numbered -1000 kept", "subtract,-1000,2\n", true, 1},
+        {"an empty field ends the fields", "box,1,10,,30\n", false, 0},
+        {"a trailing comma ends them too", "sphere,1,\n", false, 0},
+        {"an unknown keyword", "frobnicate,1,2\n", false, 0},
+        {"a leading comma is not a separator", ",box,1,2,3,4\n", false, 0},
+        {"CR LF, CR alone and no last line end", "box,1,1,1,1\r\nsphere,2,3\rcone,3,1,2,0", true, 3},
+        {"a profile is not a command of its own", "#circle,0,0,0,0\n#line,0,0,0,1,0,0\n", true, 0},
+        {"extrusions are refused", "extrude,1,5,0\n", false, 0},
+        {"a number beyond reach", "sphere,1,1e400\nbox,2,1,1e13,1\n", false, 0},
+        {"blank lines", "\n  \n\n", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        C3DScript script;
+        std::vector<std::string> diagnostics;
+        EXPECT_EQ(cadis_ParseC3D(c.text, std::strlen(c.text), &script, &diagnostics), c.clean);
+        EXPECT_EQ(script.commands.size(), c.commands);
+        EXPECT_EQ(diagnostics.empty(), c.clean);
+    }
+    C3DScript script;
+    const char* box = "BOX,7,10,20,30";
+    ASSERT_TRUE(cadis_ParseC3D(box, std::strlen(box), &script, nullptr));
+    EXPECT_EQ(script.commands[0].keyword, C3DKeyword::Box);
+    EXPECT_EQ(script.commands[0].fields, (std::vector<double>{7, 10, 20, 30}));
+    // A line keeps its first 1022 characters: the last field beyond them is lost.
+    const std::string longLine = "box,1,1,1" + std::string(1100, ' ') + ",1";
+    EXPECT_FALSE(cadis_ParseC3D(longLine.data(), longLine.size(), nullptr, nullptr));
+    const std::string shortLine = "box,1,1,1" + std::string(900, ' ') + ",1";
+    EXPECT_TRUE(cadis_ParseC3D(shortLine.data(), shortLine.size(), nullptr, nullptr));
+}
+
+// ---- the callbacks on a model ----
+
+std::vector<std::string> g_boxes;
+
+int16_t RecordBox(const char* text, const char*, uint16_t) {
+    g_boxes.emplace_back(text != nullptr ? text : "");
+    return 0;
+}
+
+constexpr double kInch3 = 25.4 * 25.4 * 25.4;
+
+class CatalogueParts : public ProgramDocFixture {
+  protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        g_boxes.clear();
+        msgbox_SetAnswerHook(RecordBox);
+        undo_SetCurrent(&history);
+        ownSelection_ = gSelect == nullptr;
+        if (ownSelection_)
+            selection_Create();
+        cadis_ResetCursor();
+    }
+    void TearDown() override {
+        if (ownSelection_)
+            selection_Delete();
+        undo_SetCurrent(nullptr);
+        msgbox_SetAnswerHook(nullptr);
+        ProgramDocFixture::TearDown();
+    }
+
+    std::string Script(const std::string& name, const std::string& text) {
+        std::ofstream(dir.file(name), std::ios::binary) << text;
+        return dir.file(name);
+    }
+    std::vector<SolidClass*> LiveSolids() const {
+        std::vector<SolidClass*> solids;
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->GetEntity());
+                s != nullptr && s->Flags().DeleteState() == ENT_LIVE)
+                solids.push_back(s);
+        return solids;
+    }
+    size_t ModelSize() const {
+        size_t n = 0;
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+            ++n;
+        return n;
+    }
+    static double Volume(SolidClass* s) {
+        double v = -1;
+        GEI_BodyVolume(s->data.Body, &v);
+        return v;
+    }
+    int Insert(const std::string& text, const char* key, const char* protocol = "P") {
+        return InsertPart(Script("part.c3d", text).c_str(), key, protocol, 0, 0, "Part", 0, 0);
+    }
+
+    UndoList history;
+    bool ownSelection_ = false;
+};
+
+TEST_F(CatalogueParts, BoxMinusCylinderIsOneSolidOneUndoStepAndTheFileGoes) {
+    // The block's centre decides where the cylinder must stand to pass through it.
+    BlockClass probe(Pt3D(0, 0, 0), 10, 10, 10);
+    SolidSizes3 sizes;
+    Pt3D centre;
+    Solid_GetBlockParams(probe, &sizes, &centre);
+    const std::string move = "move,2,0,0,0," + std::to_string(centre.x) + "," + std::to_string(centre.y) +
+                             "," + std::to_string(centre.z - 100) + "\n";
+    const std::string path =
+        Script("part.c3d", "box,1,10,10,10\ncylinder,2,3,200\n" + move + "subtract,1,2\n");
+    ASSERT_EQ(InsertPart(path.c_str(), "KEY", "PROTO", 0, 0, "Bolt", 0, 0), 1)
+        << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_FALSE(fs::exists(path)) << "the part file is deleted";
+    ASSERT_EQ(LiveSolids().size(), 1u);
+    EXPECT_EQ(ModelSize(), 1u) << "the operands left the model";
+    SolidClass* part = LiveSolids()[0];
+    EXPECT_EQ(*part->data.PartKey, "KEY");
+    EXPECT_EQ(*part->data.PartText, "PROTO");
+    EXPECT_STREQ(part->Name(), "Bolt");
+    EXPECT_EQ(part->IsSubType(), CADIS_PART_SUBTYPE);
+    EXPECT_NEAR(Volume(part), (1000.0 - std::numbers::pi * 9.0 * 10.0) / kInch3, 1e-9);
+    EXPECT_EQ(cadis_FindPart("KEY"), part);
+    EXPECT_EQ(history.CountUndo(), 1);
+    history.PerformUndo(0);
+    EXPECT_TRUE(LiveSolids().empty()) << "Undo removes exactly the part";
+}
+
+TEST_F(CatalogueParts, ARotationAndThePrimitivesSizes) {
+    const struct {
+        const char* script;
+        double volume;
+    } cases[] = {
+        {"box,1,10,20,30\nrotatez,1,0,0,0,3.141592653589793\n", 6000.0},
+        {"sphere,4,2\n", 4.0 / 3.0 * std::numbers::pi * 8.0},
+        {"cone,3,6,2,1\n", std::numbers::pi * 6.0 / 3.0 * (4.0 + 2.0 + 1.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(Insert(c.script, c.script), 1) << (g_boxes.empty() ? "" : g_boxes.back());
+        EXPECT_NEAR(Volume(cadis_FindPart(c.script)), c.volume / kInch3, 1e-9);
+    }
+}
+
+TEST_F(CatalogueParts, DamagedScriptsAndBadCallsLeaveNothingBehind) {
+    Insert("box,1,1,1,1\n", "KEPT");
+    const size_t before = ModelSize();
+    const int undos = history.CountUndo();
+    const struct {
+        const char* name;
+        std::string script;
+        size_t messages;
+    } scripts[] = {
+        {"an unknown keyword", "box,1,1,1,1\nfrobnicate,1\n", 1},
+        {"a missing field", "box,1,1,1,1\nbox,2,1,,1\n", 1},
+        {"a solid never made", "box,1,1,1,1\nmove,9,0,0,0,1,1,1\n", 1},
+        {"two solids left", "box,1,1,1,1\nbox,2,1,1,1\n", 0},
+    };
+    for (const auto& c : scripts) {
+        SCOPED_TRACE(c.name);
+        g_boxes.clear();
+        EXPECT_EQ(Insert(c.script, "NEW"), 0);
+        EXPECT_EQ(ModelSize(), before);
+        EXPECT_EQ(history.CountUndo(), undos);
+        EXPECT_EQ(g_boxes.size(), c.messages);
+    }
+    std::string unterminated(CADIS_TEXT_LIMIT + 16, 'a');
+    const std::string path = Script("ok.c3d", "box,1,1,1,1\n");
+    const struct {
+        const char* name;
+        std::function<int()> call;
+    } calls[] = {
+        {"no path", [] { return InsertPart(nullptr, "K", "P", 0, 0, "N", 0, 0); }},
+        {"a part file that does not exist",
+         [&] { return InsertPart(dir.file("none.c3d").c_str(), "K", "P", 0, 0, "N", 0, 0); }},
+        {"an unterminated name",
+         [&] { return InsertPart(path.c_str(), "K", "P", 0, 0, unterminated.data(), 0, 0); }},
+        {"a change of an unknown key",
+         [&] { return ChangePart(path.c_str(), "NOPE", "P", 0, 0, "N", 0, 0); }},
+        {"a negative size",
+         [] {
+             char k[8], p[8];
+             int size = -1;
+             return GetPart(k, p, &size);
+         }},
+        {"a protocol of an unknown key",
+         [] {
+             char b[8];
+             int size = 8;
+             return GetProtocol("NOPE", b, &size);
+         }},
+        {"a null key", [] { return ConnectProtocol(nullptr, "P"); }},
+        {"a shaft change", [] { return ChangeShaft(0, 0, 0, 0, 0, 0, 0); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        ErrorCapture errors;
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(ModelSize(), before);
+        EXPECT_EQ(history.CountUndo(), undos);
+        if (std::string(c.name) != "a shaft change")
+            EXPECT_EQ(errors.lines().size(), 1u) << errors.Text();
+    }
+}
+
+TEST_F(CatalogueParts, ChangeReplacesThePartKeepingItsLayerAndUndoBringsItBack) {
+    ASSERT_EQ(Insert("box,1,10,10,10\n", "K", "OLD"), 1);
+    SolidClass* old = cadis_FindPart("K");
+    old->Flags().layer = 3;
+    ASSERT_EQ(ChangePart(Script("new.c3d", "sphere,1,5\n").c_str(), "K", "NEW", 0, 0, "N", 0, 0), 1);
+    SolidClass* made = cadis_FindPart("K");
+    ASSERT_NE(made, old);
+    EXPECT_EQ(old->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_EQ(made->Flags().layer, 3);
+    EXPECT_EQ(*made->data.PartText, "NEW");
+    EXPECT_EQ(LiveSolids().size(), 1u);
+    EXPECT_EQ(history.CountUndo(), 2);
+    history.PerformUndo(0);
+    EXPECT_EQ(cadis_FindPart("K"), old);
+    EXPECT_EQ(LiveSolids().size(), 1u);
+}
+
+TEST_F(CatalogueParts, GetPartWalksTheSelectionAndProtocolsHaveTheirOrder) {
+    ASSERT_EQ(Insert("box,1,1,1,1\n", "SCREW", "M6x20"), 1);
+    SolidClass* part = cadis_FindPart("SCREW");
+    auto* plain = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+    ModelList->Append(plain);
+    gSelect->Select(plain, false, 1, false);
+    gSelect->Select(part, false, 1, false);
+
+    char key[16], protocol[16];
+    int size = 5;  // exactly the protocol's length: too small
+    EXPECT_EQ(GetPart(key, protocol, &size), 0);
+    EXPECT_EQ(size, 6);
+    EXPECT_EQ(GetPart(key, protocol, &size), 1);
+    EXPECT_STREQ(key, "SCREW");
+    EXPECT_STREQ(protocol, "M6x20");
+    EXPECT_EQ(GetPart(key, protocol, &size), 0);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(gSelect->Count(), 0) << "the walk's end clears the selection";
+
+    // A group ahead of the solid with the same key: the solid's protocol wins.
+    auto* group = new GroupClass();
+    group->SetCatalogueText(0, std::string("SCREW"));
+    group->SetCatalogueText(1, std::string("group"));
+    ModelList->Append(group);
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+        if (e->GetEntity() == group) {
+            ModelList->MoveToHead(e);
+            break;
+        }
+    char buffer[16];
+    size = sizeof buffer;
+    EXPECT_EQ(GetProtocol("SCREW", buffer, &size), 1);
+    EXPECT_STREQ(buffer, "M6x20");
+    size = 3;
+    EXPECT_EQ(GetProtocol("SCREW", buffer, &size), 0);
+    EXPECT_EQ(size, 6);
+
+    // A calculation's protocol is its expression.
+    ASSERT_EQ(InsertCalculation("CALC", "a=1", "Calc"), 1);
+    EXPECT_EQ(ConnectProtocol("CALC", "a=2"), 1);
+    EXPECT_EQ(*cadis_FindCalculation("CALC")->Expression(), "a=2");
+    EXPECT_EQ(InsertShaft("SHAFT", Script("s.c3d", "box,1,1,1,1\n").c_str(), 0, "P", 0, "S", 0, 0), 1);
+    EXPECT_NE(cadis_FindPart("SHAFT"), nullptr);
+}
+
+}  // namespace
+}  // namespace torvex::test
