@@ -335,8 +335,8 @@ TEST(ClarisRead, ObjectCountsBeyondTheLayerDataStopAtItsEnd) {
     bytes[countAt] = 0x7f;
     bytes[countAt + 1] = bytes[countAt + 2] = bytes[countAt + 3] = '\xff';
     ClarisCadDocument none;
-    EXPECT_TRUE(
-        ClarisCad_ReadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &none, &why));
+    EXPECT_TRUE(ClarisCad_ReadBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                     &none, &why));
     EXPECT_EQ(none.objects.Count(), 0);
 }
 
