@@ -13,12 +13,13 @@
 #include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/threeds/threeds_reader.h"
 #include "modeling/files/xlat/catia.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/files/xlat/stepread.h"
 #include "modeling/files/xlat/stepwrite.h"
 
 namespace {
 
-// STEP through the kernel, 3D Studio meshes and the family's legacy files
+// STEP and IGES through the kernel, 3D Studio meshes and the family's legacy files
 // through their readers; every other format goes on to the port that was installed before, so that
 // the translators installed by other parts stay.
 class ExchangePort : public ForeignFormatPort {
@@ -33,10 +34,10 @@ class ExchangePort : public ForeignFormatPort {
         return ::STEP_Export(spec, scope, filter);
     }
     int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) override {
-        return Next().IGES_Import(spec, filter);
+        return ::IGES_Import(spec, filter);
     }
     int16_t IGES_Export(const FileSpec& spec, int16_t scope, kelIGSFilterC* filter) override {
-        return Next().IGES_Export(spec, scope, filter);
+        return ::IGES_Export(spec, scope, filter);
     }
     int16_t tds_ReadFile(const FileSpec* spec, kelFileFilterC* filter) override {
         return ThreeDS_Import(spec, filter);

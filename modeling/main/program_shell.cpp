@@ -51,6 +51,7 @@
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_sections.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/input/input_services.h"
@@ -207,6 +208,8 @@ class ProgramShellServices : public ShellServices {
     void ReopenDocument() override { DOC_Reopen(); }
     void ImportExportDialog(int, int forImport, int, int) override { filter_RunImportExport(forImport != 0); }
     bool IgesExport(const FileSpec& target) override { return filter_IgesExportWithPrefs(target); }
+    // The IGES translator is closed at shut-down, before the kernel stops.
+    void IgesCloseTranslator() override { IGES_Close(); }
     void SaveDocument(int16_t mode) override {
         DOC_SaveCommand(FILETYPE_NATIVE, mode == 2 ? DOC_SAVE_AS : DOC_SAVE);
     }

@@ -238,13 +238,21 @@ TEST_F(AppRun, ConversionLeavesBeforeTheFirstPass) {
     const std::string target = base_ + "/out/Target.igs";
     std::filesystem::create_directories(base_ + "/out");
 
-    // Without an IGES writer the conversion fails: logged, exit code 1.
-    EXPECT_EQ(RunAndClose({"-SAVETOIGESAS", source, target}), 1);
+    // The program's own IGES writer writes the file: its first line is the
+    // start section's.
+    EXPECT_EQ(RunAndClose({"-SAVETOIGESAS", source, target}), 0);
     std::string log = Log();
     EXPECT_NE(log.find("Startup 28 conversion"), std::string::npos);
     EXPECT_EQ(log.find("Main loop: first pass"), std::string::npos);
-    EXPECT_NE(log.find("Conversion failed"), std::string::npos);
+    const std::string written = ReadFileBytes(target);
+    ASSERT_GT(written.size(), 80u);
+    EXPECT_EQ(written[72], 'S');
     EXPECT_EQ(Steps(log, "Shutdown"), kShutdown);
+
+    // A target that cannot be written fails the conversion: logged, exit code 1.
+    torvex::test::WriteFileBytes(base_ + "/plain", "x");
+    EXPECT_EQ(RunAndClose({"-SAVETOIGESAS", source, base_ + "/plain/Target.igs"}), 1);
+    EXPECT_NE(Log().find("Conversion failed"), std::string::npos);
 
     // With a writer the source is opened as spelled and the target written,
     // with the IGES options the same command line set.

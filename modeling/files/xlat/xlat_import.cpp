@@ -9,6 +9,7 @@
 #include "modeling/acis/queries/measure.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/acis/session/services.h"
+#include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -25,9 +26,13 @@ namespace {
 constexpr const char* kSource = "stepread";
 constexpr int32_t kCurveType = 16;
 
-// Takes a new entity into the model; one the list refuses is deleted.
-int16_t Append(std::unique_ptr<EntData> entity) {
-    if (ModelList == nullptr || !ModelList->Append(entity.get()))
+// Takes a new entity into the caller's list, else the model; one the list
+// refuses is deleted.
+int16_t Append(std::unique_ptr<EntData> entity, kelList* into) {
+    if (into != nullptr) {
+        if (!into->Add(entity.get()))
+            return 0;
+    } else if (ModelList == nullptr || !ModelList->Append(entity.get()))
         return 0;
     entity.release();
     return 1;
@@ -43,7 +48,7 @@ void MakeNurbsCurve(EntData* curve) {
 }
 
 // The entity a whole body makes, coloured and appended, silhouettes off.
-int16_t AdoptBody(const tvk::BodyPtr& body, XlatImportCounts* counts) {
+int16_t AdoptBody(const tvk::BodyPtr& body, XlatImportCounts* counts, kelList* into) {
     AcisEntityKind kind = AcisEntityKind::kernelCurve;
     std::unique_ptr<EntData> entity(GEI_EntityOfWholeBody(body, &kind));
     if (!entity)
@@ -57,7 +62,7 @@ int16_t AdoptBody(const tvk::BodyPtr& body, XlatImportCounts* counts) {
     XLAT_TakeKernelColour(entity.get(), KernelObject::OfBody(body));
     entity->Update();
     EntData* made = entity.get();
-    if (Append(std::move(entity)) != 1)
+    if (Append(std::move(entity), into) != 1)
         return 0;
     if (kind == AcisEntityKind::solid) {
         // The solid keeps the ids its body was given, as every solid read does.
@@ -121,11 +126,11 @@ XlatImportCounts XLAT_ImportItems(const std::vector<tvk::StepItem>& items, bool 
     return counts;
 }
 
-int16_t STEP_ImportBody(const tvk::BodyPtr& body, int16_t repair, XlatImportCounts* counts) {
+int16_t STEP_ImportBody(const tvk::BodyPtr& body, int16_t repair, XlatImportCounts* counts, kelList* into) {
     if (!body)
         return 0;
     const tvk::BodyPtr used = repair != 0 ? STEP_RepairBody(body) : body;
-    if (AdoptBody(used, counts) == 1)
+    if (AdoptBody(used, counts, into) == 1)
         return 1;
     // Nothing stands in for a body that makes no entity: it is left out.
     LOGGER_Error("A body of the file makes no entity; it was left out", kSource, __LINE__);
@@ -160,15 +165,15 @@ tvk::BodyPtr STEP_RepairBody(const tvk::BodyPtr& body) {
     return body;
 }
 
-int16_t XLAT_ImportFace(const KernelObject& face, XlatImportCounts* counts) {
-    if (face.body && face.kind == tvk::TopoKind::face && AdoptBody(face.body, counts) == 1)
+int16_t XLAT_ImportFace(const KernelObject& face, XlatImportCounts* counts, kelList* into) {
+    if (face.body && face.kind == tvk::TopoKind::face && AdoptBody(face.body, counts, into) == 1)
         return 1;
     if (counts != nullptr)
         ++counts->failed;
     return 0;
 }
 
-int16_t XLAT_ImportEdge(const KernelObject& edge, XlatImportCounts* counts) {
+int16_t XLAT_ImportEdge(const KernelObject& edge, XlatImportCounts* counts, kelList* into) {
     EntData* made = nullptr;
     if (GEI_EdgeToCurve(edge, nullptr, GEI_CURVE_KERNEL, acis_Services().CurveDisplaySetting(), &made) != 1 ||
         made == nullptr) {
@@ -179,18 +184,18 @@ int16_t XLAT_ImportEdge(const KernelObject& edge, XlatImportCounts* counts) {
     std::unique_ptr<EntData> curve(made);
     XLAT_TakeKernelColour(curve.get(), edge);
     MakeNurbsCurve(curve.get());
-    if (Append(std::move(curve)) != 1)
+    if (Append(std::move(curve), into) != 1)
         return 0;
     if (counts != nullptr)
         ++counts->curves;
     return 1;
 }
 
-int16_t XLAT_ImportPoint(const tvk::BodyPtr& point, XlatImportCounts* counts) {
-    return XLAT_ImportVertex(KernelObject::OfVertex(point, 0), counts);
+int16_t XLAT_ImportPoint(const tvk::BodyPtr& point, XlatImportCounts* counts, kelList* into) {
+    return XLAT_ImportVertex(KernelObject::OfVertex(point, 0), counts, into);
 }
 
-int16_t XLAT_ImportVertex(const KernelObject& vertex, XlatImportCounts* counts) {
+int16_t XLAT_ImportVertex(const KernelObject& vertex, XlatImportCounts* counts, kelList* into) {
     if (!vertex || vertex.index < 0 || vertex.index >= vertex.body->vertexCount()) {
         if (counts != nullptr)
             ++counts->failed;
@@ -208,7 +213,7 @@ int16_t XLAT_ImportVertex(const KernelObject& vertex, XlatImportCounts* counts) 
     }
     std::unique_ptr<EntData> entity(made);
     XLAT_TakeKernelColour(entity.get(), vertex);
-    if (Append(std::move(entity)) != 1)
+    if (Append(std::move(entity), into) != 1)
         return 0;
     if (counts != nullptr)
         ++counts->points;

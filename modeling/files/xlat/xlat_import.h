@@ -6,8 +6,8 @@
 // NURBS data) when they have edges only; loose faces become kernel surfaces,
 // loose edges program curves, loose points point entities. Every entity is
 // appended to the model list the moment it is made (so an interrupted import
-// keeps what was converted) and takes the colour the file gave its item.
-// Solids and surfaces made from a file show no silhouettes.
+// keeps what was converted), or to the caller's list `into` when one is given, and takes the colour the file
+// gave its item. Solids and surfaces made from a file show no silhouettes.
 //
 // What could not be converted is counted, not shown one box at a time: the walk
 // shows one summary box with the counts when anything was left out.
@@ -21,6 +21,7 @@
 #include "platform/kernel/io/io_step.h"
 
 class EntData;
+class kelList;
 
 inline constexpr uint32_t XLAT_STR_ADDING = 822;
 inline constexpr uint32_t XLAT_STR_REPAIRING = 9113;
@@ -53,7 +54,8 @@ XlatImportCounts XLAT_ImportItems(const std::vector<tvk::StepItem>& items, bool 
 // One body: repaired first with `repair`, then made the entity its shape says
 // and appended. A body that gives no entity is skipped and logged; 1 when an
 // entity was made.
-int16_t STEP_ImportBody(const tvk::BodyPtr& body, int16_t repair, XlatImportCounts* counts);
+int16_t STEP_ImportBody(const tvk::BodyPtr& body, int16_t repair, XlatImportCounts* counts,
+                        kelList* into = nullptr);
 // The body to use for an import with repair on: the body itself when it is a
 // valid closed solid, else the first healing that closes it (two attempts, the
 // second healing failing faces one by one), else the body unrepaired.
@@ -61,15 +63,15 @@ tvk::BodyPtr STEP_RepairBody(const tvk::BodyPtr& body);
 
 // A kernel surface of the one face of `sheet` (a face the file gave on its
 // own), with the face's colour: 1 when made and appended.
-int16_t XLAT_ImportFace(const KernelObject& face, XlatImportCounts* counts);
+int16_t XLAT_ImportFace(const KernelObject& face, XlatImportCounts* counts, kelList* into = nullptr);
 // A program curve of the edge (straight edges lines, elliptic ones circles or
 // ellipses, others kernel curves with NURBS data), with the colour of the edge:
 // 1 when made and appended.
-int16_t XLAT_ImportEdge(const KernelObject& edge, XlatImportCounts* counts);
+int16_t XLAT_ImportEdge(const KernelObject& edge, XlatImportCounts* counts, kelList* into = nullptr);
 // A point entity at a point body's point or at a vertex; positions the entity
 // model refuses (their coordinates adding up to 1e9 or more) make none.
-int16_t XLAT_ImportPoint(const tvk::BodyPtr& point, XlatImportCounts* counts);
-int16_t XLAT_ImportVertex(const KernelObject& vertex, XlatImportCounts* counts);
+int16_t XLAT_ImportPoint(const tvk::BodyPtr& point, XlatImportCounts* counts, kelList* into = nullptr);
+int16_t XLAT_ImportVertex(const KernelObject& vertex, XlatImportCounts* counts, kelList* into = nullptr);
 
 // The kernel object's colour (inherited from its body) onto the entity; an
 // object without one leaves the entity's colour.

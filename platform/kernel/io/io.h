@@ -48,21 +48,4 @@ Outcome writeBlock(const std::vector<const Body*>& bodies, std::vector<uint8_t>&
 Outcome readBlock(const uint8_t* data, size_t size, std::vector<BodyPtr>& bodies, size_t& consumed,
                   FileInfo* info = nullptr);
 
-// ---- IGES files ----
-// How an IGES file is read. Coordinates come in the file's own units and are
-// scaled to inches (the model's units). A curve on a surface (entity 142) carries
-// both a parameter-space and a model-space curve; the reader builds each edge
-// from the one preferred.
-enum class IgesCurvePreference { file, parameterSpace, modelSpace };
-struct IgesReadOptions {
-    // `file`: as each 142 entity's own preference flag says.
-    IgesCurvePreference curves = IgesCurvePreference::file;
-};
-
-// The faces of an IGES file (trimmed and untrimmed surfaces, and the faces of any
-// shells and solids in it) as bodies of one face each, in the order the file lists
-// its entities, without ids. A file that cannot be read, or holds nothing that
-// becomes a face, fails with Code::badData and the reader's reason.
-Outcome readIgesFaces(const std::string& path, const IgesReadOptions& options, std::vector<BodyPtr>& faces);
-
 }  // namespace tvk

@@ -1,18 +1,29 @@
-// IGES files read through OpenCASCADE's IGES translator (see io.h). The
-// translator's settings are process-wide; each read sets the ones it depends on
-// before it starts, so that no earlier caller's choice leaks in.
+// IGES files through OpenCASCADE's IGES translator and its colour layer (see
+// io_iges.h).
+#include "platform/kernel/io/io_iges.h"
+
 #include <IFSelect_ReturnStatus.hxx>
-#include <IGESControl_Reader.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESCAFControl_Writer.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <IGESData_IGESWriter.hxx>
+#include <IGESSelect_WorkLibrary.hxx>
 #include <Interface_Static.hxx>
-#include <ShapeFix_Face.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XCAFPrs.hxx>
+
+#include <fstream>
 
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
-#include "platform/kernel/io/io.h"
 #include "platform/kernel/io/translator_lock.h"
+#include "platform/kernel/io/xcaf_items.h"
 
 namespace tvk {
 
@@ -21,38 +32,133 @@ std::mutex& translatorLock() {
     return lock;
 }
 
-Outcome readIgesFaces(const std::string& path, const IgesReadOptions& options, std::vector<BodyPtr>& faces) {
-    faces.clear();
+namespace {
+
+// The settings every read and write depends on, set each time (they exist only
+// once the controller was started).
+void setCommonSettings() {
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+}
+
+int surfaceCurveMode(IgesCurvePreference curves) {
+    // 0: the preference the file gives; 2 and 3: the parameter-space or the
+    // model-space curve first.
+    switch (curves) {
+        case IgesCurvePreference::parameterSpace:
+            return 2;
+        case IgesCurvePreference::modelSpace:
+            return 3;
+        case IgesCurvePreference::file:
+            break;
+    }
+    return 0;
+}
+
+Handle(TCollection_HAsciiString) text(const std::string& value) {
+    return new TCollection_HAsciiString(value.c_str());
+}
+
+}  // namespace
+
+Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesReadResult& result) {
+    result = IgesReadResult{};
     std::lock_guard<std::mutex> hold(translatorLock());
-    return guarded("IGES read", [&]() -> Outcome {
-        IGESControl_Reader reader;
-        // Results in inches, whatever unit the file was written in.
-        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        // 0: the preference the translator finds in the file; 2 and 3: the
-        // parameter-space or the model-space curve first.
-        const int mode = options.curves == IgesCurvePreference::parameterSpace ? 2
-                         : options.curves == IgesCurvePreference::modelSpace   ? 3
-                                                                               : 0;
-        Interface_Static::SetIVal("read.surfacecurve.mode", mode);
+    LogCapture log;
+    const Outcome outcome = guarded("IGES read", [&]() -> Outcome {
+        setCommonSettings();
+        Interface_Static::SetIVal("read.surfacecurve.mode", surfaceCurveMode(options.curves));
+        if (!readableFile(path))
+            return Outcome::failure(Code::badData, "IGES read: the file is missing or empty");
+        XcafDocument document;
+        IGESCAFControl_Reader reader;
+        reader.SetColorMode(Standard_True);
+        reader.SetNameMode(Standard_False);
+        reader.SetLayerMode(Standard_True);
+        reader.SetReadVisible(Standard_False);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return Outcome::failure(Code::badData, "IGES read: the file cannot be read as IGES");
-        reader.SetReadVisible(Standard_False);
-        reader.TransferRoots();
-        std::vector<BodyPtr> found;
-        for (int i = 1; i <= reader.NbShapes(); ++i) {
-            const TopoDS_Shape shape = reader.Shape(i);
-            for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
-                TopoDS_Face face = TopoDS::Face(e.Current());
-                ShapeFix_Face fix(face);
-                fix.Perform();
-                const OpResult sheet = sheetOfFace(TopoDS::Face(fix.Face()));
-                if (sheet.ok())
-                    found.push_back(sheet.body);
+        if (reader.NbRootsForTransfer() == 0)
+            return Outcome::success();
+        if (!reader.Transfer(document.doc()))
+            return Outcome::failure(Code::badData, "IGES read: the file's entities cannot be translated");
+        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document.doc()->Main());
+        const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document.doc()->Main());
+        TDF_LabelSequence roots;
+        shapes->GetFreeShapes(roots);
+        for (const TDF_Label& root : roots) {
+            XCAFPrs_IndexedDataMapOfShapeStyle styles;
+            XCAFPrs::CollectStyleSettings(root, TopLoc_Location(), styles);
+            ItemWalk walk(styles, result.items, layers);
+            walk.visit(XCAFDoc_ShapeTool::GetShape(root), std::nullopt);
+        }
+        return Outcome::success();
+    });
+    result.log = log.text();
+    if (!outcome.ok())
+        result.items.clear();
+    return outcome;
+}
+
+Outcome readIges(const uint8_t* data, size_t size, const IgesReadOptions& options, IgesReadResult& result) {
+    result = IgesReadResult{};
+    return readThroughTemporaryFile("IGES read", "tvk-iges-", data, size,
+                                    [&](const std::string& path) { return readIges(path, options, result); });
+}
+
+Outcome writeIges(const std::string& path, const std::vector<const Body*>& bodies,
+                  const IgesWriteOptions& options) {
+    std::lock_guard<std::mutex> hold(translatorLock());
+    return guarded("IGES write", [&]() -> Outcome {
+        setCommonSettings();
+        if (!Interface_Static::SetCVal("write.iges.unit", options.unit.c_str()))
+            return Outcome::failure(Code::invalidArgument, "IGES write: unknown unit " + options.unit);
+        Interface_Static::SetIVal("write.iges.brep.mode", options.solidsAsSolids ? 1 : 0);
+        Interface_Static::SetIVal("write.surfacecurve.mode", options.parameterCurves ? 1 : 0);
+        XcafDocument document;
+        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document.doc()->Main());
+        const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document.doc()->Main());
+        int added = 0;
+        for (const Body* body : bodies) {
+            if (body == nullptr || body->kind() == BodyKind::empty)
+                continue;
+            const TDF_Label label = shapes->AddShape(shapeOf(*body), Standard_False);
+            ++added;
+            const Attributes& attrs = body->attributes();
+            if (attrs.body.color)
+                colors->SetColor(label, toQuantity(*attrs.body.color), XCAFDoc_ColorGen);
+            for (size_t f = 0; f < attrs.faces.size() && f < body->topology().faces.size(); ++f) {
+                if (!attrs.faces[f].color || attrs.faces[f].color == attrs.body.color)
+                    continue;
+                const TDF_Label face = shapes->AddSubShape(label, body->topology().faces[f]);
+                if (!face.IsNull())
+                    colors->SetColor(face, toQuantity(*attrs.faces[f].color), XCAFDoc_ColorSurf);
             }
         }
-        if (found.empty())
-            return Outcome::failure(Code::badData, "IGES read: the file holds no surface");
-        faces = std::move(found);
+        IGESCAFControl_Writer writer;
+        writer.SetColorMode(Standard_True);
+        writer.SetNameMode(Standard_False);
+        writer.SetLayerMode(Standard_False);
+        if (added > 0 && !writer.Transfer(document.doc()))
+            return Outcome::failure(Code::failed, "IGES write: the bodies cannot be translated");
+        const Handle(IGESData_IGESModel) model = writer.Model();
+        IGESData_GlobalSection global = model->GlobalSection();
+        global.SetAuthorName(text(options.author));
+        global.SetCompanyName(text(options.company));
+        global.SetSendName(text(options.product));
+        model->SetGlobalSection(global);
+        if (added == 0) {
+            // The translator writes no model without entities; the start, global
+            // and terminate sections are written straight through the file writer.
+            IGESData_IGESWriter text(model);
+            text.SendModel(IGESSelect_WorkLibrary::DefineProtocol());
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            if (!out || !text.Print(out) || !out.flush())
+                return Outcome::failure(Code::failed, "IGES write: the file cannot be written");
+            return Outcome::success();
+        }
+        if (!writer.Write(path.c_str()))
+            return Outcome::failure(Code::failed, "IGES write: the file cannot be written");
         return Outcome::success();
     });
 }

@@ -43,173 +43,10 @@
 #include "platform/kernel/bodies/body_occt.h"
 #include "platform/kernel/bodies/ops_occt.h"
 #include "platform/kernel/io/translator_lock.h"
+#include "platform/kernel/io/xcaf_items.h"
 
 namespace tvk {
 namespace {
-
-// The translator's messages of one read, through a printer on the default messenger
-// for as long as the capture lives.
-class LogCapture {
-  public:
-    LogCapture() : printer_(new CapturingPrinter(text_)) {
-        Message::DefaultMessenger()->AddPrinter(printer_);
-    }
-    ~LogCapture() { Message::DefaultMessenger()->RemovePrinter(printer_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::string& text() const { return text_; }
-
-  private:
-    class CapturingPrinter : public Message_Printer {
-      public:
-        explicit CapturingPrinter(std::string& into) : into_(into) {}
-
-      protected:
-        void send(const TCollection_AsciiString& line, const Message_Gravity) const override {
-            into_.append(line.ToCString());
-            into_.push_back('\n');
-        }
-
-      private:
-        std::string& into_;
-    };
-    std::string text_;
-    Handle(Message_Printer) printer_;
-};
-
-// A new XCAF document, closed when the holder goes.
-class XcafDocument {
-  public:
-    XcafDocument() : app_(XCAFApp_Application::GetApplication()) { app_->NewDocument("MDTV-XCAF", doc_); }
-    ~XcafDocument() {
-        if (!doc_.IsNull() && doc_->IsOpened())
-            app_->Close(doc_);
-    }
-    XcafDocument(const XcafDocument&) = delete;
-    XcafDocument& operator=(const XcafDocument&) = delete;
-    Handle(TDocStd_Document) & doc() { return doc_; }
-
-  private:
-    Handle(XCAFApp_Application) app_;
-    Handle(TDocStd_Document) doc_;
-};
-
-Color toColor(const Quantity_Color& c) {
-    double r = 0, g = 0, b = 0;
-    c.Values(r, g, b, Quantity_TOC_RGB);
-    return Color{r, g, b};
-}
-
-Quantity_Color toQuantity(const Color& c) {
-    return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
-}
-
-// The colour the styles give the shape itself: its surface colour, else its curve colour.
-std::optional<Color> ownColor(const XCAFPrs_IndexedDataMapOfShapeStyle& styles, const TopoDS_Shape& shape) {
-    const XCAFPrs_Style* style = styles.Seek(shape);
-    if (style == nullptr)
-        return std::nullopt;
-    if (style->IsSetColorSurf())
-        return toColor(style->GetColorSurf());
-    if (style->IsSetColorCurv())
-        return toColor(style->GetColorCurv());
-    return std::nullopt;
-}
-
-// The walk over one free shape of the file, making the items.
-class ItemWalk {
-  public:
-    ItemWalk(const XCAFPrs_IndexedDataMapOfShapeStyle& styles, std::vector<StepItem>& items)
-        : styles_(styles), items_(items) {}
-
-    void visit(const TopoDS_Shape& shape, std::optional<Color> inherited) {
-        if (shape.IsNull())
-            return;
-        std::optional<Color> color = ownColor(styles_, shape);
-        if (!color)
-            color = inherited;
-        switch (shape.ShapeType()) {
-            case TopAbs_SOLID:
-            case TopAbs_COMPSOLID:
-            case TopAbs_SHELL:
-                addBody(shape, color);
-                return;
-            case TopAbs_FACE: {
-                const OpResult sheet = sheetOfFace(TopoDS::Face(shape));
-                if (sheet.ok())
-                    add(StepItemKind::face, sheet.body, color);
-                return;
-            }
-            case TopAbs_WIRE:
-                // Each edge of a loose wire is a curve of its own.
-                for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
-                    visit(e.Current(), color);
-                return;
-            case TopAbs_EDGE:
-                add(StepItemKind::edge, makeOneEdgeWireBody(TopoDS::Edge(shape)), color);
-                return;
-            case TopAbs_VERTEX:
-                add(StepItemKind::point, makeBody(shape), color);
-                return;
-            case TopAbs_COMPOUND:
-                if (onlyFaces(shape)) {
-                    addBody(shape, color);
-                    return;
-                }
-                for (TopoDS_Iterator it(shape); it.More(); it.Next())
-                    visit(it.Value(), color);
-                return;
-            default:
-                return;
-        }
-    }
-
-  private:
-    static bool onlyFaces(const TopoDS_Shape& compound) {
-        bool any = false;
-        for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
-            const TopAbs_ShapeEnum type = it.Value().ShapeType();
-            if (type == TopAbs_COMPOUND) {
-                if (!onlyFaces(it.Value()))
-                    return false;
-            } else if (type != TopAbs_FACE && type != TopAbs_SHELL) {
-                return false;
-            }
-            any = true;
-        }
-        return any;
-    }
-
-    void addBody(const TopoDS_Shape& shape, const std::optional<Color>& color) {
-        BodyPtr body = makeBody(shape);
-        if (!body || body->kind() == BodyKind::empty)
-            return;
-        Attributes attrs;
-        attrs.body.color = color;
-        // Faces whose own colour differs from the body's keep theirs.
-        const std::vector<TopoDS_Face>& faces = body->topology().faces;
-        for (size_t f = 0; f < faces.size(); ++f) {
-            const std::optional<Color> faceColor = ownColor(styles_, faces[f]);
-            if (!faceColor || faceColor == color)
-                continue;
-            if (attrs.faces.empty())
-                attrs.faces.resize(faces.size());
-            attrs.faces[f].color = faceColor;
-        }
-        items_.push_back({StepItemKind::body, body->withAttributes(std::move(attrs))});
-    }
-
-    void add(StepItemKind kind, const BodyPtr& body, const std::optional<Color>& color) {
-        if (!body)
-            return;
-        Attributes attrs;
-        attrs.body.color = color;
-        items_.push_back({kind, color ? body->withAttributes(std::move(attrs)) : body});
-    }
-
-    const XCAFPrs_IndexedDataMapOfShapeStyle& styles_;
-    std::vector<StepItem>& items_;
-};
 
 // The settings every read and write depends on, set each time. The translator's
 // settings exist only once its controller was started: before that a setting is
@@ -217,16 +54,6 @@ class ItemWalk {
 void setCommonSettings() {
     STEPCAFControl_Controller::Init();
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-}
-
-// Whether the file at `path` exists and holds more than blanks.
-bool readableFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char c = 0;
-    while (in.get(c))
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -285,27 +112,8 @@ Outcome readStep(const std::string& path, const StepReadOptions& options, StepRe
 
 Outcome readStep(const uint8_t* data, size_t size, const StepReadOptions& options, StepReadResult& result) {
     result = StepReadResult{};
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error)
-        folder = "/tmp";
-    std::string name = (folder / ("tvk-step-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return Outcome::failure(Code::failed, "STEP read: no temporary file can be made");
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    Outcome outcome = written == size
-                          ? readStep(name, options, result)
-                          : Outcome::failure(Code::failed, "STEP read: the temporary file cannot be written");
-    std::remove(name.c_str());
-    return outcome;
+    return readThroughTemporaryFile("STEP read", "tvk-step-", data, size,
+                                    [&](const std::string& path) { return readStep(path, options, result); });
 }
 
 Outcome writeStep(const std::string& path, const std::vector<const Body*>& bodies, const StepHeader& header) {

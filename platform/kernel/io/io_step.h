@@ -31,6 +31,8 @@ enum class StepItemKind { body, face, edge, point };
 struct StepItem {
     StepItemKind kind = StepItemKind::body;
     BodyPtr body;
+    // The IGES level the item was on; -1 for none (and for every STEP item).
+    int level = -1;
 };
 
 struct StepReadOptions {

@@ -21,7 +21,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/ports/message_port.h"
-#include "platform/kernel/io/io.h"
+#include "platform/kernel/io/io_iges.h"
 
 namespace {
 
@@ -423,9 +423,15 @@ EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam) {
     tvk::IgesReadOptions options;
     options.curves =
         preferParam != 0 ? tvk::IgesCurvePreference::parameterSpace : tvk::IgesCurvePreference::modelSpace;
-    std::vector<tvk::BodyPtr> faces;
-    const tvk::Outcome read = tvk::readIgesFaces(path, options, faces);
-    if (!read.ok() || faces.empty()) {
+    tvk::IgesReadResult items;
+    tvk::Outcome read = tvk::readIges(path, options, items);
+    tvk::BodyPtr face;
+    for (const tvk::StepItem& item : items.items)
+        if (!face && item.body && item.body->faceCount() > 0)
+            face = item.body;
+    if (read.ok() && !face)
+        read = tvk::Outcome::failure(tvk::Code::badData, "IGES read: the file holds no surface");
+    if (!read.ok()) {
         // The reader tells the user why, as importers do.
         message_Port().MessageBox(1, IString_Text(TRIMIGES_TEXT_NOT_READ) + "\n" + read.message,
                                   IString_Text(TRIMIGES_TEXT_TITLE));
@@ -434,7 +440,7 @@ EntData* TRIMIGES_ReadBack(const std::string& path, int16_t preferParam) {
     auto surface = std::make_unique<ASurfClass>();
     surface->SetSubType(ASURF_FREE);
     surface->Flags().shown = 1;
-    if (GEI_ReplaceBody(surface.get(), KernelObject::OfBody(faces.front()), true) == 0)
+    if (GEI_ReplaceBody(surface.get(), KernelObject::OfBody(face), true) == 0)
         return nullptr;
     return surface.release();
 }

@@ -62,3 +62,27 @@ enum class StepFixture {
 bool WriteStepFixture(const std::string& path, StepFixture fixture, const char* unit);
 
 }  // namespace torvex::outside
+
+namespace torvex::outside {
+
+// IGES files written by OpenCASCADE's own writer: a red 1 x 2 x 3 box on level
+// 7 and a blue cylinder of radius 1 and height 2 on level 12, both as loose
+// trimmed faces (without one of the box's faces when asked), a loose circle and
+// a point at (1, 2, 3), in inches.
+bool WriteIgesLevelFixture(const std::string& path, bool dropOneFace);
+
+// What OpenCASCADE's IGES reader (IGESControl_Reader) found in a file: the
+// global section's unit flag and name, sender texts and the entity types.
+struct IgesContent {
+    bool read = false;
+    int unitFlag = 0;
+    std::string unitName;
+    std::string author;
+    std::string company;
+    std::vector<int> types;
+    int roots = 0;
+    int Count(int type) const;
+};
+IgesContent ReadIges(const std::string& path);
+
+}  // namespace torvex::outside

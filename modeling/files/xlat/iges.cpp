@@ -1,0 +1,337 @@
+// IGES import and export (see iges.h).
+#include "modeling/files/xlat/iges.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "modeling/acis/booleans/healing.h"
+#include "modeling/acis/curves/curve_edges.h"
+#include "modeling/acis/documents/collect.h"
+#include "modeling/acis/draw/body_curves.h"
+#include "modeling/acis/queries/measure.h"
+#include "modeling/acis/session/session.h"
+#include "modeling/base/filespecs.h"
+#include "modeling/base/kellist.h"
+#include "modeling/base/tempbeside.h"
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/display/view/view.h"
+#include "modeling/display/view/view_commands.h"
+#include "modeling/files/doc_services.h"
+#include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/xlat/stepwrite.h"
+#include "modeling/files/xlat/xlat_import.h"
+#include "modeling/preferences/prefs_manager.h"
+#include "modeling/status/status_progress.h"
+#include "platform/kernel/io/io_iges.h"
+
+int16_t IGES_LastWasImport = 0;
+
+namespace {
+
+constexpr int32_t kSolidType = 4;
+constexpr int32_t kSurfaceType = 15;
+constexpr int16_t kWireframeFlavour = 4;
+
+std::string Title() {
+    return DOC_Text(IGES_STR_TITLE, "IGES");
+}
+
+// The entity a conversion just delivered: the last of the caller's list, else
+// the model's tail.
+EntData* LastDelivered(kelList* list) {
+    if (list != nullptr)
+        return list->GetCount() > 0 ? static_cast<EntData*>(list->GetAt(list->GetCount() - 1)) : nullptr;
+    const EntListElement* tail = ModelList != nullptr ? ModelList->GetTail() : nullptr;
+    return tail != nullptr ? tail->GetEntity() : nullptr;
+}
+
+int16_t Delivered(int16_t made, int level, kelList* list) {
+    if (made == 1)
+        IGES_ApplyAttributes(LastDelivered(list), level);
+    return made;
+}
+
+tvk::IgesCurvePreference CurvePreference(int32_t trimCurveOption) {
+    return trimCurveOption == 2   ? tvk::IgesCurvePreference::parameterSpace
+           : trimCurveOption == 3 ? tvk::IgesCurvePreference::modelSpace
+                                  : tvk::IgesCurvePreference::file;
+}
+
+// Reads the file; on failure one message naming it.
+bool Read(const std::string& path, tvk::IgesCurvePreference curves, tvk::IgesReadResult* read) {
+    IGES_LastWasImport = 1;
+    tvk::IgesReadOptions options;
+    options.curves = curves;
+    const tvk::Outcome outcome = tvk::readIges(path, options, *read);
+    if (outcome.ok())
+        return true;
+    DOC_Services().messageBox(DOC_Text(IGES_STR_UNREADABLE, "The IGES file could not be read:") + " " + path +
+                                  "\n" + outcome.message,
+                              Title());
+    return false;
+}
+
+int16_t ImportItem(const tvk::StepItem& item, kelList* list) {
+    switch (item.kind) {
+        case tvk::StepItemKind::body:
+            return IGES_ImportBody(item.body, item.level, list);
+        case tvk::StepItemKind::face:
+            return IGES_ImportFace(item.body, item.level, list);
+        case tvk::StepItemKind::edge:
+            return IGES_ImportEdge(item.body, item.level, list);
+        case tvk::StepItemKind::point:
+            return IGES_ImportPoint(item.body, item.level, list);
+    }
+    return 0;
+}
+
+// The bodies and faces of each level sewn and healed into closed bodies. A set
+// that does not close is brought in as it was read, after one warning.
+void HealAndImport(const std::vector<const tvk::StepItem*>& sheets) {
+    std::map<int, std::vector<const tvk::StepItem*>> byLevel;
+    for (const tvk::StepItem* item : sheets)
+        byLevel[item->level].push_back(item);
+    const std::string healing = DOC_Text(IGES_STR_HEALING, "Healing the bodies and faces...");
+    bool warned = false;
+    for (const auto& [level, items] : byLevel) {
+        ui_SpinBusy(1, healing.c_str(), 10, 1, 0);
+        std::vector<tvk::BodyPtr> in;
+        for (const tvk::StepItem* item : items)
+            in.push_back(item->body);
+        HealOptions options;
+        options.simplify = 1;
+        options.secondFlag = 1;
+        options.stitchTolerance = 0.1;
+        options.geometryTolerance = 0.1;
+        options.makeTolerant = 1;
+        options.splitFailing = 0;
+        options.check = 1;
+        std::vector<tvk::BodyPtr> healed;
+        if (GEI_HealBodies(in, &healed, options) == GEI_HEAL_CLOSED && !healed.empty() && healed.front()) {
+            for (const tvk::BodyPtr& body : healed)
+                IGES_ImportBody(body, level, nullptr);
+            continue;
+        }
+        if (!warned)
+            DOC_Services().messageBox(
+                DOC_Text(
+                    IGES_STR_NOT_HEALED,
+                    "Some bodies and faces could not be healed into closed bodies; they were imported as "
+                    "they are."),
+                Title());
+        warned = true;
+        for (const tvk::StepItem* item : items)
+            ImportItem(*item, nullptr);
+    }
+}
+
+// The kernel edges of the display curves made for one solid or surface; the
+// curves themselves are freed once their edges are in.
+void CollectCurves(EntData* entity, kelList* curves, KernelWriteList* list) {
+    for (int32_t i = 0; i < curves->GetCount(); ++i) {
+        std::unique_ptr<EntData> curve(static_cast<EntData*>(curves->GetAt(i)));
+        if (!curve)
+            continue;
+        const KernelObject edge = GEI_GetOrMakeCurveBody(curve.get());
+        if (!edge)
+            continue;
+        KernelObject coloured = KernelObject::OfBody(edge.body);
+        GEI_PushColor(entity, &coloured);
+        list->AddBody(coloured.body, entity->GetId());
+    }
+    curves->RemoveAll();
+}
+
+void CollectWireframe(EntData* entity, KernelWriteList* list, int16_t silhouettes) {
+    kelList edges, outlines;
+    Pt3D eye, target;
+    const bool seen = silhouettes != 0 && gCurView != nullptr;
+    if (seen) {
+        double nearDistance = 0, farDistance = 0;
+        gCurView->GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    }
+    if (GEI_MakeEdgeCurves(entity, 0, seen ? 1 : 0, seen ? &eye : nullptr, seen ? &target : nullptr, &edges,
+                           seen ? &outlines : nullptr) == 0)
+        return;
+    CollectCurves(entity, &edges, list);
+    CollectCurves(entity, &outlines, list);
+}
+
+void ShowUnwritable(const std::string& path, const std::string& reason) {
+    DOC_Services().messageBox(
+        DOC_Text(IGES_STR_UNWRITABLE, "The IGES file could not be written:") + " " + path + "\n" + reason,
+        Title());
+}
+
+}  // namespace
+
+int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) {
+    std::unique_ptr<kelIGSFilterC> made;
+    if (filter == nullptr) {
+        made = std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr);
+        filter = made.get();
+    }
+    const std::string path = FileSpec_ToFullPath(spec);
+    const std::string reading = DOC_Text(IGES_STR_READING, "Reading the IGES file...");
+    ui_SpinBusy(1, reading.c_str(), 10, 1, 0);
+    tvk::IgesReadResult read;
+    if (!Read(path, CurvePreference(filter->TrimCrvOpt), &read)) {
+        ui_EndProgress(1);
+        return 0;
+    }
+    const int32_t n = static_cast<int32_t>(read.items.size());
+    const int32_t step = n >= 10 ? n / 10 : 1;
+    const std::string adding = DOC_Text(XLAT_STR_ADDING, "Adding entities to the model...");
+    std::vector<const tvk::StepItem*> sheets;
+    for (int32_t i = 0; i < n; ++i) {
+        ui_SpinBusy(1, adding.c_str(), n, step, i + 1);
+        const tvk::StepItem& item = read.items[static_cast<size_t>(i)];
+        if (!item.body)
+            continue;
+        const bool sheet = item.kind == tvk::StepItemKind::body || item.kind == tvk::StepItemKind::face;
+        if (sheet && filter->AutoHeal != 0)
+            sheets.push_back(&item);
+        else
+            ImportItem(item, nullptr);
+    }
+    if (!sheets.empty())
+        HealAndImport(sheets);
+    ui_EndProgress(1);
+    if (gCurView != nullptr)
+        gCurView->DoCommand(VIEW_CMD_FIT);
+    return 1;
+}
+
+int16_t IGES_ReadEntities(const FileSpec& spec, kelList* list) {
+    tvk::IgesReadResult read;
+    if (list == nullptr || !Read(FileSpec_ToFullPath(spec), tvk::IgesCurvePreference::file, &read))
+        return 0;
+    for (const tvk::StepItem& item : read.items)
+        if (item.body)
+            ImportItem(item, list);
+    return 1;
+}
+
+int16_t IGES_ImportBody(const tvk::BodyPtr& body, int level, kelList* list) {
+    return Delivered(STEP_ImportBody(body, 0, nullptr, list), level, list);
+}
+
+int16_t IGES_ImportFace(const tvk::BodyPtr& sheet, int level, kelList* list) {
+    return Delivered(XLAT_ImportFace(KernelObject::OfFace(sheet, 0), nullptr, list), level, list);
+}
+
+int16_t IGES_ImportEdge(const tvk::BodyPtr& edge, int level, kelList* list) {
+    return Delivered(XLAT_ImportEdge(KernelObject::OfEdge(edge, 0), nullptr, list), level, list);
+}
+
+int16_t IGES_ImportPoint(const tvk::BodyPtr& point, int level, kelList* list) {
+    return IGES_ImportVertex(KernelObject::OfVertex(point, 0), level, list);
+}
+
+int16_t IGES_ImportVertex(const KernelObject& vertex, int level, kelList* list) {
+    return Delivered(XLAT_ImportVertex(vertex, nullptr, list), level, list);
+}
+
+void IGES_ApplyAttributes(EntData* entity, int level) {
+    if (entity == nullptr || level < 1)
+        return;
+    const std::string name = "IGES_" + std::to_string(level);
+    int32_t status = 0;
+    entapi_SetLayerByName(&status, entity, name.c_str(), 1);
+    entapi_SetLayerVisible(&status, name.c_str(), 1);
+}
+
+bool IGES_IsExported(const EntData* entity, int16_t mode) {
+    return XLAT_IsExported(entity, mode);
+}
+
+void IGES_CollectSolid(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
+    if (flavour == kWireframeFlavour)
+        CollectWireframe(entity, list, silhouettes);
+    else
+        GEI_CollectBody(entity, list);
+}
+
+void IGES_CollectSurface(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
+    IGES_CollectSolid(entity, list, silhouettes, flavour);
+}
+
+void IGES_CollectEntity(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
+    if (entity == nullptr || list == nullptr)
+        return;
+    if (entity->Category() == kSolidType)
+        IGES_CollectSolid(entity, list, silhouettes, flavour);
+    else if (entity->Category() == kSurfaceType)
+        IGES_CollectSurface(entity, list, silhouettes, flavour);
+    else
+        STEP_CollectEntity(entity, list);
+}
+
+const char* IGES_UnitName(int16_t units) {
+    switch (units) {
+        case 1:
+            return "FT";
+        case 2:
+            return "MM";
+        case 3:
+            return "CM";
+        case 4:
+            return "M";
+        default:
+            return "INCH";
+    }
+}
+
+int16_t IGES_Export(const FileSpec& spec, int16_t mode, kelIGSFilterC* filter) {
+    std::unique_ptr<kelIGSFilterC> made;
+    if (filter == nullptr) {
+        made = std::make_unique<kelIGSFilterC>(nullptr, 0, nullptr);
+        filter = made.get();
+    }
+    const std::string path = FileSpec_ToFullPath(spec);
+    const auto flavour = static_cast<int16_t>(filter->FlavorExport);
+    KernelWriteList list;
+    if (ModelList != nullptr)
+        for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+            if (IGES_IsExported(e->GetEntity(), mode))
+                IGES_CollectEntity(e->GetEntity(), &list, filter->WriteSilhouette, flavour);
+    const std::string writing = DOC_Text(IGES_STR_WRITING, "Writing the IGES file...");
+    ui_SpinBusy(1, writing.c_str(), 10, 1, 0);
+    IGES_LastWasImport = 0;
+    tvk::IgesWriteOptions options;
+    options.unit = IGES_UnitName(filter->Units);
+    // Trisk v3.0, Trisk v2.7 and Alias take solids as solids whatever the choice.
+    options.solidsAsSolids = flavour == 3 || flavour == 4 || flavour == 6 || filter->WriteMSBO != 0;
+    // Trisk v3.0 takes model-space curves only, Pro/E the parameter-space ones too.
+    options.parameterCurves = flavour != 3 && (flavour == 5 || filter->Write2dCurves != 0);
+    if (gPrefsMgr != nullptr) {
+        options.author = gPrefsMgr->userName;
+        options.company = gPrefsMgr->companyName;
+    }
+    options.product = GEI_GetProductName();
+    TempBeside temporary(path);
+    if (!temporary.IsOpen()) {
+        ui_EndProgress(1);
+        ShowUnwritable(path, std::strerror(errno));
+        return 0;
+    }
+    const tvk::Outcome written = tvk::writeIges(temporary.Path(), list.Pointers(), options);
+    if (!written.ok() || !temporary.Commit()) {
+        ui_EndProgress(1);
+        ShowUnwritable(path, written.ok() ? std::strerror(errno) : written.message);
+        return 0;
+    }
+    ui_EndProgress(1);
+    return 1;
+}
+
+void IGES_Start() {}
+
+void IGES_Stop() {}
+
+void IGES_Close() {}

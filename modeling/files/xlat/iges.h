@@ -1,0 +1,82 @@
+// IGES files through the kernel's IGES translator: the import with its
+// options, levels, colours and healing, the entity read of trimmed-surface
+// texts, and the export by category with flavours and units.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "modeling/cad_entities/entity/kernel_holder.h"
+#include "platform/kernel/bodies/body.h"
+
+class EntData;
+class FileSpec;
+class KernelWriteList;
+class kelIGSFilterC;
+class kelList;
+
+inline constexpr uint32_t IGES_STR_READING = 9310;
+inline constexpr uint32_t IGES_STR_TITLE = 9311;
+inline constexpr uint32_t IGES_STR_UNREADABLE = 9312;
+inline constexpr uint32_t IGES_STR_UNWRITABLE = 9313;
+inline constexpr uint32_t IGES_STR_HEALING = 9314;
+inline constexpr uint32_t IGES_STR_NOT_HEALED = 9315;
+inline constexpr uint32_t IGES_STR_WRITING = 9316;
+
+// 1 after an IGES import or entity read, 0 after an export.
+extern int16_t IGES_LastWasImport;
+
+// Reads the file and appends its entities to the model list, each on the layer
+// "IGES_<level>" of its level (made and shown) and in its colour. With the
+// filter's AutoHeal (the default without a filter) the bodies and faces of each
+// level are sewn and healed into closed bodies; a set that does not close is
+// brought in unhealed after one warning. TrimCrvOpt 2 and 3 prefer the
+// parameter-space or the model-space curves of trimmed faces. The view is fitted
+// afterwards. 1 when the file was read (also with nothing in it); 0 after one
+// message naming the file, with nothing added.
+int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter);
+
+// Reads the file with fixed options (no healing, the file's curve preference)
+// and adds its entities to `list`, which then owns them; nothing goes into the
+// model. 1 when read; 0 after one message naming the file.
+int16_t IGES_ReadEntities(const FileSpec& spec, kelList* list);
+
+// The conversion rules of one kernel item each, into `list` or, without one,
+// the model list: 1 when an entity was made.
+int16_t IGES_ImportBody(const tvk::BodyPtr& body, int level, kelList* list);
+int16_t IGES_ImportFace(const tvk::BodyPtr& sheet, int level, kelList* list);
+int16_t IGES_ImportEdge(const tvk::BodyPtr& edge, int level, kelList* list);
+int16_t IGES_ImportPoint(const tvk::BodyPtr& point, int level, kelList* list);
+int16_t IGES_ImportVertex(const KernelObject& vertex, int level, kelList* list);
+// Puts the entity on the layer of the level (made when missing, then shown);
+// a level below 1 leaves the entity's layer.
+void IGES_ApplyAttributes(EntData* entity, int level);
+
+// Whether the export takes the entity: a visible one; with mode 3 only when it
+// is selected as well.
+bool IGES_IsExported(const EntData* entity, int16_t mode);
+// Adds the kernel objects of one entity to the list with its colour. Flavour 4
+// (wireframe) writes solids and surfaces as their display curves and, with
+// `silhouettes`, the current view's silhouettes; every other flavour writes them
+// as bodies. Curves, polygon outlines, points and group members are written as
+// for every flavour. The model does not change.
+void IGES_CollectEntity(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
+void IGES_CollectSolid(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
+void IGES_CollectSurface(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
+
+// The translator's unit name of the filter's Units: "FT" 1, "MM" 2, "CM" 3,
+// "M" 4, "INCH" for every other value.
+const char* IGES_UnitName(int16_t units);
+
+// Writes the entities IGES_IsExported takes for `mode` with the filter's
+// flavour, units and solid and curve choices (the defaults without a filter).
+// The file is written beside the target and renamed over it only when whole.
+// 1 when written (an empty file when nothing is visible); 0 after one message
+// naming the file, with any existing target untouched.
+int16_t IGES_Export(const FileSpec& spec, int16_t mode, kelIGSFilterC* filter);
+
+// The translator's start, stop and close: the translator sets itself up on
+// each read and write, so these have nothing left to do.
+void IGES_Start();
+void IGES_Stop();
+void IGES_Close();

@@ -1,0 +1,216 @@
+// The colour layer's parts shared by the STEP and IGES sources (see xcaf_items.h).
+#include "platform/kernel/io/xcaf_items.h"
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <XCAFPrs_Style.hxx>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/kernel/bodies/body_occt.h"
+#include "platform/kernel/bodies/ops_occt.h"
+
+namespace tvk {
+namespace {
+
+class CapturingPrinter : public Message_Printer {
+  public:
+    explicit CapturingPrinter(std::string& into) : into_(into) {}
+
+  protected:
+    void send(const TCollection_AsciiString& line, const Message_Gravity) const override {
+        into_.append(line.ToCString());
+        into_.push_back('\n');
+    }
+
+  private:
+    std::string& into_;
+};
+
+// The colour the styles give the shape itself: its surface colour, else its curve colour.
+std::optional<Color> ownColor(const XCAFPrs_IndexedDataMapOfShapeStyle& styles, const TopoDS_Shape& shape) {
+    const XCAFPrs_Style* style = styles.Seek(shape);
+    if (style == nullptr)
+        return std::nullopt;
+    if (style->IsSetColorSurf())
+        return toColor(style->GetColorSurf());
+    if (style->IsSetColorCurv())
+        return toColor(style->GetColorCurv());
+    return std::nullopt;
+}
+
+bool onlyFaces(const TopoDS_Shape& compound) {
+    bool any = false;
+    for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
+        const TopAbs_ShapeEnum type = it.Value().ShapeType();
+        if (type == TopAbs_COMPOUND) {
+            if (!onlyFaces(it.Value()))
+                return false;
+        } else if (type != TopAbs_FACE && type != TopAbs_SHELL) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+LogCapture::LogCapture() : printer_(new CapturingPrinter(text_)) {
+    Message::DefaultMessenger()->AddPrinter(printer_);
+}
+
+LogCapture::~LogCapture() {
+    Message::DefaultMessenger()->RemovePrinter(printer_);
+}
+
+XcafDocument::XcafDocument() : app_(XCAFApp_Application::GetApplication()) {
+    app_->NewDocument("MDTV-XCAF", doc_);
+}
+
+XcafDocument::~XcafDocument() {
+    if (!doc_.IsNull() && doc_->IsOpened())
+        app_->Close(doc_);
+}
+
+bool readableFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char c = 0;
+    while (in.get(c))
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return true;
+    return false;
+}
+
+Outcome readThroughTemporaryFile(const char* what, const char* prefix, const uint8_t* data, size_t size,
+                                 const std::function<Outcome(const std::string&)>& read) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        folder = "/tmp";
+    std::string name = (folder / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return Outcome::failure(Code::failed, std::string(what) + ": no temporary file can be made");
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    Outcome outcome =
+        written == size
+            ? read(name)
+            : Outcome::failure(Code::failed, std::string(what) + ": the temporary file cannot be written");
+    std::remove(name.c_str());
+    return outcome;
+}
+
+Color toColor(const Quantity_Color& c) {
+    double r = 0, g = 0, b = 0;
+    c.Values(r, g, b, Quantity_TOC_RGB);
+    return Color{r, g, b};
+}
+
+Quantity_Color toQuantity(const Color& c) {
+    return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
+}
+
+int ItemWalk::levelOf(const TopoDS_Shape& shape) const {
+    if (layers_.IsNull())
+        return -1;
+    Handle(TColStd_HSequenceOfExtendedString) names;
+    if (!layers_->GetLayers(shape, names) || names.IsNull())
+        return -1;
+    for (int i = 1; i <= names->Length(); ++i) {
+        const TCollection_AsciiString name(names->Value(i));
+        if (name.IsIntegerValue())
+            return name.IntegerValue();
+    }
+    return -1;
+}
+
+void ItemWalk::visit(const TopoDS_Shape& shape, std::optional<Color> inherited, int inheritedLevel) {
+    if (shape.IsNull())
+        return;
+    std::optional<Color> color = ownColor(styles_, shape);
+    if (!color)
+        color = inherited;
+    int level = levelOf(shape);
+    if (level < 0)
+        level = inheritedLevel;
+    switch (shape.ShapeType()) {
+        case TopAbs_SOLID:
+        case TopAbs_COMPSOLID:
+        case TopAbs_SHELL:
+            addBody(shape, color, level);
+            return;
+        case TopAbs_FACE: {
+            const OpResult sheet = sheetOfFace(TopoDS::Face(shape));
+            if (sheet.ok())
+                add(StepItemKind::face, sheet.body, color, level);
+            return;
+        }
+        case TopAbs_WIRE:
+            // Each edge of a loose wire (an IGES composite curve, say) is a curve of its own.
+            for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+                visit(e.Current(), color, level);
+            return;
+        case TopAbs_EDGE:
+            add(StepItemKind::edge, makeOneEdgeWireBody(TopoDS::Edge(shape)), color, level);
+            return;
+        case TopAbs_VERTEX:
+            add(StepItemKind::point, makeBody(shape), color, level);
+            return;
+        case TopAbs_COMPOUND:
+            if (onlyFaces(shape)) {
+                addBody(shape, color, level);
+                return;
+            }
+            for (TopoDS_Iterator it(shape); it.More(); it.Next())
+                visit(it.Value(), color, level);
+            return;
+        default:
+            return;
+    }
+}
+
+void ItemWalk::addBody(const TopoDS_Shape& shape, const std::optional<Color>& color, int level) {
+    BodyPtr body = makeBody(shape);
+    if (!body || body->kind() == BodyKind::empty)
+        return;
+    Attributes attrs;
+    attrs.body.color = color;
+    // Faces whose own colour differs from the body's keep theirs.
+    const std::vector<TopoDS_Face>& faces = body->topology().faces;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const std::optional<Color> faceColor = ownColor(styles_, faces[f]);
+        if (!faceColor || faceColor == color)
+            continue;
+        if (attrs.faces.empty())
+            attrs.faces.resize(faces.size());
+        attrs.faces[f].color = faceColor;
+    }
+    items_.push_back({StepItemKind::body, body->withAttributes(std::move(attrs)), level});
+}
+
+void ItemWalk::add(StepItemKind kind, const BodyPtr& body, const std::optional<Color>& color, int level) {
+    if (!body)
+        return;
+    Attributes attrs;
+    attrs.body.color = color;
+    items_.push_back({kind, color ? body->withAttributes(std::move(attrs)) : body, level});
+}
+
+}  // namespace tvk

@@ -1,0 +1,90 @@
+// The parts the kernel's STEP and IGES sources share over OpenCASCADE's colour
+// layer (XCAF), for those sources only: the translator's messages captured, a
+// document of the colour layer, and the walk from a file's free shapes to items.
+#pragma once
+
+#include <Message_Printer.hxx>
+#include <Quantity_Color.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/bodies/attr.h"
+#include "platform/kernel/io/io_step.h"
+
+namespace tvk {
+
+// The translator's messages of one run, through a printer on the default
+// messenger for as long as the capture lives.
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+    Handle(Message_Printer) printer_;
+};
+
+// A new XCAF document, closed when the holder goes.
+class XcafDocument {
+  public:
+    XcafDocument();
+    ~XcafDocument();
+    XcafDocument(const XcafDocument&) = delete;
+    XcafDocument& operator=(const XcafDocument&) = delete;
+    Handle(TDocStd_Document) & doc() { return doc_; }
+
+  private:
+    Handle(XCAFApp_Application) app_;
+    Handle(TDocStd_Document) doc_;
+};
+
+// Whether the file at `path` exists and holds more than blanks.
+bool readableFile(const std::string& path);
+
+// Runs `read` on a temporary file of this process that holds the bytes (the
+// translators read only files), removed afterwards.
+Outcome readThroughTemporaryFile(const char* what, const char* prefix, const uint8_t* data, size_t size,
+                                 const std::function<Outcome(const std::string&)>& read);
+
+Color toColor(const Quantity_Color& c);
+Quantity_Color toQuantity(const Color& c);
+
+// The walk over one free shape of a file, making the items: solids, shells,
+// compsolids and compounds of faces as whole bodies, loose faces as sheets,
+// loose edges and the edges of loose wires as one-edge wire bodies, vertices as
+// point bodies, each with the colour the styles give it or a shape holding it.
+// With a layer tool, each item also takes the first layer named by a whole
+// number that it or a shape holding it is on (its IGES level).
+class ItemWalk {
+  public:
+    ItemWalk(const XCAFPrs_IndexedDataMapOfShapeStyle& styles, std::vector<StepItem>& items,
+             Handle(XCAFDoc_LayerTool) layers = nullptr)
+        : styles_(styles), items_(items), layers_(layers) {}
+
+    void visit(const TopoDS_Shape& shape, std::optional<Color> inherited, int inheritedLevel = -1);
+
+  private:
+    int levelOf(const TopoDS_Shape& shape) const;
+    void addBody(const TopoDS_Shape& shape, const std::optional<Color>& color, int level);
+    void add(StepItemKind kind, const BodyPtr& body, const std::optional<Color>& color, int level);
+
+    const XCAFPrs_IndexedDataMapOfShapeStyle& styles_;
+    std::vector<StepItem>& items_;
+    Handle(XCAFDoc_LayerTool) layers_;
+};
+
+}  // namespace tvk

@@ -1,0 +1,208 @@
+// IGES files under the program's wiring: a level fixture written by
+// OpenCASCADE imports healed into closed solids on the layers of its levels, or
+// as loose sheets without healing; a set that does not close comes in unhealed
+// after one warning; the entity read fills the caller's list only; the export is
+// read back by OpenCASCADE with its unit, solid choice, flavour and header, and
+// an export of nothing writes a valid file; files that cannot be read or
+// written give one message naming the file and change nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "modeling/acis/session/link.h"
+#include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/files/filters/ffltrIGS.h"
+#include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/xlat/iges.h"
+#include "modeling/files/xlat/xlat_import.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
+#include "tests/main/program_doc_fixture.h"
+#include "tests/platform/kernel/io/outside_readers.h"
+
+namespace torvex::test {
+namespace {
+
+class ProgramIges : public ProgramDocFixture {
+  protected:
+    std::string Fixture(const char* name, bool dropOneFace = false) {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(outside::WriteIgesLevelFixture(path, dropOneFace));
+        return path;
+    }
+    int16_t Import(const std::string& path, int16_t heal) {
+        kelIGSFilterC filter(nullptr, 0, nullptr);
+        filter.AutoHeal = heal;
+        return foreign_Port().IGES_Import(SpecOf(path), &filter);
+    }
+    template <typename T>
+    std::vector<T*> All() const {
+        std::vector<T*> found;
+        for (EntData* e : Entities(ModelList))
+            if (auto* t = dynamic_cast<T*>(e))
+                found.push_back(t);
+        return found;
+    }
+    static double Volume(EntData* entity) {
+        double v = -1;
+        const KernelObject body = GEI_GetBody(entity);
+        if (body)
+            (void)tvk::volume(*body.body, v);
+        return v;
+    }
+    std::string LayerName(EntData* entity) const {
+        const LayerItem* item = document->layers->GetItem(entity->Flags().layer);
+        return item != nullptr && item->Name() != nullptr ? item->Name() : std::string();
+    }
+    std::string Last() const { return messages.empty() ? std::string() : messages.back(); }
+};
+
+TEST_F(ProgramIges, TheLevelFixtureHealsIntoSolidsOnItsLevelsLayers) {
+    ASSERT_EQ(Import(Fixture("levels.igs"), 1), 1) << Last();
+    EXPECT_TRUE(messages.empty()) << Last();
+    EXPECT_EQ(IGES_LastWasImport, 1);
+    const std::vector<SolidClass*> solids = All<SolidClass>();
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_NEAR(Volume(solids[0]), 6, 1e-6);
+    // The cylinder read back from its IGES faces measures within 0.1 % of the
+    // source; the box exactly.
+    EXPECT_NEAR(Volume(solids[1]), 2 * std::numbers::pi, 1e-2);
+    for (SolidClass* solid : solids)
+        EXPECT_TRUE(tvk::isValid(*GEI_GetBody(solid).body));
+    EXPECT_EQ(LayerName(solids[0]), "IGES_7");
+    EXPECT_EQ(LayerName(solids[1]), "IGES_12");
+    EXPECT_NE(document->layers->IsVisible(solids[0]->Flags().layer), 0);
+    EXPECT_EQ(All<PointClass>().size(), 1u);
+    EXPECT_EQ(All<ASurfClass>().size(), 0u);
+}
+
+TEST_F(ProgramIges, WithoutHealingOrWhenASetStaysOpenTheFacesComeInAsSheets) {
+    struct Case {
+        const char* name;
+        int16_t heal;
+        bool dropOneFace;
+        size_t solids, sheets;
+        bool warned;
+    };
+    for (const Case& c : {Case{"off", 0, false, 0, 9, false}, Case{"open box", 1, true, 1, 5, true}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const size_t solids = All<SolidClass>().size();
+        const size_t sheets = All<ASurfClass>().size();
+        ASSERT_EQ(Import(Fixture("levels.igs", c.dropOneFace), c.heal), 1) << Last();
+        EXPECT_EQ(messages.size(), c.warned ? 1u : 0u) << Last();
+        EXPECT_EQ(All<SolidClass>().size() - solids, c.solids);
+        const std::vector<ASurfClass*> made = All<ASurfClass>();
+        ASSERT_EQ(made.size() - sheets, c.sheets);
+        EXPECT_EQ(made[sheets]->IsSubType(), XLAT_SURFACE_SUBTYPE);
+        EXPECT_EQ(LayerName(made[sheets]), "IGES_7");
+    }
+}
+
+TEST_F(ProgramIges, TheEntityReadFillsTheCallersListOnly) {
+    const int32_t before = ModelList->Count();
+    kelList list;
+    ASSERT_EQ(IGES_ReadEntities(SpecOf(Fixture("levels.igs")), &list), 1);
+    EXPECT_EQ(IGES_LastWasImport, 1);
+    EXPECT_EQ(list.GetCount(), 9 + 1 + 1);
+    EXPECT_EQ(ModelList->Count(), before);
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<EntData*>(list.GetAt(i));
+}
+
+TEST_F(ProgramIges, TheExportIsReadBackWithItsUnitSolidsAndHeader) {
+    ASSERT_EQ(Import(Fixture("levels.igs"), 1), 1) << Last();
+    const int32_t before = ModelList->Count();
+    struct Case {
+        int16_t units;
+        int flag;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, 1, "INCH"}, Case{1, 4, "FT"}, Case{2, 2, "MM"}, Case{3, 10, "CM"},
+                          Case{4, 6, "M"}, Case{7, 1, "INCH"}}) {
+        SCOPED_TRACE(c.name);
+        kelIGSFilterC filter(nullptr, 0, nullptr);
+        filter.Units = c.units;
+        const std::string out = dir.file("out.igs");
+        ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, &filter), 1) << Last();
+        EXPECT_EQ(IGES_LastWasImport, 0);
+        const outside::IgesContent read = outside::ReadIges(out);
+        ASSERT_TRUE(read.read);
+        EXPECT_EQ(read.unitFlag, c.flag);
+        EXPECT_EQ(read.unitName, c.name);
+    }
+    struct Solids {
+        int16_t msbo;
+        int32_t flavour;
+        bool brep;
+    };
+    for (const Solids& c : {Solids{1, 0, true}, Solids{0, 0, false}, Solids{0, 3, true}}) {
+        SCOPED_TRACE(c.flavour);
+        kelIGSFilterC filter(nullptr, 0, nullptr);
+        filter.WriteMSBO = c.msbo;
+        filter.FlavorExport = c.flavour;
+        const std::string out = dir.file("solids.igs");
+        ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, &filter), 1) << Last();
+        const outside::IgesContent read = outside::ReadIges(out);
+        EXPECT_EQ(read.Count(186) > 0, c.brep);
+        EXPECT_GT(read.Count(144) + read.Count(510), 0);
+    }
+    // Wireframe: curves only.
+    kelIGSFilterC wire(nullptr, 0, nullptr);
+    wire.FlavorExport = 4;
+    const std::string out = dir.file("wire.igs");
+    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, &wire), 1) << Last();
+    const outside::IgesContent read = outside::ReadIges(out);
+    EXPECT_EQ(read.Count(186) + read.Count(144) + read.Count(510) + read.Count(128), 0);
+    EXPECT_GT(read.Count(100) + read.Count(110) + read.Count(126), 0);
+    EXPECT_EQ(ModelList->Count(), before) << "An export leaves the model as it was";
+}
+
+TEST_F(ProgramIges, AnExportOfNothingWritesAValidEmptyFile) {
+    const std::string out = dir.file("empty.igs");
+    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, nullptr), 1) << Last();
+    EXPECT_TRUE(messages.empty()) << Last();
+    const outside::IgesContent read = outside::ReadIges(out);
+    EXPECT_TRUE(read.read);
+    EXPECT_EQ(read.roots, 0);
+}
+
+TEST_F(ProgramIges, BadFilesAndTargetsGiveOneMessageAndChangeNothing) {
+    const std::string good = ReadFileBytes(Fixture("levels.igs"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"truncated.igs", good.substr(0, good.size() / 3)},
+                          Case{"other.igs", "solid x\nendsolid x\n"}, Case{"empty.igs", ""}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const std::string path = dir.file(c.name);
+        WriteFileBytes(path, c.bytes);
+        const int32_t before = ModelList->Count();
+        EXPECT_EQ(Import(path, 1), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(Last().find(path), std::string::npos);
+        EXPECT_EQ(ModelList->Count(), before);
+    }
+    ASSERT_EQ(Import(dir.file("levels.igs"), 0), 1);
+    messages.clear();
+    // A target inside a plain file cannot be made, whoever runs the test.
+    const std::string locked = dir.file("plain");
+    WriteFileBytes(locked, "x");
+    EXPECT_EQ(foreign_Port().IGES_Export(SpecOf(locked + "/out.igs"), 2, nullptr), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(Last().find(locked + "/out.igs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torvex::test
