@@ -13,7 +13,6 @@
 #include <Interface_Static.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
-#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
@@ -116,25 +115,7 @@ Outcome writeIges(const std::string& path, const std::vector<const Body*>& bodie
         Interface_Static::SetIVal("write.iges.brep.mode", options.solidsAsSolids ? 1 : 0);
         Interface_Static::SetIVal("write.surfacecurve.mode", options.parameterCurves ? 1 : 0);
         XcafDocument document;
-        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document.doc()->Main());
-        const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document.doc()->Main());
-        int added = 0;
-        for (const Body* body : bodies) {
-            if (body == nullptr || body->kind() == BodyKind::empty)
-                continue;
-            const TDF_Label label = shapes->AddShape(shapeOf(*body), Standard_False);
-            ++added;
-            const Attributes& attrs = body->attributes();
-            if (attrs.body.color)
-                colors->SetColor(label, toQuantity(*attrs.body.color), XCAFDoc_ColorGen);
-            for (size_t f = 0; f < attrs.faces.size() && f < body->topology().faces.size(); ++f) {
-                if (!attrs.faces[f].color || attrs.faces[f].color == attrs.body.color)
-                    continue;
-                const TDF_Label face = shapes->AddSubShape(label, body->topology().faces[f]);
-                if (!face.IsNull())
-                    colors->SetColor(face, toQuantity(*attrs.faces[f].color), XCAFDoc_ColorSurf);
-            }
-        }
+        const int added = document.addBodies(bodies);
         IGESCAFControl_Writer writer;
         writer.SetColorMode(Standard_True);
         writer.SetNameMode(Standard_False);

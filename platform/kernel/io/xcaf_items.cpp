@@ -8,6 +8,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs_Style.hxx>
 
 #include <unistd.h>
@@ -125,6 +128,29 @@ Color toColor(const Quantity_Color& c) {
 
 Quantity_Color toQuantity(const Color& c) {
     return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
+}
+
+int XcafDocument::addBodies(const std::vector<const Body*>& bodies) {
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc_->Main());
+    const Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(doc_->Main());
+    int added = 0;
+    for (const Body* body : bodies) {
+        if (body == nullptr || body->kind() == BodyKind::empty)
+            continue;
+        const TDF_Label label = shapes->AddShape(shapeOf(*body), Standard_False);
+        ++added;
+        const Attributes& attrs = body->attributes();
+        if (attrs.body.color)
+            colors->SetColor(label, toQuantity(*attrs.body.color), XCAFDoc_ColorGen);
+        for (size_t f = 0; f < attrs.faces.size() && f < body->topology().faces.size(); ++f) {
+            if (!attrs.faces[f].color || attrs.faces[f].color == attrs.body.color)
+                continue;
+            const TDF_Label face = shapes->AddSubShape(label, body->topology().faces[f]);
+            if (!face.IsNull())
+                colors->SetColor(face, toQuantity(*attrs.faces[f].color), XCAFDoc_ColorSurf);
+        }
+    }
+    return added;
 }
 
 int ItemWalk::levelOf(const TopoDS_Shape& shape) const {

@@ -47,6 +47,10 @@ class XcafDocument {
     XcafDocument& operator=(const XcafDocument&) = delete;
     Handle(TDocStd_Document) & doc() { return doc_; }
 
+    // Adds the bodies that are not empty as free shapes of the document, each
+    // with its colour and its faces' own colours; the number added.
+    int addBodies(const std::vector<const Body*>& bodies);
+
   private:
     Handle(XCAFApp_Application) app_;
     Handle(TDocStd_Document) doc_;
