@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/catalogue/catalogue_callbacks.h"
 #include "modeling/files/catalogue/catalogue_library.h"
@@ -31,6 +32,7 @@
 #include "modeling/tools/catalogue/catalogue_palette.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -481,6 +483,20 @@ TEST_F(CatalogueParts, TheDrawingsNumberedLayersJoinTheNamedOnes) {
     for (const char* number : {"1", "40"})
         EXPECT_LT(CurrentLayerTable->FindByName(number, 1, -1), 0) << number << " is renamed";
     EXPECT_EQ(CurrentLayerTable->FindByName("SCREW", 1, -1), screw);
+}
+
+TEST_F(CatalogueParts, TextsComeAQuarterTallerInTheDefaultFont) {
+    const std::string drawing =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.0\n1\nM8\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(Insert2dPart(Script("part.dxf", drawing).c_str(), "T", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0), 1);
+    const std::vector<EntData*> members = LiveGroups().at(0)->LiveMembers();
+    ASSERT_EQ(members.size(), 1u);
+    auto* text = dynamic_cast<TextClass*>(members[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->Height(), 2.5, 1e-6);
+    EXPECT_EQ(text->Font().GetFontId(), font_IdOfIndex(font_DefaultIndex()));
 }
 
 TEST_F(CatalogueParts, LevelledGroupsLeadTheModelLowestFirst) {

@@ -20,10 +20,12 @@
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 
 #define CADIS_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -183,8 +185,15 @@ GroupClass* ReadGroup(const char* call, const char* path, uint32_t nameText, boo
         return nullptr;
     }
     group->SetMemberLayerFlag(1);
-    for (EntData* entity : EntitiesAfter(marker))
+    for (EntData* entity : EntitiesAfter(marker)) {
+        // The catalogue's texts come in the default font, a quarter taller.
+        if (auto* text = dynamic_cast<TextClass*>(entity); text != nullptr && entity->Type() == ENT_TEXT) {
+            text->SetFontId(font_IdOfIndex(font_DefaultIndex()));
+            text->SetHeight(static_cast<double>(static_cast<float>(text->Height()) * 1.25f));
+            text->Update();
+        }
         entapi_AddToGroup(&status, entity, group);
+    }
     group->Update();
     return group;
 }
