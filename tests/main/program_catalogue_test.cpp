@@ -19,9 +19,11 @@
 #include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/catalogue/catalogue_callbacks.h"
 #include "modeling/files/catalogue/catalogue_library.h"
@@ -30,6 +32,7 @@
 #include "modeling/tools/catalogue/catalogue_palette.h"
 #include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -410,6 +413,181 @@ TEST_F(CatalogueParts, GetPartWalksTheSelectionAndProtocolsHaveTheirOrder) {
     EXPECT_EQ(*cadis_FindCalculation("CALC")->Expression(), "a=2");
     EXPECT_EQ(InsertShaft("SHAFT", Script("s.c3d", "box,1,1,1,1\n").c_str(), 0, "P", 0, "S", 0, 0), 1);
     EXPECT_NE(cadis_FindPart("SHAFT"), nullptr);
+}
+
+// ---- 2D parts ----
+
+// A DXF drawing of a line and a circle on layer "0".
+const char* const kLineAndCircle =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n1\n31\n0\n"
+    "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n30\n0\n40\n1\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+std::vector<GroupClass*> LiveGroups() {
+    std::vector<GroupClass*> groups;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+        if (auto* g = dynamic_cast<GroupClass*>(e->GetEntity());
+            g != nullptr && g->Flags().DeleteState() == ENT_LIVE)
+            groups.push_back(g);
+    return groups;
+}
+
+TEST_F(CatalogueParts, A2dPartIsOneGroupWithItsKeyAndUndoTakesItAway) {
+    const char* names[6] = {nullptr, "A", nullptr, "B", nullptr, "C"};
+    const char* texts[3] = {names[1], names[3], names[5]};
+    const std::string path = Script("part.dxf", kLineAndCircle);
+    ASSERT_EQ(Insert2dPart(path.c_str(), "K2", "P2", 0, texts, 3, 0, 0, 0, 0, 5.9), 1)
+        << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_FALSE(fs::exists(path)) << "the DXF file is deleted";
+    ASSERT_EQ(LiveGroups().size(), 1u);
+    GroupClass* group = LiveGroups()[0];
+    EXPECT_EQ(cadis_FindGroup("K2"), group);
+    EXPECT_EQ(*group->CatalogueText(1), "P2");
+    EXPECT_EQ(group->OrderNumber(), 5) << "the level is truncated";
+    ASSERT_NE(group->Name(), nullptr);
+    EXPECT_STREQ(group->Name(), "A C B");
+    EXPECT_EQ(group->LiveMembers().size(), 2u) << "the line and the circle";
+    EXPECT_EQ(ModelSize(), 3u);
+    EXPECT_EQ(history.CountUndo(), 1);
+    history.PerformUndo(0);
+    EXPECT_TRUE(LiveGroups().empty());
+    EXPECT_EQ(cadis_FindGroup("K2"), nullptr);
+    size_t live = 0;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next())
+        live += e->GetEntity()->Flags().DeleteState() == ENT_LIVE ? 1 : 0;
+    EXPECT_EQ(live, 0u) << "Undo removes the group and what it holds";
+}
+
+TEST_F(CatalogueParts, TheDrawingsNumberedLayersJoinTheNamedOnes) {
+    ASSERT_NE(CurrentLayerTable, nullptr);
+    // The document's first layer is named "1": it takes another name first.
+    for (int16_t id = CurrentLayerTable->FindByName("1", 1, -1); id >= 0;
+         id = CurrentLayerTable->FindByName("1", 1, -1))
+        CurrentLayerTable->Rename(id, "Work");
+    const int16_t screw = CurrentLayerTable->AddLayer("SCREW", 0, 0);
+    ASSERT_GE(screw, 0);
+    const std::string drawing =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+        "0\nLAYER\n2\n1\n62\n8\n0\nLAYER\n2\n40\n62\n7\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\n1\n10\n0\n20\n0\n30\n0\n11\n2\n21\n1\n31\n0\n"
+        "0\nLINE\n8\n40\n10\n0\n20\n0\n30\n0\n11\n2\n21\n1\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(Insert2dPart(Script("part.dxf", drawing).c_str(), "K", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0), 1);
+    const std::vector<EntData*> members = LiveGroups().at(0)->LiveMembers();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]->Flags().layer, screw) << "layer 1 is the existing SCREW layer";
+    EXPECT_EQ(CurrentLayerTable->GetName(members[1]->Flags().layer), cadis_LayerName(40));
+    EXPECT_STREQ(cadis_LayerName(40), "HYDRAULICS");
+    for (const char* number : {"1", "40"})
+        EXPECT_LT(CurrentLayerTable->FindByName(number, 1, -1), 0) << number << " is renamed";
+    EXPECT_EQ(CurrentLayerTable->FindByName("SCREW", 1, -1), screw);
+}
+
+TEST_F(CatalogueParts, TextsComeAQuarterTallerInTheDefaultFont) {
+    const std::string drawing =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2.0\n1\nM8\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(Insert2dPart(Script("part.dxf", drawing).c_str(), "T", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0), 1);
+    const std::vector<EntData*> members = LiveGroups().at(0)->LiveMembers();
+    ASSERT_EQ(members.size(), 1u);
+    auto* text = dynamic_cast<TextClass*>(members[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->Height(), 2.5, 1e-6);
+    EXPECT_EQ(text->Font().GetFontId(), font_IdOfIndex(font_DefaultIndex()));
+}
+
+TEST_F(CatalogueParts, LevelledGroupsLeadTheModelLowestFirst) {
+    ASSERT_EQ(InsertSymbol(Script("part.dxf", kLineAndCircle).c_str(), "S1", "P", 0), 1);
+    for (const auto& [key, level] : {std::pair{"FREE", 0.0}, {"PART", 5.0}})
+        ASSERT_EQ(Insert2dPart(Script("part.dxf", kLineAndCircle).c_str(), key, "P", 0, nullptr, 0, 0, 0, 0,
+                               0, level),
+                  1)
+            << key;
+    ASSERT_EQ(InsertFormat(Script("part.dxf", kLineAndCircle).c_str(), "S2", "P", 1), 1);
+    std::vector<int32_t> levels;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr && levels.size() < 3; e = e->Next())
+        if (auto* g = dynamic_cast<GroupClass*>(e->GetEntity()))
+            levels.push_back(g->OrderNumber());
+        else
+            levels.push_back(-1);
+    EXPECT_EQ(levels, (std::vector<int32_t>{5, 10, 10}));
+    EXPECT_EQ(dynamic_cast<GroupClass*>(ModelList->GetHead()->GetEntity()), cadis_FindGroup("PART"));
+}
+
+TEST_F(CatalogueParts, Refused2dPartsChangeNothing) {
+    ASSERT_EQ(
+        Insert2dPart(Script("part.dxf", kLineAndCircle).c_str(), "K2", "P2", 0, nullptr, 0, 0, 0, 0, 0, 0.0),
+        1);
+    const size_t before = ModelSize();
+    const int undos = history.CountUndo();
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        bool fileGoes;
+    };
+    const std::string missing = dir.file("missing.dxf");
+    const std::vector<Case> cases = {
+        {"unknown key",
+         [&] {
+             return Change2dPart(Script("part.dxf", kLineAndCircle).c_str(), "NONE", "P", 0, nullptr, 0, 0, 0,
+                                 0, 0, 0.0);
+         },
+         true},
+        {"missing file",
+         [&] { return Insert2dPart(missing.c_str(), "K3", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0); }, true},
+        {"missing file on change",
+         [&] { return Change2dPart(missing.c_str(), "K2", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0); }, true},
+        {"no path", [&] { return Insert2dPart(nullptr, "K3", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0); }, true},
+        {"level beyond 32 bits",
+         [&] {
+             return Insert2dPart(Script("part.dxf", kLineAndCircle).c_str(), "K3", "P", 0, nullptr, 0, 0, 0,
+                                 0, 0, 1e12);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ErrorCapture log;
+        EXPECT_EQ(c.call(), 0) << c.what;
+        EXPECT_FALSE(log.ErrorLines().empty()) << c.what << ": the refusal is logged";
+        EXPECT_EQ(ModelSize(), before) << c.what;
+        EXPECT_EQ(history.CountUndo(), undos) << c.what;
+        if (c.fileGoes)
+            EXPECT_FALSE(fs::exists(dir.file("part.dxf"))) << c.what;
+    }
+    EXPECT_EQ(LiveGroups().size(), 1u);
+}
+
+TEST_F(CatalogueParts, Change2dPartKeepsThePlacement) {
+    ASSERT_EQ(
+        Insert2dPart(Script("part.dxf", kLineAndCircle).c_str(), "K2", "P2", 0, nullptr, 0, 0, 0, 0, 0, 0.0),
+        1);
+    GroupClass* old = LiveGroups()[0];
+    Matrix3D move;
+    move.Translate(10, 20, 0);
+    old->Transform(2, move);
+    Pt3D oldMin, oldMax;
+    old->GetExtents(0, &oldMin, &oldMax);
+    ASSERT_EQ(
+        Change2dPart(Script("part.dxf", kLineAndCircle).c_str(), "K2", "P3", 0, nullptr, 0, 0, 0, 0, 0, 0.0),
+        1);
+    ASSERT_EQ(LiveGroups().size(), 1u);
+    GroupClass* group = LiveGroups()[0];
+    EXPECT_NE(group, old);
+    EXPECT_EQ(old->Flags().DeleteState(), ENT_DELETED);
+    EXPECT_EQ(cadis_FindGroup("K2"), group);
+    EXPECT_EQ(*group->CatalogueText(1), "P3");
+    Pt3D min, max;
+    group->GetExtents(0, &min, &max);
+    EXPECT_NEAR(min.x, oldMin.x, 1e-9);
+    EXPECT_NEAR(min.y, oldMin.y, 1e-9);
+    EXPECT_NEAR(max.x, oldMax.x, 1e-9);
+    EXPECT_NEAR(max.y, oldMax.y, 1e-9);
+    EXPECT_NEAR(min.x, 10, 1e-9) << "the line starts at the origin, moved by 10";
+    history.PerformUndo(0);
+    EXPECT_EQ(cadis_FindGroup("K2"), old) << "Undo brings the old group back";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The catalogue's functions on the model (see catalogue_callbacks.h).
 #include "modeling/files/catalogue/catalogue_callbacks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,16 +11,21 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/calculations/calculation.h"
+#include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
 #include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linkservices.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/catalogue/c3d_reader.h"
+#include "modeling/files/dxfpart/dxfin_reader.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/undolist.h"
+#include "modeling/win2d/win2d_fonts.h"
 
 #define CADIS_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,6 +34,25 @@ namespace {
 constexpr const char* kSource = "catalogue_callbacks.cpp";
 
 int32_t g_cursor = 0;
+
+constexpr int kLayerCount = 41;
+constexpr const char* kLayerNames[kLayerCount] = {
+    "OUTLINE",    "SCREW",      "HATCH",       "HELP",       "AXIS",      "DIMENSION",  "FAT",
+    "INVISIBLE",  "TEXT",       "STAMP",       "INFOPOINT",  "EXTREME",   "BOM",        "FATAXIS",
+    "INFIRM",     "HIDE_BLOCK", "DIMHIDDEN",   "CONS",       "INOUTLINE", "TEXT1",      "TEXT2",
+    "TEXT3",      "PATH",       "SPEED",       "ACCEL",      "PROF_FRM1", "PROF_FRM2",  "PROF_FRM3",
+    "PROF_TTBL1", "PROF_TTBL2", "PROF_TTBL3",  "PROF_TTBL4", "PROF_DIMA", "PROF_DIMB",  "PROF_HIDEB",
+    "BOM_TEXT",   "BOM_LINE",   "BOM_HEADING", "BOM_BORDER", "REVISION",  "HYDRAULICS",
+};
+
+// Renames the layer named `from`, when there is one.
+void RenameLayer(const std::string& from, const char* to) {
+    if (CurrentLayerTable == nullptr)
+        return;
+    const int16_t id = CurrentLayerTable->FindByName(from.c_str(), 1, -1);
+    if (id >= 0)
+        CurrentLayerTable->Rename(id, to);
+}
 
 // A text the caller may hand over: present and terminated within the limit.
 bool Usable(const char* text) {
@@ -105,6 +131,100 @@ bool ValidArguments(const char* call, const char* path, const char* key, const c
     return true;
 }
 
+// The entities that follow the marker in the model list (all of it without one).
+std::vector<EntData*> EntitiesAfter(EntData* marker) {
+    std::vector<EntData*> after;
+    bool past = marker == nullptr;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr; e = e->Next()) {
+        EntData* entity = e->GetEntity();
+        if (past && entity != nullptr)
+            after.push_back(entity);
+        if (entity == marker)
+            past = true;
+    }
+    return after;
+}
+
+// The group's name from a name record of kind 3: its first, third and second texts.
+std::optional<std::string> GroupName(const void* names, int nameKind) {
+    if (names == nullptr || nameKind != 3)
+        return std::nullopt;
+    const auto* words = static_cast<const char* const*>(names);
+    std::string joined;
+    for (int slot : {0, 2, 1}) {
+        const char* text = words[slot];
+        if (!Usable(text))
+            return std::nullopt;
+        if (!joined.empty() || slot != 0)
+            joined += ' ';
+        joined += text;
+    }
+    return joined;
+}
+
+// Reads the DXF file and gathers what it brought into a new group (not yet
+// in the model list); null, with the model unchanged, when the file is refused.
+GroupClass* ReadGroup(const char* call, const char* path, uint32_t nameText, bool* read) {
+    EntData* marker = ModelList->TailEntity();
+    cadis_NumberLayers();
+    *read = DXFIN_ReadFile(FileSpec(path), 1, nullptr) != 0;
+    std::remove(path);
+    // The layers take their names again whether or not the drawing was read.
+    cadis_NameLayers(marker);
+    if (!*read) {
+        Refuse(call, "the DXF file could not be read");
+        return nullptr;
+    }
+    int32_t status = 0;
+    EntData* made = nullptr;
+    entapi_CreateGroup(&status, IString_GetString(nameText), &made);
+    auto* group = dynamic_cast<GroupClass*>(made);
+    if (group == nullptr) {
+        delete made;
+        Refuse(call, "the group could not be made; the entities read stay as they are");
+        return nullptr;
+    }
+    group->SetMemberLayerFlag(1);
+    for (EntData* entity : EntitiesAfter(marker)) {
+        // The catalogue's texts come in the default font, a quarter taller.
+        if (auto* text = dynamic_cast<TextClass*>(entity); text != nullptr && entity->Type() == ENT_TEXT) {
+            text->SetFontId(font_IdOfIndex(font_DefaultIndex()));
+            text->SetHeight(static_cast<double>(static_cast<float>(text->Height()) * 1.25f));
+            text->Update();
+        }
+        entapi_AddToGroup(&status, entity, group);
+    }
+    group->Update();
+    return group;
+}
+
+void StoreIdentity(GroupClass* group, const char* key, const char* protocol, double level,
+                   const std::optional<std::string>& name) {
+    if (key != nullptr)
+        group->SetCatalogueText(0, std::string(key));
+    if (protocol != nullptr)
+        group->SetCatalogueText(1, std::string(protocol));
+    group->SetOrderNumber(static_cast<int32_t>(std::trunc(level)));
+    if (name)
+        group->SetName(name->c_str());
+}
+
+// Records the group and its members as new in the open undo command.
+void RecordNew(GroupClass* group) {
+    for (EntData* member : group->LiveMembers())
+        member->Undo(UNDO_REMOVE, 0);
+    group->Undo(UNDO_REMOVE, 0);
+}
+
+bool Valid2dArguments(const char* call, const char* path, const char* key, const char* protocol,
+                      double level) {
+    if (!ValidArguments(call, path, key, protocol, nullptr))
+        return false;
+    if (!std::isfinite(level) || std::fabs(level) >= 2147483648.0)
+        return Refuse(call, "the level is not a 32-bit number") != 0;
+    return true;
+}
+
 }  // namespace
 
 SolidClass* cadis_FindPart(const char* key) {
@@ -117,6 +237,37 @@ GroupClass* cadis_FindGroup(const char* key) {
 
 CalculationClass* cadis_FindCalculation(const char* key) {
     return FindLive<CalculationClass>(ENT_CALCULATION, key, CalculationKey);
+}
+
+const char* cadis_LayerName(int number) {
+    return number >= 0 && number < kLayerCount ? kLayerNames[number] : nullptr;
+}
+
+void cadis_NumberLayers() {
+    for (int n = 1; n < kLayerCount; ++n)
+        RenameLayer(kLayerNames[n], std::to_string(n).c_str());
+}
+
+void cadis_NameLayers(EntData*) {
+    for (int n = 0; n < kLayerCount; ++n)
+        RenameLayer(std::to_string(n), kLayerNames[n]);
+}
+
+void cadis_OrderGroups() {
+    if (ModelList == nullptr)
+        return;
+    constexpr std::size_t kMostGroups = 512;
+    std::vector<EntListElement*> levelled;
+    for (EntListElement* e = ModelList->GetHead(); e != nullptr && levelled.size() < kMostGroups;
+         e = e->Next())
+        if (auto* g = dynamic_cast<GroupClass*>(e->GetEntity()); g != nullptr && g->OrderNumber() != 0)
+            levelled.push_back(e);
+    std::stable_sort(levelled.begin(), levelled.end(), [](EntListElement* a, EntListElement* b) {
+        return static_cast<GroupClass*>(a->GetEntity())->OrderNumber() >
+               static_cast<GroupClass*>(b->GetEntity())->OrderNumber();
+    });
+    for (EntListElement* e : levelled)
+        ModelList->MoveToHead(e);
 }
 
 void cadis_ResetCursor() {
@@ -202,6 +353,71 @@ CADIS_EXPORT int InsertShaft(const char* key, const char* path, int, const char*
 
 CADIS_EXPORT int ChangeShaft(int, int, int, int, int, int, int) {
     return 0;
+}
+
+CADIS_EXPORT int Insert2dPart(const char* path, const char* key, const char* protocol, int, const void* names,
+                              int nameKind, int, int, int, int, double level) {
+    if (!Valid2dArguments("Insert2dPart", path, key, protocol, level))
+        return 0;
+    bool read = false;
+    GroupClass* group = ReadGroup("Insert2dPart", path, CADIS_TEXT_GROUP_INSERTED, &read);
+    if (group == nullptr)
+        return read ? 1 : 0;
+    StoreIdentity(group, key, protocol, level, GroupName(names, nameKind));
+    ModelList->Append(group);
+    {
+        UndoCommandScope command(IString_GetString(CADIS_TEXT_INSERT_2D));
+        RecordNew(group);
+    }
+    cadis_OrderGroups();
+    group->DrawAs(1);
+    return 1;
+}
+
+CADIS_EXPORT int Change2dPart(const char* path, const char* key, const char* protocol, int, const void* names,
+                              int nameKind, int, int, int, int, double level) {
+    if (!Valid2dArguments("Change2dPart", path, key, protocol, level))
+        return 0;
+    GroupClass* old = cadis_FindGroup(key);
+    if (old == nullptr) {
+        // Nothing is read for a key that names no group: the model stays as it was.
+        std::remove(path);
+        return Refuse("Change2dPart", "no group has this key");
+    }
+    bool read = false;
+    GroupClass* group = ReadGroup("Change2dPart", path, CADIS_TEXT_GROUP_CHANGED, &read);
+    if (group == nullptr)
+        return 0;
+    // The old group's placement carries the new group's corners and members.
+    group->Transform(2, old->AccumulatedTransform());
+    StoreIdentity(group, key, protocol, level, GroupName(names, nameKind));
+    ModelList->Append(group);
+    {
+        UndoCommandScope command(IString_GetString(CADIS_TEXT_CHANGE_2D));
+        if (old->Undo(UNDO_FLAG, UNDO_FLAG_DELETE) == 0)
+            old->Flags().SetDeleteState(ENT_DELETED);
+        RecordNew(group);
+    }
+    cadis_OrderGroups();
+    if (gSelect != nullptr)
+        gSelect->DeselectAll(true);
+    link_RegenerateDirty(0);
+    old->DrawAs(0);
+    group->DrawAs(1);
+    return 1;
+}
+
+CADIS_EXPORT int InsertSymbol(const char* path, const char* key, const char* protocol, int x) {
+    return Insert2dPart(path, key, protocol, x == 0 ? 1 : 0, nullptr, 0, 0, 0, 0, 0, 10.0);
+}
+CADIS_EXPORT int ChangeSymbol(const char* path, const char* key, const char* protocol, int x) {
+    return Change2dPart(path, key, protocol, x == 0 ? 1 : 0, nullptr, 0, 0, 0, 0, 0, 10.0);
+}
+CADIS_EXPORT int InsertFormat(const char* path, const char* key, const char* protocol, int x) {
+    return Insert2dPart(path, key, protocol, x == 0 ? 1 : 0, nullptr, 0, 0, 0, 0, 0, 10.0);
+}
+CADIS_EXPORT int ChangeFormat(const char* path, const char* key, const char* protocol, int x) {
+    return Change2dPart(path, key, protocol, x == 0 ? 1 : 0, nullptr, 0, 0, 0, 0, 0, 10.0);
 }
 
 CADIS_EXPORT int GetPart(char* key, char* protocol, int* size) {
@@ -347,7 +563,10 @@ const void* const* cadis_Exports(int* count) {
         reinterpret_cast<const void*>(&ExportModelFile),   reinterpret_cast<const void*>(&RenamePart),
         reinterpret_cast<const void*>(&InsertFeature),     reinterpret_cast<const void*>(&ChangeFeature),
         reinterpret_cast<const void*>(&InsertParamPart),   reinterpret_cast<const void*>(&ChangeParamPart),
-        reinterpret_cast<const void*>(&GetParameterList),
+        reinterpret_cast<const void*>(&GetParameterList),  reinterpret_cast<const void*>(&Insert2dPart),
+        reinterpret_cast<const void*>(&Change2dPart),      reinterpret_cast<const void*>(&InsertSymbol),
+        reinterpret_cast<const void*>(&ChangeSymbol),      reinterpret_cast<const void*>(&InsertFormat),
+        reinterpret_cast<const void*>(&ChangeFormat),
     };
     if (count != nullptr)
         *count = static_cast<int>(sizeof exports / sizeof exports[0]);

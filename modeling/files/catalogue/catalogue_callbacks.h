@@ -16,6 +16,11 @@ class CalculationClass;
 // Texts of the undo commands.
 inline constexpr uint32_t CADIS_TEXT_INSERT_PART = 9437;
 inline constexpr uint32_t CADIS_TEXT_CHANGE_PART = 9438;
+// Texts of the 2D part groups' names and undo commands.
+inline constexpr uint32_t CADIS_TEXT_GROUP_INSERTED = 9464;
+inline constexpr uint32_t CADIS_TEXT_INSERT_2D = 9465;
+inline constexpr uint32_t CADIS_TEXT_CHANGE_2D = 9466;
+inline constexpr uint32_t CADIS_TEXT_GROUP_CHANGED = 9467;
 
 // The longest text a caller may hand over; a longer (or unterminated) one is refused.
 inline constexpr int CADIS_TEXT_LIMIT = 1 << 16;
@@ -24,6 +29,20 @@ inline constexpr int CADIS_TEXT_LIMIT = 1 << 16;
 SolidClass* cadis_FindPart(const char* key);
 GroupClass* cadis_FindGroup(const char* key);
 CalculationClass* cadis_FindCalculation(const char* key);
+
+// The names of the catalogue's 41 drawing layers, by number.
+const char* cadis_LayerName(int number);
+// Before a 2D part is read: the named catalogue layers 1 to 40 of the current
+// layer table take their number texts, so that the drawing's numbered layers
+// join them ("OUTLINE" keeps its name).
+void cadis_NumberLayers();
+// After the read: every layer named by a number text 0 to 40 takes its name.
+// `marker` is the last entity before the read (null: none).
+void cadis_NameLayers(EntData* marker);
+
+// The catalogue groups with a level (at most 512) move to the head of the
+// model list, the lowest level first.
+void cadis_OrderGroups();
 
 // Resets the GetPart cursor (a new document, tests).
 void cadis_ResetCursor();
@@ -37,6 +56,19 @@ int ChangePart(const char* path, const char* key, const char* protocol, int, int
 int InsertShaft(const char* key, const char* path, int, const char* protocol, int, const char* name, int,
                 int);
 int ChangeShaft(int, int, int, int, int, int, int);
+// A 2D part (DXF file) read into one group carrying key, protocol and level.
+// `names` holds three text pointers in its second, fourth and sixth words;
+// with `nameKind` 3 the group is named by the first, third and second of them.
+int Insert2dPart(const char* path, const char* key, const char* protocol, int layerOption, const void* names,
+                 int nameKind, int, int, int, int, double level);
+// Replaces the group whose key is `key` by the part of the file, keeping its placement.
+int Change2dPart(const char* path, const char* key, const char* protocol, int layerOption, const void* names,
+                 int nameKind, int, int, int, int, double level);
+// Symbols and drawing formats: 2D parts of level 10 without a name.
+int InsertSymbol(const char* path, const char* key, const char* protocol, int x);
+int ChangeSymbol(const char* path, const char* key, const char* protocol, int x);
+int InsertFormat(const char* path, const char* key, const char* protocol, int x);
+int ChangeFormat(const char* path, const char* key, const char* protocol, int x);
 int GetPart(char* key, char* protocol, int* size);
 int ConnectProtocol(const char* key, const char* protocol);
 int GetProtocol(const char* key, char* buffer, int* size);
