@@ -2,8 +2,8 @@
 // objects whose numbers follow fixed formulas.
 //
 // With A embedded files, I images and P pages the objects are, in the order
-// they are written: four per embedded file (name-tree leaf, file
-// specification, stream, its length), two per image (XObject, length), two per
+// they are written: four per embedded file (name-tree leaf, the file's entry
+// naming it, stream, its length), two per image (XObject, length), two per
 // page content (stream, length), then with B = 4A + 2I + 2P the 161 fonts as
 // descriptor B + 2f - 1 and font B + 2f, the Cyrillic encoding B + 323, the
 // Western encoding B + 324, the Catalog B + 325, the Outlines B + 326, the
