@@ -87,6 +87,28 @@ class ImportExport : public DesktopTest {
     }
     // The red pixels inside the frame, clear of its edges.
     int RedPixels(const QImage& screen) { return InkOf(screen, Frame().rect, IsRed).count; }
+    // File > Import of the file with its type chosen, the view fitted: more
+    // than `least` red pixels come with `what`, and one Edit > Undo takes them
+    // away; the pictures are kept as "<name>-shown.png" and "<name>-undone.png".
+    void ImportShowsRedAndUndoTakesItAway(const std::string& path, const char* typeShown, int least,
+                                          const std::string& name, const char* what) {
+        desktop_->Settle(1000);
+        const int before = RedPixels(Still());
+        ASSERT_NO_FATAL_FAILURE(ImportDxf(path, typeShown));
+        desktop_->Key("ctrl+f");
+        desktop_->Settle(2000);
+        const QImage shown = Still();
+        KeepPicture(shown, name + "-shown.png");
+        EXPECT_GT(RedPixels(shown), before + least) << what << " do not show";
+
+        ASSERT_NO_FATAL_FAILURE(Undo());
+        const QImage undone = Still();
+        KeepPicture(undone, name + "-undone.png");
+        EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
+        EXPECT_TRUE(program_->Running());
+        for (const std::string& fault : WindowFaults())
+            ADD_FAILURE() << fault;
+    }
 };
 
 TEST_F(ImportExport, ABlockExportedAsAFacetFileImportsIntoANewDrawingAndUndoTakesItBack) {
@@ -263,23 +285,7 @@ TEST_F(ImportExport, ADxfDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
         out << "0\nARC\n8\nDOORS\n62\n1\n10\n5\n20\n2.5\n30\n0\n40\n4\n"
                "50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n";
     }
-    desktop_->Settle(1000);
-    const int before = RedPixels(Still());
-    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    const QImage shown = Still();
-    KeepPicture(shown, "dxf-import-shown.png");
-    const int drawn = RedPixels(shown);
-    EXPECT_GT(drawn, before + 300) << "the lines and the arc do not show";
-
-    ASSERT_NO_FATAL_FAILURE(Undo());
-    const QImage undone = Still();
-    KeepPicture(undone, "dxf-import-undone.png");
-    EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    ImportShowsRedAndUndoTakesItAway(plan, "*.DX", 300, "dxf-import", "the lines and the arc");
 }
 
 // File > Import with "*.DXF" chosen of a drawing holding a red hatched square
@@ -307,22 +313,8 @@ TEST_F(ImportExport, DxfHatchMultiLineAndInsertShowAndOneUndoTakesThemAway) {
                "0\nATTRIB\n8\n0\n62\n1\n10\n10\n20\n5\n30\n0\n40\n1\n1\n%%c12\n2\nSIZE\n70\n0\n"
                "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
     }
-    desktop_->Settle(1000);
-    const int before = RedPixels(Still());
-    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    const QImage shown = Still();
-    KeepPicture(shown, "dxf-annotation-shown.png");
-    EXPECT_GT(RedPixels(shown), before + 500) << "the hatch, the multi-line and the insert do not show";
-
-    ASSERT_NO_FATAL_FAILURE(Undo());
-    const QImage undone = Still();
-    KeepPicture(undone, "dxf-annotation-undone.png");
-    EXPECT_LE(RedPixels(undone), before + 20) << "one Edit > Undo left part of the drawing";
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    ImportShowsRedAndUndoTakesItAway(plan, "*.DX", 500, "dxf-annotation",
+                                     "the hatch, the multi-line and the insert");
 }
 
 // File > Import of a drawing of the family's older programs with "*.TRK"
@@ -354,22 +346,7 @@ TEST_F(ImportExport, ALegacyDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
         std::ofstream(plan, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    desktop_->Settle(1000);
-    const int before = RedPixels(Still());
-    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan, "*.TR"));
-    desktop_->Key("ctrl+f");
-    desktop_->Settle(2000);
-    const QImage shown = Still();
-    KeepPicture(shown, "legacy-import-shown.png");
-    EXPECT_GT(RedPixels(shown), before + 300) << "the lines and the arc do not show";
-
-    ASSERT_NO_FATAL_FAILURE(Undo());
-    const QImage undone = Still();
-    KeepPicture(undone, "legacy-import-undone.png");
-    EXPECT_LE(RedPixels(undone), before + 20) << "Edit > Undo left part of the drawing";
-    EXPECT_TRUE(program_->Running());
-    for (const std::string& fault : WindowFaults())
-        ADD_FAILURE() << fault;
+    ImportShowsRedAndUndoTakesItAway(plan, "*.TR", 300, "legacy-import", "the lines and the arc");
 }
 
 // File > Import of a part drawing: a block of an L in red inserted twice, the
