@@ -44,8 +44,8 @@ dwg::Group T(int code, const std::string& text) {
 }
 
 dwg::Record Line(double x0, double y0, double x1, double y1) {
-    return dwg::Record{"LINE", {T(8, "0"), N(62, 1), N(10, x0), N(20, y0), N(30, 0), N(11, x1), N(21, y1),
-                                N(31, 0)}};
+    return dwg::Record{"LINE",
+                       {T(8, "0"), N(62, 1), N(10, x0), N(20, y0), N(30, 0), N(11, x1), N(21, y1), N(31, 0)}};
 }
 
 std::string BlockName(int b) {
@@ -55,22 +55,23 @@ std::string BlockName(int b) {
 // A block's members: a frame of b + 2 units and its two diagonals.
 std::vector<dwg::Record> Members(int b, double x, double y) {
     const double s = 2.0 + b % 10;
-    return {Line(x, y, x + s, y),     Line(x + s, y, x + s, y + s), Line(x + s, y + s, x, y + s),
-            Line(x, y + s, x, y),     Line(x, y, x + s, y + s),     Line(x + s, y, x, y + s)};
+    return {Line(x, y, x + s, y), Line(x + s, y, x + s, y + s), Line(x + s, y + s, x, y + s),
+            Line(x, y + s, x, y), Line(x, y, x + s, y + s),     Line(x + s, y, x, y + s)};
 }
 
 dwg::Record Hatch(double x, double y) {
-    dwg::Record h{"HATCH", {T(8, "0"), N(62, 3), N(10, 0), N(20, 0), N(30, 0), T(2, "ANSI31"), N(70, 0),
-                            N(71, 0), N(91, 1), N(92, 3), N(72, 0), N(73, 1), N(93, 4)}};
+    dwg::Record h{"HATCH",
+                  {T(8, "0"), N(62, 3), N(10, 0), N(20, 0), N(30, 0), T(2, "ANSI31"), N(70, 0), N(71, 0),
+                   N(91, 1), N(92, 3), N(72, 0), N(73, 1), N(93, 4)}};
     for (const auto& [px, py] : {std::pair{x, y}, std::pair{x + kHatchSide, y},
                                  std::pair{x + kHatchSide, y + kHatchSide}, std::pair{x, y + kHatchSide}}) {
         h.groups.push_back(N(10, px));
         h.groups.push_back(N(20, py));
     }
     // ANSI31 at a scale of 8: lines at 45 degrees one unit apart.
-    for (const dwg::Group& g : {N(97, 0), N(75, 0), N(76, 1), N(52, 0), N(41, 8), N(77, 0), N(78, 1), N(53, 45),
-                                N(43, 0), N(44, 0), N(45, -0.7071067811865476), N(46, 0.7071067811865476),
-                                N(79, 0)})
+    for (const dwg::Group& g :
+         {N(97, 0), N(75, 0), N(76, 1), N(52, 0), N(41, 8), N(77, 0), N(78, 1), N(53, 45), N(43, 0), N(44, 0),
+          N(45, -0.7071067811865476), N(46, 0.7071067811865476), N(79, 0)})
         h.groups.push_back(g);
     return h;
 }
@@ -80,15 +81,17 @@ dwg::Database Drawing() {
     database.acadVersion = "AC1015";
     for (int b = 0; b < kBlocks; ++b) {
         dwg::Block block;
-        block.head = dwg::Record{"BLOCK", {T(2, BlockName(b)), T(8, "0"), N(70, 0), N(10, 0), N(20, 0), N(30, 0)}};
+        block.head =
+            dwg::Record{"BLOCK", {T(2, BlockName(b)), T(8, "0"), N(70, 0), N(10, 0), N(20, 0), N(30, 0)}};
         block.entities = Members(b, 0, 0);
         block.end = dwg::Record{"ENDBLK", {T(8, "0")}};
         database.blocks.push_back(std::move(block));
     }
     for (int i = 0; i < kInserts; ++i)
-        database.entities.push_back(dwg::Record{
-            "INSERT", {T(8, "0"), T(2, BlockName(i % kBlocks)), N(10, (i % 100) * kSheet / 100),
-                       N(20, (i / 100) * kSheet / 50), N(30, 0)}});
+        database.entities.push_back(
+            dwg::Record{"INSERT",
+                        {T(8, "0"), T(2, BlockName(i % kBlocks)), N(10, (i % 100) * kSheet / 100),
+                         N(20, (i / 100) * kSheet / 50), N(30, 0)}});
     for (int i = 0; i < kHatches; ++i)
         database.entities.push_back(Hatch((i % 20) * 50.0, (i / 20) * 100.0));
     return database;
