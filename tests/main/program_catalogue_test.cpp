@@ -599,6 +599,13 @@ TEST_F(CatalogueParts, CatalogueLayersTakeNamesColoursAndPatternsUserLayersStay)
         EXPECT_EQ(members[i]->Pen().GetPattern(), pattern);
     }
     EXPECT_TRUE(black) << "the preferences take a black background";
+
+    // A second part's outline joins the first one's layer.
+    ASSERT_EQ(
+        Insert2dPart(Script("again.dxf", LinesOn({"0"})).c_str(), "K2", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0),
+        1);
+    EXPECT_EQ(cadis_FindGroup("K2")->LiveMembers().at(0)->Flags().layer, members[4]->Flags().layer);
+    EXPECT_LT(CurrentLayerTable->FindByName("0", 1, -1), 0);
     if (ownColours)
         colortable_Delete();
 

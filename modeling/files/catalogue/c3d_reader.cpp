@@ -192,11 +192,11 @@ ASurfClass* ProfileRegion(PartRead& read) {
 // kernel could not build it (nothing of it left).
 bool BuildProfileSolid(PartRead& read, std::unique_ptr<SolidClass> solid, int n) {
     SolidClass* s = solid.get();
-    if (!ModelList->Append(s))
-        return false;
-    if (s->Update() == 0 || !s->Body()) {
+    const bool appended = ModelList->Append(s);
+    if (!appended || s->Update() == 0 || !s->Body()) {
         link_RemoveAll(s, 0, 0);
-        ModelList->RemoveEntity(s);
+        if (appended)
+            ModelList->RemoveEntity(s);
         return false;
     }
     // The profile and axis go with the read: the solid keeps its body only.

@@ -389,20 +389,28 @@ void cadis_NameLayers(EntData* marker, const CadisLayerRenames& renames) {
         return;
     for (const auto& [id, n] : renames.numbered)
         CurrentLayerTable->Rename(id, kLayers[n].name);
+    const std::vector<EntData*> read = ModelList != nullptr ? EntitiesAfter(marker) : std::vector<EntData*>();
     const int contrast = cadis_ContrastColor();
     for (int n = 0; n < kLayerCount; ++n) {
         const int16_t id = LayerNamed(std::to_string(n));
         const bool made =
             id >= 0 && std::find(renames.before.begin(), renames.before.end(), id) == renames.before.end();
-        if (!made || LayerNamed(kLayers[n].name) >= 0)
+        if (!made)
             continue;
+        // A catalogue layer an earlier part made takes this part's entities
+        // too, and the layer the read made for them goes again.
+        if (const int16_t named = LayerNamed(kLayers[n].name); named >= 0) {
+            for (EntData* entity : read)
+                if (entity->Flags().layer == id)
+                    entity->Flags().layer = named;
+            if (CurrentLayerTable->CountEntities(id) == 0)
+                CurrentLayerTable->DeleteLayer(id, 0, 0);
+            continue;
+        }
         CurrentLayerTable->Rename(id, kLayers[n].name);
         const int color = kLayers[n].color;
         CurrentLayerTable->SetColorIndex(id, color == kContrast ? contrast : cadis_MapColor(color));
     }
-    if (ModelList == nullptr)
-        return;
-    const std::vector<EntData*> read = EntitiesAfter(marker);
     for (int n : kPatterned) {
         const int16_t id = LayerNamed(kLayers[n].name);
         if (id < 0)
