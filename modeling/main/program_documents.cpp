@@ -66,6 +66,18 @@ class ProgramLayerServices : public LayerServices {
     void ShowDefaultPen(const LineFont& pen) override { penui_ShowPenInMenus(pen); }
     // Layer changes end the active drawing view (program_drawingviews.cpp).
     void auxview_DeactivateAll() override { program_drawingviews::DeactivateAll(); }
+    // The named colours of a layer colour index are the colour table's first entries.
+    bool NamedColor(int index, Color8* out) const override {
+        int16_t valid = 0;
+        if (gColorTable == nullptr || out == nullptr)
+            return false;
+        gColorTable->GetRGB(out, index, &valid);
+        return valid != 0;
+    }
+    int NamedColorIndex(const Color8& color) const override {
+        const int found = gColorTable != nullptr ? gColorTable->FindRGB(color, -1, 0) : -1;
+        return found >= 0 && found <= 9 ? found : 255;
+    }
 };
 
 ProgramLayerServices g_layerUi;

@@ -7,10 +7,12 @@
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
 //          [text <text> <font name> <style> <height> <angle>]
+//          [part <key> <protocol>]
 //          colour <red> <green> <blue>
 //
 // (one line; the text part for a text, its text and font name in hex
-// digits of their bytes, so that blanks and line breaks survive). Solids saved without their bodies are
+// digits of their bytes, so that blanks and line breaks survive; the part
+// part, in hex digits too, for a solid placed from a parts catalogue). Solids saved without their bodies are
 // rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
 // no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its first
 // face's degrees and pole counts in u and v. Messages the reader would show go to the standard error. Exit
@@ -49,6 +51,17 @@ std::string FontNameOf(const TextClass& text) {
     if (!text.Block().storedFontName.empty())
         return text.Block().storedFontName;
     return font_GetName(text.Font().GetFontId());
+}
+
+// Bytes as hex pairs after a "-", never empty, so the fields stay apart.
+std::string Hex(const std::string& bytes) {
+    std::string out = "-";
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
+    }
+    return out;
 }
 
 void PrintEntity(EntData* entity) {
@@ -102,18 +115,13 @@ void PrintEntity(EntData* entity) {
         std::printf(" %.9g %.9g %.9g", p.x, p.y, p.z);
     }
     if (const TextClass* text = text_Of(entity)) {
-        const auto hex = [](const std::string& bytes) {
-            std::string out = "-";  // never empty, so the fields stay apart
-            char pair[3];
-            for (unsigned char c : bytes) {
-                std::snprintf(pair, sizeof pair, "%02x", c);
-                out += pair;
-            }
-            return out;
-        };
-        std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
+        std::printf(" text %s %s %d %.9g %.9g", Hex(text->Text()).c_str(), Hex(FontNameOf(*text)).c_str(),
                     static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
     }
+    // A catalogue part's key and protocol.
+    if (const auto* solid = dynamic_cast<const SolidClass*>(entity); solid != nullptr && solid->data.PartKey)
+        std::printf(" part %s %s", Hex(*solid->data.PartKey).c_str(),
+                    Hex(solid->data.PartText.value_or("")).c_str());
     Color8 colour;
     entity->GetColor(&colour);
     std::printf(" colour %d %d %d", colour.red, colour.green, colour.blue);

@@ -63,19 +63,24 @@ bool ReadSavedDocument(const std::string& path, const std::string& folder, std::
         }
         if (!fields)
             continue;
+        const auto bytes = [](const std::string& hex) {
+            std::string text;
+            for (size_t i = 1; i + 1 < hex.size(); i += 2)
+                text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            return text;
+        };
         std::string part;
         while (fields >> part) {
             if (part == "text") {
                 std::string text, font;
                 fields >> text >> font >> e.textStyle >> e.textHeight >> e.textAngle;
-                const auto bytes = [](const std::string& hex) {
-                    std::string out;
-                    for (size_t i = 1; i + 1 < hex.size(); i += 2)
-                        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-                    return out;
-                };
                 e.text = bytes(text);
                 e.fontName = bytes(font);
+            } else if (part == "part") {
+                std::string key, protocol;
+                fields >> key >> protocol;
+                e.partKey = bytes(key);
+                e.partProtocol = bytes(protocol);
             } else if (part == "colour") {
                 fields >> e.colour[0] >> e.colour[1] >> e.colour[2];
             }

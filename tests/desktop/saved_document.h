@@ -3,7 +3,7 @@
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
 // points, for a solid its volume, box, centroid, face count and its first
 // four size fields, for a text its text, font name, style, height and
-// angle, and its pen colour.
+// angle, for a catalogue part its key and protocol, and its pen colour.
 #pragma once
 
 #include <string>
@@ -32,6 +32,9 @@ struct SavedEntity {
     int textStyle = 0;
     double textHeight = 0;
     double textAngle = 0;
+    // A catalogue part's key and protocol (empty for other entities).
+    std::string partKey;
+    std::string partProtocol;
     // The pen colour's red, green and blue.
     int colour[3] = {-1, -1, -1};
 

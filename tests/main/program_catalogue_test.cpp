@@ -18,12 +18,17 @@
 #include "modeling/base/iniutils.h"
 #include "modeling/cad_entities/calculations/calculation.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/solids/solid_primitives.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/display/colortable/colortable.h"
+#include "modeling/drafting/patterns/pattern_table.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/catalogue/catalogue_callbacks.h"
 #include "modeling/files/catalogue/catalogue_library.h"
@@ -162,8 +167,10 @@ TEST(CatalogueScript, LinesFieldsAndKeywords) {
         {"an unknown keyword", "frobnicate,1,2\n", false, 0},
         {"a leading comma is not a separator", ",box,1,2,3,4\n", false, 0},
         {"CR LF, CR alone and no last line end", "box,1,1,1,1\r\nsphere,2,3\rcone,3,1,2,0", true, 3},
-        {"a profile is not a command of its own", "#circle,0,0,0,0\n#line,0,0,0,1,0,0\n", true, 0},
-        {"extrusions are refused", "extrude,1,5,0\n", false, 0},
+        {"profile curves", "#circle,0,0,0,0\n#line,0,0,0,1,0,0\n#arc,0,0,0,1,0,1\n", true, 3},
+        {"profiles and sweeps",
+         "#circle,0,0,0,2\nextrude,1,5,0\n#line,0,0,0,1,0,0\nrevolve,2,0,0,0,0,1,0,1\n", true, 4},
+        {"a sweep short of fields", "revolve,2,0,0,0,0,1,0\n", false, 0},
         {"a number beyond reach", "sphere,1,1e400\nbox,2,1,1e13,1\n", false, 0},
         {"blank lines", "\n  \n\n", true, 0},
     };
@@ -292,6 +299,39 @@ TEST_F(CatalogueParts, ARotationAndThePrimitivesSizes) {
     }
 }
 
+TEST_F(CatalogueParts, ProfilesSweptIntoSolids) {
+    const double kTop = 2.0 + 10.0 * std::tan(0.1);
+    const std::string square = "#line,1,0,0,2,0,0\n#line,2,0,0,2,3,0\n#line,2,3,0,1,3,0\n#line,1,3,0,1,0,0\n";
+    const struct {
+        const char* name;
+        std::string script;
+        double volume;
+    } cases[] = {
+        {"a circle extruded", "#circle,0,0,0,2\nextrude,1,10,0\n", std::numbers::pi * 4.0 * 10.0},
+        {"a rectangle extruded", square + "extrude,1,5,0\n", 15.0},
+        {"a rectangle turned about Y", square + "revolve,1,0,0,0,0,1,0,6.283185307179586\n",
+         std::numbers::pi * 3.0 * 3.0},
+        // The draft widens the circle of radius 2 to 2 + 10 tan 0.1 at the top.
+        {"a circle extruded with a draft", "#circle,0,0,0,2\nextrude,1,10,0.1\n",
+         std::numbers::pi * 10.0 / 3.0 * (4.0 + 2.0 * kTop + kTop * kTop)},
+        {"an extrusion in a Boolean", "#circle,0,0,0,1\nextrude,1,10,0\nbox,2,100,100,100\nsubtract,2,1\n",
+         0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_boxes.clear();
+        ASSERT_EQ(Insert(c.script, c.name), 1) << (g_boxes.empty() ? "" : g_boxes.back());
+        SolidClass* part = cadis_FindPart(c.name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->IsSubType(), CADIS_PART_SUBTYPE);
+        if (c.volume > 0)
+            EXPECT_NEAR(Volume(part), c.volume / kInch3, 1e-9);
+        else
+            EXPECT_GT(Volume(part), 0.0);
+    }
+    EXPECT_EQ(ModelSize(), std::size(cases)) << "no profile curve, region or axis stays in the model";
+}
+
 TEST_F(CatalogueParts, DamagedScriptsAndBadCallsLeaveNothingBehind) {
     Insert("box,1,1,1,1\n", "KEPT");
     const size_t before = ModelSize();
@@ -305,6 +345,8 @@ TEST_F(CatalogueParts, DamagedScriptsAndBadCallsLeaveNothingBehind) {
         {"a missing field", "box,1,1,1,1\nbox,2,1,,1\n", 1},
         {"a solid never made", "box,1,1,1,1\nmove,9,0,0,0,1,1,1\n", 1},
         {"two solids left", "box,1,1,1,1\nbox,2,1,1,1\n", 0},
+        {"an extrusion without a profile", "extrude,1,5,0\n", 0},
+        {"a draft the kernel cannot make", "#circle,0,0,0,2\nextrude,1,10,1.5707963267948966\n", 1},
     };
     for (const auto& c : scripts) {
         SCOPED_TRACE(c.name);
@@ -497,6 +539,114 @@ TEST_F(CatalogueParts, TextsComeAQuarterTallerInTheDefaultFont) {
     ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->Height(), 2.5, 1e-6);
     EXPECT_EQ(text->Font().GetFontId(), font_IdOfIndex(font_DefaultIndex()));
+}
+
+// A DXF drawing of one line on each of the given layers, which its layer table lists.
+std::string LinesOn(std::initializer_list<const char*> layers) {
+    std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+    for (const char* layer : layers)
+        text += std::string("0\nLAYER\n2\n") + layer + "\n62\n7\n";
+    text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const char* layer : layers)
+        text += std::string("0\nLINE\n8\n") + layer + "\n10\n0\n20\n0\n30\n0\n11\n2\n21\n1\n31\n0\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(CatalogueParts, CatalogueLayersTakeNamesColoursAndPatternsUserLayersStay) {
+    ASSERT_NE(CurrentLayerTable, nullptr);
+    for (int16_t id = CurrentLayerTable->FindByName("1", 1, -1); id >= 0;
+         id = CurrentLayerTable->FindByName("1", 1, -1))
+        CurrentLayerTable->Rename(id, "Work");
+    if (!pattern_HasTable())
+        pattern_InitTableFrom(TORVEX_SOURCE_DATA_DIR "/Environ/voda.lin");
+    const bool ownColours = gColorTable == nullptr;
+    colortable_Create();
+    const int16_t userThree = CurrentLayerTable->AddLayer("3", 0, 0);
+    const int16_t axis = CurrentLayerTable->AddLayer("AXIS", 0, 0);
+    const Color8 background = prefs_Port().GetBackgroundColor();
+    prefs_Port().SetBackgroundColor(Color8(0, 0, 0));
+    const bool black = prefs_Port().GetBackgroundColor().Equal(Color8(0, 0, 0));
+    ASSERT_EQ(Insert2dPart(Script("part.dxf", LinesOn({"1", "3", "4", "7", "0"})).c_str(), "K", "P", 0,
+                           nullptr, 0, 0, 0, 0, 0, 0.0),
+              1);
+    prefs_Port().SetBackgroundColor(background);
+    EXPECT_EQ(CurrentLayerTable->GetName(userThree), "3") << "the user's layer keeps its number name";
+    EXPECT_LT(CurrentLayerTable->FindByName("HELP", 1, -1), 0);
+    EXPECT_EQ(CurrentLayerTable->GetName(axis), "AXIS");
+    const struct {
+        const char* layer;
+        int color;  // -1: the layer's colour is not the catalogue's business
+        const char* pattern;
+    } expected[] = {
+        {"SCREW", 6, "HIDDEN"},
+        {"3", -1, nullptr},
+        {"AXIS", -1, "BORDER"},
+        {"INVISIBLE", black ? 1 : 0, "HIDDEN"},
+        {"OUTLINE", black ? 1 : 0, nullptr},
+    };
+    const std::vector<EntData*> members = LiveGroups().at(0)->LiveMembers();
+    ASSERT_EQ(members.size(), std::size(expected));
+    for (size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(expected[i].layer);
+        const int16_t id = members[i]->Flags().layer;
+        EXPECT_EQ(CurrentLayerTable->GetName(id), expected[i].layer);
+        if (expected[i].color >= 0) {
+            int index = -1;
+            CurrentLayerTable->GetColorIndex(id, &index);
+            EXPECT_EQ(index, expected[i].color);
+        }
+        const int16_t pattern = expected[i].pattern != nullptr ? pattern_FindByName(expected[i].pattern) : 0;
+        EXPECT_EQ(members[i]->Pen().GetPattern(), pattern);
+    }
+    EXPECT_TRUE(black) << "the preferences take a black background";
+
+    // A second part's outline joins the first one's layer.
+    ASSERT_EQ(
+        Insert2dPart(Script("again.dxf", LinesOn({"0"})).c_str(), "K2", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0),
+        1);
+    EXPECT_EQ(cadis_FindGroup("K2")->LiveMembers().at(0)->Flags().layer, members[4]->Flags().layer);
+    EXPECT_LT(CurrentLayerTable->FindByName("0", 1, -1), 0);
+    if (ownColours)
+        colortable_Delete();
+
+    // A drawing that does not read gives every layer its name back.
+    const auto names = [] {
+        std::vector<std::string> all;
+        for (int16_t id : CurrentLayerTable->CollectIds(LAYER_ALL_KINDS, 1, -1))
+            all.push_back(CurrentLayerTable->GetName(id));
+        return all;
+    };
+    const std::vector<std::string> before = names();
+    EXPECT_EQ(Insert2dPart(Script("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n").c_str(), "B", "P", 0,
+                           nullptr, 0, 0, 0, 0, 0, 0.0),
+              0);
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(CatalogueParts, A2dPartLiesInTheWorkPlanePolygonsFirstInTheBackground) {
+    ASSERT_NE(ActivePlane, nullptr);
+    // The front plane: the drawing's Y becomes the world's Z.
+    ActivePlane->XAxis() = Pt3D(1, 0, 0);
+    ActivePlane->YAxis() = Pt3D(0, 0, 1);
+    ActivePlane->Normal() = Pt3D(0, -1, 0);
+    const std::string drawing =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n1\n31\n0\n"
+        "0\nSOLID\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(Insert2dPart(Script("part.dxf", drawing).c_str(), "W", "P", 0, nullptr, 0, 0, 0, 0, 0, 0.0), 1);
+    EXPECT_EQ(ActivePlane->Normal().y, -1.0) << "the work plane is given back";
+    EXPECT_EQ(ActivePlane->YAxis().z, 1.0);
+    const std::vector<EntData*> members = LiveGroups().at(0)->LiveMembers();
+    ASSERT_EQ(members.size(), 2u);
+    auto* polygon = dynamic_cast<PolyClass*>(members[0]);
+    ASSERT_NE(polygon, nullptr) << "the polygon leads the group";
+    EXPECT_TRUE(polygon->Block().fillColor.Equal(prefs_Port().GetBackgroundColor()));
+    Pt3D min, max;
+    members[1]->GetExtents(0, &min, &max);
+    EXPECT_NEAR(max.y - min.y, 0.0, 1e-9) << "the line lies in the front plane";
+    EXPECT_NEAR(max.x - min.x, 2.0, 1e-9);
+    EXPECT_NEAR(max.z - min.z, 1.0, 1e-9);
 }
 
 TEST_F(CatalogueParts, LevelledGroupsLeadTheModelLowestFirst) {

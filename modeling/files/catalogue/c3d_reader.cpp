@@ -12,12 +12,18 @@
 #include <sstream>
 
 #include "modeling/acis/booleans/boolean_bodies.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
+#include "modeling/cad_entities/curveutils/chain_regions.h"
+#include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/math/matrix3d.h"
 #include "modeling/ui/msgbox/msgbox.h"
 
@@ -26,13 +32,17 @@ namespace {
 constexpr const char* kSource = "c3d_reader.cpp";
 constexpr std::size_t kLineKept = 1022;
 constexpr double kDegrees = 57.29577951308232;
+// The profile solids' subtype of a revolution, and the construction kind of
+// a region covered directly from its curves.
+constexpr uint8_t kLatheSubtype = 1;
+constexpr int16_t kRegionKind = 10;
 
 // Texts of the reader's messages.
 constexpr uint32_t kTextTitle = 9430;
 constexpr uint32_t kTextUnknown = 9431;
 constexpr uint32_t kTextMissing = 9432;
 constexpr uint32_t kTextNoSolid = 9433;
-constexpr uint32_t kTextNoProfiles = 9434;
+constexpr uint32_t kTextNotBuilt = 9590;
 constexpr uint32_t kTextNoFile = 9435;
 constexpr uint32_t kTextFailed = 9436;
 constexpr uint32_t kTextRange = 9439;
@@ -93,8 +103,15 @@ bool Blank(const std::string& line) {
 struct PartRead {
     std::vector<SolidClass*> parts;  // standing solids, named by number
     std::vector<SolidClass*> made;   // every solid the read made, standing or consumed
+    // The curves since the last extrusion or revolution; never in the model.
+    std::vector<std::unique_ptr<EntData>> profile;
     bool failed = false;
 };
+
+C3DExtrusionMaker& ExtrusionMaker() {
+    static C3DExtrusionMaker maker;
+    return maker;
+}
 
 std::unique_ptr<PartRead>& Current() {
     static std::unique_ptr<PartRead> read;
@@ -115,11 +132,119 @@ SolidClass* Find(PartRead& read, int n) {
     return nullptr;
 }
 
-void Keep(PartRead& read, SolidClass* solid, int n) {
+void Keep(PartRead& read, SolidClass* solid, int n, bool inModel = false) {
     solid->SetName(Number(n).c_str());
     read.parts.push_back(solid);
     read.made.push_back(solid);
-    ModelList->Append(solid);
+    if (!inModel)
+        ModelList->Append(solid);
+}
+
+void AddToProfile(PartRead& read, int32_t status, EntData* curve) {
+    if (status == 0 && curve != nullptr)
+        read.profile.emplace_back(curve);
+    else
+        delete curve;
+}
+
+// An entity of the model only while a profile solid is built from it.
+struct Scaffold {
+    explicit Scaffold(EntData* made) : entity(made) {
+        if (entity == nullptr)
+            return;
+        entity->Flags().hiddenState = 1;
+        if (!ModelList->Append(entity)) {
+            delete entity;
+            entity = nullptr;
+        }
+    }
+    ~Scaffold() {
+        if (entity == nullptr)
+            return;
+        link_RemoveAll(entity, 0, 0);
+        ModelList->RemoveEntity(entity);
+        delete entity;
+    }
+    Scaffold(const Scaffold&) = delete;
+    Scaffold& operator=(const Scaffold&) = delete;
+    EntData* entity;
+};
+
+// The planar region the profile's curves bound; null for an empty profile or
+// curves that bound none.
+ASurfClass* ProfileRegion(PartRead& read) {
+    if (read.profile.empty())
+        return nullptr;
+    auto region = std::make_unique<ASurfClass>();
+    region->SetSubType(ASURF_PLANAR_REGION);
+    region->SetConstructionKind(kRegionKind);
+    kelList curves;
+    for (const std::unique_ptr<EntData>& curve : read.profile)
+        curves.Add(curve.get());
+    int status = 0;
+    if (!curve_ChainJoin(&curves, region.get(), &status, false) || !GEI_GetBody(region.get()))
+        return nullptr;
+    return region.release();
+}
+
+// Builds the profile solid linked to its scaffolds: true when it stands (as
+// a plain solid of the part, the scaffolds' links gone), false when the
+// kernel could not build it (nothing of it left).
+bool BuildProfileSolid(PartRead& read, std::unique_ptr<SolidClass> solid, int n) {
+    SolidClass* s = solid.get();
+    const bool appended = ModelList->Append(s);
+    if (!appended || s->Update() == 0 || !s->Body()) {
+        link_RemoveAll(s, 0, 0);
+        if (appended)
+            ModelList->RemoveEntity(s);
+        return false;
+    }
+    // The profile and axis go with the read: the solid keeps its body only.
+    link_RemoveAll(s, 0, 0);
+    s->SetSubType(solidsub::plain);
+    Keep(read, solid.release(), n, true);
+    return true;
+}
+
+// "extrude" and "revolve": false when the profile bounds a region but the
+// kernel builds no solid from it. The profile is emptied in every case.
+bool Sweep(PartRead& read, const C3DCommand& c) {
+    const std::vector<double>& f = c.fields;
+    const int n = static_cast<int>(f[0]);
+    Scaffold region(ProfileRegion(read));
+    read.profile.clear();
+    if (region.entity == nullptr)
+        return true;  // no profile: nothing is made
+    if (c.keyword == C3DKeyword::Extrude) {
+        if (!ExtrusionMaker())
+            return false;
+        std::unique_ptr<SolidClass> solid(ExtrusionMaker()(Pt3D(0, 0, f[1])));
+        if (!solid)
+            return false;
+        link_Add(region.entity, solid.get(), LINK_SOLID_EXTRUDE_VEC, 0, 1);
+        solid->data.D2 = f[2] * kDegrees;
+        return BuildProfileSolid(read, std::move(solid), n);
+    }
+    const Pt3D from(f[1], f[2], f[3]);
+    const Pt3D to(f[4], f[5], f[6]);
+    EntData* line = nullptr;
+    int32_t status = 0;
+    entapi_CreateLine(&status, &from, &to, &line);
+    if (status != 0) {
+        delete line;
+        return false;
+    }
+    Scaffold axis(line);
+    if (axis.entity == nullptr)
+        return false;
+    auto solid = std::make_unique<SolidClass>();
+    solid->SetSubType(kLatheSubtype);
+    solid->data.D1 = f[7] * kDegrees;
+    solid->data.D2 = 0;
+    solid->data.L1 = 0;
+    link_Add(region.entity, solid.get(), LINK_SOLID_LATHE_AXIS, 0, 1);
+    link_Add(axis.entity, solid.get(), LINK_SOLID_LATHE_AXIS, 0, 1);
+    return BuildProfileSolid(read, std::move(solid), n);
 }
 
 void Drop(PartRead& read, SolidClass* solid) {
@@ -207,9 +332,38 @@ bool Run(PartRead& read, const C3DCommand& c) {
         case C3DKeyword::Union:
         case C3DKeyword::Intersect:
             return Boolean(read, c);
-        default:
-            return true;  // profiles, extrusions and revolutions refused by the parser
+        case C3DKeyword::Line: {
+            const Pt3D from(f[0], f[1], f[2]);
+            const Pt3D to(f[3], f[4], f[5]);
+            EntData* line = nullptr;
+            int32_t status = 0;
+            entapi_CreateLine(&status, &from, &to, &line);
+            AddToProfile(read, status, line);
+            return true;
+        }
+        case C3DKeyword::Circle: {
+            const Pt3D centre(f[0], f[1], f[2]);
+            EntData* circle = nullptr;
+            int32_t status = 0;
+            if (f[3] > 1e-14 && f[3] < 1e16) {
+                entapi_CreateCircle(&status, &centre, f[3], &circle);
+                AddToProfile(read, status, circle);
+            }
+            return true;
+        }
+        case C3DKeyword::Arc: {
+            const Pt3D centre(f[0], f[1], f[2]);
+            EntData* arc = nullptr;
+            int32_t status = 0;
+            entapi_CreateArcAngles(&status, &centre, f[3], f[4], f[5], &arc);
+            AddToProfile(read, status, arc);
+            return true;
+        }
+        case C3DKeyword::Extrude:
+        case C3DKeyword::Revolve:
+            return true;  // run by the reader, which names what the kernel refused
     }
+    return true;
 }
 
 void Report(const std::vector<std::string>& diagnostics, const char* path) {
@@ -273,13 +427,6 @@ bool cadis_ParseC3D(const char* text, std::size_t size, C3DScript* script,
         }
         if (k->numbered && command.fields[0] == C3D_NO_SOLID)
             continue;
-        if (k->keyword == C3DKeyword::Extrude || k->keyword == C3DKeyword::Revolve) {
-            note(Diagnostic(lineNumber, kTextNoProfiles, k->name));
-            continue;
-        }
-        if (k->keyword == C3DKeyword::Line || k->keyword == C3DKeyword::Circle ||
-            k->keyword == C3DKeyword::Arc)
-            continue;  // profiles serve only extrusions and revolutions
         if (script != nullptr)
             script->commands.push_back(std::move(command));
     }
@@ -312,6 +459,15 @@ bool cadis_ReadC3D(const char* path) {
         return false;
     }
     for (const C3DCommand& c : script.commands) {
+        if (c.keyword == C3DKeyword::Extrude || c.keyword == C3DKeyword::Revolve) {
+            if (!Sweep(*read, c)) {
+                read->failed = true;
+                Report({Diagnostic(c.line, kTextNotBuilt, kKeywords[static_cast<int>(c.keyword)].name)},
+                       path);
+                return false;
+            }
+            continue;
+        }
         if (!Run(*read, c)) {
             read->failed = true;
             Report({Diagnostic(c.line, kTextNoSolid, Number(static_cast<int>(c.fields[0])))}, path);
@@ -327,6 +483,7 @@ int32_t cadis_EndPart(const char* name, EntData** solid, bool fromFile) {
     std::unique_ptr<PartRead> read = std::move(Current());
     if (!read)
         return -1;
+    read->profile.clear();
     SolidClass* kept = !read->failed && read->parts.size() == 1 ? read->parts.front() : nullptr;
     // What the read made and does not hand over leaves the model again.
     for (SolidClass* s : read->made) {
@@ -344,6 +501,10 @@ int32_t cadis_EndPart(const char* name, EntData** solid, bool fromFile) {
     if (solid != nullptr)
         *solid = kept;
     return kept->GetId();
+}
+
+void cadis_SetExtrusionMaker(C3DExtrusionMaker maker) {
+    ExtrusionMaker() = std::move(maker);
 }
 
 void cadis_ScalePart(EntData* solid) {

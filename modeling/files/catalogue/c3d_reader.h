@@ -1,14 +1,18 @@
 // Catalogue part files (".c3d"): short construction scripts of primitive
-// solids, moves, rotations and Booleans, each result known by its number, run
-// into one solid of the model.
+// solids, profile curves swept into solids, moves, rotations and Booleans,
+// each result known by its number, run into one solid of the model.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "modeling/math/pt3d.h"
+
 class EntData;
+class SolidClass;
 
 enum class C3DKeyword {
     Box,
@@ -57,6 +61,12 @@ bool cadis_ReadC3D(const char* path);
 // its entity id, or -1 when the read failed or left no single solid. Every
 // other solid the read made is taken out of the model again.
 int32_t cadis_EndPart(const char* name, EntData** solid, bool fromFile);
+// The maker of a new profile-solid extrusion along `vector` (not appended,
+// linked or updated): the profile tools' own, installed by the catalogue's
+// tool family. Without one, "extrude" builds nothing and fails the read.
+using C3DExtrusionMaker = std::function<SolidClass*(const Pt3D& vector)>;
+void cadis_SetExtrusionMaker(C3DExtrusionMaker maker);
+
 // Millimetres to the model's inches: uniform scaling by 1/25.4 about the origin.
 void cadis_ScalePart(EntData* solid);
 

@@ -14,15 +14,20 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/entity/entservices.h"
+#include "modeling/cad_entities/entity/prefs_port.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkedit.h"
 #include "modeling/cad_entities/links/linkregen.h"
 #include "modeling/cad_entities/links/linkservices.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/workplane/cp.h"
 #include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/dxfpart/dxfin_reader.h"
+#include "modeling/files/filters/ffltrAutocad.h"
+#include "modeling/math/matrix3d.h"
 #include "modeling/selection/selection.h"
 #include "modeling/undo/undolist.h"
 #include "modeling/win2d/win2d_fonts.h"
@@ -35,23 +40,63 @@ constexpr const char* kSource = "catalogue_callbacks.cpp";
 
 int32_t g_cursor = 0;
 
-constexpr int kLayerCount = 41;
-constexpr const char* kLayerNames[kLayerCount] = {
-    "OUTLINE",    "SCREW",      "HATCH",       "HELP",       "AXIS",      "DIMENSION",  "FAT",
-    "INVISIBLE",  "TEXT",       "STAMP",       "INFOPOINT",  "EXTREME",   "BOM",        "FATAXIS",
-    "INFIRM",     "HIDE_BLOCK", "DIMHIDDEN",   "CONS",       "INOUTLINE", "TEXT1",      "TEXT2",
-    "TEXT3",      "PATH",       "SPEED",       "ACCEL",      "PROF_FRM1", "PROF_FRM2",  "PROF_FRM3",
-    "PROF_TTBL1", "PROF_TTBL2", "PROF_TTBL3",  "PROF_TTBL4", "PROF_DIMA", "PROF_DIMB",  "PROF_HIDEB",
-    "BOM_TEXT",   "BOM_LINE",   "BOM_HEADING", "BOM_BORDER", "REVISION",  "HYDRAULICS",
+// The catalogue's drawing layers by number: name, catalogue colour (the
+// contrast colour where kContrast) and line pattern.
+constexpr int kContrast = -1;
+struct CatalogueLayer {
+    const char* name;
+    int color;
+    const char* pattern;
 };
+constexpr int kLayerCount = 41;
+constexpr CatalogueLayer kLayers[kLayerCount] = {
+    {"OUTLINE", kContrast, nullptr},
+    {"SCREW", 8, "HIDDEN"},
+    {"HATCH", 3, nullptr},
+    {"HELP", 8, nullptr},
+    {"AXIS", 6, "BORDER"},
+    {"DIMENSION", 2, nullptr},
+    {"FAT", 1, nullptr},
+    {"INVISIBLE", kContrast, "HIDDEN"},
+    {"TEXT", 4, nullptr},
+    {"STAMP", 4, nullptr},
+    {"INFOPOINT", 4, nullptr},
+    {"EXTREME", 6, "DASHDOT"},
+    {"BOM", 4, nullptr},
+    {"FATAXIS", 1, "DASHDOT"},
+    {"INFIRM", 8, nullptr},
+    {"HIDE_BLOCK", 8, nullptr},
+    {"DIMHIDDEN", 2, "HIDDEN"},
+    {"CONS", 3, "DASHDOT"},
+    {"INOUTLINE", kContrast, nullptr},
+    {"TEXT1", kContrast, nullptr},
+    {"TEXT2", kContrast, nullptr},
+    {"TEXT3", 3, nullptr},
+    {"PATH", 2, nullptr},
+    {"SPEED", 3, nullptr},
+    {"ACCEL", 4, nullptr},
+    {"PROF_FRM1", 1, nullptr},
+    {"PROF_FRM2", kContrast, nullptr},
+    {"PROF_FRM3", 8, nullptr},
+    {"PROF_TTBL1", 1, nullptr},
+    {"PROF_TTBL2", kContrast, nullptr},
+    {"PROF_TTBL3", kContrast, nullptr},
+    {"PROF_TTBL4", 3, nullptr},
+    {"PROF_DIMA", 1, nullptr},
+    {"PROF_DIMB", 2, nullptr},
+    {"PROF_HIDEB", 8, nullptr},
+    {"BOM_TEXT", kContrast, nullptr},
+    {"BOM_LINE", 4, nullptr},
+    {"BOM_HEADING", 4, nullptr},
+    {"BOM_BORDER", 1, nullptr},
+    {"REVISION", 8, nullptr},
+    {"HYDRAULICS", kContrast, nullptr},
+};
+// The patterned layers, in the order their patterns are given.
+constexpr int kPatterned[] = {1, 4, 7, 11, 13, 16, 17};
 
-// Renames the layer named `from`, when there is one.
-void RenameLayer(const std::string& from, const char* to) {
-    if (CurrentLayerTable == nullptr)
-        return;
-    const int16_t id = CurrentLayerTable->FindByName(from.c_str(), 1, -1);
-    if (id >= 0)
-        CurrentLayerTable->Rename(id, to);
+int16_t LayerNamed(const std::string& name) {
+    return CurrentLayerTable != nullptr ? CurrentLayerTable->FindByName(name.c_str(), 1, -1) : -1;
 }
 
 // A text the caller may hand over: present and terminated within the limit.
@@ -162,15 +207,73 @@ std::optional<std::string> GroupName(const void* names, int nameKind) {
     return joined;
 }
 
+// The active work plane's axes, set to the world's while a drawing is read
+// and given back on every way out.
+class WorldPlaneScope {
+  public:
+    WorldPlaneScope() {
+        if (ActivePlane == nullptr)
+            return;
+        x_ = ActivePlane->XAxis();
+        y_ = ActivePlane->YAxis();
+        normal_ = ActivePlane->Normal();
+        Set(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    }
+    ~WorldPlaneScope() { Set(x_, y_, normal_); }
+    WorldPlaneScope(const WorldPlaneScope&) = delete;
+    WorldPlaneScope& operator=(const WorldPlaneScope&) = delete;
+
+    const Pt3D& XAxis() const { return x_; }
+    const Pt3D& Normal() const { return normal_; }
+
+  private:
+    static void Set(const Pt3D& x, const Pt3D& y, const Pt3D& normal) {
+        if (ActivePlane == nullptr)
+            return;
+        ActivePlane->XAxis() = x;
+        ActivePlane->YAxis() = y;
+        ActivePlane->Normal() = normal;
+        ActivePlane->UpdateDisplayAxes();
+    }
+
+    Pt3D x_{1, 0, 0};
+    Pt3D y_{0, 1, 0};
+    Pt3D normal_{0, 0, 1};
+};
+
+// Turns the group from the world's XY plane into the work plane's
+// orientation: its normal first, then its X axis.
+void LayIntoPlane(GroupClass* group, const Pt3D& xAxis, const Pt3D& normal) {
+    Matrix3D m1;
+    m1.RotationBetween(Pt3D(0, 0, 1), normal);
+    group->Transform(2, m1);
+    Pt3D v;
+    Matrix3D_TransformPoint(&v, Pt3D(1, 0, 0), m1);
+    Matrix3D m2;
+    m2.RotationBetween(v, xAxis);
+    group->Transform(2, m2);
+}
+
 // Reads the DXF file and gathers what it brought into a new group (not yet
-// in the model list); null, with the model unchanged, when the file is refused.
-GroupClass* ReadGroup(const char* call, const char* path, uint32_t nameText, bool* read) {
+// in the model list); null, with the model unchanged, when the file is
+// refused. `plane` holds the work plane's axes while the drawing is read.
+GroupClass* ReadGroup(const char* call, const char* path, int layerOption, uint32_t nameText, bool* read,
+                      std::optional<WorldPlaneScope>* plane) {
     EntData* marker = ModelList->TailEntity();
-    cadis_NumberLayers();
-    *read = DXFIN_ReadFile(FileSpec(path), 1, nullptr) != 0;
-    std::remove(path);
-    // The layers take their names again whether or not the drawing was read.
-    cadis_NameLayers(marker);
+    {
+        kelDXFFilterC filter;
+        filter.CreateLayers = 1;
+        filter.KeepEmptyLayers = 0;
+        filter.DisplayAllLayers = 1;
+        filter.Units = 0;
+        filter.LayerOption = layerOption != 0 ? 2 : 0;
+        const CadisLayerRenames renames = cadis_NumberLayers();
+        plane->emplace();
+        *read = DXFIN_ReadFile(FileSpec(path), 1, &filter) != 0;
+        std::remove(path);
+        // The layers take their names again whether or not the drawing was read.
+        cadis_NameLayers(marker, renames);
+    }
     if (!*read) {
         Refuse(call, "the DXF file could not be read");
         return nullptr;
@@ -185,7 +288,19 @@ GroupClass* ReadGroup(const char* call, const char* path, uint32_t nameText, boo
         return nullptr;
     }
     group->SetMemberLayerFlag(1);
-    for (EntData* entity : EntitiesAfter(marker)) {
+    const std::vector<EntData*> entities = EntitiesAfter(marker);
+    // Polygons come first, filled in the background colour, so that what
+    // follows them in the group is drawn over them.
+    const Color8 background = prefs_Port().GetBackgroundColor();
+    for (EntData* entity : entities)
+        if (auto* polygon = dynamic_cast<PolyClass*>(entity);
+            polygon != nullptr && entity->Type() == ENT_POLY) {
+            polygon->Block().fillColor = background;
+            entapi_AddToGroup(&status, entity, group);
+        }
+    for (EntData* entity : entities) {
+        if (entity->Type() == ENT_POLY && dynamic_cast<PolyClass*>(entity) != nullptr)
+            continue;
         // The catalogue's texts come in the default font, a quarter taller.
         if (auto* text = dynamic_cast<TextClass*>(entity); text != nullptr && entity->Type() == ENT_TEXT) {
             text->SetFontId(font_IdOfIndex(font_DefaultIndex()));
@@ -240,17 +355,72 @@ CalculationClass* cadis_FindCalculation(const char* key) {
 }
 
 const char* cadis_LayerName(int number) {
-    return number >= 0 && number < kLayerCount ? kLayerNames[number] : nullptr;
+    return number >= 0 && number < kLayerCount ? kLayers[number].name : nullptr;
 }
 
-void cadis_NumberLayers() {
-    for (int n = 1; n < kLayerCount; ++n)
-        RenameLayer(kLayerNames[n], std::to_string(n).c_str());
+int cadis_MapColor(int catalogueColor) {
+    static const int kIndex[] = {0, 2, 8, 4, 5, 3, 7, 1, 6};
+    return catalogueColor >= 0 && catalogueColor <= 8 ? kIndex[catalogueColor] : 1;
 }
 
-void cadis_NameLayers(EntData*) {
-    for (int n = 0; n < kLayerCount; ++n)
-        RenameLayer(std::to_string(n), kLayerNames[n]);
+int cadis_ContrastColor() {
+    const Color8 background = prefs_Port().GetBackgroundColor();
+    const bool black = background.red == 0 && background.green == 0 && background.blue == 0;
+    return cadis_MapColor(black ? 7 : 0);
+}
+
+CadisLayerRenames cadis_NumberLayers() {
+    CadisLayerRenames renames;
+    if (CurrentLayerTable == nullptr)
+        return renames;
+    renames.before = CurrentLayerTable->CollectIds(LAYER_ALL_KINDS, 1, -1);
+    for (int n = 1; n < kLayerCount; ++n) {
+        const int16_t id = LayerNamed(kLayers[n].name);
+        if (id < 0 || LayerNamed(std::to_string(n)) >= 0)
+            continue;
+        CurrentLayerTable->Rename(id, std::to_string(n).c_str());
+        renames.numbered.emplace_back(id, n);
+    }
+    return renames;
+}
+
+void cadis_NameLayers(EntData* marker, const CadisLayerRenames& renames) {
+    if (CurrentLayerTable == nullptr)
+        return;
+    for (const auto& [id, n] : renames.numbered)
+        CurrentLayerTable->Rename(id, kLayers[n].name);
+    const std::vector<EntData*> read = ModelList != nullptr ? EntitiesAfter(marker) : std::vector<EntData*>();
+    const int contrast = cadis_ContrastColor();
+    for (int n = 0; n < kLayerCount; ++n) {
+        const int16_t id = LayerNamed(std::to_string(n));
+        const bool made =
+            id >= 0 && std::find(renames.before.begin(), renames.before.end(), id) == renames.before.end();
+        if (!made)
+            continue;
+        // A catalogue layer an earlier part made takes this part's entities
+        // too, and the layer the read made for them goes again.
+        if (const int16_t named = LayerNamed(kLayers[n].name); named >= 0) {
+            for (EntData* entity : read)
+                if (entity->Flags().layer == id)
+                    entity->Flags().layer = named;
+            if (CurrentLayerTable->CountEntities(id) == 0)
+                CurrentLayerTable->DeleteLayer(id, 0, 0);
+            continue;
+        }
+        CurrentLayerTable->Rename(id, kLayers[n].name);
+        const int color = kLayers[n].color;
+        CurrentLayerTable->SetColorIndex(id, color == kContrast ? contrast : cadis_MapColor(color));
+    }
+    for (int n : kPatterned) {
+        const int16_t id = LayerNamed(kLayers[n].name);
+        if (id < 0)
+            continue;
+        for (EntData* entity : read)
+            if (entity->Flags().layer == id) {
+                int32_t status = 0;
+                entapi_SetPattern(&status, entity, kLayers[n].pattern);
+            }
+    }
 }
 
 void cadis_OrderGroups() {
@@ -355,15 +525,18 @@ CADIS_EXPORT int ChangeShaft(int, int, int, int, int, int, int) {
     return 0;
 }
 
-CADIS_EXPORT int Insert2dPart(const char* path, const char* key, const char* protocol, int, const void* names,
-                              int nameKind, int, int, int, int, double level) {
+CADIS_EXPORT int Insert2dPart(const char* path, const char* key, const char* protocol, int layerOption,
+                              const void* names, int nameKind, int, int, int, int, double level) {
     if (!Valid2dArguments("Insert2dPart", path, key, protocol, level))
         return 0;
     bool read = false;
-    GroupClass* group = ReadGroup("Insert2dPart", path, CADIS_TEXT_GROUP_INSERTED, &read);
+    std::optional<WorldPlaneScope> plane;
+    GroupClass* group =
+        ReadGroup("Insert2dPart", path, layerOption, CADIS_TEXT_GROUP_INSERTED, &read, &plane);
     if (group == nullptr)
         return read ? 1 : 0;
     StoreIdentity(group, key, protocol, level, GroupName(names, nameKind));
+    LayIntoPlane(group, plane->XAxis(), plane->Normal());
     ModelList->Append(group);
     {
         UndoCommandScope command(IString_GetString(CADIS_TEXT_INSERT_2D));
@@ -374,8 +547,8 @@ CADIS_EXPORT int Insert2dPart(const char* path, const char* key, const char* pro
     return 1;
 }
 
-CADIS_EXPORT int Change2dPart(const char* path, const char* key, const char* protocol, int, const void* names,
-                              int nameKind, int, int, int, int, double level) {
+CADIS_EXPORT int Change2dPart(const char* path, const char* key, const char* protocol, int layerOption,
+                              const void* names, int nameKind, int, int, int, int, double level) {
     if (!Valid2dArguments("Change2dPart", path, key, protocol, level))
         return 0;
     GroupClass* old = cadis_FindGroup(key);
@@ -385,10 +558,12 @@ CADIS_EXPORT int Change2dPart(const char* path, const char* key, const char* pro
         return Refuse("Change2dPart", "no group has this key");
     }
     bool read = false;
-    GroupClass* group = ReadGroup("Change2dPart", path, CADIS_TEXT_GROUP_CHANGED, &read);
+    std::optional<WorldPlaneScope> plane;
+    GroupClass* group = ReadGroup("Change2dPart", path, layerOption, CADIS_TEXT_GROUP_CHANGED, &read, &plane);
     if (group == nullptr)
         return 0;
-    // The old group's placement carries the new group's corners and members.
+    // The old group's placement, which holds the work plane it was laid into,
+    // carries the new group's corners and members.
     group->Transform(2, old->AccumulatedTransform());
     StoreIdentity(group, key, protocol, level, GroupName(names, nameKind));
     ModelList->Append(group);

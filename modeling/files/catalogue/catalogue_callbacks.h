@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class EntData;
 class SolidClass;
@@ -32,13 +34,29 @@ CalculationClass* cadis_FindCalculation(const char* key);
 
 // The names of the catalogue's 41 drawing layers, by number.
 const char* cadis_LayerName(int number);
+// The layer colour index of a catalogue colour number (any other value: 1).
+int cadis_MapColor(int catalogueColor);
+// The layer colour index of the catalogue's contrast colour: 1 on a black
+// drawing background, else 0.
+int cadis_ContrastColor();
+
+// What numbering the layers before a 2D part's read changed, so that naming
+// them after it touches only the catalogue's own layers.
+struct CadisLayerRenames {
+    std::vector<std::pair<int16_t, int>> numbered;  // layer id, catalogue number
+    std::vector<int16_t> before;                    // the layers standing before the read
+};
 // Before a 2D part is read: the named catalogue layers 1 to 40 of the current
 // layer table take their number texts, so that the drawing's numbered layers
-// join them ("OUTLINE" keeps its name).
-void cadis_NumberLayers();
-// After the read: every layer named by a number text 0 to 40 takes its name.
-// `marker` is the last entity before the read (null: none).
-void cadis_NameLayers(EntData* marker);
+// join them ("OUTLINE" keeps its name). A layer whose number text another
+// layer already carries keeps its name.
+CadisLayerRenames cadis_NumberLayers();
+// After the read, whether or not it succeeded: the layers numbered before it
+// take their names back, and the layers the read made with a number text 0 to
+// 40 take the catalogue's name and colour. The entities after `marker` (the
+// last entity before the read; null: none) on a patterned catalogue layer take
+// its line pattern. Layers the user named with numbers stay as they are.
+void cadis_NameLayers(EntData* marker, const CadisLayerRenames& renames);
 
 // The catalogue groups with a level (at most 512) move to the head of the
 // model list, the lowest level first.

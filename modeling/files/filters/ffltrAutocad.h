@@ -106,6 +106,10 @@ class kelDXFFilterC : public kelAutocadFilterC {
                   const char* displayText);
     // Without a dialog: a carrier of import options ("DXF").
     kelDXFFilterC();
+
+    // The fifth import option word: 2 when a catalogue part's drawing brings
+    // its layers by number, else 0.
+    int16_t LayerOption = 0;
 };
 
 // The drawing filters of one list of a dialog: "*.DWG" and "*.DXF" by

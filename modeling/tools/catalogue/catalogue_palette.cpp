@@ -5,11 +5,13 @@
 
 #include "modeling/appstate/appsettings.h"
 #include "modeling/base/istring.h"
+#include "modeling/files/catalogue/c3d_reader.h"
 #include "modeling/files/catalogue/catalogue_library.h"
 #include "modeling/files/catalogue/catalogue_link.h"
 #include "modeling/input/input_cursor.h"
 #include "modeling/palettes/popup.h"
 #include "modeling/palettes/popup_table.h"
+#include "modeling/tools/profiles/prof_tools.h"
 #include "modeling/tools/tool_dispatch.h"
 #include "modeling/tools/tools_palette.h"
 #include "modeling/windows/wintablewin.h"
@@ -90,13 +92,19 @@ void catalogue_Tool() {
     } else {
         input_WaitForClick();
     }
+    // A choice made in the palette meanwhile stays the palette's; then the
+    // command ends in the select tool.
+    palette->ContinueToolLoop();
     tool_ResetToSelect();
 }
 
 void catalogue_RegisterTool() {
     tool_SetEntry(TOOL_CATALOGUE, TOOL_ANY_SUBTOOL, [](int16_t) { catalogue_Tool(); });
+    // Part files extrude their profiles with the profile tools' own maker.
+    cadis_SetExtrusionMaker([](const Pt3D& vector) { return Solid_MakeExtrusion(0, vector); });
 }
 
 void catalogue_UnregisterTool() {
     tool_SetEntry(TOOL_CATALOGUE, TOOL_ANY_SUBTOOL, {});
+    cadis_SetExtrusionMaker({});
 }
