@@ -226,8 +226,10 @@ void RestoreCopy(EntData* entity, void* block, int32_t size) {
     T* copy = nullptr;
     std::memcpy(&copy, block, sizeof copy);
     auto* target = dynamic_cast<T*>(entity);
-    if (copy && target && entity->Type() == copy->Type())
+    if (copy && target && entity->Type() == copy->Type()) {
         target->CopyFrom(*copy);
+        target->SetName(copy->Name());
+    }
 }
 
 template <class T>
@@ -245,6 +247,8 @@ bool CaptureCopy(EntData* entity, std::vector<unsigned char>* out) {
     T* copy = new (std::nothrow) T(*source);
     if (!copy)
         return false;
+    // The name goes with the data: renaming a material is undone with it.
+    copy->SetName(source->Name());
     out->resize(sizeof copy);
     std::memcpy(out->data(), &copy, sizeof copy);
     return true;

@@ -101,8 +101,8 @@ void ApplyToFaces(kelRenderSpec& spec, const Owner& owner) {
         if (theirs.size() == entry.common.size()) {
             char name[256] = "";
             entry.props->GetName(name, sizeof name);
-            const std::string text = std::string(name) + IString_Text(RENDAPPLY_STR_NO_FACES_LEFT) + "\n" +
-                                     IString_Text(RENDAPPLY_STR_KEEP_EMPTY);
+            const std::string text = std::string(name) + " " + IString_Text(RENDAPPLY_STR_NO_FACES_LEFT) +
+                                     "\n" + IString_Text(RENDAPPLY_STR_KEEP_EMPTY);
             if (renderapply_Port().Ask(text, IString_Text(RENDAPPLY_STR_TITLE)) == 0) {
                 entry.props->Undo(UNDO_FLAG, 1);
                 entry.props->Flags().SetDeleteState(2);
