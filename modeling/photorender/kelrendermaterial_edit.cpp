@@ -173,15 +173,16 @@ int kelRenderMaterial::GetTextureFile(char* buffer, std::size_t size) const {
     buffer[0] = 0;
     if (!s)
         return 1;
-    const bool done = (named && s->GetArgString(d.ArgName, buffer, size)) ||
-                      s->GetArgString(kFixed[REND_EDIT_TEXTURE].argument, buffer, size);
-    // Only the name is given: the part after the last folder separator.
-    const char* cut = std::strrchr(buffer, '\\');
-    const char* slash = std::strrchr(buffer, '/');
+    // The whole path is read before its folder is cut off, so that a long
+    // folder never leaves a cut name.
+    char path[1024] = "";
+    const bool done = (named && s->GetArgString(d.ArgName, path, sizeof path)) ||
+                      s->GetArgString(kFixed[REND_EDIT_TEXTURE].argument, path, sizeof path);
+    const char* cut = std::strrchr(path, '\\');
+    const char* slash = std::strrchr(path, '/');
     if (slash && (!cut || slash > cut))
         cut = slash;
-    if (cut)
-        std::memmove(buffer, cut + 1, std::strlen(cut + 1) + 1);
+    CopyText(buffer, size, cut ? cut + 1 : path);
     return done ? 1 : 0;
 }
 
