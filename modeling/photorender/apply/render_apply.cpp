@@ -165,14 +165,18 @@ int ApplyToPicked(kelRenderSpec& item, Selection* pickList, kelRenderSpec* spec)
         if (!e)
             continue;
         if (toFaces && material && e->Type() == ENT_SOLID) {
+            std::vector<int32_t> faces;
+            for (int32_t id : hit.ids)
+                if (id >= 1)
+                    faces.push_back(id);
+            if (faces.empty())
+                continue;  // the solid as a whole is no face
             EntData* root = Solid_GetRootSolid(e, true);
             if (!root)
                 root = e;
             Owner& owner = owners[root->GetId()];
             owner.entity = root;
-            for (int32_t id : hit.ids)
-                if (id >= 1)
-                    owner.faces.push_back(id);
+            owner.faces.insert(owner.faces.end(), faces.begin(), faces.end());
         } else if (!toFaces || !material) {
             total += spec->ApplyToEntity(e);
         }
@@ -180,8 +184,7 @@ int ApplyToPicked(kelRenderSpec& item, Selection* pickList, kelRenderSpec* spec)
         // for faces, not for the whole entity.
     }
     for (const auto& [id, owner] : owners)
-        if (!owner.faces.empty())
-            ApplyToFaces(*spec, owner);
+        ApplyToFaces(*spec, owner);
     if (toFaces)
         gLeaveTool = 1;
     if (own)
