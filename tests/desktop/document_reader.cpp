@@ -7,6 +7,7 @@
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
 //          [text <text> <font name> <style> <height> <angle>]
+//          (render properties give their name as the text, no font, 0 0 0)
 //          colour <red> <green> <blue>
 //
 // (one line; the text part for a text, its text and font name in hex
@@ -101,18 +102,20 @@ void PrintEntity(EntData* entity) {
         const Pt3D& p = entity->RefPts(i);
         std::printf(" %.9g %.9g %.9g", p.x, p.y, p.z);
     }
+    const auto hex = [](const std::string& bytes) {
+        std::string out = "-";  // never empty, so the fields stay apart
+        char pair[3];
+        for (unsigned char c : bytes) {
+            std::snprintf(pair, sizeof pair, "%02x", c);
+            out += pair;
+        }
+        return out;
+    };
     if (const TextClass* text = text_Of(entity)) {
-        const auto hex = [](const std::string& bytes) {
-            std::string out = "-";  // never empty, so the fields stay apart
-            char pair[3];
-            for (unsigned char c : bytes) {
-                std::snprintf(pair, sizeof pair, "%02x", c);
-                out += pair;
-            }
-            return out;
-        };
         std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
                     static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
+    } else if (entity->Type() == ENT_RENDER_PROPS && entity->Name() != nullptr) {
+        std::printf(" text %s %s 0 0 0", hex(entity->Name()).c_str(), hex("").c_str());
     }
     Color8 colour;
     entity->GetColor(&colour);
