@@ -47,14 +47,17 @@ void PickFaces(Selection& list) {
         gDataEntryBar->Close();
     gPrevTool = 100;
     ui_ShowStatus(1, 0, IString_Text(RENDAPPLY_STR_PICK_FACES).c_str());
+    list.DeselectAll(true);
+    // A pass of the loop that ends with nothing picked (a pointer move ends
+    // it when no count is asked for) is run again, until faces are picked or
+    // the tool is left.
     do {
         PickRequest request = list.SelectionMask;
         SelectFilter::Set(request, 4, SELFILTER_ONLY);
         request.subElements = PICK_SUB_FACES;
         request.minimumCount = 0;
         request.maximumCount = 1000;
-        list.DeselectAll(true);
-        if (renderapply_Port().PickEntities(list, request))
+        if (renderapply_Port().PickEntities(list, request) && list.Count() > 0)
             break;
     } while (gLeaveTool == 0);
 }
