@@ -112,6 +112,37 @@ TEST_F(RenderProps, RecordsOfEachGenerationRoundTripInBothEncodings) {
     }
 }
 
+// Documents kept these records as generic carriers before the kinds were
+// registered: a record carried that way and saved again reads the same.
+TEST_F(RenderProps, ARecordCarriedAsBytesReadsTheSame) {
+    for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::unique_ptr<kelRenderProps> props(Dressed(31, "Carried"));
+        Stream first(mode);
+        ASSERT_EQ(props->Write(first.file, first.mode, 10), ENT_READ_OK);
+        first.Rewind();
+        rendprops_Unregister();
+        EntListClass carried;
+        ASSERT_EQ(DOC_ReadEntity(first.file, first.mode, ENT_RENDER_PROPS, 0, carried), ENT_READ_OK);
+        ASSERT_NE(dynamic_cast<GenericClass*>(carried.HeadEntity()), nullptr);
+        Stream second(mode);
+        ASSERT_EQ(carried.HeadEntity()->Write(second.file, second.mode, 10), ENT_READ_OK);
+        second.Rewind();
+        rendprops_Register();
+        EntListClass read;
+        ASSERT_EQ(DOC_ReadEntity(second.file, second.mode, ENT_RENDER_PROPS, 0, read), ENT_READ_OK);
+        auto* back = dynamic_cast<kelRenderProps*>(read.HeadEntity());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetId(), 31);
+        EXPECT_STREQ(back->Name(), "Carried");
+        EXPECT_EQ(back->Flag(RENDPROPS_SHADOW_CAST), 0);
+        ASSERT_NE(back->GetMaterial(), nullptr);
+        EXPECT_EQ(back->GetMaterial()->Faces(), std::vector<int32_t>({3, 5}));
+        carried.Clear(1);
+        read.Clear(1);
+    }
+}
+
 TEST_F(RenderProps, TheModelRecordKeepsWhatItsVersionHolds) {
     for (signed char mode : {FIO_MODE_TEXT_DOC, FIO_MODE_BINARY_DOC}) {
         for (int generation : {8, 10}) {
