@@ -1,10 +1,12 @@
 // Wires the context menus (see program_entmenu.h).
 #include "modeling/main/program_entmenu.h"
 
+#include "modeling/base/istring.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/constraints/sketch_queries.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/links/entcopy.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/constraints/dcm_driving.h"
@@ -15,9 +17,14 @@
 #include "modeling/main/program_drawingviews.h"
 #include "modeling/main/program_sketch.h"
 #include "modeling/main/program_texttools.h"
+#include "modeling/undo/hook/undo_types.h"
+#include "modeling/undo/undolist.h"
 #include "modeling/xform/instances/instances.h"
 
 namespace {
+
+// The undo command's name of a material's new name.
+constexpr uint32_t kTextRenameMaterial = 9671;
 
 // The solids' and kernel surfaces' edge curves, as they keep them for their display, the solids'
 // linked instances and their copies with their feature history.
@@ -86,6 +93,29 @@ class ProgramMenuServices : public EntMenuServices {
     // made) and the sketch is solved, so that the dimension drives at once.
     void MakeDimensionDriving(EntData& dimension) override {
         sketch_AddDrivingDimension(&dimension, sketch_OwnerSolid(&dimension));
+    }
+
+    // The material items: the name of the render properties whose material
+    // covers the whole entity, and its new name in one undo step.
+    bool FindMaterial(EntData& entity, std::string* name) override {
+        kelRenderProps* props = nullptr;
+        if (!rend_FindWholeRenderProps(&entity, &props, nullptr, nullptr))
+            return false;
+        char text[256] = "";
+        *name = props->GetName(text, sizeof text);
+        return true;
+    }
+    void RenameMaterial(EntData& entity, const std::string& name) override {
+        kelRenderProps* props = nullptr;
+        if (!rend_FindWholeRenderProps(&entity, &props, nullptr, nullptr))
+            return;
+        UndoList* history = undo_GetCurrent();
+        const bool own = history && !history->IsOpen() &&
+                         history->InitList(IString_Text(kTextRenameMaterial).c_str(), 1) != 0;
+        props->Undo(UNDO_MISC_DATA, 0);
+        props->SetName(name.c_str());
+        if (own)
+            history->CloseList();
     }
 
     EntData* InstanceSource(EntData& solid) override {

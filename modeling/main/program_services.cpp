@@ -44,6 +44,7 @@
 #include "modeling/main/program_messages.h"
 #include "modeling/main/program_output.h"
 #include "modeling/main/program_pagelayout.h"
+#include "modeling/main/program_photorender.h"
 #include "modeling/main/program_pick.h"
 #include "modeling/main/program_pictures.h"
 #include "modeling/main/program_planes.h"
@@ -175,6 +176,8 @@ constexpr ProgramPart kParts[] = {
     {program_InstallXFormFaces, program_RemoveXFormFaces},  // the face-transform features of faces mode
     {program_InstallDuplicate, program_RemoveDuplicate},    // the duplicate tools of the XForm palette
     {program_InstallEditObject, program_RemoveEditObject},  // the Edit Object window behind its port
+    // The render-properties entities and their materials.
+    {program_InstallPhotorender, program_RemovePhotorender},
 };
 
 }  // namespace

@@ -68,11 +68,10 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"PageOutputPort"}},
         {"Photorender",
          {"modeling/photorender/render_utils.cpp"},
-         {"SolidRenderServices", "EntMenuServices::FindMaterial", "EntMenuServices::RenameMaterial",
-          "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
+         {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",
           "EntMenuServices::PassRenderProps", "SelectToolServices::PassRenderProps",
-          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData",
-          "EntEditDisplayDialogs::EditEnvMap"}},
+          "SelCmdServices::CopyRenderProps", "TextureLocatorPort", "EntEditRenderData::ReadDecal",
+          "EntEditRenderData::WriteDecal", "EntEditDisplayDialogs::EditEnvMap"}},
     };
     return table;
 }

@@ -22,6 +22,7 @@
 
 #include "platform/render/image_files.h"
 
+class EntData;
 class kelRenderSpec;
 
 // Renders an item's preview scene into its picture file. The default
@@ -64,6 +65,9 @@ class kelRenderSpec {
     virtual int DeletePreviewImage();
     virtual bool IsValid() const;
     virtual bool AcceptsEntityType(int32_t typeCode, int32_t subtype) const;
+    // Gives the entity what the item stands for: 1 when given. The kinds
+    // override it; a plain item gives nothing.
+    virtual int ApplyToEntity(EntData* /*entity*/) { return 0; }
 
     const char* GetCategory(char* buffer = nullptr, std::size_t length = 0) const;
     const char* GetName(char* buffer = nullptr, std::size_t length = 0) const;

@@ -7,6 +7,7 @@
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
 //          [text <text> <font name> <style> <height> <angle>]
+//          (render properties give their name as the text, no font, 0 0 0)
 //          [part <key> <protocol>]
 //          colour <red> <green> <blue>
 //
@@ -117,6 +118,8 @@ void PrintEntity(EntData* entity) {
     if (const TextClass* text = text_Of(entity)) {
         std::printf(" text %s %s %d %.9g %.9g", Hex(text->Text()).c_str(), Hex(FontNameOf(*text)).c_str(),
                     static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
+    } else if (entity->Type() == ENT_RENDER_PROPS && entity->Name() != nullptr) {
+        std::printf(" text %s %s 0 0 0", Hex(entity->Name()).c_str(), Hex("").c_str());
     }
     // A catalogue part's key and protocol.
     if (const auto* solid = dynamic_cast<const SolidClass*>(entity); solid != nullptr && solid->data.PartKey)

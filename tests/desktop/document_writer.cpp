@@ -48,6 +48,10 @@
 //                                        the same block carrying the bill-of-
 //                                        materials set "Parts" (Part "Bracket",
 //                                        its Volume)
+//   desktop_document_writer materialblock PATH
+//                                        the same block with a material of its
+//                                        own, its render properties named
+//                                        "Chrome"
 //   desktop_document_writer sketch PATH  a sketch on the world plane holding two
 //                                        red lines, (-15, -5) to (15, -5) and on
 //                                        to (15, 8), and a blue line outside
@@ -123,6 +127,7 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/planes/plane.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/render/kelrenderprops.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/surfaces/geometry/trim_iges.h"
@@ -319,6 +324,21 @@ bool AppendBlock(EntListClass& model) {
         delete block;
         return false;
     }
+    return true;
+}
+
+// The block with a material of its own, its render properties named "Chrome".
+bool AppendMaterialBlock(EntListClass& model) {
+    if (!AppendBlock(model))
+        return false;
+    EntData* block = EntListClass::GetTail(&model)->GetEntity();
+    auto* props = new kelRenderProps(new kelRenderMaterial(""), -1);
+    props->SetName("Chrome");
+    if (!model.Append(props)) {
+        delete props;
+        return false;
+    }
+    link_Add(block, props, LINK_RENDER_PROPS, 0, 1);
     return true;
 }
 
@@ -743,14 +763,14 @@ int main(int argc, char** argv) {
         kind != "trimmed" && kind != "trimdisc" && kind != "holed" && kind != "crease" &&
         kind != "sections" && kind != "intersect" && kind != "overlap" && kind != "adjacent" &&
         kind != "sphere" && kind != "crossing" && kind != "marks" && kind != "damagedhatch" &&
-        kind != "roundedblock" && kind != "polarpattern") {
+        kind != "roundedblock" && kind != "polarpattern" && kind != "materialblock") {
         std::fprintf(
             stderr,
             "usage: %s "
             "sheet|capped|polygon|dimensions|drawingview|opaqueview|block|attributedblock|dxfkinds|"
             "sketch|sketchdim|"
             "trim|trimmed|trimdisc|holed|crease|sections|intersect|overlap|adjacent|sphere|crossing|marks|"
-            "damagedhatch|roundedblock|polarpattern PATH\n",
+            "damagedhatch|roundedblock|polarpattern|materialblock PATH\n",
             argv[0]);
         return 2;
     }
@@ -784,6 +804,7 @@ int main(int argc, char** argv) {
             : kind == "dxfkinds"        ? AppendDxfKinds(*document.model)
             : kind == "roundedblock"    ? AppendRoundedBlock(*document.model)
             : kind == "attributedblock" ? AppendAttributedBlock(*document.model)
+            : kind == "materialblock"   ? AppendMaterialBlock(*document.model)
             : kind == "sketch"          ? AppendSketch(*document.model)
             : kind == "sketchdim"       ? AppendSketchDimension(*document.model)
             : kind == "trim"            ? AppendTrim(*document.model)

@@ -1,0 +1,119 @@
+// Wires the photorender data (see program_photorender.h).
+#include "modeling/main/program_photorender.h"
+
+#include "modeling/cad_entities/render/kelrenderprops.h"
+#include "modeling/dialogs/properties/render/entedit_render_data.h"
+
+namespace {
+
+kelRenderMaterial* MaterialOf(EntData* record) {
+    kelRenderProps* props = rendprops_Of(record);
+    return props ? props->GetMaterial() : nullptr;
+}
+
+// The Edit Object window's render data over the render properties: the
+// quick numbers 1 to 4 are reflectivity, transparency, roughness and scale.
+class ProgramRenderData : public EntEditRenderData {
+  public:
+    EntData* FindEntityRecord(EntData* entity) override {
+        kelRenderProps* props = nullptr;
+        return rend_FindWholeRenderProps(entity, &props, nullptr, nullptr) ? props : nullptr;
+    }
+    bool HasMaterial(EntData* record) override { return MaterialOf(record) != nullptr; }
+    std::string QuickLabel(EntData* record, int which) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        return m && which >= 1 && which <= REND_QUICK_TEXTURE ? m->EditDesc(which - 1).Label : "";
+    }
+    bool QuickNumber(EntData* record, int which, double* value) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        if (!m || !value)
+            return false;
+        switch (which) {
+            case 1:
+                return m->GetReflectivity(value) != 0;
+            case 2:
+                return m->GetTransparency(value) != 0;
+            case 3:
+                return m->GetRoughness(value) != 0;
+            case 4:
+                return m->GetScale(value) != 0;
+            default:
+                return false;
+        }
+    }
+    void SetQuickNumber(EntData* record, int which, double value) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        if (!m)
+            return;
+        switch (which) {
+            case 1:
+                m->SetReflectivity(value);
+                break;
+            case 2:
+                m->SetTransparency(value);
+                break;
+            case 3:
+                m->SetRoughness(value);
+                break;
+            case 4:
+                m->SetScale(value);
+                break;
+            default:
+                break;
+        }
+    }
+    bool TextureFile(EntData* record, std::string* name) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        char buffer[256] = "";
+        if (!m || !name || !m->GetTextureFile(buffer, sizeof buffer) || !buffer[0])
+            return false;
+        *name = buffer;
+        return true;
+    }
+    void SetTextureFile(EntData* record, const std::string& name) override {
+        if (kelRenderMaterial* m = MaterialOf(record))
+            m->SetTextureFile(name.c_str());
+    }
+    int16_t RecordFlag(EntData* record, RendRecordFlag which) override {
+        kelRenderProps* props = rendprops_Of(record);
+        return props && which < REND_FLAGS ? props->Flag(which) : 0;
+    }
+    void SetRecordFlag(EntData* record, RendRecordFlag which, int16_t value) override {
+        if (kelRenderProps* props = rendprops_Of(record); props && which < REND_FLAGS)
+            props->SetFlag(which, value);
+    }
+    bool UseEntityColor(EntData* record) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        return m && m->GetUseEntityColor() != 0;
+    }
+    void SetUseEntityColor(EntData* record, bool on) override {
+        if (kelRenderMaterial* m = MaterialOf(record))
+            m->SetUseEntityColor(on ? 1 : 0);
+    }
+    bool IsFaceMaterial(EntData* record) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        return m && !m->IsWholeEntity();
+    }
+    std::vector<int32_t> FaceIds(EntData* record) override {
+        kelRenderMaterial* m = MaterialOf(record);
+        return m ? m->Faces() : std::vector<int32_t>();
+    }
+    void SetFaceIds(EntData* record, const std::vector<int32_t>& ids) override {
+        if (kelRenderMaterial* m = MaterialOf(record))
+            m->Faces() = ids;
+    }
+};
+
+ProgramRenderData g_renderData;
+
+}  // namespace
+
+void program_InstallPhotorender() {
+    rendprops_Register();
+    entedit_SetRenderData(&g_renderData);
+}
+
+void program_RemovePhotorender() {
+    entedit_SetRenderData(nullptr);
+    rendprops_Unregister();
+}
