@@ -7,14 +7,17 @@
 #include <cstring>
 #include <memory>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_texts.h"
+#include "modeling/math/matrix3d.h"
 
 namespace {
 
@@ -72,7 +75,36 @@ EntData* MakeEllipse(const LegacyEntity& e) {
     return ellipse.release();
 }
 
-EntData* Make(const LegacyEntity& e) {
+// A text paragraph: its font and height first, so that its width is known
+// for the alignment within the box.
+EntData* MakeText(const LegacyEntity& e) {
+    int32_t status = 0;
+    EntData* made = nullptr;
+    entapi_CreateText(&status, &e.points[0], &made);
+    auto* text = dynamic_cast<TextClass*>(made);
+    if (text == nullptr)
+        return made;
+    ENT_SetText255(&status, e.name.c_str(), made);
+    if (e.font >= 0)
+        text->SetFontId(e.font);
+    else if (e.defaultFont)
+        text->SetFontId(app_Services().font_DefaultIndex());
+    if (e.height > 0.0)
+        entapi_SetTextHeightD(&status, e.height, made);
+    text->Update();
+    Pt3D position = e.points[0];
+    if (e.align != 0) {
+        const double shift = e.boxWidth - text->GetTextWidth();
+        position = position + e.points[1] * (e.align == 1 ? shift : shift / 2.0);
+    }
+    entapi_SetTextPos(&status, &position, made);
+    entapi_SetTextStyle(&status, e.textStyle, made);
+    entapi_SetTextAngleD(&status, e.angle, made);
+    text->Update();
+    return made;
+}
+
+EntData* Make(const LegacyEntity& e, kelList* created) {
     EntData* made = nullptr;
     int32_t status = 0;
     switch (e.shape) {
@@ -95,6 +127,29 @@ EntData* Make(const LegacyEntity& e) {
         }
         case LegacyShape::Ellipse:
             made = MakeEllipse(e);
+            break;
+        case LegacyShape::Text:
+            made = MakeText(e);
+            break;
+        case LegacyShape::Group:
+            entapi_CreateGroup(&status, e.name.c_str(), &made);
+            break;
+        case LegacyShape::Symbol:
+            entapi_CreateSymbolDef(&status, &e.points[0], e.name.c_str(), &made);
+            return made;
+        case LegacyShape::Instance:
+            entapi_InsertSymbol(&status, e.name.c_str(), &e.points[0], &e.points[1], 0.0, &made, created);
+            break;
+        case LegacyShape::Light:
+            entapi_CreateLight(&status, &e.points[0], &e.points[1], e.lightKind, e.points[2].x, e.points[2].y,
+                               e.points[2].z, e.intensity, 0.0, &made);
+            break;
+        case LegacyShape::Spline:
+            if (e.controlPoints.size() == 2)
+                entapi_CreateLine(&status, &e.controlPoints[0], &e.controlPoints[1], &made);
+            else if (!e.controlPoints.empty())
+                entapi_CreateBSpline(&status, e.subtype, e.controlPoints.data(),
+                                     static_cast<int32_t>(e.controlPoints.size()), &made);
             break;
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;
@@ -171,14 +226,35 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
     if (created == nullptr)
         return 0;
     int32_t count = 0;
-    for (const LegacyEntity& e : import.entities) {
-        EntData* made = Make(e);
-        if (made == nullptr)
-            continue;  // a curve the entity functions refuse is left out
-        if (e.layer >= 0)
-            entapi_SetLayerByName(&status, made, import.layers[e.layer].name.c_str(), 1);
-        entapi_AddToEntityList(&status, created, made);
+    // What each description made, so that members reach their group or symbol.
+    std::vector<EntData*> made(import.entities.size(), nullptr);
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        const LegacyEntity& e = import.entities[i];
+        made[i] = Make(e, created);
+        if (made[i] == nullptr)
+            continue;  // an object the entity functions refuse is left out
+        if (e.layer >= 0 && e.shape != LegacyShape::Symbol)
+            entapi_SetLayerByName(&status, made[i], import.layers[e.layer].name.c_str(), 1);
+        if (e.owner >= 0 && static_cast<size_t>(e.owner) < i && made[e.owner] != nullptr) {
+            if (import.entities[e.owner].shape == LegacyShape::Symbol)
+                entapi_AddToSymbol(&status, made[e.owner], made[i]);
+            else
+                entapi_AddToGroup(&status, made[i], made[e.owner]);
+        }
+        entapi_AddToEntityList(&status, created, made[i]);
         ++count;
+    }
+    // Inner groups come after their owners: transformed first, each group
+    // then carries its members (inner groups included) by its own matrix.
+    for (size_t i = import.entities.size(); i-- > 0;) {
+        const LegacyEntity& e = import.entities[i];
+        if (made[i] == nullptr || (e.shape != LegacyShape::Group && e.shape != LegacyShape::Symbol))
+            continue;
+        if (e.transformed) {
+            const double* m = e.matrix;
+            made[i]->Transform(2, Matrix3D(m, m + 4, m + 8, m + 12));
+        }
+        made[i]->Update();
     }
     entapi_AddEntitiesToModel(&status, &created, 1, 0);
     entapi_DeleteEntityList(&status, created);

@@ -24,13 +24,28 @@ struct LegacyImportOptions {
     int16_t fifth = 0;
 };
 
-enum class LegacyShape : uint8_t { Point, Line, ConstructionLine, Arc, Ellipse, View };
+enum class LegacyShape : uint8_t {
+    Point,
+    Line,
+    ConstructionLine,
+    Arc,
+    Ellipse,
+    View,
+    Text,
+    Group,
+    Symbol,
+    Instance,
+    Light,
+    Spline
+};
 
 struct LegacyEntity {
     LegacyShape shape = LegacyShape::Point;
     // Point: [0]. Lines: [0] to [1]. Arc: centre, start, end, normal, fifth
     // point. Ellipse: its three defining points, then the X and Y axis
-    // directions. View: eye, target, up.
+    // directions. View: eye, target, up. Text: its position before the
+    // alignment shift, then the direction of that shift. Symbol: the base
+    // point. Instance: position, then scale. Light: position, target, colour.
     Pt3D points[5];
     uint8_t arcKind = 9;              // the construction kind of an arc
     uint8_t subtype = 0;              // of an ellipse: 1 corners, 4 three corners, 6 centre and corner
@@ -46,7 +61,29 @@ struct LegacyEntity {
     int arrowKind = 1;
     double arrowWidth = 0.0;
     double arrowLength = 0.0;
-    std::string name;  // of a view
+    std::string name;  // of a view, group or symbol; the text of a text; an instance's symbol
+    // The entity index of the group or symbol that holds this one, -1 none.
+    int32_t owner = -1;
+
+    // Text: the height and font (negative: the defaults), the style byte, the
+    // alignment (1 right, 2 centred) within the box width, the angle in
+    // degrees, and whether an unturned text takes the default font.
+    double height = -1.0;
+    int16_t font = -1;
+    uint8_t textStyle = 0;
+    uint8_t align = 0;
+    double boxWidth = 0.0;
+    double angle = 0.0;
+    bool defaultFont = false;
+
+    // Group: transformed by the matrix (rows, the last column 0 0 0 1) when set.
+    bool transformed = false;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // Light: its kind and intensity. Spline: subtype, order and the control points.
+    uint8_t lightKind = 0;
+    double intensity = 0.5;
+    std::vector<Pt3D> controlPoints;
 };
 
 struct LegacyImportLayer {

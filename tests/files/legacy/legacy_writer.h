@@ -119,4 +119,142 @@ inline void WriteLine(LegacyStream& s, const Pt3D& a, const Pt3D& b, LegacyHeade
     WriteRecord(s, LEGACY_CLASS_LINE, line, LegacyRec_LineFields);
 }
 
+// A style reference followed at once by its style record: a text style of
+// the height and font, or (height < 0) a paragraph style of the alignment.
+inline void WriteStyleRef(LegacyStream& s, double height, int16_t align = 0,
+                          const std::string& font = "Arial", int16_t styleWord = 0) {
+    int32_t zero = 0;
+    LegacyStream_Fields(s, "l", {zero});
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_STYLE);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_STYLE, 4);
+    const bool text = height >= 0.0;
+    int16_t kind = text ? 0 : 2;
+    std::string name = text ? "Body" : "Para";
+    int32_t nameLength = static_cast<int32_t>(name.size());
+    LegacyStream_Fields(s, "siC", {kind, nameLength, LegacyField(name, 256)});
+    if (text) {
+        float h = static_cast<float>(height);
+        float second = 0.0f;
+        int16_t other = 0;
+        std::string fontName = font;
+        int16_t length = static_cast<int16_t>(fontName.size());
+        uint8_t raw = 0;
+        LegacyStream_Fields(
+            s, "ffsssCc",
+            {h, second, styleWord, other, length, LegacyField(fontName, 256), LegacyField(&raw, 1)});
+    } else {
+        double reals[5] = {};
+        LegacyStream_Fields(s, "sxxxxx", {align, reals[0], reals[1], reals[2], reals[3], reals[4]});
+    }
+    LegacyStream_EndRecord(s, true);
+}
+
+struct LegacyParagraph {
+    std::string text;
+    double height = -1.0;  // of the first run's style; < 0 no runs
+    int16_t align = 0;
+};
+
+// A text record: the placement's axes and origin as the matrix columns, the
+// box width and the paragraphs.
+inline void WriteText(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
+                      const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_TEXT);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_TEXT, 1);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    const Pt3D Z = X ^ Y;
+    double m[16] = {X.x, Y.x, Z.x, origin.x, X.y, Y.y, Z.y, origin.y, X.z, Y.z, Z.z, origin.z, 0, 0, 0, 1};
+    double second = 0.0;
+    int16_t flags = 0;
+    Pt3D anchor = origin;
+    int32_t value = 0;
+    int32_t count = countWritten >= 0 ? countWritten : static_cast<int32_t>(paragraphs.size());
+    LegacyStream_Fields(s, "16dxxs3dii", {m, width, second, flags, anchor, value, count});
+    int32_t none = 0x7FFF;  // a default style beyond the table
+    LegacyStream_Fields(s, "l", {none});
+    for (const LegacyParagraph& p : paragraphs) {
+        WriteStyleRef(s, -1.0, p.align);
+        int32_t minus = -1;
+        int32_t runs = p.height >= 0.0 ? 1 : 0;
+        int32_t length = static_cast<int32_t>(p.text.size());
+        LegacyStream_Fields(s, "iiii", {minus, minus, runs, length});
+        if (runs == 1) {
+            WriteStyleRef(s, p.height);
+            LegacyStream_Fields(s, "i", {value});
+        }
+        std::string text = p.text;
+        LegacyStream_Fields(s, "C", {LegacyField(text, 256)});
+    }
+    LegacyStream_EndRecord(s, true);
+}
+
+// A group record (class "clump") of the members and the twelve reals of its
+// transform: the first three columns of a 4x4 matrix, each top to bottom.
+inline void WriteGroup(LegacyStream& s, int32_t count, const std::function<void(LegacyStream&)>& members,
+                       const double reals[12]) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_CLUMP);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_CLUMP, 3);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    LegacyStream_Fields(s, "i", {count});
+    members(s);
+    double r[12];
+    for (int i = 0; i < 12; ++i)
+        r[i] = reals[i];
+    if (LegacyStream_ClassVersion(s, LEGACY_CLASS_CLUMP, 3) >= 2)
+        LegacyStream_Fields(s, "12d", {r});
+    LegacyStream_EndRecord(s, true);
+}
+
+// A symbol instance referring to library position index (-1: no index, an
+// empty name) at the position with the scale.
+inline void WriteInstance(LegacyStream& s, int32_t index, const Pt3D& at, const Pt3D& scale) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_INSTANCE);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_INSTANCE, 2);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    LegacyStream_SetClassVersion(s, LEGACY_CLASS_SYMBMAST, 2);
+    std::string name;
+    int32_t attributes = 0;
+    LegacyStream_Fields(s, "Sii", {LegacyField(name), attributes, index});
+    double m[16] = {scale.x, 0, 0, at.x, 0, scale.y, 0, at.y, 0, 0, scale.z, at.z, 0, 0, 0, 1};
+    std::string a = "x";
+    std::string b = "y";
+    LegacyStream_Fields(s, "16RSS", {m, LegacyField(a), LegacyField(b)});
+    LegacyStream_EndRecord(s, true);
+}
+
+// A symbol library written after the body, its offset patched into the
+// header by PatchSymbols once the file is finished: each entry a path and
+// the records of its group block (count, writer).
+struct LegacySymbolDef {
+    std::string path;
+    int32_t count = 0;
+    std::function<void(LegacyStream&)> members;
+    Pt3D base;
+};
+
+inline size_t WriteSymbolLibrary(LegacyStream& s, const std::vector<LegacySymbolDef>& defs) {
+    const size_t offset = s.out.size();
+    int32_t n = static_cast<int32_t>(defs.size());
+    LegacyStream_Fields(s, "i", {n});
+    for (const LegacySymbolDef& d : defs) {
+        std::string path = d.path;
+        int32_t count = d.count;
+        LegacyStream_Fields(s, "Si", {LegacyField(path), count});
+        d.members(s);
+        int32_t value = 0;
+        Pt3D base = d.base;
+        uint32_t flag = 0;
+        LegacyStream_Fields(s, "l3d.s", {value, base, LegacyField::Bit(1, flag)});
+    }
+    return offset;
+}
+
+inline void PatchSymbols(std::vector<uint8_t>& file, size_t offset) {
+    for (int i = 0; i < 4; ++i)
+        file[20 + i] = static_cast<uint8_t>(offset >> (24 - 8 * i));
+}
+
 }  // namespace torvex::test
