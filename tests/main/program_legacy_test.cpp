@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/display/view/view.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
@@ -83,6 +87,33 @@ std::vector<uint8_t> Drawing() {
                  WriteRecord(s, LEGACY_CLASS_CHAIN, chain, LegacyRec_ChainFields);
              }}});
     return w.Finish();
+}
+
+// Three paragraphs stacked by their heights, a text centred in a box 10 wide
+// at 30 degrees, a group turning its line a quarter about Z and moving it 5
+// along X, and the symbols A, B and C of the library with one instance each.
+std::vector<uint8_t> Annotated() {
+    LegacyWriter w;
+    const double a = 30.0 * M_PI / 180.0;
+    w.Body({{"Level 1", 6, [a](LegacyStream& s) {
+                 WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 100, 0), 0.0,
+                           {{"two", 2.0}, {"five", 3.0}, {"nine", 4.0}});
+                 WriteText(s, Pt3D(std::cos(a), std::sin(a), 0), Pt3D(-std::sin(a), std::cos(a), 0),
+                           Pt3D(50, 50, 0), 10.0, {{"mid", 1.0, 2}});
+                 const double turn[12] = {0, -1, 0, 5, 1, 0, 0, 0, 0, 0, 1, 0};
+                 WriteGroup(
+                     s, 1, [](LegacyStream& g) { WriteLine(g, Pt3D(1, 0, 0), Pt3D(2, 0, 0)); }, turn);
+                 for (int32_t index = 0; index < 3; ++index)
+                     WriteInstance(s, index, Pt3D(20.0 * index, -20, 0), Pt3D(1, 1, 1));
+             }}});
+    std::vector<LegacySymbolDef> library;
+    for (const char* name : {"A", "B", "C"})
+        library.push_back(
+            {name, 1, [](LegacyStream& g) { WriteLine(g, Pt3D(0, 0, 0), Pt3D(1, 1, 0)); }, Pt3D()});
+    const size_t offset = WriteSymbolLibrary(w.stream(), library);
+    std::vector<uint8_t> file = w.Finish();
+    PatchSymbols(file, offset);
+    return file;
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -206,6 +237,68 @@ TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
         << (messages.empty() ? "" : messages.back());
     EXPECT_EQ(Count(), imported);
     EXPECT_GE(entapi_FindLayer("Walls"), 0);
+}
+
+TEST_F(ProgramLegacy, TextsGroupsAndSymbolsComeInPlacedAsOneUndoStep) {
+    const std::string path = dir.file("annotated.trk");
+    Write(path, Annotated());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::map<std::string, Pt3D> texts;
+    const TextClass* centred = nullptr;
+    int definitions = 0;
+    std::vector<std::string> instances;
+    const GroupClass* group = nullptr;
+    for (EntData* e : Entities(ModelList)) {
+        if (e->Flags().deleteState != ENT_LIVE)
+            continue;
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            Pt3D at;
+            entapi_GetTextPos(nullptr, &at, e);
+            texts[text->Text()] = at;
+            if (text->Text() == "mid")
+                centred = text;
+        }
+        if (const SymbolClass* symbol = symbol_Of(e)) {
+            if (symbol->IsDefinition()) {
+                ++definitions;
+            } else {
+                SymbolClass* definition = nullptr;
+                ASSERT_TRUE(symbol_GetDefinition(e, &definition));
+                instances.push_back(definition->Name() != nullptr ? definition->Name() : "");
+            }
+        }
+        if (auto* g = dynamic_cast<GroupClass*>(e))
+            group = g;
+    }
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NEAR(texts["two"].y, 98.0, 1e-6);
+    EXPECT_NEAR(texts["five"].y, 95.0, 1e-6);
+    EXPECT_NEAR(texts["nine"].y, 91.0, 1e-6);
+    ASSERT_NE(centred, nullptr);
+    float angle = 0.0f;
+    entapi_GetTextAngle(nullptr, &angle, const_cast<TextClass*>(centred));
+    EXPECT_NEAR(angle, 30.0, 1e-4);
+    // Centred: moved along its baseline by half of what the box leaves.
+    const double shift = (10.0 - centred->GetTextWidth()) / 2.0;
+    const Pt3D expected =
+        Pt3D(50, 50, 0) - Pt3D(-0.5, std::sqrt(3.0) / 2, 0) * 1.0 + Pt3D(std::sqrt(3.0) / 2, 0.5, 0) * shift;
+    EXPECT_NEAR(texts["mid"].x, expected.x, 1e-6);
+    EXPECT_NEAR(texts["mid"].y, expected.y, 1e-6);
+    EXPECT_EQ(definitions, 3);
+    EXPECT_EQ(instances, (std::vector<std::string>{"C", "B", "A"}));
+    ASSERT_NE(group, nullptr);
+    const std::vector<EntData*> members = group->LiveMembers();
+    ASSERT_EQ(members.size(), 1u);
+    auto* line = dynamic_cast<LineClass*>(members[0]);
+    ASSERT_NE(line, nullptr);
+    const Pt3D* ends = line->AccessPts(ENT_PTS_START);
+    EXPECT_NEAR(ends[0].x, 5.0, 1e-9);
+    EXPECT_NEAR(ends[0].y, 1.0, 1e-9);
+    EXPECT_NEAR(ends[1].y, 2.0, 1e-9);
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(Count().all, 0) << "Undo takes the whole import away";
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {
