@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -299,6 +302,67 @@ TEST_F(ProgramLegacy, TextsGroupsAndSymbolsComeInPlacedAsOneUndoStep) {
     EXPECT_EQ(history.CountUndo(), 1);
     undo_Undo(0);
     EXPECT_EQ(Count().all, 0) << "Undo takes the whole import away";
+}
+
+// The point at t of a B-spline of degree p (weights empty: not rational) by
+// de Boor's steps over the homogeneous points.
+Pt3D DeBoor(int p, const std::vector<Pt3D>& points, const std::vector<double>& weights,
+            const std::vector<double>& knots, double t) {
+    const int n = static_cast<int>(points.size());
+    int span = p;
+    while (span < n - 1 && t >= knots[span + 1])
+        ++span;
+    std::vector<std::array<double, 4>> d(p + 1);
+    for (int j = 0; j <= p; ++j) {
+        const Pt3D& q = points[span - p + j];
+        const double w = weights.empty() ? 1.0 : weights[span - p + j];
+        d[j] = {q.x * w, q.y * w, q.z * w, w};
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const int i = span - p + j;
+            const double a = (t - knots[i]) / (knots[i + p + 1 - r] - knots[i]);
+            for (int c = 0; c < 4; ++c)
+                d[j][c] = (1 - a) * d[j - 1][c] + a * d[j][c];
+        }
+    return Pt3D(d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]);
+}
+
+TEST_F(ProgramLegacy, QuadraticSplinesFollowTheirSourceCurves) {
+    const std::vector<Pt3D> points = {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1},
+                                      {4, 0, 0}, {5, 2, 0}, {6, 0, 2}};
+    const std::vector<double> weights = {1, 0.7, 1, 0.5, 1, 0.9, 1};
+    const std::vector<double> thirds = {0, 0, 0, 1.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1, 1, 1};
+    LegacyWriter w;
+    w.Body({{"Level 1", 2, [&](LegacyStream& s) {
+                 // Written with other knots: the reader gives both the thirds.
+                 WriteSpline(s, {3, points, weights, {0, 0, 0, 2, 2, 4, 4, 6, 6, 6}, true});
+                 WriteSpline(s, {3, points, {}, {0, 0, 0, 1, 2, 3, 4, 5, 5, 5}});
+             }}});
+    const std::string path = dir.file("splines.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::vector<std::pair<CurveClass*, bool>> curves;
+    for (EntData* e : Entities(ModelList)) {
+        if (auto* kernel = dynamic_cast<ACurveClass*>(e))
+            curves.emplace_back(kernel, true);
+        else if (auto* bspline = dynamic_cast<BSplClass*>(e))
+            curves.emplace_back(bspline, false);
+    }
+    ASSERT_EQ(curves.size(), 2u);
+    for (auto [curve, rational] : curves) {
+        SCOPED_TRACE(rational ? "rational" : "not rational");
+        double worst = 0.0;
+        for (int i = 0; i < 50; ++i) {
+            const double t = i / 49.0;
+            Pt3D at;
+            ASSERT_EQ(curve->Evaluate(1, t, &at, nullptr), 1);
+            const Pt3D source = DeBoor(2, points, rational ? weights : std::vector<double>(), thirds, t);
+            worst = std::max(worst, (at - source).Length());
+        }
+        EXPECT_LT(worst, 1e-9);
+    }
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

@@ -33,16 +33,6 @@ bool Fits(const LegacyStream& stream, int32_t count, size_t itemBytes) {
     return count >= 0 && static_cast<size_t>(count) <= stream.in.Remaining() / itemBytes;
 }
 
-// A record cut short or holding a count past its end is skipped by its
-// length: the stream stays aligned and the rest of the file is read.
-void SkipRecord(ReadState& state, LegacyStream& stream, const std::string& why) {
-    if (stream.failed)
-        return;
-    stream.in.overrun = false;
-    stream.in.pos = stream.in.limit;
-    state.log.push_back(why);
-}
-
 void StyleBody(LegacyStream& stream, int16_t version, LegacyStyle& style) {
     switch (style.kind) {
         case 0: {
@@ -228,6 +218,14 @@ void MakeSymbol(ReadState& state, const std::string& path, int32_t group, Legacy
 
 }  // namespace
 
+void Legacy_SkipRecord(ReadState& state, LegacyStream& stream, const std::string& why) {
+    if (stream.failed)
+        return;
+    stream.in.overrun = false;
+    stream.in.pos = stream.in.limit;
+    state.log.push_back(why);
+}
+
 bool Legacy_ReadMembers(ReadState& state, LegacyStream& stream, int32_t count, const char* what) {
     // A member record takes at least its two-byte header.
     if (!Fits(stream, count, 2)) {
@@ -283,7 +281,7 @@ void LegacyRec_Style(ReadState& state, LegacyStream& stream) {
         LegacyStream_Fields(stream, "C", {LegacyField(name, std::max<int32_t>(nameLength, 0) + 1)});
     StyleBody(stream, version, style);
     if (!Ok(stream)) {
-        SkipRecord(state, stream, "a style record shorter than its fields was skipped");
+        Legacy_SkipRecord(state, stream, "a style record shorter than its fields was skipped");
         return;
     }
     state.lastStyle = style;
@@ -294,7 +292,7 @@ void LegacyRec_Text(ReadState& state, LegacyStream& stream) {
     LegacyStream_ClassVersion(stream, LEGACY_CLASS_TEXT, kVersionText);
     LegacyHeaderRec header;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a text record shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a text record shorter than its header was skipped");
         return;
     }
     double m[16];
@@ -309,7 +307,8 @@ void LegacyRec_Text(ReadState& state, LegacyStream& stream) {
     Legacy_ReadStyleRef(state, stream, &textStyle);
     std::vector<Paragraph> paragraphs;
     if (!Ok(stream) || !ReadParagraphs(state, stream, count, &paragraphs)) {
-        SkipRecord(state, stream, "a text record whose paragraphs pass the end of its record was skipped");
+        Legacy_SkipRecord(state, stream,
+                          "a text record whose paragraphs pass the end of its record was skipped");
         return;
     }
     if (!(width <= 1e15))
@@ -368,7 +367,7 @@ void LegacyRec_Group(ReadState& state, LegacyStream& stream) {
     const int16_t version = LegacyStream_ClassVersion(stream, LEGACY_CLASS_CLUMP, kVersionClump);
     LegacyHeaderRec header;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a group record shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a group record shorter than its header was skipped");
         return;
     }
     if (version < 3)
@@ -390,7 +389,8 @@ void LegacyRec_Group(ReadState& state, LegacyStream& stream) {
         LegacyStream_Fields(stream, "12d", {reals});
     if (!read || !Ok(stream)) {
         Legacy_DropFrom(state, index);
-        SkipRecord(state, stream, "a group record whose members pass the end of its record was skipped");
+        Legacy_SkipRecord(state, stream,
+                          "a group record whose members pass the end of its record was skipped");
         return;
     }
     LegacyEntity& made = state.result.entities[index];
@@ -413,7 +413,7 @@ void LegacyRec_Instance(ReadState& state, LegacyStream& stream) {
     LegacyHeaderRec header;
     header.colour = 254;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a symbol instance shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a symbol instance shorter than its header was skipped");
         return;
     }
     if (version < 2 && header.colour == 7)
@@ -427,7 +427,7 @@ void LegacyRec_Instance(ReadState& state, LegacyStream& stream) {
         LegacyStream_Fields(stream, "SS", {LegacyField(first), LegacyField(second)});
     }
     if (!Ok(stream)) {
-        SkipRecord(state, stream, "a symbol instance shorter than its fields was skipped");
+        Legacy_SkipRecord(state, stream, "a symbol instance shorter than its fields was skipped");
         return;
     }
     LegacyEntity instance;
@@ -448,7 +448,7 @@ void LegacyRec_Wall(ReadState& state, LegacyStream& stream) {
         LegacyStream_ClassVersion(stream, LEGACY_CLASS_WALL, stream.formatVersion > 2 ? 1 : 0);
     LegacyHeaderRec header;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a wall shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a wall shorter than its header was skipped");
         return;
     }
     Pt3D start;
@@ -466,7 +466,7 @@ void LegacyRec_Wall(ReadState& state, LegacyStream& stream) {
     int32_t count = 0;
     LegacyStream_Fields(stream, "i", {count});
     if (!Ok(stream) || !Legacy_ReadMembers(state, stream, count, "a wall"))
-        SkipRecord(state, stream, "a wall whose members pass the end of its record was skipped");
+        Legacy_SkipRecord(state, stream, "a wall whose members pass the end of its record was skipped");
 }
 
 void LegacyRec_Hatch(ReadState& state, LegacyStream& stream) {
@@ -474,7 +474,7 @@ void LegacyRec_Hatch(ReadState& state, LegacyStream& stream) {
         LegacyStream_ClassVersion(stream, LEGACY_CLASS_HATCH, stream.formatVersion > 2 ? 3 : 2);
     LegacyHeaderRec header;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a hatch shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a hatch shorter than its header was skipped");
         return;
     }
     double real = 0.0;
@@ -488,14 +488,14 @@ void LegacyRec_Hatch(ReadState& state, LegacyStream& stream) {
     int32_t count = 0;
     LegacyStream_Fields(stream, "i", {count});
     if (!Ok(stream) || !Legacy_ReadMembers(state, stream, count, "a hatch"))
-        SkipRecord(state, stream, "a hatch whose boundaries pass the end of its record was skipped");
+        Legacy_SkipRecord(state, stream, "a hatch whose boundaries pass the end of its record was skipped");
 }
 
 void LegacyRec_Light(ReadState& state, LegacyStream& stream) {
     LegacyStream_ClassVersion(stream, LEGACY_CLASS_LIGHT, 1);
     LegacyHeaderRec header;
     if (!LegacyRec_HeaderFields(stream, header)) {
-        SkipRecord(state, stream, "a light shorter than its header was skipped");
+        Legacy_SkipRecord(state, stream, "a light shorter than its header was skipped");
         return;
     }
     uint8_t kind = 0;
@@ -506,7 +506,7 @@ void LegacyRec_Light(ReadState& state, LegacyStream& stream) {
     LegacyStream_Fields(stream, "bd3d3dVd",
                         {kind, light.intensity, colour, light.points[0], light.points[1], unused});
     if (!Ok(stream)) {
-        SkipRecord(state, stream, "a light shorter than its fields was skipped");
+        Legacy_SkipRecord(state, stream, "a light shorter than its fields was skipped");
         return;
     }
     constexpr uint8_t kKinds[4] = {4, 1, 0, 2};

@@ -10,6 +10,8 @@
 #include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/entapi/entapi.h"
@@ -104,6 +106,39 @@ EntData* MakeText(const LegacyEntity& e) {
     return made;
 }
 
+// A spline: a line of two points, a B-spline through three points, one of
+// its control points and knots, or a rational quadratic kernel curve.
+EntData* MakeSpline(const LegacyEntity& e) {
+    const std::vector<Pt3D>& points = e.controlPoints;
+    const int32_t count = static_cast<int32_t>(points.size());
+    std::unique_ptr<CurveClass> curve;
+    if (e.subtype == 0 && count == 2) {
+        EntData* line = nullptr;
+        int32_t status = 0;
+        entapi_CreateLine(&status, &points[0], &points[1], &line);
+        return line;
+    }
+    if (e.subtype == BSPL_THROUGH_POINTS) {
+        curve = std::make_unique<BSplClass>(points.data(), count, BSPL_THROUGH_POINTS);
+    } else if (e.subtype == BSPL_CONTROL_POINTS) {
+        curve = std::make_unique<BSplClass>(e.order - 1, points, nullptr, e.knots);
+    } else if (e.subtype == ACURVE_NURBS) {
+        NurbDataClass record;
+        record.degree = static_cast<int16_t>(e.order - 1);
+        record.rational = 1;
+        record.controlPoints = points;
+        record.weights = e.weights;
+        if (!curve_RecordKnots(record.degree, count, e.knots, &record.knots))
+            return nullptr;
+        record.paramStart = e.knots.front();
+        record.paramEnd = e.knots.back();
+        curve = std::make_unique<ACurveClass>(record);
+    }
+    if (curve == nullptr || curve->Update() == 0)
+        return nullptr;
+    return curve.release();
+}
+
 EntData* Make(const LegacyEntity& e, kelList* created) {
     EntData* made = nullptr;
     int32_t status = 0;
@@ -145,11 +180,7 @@ EntData* Make(const LegacyEntity& e, kelList* created) {
                                e.points[2].z, e.intensity, 0.0, &made);
             break;
         case LegacyShape::Spline:
-            if (e.controlPoints.size() == 2)
-                entapi_CreateLine(&status, &e.controlPoints[0], &e.controlPoints[1], &made);
-            else if (!e.controlPoints.empty())
-                entapi_CreateBSpline(&status, e.subtype, e.controlPoints.data(),
-                                     static_cast<int32_t>(e.controlPoints.size()), &made);
+            made = MakeSpline(e);
             break;
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;

@@ -54,6 +54,9 @@ void Legacy_ApplyHeaderAt(ReadState& state, size_t index, const LegacyHeaderRec&
 // Drops the entities from index on (their layer counts with them).
 void Legacy_DropFrom(ReadState& state, size_t index);
 void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& stream);
+// A record cut short or holding a count past its end is skipped by its
+// length with the log line: the stream stays aligned and the file reads on.
+void Legacy_SkipRecord(ReadState& state, LegacyStream& stream, const std::string& why);
 
 // The records of legacy_annotation.cpp.
 void LegacyRec_Style(ReadState& state, LegacyStream& stream);
@@ -63,6 +66,10 @@ void LegacyRec_Instance(ReadState& state, LegacyStream& stream);
 void LegacyRec_Wall(ReadState& state, LegacyStream& stream);
 void LegacyRec_Hatch(ReadState& state, LegacyStream& stream);
 void LegacyRec_Light(ReadState& state, LegacyStream& stream);
+// The spline record of legacy_splines.cpp, and its knot rules.
+void LegacyRec_Spline(ReadState& state, LegacyStream& stream);
+// Normalises the first m knots so that the m-th is 1 (at most four rounds).
+void Legacy_NormaliseKnots(double* knots, int32_t m);
 // The extension codes, the symbol maker and the style reference.
 void Legacy_RegisterAnnotation(ReadState& state, LegacyStream& stream);
 // The style of a reference ("l") into *out; false for none.

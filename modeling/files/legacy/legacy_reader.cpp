@@ -547,6 +547,9 @@ void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& 
         case LEGACY_CLASS_LIGHT:
             LegacyRec_Light(state, stream);
             break;
+        case LEGACY_CLASS_SPLINE:
+            LegacyRec_Spline(state, stream);
+            break;
         default:
             break;  // skipped by its length
     }

@@ -80,10 +80,16 @@ struct LegacyEntity {
     bool transformed = false;
     double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    // Light: its kind and intensity. Spline: subtype, order and the control points.
+    // Light: its kind and intensity.
     uint8_t lightKind = 0;
     double intensity = 0.5;
+    // Spline (its kind in subtype: 1 through the points, 3 of control points
+    // and knots, 20 a rational kernel curve): the order, the control points,
+    // the weights (rational) and the n + order knots.
+    int16_t order = 0;
     std::vector<Pt3D> controlPoints;
+    std::vector<double> weights;
+    std::vector<double> knots;
 };
 
 struct LegacyImportLayer {

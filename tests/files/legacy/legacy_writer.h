@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,44 @@ inline size_t WriteSymbolLibrary(LegacyStream& s, const std::vector<LegacySymbol
         LegacyStream_Fields(s, "l3d.s", {value, base, LegacyField::Bit(1, flag)});
     }
     return offset;
+}
+
+// A spline record of the order with the control points, weights (empty: not
+// rational) and knots; flags bit 1 says the knots are breakpoints, count
+// overrides the control-point count written.
+struct LegacySpline {
+    int16_t order = 4;
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    std::vector<double> knots;
+    bool breakpoints = false;
+    std::optional<int32_t> count = {};
+};
+
+inline void WriteSpline(LegacyStream& s, const LegacySpline& spline) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_SPLINE);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    int16_t order = spline.order;
+    int16_t value = 3;
+    int32_t n = spline.count.value_or(static_cast<int32_t>(spline.points.size()));
+    int32_t capacity = n;
+    int16_t lastKnot = static_cast<int16_t>(spline.knots.size() - 1);
+    int16_t flags = static_cast<int16_t>((spline.weights.empty() ? 0 : 1) | (spline.breakpoints ? 2 : 0) | 4);
+    int32_t second = 0;
+    LegacyStream_Fields(s, "ssi iss l", {order, value, n, capacity, lastKnot, flags, second});
+    for (int c = 0; c < 3; ++c) {
+        for (const Pt3D& p : spline.points) {
+            const double w = spline.weights.empty() ? 1.0 : spline.weights[&p - spline.points.data()];
+            double v = (c == 0 ? p.x : c == 1 ? p.y : p.z) * w;  // stored weighted
+            LegacyStream_Fields(s, "d", {v});
+        }
+    }
+    for (double w : spline.weights)
+        LegacyStream_Fields(s, "d", {w});
+    for (double k : spline.knots)
+        LegacyStream_Fields(s, "d", {k});
+    LegacyStream_EndRecord(s, true);
 }
 
 inline void PatchSymbols(std::vector<uint8_t>& file, size_t offset) {
