@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/symbols/symbol.h"
@@ -363,6 +364,44 @@ TEST_F(ProgramLegacy, QuadraticSplinesFollowTheirSourceCurves) {
         }
         EXPECT_LT(worst, 1e-9);
     }
+}
+
+TEST_F(ProgramLegacy, DimensionsComeInWithTheirKindsPiecesAndStyle) {
+    LegacyWriter w;
+    w.Body({{"Level 1", 3, [](LegacyStream& s) {
+                 LegacyDimensionBase linear{"10"};
+                 linear.tolDisplay = 2;
+                 WriteLinearDim(s, linear, 4, Pt3D(0, 1, 0), 2);
+                 WriteRadialDim(s, {"R5#TYP"}, 1);
+                 const Pt3D a[8] = {{3, 3, 0},  {10, 0, 0}, {0, 10, 0}, {10, 0, 0},
+                                    {0, 10, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
+                 WriteAngularDim(s, {"90"}, a);
+             }}});
+    const std::string path = dir.file("dimensions.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::vector<DimenClass*> dims;
+    for (EntData* e : Entities(ModelList))
+        if (auto* d = dynamic_cast<DimenClass*>(e); d != nullptr && e->Flags().deleteState == ENT_LIVE)
+            dims.push_back(d);
+    ASSERT_EQ(dims.size(), 3u);
+    auto* linear = dynamic_cast<HVPDim*>(dims[0]);
+    ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(linear->Kind(), 78);
+    EXPECT_EQ(linear->Style.ToleranceMode, 13);
+    EXPECT_EQ(linear->Style.WitnessStart, 0);
+    EXPECT_EQ(linear->Style.WitnessEnd, 1);
+    EXPECT_EQ(linear->Style.DimLineInside, 1);
+    auto* radial = dynamic_cast<RadialDimen*>(dims[1]);
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->Kind(), 93);
+    ASSERT_NE(radial->GetPiece(6), nullptr);
+    EXPECT_EQ(radial->GetPiece(6)->Text(), "R5");
+    ASSERT_NE(radial->GetPiece(5), nullptr);
+    EXPECT_EQ(radial->GetPiece(5)->Text(), "TYP");
+    EXPECT_NE(dynamic_cast<AngularDimen*>(dims[2]), nullptr);
+    EXPECT_EQ(history.CountUndo(), 1);
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

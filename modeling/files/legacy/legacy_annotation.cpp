@@ -93,22 +93,14 @@ Pt3D Column(const double* m, int c) {
     return Pt3D(m[c], m[4 + c], m[8 + c]);
 }
 
-struct Paragraph {
-    bool hasStyle = false;
-    LegacyStyle style;
-    bool hasRuns = false;
-    bool runStyled = false;  // the first run refers to a style
-    LegacyStyle firstRun;
-    std::string text;
-};
-
 // The paragraphs of a text record; false when one of them does not fit.
-bool ReadParagraphs(ReadState& state, LegacyStream& stream, int32_t count, std::vector<Paragraph>* out) {
+bool ReadParagraphs(ReadState& state, LegacyStream& stream, int32_t count,
+                    std::vector<LegacyParagraph>* out) {
     // A paragraph takes at least five bytes: its style reference and "iiii".
     if (!Fits(stream, count, 5))
         return false;
     for (int32_t i = 0; i < count && Ok(stream); ++i) {
-        Paragraph paragraph;
+        LegacyParagraph paragraph;
         paragraph.hasStyle = Legacy_ReadStyleRef(state, stream, &paragraph.style);
         int32_t values[2] = {0, 0};
         int32_t runs = 0;
@@ -288,29 +280,36 @@ void LegacyRec_Style(ReadState& state, LegacyStream& stream) {
     state.haveLastStyle = true;
 }
 
-void LegacyRec_Text(ReadState& state, LegacyStream& stream) {
+bool Legacy_ReadTextFields(ReadState& state, LegacyStream& stream, LegacyTextFields* out) {
     LegacyStream_ClassVersion(stream, LEGACY_CLASS_TEXT, kVersionText);
-    LegacyHeaderRec header;
-    if (!LegacyRec_HeaderFields(stream, header)) {
+    if (!LegacyRec_HeaderFields(stream, out->header)) {
         Legacy_SkipRecord(state, stream, "a text record shorter than its header was skipped");
-        return;
+        return false;
     }
-    double m[16];
-    double width = 0.0;
     double second = 0.0;
     int16_t flags = 0;
     Pt3D anchor;
     int32_t value = 0;
     int32_t count = 0;
-    LegacyStream_Fields(stream, "16dxxs3dii", {m, width, second, flags, anchor, value, count});
+    LegacyStream_Fields(stream, "16dxxs3dii", {out->matrix, out->width, second, flags, anchor, value, count});
     LegacyStyle textStyle;
     Legacy_ReadStyleRef(state, stream, &textStyle);
-    std::vector<Paragraph> paragraphs;
-    if (!Ok(stream) || !ReadParagraphs(state, stream, count, &paragraphs)) {
+    if (!Ok(stream) || !ReadParagraphs(state, stream, count, &out->paragraphs)) {
         Legacy_SkipRecord(state, stream,
                           "a text record whose paragraphs pass the end of its record was skipped");
-        return;
+        return false;
     }
+    return true;
+}
+
+void LegacyRec_Text(ReadState& state, LegacyStream& stream) {
+    LegacyTextFields fields;
+    if (!Legacy_ReadTextFields(state, stream, &fields))
+        return;
+    const LegacyHeaderRec& header = fields.header;
+    const double* m = fields.matrix;
+    double width = fields.width;
+    const std::vector<LegacyParagraph>& paragraphs = fields.paragraphs;
     if (!(width <= 1e15))
         width = 1e15;
     const Pt3D X = Column(m, 0);
@@ -330,7 +329,7 @@ void LegacyRec_Text(ReadState& state, LegacyStream& stream) {
         angle -= 360.0;
     double H = 0.0;
     double fallback = 1.0;
-    for (const Paragraph& paragraph : paragraphs) {
+    for (const LegacyParagraph& paragraph : paragraphs) {
         if (paragraph.text.empty()) {
             if (paragraph.runStyled)
                 H += paragraph.firstRun.height;

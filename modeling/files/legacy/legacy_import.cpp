@@ -14,6 +14,8 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/text/text.h"
@@ -139,6 +141,58 @@ EntData* MakeSpline(const LegacyEntity& e) {
     return curve.release();
 }
 
+// A dimension of the description: its points and plane, the style values
+// through the setters, then its layout.
+EntData* MakeDimension(const LegacyEntity& e) {
+    std::unique_ptr<DimenClass> d;
+    if (e.arcKind == 'L')
+        d = std::make_unique<HVPDim>(DefaultDimStyle, e.subtype);
+    else if (e.arcKind == 'R')
+        d = std::make_unique<RadialDimen>(DefaultDimStyle, e.subtype);
+    else
+        d = std::make_unique<AngularDimen>(DefaultDimStyle);
+    d->AssignPts(e.controlPoints.data(), static_cast<int32_t>(e.controlPoints.size()));
+    if (e.arcKind == 'L' || e.arcKind == 'R')
+        d->SetKind(e.subtype);
+    d->SetPlane(e.points[0], e.points[1]);
+    const LegacyDimensionStyle& s = e.dimension;
+    d->SetLowerTolerance(s.lower);
+    d->SetUpperTolerance(s.upper);
+    d->SetPrecision(s.precision);
+    d->SetTolPrecision(s.tolPrecision);
+    d->SetArrowType(s.arrowType);
+    d->SetArrowHeight(s.arrowHeight, 1);
+    d->SetArrowLength(s.arrowLength, 1);
+    d->SetDimLeadingZeros(s.zeros & 1);
+    d->SetDimTrailingZeros((s.zeros >> 1) & 1);
+    d->SetTolLeadingZeros((s.zeros >> 2) & 1);
+    d->SetTolTrailingZeros((s.zeros >> 3) & 1);
+    if (s.hasFont) {
+        d->SetFontHeight(s.fontHeight, 1);
+        if (s.fontIndex >= 0)
+            d->SetFontIndex(s.fontIndex);
+        d->SetFontStyle(s.fontStyle);
+    }
+    if (!s.prefix.empty())
+        d->SetPiece(6, s.prefix.c_str());
+    if (!s.suffix.empty())
+        d->SetPiece(5, s.suffix.c_str());
+    d->SetTextPlacement(s.textPlacement);
+    d->SetToleranceMode(s.toleranceMode);
+    if (s.extras) {
+        d->SetWitnessStart(s.witnessStart);
+        d->SetWitnessEnd(s.witnessEnd);
+        d->SetExtensionGap(s.extensionGap, 1);
+        d->SetExtensionOver(s.extensionOver, 1);
+        d->SetDimLineInside(s.lineInside);
+    }
+    if (auto* linear = dynamic_cast<HVPDim*>(d.get()))
+        linear->PlaceDimLine();
+    if (d->Update() == 0)
+        return nullptr;
+    return d.release();
+}
+
 EntData* Make(const LegacyEntity& e, kelList* created) {
     EntData* made = nullptr;
     int32_t status = 0;
@@ -181,6 +235,9 @@ EntData* Make(const LegacyEntity& e, kelList* created) {
             break;
         case LegacyShape::Spline:
             made = MakeSpline(e);
+            break;
+        case LegacyShape::Dimension:
+            made = MakeDimension(e);
             break;
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;

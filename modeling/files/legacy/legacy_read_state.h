@@ -23,6 +23,24 @@ struct LegacyStyle {
 // a damaged file cannot exhaust the stack.
 inline constexpr int LEGACY_MAX_NESTING = 32;
 
+// A paragraph of a text record: its style, its first run's and its text.
+struct LegacyParagraph {
+    bool hasStyle = false;
+    LegacyStyle style;
+    bool hasRuns = false;
+    bool runStyled = false;  // the first run refers to a style
+    LegacyStyle firstRun;
+    std::string text;
+};
+
+// The fields of a text record (also the text object of a dimension).
+struct LegacyTextFields {
+    LegacyHeaderRec header;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double width = 0.0;
+    std::vector<LegacyParagraph> paragraphs;
+};
+
 struct ReadState {
     ReadState(const LegacyImportOptions& o, LegacyImport& r, std::vector<std::string>& l)
         : options(o), result(r), log(l) {}
@@ -70,6 +88,11 @@ void LegacyRec_Light(ReadState& state, LegacyStream& stream);
 void LegacyRec_Spline(ReadState& state, LegacyStream& stream);
 // Normalises the first m knots so that the m-th is 1 (at most four rounds).
 void Legacy_NormaliseKnots(double* knots, int32_t m);
+// The text layout after its class's record header; false (the record
+// skipped with a log line) when it does not fit.
+bool Legacy_ReadTextFields(ReadState& state, LegacyStream& stream, LegacyTextFields* out);
+// The dimension records of legacy_dimensions.cpp (classes 37 to 42).
+void LegacyRec_Dimension(ReadState& state, LegacyStream& stream, int16_t classNumber);
 // The extension codes, the symbol maker and the style reference.
 void Legacy_RegisterAnnotation(ReadState& state, LegacyStream& stream);
 // The style of a reference ("l") into *out; false for none.

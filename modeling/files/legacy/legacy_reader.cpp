@@ -550,6 +550,13 @@ void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& 
         case LEGACY_CLASS_SPLINE:
             LegacyRec_Spline(state, stream);
             break;
+        case LEGACY_CLASS_LDIMEN:
+        case LEGACY_CLASS_RDIMEN:
+        case LEGACY_CLASS_RADDIMEN:
+        case LEGACY_CLASS_DIADIMEN:
+        case LEGACY_CLASS_ADIMEN:
+            LegacyRec_Dimension(state, stream, classNumber);
+            break;
         default:
             break;  // skipped by its length
     }

@@ -36,7 +36,36 @@ enum class LegacyShape : uint8_t {
     Symbol,
     Instance,
     Light,
-    Spline
+    Spline,
+    Dimension
+};
+
+// What a dimension takes from its record, set through the dimension setters.
+struct LegacyDimensionStyle {
+    double lower = 0.0;
+    double upper = 0.0;
+    int16_t precision = 3;
+    int16_t tolPrecision = 3;
+    uint16_t arrowType = 1;
+    double arrowHeight = 1.0;
+    double arrowLength = 1.0;
+    uint8_t zeros = 0;  // bits 0 to 3: dimension leading, trailing, tolerance leading, trailing
+    bool hasFont = false;
+    double fontHeight = 0.0;
+    int16_t fontIndex = -1;
+    uint8_t fontStyle = 0;
+    std::string prefix;  // piece 6, before the first "#"
+    std::string suffix;  // piece 5, after it
+    uint8_t textPlacement = 1;
+    int16_t toleranceMode = 1;
+    // Linear dimensions of kind 4: witness lines, extension gap and over,
+    // dimension line inside.
+    bool extras = false;
+    int16_t witnessStart = 0;
+    int16_t witnessEnd = 0;
+    double extensionGap = 0.0;
+    double extensionOver = 0.0;
+    int16_t lineInside = 0;
 };
 
 struct LegacyEntity {
@@ -90,6 +119,11 @@ struct LegacyEntity {
     std::vector<Pt3D> controlPoints;
     std::vector<double> weights;
     std::vector<double> knots;
+
+    // Dimension: 'L' linear, 'R' radial or 'A' angular in arcKind, its kind
+    // (in subtype), its def points (in controlPoints), its
+    // plane's two axes (points[0] and points[1]) and its style values.
+    LegacyDimensionStyle dimension;
 };
 
 struct LegacyImportLayer {

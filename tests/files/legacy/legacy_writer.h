@@ -158,9 +158,8 @@ struct LegacyParagraph {
 
 // A text record: the placement's axes and origin as the matrix columns, the
 // box width and the paragraphs.
-inline void WriteText(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
-                      const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
-    LegacyStream_BeginRecord(s, LEGACY_CLASS_TEXT);
+inline void WriteTextFields(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
+                            const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
     LegacyStream_ClassVersion(s, LEGACY_CLASS_TEXT, 1);
     LegacyHeaderRec header;
     LegacyRec_HeaderFields(s, header);
@@ -187,6 +186,103 @@ inline void WriteText(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D&
         std::string text = p.text;
         LegacyStream_Fields(s, "C", {LegacyField(text, 256)});
     }
+}
+
+inline void WriteText(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
+                      const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_TEXT);
+    WriteTextFields(s, X, Y, origin, width, paragraphs, countWritten);
+    LegacyStream_EndRecord(s, true);
+}
+
+// The base fields of every dimension record: its text, tolerances, the
+// precision, tolerance display and arrow bytes, and a text object whose first
+// paragraph's run has the font height (< 0: no text object).
+struct LegacyDimensionBase {
+    std::string text;
+    float upper = 0.0f;
+    float lower = 0.0f;
+    uint8_t precision = 3;
+    uint8_t tolDisplay = 0;
+    uint8_t arrow = 0;
+    double fontHeight = -1.0;
+};
+
+inline void WriteDimensionBase(LegacyStream& s, const LegacyDimensionBase& b) {
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_DIMEN, 4);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    std::string text = b.text;
+    float upper = b.upper, lower = b.lower;
+    uint8_t precision = b.precision, display = b.tolDisplay, arrow = b.arrow, unused = 0;
+    int32_t hasText = b.fontHeight >= 0.0 ? 1 : 0;
+    LegacyStream_Fields(s, "Sffbbbbi",
+                        {LegacyField(text), upper, lower, precision, display, arrow, unused, hasText});
+    if (hasText != 0)
+        WriteTextFields(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(), 0.0, {{"1.00", b.fontHeight}});
+}
+
+// The display group "bbbbffb": text placement, zero suppression, the arrowhead
+// height and length, the tolerance precision.
+inline void WriteDisplay(LegacyStream& s, uint8_t placement, uint8_t zeros, float height, float length,
+                         uint8_t tolPrecision) {
+    uint8_t unused[2] = {0, 100};
+    LegacyStream_Fields(s, "bbbbffb", {placement, unused[0], zeros, unused[1], height, length, tolPrecision});
+}
+
+// A linear dimension (class version 5) of the kind along the direction.
+inline void WriteLinearDim(LegacyStream& s, const LegacyDimensionBase& b, int16_t kind, const Pt3D& direction,
+                           uint8_t witness = 3) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_LDIMEN);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_LDIMEN, 5);
+    WriteDimensionBase(s, b);
+    Pt3D p0(0, 0, 0), p1(0, 10, 0), p2(3, 5, 0), dir = direction, x(1, 0, 0), y(0, 1, 0), normal(0, 0, 1);
+    float f4 = 0.0f, f5 = 0.5f, gap = 0.25f, over = 0.75f;
+    int16_t s6 = 0, inside = 1, k = kind;
+    uint8_t c7 = 0;
+    float six[6] = {-1, -1, 1, -1, -1, -1};
+    LegacyStream_Fields(s, "VVVffsc3dsVVVfbfsffffff",
+                        {p0,     p1,     p2,     f4,     f5,     s6,     LegacyField(&c7, 1),
+                         normal, k,      dir,    x,      y,      gap,    witness,
+                         over,   inside, six[0], six[1], six[2], six[3], six[4],
+                         six[5]});
+    WriteDisplay(s, 1, 0x5, 0.2f, 0.3f, 2);
+    float f = 0.75f;
+    std::string a, c;
+    LegacyStream_Fields(s, "fSS", {f, LegacyField(a), LegacyField(c)});
+    LegacyStream_EndRecord(s, true);
+}
+
+// A radial dimension (class version 6) with the flags byte.
+inline void WriteRadialDim(LegacyStream& s, const LegacyDimensionBase& b, uint8_t flags) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_RDIMEN);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_RDIMEN, 6);
+    WriteDimensionBase(s, b);
+    Pt3D centre(0, 0, 0), onCircle(5, 0, 0), text(8, 2, 0), plane1(0, 0, 1), plane2(1, 0, 0);
+    float f[2] = {0, 0};
+    uint8_t early[2] = {3, 0};
+    LegacyStream_Fields(s, "VVVffbVVbb",
+                        {centre, onCircle, text, f[0], f[1], flags, plane1, plane2, early[0], early[1]});
+    WriteDisplay(s, 2, 0xA, 0.2f, 0.3f, 1);
+    float last = 0.75f;
+    std::string a, c;
+    LegacyStream_Fields(s, "fSS", {last, LegacyField(a), LegacyField(c)});
+    LegacyStream_EndRecord(s, true);
+}
+
+// An angular dimension (class version 3) of its eight points.
+inline void WriteAngularDim(LegacyStream& s, const LegacyDimensionBase& b, const Pt3D (&points)[8]) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_ADIMEN);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_ADIMEN, 3);
+    WriteDimensionBase(s, b);
+    Pt3D a[8];
+    for (int i = 0; i < 8; ++i)
+        a[i] = points[i];
+    int32_t count = 8;
+    LegacyStream_Fields(s, "*V", {LegacyField::Count(count), LegacyField(a, count)});
+    float f[4] = {0.75f, 0.5f, -1, -1};
+    LegacyStream_Fields(s, "ffff", {f[0], f[1], f[2], f[3]});
+    WriteDisplay(s, 0, 0, 1.0f, 1.0f, 3);
     LegacyStream_EndRecord(s, true);
 }
 
