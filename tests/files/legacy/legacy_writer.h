@@ -159,9 +159,9 @@ struct LegacyParagraph {
 // A text record: the placement's axes and origin as the matrix columns, the
 // box width and the paragraphs.
 inline void WriteTextFields(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
-                            const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
+                            const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1,
+                            LegacyHeaderRec header = {}) {
     LegacyStream_ClassVersion(s, LEGACY_CLASS_TEXT, 1);
-    LegacyHeaderRec header;
     LegacyRec_HeaderFields(s, header);
     const Pt3D Z = X ^ Y;
     double m[16] = {X.x, Y.x, Z.x, origin.x, X.y, Y.y, Z.y, origin.y, X.z, Y.z, Z.z, origin.z, 0, 0, 0, 1};
@@ -189,9 +189,10 @@ inline void WriteTextFields(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const
 }
 
 inline void WriteText(LegacyStream& s, const Pt3D& X, const Pt3D& Y, const Pt3D& origin, double width,
-                      const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1) {
+                      const std::vector<LegacyParagraph>& paragraphs, int32_t countWritten = -1,
+                      LegacyHeaderRec header = {}) {
     LegacyStream_BeginRecord(s, LEGACY_CLASS_TEXT);
-    WriteTextFields(s, X, Y, origin, width, paragraphs, countWritten);
+    WriteTextFields(s, X, Y, origin, width, paragraphs, countWritten, header);
     LegacyStream_EndRecord(s, true);
 }
 
@@ -289,10 +290,9 @@ inline void WriteAngularDim(LegacyStream& s, const LegacyDimensionBase& b, const
 // A group record (class "clump") of the members and the twelve reals of its
 // transform: the first three columns of a 4x4 matrix, each top to bottom.
 inline void WriteGroup(LegacyStream& s, int32_t count, const std::function<void(LegacyStream&)>& members,
-                       const double reals[12]) {
+                       const double reals[12], LegacyHeaderRec header = {}) {
     LegacyStream_BeginRecord(s, LEGACY_CLASS_CLUMP);
     LegacyStream_ClassVersion(s, LEGACY_CLASS_CLUMP, 3);
-    LegacyHeaderRec header;
     LegacyRec_HeaderFields(s, header);
     LegacyStream_Fields(s, "i", {count});
     members(s);
@@ -306,10 +306,10 @@ inline void WriteGroup(LegacyStream& s, int32_t count, const std::function<void(
 
 // A symbol instance referring to library position index (-1: no index, an
 // empty name) at the position with the scale.
-inline void WriteInstance(LegacyStream& s, int32_t index, const Pt3D& at, const Pt3D& scale) {
+inline void WriteInstance(LegacyStream& s, int32_t index, const Pt3D& at, const Pt3D& scale,
+                          LegacyHeaderRec header = {}) {
     LegacyStream_BeginRecord(s, LEGACY_CLASS_INSTANCE);
     LegacyStream_ClassVersion(s, LEGACY_CLASS_INSTANCE, 2);
-    LegacyHeaderRec header;
     LegacyRec_HeaderFields(s, header);
     LegacyStream_SetClassVersion(s, LEGACY_CLASS_SYMBMAST, 2);
     std::string name;
