@@ -26,8 +26,10 @@
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
@@ -402,6 +404,48 @@ TEST_F(ProgramLegacy, DimensionsComeInWithTheirKindsPiecesAndStyle) {
     EXPECT_EQ(radial->GetPiece(5)->Text(), "TYP");
     EXPECT_NE(dynamic_cast<AngularDimen*>(dims[2]), nullptr);
     EXPECT_EQ(history.CountUndo(), 1);
+}
+
+TEST_F(ProgramLegacy, ASheetViewBecomesADrawingViewOfItsLevelOnItsLayer) {
+    LegacyWriter w;
+    auto lines = [](int n, double y) {
+        return [n, y](LegacyStream& s) {
+            for (int i = 0; i < n; ++i)
+                WriteLine(s, Pt3D(0, y + i, 0), Pt3D(5, y + i, 0));
+        };
+    };
+    w.Body({{"Plan", 1, lines(1, 0)}, {"Side", 1, lines(1, 10)}, {"Detail", 2, lines(2, 20)}}, {},
+           [](LegacyStream& s) {
+               int32_t one = 1;
+               LegacyStream_Fields(s, "i", {one});
+               WriteSheet(s, {{"Detail view", {10, 10, 60, 40}, 2, 0, 0.5, {2, 3}}});
+           });
+    const std::string path = dir.file("sheet.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    AuxViewClass* view = nullptr;
+    for (EntData* e : Entities(ModelList))
+        if (AuxViewClass* v = auxview_Of(e))
+            view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(LayerOf(view), "Model 3");
+    EXPECT_EQ(view->Flags().subType, AUXVIEW_MODEL);
+    EXPECT_DOUBLE_EQ(view->GetScale(), 0.5);
+    EXPECT_DOUBLE_EQ(view->Settings().frameMinX, 8.0);
+    EXPECT_DOUBLE_EQ(view->Settings().frameMaxY, 37.0);
+    kelList copies;
+    view->CollectChildren(LINK_AUXVIEW_COPY, &copies);
+    ASSERT_EQ(copies.GetCount(), 2) << "the copies of the level's two lines";
+    for (int32_t i = 0; i < copies.GetCount(); ++i) {
+        auto* copy = static_cast<EntData*>(copies.GetAt(i));
+        EXPECT_NE(dynamic_cast<LineClass*>(copy), nullptr);
+        EXPECT_EQ(LayerOf(copy), "Model 3");
+        EXPECT_GE(copy->AccessPts(ENT_PTS_START)[0].y, 20.0);
+    }
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(Count().all, 0);
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

@@ -239,6 +239,8 @@ EntData* Make(const LegacyEntity& e, kelList* created) {
         case LegacyShape::Dimension:
             made = MakeDimension(e);
             break;
+        case LegacyShape::SheetView:
+            return nullptr;  // made with its copies once every object is there
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;
             entapi_CreateView(&status, name.c_str(), &e.points[0], &e.points[1], &e.points[2], &made);
@@ -264,7 +266,51 @@ EntData* Make(const LegacyEntity& e, kelList* created) {
     return made;
 }
 
+LegacySheetViewMaker& SheetViewMaker() {
+    static LegacySheetViewMaker maker;
+    return maker;
+}
+
+// A sheet view through the program's drawing views, on the layer "Model
+// <level + 1>", showing copies of the made top-level objects of its level
+// with its tag or none.
+EntData* MakeSheetView(const LegacyEntity& e, const std::vector<const LegacyEntity*>& sources,
+                       const std::vector<EntData*>& made, std::vector<EntData*>* copies) {
+    if (!SheetViewMaker())
+        return nullptr;
+    LegacySheetView request;
+    request.name = e.name;
+    request.eye = e.points[0];
+    request.target = e.points[1];
+    request.up = e.points[2];
+    for (int i = 0; i < 4; ++i)
+        request.rect[i] = e.matrix[i];
+    request.scale = e.matrix[4];
+    request.pan[0] = e.matrix[5];
+    request.pan[1] = e.matrix[6];
+    const int32_t level = (e.tag >> 16) & 0xFFFF;
+    const int32_t tag = e.tag & 0xFFFF;
+    char layer[32];
+    std::snprintf(layer, sizeof layer, "Model %u", static_cast<unsigned>(level + 1));
+    request.layer = layer;
+    std::vector<EntData*> shown;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const LegacyEntity& source = *sources[i];
+        if (made[i] == nullptr || source.owner >= 0 || source.shape == LegacyShape::View ||
+            source.shape == LegacyShape::SheetView || source.shape == LegacyShape::Symbol)
+            continue;
+        const int32_t sourceTag = source.tag & 0xFFFF;
+        if (((source.tag >> 16) & 0xFFFF) == level && (sourceTag == tag || sourceTag == 0))
+            shown.push_back(made[i]);
+    }
+    return SheetViewMaker()(request, shown, copies);
+}
+
 }  // namespace
+
+void Legacy_SetSheetViewMaker(LegacySheetViewMaker maker) {
+    SheetViewMaker() = std::move(maker);
+}
 
 bool Legacy_ProbeFile(const std::string& path, int16_t* status) {
     auto answer = [&](int16_t code) {
@@ -343,6 +389,25 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
             made[i]->Transform(2, Matrix3D(m, m + 4, m + 8, m + 12));
         }
         made[i]->Update();
+    }
+    // The drawing views and their copies come last.
+    std::vector<const LegacyEntity*> sources;
+    for (const LegacyEntity& e : import.entities)
+        sources.push_back(&e);
+    std::vector<EntData*> late;
+    for (const LegacyEntity& e : import.entities) {
+        if (e.shape != LegacyShape::SheetView)
+            continue;
+        std::vector<EntData*> copies;
+        EntData* view = MakeSheetView(e, sources, made, &copies);
+        if (view == nullptr)
+            continue;
+        late.push_back(view);
+        late.insert(late.end(), copies.begin(), copies.end());
+    }
+    for (EntData* e : late) {
+        entapi_AddToEntityList(&status, created, e);
+        ++count;
     }
     entapi_AddEntitiesToModel(&status, &created, 1, 0);
     entapi_DeleteEntityList(&status, created);

@@ -93,6 +93,8 @@ void Legacy_NormaliseKnots(double* knots, int32_t m);
 bool Legacy_ReadTextFields(ReadState& state, LegacyStream& stream, LegacyTextFields* out);
 // The dimension records of legacy_dimensions.cpp (classes 37 to 42).
 void LegacyRec_Dimension(ReadState& state, LegacyStream& stream, int16_t classNumber);
+// The sheets of the document body (legacy_sheets.cpp).
+void Legacy_ReadSheets(ReadState& state, LegacyStream& stream);
 // The extension codes, the symbol maker and the style reference.
 void Legacy_RegisterAnnotation(ReadState& state, LegacyStream& stream);
 // The style of a reference ("l") into *out; false for none.

@@ -488,13 +488,8 @@ int ReadBody(ReadState& state, LegacyStream& stream) {
     }
     if (stream.failed || stream.in.overrun)
         return 0;
-    if (status == 0) {
-        int32_t sheets = 0;
-        LegacyStream_Fields(stream, "i", {sheets});
-        if (sheets > 0)
-            state.log.push_back("the " + std::to_string(sheets) + " sheets of the file were not read");
-    }
-    // The sheets' bytes are not read, so a short count there is not a damage.
+    if (status == 0)
+        Legacy_ReadSheets(state, stream);
     stream.in.overrun = false;
     return stream.failed ? 0 : 1;
 }

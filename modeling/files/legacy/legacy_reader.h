@@ -37,7 +37,8 @@ enum class LegacyShape : uint8_t {
     Instance,
     Light,
     Spline,
-    Dimension
+    Dimension,
+    SheetView
 };
 
 // What a dimension takes from its record, set through the dimension setters.
@@ -105,6 +106,9 @@ struct LegacyEntity {
     double angle = 0.0;
     bool defaultFont = false;
 
+    // Sheet view: its name, eye, target and up (points 0 to 2), its level and
+    // tag in tag, its sheet rectangle x0 y0 x1 y1 (matrix 0 to 3), its scale
+    // and pan point (matrix 4 to 6).
     // Group: transformed by the matrix (rows, the last column 0 0 0 1) when set.
     bool transformed = false;
     double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

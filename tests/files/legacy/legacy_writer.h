@@ -32,7 +32,9 @@ class LegacyWriter {
 
     // The body: name, owner records, the fixed integers, one empty opaque
     // block, no entries, the levels (each with its world plane) and no sheets.
-    void Body(const std::vector<LegacyLevel>& levels, const std::vector<LegacyViewEntry>& bodyViews = {}) {
+    // sheets, when given, writes the sheet count and the sheets.
+    void Body(const std::vector<LegacyLevel>& levels, const std::vector<LegacyViewEntry>& bodyViews = {},
+              const std::function<void(LegacyStream&)>& sheets = {}) {
         LegacyStream& s = *stream_;
         const int16_t V = Legacy_FileVersion(s);
         std::string name = "/tmp/fixture.trk";
@@ -93,7 +95,10 @@ class LegacyWriter {
             if (level.records)
                 level.records(s);
         }
-        LegacyStream_Fields(s, "i", {zero});
+        if (sheets)
+            sheets(s);
+        else
+            LegacyStream_Fields(s, "i", {zero});
     }
 
     std::vector<uint8_t> Finish() {
@@ -385,6 +390,75 @@ inline void WriteSpline(LegacyStream& s, const LegacySpline& spline) {
     for (double k : spline.knots)
         LegacyStream_Fields(s, "d", {k});
     LegacyStream_EndRecord(s, true);
+}
+
+// A sheet view of the level and tag over the sheet rectangle, looking down
+// the Z axis, with the scale and pan point in its third camera matrix.
+struct LegacySheetViewSpec {
+    std::string name;
+    double rect[4] = {0, 0, 10, 10};
+    int32_t level = 0;
+    int32_t tag = 0;
+    double scale = 1.0;
+    double pan[2] = {0, 0};
+};
+
+inline void WriteSheetView(LegacyStream& s, const LegacySheetViewSpec& v) {
+    const int16_t V = Legacy_FileVersion(s);
+    std::string name = v.name;
+    Legacy_ReadName(&name, s);
+    double r[4] = {v.rect[0], v.rect[1], v.rect[2], v.rect[3]};
+    int32_t level = v.level, tag = v.tag;
+    LegacyStream_Fields(s, "dddd i", {r[0], r[1], r[2], r[3], level});
+    if (V >= 2)
+        LegacyStream_Fields(s, "i", {tag});
+    if (V >= 12) {
+        int16_t a = 0;
+        Pt3D p;
+        double d = 0.0;
+        LegacyStream_Fields(s, "s s 3d s 3d d d", {a, a, p, a, p, d, d});
+    }
+    double scale = 7.0;  // replaced by the third matrix's
+    double pan[2] = {99, 99};
+    Pt3D eye(0, 0, 100), target(0, 0, 0), up(0, 1, 0);
+    LegacyStream_Fields(s, "d 2d 3d 3d 3d", {scale, LegacyField(pan, 2), eye, target, up});
+    for (int k = 0; k < 4; ++k) {
+        double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        if (k == 2) {
+            m[0] = v.scale;
+            m[3] = v.pan[0];
+            m[7] = v.pan[1];
+        }
+        LegacyStream_Fields(s, "16d", {m});
+    }
+}
+
+// A sheet holding the views (count overrides the view count written).
+inline void WriteSheet(LegacyStream& s, const std::vector<LegacySheetViewSpec>& views,
+                       std::optional<int32_t> count = {}) {
+    const int16_t V = Legacy_FileVersion(s);
+    std::string name = "Sheet";
+    Legacy_ReadName(&name, s);
+    uint8_t raw = 0;
+    int16_t values[4] = {1, 2, 3, 4};
+    int32_t w = count.value_or(static_cast<int32_t>(views.size()));
+    LegacyStream_Fields(s, "cssss i", {LegacyField(&raw, 1), values[0], values[1], values[2], values[3], w});
+    for (const LegacySheetViewSpec& v : views)
+        WriteSheetView(s, v);
+    Pt3D point;
+    int32_t a = 0;
+    double points = 72.0;
+    double m[16] = {};
+    LegacyStream_Fields(s, "3d ll d 16d 16d", {point, a, a, points, m, m});
+    if (V >= 3) {
+        double four[4] = {};
+        double one = 0.0;
+        LegacyStream_Fields(s, "4d d", {four, one});
+    }
+    if (V >= 11) {
+        uint8_t c = 0;
+        LegacyStream_Fields(s, "ccc", {LegacyField(&c, 1), LegacyField(&c, 1), LegacyField(&c, 1)});
+    }
 }
 
 inline void PatchSymbols(std::vector<uint8_t>& file, size_t offset) {
