@@ -110,8 +110,12 @@ void Map(const Base& b, const Display& d, LegacyDimensionStyle& s) {
     s.toleranceMode = ToleranceMode(b.tolDisplay);
 }
 
-bool Finite(const Pt3D& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+// A dimension whose def points are all numbers joins the description.
+void AddDimension(ReadState& state, LegacyEntity e, const LegacyHeaderRec& header) {
+    for (const Pt3D& q : e.controlPoints)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+            return;
+    Legacy_ApplyHeader(state, std::move(e), header);
 }
 
 void ReadLinear(ReadState& state, LegacyStream& stream, const Base& b) {
@@ -181,10 +185,7 @@ void ReadLinear(ReadState& state, LegacyStream& stream, const Base& b) {
     e.controlPoints.assign(p, p + 3);
     e.points[0] = p[4];
     e.points[1] = p[5];
-    for (const Pt3D& q : e.controlPoints)
-        if (!Finite(q))
-            return;
-    Legacy_ApplyHeader(state, std::move(e), b.header);
+    AddDimension(state, std::move(e), b.header);
 }
 
 void ReadRadial(ReadState& state, LegacyStream& stream, Base b) {
@@ -234,10 +235,7 @@ void ReadRadial(ReadState& state, LegacyStream& stream, Base b) {
     e.controlPoints.assign(p, p + 3);
     e.points[0] = plane2;
     e.points[1] = plane1 ^ plane2;
-    for (const Pt3D& q : e.controlPoints)
-        if (!Finite(q))
-            return;
-    Legacy_ApplyHeader(state, std::move(e), b.header);
+    AddDimension(state, std::move(e), b.header);
 }
 
 void ReadAngular(ReadState& state, LegacyStream& stream, const Base& b) {
@@ -282,10 +280,7 @@ void ReadAngular(ReadState& state, LegacyStream& stream, const Base& b) {
     e.controlPoints.assign(P, P + 6);
     e.points[0] = a[7];
     e.points[1] = a[6] ^ a[7];
-    for (const Pt3D& q : e.controlPoints)
-        if (!Finite(q))
-            return;
-    Legacy_ApplyHeader(state, std::move(e), b.header);
+    AddDimension(state, std::move(e), b.header);
 }
 
 }  // namespace

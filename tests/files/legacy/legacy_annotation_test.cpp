@@ -15,29 +15,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct ReadResult {
-    int ok = 0;
-    LegacyImport in;
-    std::vector<std::string> log;
-};
-
-ReadResult Read(const Bytes& file) {
-    ReadResult r;
-    r.ok = Legacy_ReadBuffer(file.data(), file.size(), {}, &r.in, &r.log);
-    return r;
-}
-
-Bytes OneLevel(int32_t count, const std::function<void(LegacyStream&)>& records,
-               const std::vector<LegacySymbolDef>& symbols = {}) {
-    LegacyWriter w;
-    w.Body({{"Level 1", count, records}});
-    size_t library = 0;
-    if (!symbols.empty())
-        library = WriteSymbolLibrary(w.stream(), symbols);
-    Bytes file = w.Finish();
-    if (!symbols.empty())
-        PatchSymbols(file, library);
-    return file;
+LegacyReadResult OneLevel(int32_t count, const std::function<void(LegacyStream&)>& records,
+                          const std::vector<LegacySymbolDef>& symbols = {}) {
+    return LegacyReadLevel(count, records, {}, symbols);
 }
 
 std::vector<const LegacyEntity*> OfShape(const LegacyImport& in, LegacyShape shape) {
@@ -55,11 +35,10 @@ void ExpectNear(const Pt3D& a, const Pt3D& b, double tolerance) {
 }
 
 TEST(LegacyAnnotation, ParagraphsStackBelowTheOriginByTheirHeights) {
-    const Bytes file = OneLevel(1, [](LegacyStream& s) {
+    const LegacyReadResult r = OneLevel(1, [](LegacyStream& s) {
         WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(10, 20, 0), 0.0,
                   {{"first", 2.0}, {"second", 3.0}, {"", -1.0}, {"third", 4.0}});
     });
-    const ReadResult r = Read(file);
     ASSERT_EQ(r.ok, 1);
     const auto texts = OfShape(r.in, LegacyShape::Text);
     ASSERT_EQ(texts.size(), 3u) << "an empty paragraph makes no text";
@@ -78,10 +57,9 @@ TEST(LegacyAnnotation, ATurnedCentredTextKeepsItsAngleAndBox) {
     const double a = 30.0 * M_PI / 180.0;
     const Pt3D X(std::cos(a), std::sin(a), 0);
     const Pt3D Y(-std::sin(a), std::cos(a), 0);
-    const Bytes file = OneLevel(1, [&](LegacyStream& s) {
+    const LegacyReadResult r = OneLevel(1, [&](LegacyStream& s) {
         WriteText(s, X, Y, Pt3D(0, 0, 0), 10.0, {{"centred", 1.5, 2}, {"right", 1.5, 1}});
     });
-    const ReadResult r = Read(file);
     ASSERT_EQ(r.ok, 1);
     const auto texts = OfShape(r.in, LegacyShape::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -107,7 +85,7 @@ std::vector<LegacySymbolDef> Library() {
 }
 
 TEST(LegacyAnnotation, TheSymbolLibraryFillsFromItsEndAndInstancesNameItsSymbols) {
-    const Bytes file = OneLevel(
+    const LegacyReadResult r = OneLevel(
         5,
         [](LegacyStream& s) {
             WriteInstance(s, 0, Pt3D(1, 2, 3), Pt3D(2, 2, 2));
@@ -117,7 +95,6 @@ TEST(LegacyAnnotation, TheSymbolLibraryFillsFromItsEndAndInstancesNameItsSymbols
             WriteInstance(s, 7, Pt3D(0, 0, 0), Pt3D(1, 1, 1));
         },
         Library());
-    const ReadResult r = Read(file);
     ASSERT_EQ(r.ok, 1) << r.log.back();
     const auto symbols = OfShape(r.in, LegacyShape::Symbol);
     ASSERT_EQ(symbols.size(), 3u);
@@ -146,7 +123,7 @@ TEST(LegacyAnnotation, TheSymbolLibraryFillsFromItsEndAndInstancesNameItsSymbols
 TEST(LegacyAnnotation, AGroupCarriesItsMembersAndItsTransform) {
     // A quarter turn about Z, then 5 along X: the columns of the matrix.
     const double turn[12] = {0, -1, 0, 5, 1, 0, 0, 0, 0, 0, 1, 0};
-    const Bytes file = OneLevel(1, [&](LegacyStream& s) {
+    const LegacyReadResult r = OneLevel(1, [&](LegacyStream& s) {
         WriteGroup(
             s, 2,
             [&](LegacyStream& g) {
@@ -157,7 +134,6 @@ TEST(LegacyAnnotation, AGroupCarriesItsMembersAndItsTransform) {
             },
             turn);
     });
-    const ReadResult r = Read(file);
     ASSERT_EQ(r.ok, 1);
     const auto groups = OfShape(r.in, LegacyShape::Group);
     ASSERT_EQ(groups.size(), 2u);
@@ -231,21 +207,17 @@ TEST(LegacyAnnotation, CountsPastTheirRecordSkipTheRecordAndTheFileReadsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes file = OneLevel(2, [&](LegacyStream& s) {
+        const LegacyReadResult r = OneLevel(2, [&](LegacyStream& s) {
             c.record(s);
             WriteLine(s, Pt3D(5, 5, 0), Pt3D(6, 5, 0));
         });
-        const ReadResult r = Read(file);
         ASSERT_EQ(r.ok, 1) << r.log.back();
         EXPECT_TRUE(OfShape(r.in, LegacyShape::Text).empty());
         const auto lines = OfShape(r.in, LegacyShape::Line);
         ASSERT_FALSE(lines.empty());
         ExpectNear(lines.back()->points[0], Pt3D(5, 5, 0), 0.0);
         EXPECT_EQ(lines.back()->owner, -1);
-        bool logged = false;
-        for (const std::string& line : r.log)
-            logged = logged || line.find(c.logged) != std::string::npos;
-        EXPECT_TRUE(logged);
+        EXPECT_TRUE(LegacyLogged(r, c.logged));
     }
 }
 
@@ -259,8 +231,7 @@ TEST(LegacyAnnotation, ASymbolLibraryCountPastTheFileRefusesTheFile) {
     PatchSymbols(file, library);
     // The bytes after the count (end marker and sections) cannot hold 5000
     // entries: the section is damaged.
-    const ReadResult r = Read(file);
-    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(LegacyRead(file).ok, 0);
 }
 
 }  // namespace

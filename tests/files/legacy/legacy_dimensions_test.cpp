@@ -10,19 +10,8 @@
 namespace torvex::test {
 namespace {
 
-struct ReadResult {
-    int ok = 0;
-    LegacyImport in;
-    std::vector<std::string> log;
-};
-
-ReadResult ReadOne(const std::function<void(LegacyStream&)>& record) {
-    LegacyWriter w;
-    w.Body({{"Level 1", 1, record}});
-    const std::vector<uint8_t> file = w.Finish();
-    ReadResult r;
-    r.ok = Legacy_ReadBuffer(file.data(), file.size(), {}, &r.in, &r.log);
-    return r;
+LegacyReadResult ReadOne(const std::function<void(LegacyStream&)>& record) {
+    return LegacyReadLevel(1, record);
 }
 
 TEST(LegacyDimensions, LinearKindsGiveTheirSubtypes) {
@@ -38,7 +27,7 @@ TEST(LegacyDimensions, LinearKindsGiveTheirSubtypes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const ReadResult r =
+        const LegacyReadResult r =
             ReadOne([&](LegacyStream& s) { WriteLinearDim(s, {"12"}, c.kind, c.direction, 2); });
         ASSERT_EQ(r.ok, 1);
         ASSERT_EQ(r.in.entities.size(), c.subtype == 0 ? 0u : 1u);
@@ -89,7 +78,7 @@ TEST(LegacyDimensions, TheCommonFieldsMapToTheStyle) {
         base.precision = 2;
         base.arrow = 3;
         base.fontHeight = 2.5;
-        const ReadResult r = ReadOne([&](LegacyStream& s) { WriteRadialDim(s, base, 1); });
+        const LegacyReadResult r = ReadOne([&](LegacyStream& s) { WriteRadialDim(s, base, 1); });
         ASSERT_EQ(r.ok, 1);
         ASSERT_EQ(r.in.entities.size(), 1u);
         const LegacyEntity& e = r.in.entities[0];
@@ -113,7 +102,7 @@ TEST(LegacyDimensions, TheCommonFieldsMapToTheStyle) {
         EXPECT_DOUBLE_EQ(e.points[1].y, 1.0);
     }
     for (uint8_t flags : {0, 2, 3}) {
-        const ReadResult r = ReadOne([&](LegacyStream& s) { WriteRadialDim(s, {"5"}, flags); });
+        const LegacyReadResult r = ReadOne([&](LegacyStream& s) { WriteRadialDim(s, {"5"}, flags); });
         ASSERT_EQ(r.in.entities.size(), 1u);
         EXPECT_EQ(r.in.entities[0].subtype, flags == 0 ? 92 : flags == 2 ? 94 : 95);
         EXPECT_FALSE(r.in.entities[0].dimension.hasFont);
@@ -124,7 +113,7 @@ TEST(LegacyDimensions, AnAngularDimensionWhoseFirstLegsAreParallelUsesItsSecondP
     // Legs from a6: a2 and a3 on one line through a6; a4 and a5 at a right angle.
     const Pt3D a[8] = {{3, 3, 0},  {10, 0, 0}, {20, 0, 0}, {10, 0, 0},
                        {0, 10, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
-    const ReadResult r = ReadOne([&](LegacyStream& s) { WriteAngularDim(s, {"90"}, a); });
+    const LegacyReadResult r = ReadOne([&](LegacyStream& s) { WriteAngularDim(s, {"90"}, a); });
     ASSERT_EQ(r.ok, 1);
     ASSERT_EQ(r.in.entities.size(), 1u);
     const LegacyEntity& e = r.in.entities[0];
@@ -136,7 +125,7 @@ TEST(LegacyDimensions, AnAngularDimensionWhoseFirstLegsAreParallelUsesItsSecondP
     // All four legs on one line: nothing is made.
     const Pt3D flat[8] = {{3, 3, 0},  {10, 0, 0}, {20, 0, 0}, {30, 0, 0},
                           {40, 0, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
-    const ReadResult none = ReadOne([&](LegacyStream& s) { WriteAngularDim(s, {"0"}, flat); });
+    const LegacyReadResult none = ReadOne([&](LegacyStream& s) { WriteAngularDim(s, {"0"}, flat); });
     ASSERT_EQ(none.ok, 1);
     EXPECT_TRUE(none.in.entities.empty());
 }

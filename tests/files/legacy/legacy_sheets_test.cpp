@@ -9,19 +9,9 @@
 namespace torvex::test {
 namespace {
 
-struct ReadResult {
-    int ok = 0;
-    LegacyImport in;
-    std::vector<std::string> log;
-};
-
-ReadResult ReadSheets(const std::function<void(LegacyStream&)>& sheets) {
-    LegacyWriter w;
-    w.Body({{"Level 1", 1, [](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }}}, {}, sheets);
-    const std::vector<uint8_t> file = w.Finish();
-    ReadResult r;
-    r.ok = Legacy_ReadBuffer(file.data(), file.size(), {}, &r.in, &r.log);
-    return r;
+LegacyReadResult ReadSheets(const std::function<void(LegacyStream&)>& sheets) {
+    return LegacyReadLevel(
+        1, [](LegacyStream& s) { WriteLine(s, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }, sheets);
 }
 
 std::vector<const LegacyEntity*> Views(const LegacyImport& in) {
@@ -33,7 +23,7 @@ std::vector<const LegacyEntity*> Views(const LegacyImport& in) {
 }
 
 TEST(LegacySheets, EveryViewOfEverySheetIsReadWithItsCamera) {
-    const ReadResult r = ReadSheets([](LegacyStream& s) {
+    const LegacyReadResult r = ReadSheets([](LegacyStream& s) {
         int32_t two = 2;
         LegacyStream_Fields(s, "i", {two});
         WriteSheet(s, {{"Front", {1, 2, 11, 12}, 2, 5, 0.5, {3, 4}}});
@@ -62,7 +52,7 @@ TEST(LegacySheets, ViewCountsTheSheetCannotHoldLeaveTheViewsOut) {
     };
     for (const Case& c : {Case{"100 000 views", 100000}, Case{"more views than bytes", 50000}}) {
         SCOPED_TRACE(c.what);
-        const ReadResult r = ReadSheets([&](LegacyStream& s) {
+        const LegacyReadResult r = ReadSheets([&](LegacyStream& s) {
             int32_t one = 1;
             LegacyStream_Fields(s, "i", {one});
             WriteSheet(s, {{"A"}}, c.count);

@@ -9,23 +9,12 @@
 namespace torvex::test {
 namespace {
 
-struct ReadResult {
-    int ok = 0;
-    LegacyImport in;
-    std::vector<std::string> log;
-};
-
 // One level holding the spline and then a line.
-ReadResult ReadSpline(const LegacySpline& spline) {
-    LegacyWriter w;
-    w.Body({{"Level 1", 2, [&](LegacyStream& s) {
-                 WriteSpline(s, spline);
-                 WriteLine(s, Pt3D(5, 5, 0), Pt3D(6, 5, 0));
-             }}});
-    const std::vector<uint8_t> file = w.Finish();
-    ReadResult r;
-    r.ok = Legacy_ReadBuffer(file.data(), file.size(), {}, &r.in, &r.log);
-    return r;
+LegacyReadResult ReadSpline(const LegacySpline& spline) {
+    return LegacyReadLevel(2, [&](LegacyStream& s) {
+        WriteSpline(s, spline);
+        WriteLine(s, Pt3D(5, 5, 0), Pt3D(6, 5, 0));
+    });
 }
 
 std::vector<Pt3D> Points(int n) {
@@ -63,7 +52,7 @@ TEST(LegacySplines, EachKindBecomesItsCurve) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ReadResult r = ReadSpline(c.spline);
+        const LegacyReadResult r = ReadSpline(c.spline);
         ASSERT_EQ(r.ok, 1);
         const size_t splines = r.in.entities.size() - 1;
         EXPECT_EQ(splines, c.made < 0 ? 0u : 1u);
@@ -76,17 +65,17 @@ TEST(LegacySplines, EachKindBecomesItsCurve) {
 }
 
 TEST(LegacySplines, KnotsEndAtOneAndQuadraticArcsTakeTheirFixedVector) {
-    const ReadResult big = ReadSpline({4, Points(6), {}, {0, 0, 0, 0, 100, 150, 250, 250, 250, 250}});
+    const LegacyReadResult big = ReadSpline({4, Points(6), {}, {0, 0, 0, 0, 100, 150, 250, 250, 250, 250}});
     ASSERT_EQ(big.in.entities.size(), 2u);
     const std::vector<double> scaled = {0, 0, 0, 0, 0.4, 0.6, 1, 1, 1, 1};
     ASSERT_EQ(big.in.entities[0].knots.size(), scaled.size());
     for (size_t i = 0; i < scaled.size(); ++i)
         EXPECT_NEAR(big.in.entities[0].knots[i], scaled[i], 1e-15);
     // A last knot below 100 is stretched to 1.
-    const ReadResult small = ReadSpline({4, Points(4), {}, {0, 0, 0, 0, 4, 4, 4, 4}});
+    const LegacyReadResult small = ReadSpline({4, Points(4), {}, {0, 0, 0, 0, 4, 4, 4, 4}});
     EXPECT_EQ(small.in.entities[0].knots.back(), 1.0);
 
-    const ReadResult seven = ReadSpline({3, Points(7), {}, Uniform(7, 3, 9)});
+    const LegacyReadResult seven = ReadSpline({3, Points(7), {}, Uniform(7, 3, 9)});
     const std::vector<double> thirds = {0, 0, 0, 1.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1, 1, 1};
     EXPECT_EQ(seven.in.entities[0].knots, thirds);
 }
@@ -107,14 +96,11 @@ TEST(LegacySplines, DamagedSplinesAreSkippedAndTheFileReadsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ReadResult r = ReadSpline(c.spline);
+        const LegacyReadResult r = ReadSpline(c.spline);
         ASSERT_EQ(r.ok, 1) << r.log.back();
         ASSERT_EQ(r.in.entities.size(), 1u);
         EXPECT_EQ(r.in.entities[0].shape, LegacyShape::Line);
-        bool logged = false;
-        for (const std::string& line : r.log)
-            logged = logged || line.find(c.logged) != std::string::npos;
-        EXPECT_TRUE(logged);
+        EXPECT_TRUE(LegacyLogged(r, c.logged));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/files/legacy/legacy_reader.h"
 #include "modeling/files/legacy/legacy_records.h"
 #include "modeling/files/legacy/legacy_stream.h"
 
@@ -464,6 +465,41 @@ inline void WriteSheet(LegacyStream& s, const std::vector<LegacySheetViewSpec>& 
 inline void PatchSymbols(std::vector<uint8_t>& file, size_t offset) {
     for (int i = 0; i < 4; ++i)
         file[20 + i] = static_cast<uint8_t>(offset >> (24 - 8 * i));
+}
+
+// What the reader made of a file: its answer, the description and the log.
+struct LegacyReadResult {
+    int ok = 0;
+    LegacyImport in;
+    std::vector<std::string> log;
+};
+
+inline LegacyReadResult LegacyRead(const std::vector<uint8_t>& file) {
+    LegacyReadResult r;
+    r.ok = Legacy_ReadBuffer(file.data(), file.size(), {}, &r.in, &r.log);
+    return r;
+}
+
+// Whether a line of the log holds the text.
+inline bool LegacyLogged(const LegacyReadResult& r, const char* text) {
+    for (const std::string& line : r.log)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A file of one level of count records, its sheets and its symbol library
+// (none when empty), read back.
+inline LegacyReadResult LegacyReadLevel(int32_t count, const std::function<void(LegacyStream&)>& records,
+                                        const std::function<void(LegacyStream&)>& sheets = {},
+                                        const std::vector<LegacySymbolDef>& symbols = {}) {
+    LegacyWriter w;
+    w.Body({{"Level 1", count, records}}, {}, sheets);
+    const size_t library = symbols.empty() ? 0 : WriteSymbolLibrary(w.stream(), symbols);
+    std::vector<uint8_t> file = w.Finish();
+    if (!symbols.empty())
+        PatchSymbols(file, library);
+    return LegacyRead(file);
 }
 
 }  // namespace torvex::test
