@@ -3,6 +3,11 @@
 
 #include <memory>
 
+#include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/view/view.h"
 #include "modeling/files/claris/claris_import.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
@@ -71,6 +76,46 @@ std::unique_ptr<ExchangePort> g_port;
 PdfDocumentExport g_pdfExport;
 
 // The STEP filter of the document entries: its stored options ("AutoRepair").
+// A legacy sheet view as a model-to-sheet drawing view: the camera of the
+// view, the frame its sheet rectangle less the pan, its scale, its layer, and
+// copies of the objects it shows linked to it and to their sources.
+EntData* MakeLegacySheetView(const LegacySheetView& sheet, const std::vector<EntData*>& shown,
+                             std::vector<EntData*>* copies) {
+    ViewClass camera;
+    camera.SetSubType(2);
+    if (camera.SetEyeAndTarget(sheet.eye, sheet.target, sheet.up) == 0)
+        return nullptr;
+    if (!sheet.name.empty())
+        camera.SetViewName(sheet.name.c_str());
+    const double* r = sheet.rect;
+    auto view = std::make_unique<AuxViewClass>(camera, Pt3D(r[0], r[1], 0), Pt3D(r[2], r[3], 0));
+    view->SetSubType(AUXVIEW_MODEL);
+    AuxViewSettings& v = view->Settings();
+    v.frameMinX = r[0] - sheet.pan[0];
+    v.frameMaxX = r[2] - sheet.pan[0];
+    v.frameMinY = r[1] - sheet.pan[1];
+    v.frameMaxY = r[3] - sheet.pan[1];
+    v.active = 0;
+    v.initFlag = 1;
+    view->SetScale(sheet.scale);
+    if (!sheet.name.empty())
+        view->SetName(sheet.name.c_str());
+    int32_t status = 0;
+    entapi_SetLayerByName(&status, view.get(), sheet.layer.c_str(), 1);
+    for (EntData* source : shown) {
+        EntData* copy = source->Clone(Matrix3D());
+        if (copy == nullptr)
+            continue;  // an object that cannot be copied is not shown
+        entapi_SetLayerByName(&status, copy, sheet.layer.c_str(), 1);
+        link_Add(source, view.get(), LINK_AUXVIEW_COPY, 0, 1);
+        link_Add(view.get(), copy, LINK_AUXVIEW_COPY, 0, 1);
+        copies->push_back(copy);
+    }
+    view->SyncCamera();
+    view->Update();
+    return view.release();
+}
+
 int16_t ImportStep(const FileSpec& spec) {
     kelSTEPFilterC filter(nullptr, 0, nullptr, "STEP");
     filter.LoadAllOptions();
@@ -81,6 +126,7 @@ int16_t ImportStep(const FileSpec& spec) {
 
 void program_InstallExchange() {
     ClarisCad_Register();
+    Legacy_SetSheetViewMaker(MakeLegacySheetView);
     pdf_SetExportPort(&g_pdfExport);
     if (!g_port)
         g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
@@ -106,5 +152,6 @@ void program_RemoveExchange() {
         g_port.reset();
     }
     pdf_SetExportPort(nullptr);
+    Legacy_SetSheetViewMaker({});
     ClarisCad_Unregister();
 }

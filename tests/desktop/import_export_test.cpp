@@ -421,6 +421,48 @@ TEST_F(ImportExport, ALegacyDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
     ImportShowsRedAndUndoTakesItAway(plan, "*.TR", 300, "legacy-import", "the lines and the arc");
 }
 
+// File > Import with "*.TRK" chosen of a legacy drawing of red paragraphs, a
+// red group turned a quarter and red instances of two library symbols: all of
+// it shows, and one Edit > Undo takes all of it away.
+TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/annotated.trk";
+    {
+        test::LegacyWriter w;
+        LegacyHeaderRec red;
+        red.colour = 1;
+        w.Body({{"Level 1", 4, [&](LegacyStream& s) {
+                     test::WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 12, 0), 0.0,
+                                     {{"LEGACY NOTE", 1.5}, {"SECOND LINE", 1.5}}, -1, red);
+                     const double turn[12] = {0, -1, 0, 20, 1, 0, 0, 0, 0, 0, 1, 0};
+                     test::WriteGroup(
+                         s, 3,
+                         [&](LegacyStream& g) {
+                             for (int i = 0; i < 3; ++i)
+                                 test::WriteLine(g, Pt3D(0, i, 0), Pt3D(8, i, 0), red);
+                         },
+                         turn, red);
+                     test::WriteInstance(s, 0, Pt3D(-12, 0, 0), Pt3D(1, 1, 1), red);
+                     test::WriteInstance(s, 1, Pt3D(-12, -10, 0), Pt3D(2, 2, 2), red);
+                 }}});
+        std::vector<test::LegacySymbolDef> library;
+        for (const char* name : {"Box", "Cross"})
+            library.push_back({name, 2,
+                               [&](LegacyStream& g) {
+                                   test::WriteLine(g, Pt3D(0, 0, 0), Pt3D(4, 4, 0), red);
+                                   test::WriteLine(g, Pt3D(0, 4, 0), Pt3D(4, 0, 0), red);
+                               },
+                               Pt3D()});
+        const size_t offset = test::WriteSymbolLibrary(w.stream(), library);
+        std::vector<uint8_t> bytes = w.Finish();
+        test::PatchSymbols(bytes, offset);
+        std::ofstream(plan, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ImportShowsRedAndUndoTakesItAway(plan, "*.TR", 300, "legacy-annotation",
+                                     "the texts, the group and the symbols");
+}
+
 // File > Import of a part drawing: a block of an L in red inserted twice, the
 // second mirrored, a blue light polyline whose bulged segment is a half
 // circle, and a green 3D face. The screen shows both Ls (the mirrored one

@@ -3,7 +3,8 @@
 // bytes are either read into entities of finite coordinates on layers the
 // result holds, or refused with nothing handed out and a reason. As a test,
 // the same check replays the damaged files of tests/fixtures/legacy_fuzz and
-// every cut of a good file.
+// every cut of a good file, and every cut and flipped byte of a drawing with
+// texts, groups, symbols, splines, dimensions and a sheet.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,13 @@ int CheckOneInput(const uint8_t* data, size_t size) {
         for (const Pt3D& p : e.points)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
                 __builtin_trap();
+        for (const Pt3D& p : e.controlPoints)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                __builtin_trap();
         if (e.layer < -1 || e.layer >= static_cast<int32_t>(out.layers.size()))
+            __builtin_trap();
+        // An owner comes before what it holds.
+        if (e.owner >= static_cast<int32_t>(&e - out.entities.data()))
             __builtin_trap();
     }
     return result;
@@ -47,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <fstream>
 #include <iterator>
 #include <map>
+
+#include "tests/files/legacy/legacy_writer.h"
 
 namespace torvex::test {
 namespace {
@@ -78,6 +87,54 @@ TEST(LegacyFuzz, TheDamagedFixturesAreRefusedAndEveryCutOfAGoodFileIsSafe) {
         std::vector<uint8_t> flipped = good;
         flipped[at] ^= 0xFF;
         CheckOneInput(flipped.data(), flipped.size());
+    }
+}
+
+// Every structured record once: a text, a group, a symbol library and an
+// instance, a spline, a dimension of each kind, and a sheet with a view.
+std::vector<uint8_t> Annotated() {
+    LegacyWriter w;
+    w.Body(
+        {{"Level 1", 7,
+          [](LegacyStream& s) {
+              WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 5, 0), 10.0,
+                        {{"one", 1.0, 2}, {"two", 2.0}});
+              const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+              WriteGroup(
+                  s, 1, [](LegacyStream& g) { WriteLine(g, Pt3D(0, 0, 0), Pt3D(1, 1, 0)); }, identity);
+              WriteInstance(s, 0, Pt3D(1, 2, 0), Pt3D(1, 1, 1));
+              WriteSpline(s, {3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 0.7, 1}, {0, 0, 0, 1, 1, 1}, true});
+              WriteLinearDim(s, {"10#A", 0.1f, 0.1f, 2, 2, 0, 1.5}, 4, Pt3D(0, 1, 0));
+              WriteRadialDim(s, {"R2"}, 3);
+              const Pt3D a[8] = {{3, 3, 0},  {10, 0, 0}, {0, 10, 0}, {10, 0, 0},
+                                 {0, 10, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
+              WriteAngularDim(s, {"90"}, a);
+          }}},
+        {}, [](LegacyStream& s) {
+            int32_t one = 1;
+            LegacyStream_Fields(s, "i", {one});
+            WriteSheet(s, {{"View", {0, 0, 10, 10}}});
+        });
+    const size_t library = WriteSymbolLibrary(
+        w.stream(), {{"lib/S", 1, [](LegacyStream& g) { WriteLine(g, Pt3D(), Pt3D(1, 0, 0)); }, Pt3D()}});
+    std::vector<uint8_t> file = w.Finish();
+    PatchSymbols(file, library);
+    return file;
+}
+
+TEST(LegacyFuzz, EveryCutAndFlippedByteOfAnAnnotatedDrawingIsSafe) {
+    const std::vector<uint8_t> good = Annotated();
+    LegacyImport out;
+    ASSERT_EQ(Legacy_ReadBuffer(good.data(), good.size(), {}, &out, nullptr), 1);
+    ASSERT_EQ(out.entities.size(), 12u);
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        CheckOneInput(good.data(), cut);
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t mask : {0xFF, 0x40}) {
+            std::vector<uint8_t> flipped = good;
+            flipped[at] ^= mask;
+            CheckOneInput(flipped.data(), flipped.size());
+        }
     }
 }
 

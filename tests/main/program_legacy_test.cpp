@@ -7,19 +7,29 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "modeling/base/filetypes.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
+#include "modeling/cad_entities/groups/group.h"
+#include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/symbols/symbol.h"
+#include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
 #include "modeling/filedialogs/filedlg_requests.h"
 #include "modeling/files/doc_exchange.h"
@@ -83,6 +93,33 @@ std::vector<uint8_t> Drawing() {
                  WriteRecord(s, LEGACY_CLASS_CHAIN, chain, LegacyRec_ChainFields);
              }}});
     return w.Finish();
+}
+
+// Three paragraphs stacked by their heights, a text centred in a box 10 wide
+// at 30 degrees, a group turning its line a quarter about Z and moving it 5
+// along X, and the symbols A, B and C of the library with one instance each.
+std::vector<uint8_t> Annotated() {
+    LegacyWriter w;
+    const double a = 30.0 * M_PI / 180.0;
+    w.Body({{"Level 1", 6, [a](LegacyStream& s) {
+                 WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 100, 0), 0.0,
+                           {{"two", 2.0}, {"five", 3.0}, {"nine", 4.0}});
+                 WriteText(s, Pt3D(std::cos(a), std::sin(a), 0), Pt3D(-std::sin(a), std::cos(a), 0),
+                           Pt3D(50, 50, 0), 10.0, {{"mid", 1.0, 2}});
+                 const double turn[12] = {0, -1, 0, 5, 1, 0, 0, 0, 0, 0, 1, 0};
+                 WriteGroup(
+                     s, 1, [](LegacyStream& g) { WriteLine(g, Pt3D(1, 0, 0), Pt3D(2, 0, 0)); }, turn);
+                 for (int32_t index = 0; index < 3; ++index)
+                     WriteInstance(s, index, Pt3D(20.0 * index, -20, 0), Pt3D(1, 1, 1));
+             }}});
+    std::vector<LegacySymbolDef> library;
+    for (const char* name : {"A", "B", "C"})
+        library.push_back(
+            {name, 1, [](LegacyStream& g) { WriteLine(g, Pt3D(0, 0, 0), Pt3D(1, 1, 0)); }, Pt3D()});
+    const size_t offset = WriteSymbolLibrary(w.stream(), library);
+    std::vector<uint8_t> file = w.Finish();
+    PatchSymbols(file, offset);
+    return file;
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -206,6 +243,209 @@ TEST_F(ProgramLegacy, ADrawingComesInThroughFileImportAsOneUndoStep) {
         << (messages.empty() ? "" : messages.back());
     EXPECT_EQ(Count(), imported);
     EXPECT_GE(entapi_FindLayer("Walls"), 0);
+}
+
+TEST_F(ProgramLegacy, TextsGroupsAndSymbolsComeInPlacedAsOneUndoStep) {
+    const std::string path = dir.file("annotated.trk");
+    Write(path, Annotated());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::map<std::string, Pt3D> texts;
+    const TextClass* centred = nullptr;
+    int definitions = 0;
+    std::vector<std::string> instances;
+    const GroupClass* group = nullptr;
+    for (EntData* e : Entities(ModelList)) {
+        if (e->Flags().deleteState != ENT_LIVE)
+            continue;
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            Pt3D at;
+            entapi_GetTextPos(nullptr, &at, e);
+            texts[text->Text()] = at;
+            if (text->Text() == "mid")
+                centred = text;
+        }
+        if (const SymbolClass* symbol = symbol_Of(e)) {
+            if (symbol->IsDefinition()) {
+                ++definitions;
+            } else {
+                SymbolClass* definition = nullptr;
+                ASSERT_TRUE(symbol_GetDefinition(e, &definition));
+                instances.push_back(definition->Name() != nullptr ? definition->Name() : "");
+            }
+        }
+        if (auto* g = dynamic_cast<GroupClass*>(e))
+            group = g;
+    }
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NEAR(texts["two"].y, 98.0, 1e-6);
+    EXPECT_NEAR(texts["five"].y, 95.0, 1e-6);
+    EXPECT_NEAR(texts["nine"].y, 91.0, 1e-6);
+    ASSERT_NE(centred, nullptr);
+    float angle = 0.0f;
+    entapi_GetTextAngle(nullptr, &angle, const_cast<TextClass*>(centred));
+    EXPECT_NEAR(angle, 30.0, 1e-4);
+    // Centred: moved along its baseline by half of what the box leaves.
+    const double shift = (10.0 - centred->GetTextWidth()) / 2.0;
+    const Pt3D expected =
+        Pt3D(50, 50, 0) - Pt3D(-0.5, std::sqrt(3.0) / 2, 0) * 1.0 + Pt3D(std::sqrt(3.0) / 2, 0.5, 0) * shift;
+    EXPECT_NEAR(texts["mid"].x, expected.x, 1e-6);
+    EXPECT_NEAR(texts["mid"].y, expected.y, 1e-6);
+    EXPECT_EQ(definitions, 3);
+    EXPECT_EQ(instances, (std::vector<std::string>{"C", "B", "A"}));
+    ASSERT_NE(group, nullptr);
+    const std::vector<EntData*> members = group->LiveMembers();
+    ASSERT_EQ(members.size(), 1u);
+    auto* line = dynamic_cast<LineClass*>(members[0]);
+    ASSERT_NE(line, nullptr);
+    const Pt3D* ends = line->AccessPts(ENT_PTS_START);
+    EXPECT_NEAR(ends[0].x, 5.0, 1e-9);
+    EXPECT_NEAR(ends[0].y, 1.0, 1e-9);
+    EXPECT_NEAR(ends[1].y, 2.0, 1e-9);
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(Count().all, 0) << "Undo takes the whole import away";
+}
+
+// The point at t of a B-spline of degree p (weights empty: not rational) by
+// de Boor's steps over the homogeneous points.
+Pt3D DeBoor(int p, const std::vector<Pt3D>& points, const std::vector<double>& weights,
+            const std::vector<double>& knots, double t) {
+    const int n = static_cast<int>(points.size());
+    int span = p;
+    while (span < n - 1 && t >= knots[span + 1])
+        ++span;
+    std::vector<std::array<double, 4>> d(p + 1);
+    for (int j = 0; j <= p; ++j) {
+        const Pt3D& q = points[span - p + j];
+        const double w = weights.empty() ? 1.0 : weights[span - p + j];
+        d[j] = {q.x * w, q.y * w, q.z * w, w};
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const int i = span - p + j;
+            const double a = (t - knots[i]) / (knots[i + p + 1 - r] - knots[i]);
+            for (int c = 0; c < 4; ++c)
+                d[j][c] = (1 - a) * d[j - 1][c] + a * d[j][c];
+        }
+    return Pt3D(d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]);
+}
+
+TEST_F(ProgramLegacy, QuadraticSplinesFollowTheirSourceCurves) {
+    const std::vector<Pt3D> points = {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1},
+                                      {4, 0, 0}, {5, 2, 0}, {6, 0, 2}};
+    const std::vector<double> weights = {1, 0.7, 1, 0.5, 1, 0.9, 1};
+    const std::vector<double> thirds = {0, 0, 0, 1.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1, 1, 1};
+    LegacyWriter w;
+    w.Body({{"Level 1", 2, [&](LegacyStream& s) {
+                 // Written with other knots: the reader gives both the thirds.
+                 WriteSpline(s, {3, points, weights, {0, 0, 0, 2, 2, 4, 4, 6, 6, 6}, true});
+                 WriteSpline(s, {3, points, {}, {0, 0, 0, 1, 2, 3, 4, 5, 5, 5}});
+             }}});
+    const std::string path = dir.file("splines.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::vector<std::pair<CurveClass*, bool>> curves;
+    for (EntData* e : Entities(ModelList)) {
+        if (auto* kernel = dynamic_cast<ACurveClass*>(e))
+            curves.emplace_back(kernel, true);
+        else if (auto* bspline = dynamic_cast<BSplClass*>(e))
+            curves.emplace_back(bspline, false);
+    }
+    ASSERT_EQ(curves.size(), 2u);
+    for (auto [curve, rational] : curves) {
+        SCOPED_TRACE(rational ? "rational" : "not rational");
+        double worst = 0.0;
+        for (int i = 0; i < 50; ++i) {
+            const double t = i / 49.0;
+            Pt3D at;
+            ASSERT_EQ(curve->Evaluate(1, t, &at, nullptr), 1);
+            const Pt3D source = DeBoor(2, points, rational ? weights : std::vector<double>(), thirds, t);
+            worst = std::max(worst, (at - source).Length());
+        }
+        EXPECT_LT(worst, 1e-9);
+    }
+}
+
+TEST_F(ProgramLegacy, DimensionsComeInWithTheirKindsPiecesAndStyle) {
+    LegacyWriter w;
+    w.Body({{"Level 1", 3, [](LegacyStream& s) {
+                 LegacyDimensionBase linear{"10"};
+                 linear.tolDisplay = 2;
+                 WriteLinearDim(s, linear, 4, Pt3D(0, 1, 0), 2);
+                 WriteRadialDim(s, {"R5#TYP"}, 1);
+                 const Pt3D a[8] = {{3, 3, 0},  {10, 0, 0}, {0, 10, 0}, {10, 0, 0},
+                                    {0, 10, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
+                 WriteAngularDim(s, {"90"}, a);
+             }}});
+    const std::string path = dir.file("dimensions.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::vector<DimenClass*> dims;
+    for (EntData* e : Entities(ModelList))
+        if (auto* d = dynamic_cast<DimenClass*>(e); d != nullptr && e->Flags().deleteState == ENT_LIVE)
+            dims.push_back(d);
+    ASSERT_EQ(dims.size(), 3u);
+    auto* linear = dynamic_cast<HVPDim*>(dims[0]);
+    ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(linear->Kind(), 78);
+    EXPECT_EQ(linear->Style.ToleranceMode, 13);
+    EXPECT_EQ(linear->Style.WitnessStart, 0);
+    EXPECT_EQ(linear->Style.WitnessEnd, 1);
+    EXPECT_EQ(linear->Style.DimLineInside, 1);
+    auto* radial = dynamic_cast<RadialDimen*>(dims[1]);
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->Kind(), 93);
+    ASSERT_NE(radial->GetPiece(6), nullptr);
+    EXPECT_EQ(radial->GetPiece(6)->Text(), "R5");
+    ASSERT_NE(radial->GetPiece(5), nullptr);
+    EXPECT_EQ(radial->GetPiece(5)->Text(), "TYP");
+    EXPECT_NE(dynamic_cast<AngularDimen*>(dims[2]), nullptr);
+    EXPECT_EQ(history.CountUndo(), 1);
+}
+
+TEST_F(ProgramLegacy, ASheetViewBecomesADrawingViewOfItsLevelOnItsLayer) {
+    LegacyWriter w;
+    auto lines = [](int n, double y) {
+        return [n, y](LegacyStream& s) {
+            for (int i = 0; i < n; ++i)
+                WriteLine(s, Pt3D(0, y + i, 0), Pt3D(5, y + i, 0));
+        };
+    };
+    w.Body({{"Plan", 1, lines(1, 0)}, {"Side", 1, lines(1, 10)}, {"Detail", 2, lines(2, 20)}}, {},
+           [](LegacyStream& s) {
+               int32_t one = 1;
+               LegacyStream_Fields(s, "i", {one});
+               WriteSheet(s, {{"Detail view", {10, 10, 60, 40}, 2, 0, 0.5, {2, 3}}});
+           });
+    const std::string path = dir.file("sheet.trk");
+    Write(path, w.Finish());
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    AuxViewClass* view = nullptr;
+    for (EntData* e : Entities(ModelList))
+        if (AuxViewClass* v = auxview_Of(e))
+            view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(LayerOf(view), "Model 3");
+    EXPECT_EQ(view->Flags().subType, AUXVIEW_MODEL);
+    EXPECT_DOUBLE_EQ(view->GetScale(), 0.5);
+    EXPECT_DOUBLE_EQ(view->Settings().frameMinX, 8.0);
+    EXPECT_DOUBLE_EQ(view->Settings().frameMaxY, 37.0);
+    kelList copies;
+    view->CollectChildren(LINK_AUXVIEW_COPY, &copies);
+    ASSERT_EQ(copies.GetCount(), 2) << "the copies of the level's two lines";
+    for (int32_t i = 0; i < copies.GetCount(); ++i) {
+        auto* copy = static_cast<EntData*>(copies.GetAt(i));
+        EXPECT_NE(dynamic_cast<LineClass*>(copy), nullptr);
+        EXPECT_EQ(LayerOf(copy), "Model 3");
+        EXPECT_GE(copy->AccessPts(ENT_PTS_START)[0].y, 20.0);
+    }
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(Count().all, 0);
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

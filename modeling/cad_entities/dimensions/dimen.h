@@ -364,6 +364,9 @@ class HVPDim : public DimenClass {
     HVPDim(const DimStyleRecord& style, uint8_t kind) : DimenClass(style, kind) {}
     // FirstOffset from the text point (hvpdim_DeriveFirstOffset).
     void DeriveOffset();
+    // With three def points: the dimension line's signed offset set so that
+    // the line passes through def point 2 (the text point).
+    void PlaceDimLine();
 };
 // A new mark's size is 1 whatever the template's NextOffset (cmark.cpp).
 class CenterMark : public DimenClass {

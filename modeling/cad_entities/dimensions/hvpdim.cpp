@@ -211,6 +211,13 @@ void HVPDim::DeriveOffset() {
     hvpdim_DeriveFirstOffset(*this);
 }
 
+void HVPDim::PlaceDimLine() {
+    if (NumDefPts() < 3)
+        return;
+    hvpdim_DeriveFirstOffset(*this);
+    SetFirstOffset(GetFirstOffset(1), 1);
+}
+
 void hvpdim_DeriveFirstOffset(DimenClass& d) {
     if (d.NumDefPts() < 3)
         return;

@@ -7,14 +7,21 @@
 #include <cstring>
 #include <memory>
 
+#include "modeling/appstate/appstate.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/kellist.h"
+#include "modeling/cad_entities/curves/acurve.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/dimensions/dim_style.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_texts.h"
+#include "modeling/math/matrix3d.h"
 
 namespace {
 
@@ -72,7 +79,121 @@ EntData* MakeEllipse(const LegacyEntity& e) {
     return ellipse.release();
 }
 
-EntData* Make(const LegacyEntity& e) {
+// A text paragraph: its font and height first, so that its width is known
+// for the alignment within the box.
+EntData* MakeText(const LegacyEntity& e) {
+    int32_t status = 0;
+    EntData* made = nullptr;
+    entapi_CreateText(&status, &e.points[0], &made);
+    auto* text = dynamic_cast<TextClass*>(made);
+    if (text == nullptr)
+        return made;
+    ENT_SetText255(&status, e.name.c_str(), made);
+    if (e.font >= 0)
+        text->SetFontId(e.font);
+    else if (e.defaultFont)
+        text->SetFontId(app_Services().font_DefaultIndex());
+    if (e.height > 0.0)
+        entapi_SetTextHeightD(&status, e.height, made);
+    text->Update();
+    Pt3D position = e.points[0];
+    if (e.align != 0) {
+        const double shift = e.boxWidth - text->GetTextWidth();
+        position = position + e.points[1] * (e.align == 1 ? shift : shift / 2.0);
+    }
+    entapi_SetTextPos(&status, &position, made);
+    entapi_SetTextStyle(&status, e.textStyle, made);
+    entapi_SetTextAngleD(&status, e.angle, made);
+    text->Update();
+    return made;
+}
+
+// A spline: a line of two points, a B-spline through three points, one of
+// its control points and knots, or a rational quadratic kernel curve.
+EntData* MakeSpline(const LegacyEntity& e) {
+    const std::vector<Pt3D>& points = e.controlPoints;
+    const int32_t count = static_cast<int32_t>(points.size());
+    std::unique_ptr<CurveClass> curve;
+    if (e.subtype == 0 && count == 2) {
+        EntData* line = nullptr;
+        int32_t status = 0;
+        entapi_CreateLine(&status, &points[0], &points[1], &line);
+        return line;
+    }
+    if (e.subtype == BSPL_THROUGH_POINTS) {
+        curve = std::make_unique<BSplClass>(points.data(), count, BSPL_THROUGH_POINTS);
+    } else if (e.subtype == BSPL_CONTROL_POINTS) {
+        curve = std::make_unique<BSplClass>(e.order - 1, points, nullptr, e.knots);
+    } else if (e.subtype == ACURVE_NURBS) {
+        NurbDataClass record;
+        record.degree = static_cast<int16_t>(e.order - 1);
+        record.rational = 1;
+        record.controlPoints = points;
+        record.weights = e.weights;
+        if (!curve_RecordKnots(record.degree, count, e.knots, &record.knots))
+            return nullptr;
+        record.paramStart = e.knots.front();
+        record.paramEnd = e.knots.back();
+        curve = std::make_unique<ACurveClass>(record);
+    }
+    if (curve == nullptr || curve->Update() == 0)
+        return nullptr;
+    return curve.release();
+}
+
+// A dimension of the description: its points and plane, the style values
+// through the setters, then its layout.
+EntData* MakeDimension(const LegacyEntity& e) {
+    std::unique_ptr<DimenClass> d;
+    if (e.arcKind == 'L')
+        d = std::make_unique<HVPDim>(DefaultDimStyle, e.subtype);
+    else if (e.arcKind == 'R')
+        d = std::make_unique<RadialDimen>(DefaultDimStyle, e.subtype);
+    else
+        d = std::make_unique<AngularDimen>(DefaultDimStyle);
+    d->AssignPts(e.controlPoints.data(), static_cast<int32_t>(e.controlPoints.size()));
+    if (e.arcKind == 'L' || e.arcKind == 'R')
+        d->SetKind(e.subtype);
+    d->SetPlane(e.points[0], e.points[1]);
+    const LegacyDimensionStyle& s = e.dimension;
+    d->SetLowerTolerance(s.lower);
+    d->SetUpperTolerance(s.upper);
+    d->SetPrecision(s.precision);
+    d->SetTolPrecision(s.tolPrecision);
+    d->SetArrowType(s.arrowType);
+    d->SetArrowHeight(s.arrowHeight, 1);
+    d->SetArrowLength(s.arrowLength, 1);
+    d->SetDimLeadingZeros(s.zeros & 1);
+    d->SetDimTrailingZeros((s.zeros >> 1) & 1);
+    d->SetTolLeadingZeros((s.zeros >> 2) & 1);
+    d->SetTolTrailingZeros((s.zeros >> 3) & 1);
+    if (s.hasFont) {
+        d->SetFontHeight(s.fontHeight, 1);
+        if (s.fontIndex >= 0)
+            d->SetFontIndex(s.fontIndex);
+        d->SetFontStyle(s.fontStyle);
+    }
+    if (!s.prefix.empty())
+        d->SetPiece(6, s.prefix.c_str());
+    if (!s.suffix.empty())
+        d->SetPiece(5, s.suffix.c_str());
+    d->SetTextPlacement(s.textPlacement);
+    d->SetToleranceMode(s.toleranceMode);
+    if (s.extras) {
+        d->SetWitnessStart(s.witnessStart);
+        d->SetWitnessEnd(s.witnessEnd);
+        d->SetExtensionGap(s.extensionGap, 1);
+        d->SetExtensionOver(s.extensionOver, 1);
+        d->SetDimLineInside(s.lineInside);
+    }
+    if (auto* linear = dynamic_cast<HVPDim*>(d.get()))
+        linear->PlaceDimLine();
+    if (d->Update() == 0)
+        return nullptr;
+    return d.release();
+}
+
+EntData* Make(const LegacyEntity& e, kelList* created) {
     EntData* made = nullptr;
     int32_t status = 0;
     switch (e.shape) {
@@ -96,6 +217,30 @@ EntData* Make(const LegacyEntity& e) {
         case LegacyShape::Ellipse:
             made = MakeEllipse(e);
             break;
+        case LegacyShape::Text:
+            made = MakeText(e);
+            break;
+        case LegacyShape::Group:
+            entapi_CreateGroup(&status, e.name.c_str(), &made);
+            break;
+        case LegacyShape::Symbol:
+            entapi_CreateSymbolDef(&status, &e.points[0], e.name.c_str(), &made);
+            return made;
+        case LegacyShape::Instance:
+            entapi_InsertSymbol(&status, e.name.c_str(), &e.points[0], &e.points[1], 0.0, &made, created);
+            break;
+        case LegacyShape::Light:
+            entapi_CreateLight(&status, &e.points[0], &e.points[1], e.lightKind, e.points[2].x, e.points[2].y,
+                               e.points[2].z, e.intensity, 0.0, &made);
+            break;
+        case LegacyShape::Spline:
+            made = MakeSpline(e);
+            break;
+        case LegacyShape::Dimension:
+            made = MakeDimension(e);
+            break;
+        case LegacyShape::SheetView:
+            return nullptr;  // made with its copies once every object is there
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;
             entapi_CreateView(&status, name.c_str(), &e.points[0], &e.points[1], &e.points[2], &made);
@@ -121,7 +266,51 @@ EntData* Make(const LegacyEntity& e) {
     return made;
 }
 
+LegacySheetViewMaker& SheetViewMaker() {
+    static LegacySheetViewMaker maker;
+    return maker;
+}
+
+// A sheet view through the program's drawing views, on the layer "Model
+// <level + 1>", showing copies of the made top-level objects of its level
+// with its tag or none.
+EntData* MakeSheetView(const LegacyEntity& e, const std::vector<const LegacyEntity*>& sources,
+                       const std::vector<EntData*>& made, std::vector<EntData*>* copies) {
+    if (!SheetViewMaker())
+        return nullptr;
+    LegacySheetView request;
+    request.name = e.name;
+    request.eye = e.points[0];
+    request.target = e.points[1];
+    request.up = e.points[2];
+    for (int i = 0; i < 4; ++i)
+        request.rect[i] = e.matrix[i];
+    request.scale = e.matrix[4];
+    request.pan[0] = e.matrix[5];
+    request.pan[1] = e.matrix[6];
+    const int32_t level = (e.tag >> 16) & 0xFFFF;
+    const int32_t tag = e.tag & 0xFFFF;
+    char layer[32];
+    std::snprintf(layer, sizeof layer, "Model %u", static_cast<unsigned>(level + 1));
+    request.layer = layer;
+    std::vector<EntData*> shown;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const LegacyEntity& source = *sources[i];
+        if (made[i] == nullptr || source.owner >= 0 || source.shape == LegacyShape::View ||
+            source.shape == LegacyShape::SheetView || source.shape == LegacyShape::Symbol)
+            continue;
+        const int32_t sourceTag = source.tag & 0xFFFF;
+        if (((source.tag >> 16) & 0xFFFF) == level && (sourceTag == tag || sourceTag == 0))
+            shown.push_back(made[i]);
+    }
+    return SheetViewMaker()(request, shown, copies);
+}
+
 }  // namespace
+
+void Legacy_SetSheetViewMaker(LegacySheetViewMaker maker) {
+    SheetViewMaker() = std::move(maker);
+}
 
 bool Legacy_ProbeFile(const std::string& path, int16_t* status) {
     auto answer = [&](int16_t code) {
@@ -171,13 +360,53 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
     if (created == nullptr)
         return 0;
     int32_t count = 0;
+    // What each description made, so that members reach their group or symbol.
+    std::vector<EntData*> made(import.entities.size(), nullptr);
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        const LegacyEntity& e = import.entities[i];
+        made[i] = Make(e, created);
+        if (made[i] == nullptr)
+            continue;  // an object the entity functions refuse is left out
+        if (e.layer >= 0 && e.shape != LegacyShape::Symbol)
+            entapi_SetLayerByName(&status, made[i], import.layers[e.layer].name.c_str(), 1);
+        if (e.owner >= 0 && static_cast<size_t>(e.owner) < i && made[e.owner] != nullptr) {
+            if (import.entities[e.owner].shape == LegacyShape::Symbol)
+                entapi_AddToSymbol(&status, made[e.owner], made[i]);
+            else
+                entapi_AddToGroup(&status, made[i], made[e.owner]);
+        }
+        entapi_AddToEntityList(&status, created, made[i]);
+        ++count;
+    }
+    // Inner groups come after their owners: transformed first, each group
+    // then carries its members (inner groups included) by its own matrix.
+    for (size_t i = import.entities.size(); i-- > 0;) {
+        const LegacyEntity& e = import.entities[i];
+        if (made[i] == nullptr || (e.shape != LegacyShape::Group && e.shape != LegacyShape::Symbol))
+            continue;
+        if (e.transformed) {
+            const double* m = e.matrix;
+            made[i]->Transform(2, Matrix3D(m, m + 4, m + 8, m + 12));
+        }
+        made[i]->Update();
+    }
+    // The drawing views and their copies come last.
+    std::vector<const LegacyEntity*> sources;
+    for (const LegacyEntity& e : import.entities)
+        sources.push_back(&e);
+    std::vector<EntData*> late;
     for (const LegacyEntity& e : import.entities) {
-        EntData* made = Make(e);
-        if (made == nullptr)
-            continue;  // a curve the entity functions refuse is left out
-        if (e.layer >= 0)
-            entapi_SetLayerByName(&status, made, import.layers[e.layer].name.c_str(), 1);
-        entapi_AddToEntityList(&status, created, made);
+        if (e.shape != LegacyShape::SheetView)
+            continue;
+        std::vector<EntData*> copies;
+        EntData* view = MakeSheetView(e, sources, made, &copies);
+        if (view == nullptr)
+            continue;
+        late.push_back(view);
+        late.insert(late.end(), copies.begin(), copies.end());
+    }
+    for (EntData* e : late) {
+        entapi_AddToEntityList(&status, created, e);
         ++count;
     }
     entapi_AddEntitiesToModel(&status, &created, 1, 0);

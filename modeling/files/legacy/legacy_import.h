@@ -5,11 +5,34 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "modeling/files/legacy/legacy_reader.h"
 
+class EntData;
 class FileSpec;
+
+// A sheet view of a legacy file: its name, camera, rectangle on the sheet,
+// scale and pan point (from its camera block) and the layer it goes on.
+struct LegacySheetView {
+    std::string name;
+    Pt3D eye;
+    Pt3D target;
+    Pt3D up;
+    double rect[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
+    double scale = 1.0;
+    double pan[2] = {0, 0};
+    std::string layer;
+};
+
+// Makes the drawing view of a sheet view showing copies of the objects; the
+// copies (not in any list) come back through *copies. Null when none was made.
+using LegacySheetViewMaker = std::function<EntData*(
+    const LegacySheetView&, const std::vector<EntData*>& shown, std::vector<EntData*>* copies)>;
+// Installed by the program; without one, sheet views make nothing.
+void Legacy_SetSheetViewMaker(LegacySheetViewMaker maker);
 
 // True when the file's header is that of a legacy file the probe accepts.
 // *status: 0 accepted, 1 not opened, 2 shorter than a header, 3 wrong magic,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "modeling/files/legacy/legacy_read_state.h"
 #include "modeling/files/legacy/legacy_records.h"
 #include "modeling/files/legacy/legacy_sections.h"
 
@@ -38,21 +39,6 @@ constexpr double kWeights[8] = {-0.002, -0.005, -0.01, -0.016, -0.02, -0.032, -0
 
 constexpr double kCoincident = 1e-6;
 constexpr double kDegreesPerRadian = 57.29577951308232;
-
-// The whole state of one read; nothing of it outlives Legacy_ReadBuffer.
-struct ReadState {
-    ReadState(const LegacyImportOptions& o, LegacyImport& r, std::vector<std::string>& l)
-        : options(o), result(r), log(l) {}
-    const LegacyImportOptions& options;
-    LegacyImport& result;
-    std::vector<std::string>& log;
-    std::vector<int32_t> layerMap;  // layer-table index -> result layer (16 bits and more)
-    int32_t levelIndex = 0;
-    int32_t levelLayer = -1;
-    bool nextLevelVisible = true;
-    uint8_t arrowStyle = 0;
-    float arrowSize = 1.0f;
-};
 
 int32_t FindLayer(LegacyImport& result, const std::string& name) {
     for (size_t i = 0; i < result.layers.size(); ++i)
@@ -122,11 +108,11 @@ bool Finite(const LegacyEntity& e) {
     return std::isfinite(e.angles[0]) && std::isfinite(e.angles[1]);
 }
 
-// The common header applied to a new entity, and its placement.
-void ApplyHeader(ReadState& state, LegacyEntity entity, const LegacyHeaderRec& header) {
+// The common header applied to an entity, and its placement.
+bool FillHeader(ReadState& state, LegacyEntity& entity, const LegacyHeaderRec& header) {
     if (!Finite(entity)) {
         state.log.push_back("an object whose coordinates are not numbers was left out");
-        return;
+        return false;
     }
     entity.colour = Legacy_PaletteColour(header.colour);
     if (header.pattern < 13)
@@ -144,7 +130,11 @@ void ApplyHeader(ReadState& state, LegacyEntity entity, const LegacyHeaderRec& h
     entity.tag = (state.levelIndex << 16) | (header.tag & 0xFF);
     if (entity.layer >= 0)
         ++state.result.layers[entity.layer].objects;
-    state.result.entities.push_back(std::move(entity));
+    return true;
+}
+
+void ApplyHeader(ReadState& state, LegacyEntity entity, const LegacyHeaderRec& header) {
+    Legacy_ApplyHeader(state, std::move(entity), header);
 }
 
 void SetArrows(ReadState& state, LegacyEntity& entity, const LegacyArrowRec& arrow) {
@@ -340,7 +330,27 @@ void AddView(ReadState& state, const LegacyViewEntry& view) {
 
 }  // namespace
 
-void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& stream);
+void Legacy_ApplyHeader(ReadState& state, LegacyEntity entity, const LegacyHeaderRec& header) {
+    if (!FillHeader(state, entity, header))
+        return;
+    if (entity.owner < 0)
+        entity.owner = state.openGroup;
+    state.result.entities.push_back(std::move(entity));
+}
+
+void Legacy_ApplyHeaderAt(ReadState& state, size_t index, const LegacyHeaderRec& header) {
+    if (index < state.result.entities.size())
+        FillHeader(state, state.result.entities[index], header);
+}
+
+void Legacy_DropFrom(ReadState& state, size_t index) {
+    std::vector<LegacyEntity>& entities = state.result.entities;
+    for (size_t i = index; i < entities.size(); ++i)
+        if (entities[i].layer >= 0)
+            --state.result.layers[entities[i].layer].objects;
+    if (index < entities.size())
+        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index), entities.end());
+}
 
 namespace {
 
@@ -478,13 +488,8 @@ int ReadBody(ReadState& state, LegacyStream& stream) {
     }
     if (stream.failed || stream.in.overrun)
         return 0;
-    if (status == 0) {
-        int32_t sheets = 0;
-        LegacyStream_Fields(stream, "i", {sheets});
-        if (sheets > 0)
-            state.log.push_back("the " + std::to_string(sheets) + " sheets of the file were not read");
-    }
-    // The sheets' bytes are not read, so a short count there is not a damage.
+    if (status == 0)
+        Legacy_ReadSheets(state, stream);
     stream.in.overrun = false;
     return stream.failed ? 0 : 1;
 }
@@ -515,6 +520,38 @@ void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& 
         case LEGACY_CLASS_CHAIN:
             LegacyRec_Chain(state, stream);
             break;
+        case LEGACY_CLASS_TEXT:
+            LegacyRec_Text(state, stream);
+            break;
+        case LEGACY_CLASS_STYLE:
+            LegacyRec_Style(state, stream);
+            break;
+        case LEGACY_CLASS_CLUMP:
+            LegacyRec_Group(state, stream);
+            break;
+        case LEGACY_CLASS_INSTANCE:
+            LegacyRec_Instance(state, stream);
+            break;
+        case LEGACY_CLASS_WALL:
+            LegacyRec_Wall(state, stream);
+            break;
+        case LEGACY_CLASS_UNITS:
+        case LEGACY_CLASS_HATCH:
+            LegacyRec_Hatch(state, stream);
+            break;
+        case LEGACY_CLASS_LIGHT:
+            LegacyRec_Light(state, stream);
+            break;
+        case LEGACY_CLASS_SPLINE:
+            LegacyRec_Spline(state, stream);
+            break;
+        case LEGACY_CLASS_LDIMEN:
+        case LEGACY_CLASS_RDIMEN:
+        case LEGACY_CLASS_RADDIMEN:
+        case LEGACY_CLASS_DIADIMEN:
+        case LEGACY_CLASS_ADIMEN:
+            LegacyRec_Dimension(state, stream, classNumber);
+            break;
         default:
             break;  // skipped by its length
     }
@@ -540,22 +577,27 @@ int Legacy_ReadBuffer(const uint8_t* data, size_t size, const LegacyImportOption
     std::vector<std::string> scratch;
     std::vector<std::string>& log = diagnostics != nullptr ? *diagnostics : scratch;
     *out = LegacyImport();
+    LegacyImport result;
+    ReadState state{options, result, log};
+    // The dispatcher and the extension codes serve the symbol library, which
+    // is read with the sections when the stream opens.
+    auto prepare = [&state, &log](LegacyStream& s) {
+        s.log = &log;
+        s.dispatch = [&state](LegacyStream& inner, int16_t classNumber) {
+            Legacy_DispatchRecord(state, classNumber, inner);
+        };
+        Legacy_RegisterAnnotation(state, s);
+    };
     std::unique_ptr<LegacyStream> stream;
     std::string reason;
-    if (LegacyStream_OpenBuffer(&stream, data, size, LEGACY_MODE_READ | 0x03, &reason) != 1) {
+    if (LegacyStream_OpenBuffer(&stream, data, size, LEGACY_MODE_READ | 0x03, &reason, prepare) != 1) {
         log.push_back(reason.empty() ? std::string("open") : reason);
         return 0;
     }
-    LegacyImport result;
-    ReadState state{options, result, log};
-    stream->log = &log;
     result.flavour1 = stream->flavour == 1;
     MapLayers(state, *stream);
     for (const LegacyViewEntry& view : stream->views)
         AddView(state, view);
-    stream->dispatch = [&state](LegacyStream& s, int16_t classNumber) {
-        Legacy_DispatchRecord(state, classNumber, s);
-    };
     const int ok = ReadBody(state, *stream);
     if (ok != 1) {
         log.push_back(stream->error.empty() ? std::string("the file ends before its contents")
@@ -565,15 +607,38 @@ int Legacy_ReadBuffer(const uint8_t* data, size_t size, const LegacyImportOption
     if (result.flavour1) {
         constexpr double kScale = 1.0 / 25.4;
         for (LegacyEntity& e : result.entities) {
-            const int count = e.shape == LegacyShape::Arc       ? 5
-                              : e.shape == LegacyShape::Ellipse ? 3
-                              : e.shape == LegacyShape::View    ? 2
-                                                                : 2;
+            // The positions among each shape's points (the rest are directions).
+            int count = 2;
+            switch (e.shape) {
+                case LegacyShape::Arc:
+                    count = 5;
+                    break;
+                case LegacyShape::Ellipse:
+                    count = 3;
+                    break;
+                case LegacyShape::Text:
+                case LegacyShape::Symbol:
+                case LegacyShape::Instance:
+                    count = 1;
+                    break;
+                case LegacyShape::Group:
+                    count = 0;
+                    break;
+                default:
+                    break;
+            }
             for (int i = 0; i < count; ++i) {
                 if (e.shape == LegacyShape::Arc && i == 3)
                     continue;  // the normal is a direction
                 e.points[i] = e.points[i] * kScale;
             }
+            for (Pt3D& p : e.controlPoints)
+                p = p * kScale;
+            if (e.height > 0.0)
+                e.height *= kScale;
+            e.boxWidth *= kScale;
+            for (int i = 12; i < 15; ++i)
+                e.matrix[i] *= kScale;
         }
     }
     *out = std::move(result);

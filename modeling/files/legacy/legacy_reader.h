@@ -24,13 +24,58 @@ struct LegacyImportOptions {
     int16_t fifth = 0;
 };
 
-enum class LegacyShape : uint8_t { Point, Line, ConstructionLine, Arc, Ellipse, View };
+enum class LegacyShape : uint8_t {
+    Point,
+    Line,
+    ConstructionLine,
+    Arc,
+    Ellipse,
+    View,
+    Text,
+    Group,
+    Symbol,
+    Instance,
+    Light,
+    Spline,
+    Dimension,
+    SheetView
+};
+
+// What a dimension takes from its record, set through the dimension setters.
+struct LegacyDimensionStyle {
+    double lower = 0.0;
+    double upper = 0.0;
+    int16_t precision = 3;
+    int16_t tolPrecision = 3;
+    uint16_t arrowType = 1;
+    double arrowHeight = 1.0;
+    double arrowLength = 1.0;
+    uint8_t zeros = 0;  // bits 0 to 3: dimension leading, trailing, tolerance leading, trailing
+    bool hasFont = false;
+    double fontHeight = 0.0;
+    int16_t fontIndex = -1;
+    uint8_t fontStyle = 0;
+    std::string prefix;  // piece 6, before the first "#"
+    std::string suffix;  // piece 5, after it
+    uint8_t textPlacement = 1;
+    int16_t toleranceMode = 1;
+    // Linear dimensions of kind 4: witness lines, extension gap and over,
+    // dimension line inside.
+    bool extras = false;
+    int16_t witnessStart = 0;
+    int16_t witnessEnd = 0;
+    double extensionGap = 0.0;
+    double extensionOver = 0.0;
+    int16_t lineInside = 0;
+};
 
 struct LegacyEntity {
     LegacyShape shape = LegacyShape::Point;
     // Point: [0]. Lines: [0] to [1]. Arc: centre, start, end, normal, fifth
     // point. Ellipse: its three defining points, then the X and Y axis
-    // directions. View: eye, target, up.
+    // directions. View: eye, target, up. Text: its position before the
+    // alignment shift, then the direction of that shift. Symbol: the base
+    // point. Instance: position, then scale. Light: position, target, colour.
     Pt3D points[5];
     uint8_t arcKind = 9;              // the construction kind of an arc
     uint8_t subtype = 0;              // of an ellipse: 1 corners, 4 three corners, 6 centre and corner
@@ -46,7 +91,43 @@ struct LegacyEntity {
     int arrowKind = 1;
     double arrowWidth = 0.0;
     double arrowLength = 0.0;
-    std::string name;  // of a view
+    std::string name;  // of a view, group or symbol; the text of a text; an instance's symbol
+    // The entity index of the group or symbol that holds this one, -1 none.
+    int32_t owner = -1;
+
+    // Text: the height and font (negative: the defaults), the style byte, the
+    // alignment (1 right, 2 centred) within the box width, the angle in
+    // degrees, and whether an unturned text takes the default font.
+    double height = -1.0;
+    int16_t font = -1;
+    uint8_t textStyle = 0;
+    uint8_t align = 0;
+    double boxWidth = 0.0;
+    double angle = 0.0;
+    bool defaultFont = false;
+
+    // Sheet view: its name, eye, target and up (points 0 to 2), its level and
+    // tag in tag, its sheet rectangle x0 y0 x1 y1 (matrix 0 to 3), its scale
+    // and pan point (matrix 4 to 6).
+    // Group: transformed by the matrix (rows, the last column 0 0 0 1) when set.
+    bool transformed = false;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // Light: its kind and intensity.
+    uint8_t lightKind = 0;
+    double intensity = 0.5;
+    // Spline (its kind in subtype: 1 through the points, 3 of control points
+    // and knots, 20 a rational kernel curve): the order, the control points,
+    // the weights (rational) and the n + order knots.
+    int16_t order = 0;
+    std::vector<Pt3D> controlPoints;
+    std::vector<double> weights;
+    std::vector<double> knots;
+
+    // Dimension: 'L' linear, 'R' radial or 'A' angular in arcKind, its kind
+    // (in subtype), its def points (in controlPoints), its
+    // plane's two axes (points[0] and points[1]) and its style values.
+    LegacyDimensionStyle dimension;
 };
 
 struct LegacyImportLayer {

@@ -85,13 +85,35 @@ void LegacySection_Symbols(LegacyStream& stream, int operation) {
         bool groups = false;
         for (auto& extension : stream.extensions)
             groups = groups || extension.first == 'G';
-        if (!groups)
+        if (!groups) {
             stream.Note("the symbol library of " + std::to_string(count) + " symbols was not read");
-        // The entries with their group blocks are read by the handler that
-        // registered "G"; it owns what they make.
+            return;
+        }
+        // Each entry takes at least one byte: the count has been checked
+        // against the section's bytes above.
+        stream.symbols.assign(static_cast<size_t>(count), LegacySymbolEntry());
+        for (int32_t i = 0; i < count && !stream.failed && !stream.in.overrun; ++i) {
+            std::string path;
+            int32_t group = -1;
+            LegacySymbolEntry entry;
+            LegacyStream_Fields(stream, "SGl3d.s",
+                                {LegacyField(path), LegacyField::Extension(&group), entry.value, entry.base,
+                                 LegacyField::Bit(1, entry.flag)});
+            if (stream.failed || stream.in.overrun)
+                break;
+            const size_t slash = path.rfind('/');
+            entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+            entry.filled = true;
+            LegacySymbolEntry& slot = stream.symbols[static_cast<size_t>(count - 1 - i)];
+            slot = entry;
+            if (stream.makeSymbol)
+                stream.makeSymbol(stream, path, group, slot);
+        }
     } else if (operation == LEGACY_SECTION_WRITE) {
         int32_t none = 0;
         LegacyStream_Fields(stream, "i", {none});
+    } else if (operation == LEGACY_SECTION_RELEASE_READ || operation == LEGACY_SECTION_RELEASE_WRITE) {
+        stream.symbols.clear();
     }
 }
 

@@ -16,7 +16,8 @@ void LegacySection_Classes(LegacyStream& stream, int operation);
 // The layer table, kept in stream.layers (the import maps it to layers).
 void LegacySection_Layers(LegacyStream& stream, int operation);
 // The symbol library: its entries need the group-block code "G"; without a
-// handler for it a non-empty library is skipped with a log line.
+// handler for it a non-empty library is skipped with a log line. Each entry
+// read fills stream.symbols from the end and goes to stream.makeSymbol.
 void LegacySection_Symbols(LegacyStream& stream, int operation);
 // The settings block (written only): the pen weights and the units.
 void LegacySection_Settings(LegacyStream& stream, int operation);

@@ -130,7 +130,8 @@ int SectionHeaderOffset(int code) {
     return 8 + 4 * code;
 }
 
-int OpenReading(std::unique_ptr<LegacyStream>* out, std::unique_ptr<LegacyStream> s, std::string* reason) {
+int OpenReading(std::unique_ptr<LegacyStream>* out, std::unique_ptr<LegacyStream> s, std::string* reason,
+                const std::function<void(LegacyStream&)>& prepare = {}) {
     auto refuse = [&](const char* why) {
         if (reason != nullptr)
             *reason = why;
@@ -152,6 +153,8 @@ int OpenReading(std::unique_ptr<LegacyStream>* out, std::unique_ptr<LegacyStream
     if (stream.formatVersion > LEGACY_READ_MAX_VERSION || stream.formatVersion < 0)
         return refuse("version");
     stream.mode = 'r';
+    if (prepare)
+        prepare(stream);
     LegacySection_RunAll(stream, LEGACY_SECTION_PREPARE_READ);
     // The dictionary and the record-length table first, so that every later
     // section and the object stream can rely on them.
@@ -223,7 +226,8 @@ void LegacyStream::Emit(const uint8_t* data, size_t size) {
 }
 
 int LegacyStream_OpenBuffer(std::unique_ptr<LegacyStream>* out, const uint8_t* data, size_t size,
-                            int32_t modeWord, std::string* reason) {
+                            int32_t modeWord, std::string* reason,
+                            const std::function<void(LegacyStream&)>& prepare) {
     *out = nullptr;
     if ((modeWord & 0xC0) != LEGACY_MODE_READ || (data == nullptr && size != 0))
         return 0;
@@ -232,7 +236,7 @@ int LegacyStream_OpenBuffer(std::unique_ptr<LegacyStream>* out, const uint8_t* d
     s->mode = static_cast<char>(modeWord & 0xFF);
     if (size != 0)
         s->bytes.assign(data, data + size);
-    return OpenReading(out, std::move(s), reason);
+    return OpenReading(out, std::move(s), reason, prepare);
 }
 
 int LegacyStream_Open(std::unique_ptr<LegacyStream>* out, const std::string& path, int32_t modeWord,

@@ -49,8 +49,24 @@ inline constexpr int16_t LEGACY_CLASS_ARCCTR = 31;
 inline constexpr int16_t LEGACY_CLASS_POINT = 32;
 inline constexpr int16_t LEGACY_CLASS_ELLIPSE = 33;
 inline constexpr int16_t LEGACY_CLASS_CHAIN = 34;
+inline constexpr int16_t LEGACY_CLASS_TEXT = 35;
+inline constexpr int16_t LEGACY_CLASS_STYLE = 36;
+inline constexpr int16_t LEGACY_CLASS_DIMEN = 37;
+inline constexpr int16_t LEGACY_CLASS_LDIMEN = 38;
+inline constexpr int16_t LEGACY_CLASS_RDIMEN = 39;
+inline constexpr int16_t LEGACY_CLASS_RADDIMEN = 40;
+inline constexpr int16_t LEGACY_CLASS_DIADIMEN = 41;
+inline constexpr int16_t LEGACY_CLASS_ADIMEN = 42;
+inline constexpr int16_t LEGACY_CLASS_CLUMP = 45;
+inline constexpr int16_t LEGACY_CLASS_SYMBMAST = 47;
+inline constexpr int16_t LEGACY_CLASS_INSTANCE = 48;
+inline constexpr int16_t LEGACY_CLASS_WALL = 49;
 inline constexpr int16_t LEGACY_CLASS_WPLANE = 58;
 inline constexpr int16_t LEGACY_CLASS_FILE = 60;
+inline constexpr int16_t LEGACY_CLASS_UNITS = 61;
+inline constexpr int16_t LEGACY_CLASS_HATCH = 62;
+inline constexpr int16_t LEGACY_CLASS_SPLINE = 69;
+inline constexpr int16_t LEGACY_CLASS_LIGHT = 73;
 inline constexpr int16_t LEGACY_CLASS_OWNER = 95;
 inline constexpr int LEGACY_CLASS_COUNT = 100;
 
@@ -155,6 +171,22 @@ struct LegacyViewEntry {
     Pt3D up;
 };
 
+// An entry of the symbol library (section 3), numbered from the end of the
+// section: the entry read first is the last.
+struct LegacySymbolEntry {
+    bool filled = false;
+    std::string name;  // the last component of the path
+    int32_t value = 0;
+    Pt3D base;
+    uint16_t flag = 0;
+    int32_t made = -1;  // what the import made of it (its own numbering), -1 none
+};
+
+// The symbol-library entry the import makes a symbol of: its path, the group
+// block's result (as the "G" handler reported it) and its table position.
+using LegacySymbolMaker =
+    std::function<void(LegacyStream&, const std::string& path, int32_t group, LegacySymbolEntry& entry)>;
+
 class LegacyStream {
   public:
     char mode = 0;  // 'r' or 'w'
@@ -184,6 +216,9 @@ class LegacyStream {
 
     LegacyDispatch dispatch;
     std::vector<std::pair<char, LegacyFieldHandler>> extensions;
+    // The symbol library as read, and who makes its symbols (with "G").
+    std::vector<LegacySymbolEntry> symbols;
+    LegacySymbolMaker makeSymbol;
 
     // Writing: the open records, reused from record to record.
     struct Level {
@@ -207,9 +242,12 @@ class LegacyStream {
 // reason is given, why (for the message).
 int LegacyStream_Open(std::unique_ptr<LegacyStream>* out, const std::string& path, int32_t modeWord,
                       std::string* reason = nullptr);
-// Opens bytes in memory for reading (no file is involved).
+// Opens bytes in memory for reading (no file is involved). prepare runs
+// before the sections are read, so that the dispatcher and the extension
+// codes it installs serve the symbol library too.
 int LegacyStream_OpenBuffer(std::unique_ptr<LegacyStream>* out, const uint8_t* data, size_t size,
-                            int32_t modeWord, std::string* reason = nullptr);
+                            int32_t modeWord, std::string* reason = nullptr,
+                            const std::function<void(LegacyStream&)>& prepare = {});
 // Writing: the end marker, the sections and the header, then the file (1 when
 // every byte was written; a failure leaves no partial file behind). Reading:
 // releases the stream. 0 for no stream.
