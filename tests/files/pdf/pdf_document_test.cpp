@@ -366,6 +366,24 @@ TEST_F(PdfDocumentTest, TwoPagesOfLayerSetsUnderACommaLocale) {
         EXPECT_TRUE(std::regex_search(Capture("pdfinfo " + target), std::regex("Pages: +2\n")));
 }
 
+TEST_F(PdfDocumentTest, SelectionOnlyDrawsTheSelectedAndKeepsThePageOfAnUnselectedSet) {
+    const int16_t a = layers_.AddLayer("A", 0, 0);
+    const int16_t b = layers_.AddLayer("B", 0, 0);
+    AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a)->Flags().SetSelected(1);
+    AddLine(0, 1, 2, 1, Color8(0, 255, 0), 1, a);
+    AddLine(0, 2, 2, 2, Color8(0, 0, 255), 1, b);
+    PdfExportOptions options;
+    options.selectionOnly = true;
+    options.pages = {IdSet{static_cast<uint16_t>(a)}, IdSet{static_cast<uint16_t>(b)}};
+    const std::string target = dir.file("selected.pdf");
+    ASSERT_EQ(PDFExport_Run(target, options, &view_), 1);
+    const std::string bytes = ReadFileBytes(target);
+    EXPECT_NE(bytes.find("1.000000 0.000000 0.000000 RG"), std::string::npos);
+    EXPECT_EQ(bytes.find("0.000000 1.000000 0.000000 RG"), std::string::npos);
+    EXPECT_EQ(bytes.find("0.000000 0.000000 1.000000 RG"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 2\n"), std::string::npos);
+}
+
 TEST_F(PdfDocumentTest, FailuresLeaveNoFileAndTheLayersAsTheyWere) {
     const int16_t a = layers_.AddLayer("A", 0, 0);
     AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a);
