@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
@@ -30,21 +32,28 @@ constexpr const char* kAttachKey = "Attached file";
 constexpr int32_t kPageTypes[] = {9, 22, 33, 7, 15, 3, 4, 5, 37, 31, 26};
 constexpr int32_t kTypeText = 5;
 
-// Puts the visible layers and the current layer back when it goes.
+// Puts the visible layers, the current layer and the selection back when it
+// goes: hiding a layer for a page deselects the entities on it.
 class LayerStateGuard {
   public:
     LayerStateGuard()
         : visible_(PDFExport_SaveLayerState()),
-          current_(CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex() : -1) {}
+          current_(CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex() : -1) {
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (EntData* entity = e->GetEntity(); entity != nullptr && entity->Flags().IsSelected() != 0)
+                selected_.emplace_back(entity, entity->Flags().selected);
+    }
     ~LayerStateGuard() {
-        if (CurrentLayerTable == nullptr)
-            return;
-        // Restored whether or not any layer was visible at the start.
-        for (int16_t id = CurrentLayerTable->GetFirst(kLayerKindMask, 1, -1); id != -1;
-             id = CurrentLayerTable->GetNext(id, kLayerKindMask, 1, -1))
-            CurrentLayerTable->SetVisible(id, visible_.count(static_cast<uint16_t>(id)) ? 1 : 0);
-        if (current_ >= 0)
-            CurrentLayerTable->SetCurrent(current_);
+        if (CurrentLayerTable != nullptr) {
+            // Restored whether or not any layer was visible at the start.
+            for (int16_t id = CurrentLayerTable->GetFirst(kLayerKindMask, 1, -1); id != -1;
+                 id = CurrentLayerTable->GetNext(id, kLayerKindMask, 1, -1))
+                CurrentLayerTable->SetVisible(id, visible_.count(static_cast<uint16_t>(id)) ? 1 : 0);
+            if (current_ >= 0)
+                CurrentLayerTable->SetCurrent(current_);
+        }
+        for (const auto& [entity, value] : selected_)
+            entity->Flags().SetSelected(value);
     }
     LayerStateGuard(const LayerStateGuard&) = delete;
     LayerStateGuard& operator=(const LayerStateGuard&) = delete;
@@ -53,6 +62,7 @@ class LayerStateGuard {
   private:
     IdSet visible_;
     int16_t current_;
+    std::vector<std::pair<EntData*, uint8_t>> selected_;
 };
 
 struct Box {
@@ -105,9 +115,9 @@ class ExportProgress {
     ExportProgress(const ExportProgress&) = delete;
     ExportProgress& operator=(const ExportProgress&) = delete;
     void Show(uint32_t textId, const char* fallback, int32_t total, int32_t current) {
-        Show(DOC_Text(textId, fallback), total, current);
+        ShowText(DOC_Text(textId, fallback), total, current);
     }
-    void Show(const std::string& text, int32_t total, int32_t current) {
+    void ShowText(const std::string& text, int32_t total, int32_t current) {
         ui_SpinBusy(1, text.c_str(), total, 0, current);
     }
 };
@@ -328,6 +338,11 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         if (options.setups.empty())
             options.setups.push_back(PdfPageSetup{{0, 0, 0, 0, 0, 0}, false, true, 0});
     }
+    // Taken before any page's layers are shown: the selection is as the user
+    // left it.
+    std::vector<std::vector<EntData*>> pageEntities;
+    for (const IdSet& page : options.pages)
+        pageEntities.push_back(PDFExport_CollectPageEntities(page, options.selectionOnly));
     const double factor = PDFExport_UnitFactor(options.units);
     if (!CheckAutofit(options, factor))
         return 0;
@@ -354,13 +369,10 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 4);
 
         const int32_t pages = static_cast<int32_t>(options.pages.size());
-        std::vector<std::vector<EntData*>> pageEntities;
         for (int32_t i = 0; i < pages; ++i) {
             progress.Show(PDF_STR_PROGRESS_IMAGES, "Loading the pictures of the PDF pages...",
                           pages * 10 + 10, i * 10 + 10);
-            pageEntities.push_back(PDFExport_CollectPageEntities(options.pages[static_cast<std::size_t>(i)],
-                                                                 options.selectionOnly));
-            document.LoadImages(pageEntities.back());
+            document.LoadImages(pageEntities[static_cast<std::size_t>(i)]);
         }
         progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 6);
 
@@ -370,7 +382,7 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         }
         progress.Show(PDF_STR_PROGRESS_PAGE, "Drawing PDF page", pages * 10 + 10, 0);
         for (int32_t i = 0; i < pages; ++i) {
-            progress.Show(PDFExport_PageProgressText(i + 1), pages * 10 + 10, i * 10 + 10);
+            progress.ShowText(PDFExport_PageProgressText(i + 1), pages * 10 + 10, i * 10 + 10);
             const auto at = static_cast<std::size_t>(i);
             DrawPage(document, options.pages[at], at < options.setups.size() ? &options.setups[at] : nullptr,
                      factor, pageEntities[at]);

@@ -1,7 +1,8 @@
 // The PDF document and the export of drawings: the call order with its fixed
-// texts, entities drawn into page operators against a fake view, page sizes
-// that follow the drawing within the PDF limits, and failures that leave no
-// file and the layers as they were.
+// texts, entities drawn into page operators against a fake view (solids by
+// the display mode, curves as Bézier spans, pictures and drawing views), page
+// sizes that follow the drawing within the PDF limits, selection-only pages,
+// and failures that leave no file and the layers as they were.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -369,7 +370,8 @@ TEST_F(PdfDocumentTest, TwoPagesOfLayerSetsUnderACommaLocale) {
 TEST_F(PdfDocumentTest, SelectionOnlyDrawsTheSelectedAndKeepsThePageOfAnUnselectedSet) {
     const int16_t a = layers_.AddLayer("A", 0, 0);
     const int16_t b = layers_.AddLayer("B", 0, 0);
-    AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a)->Flags().SetSelected(1);
+    EntData* selected = AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a);
+    selected->Flags().SetSelected(1);
     AddLine(0, 1, 2, 1, Color8(0, 255, 0), 1, a);
     AddLine(0, 2, 2, 2, Color8(0, 0, 255), 1, b);
     PdfExportOptions options;
@@ -382,6 +384,9 @@ TEST_F(PdfDocumentTest, SelectionOnlyDrawsTheSelectedAndKeepsThePageOfAnUnselect
     EXPECT_EQ(bytes.find("0.000000 1.000000 0.000000 RG"), std::string::npos);
     EXPECT_EQ(bytes.find("0.000000 0.000000 1.000000 RG"), std::string::npos);
     EXPECT_NE(bytes.find("/Count 2\n"), std::string::npos);
+    // Showing one page's layers deselects the others' entities for a while;
+    // the selection comes back.
+    EXPECT_EQ(selected->Flags().IsSelected(), 1);
 }
 
 TEST_F(PdfDocumentTest, FailuresLeaveNoFileAndTheLayersAsTheyWere) {
@@ -474,6 +479,9 @@ TEST_F(PdfDocumentTest, SolidsAndSurfacesFollowTheDisplayMode) {
         document.DrawEntity(solid);
         document.EndPage();
         EXPECT_TRUE(document.EndDocument());
+        if (Has("qpdf"))
+            EXPECT_EQ(std::system(("qpdf --check " + dir.file("solid.pdf") + " >/dev/null 2>&1").c_str()), 0)
+                << int(mode);
         return ReadFileBytes(dir.file("solid.pdf"));
     };
     const std::string hidden = page(RENDER_HIDDEN);
@@ -496,10 +504,9 @@ TEST_F(PdfDocumentTest, SolidsAndSurfacesFollowTheDisplayMode) {
     // selection stays.
     EXPECT_NE(hidden.find("0.784314 0.000000 0.000000 RG"), std::string::npos);
     EXPECT_EQ(solid->Flags().IsSelected(), 1);
-    for (const std::string* bytes : {&hidden, &dimmed, &shaded, &edged, &wire})
-        if (Has("qpdf"))
-            EXPECT_EQ(std::system(("qpdf --check " + dir.file("solid.pdf") + " >/dev/null 2>&1").c_str()), 0)
-                << bytes->size();
+    solid->Flags().SetSelected(0);
+    page(RENDER_HIDDEN);
+    EXPECT_EQ(solid->Flags().IsSelected(), 0) << "an unselected solid stays unselected";
     gRenderOptions = saved;
 }
 
