@@ -1,16 +1,31 @@
-// A mesh of 100,000 quadrilateral faces written as one PDF page: the facets
-// are drawn straight from the mesh's arrays (target: under 1 s).
+// PDF pages of solids and meshes.
+//
+//   BM_MeshPage        a mesh of 100,000 quadrilateral faces written as one page: the
+//                      facets are drawn straight from the mesh's arrays (target: under 1 s).
+//   BM_HiddenLinePage  20 drilled blocks drawn as one page in the hidden-line mode, each
+//                      solid's visible pieces made line entities and written, against
+//                      HLRBRep_PolyAlgo used directly on the same shapes, one at a time as
+//                      the page takes them, meshed alike (both mesh before timing). The two
+//                      run in turn in one loop; "ratio" is the page over the reference
+//                      (target: at most 1.3).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/drilled_blocks.h"
+#include "bench/hidden_line_reference.h"
+#include "bench/ours_vs_reference.h"
 #include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/model/extents_view.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/pdf/pdf_document.h"
+#include "platform/kernel/hlr/hlr.h"
 
 namespace {
 
@@ -73,6 +88,87 @@ void BM_MeshPage(benchmark::State& state) {
     state.counters["faces"] = static_cast<double>(gFaces.size());
 }
 BENCHMARK(BM_MeshPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The benchmarks' isometric view, which also maps the page.
+class PageIsoView : public bench::IsoView, public ModelView {
+  public:
+    void WorldToViewPoints(int32_t count, Pt3D* points, int mode) const override {
+        bench::IsoView::WorldToViewPoints(count, points, mode);
+    }
+    void GetViewWindow(double* left, double* right, double* top, double* bottom) const override {
+        bench::IsoView::GetViewWindow(left, right, top, bottom);
+    }
+};
+
+void BM_HiddenLinePage(benchmark::State& state) {
+    constexpr int kSolids = 20;
+    const tvk::BodyPtr block = bench::DrilledBlock(bench::kTwentyHoles);
+    const std::vector<tvk::BodyPtr> bodies = bench::DrilledBlocks(*block, bench::kTwentyHoles, kSolids);
+    std::vector<std::unique_ptr<bench::BenchSolid>> solids;
+    std::vector<bench::RawInput> raw;
+    for (const tvk::BodyPtr& body : bodies) {
+        solids.push_back(std::make_unique<bench::BenchSolid>());
+        GEI_ReplaceBody(solids.back().get(), KernelObject::OfBody(body), false);
+        raw.push_back(bench::meshedCopies({body}));
+    }
+    RenderOptions options;
+    options.staticMode = RENDER_HIDDEN;
+    RenderOptions* const saved = gRenderOptions;
+    gRenderOptions = &options;
+    const PageIsoView view;
+    Pt3D eye, target;
+    double nearDistance = 0, farDistance = 0;
+    view.GetEyeAndTarget(&eye, &target, &nearDistance, &farDistance, 0);
+    const gp_Dir toEye(eye.x - target.x, eye.y - target.y, eye.z - target.z);
+    const std::string path = (std::filesystem::temp_directory_path() / "pdf_hidden_line_bench.pdf").string();
+    tvk::setHlrCacheBudget(size_t(1) << 31);
+    tvk::clearHlrCache();
+
+    auto page = [&] {
+        return bench::TimeOf([&] {
+            kelPDFDocument document(&view);
+            document.BeginDocument(path);
+            document.BeginPage(1000, 1000, 1, 500, 500, 0, 0, 0, 0);
+            for (const auto& solid : solids)
+                document.DrawEntity(solid.get());
+            document.EndPage();
+            benchmark::DoNotOptimize(document.EndDocument());
+        });
+    };
+    std::size_t pieces = 0;
+    auto reference = [&] {
+        return bench::TimeOf([&] {
+            std::vector<bench::Piece> out;
+            pieces = 0;
+            for (const bench::RawInput& in : raw) {
+                bench::rawHiddenLines(in, toEye, out);
+                pieces += out.size();
+            }
+        });
+    };
+    // Both mesh before timing: the page into the kernel layer's cache.
+    page();
+    reference();
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            state.SkipWithError("the page was not written");
+            gRenderOptions = saved;
+            return;
+        }
+        std::fclose(file);
+    }
+    const bench::Totals totals = bench::Interleaved(state, page, reference);
+    const double runs = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, totals.ours / runs, totals.reference / runs);
+    state.counters["solids"] = kSolids;
+    state.counters["reference_pieces"] = static_cast<double>(pieces);
+    // One meshed copy a solid: the page meshed nothing again while timed.
+    state.counters["cached_bodies"] = tvk::hlrCacheEntries();
+    std::remove(path.c_str());
+    gRenderOptions = saved;
+}
+BENCHMARK(BM_HiddenLinePage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -13,20 +13,28 @@
 #include <ctime>
 #include <memory>
 
+#include "modeling/acis/hidden/interactive.h"
 #include "modeling/acis/mesh/facets.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/appstate/pen.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/entity/kernel_view.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solid_draw.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/draw/draw_services.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/pdf/pdf_writer.h"
 
@@ -41,6 +49,7 @@ constexpr int32_t kTypeSurface = 15;
 constexpr int32_t kTypeGroup = 22;
 constexpr int32_t kTypePicture = 26;
 constexpr int32_t kTypeDimension = 33;
+constexpr int32_t kTypeDrawingView = 31;
 constexpr int32_t kTypeHatch = 37;
 constexpr int32_t kCategoryCurve = 1;
 constexpr int32_t kDefaultFontCode = 316;
@@ -74,6 +83,24 @@ std::string PartialName(const std::string& target) {
     return pattern;
 }
 
+// A list of entities made for one drawing, deleted with it.
+struct OwnedList {
+    kelList list;
+    OwnedList() = default;
+    OwnedList(const OwnedList&) = delete;
+    OwnedList& operator=(const OwnedList&) = delete;
+    ~OwnedList() {
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            delete static_cast<EntData*>(list.GetAt(i));
+    }
+    std::vector<EntData*> Entities() const {
+        std::vector<EntData*> out;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            out.push_back(static_cast<EntData*>(list.GetAt(i)));
+        return out;
+    }
+};
+
 std::vector<Pt3D> DefPoints(const EntData& entity) {
     std::vector<Pt3D> points;
     for (int32_t i = 0; i < entity.NumDefPts() && i < entity.AllocatedPts(); ++i)
@@ -82,6 +109,21 @@ std::vector<Pt3D> DefPoints(const EntData& entity) {
 }
 
 }  // namespace
+
+std::string PDF_TempFile(const std::string& suffix) {
+    std::string folder = FILE_GetTempFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    // The folder is made on first use.
+    if (!folder.empty())
+        FILE_CreateFolder(folder);
+    std::string pattern = folder + "pdfexport-XXXXXX" + suffix;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
 
 kelPDFDocument::kelPDFDocument(const ModelView* view) : view_(view) {}
 
@@ -159,10 +201,75 @@ int32_t kelPDFDocument::LoadImage(const std::string& jpegPath, int32_t width, in
     if (!loadAllowed_)
         throw PdfOrderError(PDF_ERR_LOAD);
     attachAllowed_ = false;
+    return AddImage(jpegPath, width, height, PdfPictureKey{0, picture});
+}
+
+int32_t kelPDFDocument::AddImage(const std::string& jpegPath, int32_t width, int32_t height,
+                                 const PdfPictureKey& key) {
     const int32_t object = PDF_AddImage(jpegPath, width, height);
     if (object >= 0)
-        pictures_.emplace(picture, PdfImageRef{object, width, height});
+        pictures_.emplace(key, PdfImageRef{object, width, height});
     return object;
+}
+
+void kelPDFDocument::Problem(const std::string& what) {
+    if (problems_ != nullptr)
+        problems_->push_back(what);
+    else
+        LOGGER_Error(("PDF picture left out: " + what).c_str(), __FILE__, __LINE__);
+}
+
+bool kelPDFDocument::AddPictureImage(EntData& entity, const PdfPictureKey& key) {
+    auto* picture = dynamic_cast<PictClass*>(&entity);
+    if (picture == nullptr)
+        return false;
+    const std::string temp = PDF_TempFile(".jpg");
+    std::string reason;
+    const bool saved = !temp.empty() && picture->SaveImage(temp, &reason) == 1;
+    const bool added = saved && AddImage(temp, picture->Width(), picture->Height(), key) >= 0;
+    if (!temp.empty())
+        std::remove(temp.c_str());
+    if (!added) {
+        char name[256] = {};
+        picture->GetName(name, sizeof name);
+        Problem(std::string(name[0] != 0 ? name : "picture") +
+                (reason.empty() ? std::string() : " (" + reason + ")"));
+    }
+    return added;
+}
+
+bool kelPDFDocument::LoadPictureImage(EntData& picture) {
+    if (!loadAllowed_)
+        throw PdfOrderError(PDF_ERR_LOAD);
+    attachAllowed_ = false;
+    return AddPictureImage(picture, PdfPictureKey{0, picture.GetId()});
+}
+
+void kelPDFDocument::LoadDrawingViewImages(EntData& entity) {
+    if (!loadAllowed_)
+        throw PdfOrderError(PDF_ERR_LOAD);
+    attachAllowed_ = false;
+    auto* view = dynamic_cast<AuxViewClass*>(&entity);
+    if (view == nullptr)
+        return;
+    OwnedList contents;
+    view->FlattenToList(&contents.list, true);
+    for (int32_t i = 0; i < contents.list.GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(contents.list.GetAt(i));
+        if (e != nullptr && e->Type() == kTypePicture)
+            AddPictureImage(*e, PdfPictureKey{view->GetId(), i});
+    }
+}
+
+void kelPDFDocument::LoadImages(const std::vector<EntData*>& entities) {
+    for (EntData* entity : entities) {
+        if (entity == nullptr)
+            continue;
+        if (entity->Type() == kTypePicture)
+            LoadPictureImage(*entity);
+        else if (entity->Type() == kTypeDrawingView)
+            LoadDrawingViewImages(*entity);
+    }
 }
 
 void kelPDFDocument::BeginPage(double width, double height, double scale, double shiftX, double shiftY,
@@ -245,9 +352,16 @@ void kelPDFDocument::DrawEntity(EntData* entity) {
             DrawHatch(*entity);
             return;
         case kTypeMesh:
+            DrawMesh(*entity);
+            return;
         case kTypeSolid:
+            DrawSolid(*entity);
+            return;
         case kTypeSurface:
-            DrawShadedFacets(*entity);
+            DrawSurface(*entity);
+            return;
+        case kTypeDrawingView:
+            DrawDrawingView(*entity);
             return;
         default:
             if (entity->Category() == kCategoryCurve)
@@ -356,11 +470,40 @@ void kelPDFDocument::DrawCurve(EntData& curve) {
         points.emplace_back(d[i].x, d[i].y, d[i].z);
     if (points.size() > 1) {
         DrawArrowheads(curve, points);
-        Path(points, false);
+        std::vector<Pt3D> page;
+        page.reserve(points.size());
+        for (const Pt3D& p : points)
+            page.push_back(ToPage(p));
+        BezierPath(page);
         PDF_Stroke();
     }
     PDF_SetSolid();
     PDF_Restore();
+}
+
+void kelPDFDocument::BezierPath(const std::vector<Pt3D>& page) {
+    // Cubic spans through the curve's display points with the tangent at each
+    // point taken from its neighbours (at a closed curve's seam from both
+    // sides of it), so the path is smooth where the curve is.
+    const std::size_t n = page.size();
+    if (n == 0)
+        return;
+    PDF_MoveTo(page[0].x, page[0].y);
+    const bool closed = n > 2 && std::hypot(page[0].x - page[n - 1].x, page[0].y - page[n - 1].y) < 1e-9;
+    auto tangent = [&](std::size_t i, double* tx, double* ty) {
+        std::size_t before = i == 0 ? (closed ? n - 2 : 0) : i - 1;
+        std::size_t after = i + 1 == n ? (closed ? 1 : n - 1) : i + 1;
+        const double scale = (i == 0 || i + 1 == n) && !closed ? 1.0 / 3 : 1.0 / 6;
+        *tx = (page[after].x - page[before].x) * scale;
+        *ty = (page[after].y - page[before].y) * scale;
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        tangent(i, &ax, &ay);
+        tangent(i + 1, &bx, &by);
+        PDF_CurveTo(page[i].x + ax, page[i].y + ay, page[i + 1].x - bx, page[i + 1].y - by, page[i + 1].x,
+                    page[i + 1].y);
+    }
 }
 
 void kelPDFDocument::DrawArrowheads(EntData& entity, const std::vector<Pt3D>& points) {
@@ -502,14 +645,164 @@ void kelPDFDocument::DrawDimension(EntData& entity) {
         DrawEntity(piece.get());
 }
 
-void kelPDFDocument::DrawPicture(EntData& picture) {
-    const auto found = pictures_.find(picture.GetId());
-    if (found == pictures_.end() || picture.NumDefPts() < 4)
+void kelPDFDocument::PlaceImage(const PdfImageRef& image, EntData& picture, int32_t grow) {
+    if (picture.NumDefPts() < 4)
         return;
     const Pt3D q2 = ToPage(picture.RefPts(2)), q3 = ToPage(picture.RefPts(3));
-    PDF_PlaceImage(found->second.object, static_cast<int32_t>(q3.x - q2.x),
-                   static_cast<int32_t>(std::fabs(q3.y - q2.y)), static_cast<int32_t>(q2.x),
+    PDF_PlaceImage(image.object, static_cast<int32_t>(q3.x - q2.x) + grow,
+                   static_cast<int32_t>(std::fabs(q3.y - q2.y)) + grow, static_cast<int32_t>(q2.x),
                    static_cast<int32_t>(q2.y));
+}
+
+void kelPDFDocument::DrawPicture(EntData& picture) {
+    const auto found = pictures_.find(PdfPictureKey{0, picture.GetId()});
+    if (found != pictures_.end())
+        PlaceImage(found->second, picture, 0);
+}
+
+void kelPDFDocument::DrawDrawingView(EntData& entity) {
+    auto* view = dynamic_cast<AuxViewClass*>(&entity);
+    if (view == nullptr)
+        return;
+    // Built again as the loading pass built them: a picture is the one at the
+    // same index. Line widths already follow the view's scale.
+    OwnedList contents;
+    view->FlattenToList(&contents.list, true);
+    const std::vector<EntData*> shown = contents.Entities();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EntData* e = shown[i];
+        if (e == nullptr)
+            continue;
+        if (e->Type() == kTypePicture) {
+            const auto found = pictures_.find(PdfPictureKey{view->GetId(), static_cast<int64_t>(i)});
+            if (found != pictures_.end())
+                PlaceImage(found->second, *e, 2);
+            continue;
+        }
+        DrawEntity(e);
+    }
+}
+
+int kelPDFDocument::DisplayMode() {
+    return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : RENDER_WIREFRAME;
+}
+
+std::vector<EntData*> kelPDFDocument::HiddenLineCurves(EntData& entity, int mode) {
+    const ModelView* view = view_ != nullptr ? view_ : WindowView;
+    const auto* camera = dynamic_cast<const KernelView*>(view);
+    std::vector<EntData*> out;
+    if (camera == nullptr)
+        return out;
+    kelList input;
+    input.Add(&entity);
+    kelList lines;
+    // Unselected, so that the pieces show the entity's own colour; the flag
+    // comes back as it was.
+    const auto selected = entity.Flags().selected;
+    entity.Flags().SetSelected(0);
+    GEI_ComputeInteractiveHiddenLine(camera, static_cast<int16_t>(mode), 0.0, 0, &input, &lines, 0);
+    entity.Flags().selected = selected;
+    for (int32_t i = 0; i < lines.GetCount(); ++i)
+        out.push_back(static_cast<EntData*>(lines.GetAt(i)));
+    return out;
+}
+
+void kelPDFDocument::ColorList(const std::vector<EntData*>& list, const Color8& color) {
+    for (EntData* e : list)
+        e->SetColor(color);
+}
+
+void kelPDFDocument::DrawList(const std::vector<EntData*>& list, const Color8* color) {
+    for (EntData* e : list) {
+        if (e == nullptr)
+            continue;
+        if (color == nullptr) {
+            DrawEntity(e);
+            continue;
+        }
+        Color8 own;
+        e->GetColor(&own);
+        e->SetColor(*color);
+        DrawEntity(e);
+        e->SetColor(own);
+    }
+}
+
+namespace {
+
+bool HiddenLineMode(int mode) {
+    return mode == RENDER_HIDDEN || mode == RENDER_HIDDEN_DIMMED;
+}
+
+bool ShadedMode(int mode) {
+    return mode >= RENDER_GOURAUD && mode <= RENDER_PHONG_EDGES;
+}
+
+// The wire curves of a solid or a surface: edges, isolines, silhouettes.
+std::vector<EntData*> DisplayCurves(EntData& entity) {
+    std::vector<EntData*> out;
+    auto add = [&out](const std::vector<std::unique_ptr<CurveClass>>& list) {
+        for (const auto& curve : list)
+            if (curve != nullptr)
+                out.push_back(curve.get());
+    };
+    if (auto* solid = dynamic_cast<SolidClass*>(&entity)) {
+        if (solid->EdgeCurves().empty())
+            solid->TessellateCurves(0);
+        add(solid->EdgeCurves());
+        add(solid->IsoCurves());
+        add(solid->SilhouetteCurves());
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(&entity)) {
+        add(surface->EdgeCurves());
+        add(surface->IsoCurves());
+        add(surface->SilhouetteCurves());
+    }
+    return out;
+}
+
+}  // namespace
+
+void kelPDFDocument::DrawSolid(EntData& solid) {
+    const int mode = DisplayMode();
+    Color8 own;
+    solid.GetColor(&own);
+    const bool withLines = HiddenLineMode(mode) || mode == RENDER_GOURAUD_EDGES || mode == RENDER_PHONG_EDGES;
+    if (ShadedMode(mode))
+        DrawShadedFacets(solid);
+    if (withLines) {
+        OwnedList lines;
+        for (EntData* line : HiddenLineCurves(solid, HiddenLineMode(mode) ? mode : RENDER_HIDDEN))
+            lines.list.Add(line);
+        ColorList(lines.Entities(), solid_DrawServices().EntityColor(own));
+        DrawList(lines.Entities(), nullptr);
+        return;
+    }
+    if (!ShadedMode(mode))
+        DrawList(DisplayCurves(solid), &own);
+}
+
+void kelPDFDocument::DrawSurface(EntData& surface) {
+    const int mode = DisplayMode();
+    Color8 own;
+    surface.GetColor(&own);
+    SetPen(surface);
+    if (HiddenLineMode(mode)) {
+        OwnedList lines;
+        for (EntData* line : HiddenLineCurves(surface, mode))
+            lines.list.Add(line);
+        // The pieces show the surface's own colour, as its edges do.
+        ColorList(lines.Entities(), own);
+        DrawList(lines.Entities(), nullptr);
+    } else if (ShadedMode(mode)) {
+        DrawShadedFacets(surface);
+    } else {
+        DrawList(DisplayCurves(surface), &own);
+    }
+    PDF_Restore();
+}
+
+void kelPDFDocument::DrawMesh(EntData& mesh) {
+    DrawShadedFacets(mesh);
 }
 
 void kelPDFDocument::DrawShadedFacets(EntData& entity) {

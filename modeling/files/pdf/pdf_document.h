@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/appstate/pen.h"
 #include "modeling/math/pt3d.h"
 
 class EntData;
@@ -28,6 +29,18 @@ class ModelView;
 class PdfOrderError : public std::runtime_error {
   public:
     explicit PdfOrderError(const char* text) : std::runtime_error(text) {}
+};
+
+// Where an image belongs: a picture of the model (view 0, the picture's id)
+// or the picture at an index of a drawing view's contents (the view's id and
+// that index). The loading pass and the drawing pass build their own copies
+// of a view's contents, so a copy's address cannot name it.
+struct PdfPictureKey {
+    int64_t view = 0;
+    int64_t item = 0;
+    bool operator<(const PdfPictureKey& other) const {
+        return view != other.view ? view < other.view : item < other.item;
+    }
 };
 
 // The image loaded for a picture.
@@ -51,8 +64,15 @@ class kelPDFDocument {
     // False (with the message naming the path) when the file cannot be read
     // or embedded. An empty shown name takes the file-name part of the path.
     bool AttachFile(const std::string& path, const std::string& key, const std::string& shownName);
-    // The image object, or -1; records it for the picture key when given.
+    // The image object, or -1; records it for the picture (the model picture
+    // of that id) when it was written and the picture has none yet.
     int32_t LoadImage(const std::string& jpegPath, int32_t width, int32_t height, int64_t picture);
+    // The images of the pictures among the entities and inside their drawing
+    // views, before the first page. A picture whose image cannot be written or
+    // read is named in the problem list (or logged without one) and left out.
+    void LoadImages(const std::vector<EntData*>& entities);
+    bool LoadPictureImage(EntData& picture);
+    void LoadDrawingViewImages(EntData& view);
     void BeginPage(double width, double height, double scale, double shiftX, double shiftY, double top,
                    double bottom, double left, double right);
     void DrawEntity(EntData* entity);
@@ -84,6 +104,22 @@ class kelPDFDocument {
     void DrawGroup(EntData& group);
     void DrawDimension(EntData& dimension);
     void DrawPicture(EntData& picture);
+    // The view's contents as the sheet shows them; their pictures are placed
+    // two points wider and higher.
+    void DrawDrawingView(EntData& view);
+    // By the display mode of static redraws: the hidden-line modes as the
+    // kernel's visible (and dimmed) pieces, the shaded modes as lit facets
+    // (modes 4 and 6 with the visible pieces over a solid's), else the wire
+    // curves. A surface draws between its own pen and a restore.
+    void DrawSolid(EntData& solid);
+    void DrawSurface(EntData& surface);
+    // A mesh's faces drawn straight as lit facets.
+    void DrawMesh(EntData& mesh);
+    // Gives every entity of the list the colour.
+    static void ColorList(const std::vector<EntData*>& list, const Color8& color);
+    // Draws the list; with a colour each entity shows it for its drawing and
+    // gets its own back.
+    void DrawList(const std::vector<EntData*>& list, const Color8* color);
     // Solids, surfaces and meshes as lit facets, far ones first (a warped
     // quadrilateral as two triangles).
     void DrawShadedFacets(EntData& entity);
@@ -92,9 +128,23 @@ class kelPDFDocument {
     // The font code of a text's font name and style byte.
     static int32_t FontCode(const std::string& fontName, uint8_t style);
 
+    // The display mode solids and surfaces follow (the static redraw's,
+    // photorender modes drawn as shaded).
+    static int DisplayMode();
+
   private:
     void Reset();
     void Path(const std::vector<Pt3D>& points, bool mapped);
+    // A smooth path of cubic Bézier spans through the page points.
+    void BezierPath(const std::vector<Pt3D>& page);
+    // The visible (mode 8: and hidden) pieces of a solid's or a surface's
+    // edges as new line entities, the entity's selected flag off meanwhile.
+    std::vector<EntData*> HiddenLineCurves(EntData& entity, int mode);
+    void Problem(const std::string& what);
+    int32_t AddImage(const std::string& jpegPath, int32_t width, int32_t height, const PdfPictureKey& key);
+    // Writes a picture as a temporary JPEG and adds it under the key.
+    bool AddPictureImage(EntData& picture, const PdfPictureKey& key);
+    void PlaceImage(const PdfImageRef& image, EntData& picture, int32_t grow);
 
     const ModelView* view_;
     bool attachAllowed_ = false;
@@ -110,9 +160,13 @@ class kelPDFDocument {
     double shiftY_ = 0;
     std::string target_;
     std::string partial_;
-    std::map<int64_t, PdfImageRef> pictures_;
+    std::map<PdfPictureKey, PdfImageRef> pictures_;
     std::vector<std::string>* problems_ = nullptr;
 };
+
+// A new empty file in the per-process temporary folder whose name ends with
+// the suffix; "" when none can be made.
+std::string PDF_TempFile(const std::string& suffix);
 
 // The texts of the document's order checks.
 inline constexpr const char* PDF_ERR_BEGIN_TWICE =

@@ -1,25 +1,24 @@
 // The PDF export of drawings: pages, layer sets, sizes and attachments.
 #include "modeling/files/pdf/pdf_export.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
-#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/model/extents.h"
-#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/files/doc_model.h"
 #include "modeling/files/doc_save.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/pdf/pdf_document.h"
+#include "modeling/status/status_progress.h"
 #include "modeling/win2d/win2d_system.h"
 
 namespace {
@@ -32,23 +31,29 @@ constexpr const char* kAttachKey = "Attached file";
 // solid, text, hatch, drawing view, picture.
 constexpr int32_t kPageTypes[] = {9, 22, 33, 7, 15, 3, 4, 5, 37, 31, 26};
 constexpr int32_t kTypeText = 5;
-constexpr int32_t kTypePicture = 26;
 
-// Puts the visible layers and the current layer back when it goes.
+// Puts the visible layers, the current layer and the selection back when it
+// goes: hiding a layer for a page deselects the entities on it.
 class LayerStateGuard {
   public:
     LayerStateGuard()
         : visible_(PDFExport_SaveLayerState()),
-          current_(CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex() : -1) {}
+          current_(CurrentLayerTable != nullptr ? CurrentLayerTable->GetCurrentIndex() : -1) {
+        for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
+            if (EntData* entity = e->GetEntity(); entity != nullptr && entity->Flags().IsSelected() != 0)
+                selected_.emplace_back(entity, entity->Flags().selected);
+    }
     ~LayerStateGuard() {
-        if (CurrentLayerTable == nullptr)
-            return;
-        // Restored whether or not any layer was visible at the start.
-        for (int16_t id = CurrentLayerTable->GetFirst(kLayerKindMask, 1, -1); id != -1;
-             id = CurrentLayerTable->GetNext(id, kLayerKindMask, 1, -1))
-            CurrentLayerTable->SetVisible(id, visible_.count(static_cast<uint16_t>(id)) ? 1 : 0);
-        if (current_ >= 0)
-            CurrentLayerTable->SetCurrent(current_);
+        if (CurrentLayerTable != nullptr) {
+            // Restored whether or not any layer was visible at the start.
+            for (int16_t id = CurrentLayerTable->GetFirst(kLayerKindMask, 1, -1); id != -1;
+                 id = CurrentLayerTable->GetNext(id, kLayerKindMask, 1, -1))
+                CurrentLayerTable->SetVisible(id, visible_.count(static_cast<uint16_t>(id)) ? 1 : 0);
+            if (current_ >= 0)
+                CurrentLayerTable->SetCurrent(current_);
+        }
+        for (const auto& [entity, value] : selected_)
+            entity->Flags().SetSelected(value);
     }
     LayerStateGuard(const LayerStateGuard&) = delete;
     LayerStateGuard& operator=(const LayerStateGuard&) = delete;
@@ -57,6 +62,7 @@ class LayerStateGuard {
   private:
     IdSet visible_;
     int16_t current_;
+    std::vector<std::pair<EntData*, uint8_t>> selected_;
 };
 
 struct Box {
@@ -73,19 +79,6 @@ Box ShownBox() {
     return box;
 }
 
-// A unique file in the per-process temporary folder whose name ends so.
-std::string TempFile(const std::string& suffix) {
-    std::string folder = FILE_GetTempFolder();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    std::string pattern = folder + "pdfexport-XXXXXX" + suffix;
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
-}
-
 void Tell(const std::string& text) {
     LOGGER_Error(text.c_str(), "files/PDFExport", __LINE__);
     if (DOC_Services().messageBox)
@@ -99,7 +92,7 @@ bool AttachSource(kelPDFDocument& document) {
         LOGGER_Error("Cannot get current window", "files/PDFExport", __LINE__);
         return false;
     }
-    const std::string temp = TempFile(".tx");
+    const std::string temp = PDF_TempFile(".tx");
     if (temp.empty())
         return false;
     FileSpec spec;
@@ -114,27 +107,20 @@ bool AttachSource(kelPDFDocument& document) {
     return attached;
 }
 
-// Loads the images of the pictures of a page; pictures that cannot be
-// written or read are named in problems.
-void LoadImages(kelPDFDocument& document, const std::vector<EntData*>& entities,
-                std::vector<std::string>* problems) {
-    for (EntData* entity : entities) {
-        auto* picture = entity->Type() == kTypePicture ? dynamic_cast<PictClass*>(entity) : nullptr;
-        if (picture == nullptr)
-            continue;
-        const std::string temp = TempFile(".jpg");
-        std::string reason;
-        const bool saved = !temp.empty() && picture->SaveImage(temp, &reason) == 1;
-        if (!saved || document.LoadImage(temp, picture->Width(), picture->Height(), picture->GetId()) < 0) {
-            char name[256] = {};
-            picture->GetName(name, sizeof name);
-            problems->push_back(std::string(name[0] != 0 ? name : "picture") +
-                                (reason.empty() ? std::string() : " (" + reason + ")"));
-        }
-        if (!temp.empty())
-            std::remove(temp.c_str());
+// The progress of the export in the busy indicator, closed on every way out.
+class ExportProgress {
+  public:
+    ExportProgress() = default;
+    ~ExportProgress() { ui_EndProgress(1); }
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
+    void Show(uint32_t textId, const char* fallback, int32_t total, int32_t current) {
+        ShowText(DOC_Text(textId, fallback), total, current);
     }
-}
+    void ShowText(const std::string& text, int32_t total, int32_t current) {
+        ui_SpinBusy(1, text.c_str(), total, 0, current);
+    }
+};
 
 void DrawPage(kelPDFDocument& document, const IdSet& layers, const PdfPageSetup* setup, double factor,
               const std::vector<EntData*>& entities) {
@@ -340,6 +326,10 @@ PdfExportOptions PDFExport_Options(const kelPDFFilterC& filter) {
     return options;
 }
 
+std::string PDFExport_PageProgressText(int32_t page) {
+    return DOC_Text(PDF_STR_PROGRESS_PAGE, "Drawing PDF page") + " " + std::to_string(page) + "...";
+}
+
 int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, const ModelView* view) {
     PdfExportOptions options = given;
     const LayerStateGuard layers;
@@ -348,6 +338,11 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
         if (options.setups.empty())
             options.setups.push_back(PdfPageSetup{{0, 0, 0, 0, 0, 0}, false, true, 0});
     }
+    // Taken before any page's layers are shown: the selection is as the user
+    // left it.
+    std::vector<std::vector<EntData*>> pageEntities;
+    for (const IdSet& page : options.pages)
+        pageEntities.push_back(PDFExport_CollectPageEntities(page, options.selectionOnly));
     const double factor = PDFExport_UnitFactor(options.units);
     if (!CheckAutofit(options, factor))
         return 0;
@@ -355,29 +350,44 @@ int16_t PDFExport_Run(const std::string& target, const PdfExportOptions& given, 
     std::vector<std::string> problems;
     kelPDFDocument document(view);
     document.CollectProblems(&problems);
+    ExportProgress progress;
     bool finished = false;
     try {
         if (!document.BeginDocument(target))
             return 0;
+        progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 0);
+        progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 2);
         if (options.attachSource && !AttachSource(document))
             LOGGER_Error("Cannot attach source file", "files/PDFExport", __LINE__);
-        for (const std::string& path : options.attachments)
-            if (!document.AttachFile(path, kAttachKey, ""))
+        const int32_t files = static_cast<int32_t>(options.attachments.size());
+        for (int32_t i = 0; i < files; ++i) {
+            progress.Show(PDF_STR_PROGRESS_ATTACH, "Attaching files to the PDF document...", files * 10 + 10,
+                          i * 10 + 10);
+            if (!document.AttachFile(options.attachments[static_cast<std::size_t>(i)], kAttachKey, ""))
                 LOGGER_Error("Error in file attaching", "files/PDFExport", __LINE__);
+        }
+        progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 4);
 
-        std::vector<std::vector<EntData*>> pageEntities;
-        for (const IdSet& page : options.pages)
-            pageEntities.push_back(PDFExport_CollectPageEntities(page, options.selectionOnly));
-        for (const auto& entities : pageEntities)
-            LoadImages(document, entities, &problems);
+        const int32_t pages = static_cast<int32_t>(options.pages.size());
+        for (int32_t i = 0; i < pages; ++i) {
+            progress.Show(PDF_STR_PROGRESS_IMAGES, "Loading the pictures of the PDF pages...",
+                          pages * 10 + 10, i * 10 + 10);
+            document.LoadImages(pageEntities[static_cast<std::size_t>(i)]);
+        }
+        progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 6);
 
-        if (options.pages.empty()) {
+        if (pages == 0) {
             document.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
             document.EndPage();
         }
-        for (std::size_t i = 0; i < options.pages.size(); ++i)
-            DrawPage(document, options.pages[i], i < options.setups.size() ? &options.setups[i] : nullptr,
-                     factor, pageEntities[i]);
+        progress.Show(PDF_STR_PROGRESS_PAGE, "Drawing PDF page", pages * 10 + 10, 0);
+        for (int32_t i = 0; i < pages; ++i) {
+            progress.ShowText(PDFExport_PageProgressText(i + 1), pages * 10 + 10, i * 10 + 10);
+            const auto at = static_cast<std::size_t>(i);
+            DrawPage(document, options.pages[at], at < options.setups.size() ? &options.setups[at] : nullptr,
+                     factor, pageEntities[at]);
+        }
+        progress.Show(PDF_STR_PROGRESS_CREATE, "Creating the PDF document...", 10, 8);
         finished = document.EndDocument();
     } catch (const PdfOrderError& error) {
         LOGGER_Error(error.what(), "Exception while creating PDF document", 0);

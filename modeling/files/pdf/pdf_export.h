@@ -63,6 +63,9 @@ struct PdfExportOptions {
 };
 PdfExportOptions PDFExport_Options(const kelPDFFilterC& filter);
 
+// The busy indicator's text while page `page` (counted from 1) is drawn.
+std::string PDFExport_PageProgressText(int32_t page);
+
 // Writes the current drawing into target: 1 when the file was finished, 0
 // when the export was cancelled or nothing could be written. The view maps the
 // model into page coordinates (null: the drawing window's view). Problems
@@ -81,3 +84,9 @@ inline constexpr uint32_t PDF_STR_TOO_LARGE = 9474;
 inline constexpr uint32_t PDF_STR_TOO_SMALL = 9475;
 inline constexpr uint32_t PDF_STR_LEFT_OUT = 9477;
 inline constexpr uint32_t PDF_STR_NOT_WRITTEN = 9478;
+// The busy indicator's texts: the document, the attachments, the images and
+// the page being drawn.
+inline constexpr uint32_t PDF_STR_PROGRESS_CREATE = 9610;
+inline constexpr uint32_t PDF_STR_PROGRESS_ATTACH = 9611;
+inline constexpr uint32_t PDF_STR_PROGRESS_IMAGES = 9612;
+inline constexpr uint32_t PDF_STR_PROGRESS_PAGE = 9613;

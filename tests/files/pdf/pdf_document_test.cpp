@@ -1,28 +1,41 @@
 // The PDF document and the export of drawings: the call order with its fixed
-// texts, entities drawn into page operators against a fake view, page sizes
-// that follow the drawing within the PDF limits, and failures that leave no
-// file and the layers as they were.
+// texts, entities drawn into page operators against a fake view (solids by
+// the display mode, curves as Bézier spans, pictures and drawing views), page
+// sizes that follow the drawing within the PDF limits, selection-only pages,
+// and failures that leave no file and the layers as they were.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/mesh/facets.h"
+#include "modeling/acis/session/link.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/entity/entlist.h"
 #include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/model/extents_view.h"
+#include "modeling/cad_entities/pictures/pict.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/render_modes/render_options.h"
+#include "modeling/display/view/view.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/pdf/pdf_document.h"
 #include "modeling/files/pdf/pdf_export.h"
 #include "modeling/files/pdf/pdf_writer.h"
+#include "platform/kernel/features/primitives.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
@@ -354,6 +367,28 @@ TEST_F(PdfDocumentTest, TwoPagesOfLayerSetsUnderACommaLocale) {
         EXPECT_TRUE(std::regex_search(Capture("pdfinfo " + target), std::regex("Pages: +2\n")));
 }
 
+TEST_F(PdfDocumentTest, SelectionOnlyDrawsTheSelectedAndKeepsThePageOfAnUnselectedSet) {
+    const int16_t a = layers_.AddLayer("A", 0, 0);
+    const int16_t b = layers_.AddLayer("B", 0, 0);
+    EntData* selected = AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a);
+    selected->Flags().SetSelected(1);
+    AddLine(0, 1, 2, 1, Color8(0, 255, 0), 1, a);
+    AddLine(0, 2, 2, 2, Color8(0, 0, 255), 1, b);
+    PdfExportOptions options;
+    options.selectionOnly = true;
+    options.pages = {IdSet{static_cast<uint16_t>(a)}, IdSet{static_cast<uint16_t>(b)}};
+    const std::string target = dir.file("selected.pdf");
+    ASSERT_EQ(PDFExport_Run(target, options, &view_), 1);
+    const std::string bytes = ReadFileBytes(target);
+    EXPECT_NE(bytes.find("1.000000 0.000000 0.000000 RG"), std::string::npos);
+    EXPECT_EQ(bytes.find("0.000000 1.000000 0.000000 RG"), std::string::npos);
+    EXPECT_EQ(bytes.find("0.000000 0.000000 1.000000 RG"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 2\n"), std::string::npos);
+    // Showing one page's layers deselects the others' entities for a while;
+    // the selection comes back.
+    EXPECT_EQ(selected->Flags().IsSelected(), 1);
+}
+
 TEST_F(PdfDocumentTest, FailuresLeaveNoFileAndTheLayersAsTheyWere) {
     const int16_t a = layers_.AddLayer("A", 0, 0);
     AddLine(0, 0, 2, 0, Color8(255, 0, 0), 1, a);
@@ -402,6 +437,166 @@ TEST_F(PdfDocumentTest, FailuresLeaveNoFileAndTheLayersAsTheyWere) {
     EXPECT_NE(bytes.find("/MediaBox [0 0 595.275591 841.889764]"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().string().find(".pdf."), std::string::npos) << entry.path();
+}
+
+// How often a text occurs in the bytes.
+std::size_t Count(const std::string& bytes, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// A camera of the view entity looking from the eye at the origin.
+std::unique_ptr<ViewClass> Camera(const Pt3D& eye) {
+    auto camera = std::make_unique<ViewClass>();
+    const bool vertical = std::fabs(eye.z) > 0.99 * std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    camera->SetEyeAndTarget(eye, Pt3D(0, 0, 0), vertical ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+    return camera;
+}
+
+TEST_F(PdfDocumentTest, SolidsAndSurfacesFollowTheDisplayMode) {
+    RenderOptions options;
+    RenderOptions* const saved = gRenderOptions;
+    gRenderOptions = &options;
+    // Seen at an angle, a block shows some edges and hides others.
+    std::unique_ptr<ViewClass> camera = Camera(Pt3D(3, -4, 5));
+    CurrentView = WindowView = camera.get();
+    auto* solid = new SolidClass();
+    solid->SetSubType(solidsub::plain);
+    solid->Flags().shown = 1;
+    solid->Pen().SetColor(Color8(200, 0, 0));
+    ASSERT_EQ(GEI_ReplaceBody(solid, KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 1, 1).body), false),
+              1);
+    model_.Append(solid);
+    solid->Flags().SetSelected(1);
+
+    auto page = [&](uint8_t mode) {
+        options.staticMode = mode;
+        kelPDFDocument document(camera.get());
+        EXPECT_TRUE(document.BeginDocument(dir.file("solid.pdf")));
+        document.BeginPage(612, 792, 1, 300, 300, 0, 0, 0, 0);
+        document.DrawEntity(solid);
+        document.EndPage();
+        EXPECT_TRUE(document.EndDocument());
+        if (Has("qpdf"))
+            EXPECT_EQ(std::system(("qpdf --check " + dir.file("solid.pdf") + " >/dev/null 2>&1").c_str()), 0)
+                << int(mode);
+        return ReadFileBytes(dir.file("solid.pdf"));
+    };
+    const std::string hidden = page(RENDER_HIDDEN);
+    const std::string dimmed = page(RENDER_HIDDEN_DIMMED);
+    const std::string shaded = page(RENDER_PHONG);
+    const std::string edged = page(RENDER_PHONG_EDGES);
+    const std::string wire = page(RENDER_WIREFRAME);
+    const std::size_t visible = Count(hidden, "\nS\n");
+    // Nine edges of a block show from a corner's side, three are hidden.
+    EXPECT_GE(visible, 9u);
+    EXPECT_GT(Count(dimmed, "\nS\n"), visible);
+    EXPECT_EQ(Count(hidden, "\nB\n"), 0u);
+    // Shaded: facets only; with edges: the same facets and the visible pieces.
+    EXPECT_GT(Count(shaded, "\nB\n"), 0u);
+    EXPECT_EQ(Count(edged, "\nB\n"), Count(shaded, "\nB\n"));
+    EXPECT_EQ(Count(edged, "\nS\n"), visible);
+    // Wireframe: the twelve edge curves.
+    EXPECT_GE(Count(wire, "\nS\n"), 12u);
+    // The pieces show the solid's own colour, not the selection's, and the
+    // selection stays.
+    EXPECT_NE(hidden.find("0.784314 0.000000 0.000000 RG"), std::string::npos);
+    EXPECT_EQ(solid->Flags().IsSelected(), 1);
+    solid->Flags().SetSelected(0);
+    page(RENDER_HIDDEN);
+    EXPECT_EQ(solid->Flags().IsSelected(), 0) << "an unselected solid stays unselected";
+    gRenderOptions = saved;
+}
+
+TEST_F(PdfDocumentTest, CurvesAreSmoothBezierSpansThroughTheirPoints) {
+    CircleClass circle(Pt3D(2, 2, 0), 1);
+    circle.Flags().shown = 1;
+    circle.Update();
+    const std::string bytes = Page({&circle});
+    // Every span ends on the circle (72 points an inch about (144, 144)), and
+    // at every joint the two control points lie on one line through it.
+    const std::regex span("([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) c\n");
+    std::vector<std::array<double, 6>> spans;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), span); it != std::sregex_iterator();
+         ++it) {
+        std::array<double, 6> v{};
+        for (int k = 0; k < 6; ++k)
+            v[static_cast<std::size_t>(k)] = std::stod((*it)[k + 1]);
+        spans.push_back(v);
+    }
+    ASSERT_GE(spans.size(), 8u);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const auto& a = spans[i];
+        EXPECT_NEAR(std::hypot(a[4] - 144, a[5] - 144), 72, 0.01) << i;
+        // The middle of the span stays on the circle too.
+        const double mx = (a[4] + 3 * a[2] + 3 * a[0] + (i ? spans[i - 1][4] : a[4])) / 8;
+        if (i > 0)
+            EXPECT_NEAR(std::hypot(mx - 144, (a[5] + 3 * a[3] + 3 * a[1] + spans[i - 1][5]) / 8 - 144), 72,
+                        0.5)
+                << i;
+        if (i + 1 < spans.size()) {
+            const auto& b = spans[i + 1];
+            const double cross = (a[4] - a[2]) * (b[1] - a[5]) - (a[5] - a[3]) * (b[0] - a[4]);
+            EXPECT_NEAR(cross, 0, 1e-3) << i;
+        }
+    }
+}
+
+TEST_F(PdfDocumentTest, PicturesAndDrawingViewsArePlacedAndWhatCannotBeWrittenIsNamed) {
+    auto* picture = new PictClass(0, 160, 0);
+    picture->SetPtsArray({Pt3D(1, 4, 0), Pt3D(3, 4, 0), Pt3D(1, 3, 0), Pt3D(3, 4, 0)});
+    picture->Flags().shown = 1;
+    model_.Append(picture);
+    auto* broken = new PictClass();
+    broken->SetName("Lost scan");
+    broken->SetPtsArray({Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)});
+    broken->Flags().shown = 1;
+    model_.Append(broken);
+
+    // A drawing view of a picture and a line, at scale 1 with its frame over
+    // the window of a camera looking down.
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_MODEL);
+    view->SetCamera(Camera(Pt3D(0, 0, 10)));
+    view->SetPtsArray({Pt3D(4, 8, 0), Pt3D(8, 6, 0)});
+    AuxViewSettings& s = view->Settings();
+    s.frameMinX = -2, s.frameMaxX = 2, s.frameMinY = -1, s.frameMaxY = 1;
+    view->Flags().shown = 1;
+    model_.Append(view);
+    const Pt3D a(0, 0, 0), b(1, 0, 0);
+    LineClass generated(&a, &b);
+    generated.Flags().ownerViewId = view->GetId();
+    PictClass shown(0, 0, 160);
+    shown.SetPtsArray({Pt3D(-1, 1, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 1, 0)});
+    link_Add(view, &generated, LINK_AUXVIEW_CHILD, 0, LINK_STATE_NORMAL);
+    link_Add(view, &shown, LINK_AUXVIEW_COPY, 0, LINK_STATE_NORMAL);
+
+    std::vector<std::string> problems;
+    kelPDFDocument document(&view_);
+    document.CollectProblems(&problems);
+    ASSERT_TRUE(document.BeginDocument(dir.file("pictures.pdf")));
+    document.LoadImages({picture, broken, view});
+    document.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0);
+    for (EntData* e : std::vector<EntData*>{picture, broken, view})
+        document.DrawEntity(e);
+    document.EndPage();
+    ASSERT_TRUE(document.EndDocument());
+    link_RemoveAll(view, 0, 0);
+
+    const std::string bytes = ReadFileBytes(dir.file("pictures.pdf"));
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Lost scan"), std::string::npos) << problems[0];
+    // The model's picture at its corners 2 and 3: 144 x 72 from (72, 216).
+    EXPECT_NE(bytes.find("144 0 0 72 72 216 cm"), std::string::npos);
+    // The view's line on the sheet, and its picture two points larger.
+    EXPECT_EQ(Count(bytes, " Do\n"), 2u);
+    EXPECT_NE(bytes.find("74 0 0 74 360 504 cm"), std::string::npos);
+    EXPECT_NE(bytes.find("432.000000 504.000000 m\n504.000000 504.000000 l\nS\n"), std::string::npos);
+    if (Has("qpdf"))
+        EXPECT_EQ(std::system(("qpdf --check " + dir.file("pictures.pdf") + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(PDFExport_PageProgressText(2), "Drawing PDF page 2...");
 }
 
 }  // namespace
