@@ -167,10 +167,10 @@ TEST_F(ProgramAiImport, PathsFillsAndGroupsFollowThePaintAndTheOptions) {
 }
 
 TEST_F(ProgramAiImport, CurvesColoursLayersAndTexts) {
-    const std::vector<EntData*> placed =
-        Build(Body("(Front \\(A\\)) Ln\n0 0 0 1 k\n0.5 G\n0 0 m\n36 72 144 0 v\n0 72 144 72 y\nS\n"
-                   "0 1 1 0 K\n/_Helvetica 24 Tf\n0 To\n0 1 -1 0 72 144 0 Tp\n(a\\(b\\)) Tx\n"
-                   "1 0 0 0 (Blue) 0.5 X\n0 To\n(plain) Tx\n0 0 m\n72 0 L\n72 72 L\n0 0 0 0.5 (Grey) 0.5 x\nf\n"));
+    const std::vector<EntData*> placed = Build(
+        Body("(Front \\(A\\)) Ln\n0 0 0 1 k\n0.5 G\n0 0 m\n36 72 144 0 v\n0 72 144 72 y\nS\n"
+             "0 1 1 0 K\n/_Helvetica 24 Tf\n0 To\n0 1 -1 0 72 144 0 Tp\n(a\\(b\\)) Tx\n"
+             "1 0 0 0 (Blue) 0.5 X\n0 To\n(plain) Tx\n0 0 m\n72 0 L\n72 72 L\n0 0 0 0.5 (Grey) 0.5 x\nf\n"));
     ASSERT_EQ(Describe(placed), "B B G2 T T P5:4f");
     // "v" shares its first control point with the start, "y" its second with the end.
     EntData* v = placed[0];
@@ -233,7 +233,8 @@ TEST_F(ProgramAiImport, DamagedFilesAreRefusedWhole) {
         {"a missing number", Body("0 0 m\n36 72 144 c\nS\n"), AI_TEXT_BAD_NUMBER, 5},
         {"an endless number", Body("0 0 m\ninf 0 L\nS\n"), AI_TEXT_BAD_NUMBER, 5},
         {"a colour without its tint", Body("0 0 0 1 (Spot) x\n"), AI_TEXT_BAD_NUMBER, 4},
-        {"three numbers of a box", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 144\n%%EndSetup\n", AI_TEXT_BAD_BOX, 2},
+        {"three numbers of a box", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 144\n%%EndSetup\n", AI_TEXT_BAD_BOX,
+         2},
     };
     for (const auto& c : cases) {
         const AiParsed parsed = AI_ParseBuffer(c.file.data(), c.file.size());
@@ -276,7 +277,8 @@ TEST_F(ProgramAiImport, AnImportIsOneUndoStepAndADamagedFileChangesNothing) {
     EXPECT_NE(messages[0].find(missing), std::string::npos) << messages[0];
 
     messages.clear();
-    const std::string good = Write("logo.ai", Body("(Logo) Ln\n" + std::string(kSquare) + "b\n0 To\n(Logo) Tx\n"));
+    const std::string good =
+        Write("logo.ai", Body("(Logo) Ln\n" + std::string(kSquare) + "b\n0 To\n(Logo) Tx\n"));
     ASSERT_EQ(FILE_Import(SpecOf(good), kAiType, DOC_READ_MERGE), 1) << (messages.empty() ? "" : messages[0]);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Live(), 3);

@@ -3,6 +3,7 @@
 #include "modeling/files/ai/ai_import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,7 +37,8 @@ struct Fault {
     uint32_t text;
     const char* english;
 };
-constexpr Fault kBadNumber = {AI_TEXT_BAD_NUMBER, "A number of a path or colour is missing or cannot be read."};
+constexpr Fault kBadNumber = {AI_TEXT_BAD_NUMBER,
+                              "A number of a path or colour is missing or cannot be read."};
 constexpr Fault kCutPath = {AI_TEXT_CUT_PATH, "The file ends inside a path."};
 constexpr Fault kBadBox = {AI_TEXT_BAD_BOX, "The bounding box does not hold four numbers."};
 
@@ -45,39 +47,55 @@ bool Blank(char c) {
 }
 
 // Leading blanks dropped, each run of blanks inside folded to one, trailing
-// blanks dropped.
-std::string Squeeze(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
+// blanks dropped; into out, which keeps its storage from line to line.
+void Squeeze(std::string_view line, std::string* out) {
+    out->resize(line.size());
+    char* to = out->data();
+    std::size_t n = 0;
     for (const char c : line) {
-        if (Blank(c)) {
-            if (!out.empty() && out.back() != ' ')
-                out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
+        if (!Blank(c))
+            to[n++] = c;
+        else if (n > 0 && to[n - 1] != ' ')
+            to[n++] = ' ';
     }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
+    if (n > 0 && to[n - 1] == ' ')
+        --n;
+    out->resize(n);
 }
 
-// A whole token as a finite number within the drawing's range.
-bool Number(const std::string& token, double* value) {
-    if (token.empty())
-        return false;
-    char* end = nullptr;
-    const double v = std::strtod(token.c_str(), &end);
-    if (end != token.c_str() + token.size() || !std::isfinite(v) || std::fabs(v) > kLargestPoints)
+bool InRange(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kLargestPoints;
+}
+
+// The characters [from, to) as a whole number, in any locale, finite and
+// within the drawing's range.
+bool NumberOf(const char* from, const char* to, double* value) {
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(from, to, v);
+    if (from == to || error != std::errc() || end != to || !InRange(v))
         return false;
     *value = v;
     return true;
 }
 
+bool Number(const std::string& token, double* value) {
+    return NumberOf(token.data(), token.data() + token.size(), value);
+}
+
+// The next `count` tokens from the cursor as numbers, read in place.
 bool Numbers(const char** cursor, int count, double* out) {
-    for (int i = 0; i < count; ++i)
-        if (!Number(AI_NextToken(cursor), &out[i]))
+    const char* p = *cursor;
+    for (int i = 0; i < count; ++i) {
+        while (*p != '\0' && Blank(*p))
+            ++p;
+        const char* end = p;
+        while (*end != '\0' && !Blank(*end))
+            ++end;
+        if (!NumberOf(p, end, &out[i]))
             return false;
+        p = *end != '\0' ? end + 1 : end;
+    }
+    *cursor = p;
     return true;
 }
 
@@ -134,9 +152,12 @@ std::string FontName(std::string token) {
     if (!token.empty() && token[0] == '_')
         token.erase(0, 1);
     static const std::pair<const char*, const char*> kTableNames[] = {
-        {"Helvetica", "Arial"},           {"ArialMT", "Arial"},
-        {"CourierNewPSMT", "Courier New"}, {"TimesNewRomanPSMT", "Times New Roman"},
-        {"ComicSansMS", "Comic Sans MS"},  {"Arial-Black", "Arial Black"},
+        {"Helvetica", "Arial"},
+        {"ArialMT", "Arial"},
+        {"CourierNewPSMT", "Courier New"},
+        {"TimesNewRomanPSMT", "Times New Roman"},
+        {"ComicSansMS", "Comic Sans MS"},
+        {"Arial-Black", "Arial Black"},
     };
     for (const auto& [postScript, table] : kTableNames)
         if (token == postScript)
@@ -157,7 +178,8 @@ class Parser {
             while (end < size && data[end] != '\n' && data[end] != '\r')
                 ++end;
             ++lineNumber_;
-            Line(Squeeze(std::string_view(data + at, end - at)));
+            Squeeze(std::string_view(data + at, end - at), &line_);
+            Line(line_);
             at = end;
             if (at < size && data[at] == '\r')
                 ++at;
@@ -248,10 +270,15 @@ class Parser {
     }
 
     void Operator(const std::string& line) {
-        const std::string op = line.substr(line.size() - 2);
+        const std::string_view op(line.data() + line.size() - 2, 2);
         const char* cursor = line.c_str();
         double v[6];
-        if (op == "Ln") {
+        // The path operators first: they are most of a drawing's lines.
+        if (op == " l" || op == " L") {
+            if (!Numbers(&cursor, 2, v))
+                return Damage(kBadNumber);
+            LinePiece(Units(v[0], v[1]));
+        } else if (op == "Ln") {
             layer_ = Parenthesised(line, AI_LAYER_NAME_CHARS);
         } else if (op == " c" || op == " C") {
             if (!Numbers(&cursor, 6, v))
@@ -269,10 +296,6 @@ class Parser {
                 Cubic(current_, current_, control, end);
             else
                 Cubic(current_, control, end, end);
-        } else if (op == " l" || op == " L") {
-            if (!Numbers(&cursor, 2, v))
-                return Damage(kBadNumber);
-            LinePiece(Units(v[0], v[1]));
         } else if (op == " m") {
             if (!Numbers(&cursor, 2, v))
                 return Damage(kBadNumber);
@@ -288,7 +311,8 @@ class Parser {
             if (!Numbers(&cursor, 1, &v[4]))
                 return Damage(kBadNumber);
             const double keep = 1.0 - v[4];
-            (op[1] == 'X' ? stroke_ : fill_) = AI_CmykToRgb(v[0] * keep, v[1] * keep, v[2] * keep, v[3] * keep);
+            (op[1] == 'X' ? stroke_ : fill_) =
+                AI_CmykToRgb(v[0] * keep, v[1] * keep, v[2] * keep, v[3] * keep);
         } else if (op == " g" || op == " G") {
             if (!Numbers(&cursor, 1, v))
                 return Damage(kBadNumber);
@@ -381,6 +405,7 @@ class Parser {
     }
 
     AiParsed out_;
+    std::string line_;
     long lineNumber_ = 0;
     bool inBody_ = false;
     Pt3D current_;
@@ -404,10 +429,10 @@ class Builder {
     Builder(const AiParsed& parsed, const AiImportOptions& options)
         : options_(options), groups_(static_cast<std::size_t>(parsed.groups), nullptr) {}
 
-    std::vector<EntData*> Build(const AiParsed& parsed) {
-        for (const AiItem& item : parsed.items) {
-            if (const auto* path = std::get_if<AiPath>(&item))
-                Path(*path);
+    std::vector<EntData*> Build(AiParsed* parsed) {
+        for (AiItem& item : parsed->items) {
+            if (auto* path = std::get_if<AiPath>(&item))
+                Path(path);
             else if (const auto* text = std::get_if<AiText>(&item))
                 Text(*text);
             else
@@ -468,14 +493,14 @@ class Builder {
         return out;
     }
 
-    void Path(const AiPath& path) {
+    void Path(AiPath* given) {
+        const AiPath& path = *given;
         const bool filled = path.paint != 'S' && path.paint != 's';
         if (filled && options_.polygonsFromFills != 0)
             return Polygon(path);
-        std::vector<AiPiece> pieces = path.pieces;
         if (filled && options_.joinFilledPieces != 0)
-            AI_JoinPathPieces(&pieces);
-        const std::vector<EntData*> made = MakePieces(pieces);
+            AI_JoinPathPieces(&given->pieces);
+        const std::vector<EntData*> made = MakePieces(path.pieces);
         if (made.size() > 1 && options_.groupPieces != 0) {
             int32_t status = 0;
             EntData* group = nullptr;
@@ -566,9 +591,8 @@ class Builder {
 };
 
 void Refuse(const std::string& path, uint32_t text, const std::string& english, long line) {
-    std::string message =
-        DOC_Text(AI_TEXT_CANNOT_READ, "The Illustrator file cannot be read:") + " " + path + "\n" +
-        DOC_Text(text, english.c_str());
+    std::string message = DOC_Text(AI_TEXT_CANNOT_READ, "The Illustrator file cannot be read:") + " " + path +
+                          "\n" + DOC_Text(text, english.c_str());
     if (line > 0)
         message += " (" + DOC_Text(AI_TEXT_LINE, "line") + " " + std::to_string(line) + ")";
     DOC_Services().messageBox(message, DOC_Text(AI_TEXT_IMPORT_TITLE, "Illustrator import"));
@@ -610,33 +634,35 @@ Color8 AI_CmykToRgb(double c, double m, double y, double k) {
 }
 
 std::size_t AI_JoinPathPieces(std::vector<AiPiece>* pieces) {
-    std::vector<AiPiece> out;
-    out.reserve(pieces->size());
-    for (AiPiece& piece : *pieces) {
-        if (!out.empty() && !out.back().cubic && !piece.cubic) {
-            AiPiece& last = out.back();
-            const Pt3D a = last.points[1] - last.points[0], b = piece.points[1] - piece.points[0];
+    std::vector<AiPiece>& p = *pieces;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (kept > 0 && !p[kept - 1].cubic && !p[i].cubic) {
+            AiPiece& last = p[kept - 1];
+            const Pt3D a = last.points[1] - last.points[0], b = p[i].points[1] - p[i].points[0];
             const double la = a.Length(), lb = b.Length();
-            if ((last.points[1] - piece.points[0]).Length() < kJoinGap && la > 0.0 && lb > 0.0 &&
+            if ((last.points[1] - p[i].points[0]).Length() < kJoinGap && la > 0.0 && lb > 0.0 &&
                 (a * b) / (la * lb) > kJoinDot) {
-                last.points[1] = piece.points[1];
+                last.points[1] = p[i].points[1];
                 continue;
             }
         }
-        out.push_back(std::move(piece));
+        if (kept != i)
+            p[kept] = std::move(p[i]);
+        ++kept;
     }
-    *pieces = std::move(out);
-    return pieces->size();
+    p.resize(kept);
+    return kept;
 }
 
 AiParsed AI_ParseBuffer(const char* data, std::size_t size) {
     return Parser().Run(data, size);
 }
 
-std::vector<EntData*> AI_BuildEntities(const AiParsed& parsed, const AiImportOptions& options) {
+std::vector<EntData*> AI_BuildEntities(AiParsed parsed, const AiImportOptions& options) {
     if (parsed.damaged)
         return {};
-    return Builder(parsed, options).Build(parsed);
+    return Builder(parsed, options).Build(&parsed);
 }
 
 int16_t AI_ImportFile(const FileSpec* spec, const AiImportOptions* given) {
@@ -652,13 +678,13 @@ int16_t AI_ImportFile(const FileSpec* spec, const AiImportOptions* given) {
         Refuse(path, AI_TEXT_NO_DRAWING, "No drawing is open.", 0);
         return 0;
     }
-    const AiParsed parsed = AI_ParseBuffer(bytes.data(), bytes.size());
+    AiParsed parsed = AI_ParseBuffer(bytes.data(), bytes.size());
     if (parsed.damaged) {
         Refuse(path, parsed.faultText, parsed.fault, parsed.faultLine);
         return 0;
     }
     const AiImportOptions options = given != nullptr ? *given : AiImportOptions();
-    for (EntData* entity : AI_BuildEntities(parsed, options))
+    for (EntData* entity : AI_BuildEntities(std::move(parsed), options))
         if (!ModelList->Append(entity))
             delete entity;
     return 1;

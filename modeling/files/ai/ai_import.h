@@ -89,10 +89,10 @@ struct AiParsed {
 // Parses a whole file's bytes. Never throws; a damaged file answers damaged set.
 AiParsed AI_ParseBuffer(const char* data, std::size_t size);
 
-// The entities of a parse, in model order (groups after their members),
-// their layers created and shown; the caller owns them. Pieces that cannot be
-// made are dropped.
-std::vector<EntData*> AI_BuildEntities(const AiParsed& parsed, const AiImportOptions& options);
+// The entities of a parse (taken: its filled paths are joined in place), in
+// model order (groups after their members), their layers created and shown;
+// the caller owns them. Pieces that cannot be made are dropped.
+std::vector<EntData*> AI_BuildEntities(AiParsed parsed, const AiImportOptions& options);
 
 // Reads the file into the model (options null: all on). 1 when read; 0 for no
 // file specification, and 0 after one message (naming the file and the
@@ -106,6 +106,6 @@ std::string AI_NextToken(const char** cursor);
 void AI_SkipParenthesised(const char** cursor);
 // Each of c, m, y plus k, clamped to 1, as 255 - trunc(sum x 255).
 Color8 AI_CmykToRgb(double c, double m, double y, double k);
-// Neighbouring lines of one direction that meet become one line, in one pass;
-// answers the new count.
+// Neighbouring lines of one direction that meet become one line, in one pass
+// in place; answers the new count.
 std::size_t AI_JoinPathPieces(std::vector<AiPiece>* pieces);
