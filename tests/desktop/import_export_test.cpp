@@ -317,6 +317,78 @@ TEST_F(ImportExport, DxfHatchMultiLineAndInsertShowAndOneUndoTakesThemAway) {
                                      "the hatch, the multi-line and the insert");
 }
 
+// File > Import of the committed drawing of a red TEXT, a blue MTEXT, a
+// green dimension, an insert of a magenta frame with its attribute and a red
+// cube from its SAT text; File > Save As: the saved document holds the texts
+// with their codes rewritten, the horizontal dimension, the instance and the
+// solid of volume 1; one Edit > Undo takes the whole import away.
+TEST_F(ImportExport, DxfTextsDimensionsInsertsAndASolidAreSavedAndOneUndoTakesThemAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string plan = Scratch() + "/annotation.dxf";
+    std::filesystem::copy_file(
+        std::filesystem::path(TORVEX_SOURCE_DATA_DIR) / ".." / "tests/fixtures/dxf_import/annotation.dxf",
+        plan);
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; };
+    auto green = [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; };
+    auto magenta = [](int r, int g, int b) { return r > 150 && b > 150 && g < 90; };
+    const struct {
+        const char* what;
+        bool (*test)(int, int, int);
+    } inks[] = {{"the TEXT, the attribute and the solid", IsRed},
+                {"the MTEXT", blue},
+                {"the dimension", green},
+                {"the insert", magenta}};
+    desktop_->Settle(1000);
+    const QImage before = Still();
+    const Rect frame = Frame().rect;
+    ASSERT_NO_FATAL_FAILURE(ImportDxf(plan));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage shown = Still();
+    KeepPicture(shown, "dxf-annotation-kinds-shown.png");
+    for (const auto& ink : inks)
+        EXPECT_GT(InkOf(shown, frame, ink.test).count, InkOf(before, frame, ink.test).count + 30)
+            << ink.what << " do not show";
+
+    const std::string saved = Scratch() + "/annotation.tx";
+    ASSERT_TRUE(SaveAs(saved));
+    std::vector<SavedEntity> entities;
+    std::string why;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &why)) << why;
+    std::vector<std::string> texts;
+    int dimensions = 0, instances = 0;
+    std::vector<double> volumes;
+    for (const SavedEntity& e : entities) {
+        if (e.type == kSavedText && !e.hidden)
+            texts.push_back(e.text);
+        dimensions += e.type == 33 && e.subType == 'M' ? 1 : 0;
+        instances += e.type == 21 && e.subType == 2 ? 1 : 0;
+        if (e.type == kSavedSolid)
+            volumes.push_back(e.volume);
+    }
+    std::sort(texts.begin(), texts.end());
+    const std::vector<std::string> expected = {"Note",
+                                               "\xD8"
+                                               "12",
+                                               "\xD8"
+                                               "25 mm"};
+    EXPECT_EQ(texts, expected) << Describe(entities);
+    EXPECT_EQ(dimensions, 1) << Describe(entities);
+    EXPECT_EQ(instances, 1) << Describe(entities);
+    ASSERT_EQ(volumes.size(), 1u) << Describe(entities);
+    EXPECT_NEAR(volumes[0], 1.0, 1e-9);
+
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    const QImage undone = Still();
+    KeepPicture(undone, "dxf-annotation-kinds-undone.png");
+    for (const auto& ink : inks)
+        EXPECT_LE(InkOf(undone, frame, ink.test).count, InkOf(before, frame, ink.test).count + 20)
+            << "Edit > Undo left " << ink.what;
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 // File > Import of a drawing of the family's older programs with "*.TRK"
 // chosen in the picker: its red lines on two layers and its red arc show,
 // Edit > Undo takes them away.

@@ -4,8 +4,8 @@
 // database untouched; every database read is then walked into program
 // entities by the import walker with the program's conversions, which must
 // neither crash nor leave the document changed. As a test, the same check
-// runs over cut drawings, a group count of 10^9, a handle loop and a block
-// that inserts itself.
+// runs over cut drawings, a group count of 10^9, a handle loop, a block
+// that inserts itself, and annotation, dimensions, tables and bodies.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -134,6 +134,29 @@ DxfGroups Hostile() {
         {21, "0"},     {31, "0"},     {12, "1"},    {22, "0"},     {32, "0"},     {13, "0"},
         {23, "1"},     {33, "0"},     {74, "1"},    {41, "0.5"},   {75, "0"}};
     g.insert(g.end() - 2, annotation.begin(), annotation.end());
+    // Dimensions of the kinds, a slanted one of the block that inserts
+    // itself, a table of that block and a body whose SAT text is cut short.
+    DxfGroups dimensions;
+    for (const char* type : {"0", "1", "2", "3", "4", "5", "6", "70"})
+        DxfAppend(dimensions, {{0, "DIMENSION"},
+                               {2, "Self"},
+                               {70, type},
+                               {50, "30"},
+                               {10, "1"},
+                               {20, "1"},
+                               {13, "0"},
+                               {23, "0"},
+                               {14, "4"},
+                               {24, "3"},
+                               {15, "0"},
+                               {25, "4"},
+                               {16, "2"},
+                               {26, "2"},
+                               {1, "<>"}});
+    DxfAppend(dimensions, {{0, "ARC_DIMENSION"}, {15, "0"}, {13, "1"}, {14, "0"}, {24, "1"}, {10, "1"}});
+    DxfAppend(dimensions, {{0, "ACAD_TABLE"}, {2, "SELF"}, {10, "1"}, {20, "1"}, {11, "0"}, {21, "1"}});
+    DxfAppend(dimensions, {{0, "3DSOLID"}, {70, "1"}, {1, "700 0 1 0"}, {1, "body $-1 -1 $-1 $1"}});
+    g.insert(g.end() - 2, dimensions.begin(), dimensions.end());
     return g;
 }
 

@@ -9,16 +9,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "modeling/acis/session/link.h"
 #include "modeling/appstate/pen.h"
+#include "modeling/base/filemgr.h"
 #include "modeling/base/filespecs.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/dimensions/dim_kinds.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/flagdata.h"
+#include "modeling/cad_entities/entity/kernel_holder.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/mesh/mesh.h"
@@ -31,7 +36,11 @@
 #include "modeling/files/dxfimport/dwgin_converters.h"
 #include "modeling/files/dxfimport/dxf_import.h"
 #include "platform/dwg/dxf_database.h"
+#include "platform/kernel/bodies/face_sheet.h"
+#include "platform/kernel/bodies/query.h"
+#include "platform/kernel/features/primitives.h"
 #include "platform/kernel/geometry/geom.h"
+#include "platform/kernel/io/sat_write.h"
 #include "tests/main/program_doc_fixture.h"
 #include "tests/platform/dwg/dxf_fixture.h"
 
@@ -93,6 +102,19 @@ class DxfConvert : public ProgramPatternFixture {
         DxfAppend(all, {{0, "EOF"}});
         WriteFileBytes(dir.file("plan.dxf"), DxfAscii(all));
         return DxfReader().Import(Spec("plan.dxf"), 1, true, true, true, false);
+    }
+
+    // A drawing of the tables, blocks and entities given, and nothing else.
+    bool ImportDrawing(const DxfGroups& tables, const DxfGroups& blocks, const DxfGroups& entities,
+                       const std::string& version = "AC1015") {
+        document->model->Clear(1);
+        DxfGroups all = DxfSection("HEADER", {{9, "$ACADVER"}, {1, version}});
+        DxfAppend(all, DxfSection("TABLES", tables));
+        DxfAppend(all, DxfSection("BLOCKS", blocks));
+        DxfAppend(all, DxfSection("ENTITIES", entities));
+        DxfAppend(all, {{0, "EOF"}});
+        WriteFileBytes(dir.file("drawing.dxf"), DxfAscii(all));
+        return DxfReader().Import(Spec("drawing.dxf"), 1, true, true, true, false);
     }
 
     std::vector<EntData*> Model() const { return Entities(document->model.get()); }
@@ -163,7 +185,9 @@ TEST(DxfConverterSet, RowsInClassOrderAndLookupThroughParents) {
                  {"POLYLINE", 8, DwgClass::Polyline3d, true},
                  {"POLYLINE", 16, DwgClass::PolygonMesh, true},
                  {"POLYLINE", 64, DwgClass::PolyFaceMesh, true},
-                 {"DIMENSION", 1, DwgClass::AlignedDimension, false},
+                 {"DIMENSION", 1, DwgClass::AlignedDimension, true},
+                 {"ACAD_TABLE", 0, DwgClass::Table, true},
+                 {"3DSOLID", 0, DwgClass::Solid3d, true},
                  {"INSERT", 2, DwgClass::MInsertBlock, false},
                  {"WIPEOUT", 0, DwgClass::Wipeout, false},
                  {"LWPOLYLINE", 0, DwgClass::Polyline, true}};
@@ -823,7 +847,301 @@ TEST_F(DxfConvert, BodiesThatCannotBeReadAreLoggedByKindAndTheWalkGoesOn) {
     const std::string log = Log();
     EXPECT_NE(log.find("3DSOLID"), std::string::npos) << log;
     EXPECT_NE(log.find("it holds no SAT text (binary modeller data)"), std::string::npos) << log;
-    EXPECT_NE(log.find("its SAT text holds no body the kernel can restore"), std::string::npos) << log;
+    EXPECT_NE(log.find("its SAT text holds no body the reader can read"), std::string::npos) << log;
+}
+
+DxfGroups Block(const std::string& name, const DxfGroups& members) {
+    DxfGroups g = {{0, "BLOCK"}, {2, name}, {8, "0"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"}};
+    DxfAppend(g, members);
+    DxfAppend(g, {{0, "ENDBLK"}});
+    return g;
+}
+
+DxfGroups Line(double x0, double y0, double x1, double y1) {
+    return Entity("LINE", "0", Join({At(10, x0, y0), At(11, x1, y1)}));
+}
+
+// A DIMENSION of a type (70) with its points and groups.
+DxfGroups Dimension(int type, const DxfGroups& groups) {
+    return Entity("DIMENSION", "0", Join({{{2, "*D0"}, {70, Num(type)}}, groups}));
+}
+
+// The angle of the two lines' sector that holds the arc point, both lines
+// through the origin at 0 and 45 degrees; the arc point's angle in degrees.
+DxfGroups TwoLines(double arcDegrees) {
+    const double r = arcDegrees * 3.14159265358979323846 / 180.0;
+    return Dimension(2, Join({At(13, 2, 0), At(14, 10, 0), At(15, 1, 1), At(10, 6, 6),
+                              At(16, 5 * std::cos(r), 5 * std::sin(r)), At(11, 5, 1)}));
+}
+
+TEST_F(DxfConvert, DimensionsOfEveryKindMeasureWhatTheDrawingMeasures) {
+    const double pi = 3.14159265358979323846;
+    // What each dimension of the drawing measures, from its definition points
+    // as the format documents them.
+    const struct {
+        const char* what;
+        DxfGroups entity;
+        uint8_t kind;
+        double measured;
+        const char* prefix;
+    } rows[] = {
+        {"rotated 0", Dimension(0, Join({At(13, 0, 0), At(14, 30, 10), At(10, 30, 20), At(11, 15, 20)})), 'M',
+         30, ""},
+        {"rotated 180",
+         Dimension(0, Join({At(13, 0, 0), At(14, 30, 10), At(10, 30, 20), At(11, 15, 20), {{50, "180"}}})),
+         'M', 30, ""},
+        {"rotated 90",
+         Dimension(0, Join({At(13, 0, 0), At(14, 30, 10), At(10, 40, 10), At(11, 40, 5), {{50, "90"}}})), 'N',
+         10, ""},
+        {"rotated -90",
+         Dimension(0, Join({At(13, 0, 0), At(14, 30, 10), At(10, 40, 10), At(11, 40, 5), {{50, "-90"}}})),
+         'N', 10, ""},
+        {"aligned", Dimension(1, Join({At(13, 0, 0), At(14, 30, 40), At(10, -4, 23), At(11, -4, 23)})), 'O',
+         50, ""},
+        {"two lines, arc in the first sector", TwoLines(20), 'S', 45, ""},
+        {"two lines, arc in the second", TwoLines(100), 'S', 135, ""},
+        {"two lines, arc in the third", TwoLines(200), 'S', 45, ""},
+        {"two lines, arc in the fourth", TwoLines(300), 'S', 135, ""},
+        {"three points", Dimension(5, Join({At(15, 0, 0), At(13, 10, 0), At(14, 0, 10), At(11, 4, 4)})), 'S',
+         90, ""},
+        {"radius", Dimension(4, Join({At(10, 0, 0), At(15, 3, 4), At(11, 6, 8)})), '\\', 5, "R "},
+        {"diameter", Dimension(3, Join({At(10, -5, 0), At(15, 5, 0), At(11, 8, 2)})), '^', 10, "\xD8 "},
+        {"ordinate x", Dimension(6 | 64, Join({At(10, 0, 0), At(13, 7, 3), At(14, 7, 8)})), '`', 7, nullptr},
+        {"ordinate y", Dimension(6, Join({At(10, 0, 0), At(13, 7, 3), At(14, 12, 3)})), 'a', 3, nullptr},
+        {"arc length",
+         Entity("ARC_DIMENSION", "0",
+                Join({{{2, "*D0"}, {70, "5"}}, At(15, 0, 0), At(13, 5, 0), At(14, 0, 5), At(10, 4, 4)})),
+         'i', 5 * pi / 2, nullptr},
+    };
+    DxfGroups entities;
+    for (const auto& row : rows)
+        DxfAppend(entities, row.entity);
+    // Parallel lines give no vertex.
+    DxfAppend(entities, Dimension(2, Join({At(13, 0, 0), At(14, 10, 0), At(15, 0, 1), At(10, 10, 1),
+                                           At(16, 5, 3), At(11, 5, 3)})));
+    ASSERT_TRUE(ImportDrawing({}, Block("*D0", {}), entities)) << (messages.empty() ? "" : messages.back());
+    std::vector<DimenClass*> dimensions;
+    for (EntData* e : Model())
+        if (auto* d = dynamic_cast<DimenClass*>(e))
+            dimensions.push_back(d);
+    ASSERT_EQ(dimensions.size(), std::size(rows)) << "the parallel lines make nothing";
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        DimenClass* d = dimensions[i];
+        EXPECT_EQ(d->Kind(), row.kind) << row.what;
+        // The arc length keeps the value it measured once its temporary arc is gone.
+        const TextClass* value = d->GetPiece(DIM_PIECE_VALUE);
+        if (row.kind == DIM_KIND_LENGTH)
+            EXPECT_NEAR(value == nullptr ? 0.0 : std::atof(value->Block().text.data()), row.measured, 5e-4);
+        else
+            EXPECT_NEAR(d->GetMeasuredValue(), row.measured, 1e-6) << row.what;
+        if (row.prefix != nullptr) {
+            EXPECT_EQ(d->GetTextPlacement(), 2) << row.what;
+            const TextClass* prefix = d->GetPiece(DIM_PIECE_PREFIX);
+            EXPECT_EQ(prefix == nullptr ? "" : std::string(prefix->Block().text.data()), row.prefix)
+                << row.what;
+        }
+    }
+    EXPECT_NE(Log().find("its lines do not meet"), std::string::npos) << Log();
+}
+
+TEST_F(DxfConvert, DimensionTextsHeightsAndSlantedRotationsComeAsTheDrawingShowsThem) {
+    const DxfGroups styles = DxfTable("DIMSTYLE", {{0, "DIMSTYLE"}, {2, "STANDARD"}, {140, "0.25"}});
+    // The drawn block of a dimension measured along 30 degrees.
+    const DxfGroups drawn =
+        Block("*D1", Join({Line(0, 0, 0, 5), Line(26, 15, 23.5, 19.3),
+                           Entity("TEXT", "0", Join({At(10, 12, 12), {{40, "1"}, {1, "30"}}}))}));
+    const DxfGroups points = Join({At(13, 0, 0), At(14, 30, 10), At(10, 30, 20), At(11, 15, 20)});
+    const DxfGroups entities = Join({
+        Dimension(0, Join({points, {{3, "Standard"}, {1, "Fit %%c12"}}})),
+        Dimension(0, Join({points,
+                           {{1, "<>"},
+                            {1001, "ACAD"},
+                            {1000, "DSTYLE"},
+                            {1002, "{"},
+                            {1070, "140"},
+                            {1040, "2"},
+                            {1002, "}"}}})),
+        Dimension(0, Join({points, {{1, "<> H7"}}})),
+        Entity("DIMENSION", "0", Join({{{2, "*d1"}, {70, "0"}, {50, "30"}}, points})),
+        Entity("DIMENSION", "0", Join({{{2, "*D9"}, {70, "0"}, {50, "30"}}, points})),
+    });
+    ASSERT_TRUE(ImportDrawing(styles, drawn, entities));
+    std::vector<DimenClass*> dimensions;
+    std::vector<GroupClass*> groups;
+    for (EntData* e : Model()) {
+        if (auto* d = dynamic_cast<DimenClass*>(e))
+            dimensions.push_back(d);
+        if (auto* g = dynamic_cast<GroupClass*>(e))
+            groups.push_back(g);
+    }
+    ASSERT_EQ(dimensions.size(), 3u);
+    EXPECT_EQ(dimensions[0]->GetText(),
+              "Fit \xD8"
+              "12")
+        << "a text override stands in place of the value";
+    EXPECT_NEAR(dimensions[0]->GetFontHeight(1), 0.25, 1e-12) << "the style's text height";
+    EXPECT_EQ(dimensions[1]->GetText(), "#") << "<> is the measured value";
+    EXPECT_NEAR(dimensions[1]->GetFontHeight(1), 2.0, 1e-12) << "the dimension's own text height";
+    EXPECT_EQ(dimensions[2]->GetText(), "# H7");
+
+    // The slanted one: its drawn lines and text in one group; the one whose
+    // block is missing makes nothing. Both are noted.
+    ASSERT_EQ(groups.size(), 1u);
+    int lines = 0, texts = 0;
+    for (EntData* e : groups[0]->Members()) {
+        lines += dynamic_cast<LineClass*>(e) != nullptr ? 1 : 0;
+        texts += text_Of(e) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(texts, 1);
+    const std::string log = Log();
+    EXPECT_NE(log.find("measured along a slant, brought in as its drawn lines and text"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("measured along a slant and its drawn block is not in the drawing"), std::string::npos)
+        << log;
+}
+
+TEST_F(DxfConvert, TablesBecomeAGroupOfTheirBlocksLinesAndTexts) {
+    const DxfGroups blocks = Join({
+        Block("*T1",
+              Join({Line(0, 0, 20, 0), Line(0, -5, 20, -5),
+                    Entity("MTEXT", "0", Join({At(10, 1, -1), {{40, "2"}, {71, "1"}, {1, "Cell"}}}))})),
+        // A table whose block draws the table itself.
+        Block("*T2", Join({Line(0, 0, 1, 0), Entity("ACAD_TABLE", "0", Join({{{2, "*T2"}}, At(10, 0, 0)}))})),
+    });
+    const DxfGroups entities = Join({
+        Entity("ACAD_TABLE", "Walls", Join({{{2, "*T1"}}, At(10, 100, 50), At(11, 1, 0)})),
+        Entity("ACAD_TABLE", "0", Join({{{2, "*T404"}}, At(10, 0, 0)})),
+        Entity("ACAD_TABLE", "0", Join({{{2, "*T2"}}, At(10, 0, 0)})),
+        Line(7, 7, 8, 8),
+    });
+    ASSERT_TRUE(ImportDrawing(DxfTable("LAYER", {{0, "LAYER"}, {2, "Walls"}, {62, "1"}}), blocks, entities));
+    std::vector<GroupClass*> groups;
+    std::vector<std::vector<Pt3D>> lines;
+    for (EntData* e : Model()) {
+        if (auto* g = dynamic_cast<GroupClass*>(e))
+            groups.push_back(g);
+        if (dynamic_cast<LineClass*>(e) != nullptr)
+            lines.push_back(Points(e));
+    }
+    const auto table = std::find_if(groups.begin(), groups.end(),
+                                    [&](const GroupClass* g) { return g->GetLayer() == LayerId("Walls"); });
+    ASSERT_NE(table, groups.end()) << "the table's group on its layer";
+    // Its two lines and its text stand at its insertion point.
+    std::vector<std::vector<Pt3D>> cells;
+    for (EntData* e : (*table)->Members())
+        if (dynamic_cast<LineClass*>(e) != nullptr)
+            cells.push_back(Points(e));
+    ASSERT_EQ(cells.size(), 2u);
+    ExpectNear(cells[0][0], Pt3D(100, 50, 0), 1e-9, "first line");
+    ExpectNear(cells[1][1], Pt3D(120, 45, 0), 1e-9, "second line");
+    const std::vector<EntData*> texts = TextsOf((*table)->Members());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), "Cell");
+    EXPECT_NEAR(Points(texts[0])[0].x, 101, 1e-9);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::vector<Pt3D>& p) {
+        return p[0].x == 7;
+    })) << "the walk goes on after the tables";
+    const std::string log = Log();
+    EXPECT_NE(log.find("its block is not in the drawing"), std::string::npos) << log;
+    EXPECT_NE(log.find("its block would contain itself"), std::string::npos) << log;
+}
+
+// SAT text as a drawing of releases AC1015 to AC1024 keeps it: every
+// character but the blank as 159 minus its code, one group 1 a line.
+DxfGroups SatGroups(const std::string& sat) {
+    DxfGroups g = {{100, "AcDbModelerGeometry"}, {70, "1"}};
+    size_t from = 0;
+    while (from < sat.size()) {
+        size_t end = sat.find('\n', from);
+        if (end == std::string::npos)
+            end = sat.size();
+        std::string line = sat.substr(from, end - from);
+        for (char& c : line)
+            if (c != ' ')
+                c = static_cast<char>(159 - static_cast<unsigned char>(c));
+        g.push_back({1, line});
+        from = end + 1;
+    }
+    return g;
+}
+
+std::string SatOf(const tvk::BodyPtr& body) {
+    std::string text;
+    EXPECT_TRUE(tvk::writeSat({body.get()}, tvk::FileInfo{}, 7, 0, text).ok());
+    return text;
+}
+
+const tvk::Body* BodyOf(EntData* e) {
+    auto* holder = dynamic_cast<KernelBodyHolder*>(e);
+    return holder == nullptr ? nullptr : holder->KernelField().body.get();
+}
+
+TEST_F(DxfConvert, BodiesComeInAsSolidsAndSurfacesFromTheirSatText) {
+    const double pi = 3.14159265358979323846;
+    const tvk::OpResult box = tvk::makeBlock(tvk::Frame{{0.5, 1, 1.5}}, 1, 2, 3);
+    const tvk::OpResult cylinder = tvk::makeCylinderCone({0, 0, 0}, {0, 0, 2}, 1, 1, 1, {1, 0, 0});
+    ASSERT_TRUE(box.ok() && cylinder.ok());
+    const tvk::OpResult face = tvk::sheetFromFace(*box.body, 0);
+    ASSERT_TRUE(face.ok());
+    double faceArea = 0.0;
+    ASSERT_TRUE(tvk::area(*face.body, faceArea).ok());
+    std::string refused = SatOf(box.body);
+    const size_t plane = refused.find("plane-surface");
+    ASSERT_NE(plane, std::string::npos);
+    refused.replace(plane, 5, "offset");
+    const std::string boxText = SatOf(box.body);
+    const DxfGroups entities = Join({
+        Line(0, 0, 5, 0),
+        Entity("3DSOLID", "0", Join({{{62, "1"}}, SatGroups(boxText)})),
+        Entity("3DSOLID", "0", SatGroups(SatOf(cylinder.body))),
+        Entity("3DSOLID", "0", SatGroups(refused)),
+        Entity("3DSOLID", "0", SatGroups(boxText.substr(0, boxText.size() / 2))),
+        Entity("REGION", "0", SatGroups(SatOf(face.body))),
+        Line(0, 1, 5, 1),
+    });
+    const std::string temp = FILE_GetTempFolder();
+    auto tempFiles = [&] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(temp, ec))
+            if (f.path().extension() == ".sat")
+                names.push_back(f.path().string());
+        return names;
+    };
+    ASSERT_TRUE(ImportDrawing({}, {}, entities));
+    const std::vector<EntData*> model = Model();
+    ASSERT_EQ(model.size(), 5u) << "two lines, two solids and a surface";
+    EXPECT_NE(dynamic_cast<LineClass*>(model[0]), nullptr);
+    EXPECT_NE(dynamic_cast<LineClass*>(model[4]), nullptr);
+    const double volumes[] = {6.0, 2 * pi};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(model[i + 1]->Flags().typeCode, ENT_SOLID) << i;
+        EXPECT_EQ(model[i + 1]->Flags().subType, 16) << i;
+        const tvk::Body* body = BodyOf(model[i + 1]);
+        ASSERT_NE(body, nullptr) << i;
+        EXPECT_TRUE(tvk::isValid(*body)) << i;
+        double volume = 0.0;
+        ASSERT_TRUE(tvk::volume(*body, volume).ok());
+        EXPECT_NEAR(volume, volumes[i], 1e-9) << i;
+    }
+    ExpectColor(model[1], 255, 0, 0, "the solid's own colour");
+    EXPECT_EQ(model[3]->Flags().subType, 225) << "the region is a surface";
+    const tvk::Body* region = BodyOf(model[3]);
+    ASSERT_NE(region, nullptr);
+    double area = 0.0;
+    ASSERT_TRUE(tvk::area(*region, area).ok());
+    EXPECT_NEAR(area, faceArea, 1e-9);
+    const std::string log = Log();
+    EXPECT_NE(log.find("3DSOLID"), std::string::npos) << log;
+    EXPECT_NE(log.find("is a offset surface"), std::string::npos) << log;
+    int refusals = 0;
+    for (size_t at = log.find("its SAT text holds no body"); at != std::string::npos;
+         at = log.find("its SAT text holds no body", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 2) << "the refused face and the cut text: " << log;
+    EXPECT_TRUE(tempFiles().empty()) << "no temporary file";
 }
 
 }  // namespace

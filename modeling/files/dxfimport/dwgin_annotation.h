@@ -1,13 +1,17 @@
-// The import's converters of annotation and blocks: single-line and
+// The import's converters of annotation, blocks and bodies: single-line and
 // multi-line text with the drawing's text codes rewritten, inserts as symbol
-// instances with their attributes as texts, and the classes that bring
-// nothing (multiple inserts, proxies, leaders, feature control frames,
-// arc-aligned text and shapes), each of those noted in the import log.
+// instances with their attributes as texts, dimensions of every kind, tables,
+// hatches and multi-lines taken apart into groups, modeller bodies read from
+// their SAT text, and the classes that bring nothing (multiple inserts,
+// proxies, leaders, feature control frames, arc-aligned text and shapes),
+// each of those noted in the import log.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "modeling/math/pt3d.h"
 
 #include "modeling/files/dxfimport/dwgin_converters.h"
 
@@ -20,6 +24,19 @@ inline constexpr uint32_t DWGIN_STR_PROXY = 9354;
 inline constexpr uint32_t DWGIN_STR_BAD_BOUNDARY = 9355;
 inline constexpr uint32_t DWGIN_STR_PATTERN_CUT = 9356;
 inline constexpr uint32_t DWGIN_STR_BAD_MLINE = 9357;
+inline constexpr uint32_t DWGIN_STR_SLANTED = 9570;
+inline constexpr uint32_t DWGIN_STR_NO_DRAWN_BLOCK = 9571;
+inline constexpr uint32_t DWGIN_STR_LINES_DO_NOT_MEET = 9572;
+inline constexpr uint32_t DWGIN_STR_NO_ARC = 9573;
+inline constexpr uint32_t DWGIN_STR_BINARY_BODY = 9574;
+inline constexpr uint32_t DWGIN_STR_BODY_REFUSED = 9575;
+inline constexpr uint32_t DWGIN_STR_BLOCK_CYCLE = 9576;
+inline constexpr uint32_t DWGIN_STR_BAD_PIECE = 9577;
+
+class DimenClass;
+namespace dwg {
+struct Group;
+}
 
 // The converters of the text, insert and left-out classes; null for another class.
 const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls);
@@ -27,6 +44,8 @@ const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_TextConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_InsertConverter(DwgClass cls);
 const OdDbEntity_Dumper* DWGIN_ExplodeConverter(DwgClass cls);
+const OdDbEntity_Dumper* DWGIN_DimensionConverter(DwgClass cls);
+const OdDbEntity_Dumper* DWGIN_BodyConverter(DwgClass cls);
 // What an entity was taken apart into, with the entity's pen, in one
 // group (null when empty); each also goes into the list.
 EntData* DWGIN_GroupMembers(const dwg::Record& entity, EntListClass& made,
@@ -57,3 +76,52 @@ void DWGIN_FillText(const dwg::Record& text, EntListClass& made, EntData* entity
 // the program has it, appended to the list; null when none could be made.
 EntData* DWGIN_AttributeToText(EntListClass& made, const dwg::Record& attribute, int index,
                                const std::string& layer);
+
+// ---- dimensions ----
+
+// One of a dimension's own style values: the variable's group code and the
+// group holding its value.
+struct DwgDimOverride {
+    int code = 0;
+    const dwg::Group* value = nullptr;
+};
+// The dimension's overrides of its style: the "DSTYLE" list of its "ACAD"
+// extended data, in file order; an unfinished pair is dropped.
+std::vector<DwgDimOverride> DWGIN_DimensionOverrides(const dwg::Record& dimension);
+// The text height (DIMTXT): the dimension's own override, else its style
+// record's (3, by name in any letter case); 0 when neither gives a usable one.
+double DWGIN_DimensionTextHeight(const dwg::Record& dimension);
+// The four line points of an angular dimension, each leg from the vertex:
+// for two lines (13, 14) and (15, 10) the two of their four rays round the
+// arc point (16), as long as the line reaches; for three points the vertex
+// (15) with each leg point; the first leg turning counter-clockwise about
+// the normal into the second. False when the lines do not meet.
+bool DWGIN_AngularPoints(const dwg::Record& dimension, Pt3D points[4]);
+// The common dimension step: no arrow leader, the text broken into the
+// dimension line, the drawing's text override as the dimension's text (its
+// "<>" the measured value), the text height unscaled, the pen.
+void DWGIN_ApplyDimensionProps(const dwg::Record& dimension, EntListClass& made, DimenClass* target);
+// A radius dimension's prefix "R ", kind and points (centre, chord point,
+// text point); nothing for a null dimension.
+void DWGIN_RadialPoints(const dwg::Record& dimension, DimenClass* target);
+
+// ---- blocks taken apart ----
+
+// The entities of the named block (any letter case), each through its own
+// converter, turned by `degrees` about z and moved to `at`, in one group on
+// the owner's pen; each piece keeps its own pen and layer and also goes into
+// the list. Null when the block is missing or empty; a block met again
+// inside itself is noted and left out.
+EntData* DWGIN_BlockToGroup(const dwg::Record& owner, const std::string& block, const Pt3D& at,
+                            double degrees, EntListClass& made);
+
+// ---- modeller bodies ----
+
+// The SAT text of a REGION, 3DSOLID or BODY (groups 1 and 3), decoded where
+// the drawing keeps it encoded; empty when the entity holds none (binary
+// modeller data).
+std::string DWGIN_SatText(const dwg::Record& body);
+// Reads SAT text held in memory into one program entity: a closed body a
+// solid, an open one a surface, one of edges a kernel curve. False with the
+// reader's reason when it holds no such body.
+bool DWGIN_ReadTempSat(const std::string& text, EntData** entity, std::string* reason);

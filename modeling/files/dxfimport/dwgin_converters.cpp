@@ -522,10 +522,11 @@ std::vector<const dwg::Record*> DWGIN_Vertices(const dwg::Record& head) {
     return vertices;
 }
 
-void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why) {
+void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why, const std::string& detail) {
     const std::string handle = entity.Handle();
     LOGGER_Write(DOC_Text(DWGIN_STR_LEFT_OUT, "Left out:") + " " + entity.type +
-                 (handle.empty() ? "" : " " + handle) + ", " + DOC_Text(whyId, why) + "\n");
+                 (handle.empty() ? "" : " " + handle) + ", " + DOC_Text(whyId, why) +
+                 (detail.empty() ? "" : " (" + detail + ")") + "\n");
 }
 
 void DWGIN_AppendMember(const dwg::Record& entity, EntListClass& made, EntData* member) {

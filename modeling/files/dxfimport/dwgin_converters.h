@@ -215,7 +215,8 @@ std::vector<const dwg::Record*> DWGIN_Vertices(const dwg::Record& head);
 // The arc of a polyline bulge from p to q, both in the object coordinates of
 // the normal, in world coordinates; null when its ends coincide.
 EntData* DWGIN_BulgeArc(double bulge, const Pt3D& p, const Pt3D& q, const Pt3D& normal);
-// Notes an entity or part of one left out in the import log.
-void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why);
+// Notes an entity or part of one left out in the import log, with a detail
+// (such as a reader's message) after the reason when one is given.
+void DWGIN_Skip(const dwg::Record& entity, uint32_t whyId, const char* why, const std::string& detail = {});
 // Puts a member of a group made for the entity on its layer and into the list.
 void DWGIN_AppendMember(const dwg::Record& entity, EntListClass& made, EntData* member);

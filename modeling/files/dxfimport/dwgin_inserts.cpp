@@ -161,8 +161,9 @@ const OdDbEntity_Dumper* DWGIN_InsertConverter(DwgClass cls) {
 }
 
 const OdDbEntity_Dumper* DWGIN_AnnotationConverter(DwgClass cls) {
-    const OdDbEntity_Dumper* converter = DWGIN_TextConverter(cls);
-    if (converter == nullptr)
-        converter = DWGIN_InsertConverter(cls);
-    return converter != nullptr ? converter : DWGIN_ExplodeConverter(cls);
+    for (const auto part : {DWGIN_TextConverter, DWGIN_InsertConverter, DWGIN_ExplodeConverter,
+                            DWGIN_DimensionConverter, DWGIN_BodyConverter})
+        if (const OdDbEntity_Dumper* converter = part(cls))
+            return converter;
+    return nullptr;
 }

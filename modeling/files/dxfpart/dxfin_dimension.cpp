@@ -15,8 +15,8 @@
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/files/dxfimport/dwgin_annotation.h"
 #include "modeling/files/dxfpart/dxfin_context.h"
-#include "modeling/math/angles.h"
 #include "modeling/math/lines.h"
 #include "platform/dwg/dxf_database.h"
 
@@ -239,10 +239,6 @@ Pt3D Mid(const Pt3D& a, const Pt3D& b) {
     return Pt3D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
 }
 
-Pt3D Reflect(const Pt3D& p, const Pt3D& centre) {
-    return Pt3D(2.0 * centre.x - p.x, 2.0 * centre.y - p.y, 2.0 * centre.z - p.z);
-}
-
 // The dimension style of the entity: by name or handle, else the table's
 // only record; null when neither (the walker, which has no tables, uses the
 // drawing's defaults: `defaults` set).
@@ -313,31 +309,14 @@ DimenClass* MakeLinear(const dwg::Record& e, const dwg::Record* style, bool alig
 
 // The angle between two lines, in the sector of the arc location point.
 DimenClass* MakeAngularFromLines(const dwg::Record& e, const dwg::Record* style) {
-    Pt3D p13 = PointOf(e, 13), p14 = PointOf(e, 14), p15 = PointOf(e, 15), p10 = PointOf(e, 10);
-    const Pt3D normal = NormalOf(e);
-    Pt3D centre;
-    if (!GEOM_IntersectLines(p13, p14, p15, p10, &centre, nullptr, 0, 1, 0.0001))
+    Pt3D legs[4];
+    if (!DWGIN_AngularPoints(e, legs))
         return nullptr;
-    const double x = GEOM_AngleAbout(p10, centre, p14, normal);
-    const double y = GEOM_AngleAbout(p10, centre, PointOf(e, 16), normal);
-    if (y >= 0.0 && y < x) {
-    } else if (y >= x && y < 180.0) {
-        p10 = Reflect(p10, centre);
-    } else if (y >= 180.0 && y < x + 180.0) {
-        p10 = Reflect(p10, centre);
-        p14 = Reflect(p14, centre);
-    } else {
-        p14 = Reflect(p14, centre);
-    }
-    if (GEOM_AngleAbout(p14, centre, p10, normal) > 180.0) {
-        std::swap(p13, p15);
-        std::swap(p14, p10);
-    }
     auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
     if (d == nullptr)
         return nullptr;
     const Pt3D at = PointOf(e, 11);
-    const Pt3D points[6] = {p13, p14, p15, p10, at, at};
+    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], at, at};
     d->AssignPts(points, 6);
     DXFIN_ApplyDimStyle(d, style, e);
     static const int16_t kAngularDecimals[] = {0, 3, 4};
@@ -345,7 +324,7 @@ DimenClass* MakeAngularFromLines(const dwg::Record& e, const dwg::Record* style)
     d->SetPrecision(p >= 0 && p <= 2 ? kAngularDecimals[p] : 5);
     DXFIN_SetDimensionText(d, e.Text(1));
     Pt3D xAxis, yAxis;
-    if (Pt3D_MakeFrameAxes(normal, &xAxis, &yAxis))
+    if (Pt3D_MakeFrameAxes(NormalOf(e), &xAxis, &yAxis))
         d->SetPlane(xAxis, yAxis);
     return d;
 }
@@ -353,20 +332,14 @@ DimenClass* MakeAngularFromLines(const dwg::Record& e, const dwg::Record* style)
 // The angle at a vertex (15) between the points (13) and (14); refused when
 // the two legs give no vertex.
 DimenClass* MakeAngularFromPoints(const dwg::Record& e, const dwg::Record* style) {
-    const Pt3D p15 = PointOf(e, 15);
-    Pt3D p14 = PointOf(e, 14), p13 = PointOf(e, 13);
-    const Pt3D normal = NormalOf(e);
-    Pt3D centre;
-    if (!GEOM_IntersectLines(p15, p14, p15, p13, &centre, nullptr, 0, 1, 0.0001) ||
-        (p14 - p15).Length() <= 1e-9 || (p13 - p15).Length() <= 1e-9)
+    Pt3D legs[4];
+    if (!DWGIN_AngularPoints(e, legs))
         return nullptr;
-    if (GEOM_AngleAbout(p14, centre, p13, normal) > 180.0)
-        std::swap(p14, p13);
     auto* d = new (std::nothrow) AngularDimen(DefaultDimStyle);
     if (d == nullptr)
         return nullptr;
     const Pt3D at = PointOf(e, 11);
-    const Pt3D points[6] = {p15, p14, p15, p13, at, at};
+    const Pt3D points[6] = {legs[0], legs[1], legs[2], legs[3], at, at};
     d->AssignPts(points, 6);
     DXFIN_ApplyDimStyle(d, style, e);
     DXFIN_SetDimensionText(d, e.Text(1));
