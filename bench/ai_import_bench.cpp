@@ -27,7 +27,8 @@ const std::string& BigFile() {
         for (int i = 1; i <= kPieces; ++i) {
             const std::string x = std::to_string(i * 72);
             if (i % 3 == 0)
-                f += std::to_string(i * 72 - 48) + " 36 " + std::to_string(i * 72 - 24) + " 36 " + x + " 0 c\r\n";
+                f += std::to_string(i * 72 - 48) + " 36 " + std::to_string(i * 72 - 24) + " 36 " + x +
+                     " 0 c\r\n";
             else
                 f += x + " 0 L\r\n";
         }
@@ -84,8 +85,8 @@ void AiImport(benchmark::State& state) {
     if (!bench::Agree(state, made > kPieces / 3 && made < kPieces && tokens > 3u * kPieces,
                       "made " + std::to_string(made) + ", tokens " + std::to_string(tokens)))
         return;
-    const bench::Totals t =
-        bench::Interleaved(state, [&] { return Import(&made); }, [&] { return Tokenise(&tokens); });
+    const bench::Totals t = bench::Interleaved(
+        state, [&] { return Import(&made); }, [&] { return Tokenise(&tokens); });
     const double n = static_cast<double>(state.iterations());
     bench::ReportRatio(state, t.ours / n, t.reference / n);
     state.counters["entities"] = static_cast<double>(made);
