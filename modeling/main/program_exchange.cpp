@@ -8,10 +8,13 @@
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/view/view.h"
+#include "modeling/files/ai/ai_import.h"
 #include "modeling/files/claris/claris_import.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/filters/aifilter.h"
 #include "modeling/files/filters/foreign_port.h"
+#include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/filters/stepfilter.h"
 #include "modeling/files/filters/trkfilter.h"
 #include "modeling/files/legacy/legacy_import.h"
@@ -26,8 +29,9 @@ namespace {
 
 // STEP and IGES through the kernel, 3D Studio meshes and the family's legacy files
 // through their readers; every other format goes on to the port that was installed before, so that
-// the translators installed by other parts stay.
-class ExchangePort : public ForeignFormatPort {
+// the translators installed by other parts stay. Illustrator files through their reader, with the
+// filter's options.
+class ExchangePort : public ForeignFormatPort, public PageOutputPort {
   public:
     explicit ExchangePort(ForeignFormatPort* previous) : previous_(previous) {}
     ForeignFormatPort* Previous() const { return previous_; }
@@ -61,6 +65,15 @@ class ExchangePort : public ForeignFormatPort {
     }
     int16_t Legacy_Export(const FileSpec& spec, int16_t scope, kelTRKFilterC* filter) override {
         return Next().Legacy_Export(spec, scope, filter);
+    }
+    int16_t ai_ReadFile(const FileSpec& spec, const kelAIFilterC* filter) override {
+        if (filter == nullptr)
+            return AI_ImportFile(&spec, nullptr);
+        AiImportOptions options;
+        options.groupPieces = filter->groupCurveSegs;
+        options.polygonsFromFills = filter->createPolyFromFills;
+        options.joinFilledPieces = filter->keepBezier;
+        return AI_ImportFile(&spec, &options);
     }
 
   private:
@@ -131,6 +144,7 @@ void program_InstallExchange() {
     if (!g_port)
         g_port = std::make_unique<ExchangePort>(foreign_SetPort(nullptr));
     foreign_SetPort(g_port.get());
+    pageoutput_SetPort(g_port.get());
     DOC_RegisterImporter(STEP_FILTER_TYPE,
                          [](const FileSpec& spec, int) -> short { return ImportStep(spec); });
     DOC_RegisterExporter(STEP_FILTER_TYPE, [](const FileSpec& spec, short kind) -> short {
@@ -148,6 +162,7 @@ void program_RemoveExchange() {
     DOC_RegisterImporter(CATIA_FILE_TYPE, {});
     DOC_RegisterExporter(CATIA_FILE_TYPE, {});
     if (g_port) {
+        pageoutput_SetPort(nullptr);
         foreign_SetPort(g_port->Previous());
         g_port.reset();
     }

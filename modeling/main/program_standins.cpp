@@ -62,10 +62,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The Mesh Parameters dialog of the STL export (its default confirms with the current parameters)",
          {"modeling/dialogs/meshparams"},
          {"MeshParamsPort"}},
-        {"The Illustrator reader of page, vector and media output (its default refuses the file with a "
-         "message)",
-         {"modeling/files/ai/ai_import.cpp"},
-         {"PageOutputPort"}},
         {"Photorender",
          {"modeling/photorender/render_utils.cpp"},
          {"SolidRenderServices", "EntMenuServices::AddMaterialToLibrary", "EntMenuServices::EditMaterial",

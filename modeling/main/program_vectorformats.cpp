@@ -1,7 +1,8 @@
 // The vector page formats: the texts' and polygon fills' capture hooks reach
 // the EPS primitives, and so do the shaded facets of the vector output; file
 // type 12 is written by the EPS export, type 32 by the Illustrator export and
-// type 36 by the CGM export of the model. The polylines and circles reach the
+// type 36 by the CGM export of the model; type 32 is read by the Illustrator
+// import with all its options on. The polylines and circles reach the
 // EPS primitives through the drawing and entity services (program_drafting.cpp,
 // program_views.cpp).
 #include "modeling/main/program_vectorformats.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/text/text_draw.h"
 #include "modeling/display/cpushade/vector_output.h"
 #include "modeling/files/ai/ai_export.h"
+#include "modeling/files/ai/ai_import.h"
 #include "modeling/files/cgm/cgm_export.h"
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_save.h"
@@ -44,6 +46,8 @@ void program_InstallVector() {
     DOC_RegisterExporter(kAiFileType, [](const FileSpec& spec, short kind) -> short {
         return AI_ExportFile(spec, kind == DOC_SAVE_SELECTION ? AI_SCOPE_SELECTION : 2);
     });
+    DOC_RegisterImporter(kAiFileType,
+                         [](const FileSpec& spec, int) -> short { return AI_ImportFile(&spec, nullptr); });
     DOC_RegisterExporter(kCgmFileType, [](const FileSpec& spec, short kind) -> short {
         return CGM_ExportFile(spec, kind == DOC_SAVE_SELECTION ? CGM_SCOPE_SELECTION : 2);
     });
@@ -51,6 +55,7 @@ void program_InstallVector() {
 
 void program_RemoveVector() {
     DOC_RegisterExporter(kCgmFileType, {});
+    DOC_RegisterImporter(kAiFileType, {});
     DOC_RegisterExporter(kAiFileType, {});
     DOC_RegisterExporter(kEpsFileType, {});
     render_SetFacetWriter({});

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <thread>
@@ -574,14 +575,13 @@ bool DesktopTest::ChooseFileRow(size_t row, WindowInfo* picker) {
     return true;
 }
 
-void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
-                                    const std::string& picture) {
+void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, const std::function<void()>& chooseType,
+                                    const std::string& path, const std::string& picture) {
     // The list of types along the picker's bottom, the name field above it.
     const Rect& p = picker.rect;
     desktop_->Click(p.x + p.w / 2, p.y + p.h - 24);
     desktop_->Settle(1000);
-    for (int i = 0; i < typeDowns; ++i)
-        desktop_->Key("Down");
+    chooseType();
     desktop_->Key("Return");
     desktop_->Settle(1000);
     KeepPicture(desktop_->Capture(picker.rect), picture);
@@ -591,12 +591,39 @@ void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, con
     desktop_->Key("Return");
 }
 
+void DesktopTest::ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
+                                    const std::string& picture) {
+    ChooseTypeAndName(
+        picker,
+        [&] {
+            for (int i = 0; i < typeDowns; ++i)
+                desktop_->Key("Down");
+        },
+        path, picture);
+}
+
 bool DesktopTest::ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture) {
+    return ExportThroughPicker(
+        [&](const WindowInfo& picker) { ChooseTypeAndName(picker, typeDowns, path, picture); }, path);
+}
+
+bool DesktopTest::ExportThroughPicker(const std::string& typeTyped, const std::string& path,
+                                      const std::string& picture) {
+    return ExportThroughPicker(
+        [&](const WindowInfo& picker) {
+            ChooseTypeAndName(
+                picker, [&] { desktop_->Type(typeTyped); }, path, picture);
+        },
+        path);
+}
+
+bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&)>& choose,
+                                      const std::string& path) {
     constexpr size_t kExportRow = 7;
     WindowInfo picker;
     if (!ChooseFileRow(kExportRow, &picker))
         return false;
-    ChooseTypeAndName(picker, typeDowns, path, picture);
+    choose(picker);
     return WaitUntil([&] { return std::filesystem::exists(path); }, 15000);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -122,10 +123,20 @@ class DesktopTest : public ::testing::Test {
     // path typed into its name field and taken with Return.
     void ChooseTypeAndName(const WindowInfo& picker, int typeDowns, const std::string& path,
                            const std::string& picture);
+    // The same with the type chosen by chooseType once the list is open.
+    void ChooseTypeAndName(const WindowInfo& picker, const std::function<void()>& chooseType,
+                           const std::string& path, const std::string& picture);
+    // File > Export's picker opened and handed to choose; false when no
+    // picker came or no file of the path appeared within 15 s.
+    bool ExportThroughPicker(const std::function<void(const WindowInfo&)>& choose, const std::string& path);
     // File > Export by real input: the picker opened, its type and name
     // chosen by ChooseTypeAndName. False when no picker came or no file of
     // the path appeared within 15 s.
     bool ExportThroughPicker(int typeDowns, const std::string& path, const std::string& picture);
+    // The same with the type typed into the list of types (its first row
+    // that matches taken), as "*.AI".
+    bool ExportThroughPicker(const std::string& typeTyped, const std::string& path,
+                             const std::string& picture);
     // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
     // screen then kept as "<name>-new.png" in *empty), then File > Import of
     // the path typed into the picker (the screen after it kept as

@@ -463,6 +463,26 @@ TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
                                      "the texts, the group and the symbols");
 }
 
+// File > Import of an Illustrator logo with "*.AI" chosen in the picker: its
+// red curves, its red-outlined filled square and its point text show, and
+// one Edit > Undo takes all of it away.
+TEST_F(ImportExport, AnIllustratorLogoOfCurvesShowsAndUndoTakesItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::string logo = Scratch() + "/logo.ai";
+    {
+        std::ofstream out(logo, std::ios::binary);
+        out << "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 720 360\r\n%%EndSetup\r\n"
+               "%AI5_BeginLayer\r\n(Logo) Ln\r\n0 1 1 0 K\r\n0 1 1 0 k\r\n";
+        for (int i = 0; i < 6; ++i)
+            out << "0 " << i * 20 << " m\r\n120 " << 240 + i * 20 << " 240 " << i * 20 << " 360 "
+                << 120 + i * 20 << " c\r\n420 " << 300 << " 480 " << i * 20 << " v\r\nS\r\n";
+        out << "*u\r\n540 0 m\r\n720 0 L\r\n720 180 L\r\n540 180 L\r\nb\r\n*U\r\n"
+               "0 To\r\n1 0 0 1 540 240 0 Tp\r\n/_Helvetica 48 Tf\r\n(Logo) Tx\r\nTO\r\n"
+               "LB\r\n%AI5_EndLayer--\r\n%%EOF\r\n";
+    }
+    ImportShowsRedAndUndoTakesItAway(logo, "*.AI", 500, "ai-import", "the curves and the square");
+}
+
 // File > Import of a part drawing: a block of an L in red inserted twice, the
 // second mirrored, a blue light polyline whose bulged segment is a half
 // circle, and a green 3D face. The screen shows both Ls (the mirrored one

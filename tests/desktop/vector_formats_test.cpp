@@ -3,10 +3,13 @@
 // "*.EPS" and then "*.CGM" chosen in the picker and the path typed. The EPS
 // page is run by Ghostscript, which finds the drawing inside the written
 // bounding box; the metafile is read back element by element and holds the
-// rectangle as a polygon.
+// rectangle as a polygon. Exported with "*.AI" typed into the picker's type
+// list, the Illustrator file is read back by the program's own File > Import
+// into a new drawing, where the rectangle shows filled in its blue.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -25,6 +28,10 @@ constexpr int kCgmTypeDowns = 2;
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool IsBlue(QRgb p) {
+    return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 90;
 }
 
 class DesktopVectorFormats : public DesktopTest {};
@@ -87,6 +94,21 @@ TEST_F(DesktopVectorFormats, AFilledRectangleExportsAsEpsAndCgm) {
     EXPECT_TRUE(whole) << "the metafile's elements do not add up to its size";
     EXPECT_GE(colourTables, 9);
     EXPECT_EQ(polygons, 1);
+
+    const std::string ai = Scratch() + "/drawing.ai";
+    ASSERT_TRUE(ExportThroughPicker("*.AI", ai, "vector-ai-picker.png")) << "no Illustrator file written";
+    desktop_->Settle(2000);
+    const std::string paths = FileText(ai);
+    EXPECT_EQ(paths.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n", 0), 0u) << paths.substr(0, 80);
+    EXPECT_NE(paths.find("\r\nb\r\n"), std::string::npos) << "the rectangle is not a filled, outlined path";
+    QImage empty, imported;
+    ASSERT_TRUE(ImportIntoNewDrawing(ai, "vector-ai", &empty, &imported)) << "File > Import showed no picker";
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    const QImage fitted = Still();
+    KeepPicture(fitted, "vector-ai-fitted.png");
+    EXPECT_GT(DrawingPixels(fitted, IsBlue), DrawingPixels(empty, IsBlue) + 1000)
+        << "the rectangle read back does not show its fill";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;
