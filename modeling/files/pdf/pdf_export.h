@@ -86,7 +86,7 @@ inline constexpr uint32_t PDF_STR_LEFT_OUT = 9477;
 inline constexpr uint32_t PDF_STR_NOT_WRITTEN = 9478;
 // The busy indicator's texts: the document, the attachments, the images and
 // the page being drawn.
-inline constexpr uint32_t PDF_STR_PROGRESS_CREATE = 9610;
-inline constexpr uint32_t PDF_STR_PROGRESS_ATTACH = 9611;
-inline constexpr uint32_t PDF_STR_PROGRESS_IMAGES = 9612;
-inline constexpr uint32_t PDF_STR_PROGRESS_PAGE = 9613;
+inline constexpr uint32_t PDF_STR_PROGRESS_CREATE = 5587;
+inline constexpr uint32_t PDF_STR_PROGRESS_ATTACH = 5588;
+inline constexpr uint32_t PDF_STR_PROGRESS_IMAGES = 5589;
+inline constexpr uint32_t PDF_STR_PROGRESS_PAGE = 5590;
