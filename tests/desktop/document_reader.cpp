@@ -7,14 +7,14 @@
 //          <box max x y z> <centroid x y z> <faces> <D1> <D2> <D3> <D4>
 //          <point count> <x y z of each defining point>
 //          [text <text> <font name> <style> <height> <angle>]
-//          colour <red> <green> <blue>
+//          colour <red> <green> <blue> layer <layer name>
 //
-// (one line; the text part for a text, its text and font name in hex
-// digits of their bytes, so that blanks and line breaks survive). Solids saved without their bodies are
-// rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
-// no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its first
-// face's degrees and pole counts in u and v. Messages the reader would show go to the standard error. Exit
-// status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
+// (one line; the text part for a text, its text and font name and the layer
+// name in hex digits of their bytes, so that blanks and line breaks survive). Solids saved without their
+// bodies are rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the
+// origin and no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its
+// first face's degrees and pole counts in u and v. Messages the reader would show go to the standard error.
+// Exit status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
 #include <cstdio>
 #include <string>
 
@@ -26,6 +26,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -51,7 +52,18 @@ std::string FontNameOf(const TextClass& text) {
     return font_GetName(text.Font().GetFontId());
 }
 
-void PrintEntity(EntData* entity) {
+// The bytes in hex digits, after a "-" that keeps the field from being empty.
+std::string Hex(const std::string& bytes) {
+    std::string out = "-";
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
+    }
+    return out;
+}
+
+void PrintEntity(EntData* entity, const LayerClass& layers) {
     int16_t kind = 0;
     double volume = -1;
     tvk::Box3 box;
@@ -102,21 +114,14 @@ void PrintEntity(EntData* entity) {
         std::printf(" %.9g %.9g %.9g", p.x, p.y, p.z);
     }
     if (const TextClass* text = text_Of(entity)) {
-        const auto hex = [](const std::string& bytes) {
-            std::string out = "-";  // never empty, so the fields stay apart
-            char pair[3];
-            for (unsigned char c : bytes) {
-                std::snprintf(pair, sizeof pair, "%02x", c);
-                out += pair;
-            }
-            return out;
-        };
-        std::printf(" text %s %s %d %.9g %.9g", hex(text->Text()).c_str(), hex(FontNameOf(*text)).c_str(),
+        std::printf(" text %s %s %d %.9g %.9g", Hex(text->Text()).c_str(), Hex(FontNameOf(*text)).c_str(),
                     static_cast<int>(text->GetStyle()), text->Height(), text->GetAngle());
     }
     Color8 colour;
     entity->GetColor(&colour);
     std::printf(" colour %d %d %d", colour.red, colour.green, colour.blue);
+    const LayerItem* layer = layers.GetItem(entity->Flags().layer);
+    std::printf(" layer %s", Hex(layer != nullptr && layer->Name() != nullptr ? layer->Name() : "").c_str());
     std::printf("\n");
 }
 
@@ -153,7 +158,7 @@ int main(int argc, char** argv) {
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
                 if (EntData* entity = e->GetEntity();
                     entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE)
-                    PrintEntity(entity);
+                    PrintEntity(entity, *document.layers);
             status = 0;
         }
         std::fflush(stdout);
