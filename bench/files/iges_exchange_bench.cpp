@@ -10,8 +10,8 @@
 //            ShapeFix_Shape of each set's faces. Target: ratio at most 1.5.
 #include <benchmark/benchmark.h>
 
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -54,7 +54,8 @@ constexpr int kFaces = 6 * kBlocks + 8 * kPrisms;
 
 TopoDS_Shape Prism(double x, double y) {
     BRepBuilderAPI_MakePolygon outline;
-    for (const auto& [u, v] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {1.0, 1.0}, {1.0, 2.0}, {0.0, 2.0}})
+    for (const auto& [u, v] :
+         {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {1.0, 1.0}, {1.0, 2.0}, {0.0, 2.0}})
         outline.Add(gp_Pnt(x + u, y + v, 0));
     outline.Close();
     const TopoDS_Face base = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
@@ -75,7 +76,8 @@ const std::string& Fixture() {
         const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
         for (int k = 0; k < kSets; ++k) {
             const double x = 4.0 * (k % 20), y = 4.0 * (k / 20);
-            const TopoDS_Shape solid = k < kBlocks ? BRepPrimAPI_MakeBox(gp_Pnt(x, y, 0), 1, 2, 3).Shape() : Prism(x, y);
+            const TopoDS_Shape solid =
+                k < kBlocks ? BRepPrimAPI_MakeBox(gp_Pnt(x, y, 0), 1, 2, 3).Shape() : Prism(x, y);
             const TCollection_ExtendedString level(k + 1);
             for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next())
                 layers->SetLayer(shapes->AddShape(e.Current(), Standard_False), level);
