@@ -10,11 +10,9 @@
 //            ShapeFix_Shape of each set's faces. Target: ratio at most 1.5.
 #include <benchmark/benchmark.h>
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESCAFControl_Writer.hxx>
@@ -52,14 +50,12 @@ constexpr int kPrisms = 100;  // 8 faces each
 constexpr int kSets = kBlocks + kPrisms;
 constexpr int kFaces = 6 * kBlocks + 8 * kPrisms;
 
+// An L-shaped prism of eight faces: a block with a quarter cut away. Its
+// faces are all of their own (a swept prism's caps would share one).
 TopoDS_Shape Prism(double x, double y) {
-    BRepBuilderAPI_MakePolygon outline;
-    for (const auto& [u, v] :
-         {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {1.0, 1.0}, {1.0, 2.0}, {0.0, 2.0}})
-        outline.Add(gp_Pnt(x + u, y + v, 0));
-    outline.Close();
-    const TopoDS_Face base = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
-    return BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 1.5)).Shape();
+    return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(x, y, 0), 2, 2, 1.5).Shape(),
+                           BRepPrimAPI_MakeBox(gp_Pnt(x + 1, y + 1, -1), 2, 2, 4).Shape())
+        .Shape();
 }
 
 // Set k's faces, one after another in the file, on level k + 1.
