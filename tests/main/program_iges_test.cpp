@@ -87,6 +87,10 @@ class ProgramIges : public ProgramDocFixture {
 };
 
 TEST_F(ProgramIges, TheLevelFixtureHealsIntoSolidsOnItsLevelsLayers) {
+    // A level's layer that exists hidden is shown by the import.
+    int32_t status = 0;
+    entapi_CreateLayer(&status, "IGES_7", 0, 0, 0);
+    ASSERT_EQ(document->layers->IsVisible(entapi_FindLayer("IGES_7")), 0);
     ASSERT_EQ(Import(Fixture("levels.igs"), 1), 1) << Last();
     EXPECT_TRUE(messages.empty()) << Last();
     EXPECT_EQ(IGES_LastWasImport, 1);

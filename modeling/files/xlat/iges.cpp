@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/display/view/view.h"
@@ -337,7 +338,13 @@ void IGES_ApplyAttributes(EntData* entity, int level) {
     const std::string name = "IGES_" + std::to_string(level);
     int32_t status = 0;
     entapi_SetLayerByName(&status, entity, name.c_str(), 1);
-    entapi_SetLayerVisible(&status, name.c_str(), 1);
+    // Shown once: showing a layer walks the whole model, so a layer already
+    // shown is left as it is.
+    int16_t shown = 0;
+    if (CurrentLayerTable != nullptr)
+        CurrentLayerTable->IsVisible(entity->Flags().layer, &shown);
+    if (shown == 0)
+        entapi_SetLayerVisible(&status, name.c_str(), 1);
 }
 
 bool IGES_IsExported(const EntData* entity, int16_t mode) {
