@@ -51,6 +51,9 @@ const std::vector<ProgramStandIn>& program_StandIns() {
         {"The object counts dialog and the validation log window (their defaults show a message box)",
          {"modeling/dialogs/analysis/object_counts.cpp", "modeling/dialogs/analysis/dlglog.cpp"},
          {"SolInfoDialogs::ObjectCounts", "SolInfoDialogs::ValidationLog"}},
+        {"The IGES transfer results dialog (its default shows the counts in a message box)",
+         {"modeling/dialogs/analysis/iges_results.cpp"},
+         {"IgesResultsPort"}},
         {"The Advanced Skin Options dialog of the modeling dialogs (its default answers Cancel: the "
          "skinned solid tool keeps its options as they are)",
          {"modeling/dialogs/modeling"},

@@ -628,7 +628,7 @@ bool DesktopTest::ExportThroughPicker(const std::function<void(const WindowInfo&
 }
 
 bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
-                                       QImage* imported) {
+                                       QImage* imported, std::vector<std::string>* boxes) {
     constexpr size_t kImportRow = 6;
     const std::set<xcb_window_t> ids = WindowIds();
     desktop_->Key("ctrl+F4");
@@ -645,6 +645,13 @@ bool DesktopTest::ImportIntoNewDrawing(const std::string& path, const std::strin
     desktop_->Type(path);
     desktop_->Key("Return");
     desktop_->Settle(4000);
+    WindowInfo box;
+    for (int n = 0; boxes != nullptr && n < 3 && WaitForDialog(ids, &box, 4000); ++n) {
+        KeepPicture(desktop_->Capture(), name + "-box-" + std::to_string(n) + ".png");
+        boxes->push_back(box.name);
+        desktop_->Key("Return");
+        desktop_->Settle(2000);
+    }
     for (const std::string& stuck : AnswerNewWindows(ids))
         ADD_FAILURE() << stuck << " after the import";
     *imported = Still();

@@ -140,10 +140,12 @@ class DesktopTest : public ::testing::Test {
     // The current drawing closed by Ctrl+F4 and a new one made by Ctrl+N (the
     // screen then kept as "<name>-new.png" in *empty), then File > Import of
     // the path typed into the picker (the screen after it kept as
-    // "<name>-imported.png" in *imported). A box a step left open is a
-    // failure. False when File > Import showed no picker.
+    // "<name>-imported.png" in *imported). With `boxes`, each box the import
+    // shows (up to three) is kept as "<name>-box-<n>.png", its title added to
+    // *boxes and taken with Return before that picture; any other box a step
+    // left open is a failure. False when File > Import showed no picker.
     bool ImportIntoNewDrawing(const std::string& path, const std::string& name, QImage* empty,
-                              QImage* imported);
+                              QImage* imported, std::vector<std::string>* boxes = nullptr);
     // The pages of the PDF file at the path once it is whole (it ends with
     // "%%EOF" within 15 s and starts with "%PDF-"), or -1 when it is not.
     int WrittenPdfPages(const std::string& path);

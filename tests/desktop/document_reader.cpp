@@ -9,15 +9,15 @@
 //          [text <text> <font name> <style> <height> <angle>]
 //          (render properties give their name as the text, no font, 0 0 0)
 //          [part <key> <protocol>]
-//          colour <red> <green> <blue>
+//          colour <red> <green> <blue> layer <layer name>
 //
-// (one line; the text part for a text, its text and font name in hex
-// digits of their bytes, so that blanks and line breaks survive; the part
-// part, in hex digits too, for a solid placed from a parts catalogue). Solids saved without their bodies are
-// rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the origin and
-// no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its first
-// face's degrees and pole counts in u and v. Messages the reader would show go to the standard error. Exit
-// status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
+// (one line; the text part for a text, its text and font name and the layer
+// name in hex digits of their bytes, so that blanks and line breaks survive; the part
+// part, in hex digits too, for a solid placed from a parts catalogue). Solids saved without their
+// bodies are rebuilt first; an entity without a body prints a volume of -1, an empty box, a centroid at the
+// origin and no faces. A kernel surface prints its area as the volume, its face count, and as D1 to D4 its
+// first face's degrees and pole counts in u and v. Messages the reader would show go to the standard error.
+// Exit status 0 when the document was read, 1 otherwise. A constraint prints its kind as its subtype.
 #include <cstdio>
 #include <string>
 
@@ -29,6 +29,7 @@
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/constraints/dcm_class.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solid_kinds.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -65,7 +66,7 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-void PrintEntity(EntData* entity) {
+void PrintEntity(EntData* entity, const LayerClass& layers) {
     int16_t kind = 0;
     double volume = -1;
     tvk::Box3 box;
@@ -128,6 +129,8 @@ void PrintEntity(EntData* entity) {
     Color8 colour;
     entity->GetColor(&colour);
     std::printf(" colour %d %d %d", colour.red, colour.green, colour.blue);
+    const LayerItem* layer = layers.GetItem(entity->Flags().layer);
+    std::printf(" layer %s", Hex(layer != nullptr && layer->Name() != nullptr ? layer->Name() : "").c_str());
     std::printf("\n");
 }
 
@@ -164,7 +167,7 @@ int main(int argc, char** argv) {
             for (EntListElement* e = EntListClass::GetHead(ModelList); e != nullptr; e = e->Next())
                 if (EntData* entity = e->GetEntity();
                     entity != nullptr && entity->Flags().DeleteState() == ENT_LIVE)
-                    PrintEntity(entity);
+                    PrintEntity(entity, *document.layers);
             status = 0;
         }
         std::fflush(stdout);

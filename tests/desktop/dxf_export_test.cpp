@@ -2,8 +2,10 @@
 // solid, a line, an arc and a circle drawn with the Tools palette by real
 // clicks; File > Export with "*.DXF" chosen in the picker and the path typed.
 // ezdxf reads the file with a clean audit and finds the three curves and the
-// solid's polyface mesh (the default version, R12, has no solids), and Edit >
-// Undo reads as it did before the export. A drawing of a
+// solid's polyface mesh (the default version, R12, has no solids), Edit >
+// Undo reads as it did before the export, the document saved after it reads
+// back as it did before, and File > Import of the file into a new drawing
+// shows it. A drawing of a
 // text, a dimension and a block solid exported as R2000 gives a TEXT, a
 // DIMENSION with its block and a 3DSOLID whose SAT text ezdxf reads.
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 #include "tests/support/ezdxf_check.h"
 
 namespace torvex::desktop {
@@ -106,6 +109,8 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     const QImage drawn = Still();
     KeepPicture(drawn, "dxf-export-drawn.png");
 
+    const std::string before = Scratch() + "/before.tx";
+    ASSERT_TRUE(SaveAs(before)) << "File > Save As saved nothing";
     const QImage undoBefore = UndoRow();
     ASSERT_FALSE(undoBefore.isNull()) << "Edit showed no Undo row";
     const std::string plan = Scratch() + "/plan.dxf";
@@ -114,6 +119,15 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     const QImage undoAfter = UndoRow();
     KeepPicture(undoAfter, "dxf-export-undo.png");
     EXPECT_TRUE(undoAfter == undoBefore) << "Edit > Undo changed with the export";
+    // Nor does it change the model: saved after it, the document reads back
+    // as it did before.
+    const std::string after = Scratch() + "/after.tx";
+    ASSERT_TRUE(SaveAs(after)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> savedBefore, savedAfter;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(before, Scratch() + "/reader", &savedBefore, &error)) << error;
+    ASSERT_TRUE(ReadSavedDocument(after, Scratch() + "/reader", &savedAfter, &error)) << error;
+    EXPECT_EQ(Describe(savedAfter), Describe(savedBefore));
 
     const test::EzdxfListing listing = test::EzdxfRead(plan);
     ASSERT_TRUE(listing.ran) << listing.output;
@@ -129,6 +143,15 @@ TEST_F(DesktopDxfExport, ALineAnArcAndACircleDrawnByClicksAreReadByEzdxf) {
     }
     EXPECT_EQ(types, (std::vector<std::string>{"LINE", "ARC", "CIRCLE"})) << listing.output;
     EXPECT_EQ(meshes, 1u) << "the block's facets as one polyface mesh";
+
+    // The drawing opened again by File > Import into a new drawing shows what
+    // was drawn.
+    QImage empty, reopened;
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(ImportIntoNewDrawing(plan, "dxf-reopen", &empty, &reopened, &boxes))
+        << "File > Import showed no picker";
+    EXPECT_GT(DrawingInkPixels(reopened), DrawingInkPixels(empty) + 200)
+        << "the reopened drawing shows nothing";
     EXPECT_TRUE(program_->Running());
     for (const std::string& fault : WindowFaults())
         ADD_FAILURE() << fault;

@@ -2,13 +2,16 @@
 // exported through File > Export with "*.IGS, *.IGES" chosen in the picker,
 // and OpenCASCADE's own reader finds its faces in the file. Its window closed,
 // a new drawing imports a model of levels written by OpenCASCADE through
-// File > Import, the model shows, and one Edit > Undo takes all of it away.
+// File > Import, the results box comes, the model shows, File > Save As keeps
+// it on the layers of its levels, and one Edit > Undo takes all of it away.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/desktop/saved_document.h"
 #include "tests/platform/kernel/io/outside_readers.h"
 
 namespace torvex::desktop {
@@ -42,9 +45,24 @@ TEST_F(DesktopIgesExchange, ABlockLeavesAsIgesAndAModelOfLevelsComesInAsOneUndoS
     const std::string model = Scratch() + "/levels.igs";
     ASSERT_TRUE(outside::WriteIgesLevelFixture(model, false));
     QImage empty, imported;
-    ASSERT_TRUE(ImportIntoNewDrawing(model, "iges", &empty, &imported)) << "File > Import showed no picker";
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(ImportIntoNewDrawing(model, "iges", &empty, &imported, &boxes))
+        << "File > Import showed no picker";
+    // The results box (its counts are in its picture), and nothing else.
+    EXPECT_EQ(boxes, std::vector<std::string>{"IGES Import Results"});
     const int empties = DrawingInkPixels(empty);
     EXPECT_GT(DrawingInkPixels(imported), empties + 200) << "the imported model does not show";
+
+    const std::string saved = Scratch() + "/levels.tx";
+    ASSERT_TRUE(SaveAs(saved)) << "File > Save As saved nothing";
+    std::vector<SavedEntity> entities;
+    std::string error;
+    ASSERT_TRUE(ReadSavedDocument(saved, Scratch() + "/reader", &entities, &error)) << error;
+    std::set<std::string> layers;
+    for (const SavedEntity& e : entities)
+        if (e.type == kSavedSolid)
+            layers.insert(e.layer);
+    EXPECT_EQ(layers, (std::set<std::string>{"IGES_7", "IGES_12"})) << Describe(entities);
 
     const WindowInfo edit = OpenMenu(kEditMenu);
     const std::vector<MenuRow> rows = RowsOf(edit);

@@ -71,6 +71,12 @@ bool ReadSavedDocument(const std::string& path, const std::string& folder, std::
         };
         std::string part;
         while (fields >> part) {
+            const auto bytes = [](const std::string& hex) {
+                std::string out;
+                for (size_t i = 1; i + 1 < hex.size(); i += 2)
+                    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+                return out;
+            };
             if (part == "text") {
                 std::string text, font;
                 fields >> text >> font >> e.textStyle >> e.textHeight >> e.textAngle;
@@ -83,6 +89,10 @@ bool ReadSavedDocument(const std::string& path, const std::string& folder, std::
                 e.partProtocol = bytes(protocol);
             } else if (part == "colour") {
                 fields >> e.colour[0] >> e.colour[1] >> e.colour[2];
+            } else if (part == "layer") {
+                std::string layer;
+                fields >> layer;
+                e.layer = bytes(layer);
             }
         }
         e.hidden = hidden != 0;

@@ -3,7 +3,8 @@
 // wiring: each live entity's kind, subtype, whether it is hidden, its defining
 // points, for a solid its volume, box, centroid, face count and its first
 // four size fields, for a text its text, font name, style, height and
-// angle, for a catalogue part its key and protocol, and its pen colour.
+// angle, for a catalogue part its key and protocol, its pen colour and its
+// layer's name.
 #pragma once
 
 #include <string>
@@ -37,6 +38,8 @@ struct SavedEntity {
     std::string partProtocol;
     // The pen colour's red, green and blue.
     int colour[3] = {-1, -1, -1};
+    // The name of the entity's layer.
+    std::string layer;
 
     double Size(int axis) const { return max[axis] - min[axis]; }
     bool HasBody() const { return volume >= 0; }

@@ -16,6 +16,7 @@
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -448,7 +449,7 @@ TEST_F(DxfKinds, BodiesGoOutAsSatTextFromR2000AndAsTheirFacetMeshesOtherwise) {
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]->Int(72), revolvedFacets);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("written as faces: 1"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("written as polyface meshes: 1"), std::string::npos) << messages[0];
     const std::string sat = DecodeSat(*solids[0]);
     EXPECT_EQ(sat.rfind("700 ", 0), 0u) << sat.substr(0, 40);
     std::vector<tvk::BodyPtr> bodies;
@@ -571,6 +572,50 @@ double PolyfaceVolume(const std::vector<dwg::Record>& entities) {
             volume += corners[0] * (corners[i] ^ corners[i + 1]) / 6.0;
     }
     return volume;
+}
+
+TEST_F(DxfKinds, AMeshBeyondOnePolyfacesCountsGoesOutAsSeveralWhole) {
+    // 9,000 quadrilaterals of four vertices each: 36,000 vertices.
+    auto* mesh = Add(new MeshClass());
+    double area = 0.0;
+    for (int i = 0; i < 9000; ++i) {
+        const double x = i % 100, y = i / 100;
+        ASSERT_TRUE(mesh->AddTriOrQuad({x, y, 0}, {x + 1, y, 0}, {x + 1, y + 0.5, 0}, {x, y + 0.5, 0}));
+        area += 0.5;
+    }
+    ASSERT_GT(mesh->Vertices().size(), 32767u);
+    dwg::Drawing drawing;
+    DbFiller filler(drawing);
+    std::vector<dwg::Record> out;
+    dwg::RecordList list(out);
+    ASSERT_TRUE(filler.AddPolyfaceMesh(list, mesh, *mesh));
+    int polyfaces = 0, faces = 0;
+    double written = 0.0;
+    std::vector<Pt3D> vertices;
+    for (const dwg::Record& r : out) {
+        if (r.type == "POLYLINE") {
+            ++polyfaces;
+            vertices.clear();
+            EXPECT_LE(r.Int(71), 32767);
+            EXPECT_LE(r.Int(72), 32767);
+        } else if (r.type == "VERTEX" && r.Int(70) == 192) {
+            vertices.push_back(At(r, 10));
+        } else if (r.type == "VERTEX") {
+            ++faces;
+            std::vector<Pt3D> corners;
+            for (int code = 71; code <= 74; ++code)
+                if (r.Int(code) != 0) {
+                    const size_t at = static_cast<size_t>(std::abs(static_cast<int>(r.Int(code)))) - 1;
+                    ASSERT_LT(at, vertices.size());
+                    corners.push_back(vertices[at]);
+                }
+            for (size_t i = 1; i + 1 < corners.size(); ++i)
+                written += ((corners[i] - corners[0]) ^ (corners[i + 1] - corners[0])).Length() / 2.0;
+        }
+    }
+    EXPECT_EQ(polyfaces, 2);
+    EXPECT_EQ(faces, static_cast<int>(mesh->Facets().size()));
+    EXPECT_NEAR(written, area, 1e-9) << "every face with its own corners";
 }
 
 TEST_F(DxfKinds, ABoxIsAClosedPolyfaceInR12AndItsOwnSolidFromR2000) {
@@ -909,6 +954,63 @@ TEST_F(DxfDimensions, EachKindTakesItsTypeBlockAndStyle) {
         EXPECT_LT(Distance(At(*records[4], 10), Pt3D(18, 0, 0)), 1e-12);
         ExpectAuditClean("dims.dxf");
     }
+}
+
+TEST_F(DxfDimensions, AnglesAndOrdinatesCarryTheirDefinitionPointsAsReadersFindThem) {
+    // Two lines meeting at (1, 1) at a right angle, the arc point between them.
+    DimenClass* angle =
+        Dimension(DIM_KIND_ANGULAR, {{2, 1, 0}, {4, 1, 0}, {1, 2, 0}, {1, 4, 0}, {3, 3, 0}, {2, 2, 0}});
+    Dimension('`', {{10, 0, 0}, {12, 1, 0}, {12, 3, 0}});
+    Dimension('a', {{20, 0, 0}, {21, 2, 0}, {23, 2, 0}});
+    for (const int16_t version : {kR12, kR2000}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(Export("angles.dxf", version), 1);
+        const dwg::Database db = Read("angles.dxf");
+        const auto records = OfType(db.entities, "DIMENSION");
+        ASSERT_EQ(records.size(), 3u);
+        const dwg::Record& a = *records[0];
+        EXPECT_EQ(a.Int(70), 5) << "a three-point angular dimension";
+        const Pt3D vertex = At(a, 15);
+        EXPECT_LT(Distance(vertex, Pt3D(1, 1, 0)), 1e-9);
+        const Pt3D first = At(a, 13) - vertex, second = At(a, 14) - vertex;
+        const double degrees = std::acos(first * second / (first.Length() * second.Length())) * 180 / M_PI;
+        EXPECT_NEAR(degrees, angdim_MeasuredValue(*angle, nullptr), 1e-9);
+        EXPECT_NEAR(degrees, 90.0, 1e-9);
+        EXPECT_LT(Distance(At(a, 10), Pt3D(3, 3, 0)), 1e-9) << "the arc point";
+        EXPECT_EQ(a.Find(11), nullptr) << "the drawing places the text on the arc";
+        EXPECT_EQ(records[1]->Int(70), 6 | 64) << "measured along X";
+        EXPECT_EQ(records[2]->Int(70), 6) << "measured along Y";
+        EXPECT_LT(Distance(At(*records[1], 13), Pt3D(12, 1, 0)), 1e-9);
+        if (EzdxfAvailable()) {
+            const EzdxfListing listing = EzdxfRead(dir.file("angles.dxf"));
+            EXPECT_EQ(listing.auditErrors, 0) << listing.output;
+            std::vector<std::string> dims;
+            for (const std::string& e : listing.entities)
+                if (e.rfind("DIMENSION", 0) == 0)
+                    dims.push_back(e);
+            ASSERT_EQ(dims.size(), 3u) << listing.output;
+            EXPECT_NE(dims[0].find("type=5 points=3.000000000 3.000000000 0.000000000"), std::string::npos)
+                << dims[0];
+            EXPECT_NE(dims[0].find("1.000000000 1.000000000 0.000000000 end"), std::string::npos) << dims[0];
+            EXPECT_NE(dims[1].find("type=70 "), std::string::npos) << dims[1];
+        }
+    }
+}
+
+TEST_F(DxfDimensions, AnOrdinateOfAnotherKindIsLoggedAndWrittenAlongTheDefaultAxis) {
+    DimenClass* dim = Dimension(DIM_KIND_HORIZONTAL, {{0, 0, 0}, {4, 1, 0}, {2, 3, 0}});
+    dwg::Drawing drawing;
+    DbFiller filler(drawing);
+    std::vector<dwg::Record> out;
+    dwg::RecordList list(out);
+    LogCapture log;
+    filler.addOrdinateDimension(list, dim);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Int(70), 6);
+    ASSERT_EQ(log.ErrorLines().size(), 1u) << log.Text();
+    EXPECT_NE(log.ErrorLines()[0].find("Incorrect dimension type in addOrdinateDimension()"),
+              std::string::npos)
+        << log.ErrorLines()[0];
 }
 
 TEST_F(DxfDimensions, MillimetreBlocksScaleTheModelsPiecesOnceAndCarryTheTextHeight) {

@@ -17,6 +17,7 @@
 #include "modeling/base/kellist.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
@@ -32,8 +33,22 @@
 namespace torvex::test {
 namespace {
 
+// The results window as the import reaches it, keeping what it was shown.
+struct ShownResults : IgesResultsPort {
+    std::vector<IgesResults> shown;
+    void Show(const IgesResults& results) override { shown.push_back(results); }
+};
+
 class ProgramIges : public ProgramDocFixture {
   protected:
+    void SetUp() override {
+        ProgramDocFixture::SetUp();
+        iges_SetResultsPort(&results);
+    }
+    void TearDown() override {
+        iges_SetResultsPort(nullptr);
+        ProgramDocFixture::TearDown();
+    }
     std::string Fixture(const char* name, bool dropOneFace = false) {
         const std::string path = dir.file(name);
         EXPECT_TRUE(outside::WriteIgesLevelFixture(path, dropOneFace));
@@ -52,11 +67,14 @@ class ProgramIges : public ProgramDocFixture {
                 found.push_back(t);
         return found;
     }
+    // Measured to the kernel's finest accuracy: the cylinder's side comes back
+    // as a surface of revolution, which the everyday accuracy integrates only
+    // to within 0.1 %.
     static double Volume(EntData* entity) {
         double v = -1;
         const KernelObject body = GEI_GetBody(entity);
         if (body)
-            (void)tvk::volume(*body.body, v);
+            (void)tvk::preciseVolume(*body.body, v);
         return v;
     }
     std::string LayerName(EntData* entity) const {
@@ -64,18 +82,22 @@ class ProgramIges : public ProgramDocFixture {
         return item != nullptr && item->Name() != nullptr ? item->Name() : std::string();
     }
     std::string Last() const { return messages.empty() ? std::string() : messages.back(); }
+
+    ShownResults results;
 };
 
 TEST_F(ProgramIges, TheLevelFixtureHealsIntoSolidsOnItsLevelsLayers) {
+    // A level's layer that exists hidden is shown by the import.
+    int32_t status = 0;
+    entapi_CreateLayer(&status, "IGES_7", 0, 0, 0);
+    ASSERT_EQ(document->layers->IsVisible(entapi_FindLayer("IGES_7")), 0);
     ASSERT_EQ(Import(Fixture("levels.igs"), 1), 1) << Last();
     EXPECT_TRUE(messages.empty()) << Last();
     EXPECT_EQ(IGES_LastWasImport, 1);
     const std::vector<SolidClass*> solids = All<SolidClass>();
     ASSERT_EQ(solids.size(), 2u);
     EXPECT_NEAR(Volume(solids[0]), 6, 1e-6);
-    // The cylinder read back from its IGES faces measures within 0.1 % of the
-    // source; the box exactly.
-    EXPECT_NEAR(Volume(solids[1]), 2 * std::numbers::pi, 1e-2);
+    EXPECT_NEAR(Volume(solids[1]), 2 * std::numbers::pi, 1e-6);
     for (SolidClass* solid : solids)
         EXPECT_TRUE(tvk::isValid(*GEI_GetBody(solid).body));
     EXPECT_EQ(LayerName(solids[0]), "IGES_7");
@@ -106,6 +128,52 @@ TEST_F(ProgramIges, WithoutHealingOrWhenASetStaysOpenTheFacesComeInAsSheets) {
         EXPECT_EQ(made[sheets]->IsSubType(), XLAT_SURFACE_SUBTYPE);
         EXPECT_EQ(LayerName(made[sheets]), "IGES_7");
     }
+}
+
+TEST_F(ProgramIges, TheResultsCountWhatTheFileHeldAndWhatCameIn) {
+    struct Case {
+        const char* name;
+        int16_t heal;
+        bool dropOneFace;
+        int32_t faces;
+    };
+    for (const Case& c :
+         {Case{"healed", 1, false, 9}, Case{"sheets", 0, false, 9}, Case{"open box", 1, true, 8}}) {
+        SCOPED_TRACE(c.name);
+        results.shown.clear();
+        ASSERT_EQ(Import(Fixture("levels.igs", c.dropOneFace), c.heal), 1) << Last();
+        ASSERT_EQ(results.shown.size(), 1u);
+        const IgesResults& r = results.shown.front();
+        // Each face, the loose circle and the point is a top-level entity.
+        EXPECT_EQ(r.rows[0].read, c.faces + 2);
+        EXPECT_EQ(r.rows[0].converted, c.faces + 2);
+        const int32_t expected[IgesResults::kRows - 1][2] = {{0, 0}, {c.faces, c.faces}, {1, 1}, {1, 1}};
+        for (int row = 1; row < IgesResults::kRows; ++row) {
+            EXPECT_EQ(r.rows[row].read, expected[row - 1][0]) << row;
+            EXPECT_EQ(r.rows[row].converted, expected[row - 1][1]) << row;
+        }
+    }
+    // A file that cannot be read shows no results.
+    results.shown.clear();
+    const std::string empty = dir.file("nothing.igs");
+    WriteFileBytes(empty, "");
+    EXPECT_EQ(Import(empty, 1), 0);
+    EXPECT_TRUE(results.shown.empty());
+}
+
+TEST_F(ProgramIges, TheDefaultResultsBoxShowsEachRowWithItsShare) {
+    iges_SetResultsPort(nullptr);
+    IgesResults r;
+    r.entities() = {3, 2};
+    r.faces() = {3, 3};
+    r.curves() = {2, 3};
+    iges_ResultsPort().Show(r);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& text = messages.front();
+    for (const char* line : {"Entities in the file: 3 read, 2 converted (66%)",
+                             "Bodies: 0 read, 0 converted (0%)", "Faces: 3 read, 3 converted (100%)",
+                             "Curves: 2 read, 3 converted (150%)", "Points: 0 read, 0 converted (0%)"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST_F(ProgramIges, TheEntityReadFillsTheCallersListOnly) {
@@ -165,6 +233,24 @@ TEST_F(ProgramIges, TheExportIsReadBackWithItsUnitSolidsAndHeader) {
     EXPECT_EQ(read.Count(186) + read.Count(144) + read.Count(510) + read.Count(128), 0);
     EXPECT_GT(read.Count(100) + read.Count(110) + read.Count(126), 0);
     EXPECT_EQ(ModelList->Count(), before) << "An export leaves the model as it was";
+}
+
+TEST_F(ProgramIges, AGroupOfSolidsIsWrittenInTheFlavourOfItsMembersOwnRule) {
+    ASSERT_EQ(Import(Fixture("levels.igs"), 1), 1) << Last();
+    int32_t status = 0;
+    EntData* group = nullptr;
+    entapi_CreateGroup(&status, "G", &group);
+    ASSERT_NE(group, nullptr);
+    ModelList->Append(group);
+    for (SolidClass* solid : All<SolidClass>())
+        entapi_AddToGroup(&status, solid, group);
+    kelIGSFilterC wire(nullptr, 0, nullptr);
+    wire.FlavorExport = 4;
+    const std::string out = dir.file("group.igs");
+    ASSERT_EQ(foreign_Port().IGES_Export(SpecOf(out), 2, &wire), 1) << Last();
+    const outside::IgesContent read = outside::ReadIges(out);
+    EXPECT_EQ(read.Count(186) + read.Count(144) + read.Count(510) + read.Count(128), 0);
+    EXPECT_GT(read.Count(100) + read.Count(110) + read.Count(126), 0);
 }
 
 TEST_F(ProgramIges, AnExportOfNothingWritesAValidEmptyFile) {

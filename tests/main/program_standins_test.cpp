@@ -50,6 +50,7 @@
 #include "modeling/entmenu/entmenu_services.h"
 #include "modeling/files/filters/pageoutput_port.h"
 #include "modeling/files/stl/stl_writer.h"
+#include "modeling/files/xlat/iges.h"
 #include "modeling/help/help_menu.h"
 #include "modeling/input/input_context_menu.h"
 #include "modeling/input/input_services.h"
@@ -145,6 +146,7 @@ std::vector<Seam> Seams() {
         {"GestureServices", [] { return typeid(gesture_Services()) != typeid(GestureServices); }},
         {"HitTestPort", [] { return hittest_PortInstalled(); }},
         {"HelpServices", [] { return typeid(help_Services()) != typeid(HelpServices); }},
+        {"IgesResultsPort", [] { return iges_ResultsPortInstalled(); }},
         {"InputServices", [] { return typeid(input_Services()) != typeid(InputServices); }},
         {"JournalServices", [] { return typeid(journal_Services()) != typeid(JournalServices); }},
         {"KeyServices", [] { return typeid(key_Services()) != typeid(KeyServices); }},

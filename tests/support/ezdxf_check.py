@@ -3,7 +3,8 @@ entities one per line, so that tests can compare what an outside reader sees.
 
 Output: "version <ACADVER>", "audit <errors>" (each error on its own
 "error ..." line), then one line per entity: its type, layer and numbers
-rounded to nine decimals.
+rounded to nine decimals (a DIMENSION's definition points 10, 13, 14 and 15,
+zero when missing).
 """
 import sys
 
@@ -40,7 +41,9 @@ def describe(e):
     if t == "TEXT":
         return f"text={d.text.replace(' ', '_')} " + fmt(list(d.insert) + [d.height, d.rotation])
     if t == "DIMENSION":
-        return f"block={d.geometry} style={d.dimstyle} type={d.dimtype}"
+        points = [c for name in ("defpoint", "defpoint2", "defpoint3", "defpoint4")
+                  for c in d.get(name, (0, 0, 0))]
+        return f"block={d.geometry} style={d.dimstyle} type={d.dimtype} points={fmt(points)} end"
     if t in ("3DSOLID", "BODY", "REGION"):
         data = e.acis_data
         return f"sat={data[0].split()[0] if data else ''} lines={len(data)}"

@@ -30,6 +30,7 @@
 class DimenClass;
 class EntData;
 class MeshClass;
+struct FacetRec;
 class kelProgressDlgC;
 
 // Texts of the progress dialog and of the export's messages.
@@ -158,8 +159,9 @@ class DbFiller {
     void DXFOUT_WriteSplinePolyline(Block& block, EntData* entity);
     void addPolygon(Block& block, EntData* entity);
     void addBody(Block& block, EntData* entity);
-    // A polyface POLYLINE of the mesh's facets with the entity's properties;
-    // false (nothing written) without facets or beyond the counts it holds.
+    // Polyface POLYLINEs of the mesh's facets with the entity's properties:
+    // one, or as many as it takes to keep each within the 32767 vertices and
+    // faces a polyface counts. False (nothing written) without facets.
     bool AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& mesh);
     void DXFOUT_WriteBlock(EntData* definition, size_t blockIndex);
     void DXFOUT_WriteInsert(Block& block, EntData* instance);
@@ -169,13 +171,16 @@ class DbFiller {
     void addRotatedDimension(Block& block, EntData* entity);
     // A dimension along its measured points as an aligned DIMENSION.
     void addAlignedDimension(Block& block, EntData* entity);
-    // An angular dimension as an angular DIMENSION.
+    // An angular dimension as a three-point angular DIMENSION: the vertex
+    // where its lines meet, a point on each ray and the arc point; lines that
+    // do not meet go out as the pieces.
     void add3PointAngularDimension(Block& block, EntData* entity);
     // A radius dimension as a radial DIMENSION.
     void addRadialDimension(Block& block, EntData* entity);
     // A diameter dimension as a diametric DIMENSION through both rim points.
     void addDiametricDimension(Block& block, EntData* entity);
-    // An X or Y ordinate dimension as an ordinate DIMENSION.
+    // An X or Y ordinate dimension as an ordinate DIMENSION; another kind is
+    // logged as an error and written along the default axis, Y.
     void addOrdinateDimension(Block& block, EntData* entity);
     // The dimension's display pieces, each written as its own entity.
     void addDimensionPieces(Block& block, DimenClass* dim);
@@ -200,11 +205,17 @@ class DbFiller {
     bool dbfill_AppendToBlock(Block& block, dwg::Record&& record);
 
   private:
-    // The DIMENSION's common groups and `points`, not yet appended; the text
-    // group only `withText`. The caller adds its form's closing groups.
+    // The DIMENSION's common groups, its text and `points`, not yet appended.
+    // The form is that of the dimension's kind, or of `formKind` when given.
+    // The caller adds its form's closing groups.
     dwg::Record DimensionRecord(DimenClass& dim, const Pt3D& normal, const DimensionPoints& points,
-                                bool withText);
+                                uint8_t formKind = 0);
     static bool AllFinite(const dwg::Record& record);
+    // One polyface of the faces, holding the mesh's vertices `used` (their
+    // indices into `vertices`), which `local` numbers from 0 in that order.
+    bool AddPolyface(Block& block, EntData* entity, const std::vector<DPt3D>& vertices,
+                     const std::vector<int32_t>& used, const std::vector<int32_t>& local,
+                     const std::vector<const FacetRec*>& faces);
     // A 3DFACE; a triangle repeats its first corner and hides that edge.
     void AddFace3d(Block& block, EntData* entity, const Pt3D (&corners)[4], bool triangle);
     void AddPolyline3d(Block& block, EntData* entity, const std::vector<Pt3D>& points);

@@ -79,8 +79,8 @@ std::string ReportText(const DxfExportReport& report, const std::string& path) {
         if (count > 0)
             text += "\n\n" + line + " " + std::to_string(count);
     };
-    note(report.bodiesAsFaces,
-         DOC_Text(DXFOUT_STR_BODIES_AS_FACES, "Bodies the SAT text cannot hold, written as faces:"));
+    note(report.bodiesAsFaces, DOC_Text(DXFOUT_STR_BODIES_AS_FACES,
+                                        "Bodies the SAT text cannot hold, written as polyface meshes:"));
     note(report.bodiesLost,
          DOC_Text(DXFOUT_STR_BODIES_LOST, "Bodies left out, having neither SAT data nor facets:"));
     note(report.textsCut, DOC_Text(DXFOUT_STR_TEXTS_CUT, "Texts cut to the longest text a drawing holds:"));

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 
+#include "modeling/base/msglog.h"
+#include "modeling/cad_entities/dimensions/angdim.h"
 #include "modeling/cad_entities/dimensions/dim_kinds.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
@@ -30,6 +32,7 @@ using dwg::AddNumber;
 using dwg::AddText;
 
 constexpr int kVersionR12 = 16;
+constexpr char kSource[] = "dxfout_blocks.cpp";
 // The diameter sign of the program's character set.
 constexpr unsigned char kDiameterSign = 0xD8;
 
@@ -45,7 +48,7 @@ constexpr DimensionForm kForms[] = {
     {DIM_KIND_HORIZONTAL, 0, 0.0, "AcDbAlignedDimension"},
     {DIM_KIND_VERTICAL, 0, 90.0, "AcDbAlignedDimension"},
     {DIM_KIND_PARALLEL, 1, 0.0, "AcDbAlignedDimension"},
-    {DIM_KIND_ANGULAR, 2, 0.0, "AcDb2LineAngularDimension"},
+    {DIM_KIND_ANGULAR, 5, 0.0, "AcDb3PointAngularDimension"},
     {'\\', 132, 0.0, "AcDbRadialDimension"},
     {']', 132, 0.0, "AcDbRadialDimension"},
     {'^', 131, 0.0, "AcDbDiametricDimension"},
@@ -311,7 +314,7 @@ DbFiller::DimensionPoints RimPoints(const DimenClass& dim, const Pt3D& normal, c
 void DbFiller::addRotatedDimension(Block& block, EntData* entity) {
     auto& dim = static_cast<DimenClass&>(*entity);
     const Pt3D normal = DimensionNormal(dim);
-    dwg::Record record = DimensionRecord(dim, normal, LinearPoints(dim, normal), true);
+    dwg::Record record = DimensionRecord(dim, normal, LinearPoints(dim, normal));
     AddNumber(record, 50, FormOf(dim.Kind())->rotation);
     AddText(record, 100, "AcDbRotatedDimension");
     dbfill_AppendToBlock(block, std::move(record));
@@ -320,26 +323,32 @@ void DbFiller::addRotatedDimension(Block& block, EntData* entity) {
 void DbFiller::addAlignedDimension(Block& block, EntData* entity) {
     auto& dim = static_cast<DimenClass&>(*entity);
     const Pt3D normal = DimensionNormal(dim);
-    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, LinearPoints(dim, normal), true));
+    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, LinearPoints(dim, normal)));
 }
 
 void DbFiller::add3PointAngularDimension(Block& block, EntData* entity) {
     auto& dim = static_cast<DimenClass&>(*entity);
+    // The vertex where the two lines meet, a point on each ray the angle is
+    // measured between and the arc point; the drawing centres the text on
+    // the arc, as the model does. Lines that do not meet have no vertex: the
+    // dimension goes out as its pieces.
+    Pt3D vertex, rays[4];
+    if (!angdim_Vertex(dim, &vertex) || angdim_MeasuredValue(dim, rays) <= 0.0)
+        return addDimensionPieces(block, &dim);
     DimensionPoints p;
-    p.g10 = DefPoint(dim, 1);
-    p.g11 = DefPoint(dim, 4);
-    p.g13 = DefPoint(dim, 2);
-    p.g14 = DefPoint(dim, 3);
-    p.g15 = DefPoint(dim, 0);
-    p.g16 = DefPoint(dim, 4);
-    p.has13 = p.has15 = p.has16 = true;
-    dbfill_AppendToBlock(block, DimensionRecord(dim, DimensionNormal(dim), p, false));
+    p.g10 = DefPoint(dim, 4);
+    p.g13 = rays[1];
+    p.g14 = rays[3];
+    p.g15 = vertex;
+    p.has11 = false;
+    p.has13 = p.has15 = true;
+    dbfill_AppendToBlock(block, DimensionRecord(dim, DimensionNormal(dim), p));
 }
 
 void DbFiller::addRadialDimension(Block& block, EntData* entity) {
     auto& dim = static_cast<DimenClass&>(*entity);
     const Pt3D normal = DimensionNormal(dim);
-    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, DefPoint(dim, 0)), true);
+    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, DefPoint(dim, 0)));
     AddNumber(record, 40, 0.0);
     dbfill_AppendToBlock(block, std::move(record));
 }
@@ -349,7 +358,7 @@ void DbFiller::addDiametricDimension(Block& block, EntData* entity) {
     const Pt3D normal = DimensionNormal(dim);
     // The far end of the diameter: the rim point mirrored through the centre.
     const Pt3D farChord = DefPoint(dim, 0) * 2.0 - DefPoint(dim, 1);
-    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, farChord), true);
+    dwg::Record record = DimensionRecord(dim, normal, RimPoints(dim, normal, farChord));
     AddNumber(record, 40, 0.0);
     dbfill_AppendToBlock(block, std::move(record));
 }
@@ -363,12 +372,18 @@ void DbFiller::addOrdinateDimension(Block& block, EntData* entity) {
     p.g14 = dxfout::ToOcs(DefPoint(dim, 2), normal);
     p.has11 = false;
     p.has13 = true;
-    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, p, false));
+    uint8_t form = dim.Kind();
+    if (form != '`' && form != 'a') {
+        // No axis chosen: the drawing's default, along Y.
+        LOGGER_Error("Incorrect dimension type in addOrdinateDimension()", kSource, __LINE__);
+        form = 'a';
+    }
+    dbfill_AppendToBlock(block, DimensionRecord(dim, normal, p, form));
 }
 
 dwg::Record DbFiller::DimensionRecord(DimenClass& dim, const Pt3D& normal, const DimensionPoints& points,
-                                      bool withText) {
-    const DimensionForm* form = FormOf(dim.Kind());
+                                      uint8_t formKind) {
+    const DimensionForm* form = FormOf(formKind != 0 ? formKind : dim.Kind());
     dwg::Record record = DWGOUT_SetEntityProps("DIMENSION", &dim);
     AddText(record, 100, "AcDbDimension");
     AddText(record, 2, dimensionBlocks_[&dim]);
@@ -376,9 +391,8 @@ dwg::Record DbFiller::DimensionRecord(DimenClass& dim, const Pt3D& normal, const
     if (points.has11)
         AddScaledPoint(record, 11, points.g11);
     AddNumber(record, 70, form->type);
-    if (withText)
-        AddText(record, 1,
-                DWGOUT_EncodeText(0, DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(dim.GetText()))));
+    AddText(record, 1,
+            DWGOUT_EncodeText(0, DWGOUT_RemoveDiameterSigns(DWGOUT_MarkMeasurement(dim.GetText()))));
     AddText(record, 3, dimensionStyles_[&dim]);
     dxfout::AddNormal(record, normal);
     AddText(record, 100, form->subclass);

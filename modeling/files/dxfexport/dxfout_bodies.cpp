@@ -149,17 +149,53 @@ bool DbFiller::AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& m
         if (inside)
             faces.push_back(&f);
     }
-    // A polyface counts its vertices and faces in 16-bit groups.
-    if (faces.empty() || count > kPolyfaceMax || faces.size() > static_cast<size_t>(kPolyfaceMax))
+    if (faces.empty())
         return false;
+    // A polyface counts its vertices and faces in 16-bit groups: a larger mesh
+    // goes out as several polyfaces, each holding the vertices its faces use.
+    std::vector<int32_t> local(vertices.size(), -1);
+    std::vector<int32_t> used;
+    std::vector<const FacetRec*> part;
+    bool written = true;
+    for (size_t next = 0; next < faces.size();) {
+        const FacetRec& f = *faces[next];
+        const int32_t corners[4] = {f.point0, f.point1, f.point2, f.point3};
+        int32_t fresh = 0;
+        for (const int32_t c : corners)
+            fresh += c >= 0 && local[static_cast<size_t>(c)] < 0 ? 1 : 0;
+        const bool full = static_cast<int32_t>(used.size()) + fresh > kPolyfaceMax ||
+                          static_cast<int32_t>(part.size()) >= kPolyfaceMax;
+        if (!full) {
+            for (const int32_t c : corners)
+                if (c >= 0 && local[static_cast<size_t>(c)] < 0) {
+                    local[static_cast<size_t>(c)] = static_cast<int32_t>(used.size());
+                    used.push_back(c);
+                }
+            part.push_back(&f);
+            ++next;
+        }
+        if (full || next == faces.size()) {
+            written = AddPolyface(block, entity, vertices, used, local, part) && written;
+            for (const int32_t v : used)
+                local[static_cast<size_t>(v)] = -1;
+            used.clear();
+            part.clear();
+        }
+    }
+    return written;
+}
+
+bool DbFiller::AddPolyface(Block& block, EntData* entity, const std::vector<DPt3D>& vertices,
+                           const std::vector<int32_t>& used, const std::vector<int32_t>& local,
+                           const std::vector<const FacetRec*>& faces) {
     std::vector<dwg::Record> records;
-    records.reserve(vertices.size() + faces.size() + 2);
+    records.reserve(used.size() + faces.size() + 2);
     dwg::Record polyline = DWGOUT_SetEntityProps("POLYLINE", entity);
     AddText(polyline, 100, "AcDbPolyFaceMesh");
     AddNumber(polyline, 66, 1);
     dwg::AddPoint(polyline, 10, 0, 0, 0);
     AddNumber(polyline, 70, 64);
-    AddNumber(polyline, 71, count);
+    AddNumber(polyline, 71, static_cast<double>(used.size()));
     AddNumber(polyline, 72, static_cast<double>(faces.size()));
     records.push_back(std::move(polyline));
     const std::string layer = LayerName(entity->GetLayer());
@@ -170,22 +206,24 @@ bool DbFiller::AddPolyfaceMesh(Block& block, EntData* entity, const MeshClass& m
         AddText(v, 100, flags == 128 ? "AcDbFaceRecord" : "AcDbPolyFaceMeshVertex");
         return v;
     };
-    for (const DPt3D& p : vertices) {
+    for (const int32_t i : used) {
+        const DPt3D& p = vertices[static_cast<size_t>(i)];
         dwg::Record v = vertex(192);
         AddScaledPoint(v, 10, Pt3D(p.x, p.y, p.z));
         AddNumber(v, 70, 192);
         records.push_back(std::move(v));
     }
+    // Face records count this polyface's vertices from 1.
+    const auto index = [&](int32_t corner) { return local[static_cast<size_t>(corner)] + 1; };
     for (const FacetRec* f : faces) {
         dwg::Record v = vertex(128);
         dwg::AddPoint(v, 10, 0, 0, 0);
         AddNumber(v, 70, 128);
-        // Face records count vertices from 1.
-        AddNumber(v, 71, f->point0 + 1);
-        AddNumber(v, 72, f->point1 + 1);
-        AddNumber(v, 73, f->point2 + 1);
+        AddNumber(v, 71, index(f->point0));
+        AddNumber(v, 72, index(f->point1));
+        AddNumber(v, 73, index(f->point2));
         if (f->point3 >= 0)
-            AddNumber(v, 74, f->point3 + 1);
+            AddNumber(v, 74, index(f->point3));
         records.push_back(std::move(v));
     }
     dwg::Record end{"SEQEND", {}};

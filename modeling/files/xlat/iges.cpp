@@ -19,6 +19,9 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/layers/layer.h"
+#include "modeling/cad_entities/links/linkmgr.h"
+#include "modeling/cad_entities/links/linktypes.h"
 #include "modeling/display/view/view.h"
 #include "modeling/display/view/view_commands.h"
 #include "modeling/files/doc_services.h"
@@ -33,9 +36,29 @@ int16_t IGES_LastWasImport = 0;
 
 namespace {
 
+IgesResults g_results;
+
+struct IgesResultRowText {
+    uint32_t rowTextId;
+    const char* fallback;
+};
+constexpr IgesResultRowText kIgesResultRowTexts[IgesResults::kRows] = {
+    {IGES_STR_RESULTS_ENTITIES, "Entities in the file"},
+    {IGES_STR_RESULTS_BODIES, "Bodies"},
+    {IGES_STR_RESULTS_FACES, "Faces"},
+    {IGES_STR_RESULTS_CURVES, "Curves"},
+    {IGES_STR_RESULTS_POINTS, "Points"},
+};
+IgesResultsPort g_defaultResultsPort;
+IgesResultsPort* g_resultsPort = nullptr;
+
 constexpr int32_t kSolidType = 4;
 constexpr int32_t kSurfaceType = 15;
+constexpr int32_t kCurveCategory = 1;
+constexpr int32_t kGroupType = 22;
 constexpr int16_t kWireframeFlavour = 4;
+// Groups nest no deeper than this (a damaged model could link a group to itself).
+constexpr int kDeepestGroup = 64;
 
 std::string Title() {
     return DOC_Text(IGES_STR_TITLE, "IGES");
@@ -68,6 +91,9 @@ bool Read(const std::string& path, tvk::IgesCurvePreference curves, tvk::IgesRea
     tvk::IgesReadOptions options;
     options.curves = curves;
     const tvk::Outcome outcome = tvk::readIges(path, options, *read);
+    g_results = IgesResults{};
+    g_results.entities().read = read->roots;
+    g_results.entities().converted = read->translatedRoots;
     if (outcome.ok())
         return true;
     DOC_Services().messageBox(DOC_Text(IGES_STR_UNREADABLE, "The IGES file could not be read:") + " " + path +
@@ -76,7 +102,21 @@ bool Read(const std::string& path, tvk::IgesCurvePreference curves, tvk::IgesRea
     return false;
 }
 
-int16_t ImportItem(const tvk::StepItem& item, kelList* list) {
+IgesResults::Row& ResultRow(tvk::StepItemKind kind) {
+    switch (kind) {
+        case tvk::StepItemKind::body:
+            return g_results.bodies();
+        case tvk::StepItemKind::face:
+            return g_results.faces();
+        case tvk::StepItemKind::edge:
+            return g_results.curves();
+        case tvk::StepItemKind::point:
+            break;
+    }
+    return g_results.points();
+}
+
+int16_t Convert(const tvk::StepItem& item, kelList* list) {
     switch (item.kind) {
         case tvk::StepItemKind::body:
             return IGES_ImportBody(item.body, item.level, list);
@@ -88,6 +128,19 @@ int16_t ImportItem(const tvk::StepItem& item, kelList* list) {
             return IGES_ImportPoint(item.body, item.level, list);
     }
     return 0;
+}
+
+// Converts one item, counting it as converted when an entity was made (it was
+// counted as read when the file was read).
+int16_t ImportItem(const tvk::StepItem& item, kelList* list) {
+    const int16_t made = Convert(item, list);
+    ResultRow(item.kind).converted += made == 1 ? 1 : 0;
+    return made;
+}
+
+void CountRead(const tvk::IgesReadResult& read) {
+    for (const tvk::StepItem& item : read.items)
+        ResultRow(item.kind).read += item.body ? 1 : 0;
 }
 
 // The bodies and faces of each level sewn and healed into closed bodies. A set
@@ -113,8 +166,13 @@ void HealAndImport(const std::vector<const tvk::StepItem*>& sheets) {
         options.check = 1;
         std::vector<tvk::BodyPtr> healed;
         if (GEI_HealBodies(in, &healed, options) == GEI_HEAL_CLOSED && !healed.empty() && healed.front()) {
+            int16_t made = 0;
             for (const tvk::BodyPtr& body : healed)
-                IGES_ImportBody(body, level, nullptr);
+                made = static_cast<int16_t>(made | IGES_ImportBody(body, level, nullptr));
+            // What the set held is in the model within the healed bodies.
+            if (made == 1)
+                for (const tvk::StepItem* item : items)
+                    ++ResultRow(item->kind).converted;
             continue;
         }
         if (!warned)
@@ -141,7 +199,7 @@ void CollectCurves(EntData* entity, kelList* curves, KernelWriteList* list) {
         if (!edge)
             continue;
         KernelObject coloured = KernelObject::OfBody(edge.body);
-        GEI_PushColor(entity, &coloured);
+        IGES_PutColour(entity, &coloured);
         list->AddBody(coloured.body, entity->GetId());
     }
     curves->RemoveAll();
@@ -160,6 +218,40 @@ void CollectWireframe(EntData* entity, KernelWriteList* list, int16_t silhouette
         return;
     CollectCurves(entity, &edges, list);
     CollectCurves(entity, &outlines, list);
+}
+
+struct GroupCollecting {
+    KernelWriteList* list;
+    int16_t silhouettes, flavour;
+    int depth;
+};
+
+void CollectAt(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour, int depth);
+
+int CollectMember(EntData* member, void* argument) {
+    const auto* collecting = static_cast<const GroupCollecting*>(argument);
+    if (member != nullptr && member->Flags().DeleteState() == 0)
+        CollectAt(member, collecting->list, collecting->silhouettes, collecting->flavour,
+                  collecting->depth + 1);
+    return 1;
+}
+
+void CollectAt(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour, int depth) {
+    if (entity == nullptr || list == nullptr || depth > kDeepestGroup)
+        return;
+    if (entity->Category() == kCurveCategory) {
+        IGES_CollectCurve(entity, list);
+    } else if (entity->Category() == kSolidType) {
+        IGES_CollectSolid(entity, list, silhouettes, flavour);
+    } else if (entity->Category() == kSurfaceType) {
+        IGES_CollectSurface(entity, list, silhouettes, flavour);
+    } else if (entity->Category() == kGroupType) {
+        GroupCollecting collecting{list, silhouettes, flavour, depth};
+        link_ForEachParent(entity, LINK_GROUP, CollectMember, &collecting);
+    } else {
+        // Polygon outlines and points as the STEP export writes them.
+        STEP_CollectEntity(entity, list);
+    }
 }
 
 void ShowUnwritable(const std::string& path, const std::string& reason) {
@@ -184,6 +276,7 @@ int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) {
         ui_EndProgress(1);
         return 0;
     }
+    CountRead(read);
     const int32_t n = static_cast<int32_t>(read.items.size());
     const int32_t step = n >= 10 ? n / 10 : 1;
     const std::string adding = DOC_Text(XLAT_STR_ADDING, "Adding entities to the model...");
@@ -204,6 +297,7 @@ int16_t IGES_Import(const FileSpec& spec, kelIGSFilterC* filter) {
     ui_EndProgress(1);
     if (gCurView != nullptr)
         gCurView->DoCommand(VIEW_CMD_FIT);
+    IGES_ShowResults();
     return 1;
 }
 
@@ -211,6 +305,7 @@ int16_t IGES_ReadEntities(const FileSpec& spec, kelList* list) {
     tvk::IgesReadResult read;
     if (list == nullptr || !Read(FileSpec_ToFullPath(spec), tvk::IgesCurvePreference::file, &read))
         return 0;
+    CountRead(read);
     for (const tvk::StepItem& item : read.items)
         if (item.body)
             ImportItem(item, list);
@@ -243,7 +338,13 @@ void IGES_ApplyAttributes(EntData* entity, int level) {
     const std::string name = "IGES_" + std::to_string(level);
     int32_t status = 0;
     entapi_SetLayerByName(&status, entity, name.c_str(), 1);
-    entapi_SetLayerVisible(&status, name.c_str(), 1);
+    // Shown once: showing a layer walks the whole model, so a layer already
+    // shown is left as it is.
+    int16_t shown = 0;
+    if (CurrentLayerTable != nullptr)
+        CurrentLayerTable->IsVisible(entity->Flags().layer, &shown);
+    if (shown == 0)
+        entapi_SetLayerVisible(&status, name.c_str(), 1);
 }
 
 bool IGES_IsExported(const EntData* entity, int16_t mode) {
@@ -261,15 +362,63 @@ void IGES_CollectSurface(EntData* entity, KernelWriteList* list, int16_t silhoue
     IGES_CollectSolid(entity, list, silhouettes, flavour);
 }
 
-void IGES_CollectEntity(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
-    if (entity == nullptr || list == nullptr)
-        return;
-    if (entity->Category() == kSolidType)
-        IGES_CollectSolid(entity, list, silhouettes, flavour);
-    else if (entity->Category() == kSurfaceType)
-        IGES_CollectSurface(entity, list, silhouettes, flavour);
-    else
+void IGES_CollectCurve(EntData* entity, KernelWriteList* list) {
+    if (entity != nullptr && entity->Category() == kCurveCategory)
         STEP_CollectEntity(entity, list);
+}
+
+void IGES_CollectGroup(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
+    if (entity != nullptr && entity->Category() == kGroupType)
+        CollectAt(entity, list, silhouettes, flavour, 0);
+}
+
+void IGES_CollectEntity(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour) {
+    CollectAt(entity, list, silhouettes, flavour, 0);
+}
+
+void IGES_PutColour(EntData* entity, KernelObject* object) {
+    if (entity != nullptr && object != nullptr)
+        GEI_PushColor(entity, object);
+}
+
+const IgesResults& IGES_LastResults() {
+    return g_results;
+}
+
+int32_t IGES_ResultPercent(const IgesResults::Row& row) {
+    if (row.read == 0)
+        return 0;
+    return static_cast<int32_t>(static_cast<double>(row.converted) / row.read * 100.0);
+}
+
+void IgesResultsPort::Show(const IgesResults& results) {
+    const std::string read = DOC_Text(IGES_STR_RESULTS_READ, "read");
+    const std::string converted = DOC_Text(IGES_STR_RESULTS_CONVERTED, "converted");
+    std::string text;
+    for (int i = 0; i < IgesResults::kRows; ++i) {
+        const IgesResults::Row& row = results.rows[i];
+        text += (i > 0 ? "\n" : "") +
+                DOC_Text(kIgesResultRowTexts[i].rowTextId, kIgesResultRowTexts[i].fallback) + ": " +
+                std::to_string(row.read) + " " + read + ", " + std::to_string(row.converted) + " " +
+                converted + " (" + std::to_string(IGES_ResultPercent(row)) + "%)";
+    }
+    DOC_Services().messageBox(text, DOC_Text(IGES_STR_RESULTS_TITLE, "IGES Import Results"));
+}
+
+IgesResultsPort& iges_ResultsPort() {
+    return g_resultsPort != nullptr ? *g_resultsPort : g_defaultResultsPort;
+}
+
+void iges_SetResultsPort(IgesResultsPort* port) {
+    g_resultsPort = port;
+}
+
+bool iges_ResultsPortInstalled() {
+    return g_resultsPort != nullptr;
+}
+
+void IGES_ShowResults() {
+    iges_ResultsPort().Show(g_results);
 }
 
 const char* IGES_UnitName(int16_t units) {

@@ -22,9 +22,55 @@ inline constexpr uint32_t IGES_STR_UNWRITABLE = 9313;
 inline constexpr uint32_t IGES_STR_HEALING = 9314;
 inline constexpr uint32_t IGES_STR_NOT_HEALED = 9315;
 inline constexpr uint32_t IGES_STR_WRITING = 9316;
+inline constexpr uint32_t IGES_STR_RESULTS_TITLE = 9520;
+inline constexpr uint32_t IGES_STR_RESULTS_ENTITIES = 9521;
+inline constexpr uint32_t IGES_STR_RESULTS_BODIES = 9522;
+inline constexpr uint32_t IGES_STR_RESULTS_FACES = 9523;
+inline constexpr uint32_t IGES_STR_RESULTS_CURVES = 9524;
+inline constexpr uint32_t IGES_STR_RESULTS_POINTS = 9525;
+inline constexpr uint32_t IGES_STR_RESULTS_READ = 9526;
+inline constexpr uint32_t IGES_STR_RESULTS_CONVERTED = 9527;
 
 // 1 after an IGES import or entity read, 0 after an export.
 extern int16_t IGES_LastWasImport;
+
+// What the last IGES import or entity read found in its file and what it made
+// of it, kind by kind: each row the count read and the count converted.
+struct IgesResults {
+    struct Row {
+        int32_t read = 0;
+        int32_t converted = 0;
+    };
+    static constexpr int kRows = 5;
+    // The file's top-level entities against those the translator gave shapes
+    // for; then the bodies (solids and shells), the faces (trimmed and
+    // untrimmed surfaces), the curves and the points read, against those
+    // brought into entities (a face healed into a solid counts as brought in).
+    Row rows[kRows];
+    Row& entities() { return rows[0]; }
+    Row& bodies() { return rows[1]; }
+    Row& faces() { return rows[2]; }
+    Row& curves() { return rows[3]; }
+    Row& points() { return rows[4]; }
+};
+const IgesResults& IGES_LastResults();
+// A row's converted share in whole percent, truncated; 0 for a row of nothing
+// read.
+int32_t IGES_ResultPercent(const IgesResults::Row& row);
+
+// The results window as the import reaches it. The default shows one message
+// box with a line per row: its label, the counts and the share.
+class IgesResultsPort {
+  public:
+    virtual ~IgesResultsPort() = default;
+    virtual void Show(const IgesResults& results);
+};
+IgesResultsPort& iges_ResultsPort();
+// Installs the window (null: the default).
+void iges_SetResultsPort(IgesResultsPort* port);
+bool iges_ResultsPortInstalled();
+// Shows the last import's results through the port.
+void IGES_ShowResults();
 
 // Reads the file and appends its entities to the model list, each on the layer
 // "IGES_<level>" of its level (made and shown) and in its colour. With the
@@ -52,6 +98,9 @@ int16_t IGES_ImportVertex(const KernelObject& vertex, int level, kelList* list);
 // a level below 1 leaves the entity's layer.
 void IGES_ApplyAttributes(EntData* entity, int level);
 
+// Gives the kernel object the entity's colour.
+void IGES_PutColour(EntData* entity, KernelObject* object);
+
 // Whether the export takes the entity: a visible one; with mode 3 only when it
 // is selected as well.
 bool IGES_IsExported(const EntData* entity, int16_t mode);
@@ -63,6 +112,12 @@ bool IGES_IsExported(const EntData* entity, int16_t mode);
 void IGES_CollectEntity(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
 void IGES_CollectSolid(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
 void IGES_CollectSurface(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
+// A curve's kernel edge (its own object for a kernel curve).
+void IGES_CollectCurve(EntData* entity, KernelWriteList* list);
+// The live members of the group (nested groups too) by IGES_CollectEntity with
+// the same flavour and silhouettes, whether or not they are visible or
+// selected themselves.
+void IGES_CollectGroup(EntData* entity, KernelWriteList* list, int16_t silhouettes, int16_t flavour);
 
 // The translator's unit name of the filter's Units: "FT" 1, "MM" 2, "CM" 3,
 // "M" 4, "INCH" for every other value.

@@ -16,6 +16,8 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 #include <fstream>
 
@@ -77,10 +79,14 @@ Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesRe
         reader.SetReadVisible(Standard_False);
         if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
             return Outcome::failure(Code::badData, "IGES read: the file cannot be read as IGES");
-        if (reader.NbRootsForTransfer() == 0)
+        result.roots = reader.NbRootsForTransfer();
+        if (result.roots == 0)
             return Outcome::success();
         if (!reader.Transfer(document.doc()))
             return Outcome::failure(Code::badData, "IGES read: the file's entities cannot be translated");
+        const Handle(XSControl_TransferReader) transfers = reader.WS()->TransferReader();
+        for (int i = 1; i <= result.roots; ++i)
+            result.translatedRoots += transfers->ShapeResult(reader.RootForTransfer(i)).IsNull() ? 0 : 1;
         const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document.doc()->Main());
         const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document.doc()->Main());
         TDF_LabelSequence roots;
@@ -94,8 +100,10 @@ Outcome readIges(const std::string& path, const IgesReadOptions& options, IgesRe
         return Outcome::success();
     });
     result.log = log.text();
-    if (!outcome.ok())
+    if (!outcome.ok()) {
         result.items.clear();
+        result.roots = result.translatedRoots = 0;
+    }
     return outcome;
 }
 

@@ -38,6 +38,10 @@ struct IgesReadOptions {
 struct IgesReadResult {
     // Each item's `level` is the IGES level it was on (-1: level 0 or none).
     std::vector<StepItem> items;
+    // The file's top-level entities, and how many of them the translator gave
+    // a shape for.
+    int roots = 0;
+    int translatedRoots = 0;
     // The translator's messages about the file, one a line.
     std::string log;
 };
