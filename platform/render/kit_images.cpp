@@ -157,7 +157,7 @@ int32_t Present(Driver& driver) {
 }
 
 // Hands a picture to the driver: into its image, window or file.
-int32_t Deliver(Driver& driver, const RenImage& picture) {
+int32_t Deliver(Driver& driver, RenImage picture) {
     switch (driver.kind) {
         case DriverKind::image: {
             const KitArgValue* control = ControlOf(driver, LI_CONTROL_IMAGE);
@@ -204,7 +204,7 @@ int32_t RenderToDriver(const Style& style, bool preview) {
     driver = FindDriver(S().currentDriver);
     if (driver == nullptr)
         return Fail(LI_ERR_STATE, "The output driver went during the render");
-    return Deliver(*driver, picture);
+    return Deliver(*driver, std::move(picture));
 }
 
 uint32_t Le(const uint8_t* b, int bytes) {

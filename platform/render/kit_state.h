@@ -108,6 +108,7 @@ struct State {
     std::array<float, 3> backgroundTop{0.0f, 0.0f, 0.0f}, backgroundBottom{0.0f, 0.0f, 0.0f};
     View view;
     bool rendering = false;
+    std::vector<float> depthScratch;  // the last render's depth along the view a pixel
     LiWindowPresent present = nullptr;
     LiPostScriptWriter postScript = nullptr;
 };

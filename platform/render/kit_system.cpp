@@ -76,6 +76,7 @@ int32_t LiSystemTerminate() {
     s.currentDriver = 0;
     s.lights.clear();
     s.view = View();
+    s.depthScratch = std::vector<float>();
     s.started = false;
     return LI_OK;
 }

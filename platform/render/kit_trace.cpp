@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -194,21 +195,15 @@ class Scene {
     void AddMesh(const Primitive& p) {
         const size_t vertices = p.positions.size() / 3;
         for (int size : {3, 4}) {
+            const size_t count =
+                static_cast<size_t>(std::count(p.faceSizes.begin(), p.faceSizes.end(), size));
+            if (count == 0)
+                continue;
             Geo geo;
             geo.primitive = &p;
             geo.quads = size == 4;
-            std::vector<unsigned> indices;
-            size_t at = 0;
-            for (size_t f = 0; f < p.faceSizes.size(); at += static_cast<size_t>(p.faceSizes[f]), ++f) {
-                if (p.faceSizes[f] != size)
-                    continue;
-                geo.faces.push_back(static_cast<int32_t>(f));
-                geo.firstIndex.push_back(static_cast<int32_t>(at));
-                for (int k = 0; k < size; ++k)
-                    indices.push_back(static_cast<unsigned>(p.indices[at + k]));
-            }
-            if (geo.faces.empty())
-                continue;
+            geo.faces.reserve(count);
+            geo.firstIndex.reserve(count);
             RTCGeometry g =
                 rtcNewGeometry(Device(), size == 3 ? RTC_GEOMETRY_TYPE_TRIANGLE : RTC_GEOMETRY_TYPE_QUAD);
             float* v = static_cast<float*>(rtcSetNewGeometryBuffer(
@@ -217,8 +212,16 @@ class Scene {
                       v);
             unsigned* ix = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
                 g, RTC_BUFFER_TYPE_INDEX, 0, size == 3 ? RTC_FORMAT_UINT3 : RTC_FORMAT_UINT4,
-                size * sizeof(unsigned), geo.faces.size()));
-            std::copy(indices.begin(), indices.end(), ix);
+                size * sizeof(unsigned), count));
+            size_t at = 0;
+            for (size_t f = 0; f < p.faceSizes.size(); at += static_cast<size_t>(p.faceSizes[f]), ++f) {
+                if (p.faceSizes[f] != size)
+                    continue;
+                geo.faces.push_back(static_cast<int32_t>(f));
+                geo.firstIndex.push_back(static_cast<int32_t>(at));
+                for (int k = 0; k < size; ++k)
+                    *ix++ = static_cast<unsigned>(p.indices[at + k]);
+            }
             Attach(g, std::move(geo));
         }
     }
@@ -529,8 +532,11 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
     const Rect rect = view.left < 0 ? Rect{0, 0, view.width - 1, view.height - 1}
                                     : Rect{view.left, view.top, view.right, view.bottom};
     std::vector<uint8_t>& rgba = out->Pixels();
-    std::vector<float> depth(static_cast<size_t>(view.width) * static_cast<size_t>(view.height),
-                             std::numeric_limits<float>::infinity());
+    // The depth buffer is kept from render to render: fresh pages for every
+    // frame cost more than filling old ones.
+    std::vector<float>& depth = s.depthScratch;
+    depth.assign(static_cast<size_t>(view.width) * static_cast<size_t>(view.height),
+                 std::numeric_limits<float>::infinity());
     const std::vector<Light> lights = s.lights;
     Frame frame;
     frame.camera = &camera;
@@ -543,36 +549,55 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
     frame.rgba = &rgba;
     frame.depth = &depth;
 
-    constexpr int kTile = 32;
+    constexpr int kTile = 16;
     const int tilesX = (rect.right - rect.left) / kTile + 1;
     const int tilesY = (rect.bottom - rect.top) / kTile + 1;
     const int tiles = tilesX * tilesY;
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    const int batch = workers * 4;
+    // Batches of many tiles a worker: each batch ends in a wait for its
+    // slowest tile, and the callbacks run between batches.
+    const int batch = workers * 24;
     int32_t status = LI_OK;
     Progress(LI_PROGRESS_START, 0.0);
-    for (int first = 0; first < tiles && status == LI_OK; first += batch) {
+    // The workers live for the whole render and meet the calling thread at
+    // a barrier before and after each batch.
+    std::atomic<int> next{0};
+    int last = 0;
+    bool stop = false;
+    std::barrier meet(workers);
+    const auto work = [&] {
+        for (int t = next++; t < last; t = next++) {
+            const int x0 = rect.left + (t % tilesX) * kTile, y0 = rect.top + (t / tilesX) * kTile;
+            Trace(frame, x0, y0, std::min(x0 + kTile, rect.right + 1), std::min(y0 + kTile, rect.bottom + 1));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int k = 1; k < workers; ++k)
+        pool.emplace_back([&] {
+            for (;;) {
+                meet.arrive_and_wait();
+                if (stop)
+                    return;
+                work();
+                meet.arrive_and_wait();
+            }
+        });
+    for (int first = 0; first < tiles; first += batch) {
         if (s.interrupt != nullptr && s.interrupt(0, nullptr) == LI_INTERRUPTED) {
             status = LI_INTERRUPTED;
             break;
         }
-        const int last = std::min(tiles, first + batch);
-        std::atomic<int> next{first};
-        const auto work = [&] {
-            for (int t = next++; t < last; t = next++) {
-                const int x0 = rect.left + (t % tilesX) * kTile, y0 = rect.top + (t / tilesX) * kTile;
-                Trace(frame, x0, y0, std::min(x0 + kTile, rect.right + 1),
-                      std::min(y0 + kTile, rect.bottom + 1));
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int k = 1; k < std::min(workers, last - first); ++k)
-            pool.emplace_back(work);
+        next = first;
+        last = std::min(tiles, first + batch);
+        meet.arrive_and_wait();
         work();
-        for (std::thread& thread : pool)
-            thread.join();
+        meet.arrive_and_wait();
         Progress(LI_PROGRESS_VALUE, 100.0 * last / tiles);
     }
+    stop = true;
+    meet.arrive_and_wait();
+    for (std::thread& thread : pool)
+        thread.join();
     if (status == LI_OK)
         for (const auto& p : primitives)
             if (p->kind == PrimKind::polyline)
