@@ -246,20 +246,35 @@ bool PixelsPresent(const uint8_t* b, size_t size) {
     return 18 + b[0] + palette + pixels <= static_cast<int64_t>(size);
 }
 
+// Writes the entry's line to the kit journal when it is on.
+int32_t Journal(const char* entry, int32_t status) {
+    if (ControlInt(LI_CONTROL_JOURNAL_ON, 0) == 0)
+        return status;
+    const auto control = S().controls.find(LI_CONTROL_JOURNAL_FILE);
+    const auto file =
+        control != S().controls.end() ? S().files.find(HandleOf(control->second.value)) : S().files.end();
+    if (file != S().files.end()) {
+        std::fprintf(file->second, "%s = %d\n", entry, status);
+        std::fflush(file->second);
+    }
+    return status;
+}
+
 }  // namespace
 
 int32_t LiExecute(int32_t what) {
     if (what != LI_EXECUTE_PREVIEW)
-        return Fail(LI_ERR_VALUE, "No execution of code " + std::to_string(what));
-    return RenderToDriver(Style(), true);
+        return Journal("LiExecute", Fail(LI_ERR_VALUE, "No execution of code " + std::to_string(what)));
+    return Journal("LiExecute", RenderToDriver(Style(), true));
 }
 
 int32_t LiRenderStyleExecute(LiHandle style) {
     const auto found = S().styles.find(style);
     if (found == S().styles.end())
-        return Fail(LI_ERR_HANDLE, "No render style of handle " + std::to_string(style));
+        return Journal("LiRenderStyleExecute",
+                       Fail(LI_ERR_HANDLE, "No render style of handle " + std::to_string(style)));
     const Style copy = found->second;
-    return RenderToDriver(copy, false);
+    return Journal("LiRenderStyleExecute", RenderToDriver(copy, false));
 }
 
 LiHandle LiImageCreate(int32_t width, int32_t height) {
@@ -327,10 +342,34 @@ LiHandle LiImageReadBytes(const uint8_t* bytes, size_t size) {
     return id;
 }
 
-LiHandle LiImageRead(const char* path) {
+std::string LiImageFind(const char* name) {
+    if (name == nullptr || *name == 0)
+        return std::string();
+    if (std::ifstream(name).good())
+        return name;
+    const std::string bare = name;
+    if (bare.find('/') != std::string::npos || bare.find('\\') != std::string::npos || bare == "." ||
+        bare == "..")
+        return std::string();
+    const std::string paths = ControlText(LI_CONTROL_IMAGE_PATHS);
+    for (size_t from = 0; from < paths.size();) {
+        const size_t to = std::min(paths.find(';', from), paths.size());
+        const std::string folder = paths.substr(from, to - from);
+        from = to + 1;
+        if (folder.empty())
+            continue;
+        const std::string candidate = folder + (folder.back() == '/' ? "" : "/") + bare;
+        if (std::ifstream(candidate).good())
+            return candidate;
+    }
+    return std::string();
+}
+
+LiHandle LiImageRead(const char* name) {
     std::vector<uint8_t> bytes;
-    if (path == nullptr || !ReadWhole(path, &bytes)) {
-        Fail(LI_ERR_FILE, std::string("The image file cannot be opened: ") + (path != nullptr ? path : ""));
+    const std::string path = LiImageFind(name);
+    if (path.empty() || !ReadWhole(path, &bytes)) {
+        Fail(LI_ERR_FILE, std::string("The image file cannot be opened: ") + (name != nullptr ? name : ""));
         return 0;
     }
     return LiImageReadBytes(bytes.data(), bytes.size());

@@ -66,7 +66,9 @@ inline constexpr int32_t LI_CONTROL_WINDOW = 0x1A0012;        // POINTER: the wi
 inline constexpr int32_t LI_CONTROL_JPEG_QUALITY = 0x4F0001;  // UINT32, 1..100
 
 // Stores the value under the code (a STRING is copied); the kit acts on the
-// codes above and keeps every other one for LiControlGet.
+// codes above and keeps every other one for LiControlGet. With the journal
+// file set and the journal on, every render entry writes a line naming
+// itself and its status to the journal.
 int32_t LiControlSet(int32_t code, const KitArgValue* value);
 // The stored value; LI_ERR_NO_ANSWER for a code never set.
 int32_t LiControlGet(int32_t code, KitArgValue* value);
@@ -188,8 +190,13 @@ int32_t LiImageDestroy(LiHandle image);
 // Copies source into *target, making *target when it is 0.
 int32_t LiImageDup(LiHandle source, LiHandle* target);
 // Reads an image file (BMP, TGA, TIFF, JPEG, LWI, judged by content) into a
-// new image; 0, nothing made, for a missing or damaged file.
+// new image; 0, nothing made, for a missing or damaged file. A bare file name
+// that is not found as it stands is looked for in the image search paths.
 LiHandle LiImageRead(const char* path);
+// The file a bare image name stands for: the name itself when it exists,
+// else the first folder of the image search paths holding it; "" when none
+// does or the name is not a bare file name (no folders, no "..").
+std::string LiImageFind(const char* name);
 // The same from bytes in memory.
 LiHandle LiImageReadBytes(const uint8_t* bytes, size_t size);
 // The image's pixels, null for a bad handle or unallocated data.

@@ -3,6 +3,7 @@
 // metadata, PostScript only through its writer, the window driver through
 // the window layer's present, and damaged files refused.
 #include <cstdio>
+#include <filesystem>
 
 #include "tests/platform/render/kit_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -189,6 +190,45 @@ TEST_F(KitOutput, WindowDriverPresentsThroughTheWindowLayerAndShowsItAgainOnRefr
     ASSERT_EQ(LiDriverRefresh(0), LI_OK);
     EXPECT_EQ(g_shown.times, 2);
     li_SetWindowPresent(nullptr);
+}
+
+TEST_F(KitOutput, BareImageNamesAreFoundInTheSearchPathsOnly) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "b");
+    const LiHandle image = Filled(3, 2);
+    ASSERT_EQ(WriteThrough("lidrvbmp", image, dir.file("b/wood.bmp")), LI_OK);
+    const std::string paths = dir.file("a") + ";" + dir.file("b") + ";";
+    const KitArgValue value = Text(paths.c_str());
+    ASSERT_EQ(LiControlSet(LI_CONTROL_IMAGE_PATHS, &value), LI_OK);
+    EXPECT_EQ(LiImageFind("wood.bmp"), dir.file("b") + "/wood.bmp");
+    EXPECT_NE(LiImageRead("wood.bmp"), 0u);
+    for (const char* name : {"b/wood.bmp", "../b/wood.bmp", "oak.bmp", ""})
+        EXPECT_EQ(LiImageFind(name), "") << name;
+}
+
+TEST_F(KitOutput, TheJournalNamesEachRenderAndItsStatus) {
+    TempDir dir;
+    const LiHandle journal = LiFileOpen(dir.file("journal.txt").c_str(), LI_FILE_WRITE);
+    KitArgValue v;
+    v.Clear();
+    v.type = KIT_POINTER;
+    v.v.ptr = reinterpret_cast<void*>(static_cast<uintptr_t>(journal));
+    LiControlSet(LI_CONTROL_JOURNAL_FILE, &v);
+    v.Clear();
+    v.type = KIT_BITFIELD;
+    v.v.u32 = 1;
+    LiControlSet(LI_CONTROL_JOURNAL_ON, &v);
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 8, 8), LI_OK);
+    LiHandle image = 0;
+    ASSERT_EQ(RenderInto({}, &image), LI_OK);
+    EXPECT_NE(LiRenderStyleExecute(0), LI_OK);
+    v.v.u32 = 0;
+    LiControlSet(LI_CONTROL_JOURNAL_ON, &v);
+    ASSERT_EQ(RenderInto({}, &image), LI_OK);
+    LiFileClose(journal);
+    EXPECT_EQ(
+        ReadFileBytes(dir.file("journal.txt")),
+        "LiExecute = 0\nLiRenderStyleExecute = " + std::to_string(LI_SEVERITY_ERROR | LI_ERR_HANDLE) + "\n");
 }
 
 TEST_F(KitOutput, ControlsKeepWhatIsPassedOn) {
