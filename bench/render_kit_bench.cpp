@@ -180,11 +180,13 @@ int BareEmbree(RTCDevice device) {
 
 void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
     KitScene kit;
-    const LiHandle style = LiInterfaceCreate("simple shaded");
+    const LiShader style = LiInterfaceCreate("simple shaded");
     const auto ours = [&] { return preview ? LiExecute(LI_EXECUTE_PREVIEW) : LiRenderStyleExecute(style); };
     RTCDevice device = rtcNewDevice(nullptr);
     if (ours() != LI_OK) {
         state.SkipWithError("the kit did not render");
+        rtcReleaseDevice(device);
+        LiShaderDestroy(style);
         return;
     }
     const int covered = kit.Covered(), hit = BareEmbree(device);
@@ -198,6 +200,7 @@ void KitAgainstBareEmbree(benchmark::State& state, bool preview) {
         [&] { return bench::TimeOf([&] { BareEmbree(device); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
     rtcReleaseDevice(device);
+    LiShaderDestroy(style);
 }
 
 void SimpleShadedAgainstBareEmbree(benchmark::State& state) {
@@ -222,16 +225,23 @@ void ShadowsAgainstNone(benchmark::State& state) {
     value.v.f3[1] = 1.0f;
     value.v.f3[2] = 2.0f;
     LiShaderSetArg(sun, "location", &value);
-    LiLightListSet(1, &sun);
+    const LiShaderReference lights = LiShaderReferenceCreate(sun);
     LiShaderDestroy(sun);
-    const LiHandle shadowed = LiInterfaceCreate("photorealistic");
-    const LiHandle plain = LiInterfaceCreate("photorealistic");
-    LiInterfaceSetFlag(plain, "shadows", 0);
+    LiLightListSet(lights);
+    const LiShader shadowed = LiInterfaceCreate("photorealistic");
+    const LiShader plain = LiInterfaceCreate("photorealistic");
+    KitArgValue off;
+    off.Clear();
+    off.type = KIT_BOOLEAN;
+    LiShaderSetArg(plain, "shadows", &off);
     const bench::Totals totals = bench::Interleaved(
         state, [&] { return bench::TimeOf([&] { LiRenderStyleExecute(shadowed); }); },
         [&] { return bench::TimeOf([&] { LiRenderStyleExecute(plain); }); });
     bench::ReportRatio(state, totals.ours, totals.reference);
-    LiLightListSet(0, nullptr);
+    LiLightListSet(nullptr);
+    LiShaderReferenceDestroy(lights, 1);
+    LiShaderDestroy(shadowed);
+    LiShaderDestroy(plain);
 }
 
 }  // namespace

@@ -162,6 +162,10 @@ void Scenes() {
 }
 
 void Lights() {
+    // Render styles: the simple shaded one (N.L, smooth unless faceted) and
+    // the first photorealistic one (Lambert and Phong, hard shadows).
+    Builder(KIT_CLASS_INTERFACE, "simple shaded").Add(Bool("faceted", false));
+    Builder(KIT_CLASS_INTERFACE, "photorealistic").Add(Bool("shadows", true));
     Builder(kLight, "ambient").Scale("intensity", 1.0f).Colour("colour", 1.0f, 1.0f, 1.0f);
     auto resolution = Int32("shadow resolution", 0);
     resolution->set4 = IntRange(0, 8192);

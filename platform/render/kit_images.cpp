@@ -268,13 +268,12 @@ int32_t LiExecute(int32_t what) {
     return Journal("LiExecute", RenderToDriver(Style(), true));
 }
 
-int32_t LiRenderStyleExecute(LiHandle style) {
-    const auto found = S().styles.find(style);
-    if (found == S().styles.end())
-        return Journal("LiRenderStyleExecute",
-                       Fail(LI_ERR_HANDLE, "No render style of handle " + std::to_string(style)));
-    const Style copy = found->second;
-    return Journal("LiRenderStyleExecute", RenderToDriver(copy, false));
+int32_t LiRenderStyleExecute(LiShader style) {
+    Style settings;
+    if (!StyleOf(style, &settings))
+        return Journal("LiRenderStyleExecute", Fail(style == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE,
+                                                    "The render style is no interface shader"));
+    return Journal("LiRenderStyleExecute", RenderToDriver(settings, false));
 }
 
 LiHandle LiImageCreate(int32_t width, int32_t height) {

@@ -155,9 +155,10 @@ int32_t LiPrimitiveReferenceAppend(LiHandle list, LiHandle reference);
 int32_t LiPrimitiveReferenceDestroy(LiHandle list, int32_t whole);
 // The list a render draws (0 for none); the caller keeps the list.
 int32_t LiPrimitiveListSet(LiHandle list);
-// The lights (ambient and distant light shaders, copied) a render uses; none
-// gives a light from the eye.
-int32_t LiLightListSet(uint32_t count, const LiShader* lights);
+// The light list a render uses: a reference list of ambient and distant
+// light shaders, read when a render starts (one destroyed since counts as
+// none); null, or none, gives a light from the eye.
+int32_t LiLightListSet(LiShaderReference lights);
 // A "plain" or "graduated" background shader, copied; null for black.
 int32_t LiBackgroundSet(LiShader background);
 
@@ -175,12 +176,13 @@ int32_t LiViewSetSubImage(LiHandle view, int32_t left, int32_t right, int32_t to
 // ---- Render ----
 inline constexpr int32_t LI_EXECUTE_PREVIEW = 0x880001;  // primary rays and direct light
 int32_t LiExecute(int32_t what);
-// A render style: "simple shaded" (N.L, smooth or with "faceted" set) or
-// "photorealistic" (Lambert and Phong, hard shadows unless "shadows" is off).
-LiHandle LiInterfaceCreate(const char* style);
-int32_t LiInterfaceSetFlag(LiHandle style, const char* name, int32_t on);
-int32_t LiInterfaceDestroy(LiHandle style);
-int32_t LiRenderStyleExecute(LiHandle style);
+// A render style, a shader of the interface class: "simple shaded" (N.L,
+// smooth unless its "faceted" is set) or "photorealistic" (Lambert and Phong,
+// hard shadows unless its "shadows" is cleared). Set its arguments with
+// LiShaderSetArg and give it back with LiShaderDestroy.
+LiShader LiInterfaceCreate(const char* style);
+// Renders with the style's arguments as they are when the call is made.
+int32_t LiRenderStyleExecute(LiShader style);
 
 // ---- Images ----
 LiHandle LiImageCreate(int32_t width, int32_t height);

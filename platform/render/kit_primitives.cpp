@@ -385,10 +385,23 @@ int32_t LiPrimitiveListSet(LiHandle list) {
     return LI_OK;
 }
 
-int32_t LiLightListSet(uint32_t count, const LiShader* lights) {
-    if (count > 0 && lights == nullptr)
-        return Fail(LI_ERR_NULL, "A light list without its lights");
-    std::vector<Light> list;
+int32_t LiLightListSet(LiShaderReference lights) {
+    uint32_t count = 0;
+    const LiShader* shaders = nullptr;
+    if (lights != nullptr && LiShaderReferenceEnquire(lights, &count, &shaders) != LI_OK)
+        return Fail(LI_ERR_HANDLE, "No light list of that handle");
+    S().lights = lights;
+    return LI_OK;
+}
+
+namespace kit {
+
+bool CurrentLights(std::vector<Light>* out) {
+    out->clear();
+    uint32_t count = 0;
+    const LiShader* lights = nullptr;
+    if (S().lights == nullptr || LiShaderReferenceEnquire(S().lights, &count, &lights) != LI_OK)
+        return true;
     for (uint32_t k = 0; k < count; ++k) {
         const char* name = PrototypeName(lights[k]);
         Light light;
@@ -408,18 +421,35 @@ int32_t LiLightListSet(uint32_t count, const LiShader* lights) {
             const float d[3] = {to.v.f3[0] - from.v.f3[0], to.v.f3[1] - from.v.f3[1],
                                 to.v.f3[2] - from.v.f3[2]};
             const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            if (length <= 0.0f)
-                return Fail(LI_ERR_VALUE, "A distant light's location and target are one point");
+            if (!(length > 0.0f)) {
+                Fail(LI_ERR_VALUE, "A distant light's location and target are one point");
+                return false;
+            }
             light.direction = {d[0] / length, d[1] / length, d[2] / length};
             light.shadows = ShaderBool(lights[k], "shadows", false);
         } else {
-            return Fail(LI_ERR_VALUE, std::string("No light of kind \"") + name + "\"");
+            Fail(LI_ERR_VALUE, std::string("No light of kind \"") + name + "\"");
+            return false;
         }
-        list.push_back(light);
+        out->push_back(light);
     }
-    S().lights = std::move(list);
-    return LI_OK;
+    return true;
 }
+
+bool StyleOf(LiShader style, Style* out) {
+    int32_t kitClass = 0;
+    const char* name = nullptr;
+    if (style == nullptr || LiShaderEnquire(style, &kitClass, &name, nullptr, nullptr) != LI_OK ||
+        kitClass != KIT_CLASS_INTERFACE)
+        return false;
+    *out = Style();
+    out->photorealistic = std::strcmp(name, "photorealistic") == 0;
+    out->faceted = ShaderBool(style, "faceted", false);
+    out->shadows = ShaderBool(style, "shadows", true);
+    return true;
+}
+
+}  // namespace kit
 
 int32_t LiBackgroundSet(LiShader background) {
     std::array<float, 3> top{0.0f, 0.0f, 0.0f}, bottom = top;
@@ -497,34 +527,9 @@ int32_t LiViewSetSubImage(LiHandle, int32_t left, int32_t right, int32_t top, in
     return LI_OK;
 }
 
-LiHandle LiInterfaceCreate(const char* style) {
-    Style made;
-    if (style != nullptr && std::strcmp(style, "photorealistic") == 0) {
-        made.photorealistic = true;
-    } else if (style == nullptr || std::strcmp(style, "simple shaded") != 0) {
+LiShader LiInterfaceCreate(const char* style) {
+    const LiShader made = LiShaderCreate(KIT_CLASS_INTERFACE, style);
+    if (made == nullptr)
         Fail(LI_ERR_VALUE, std::string("No render style \"") + (style != nullptr ? style : "") + "\"");
-        return 0;
-    }
-    const LiHandle id = NewId();
-    S().styles[id] = made;
-    return id;
-}
-
-int32_t LiInterfaceSetFlag(LiHandle style, const char* name, int32_t on) {
-    const auto found = S().styles.find(style);
-    if (found == S().styles.end())
-        return Fail(LI_ERR_HANDLE, "No render style of handle " + std::to_string(style));
-    if (name != nullptr && std::strcmp(name, "faceted") == 0)
-        found->second.faceted = on != 0;
-    else if (name != nullptr && std::strcmp(name, "shadows") == 0)
-        found->second.shadows = on != 0;
-    else
-        return Fail(LI_ERR_UNKNOWN_ARG, "No render style setting of that name");
-    return LI_OK;
-}
-
-int32_t LiInterfaceDestroy(LiHandle style) {
-    if (S().styles.erase(style) == 0)
-        return Fail(LI_ERR_HANDLE, "No render style of handle " + std::to_string(style));
-    return LI_OK;
+    return made;
 }

@@ -97,14 +97,13 @@ struct State {
     LiHandle nextId = 1;
     std::unordered_map<LiHandle, std::shared_ptr<Primitive>> primitives;
     std::unordered_map<LiHandle, std::vector<LiHandle>> lists;
-    std::unordered_map<LiHandle, Style> styles;
     std::unordered_map<LiHandle, Image> images;
     std::unordered_map<LiHandle, FILE*> files;
     std::map<DriverKind, LiHandle> driverIds;
     std::unordered_map<LiHandle, Driver> drivers;
     LiHandle currentList = 0;
     LiHandle currentDriver = 0;
-    std::vector<Light> lights;
+    LiShaderReference lights = nullptr;
     std::array<float, 3> backgroundTop{0.0f, 0.0f, 0.0f}, backgroundBottom{0.0f, 0.0f, 0.0f};
     View view;
     bool rendering = false;
@@ -126,6 +125,12 @@ void Retain(LiHandle handle);
 // The stored control's integer, float or text, or the fallback.
 int32_t ControlInt(int32_t code, int32_t fallback);
 std::string ControlText(int32_t code);
+
+// The lights of the light list as a render sees them; false with a
+// diagnostic for a light of a kind the kit does not know.
+bool CurrentLights(std::vector<Light>* lights);
+// The render style's settings; false for a handle that is no render style.
+bool StyleOf(LiShader style, Style* out);
 
 // Renders the current list with the view into the image (sized to the view);
 // the status of the render.

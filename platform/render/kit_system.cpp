@@ -68,13 +68,12 @@ int32_t LiSystemTerminate() {
     s.files.clear();
     s.primitives.clear();
     s.lists.clear();
-    s.styles.clear();
     s.images.clear();
     s.drivers.clear();
     s.driverIds.clear();
     s.currentList = 0;
     s.currentDriver = 0;
-    s.lights.clear();
+    s.lights = nullptr;
     s.view = View();
     s.depthScratch = std::vector<float>();
     s.started = false;

@@ -513,6 +513,9 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
         if (!out->SetSize(view.width, view.height))
             return Fail(LI_ERR_RANGE, "Not enough memory for the picture");
     }
+    std::vector<Light> lights;
+    if (!CurrentLights(&lights))
+        return LI_SEVERITY_ERROR | LI_ERR_VALUE;
     // The render holds a reference of every primitive it draws, so one
     // destroyed from a callback stays until the render ends.
     std::vector<LiHandle> held;
@@ -537,7 +540,7 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
     std::vector<float>& depth = s.depthScratch;
     depth.assign(static_cast<size_t>(view.width) * static_cast<size_t>(view.height),
                  std::numeric_limits<float>::infinity());
-    const std::vector<Light> lights = s.lights;
+
     Frame frame;
     frame.camera = &camera;
     frame.scene = &scene;

@@ -38,7 +38,7 @@ class KitTest : public ::testing::Test {
         LiCallBackSet(LI_CALLBACK_PROGRESS, nullptr);
         LiCallBackSet(LI_CALLBACK_INTERRUPT, nullptr);
         LiCallBackSet(LI_CALLBACK_DIAGNOSTIC, nullptr);
-        LiLightListSet(0, nullptr);
+        LiLightListSet(nullptr);
         LiBackgroundSet(nullptr);
         LiSystemTerminate();
     }
@@ -115,14 +115,15 @@ class KitTest : public ::testing::Test {
         LiDriverSet(driver);
     }
 
-    // Renders the primitives into *image through the image driver (style 0:
+    // Renders the primitives into *image through the image driver (no style:
     // the preview); the status of the render.
-    static int32_t RenderInto(const std::vector<LiHandle>& primitives, LiHandle* image, LiHandle style = 0) {
+    static int32_t RenderInto(const std::vector<LiHandle>& primitives, LiHandle* image,
+                              LiShader style = nullptr) {
         const LiHandle list =
             LiPrimitiveListCreate(static_cast<uint32_t>(primitives.size()), primitives.data());
         LiPrimitiveListSet(list);
         UseImage(image);
-        const int32_t status = style == 0 ? LiExecute(LI_EXECUTE_PREVIEW) : LiRenderStyleExecute(style);
+        const int32_t status = style == nullptr ? LiExecute(LI_EXECUTE_PREVIEW) : LiRenderStyleExecute(style);
         LiPrimitiveReferenceDestroy(list, 0);
         return status;
     }

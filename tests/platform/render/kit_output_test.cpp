@@ -221,14 +221,14 @@ TEST_F(KitOutput, TheJournalNamesEachRenderAndItsStatus) {
     ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 8, 8), LI_OK);
     LiHandle image = 0;
     ASSERT_EQ(RenderInto({}, &image), LI_OK);
-    EXPECT_NE(LiRenderStyleExecute(0), LI_OK);
+    EXPECT_NE(LiRenderStyleExecute(nullptr), LI_OK);
     v.v.u32 = 0;
     LiControlSet(LI_CONTROL_JOURNAL_ON, &v);
     ASSERT_EQ(RenderInto({}, &image), LI_OK);
     LiFileClose(journal);
     EXPECT_EQ(
         ReadFileBytes(dir.file("journal.txt")),
-        "LiExecute = 0\nLiRenderStyleExecute = " + std::to_string(LI_SEVERITY_ERROR | LI_ERR_HANDLE) + "\n");
+        "LiExecute = 0\nLiRenderStyleExecute = " + std::to_string(LI_SEVERITY_ERROR | LI_ERR_NULL) + "\n");
 }
 
 TEST_F(KitOutput, ControlsKeepWhatIsPassedOn) {

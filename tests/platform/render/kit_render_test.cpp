@@ -234,9 +234,11 @@ TEST_F(Kit, TwoRendersOfOneSceneAreByteEqualAndShadowsDarkenTheFloor) {
     value.v.f3[1] = 0.0f;
     value.v.f3[2] = 1.0f;
     LiShaderSetArg(sun, "location", &value);
-    ASSERT_EQ(LiLightListSet(1, &sun), LI_OK);
+    const LiShaderReference lights = LiShaderReferenceCreate(sun);
     LiShaderDestroy(sun);
-    const LiHandle style = LiInterfaceCreate("photorealistic");
+    ASSERT_EQ(LiLightListSet(lights), LI_OK);
+    const LiShader style = LiInterfaceCreate("photorealistic");
+    ASSERT_NE(style, nullptr);
     LiHandle first = 0, second = 0;
     ASSERT_EQ(RenderInto({sphere, floor}, &first, style), LI_OK);
     ASSERT_EQ(RenderInto({sphere, floor}, &second, style), LI_OK);
@@ -244,11 +246,16 @@ TEST_F(Kit, TwoRendersOfOneSceneAreByteEqualAndShadowsDarkenTheFloor) {
     // Floor at x = -0.9 lies in the shadow; at x = 1.5 it is lit (N.L = 0.71).
     EXPECT_EQ(Pixel(first, 29, 31)[0], 0);
     EXPECT_EQ(Pixel(first, 78, 31)[0], 180);
-    ASSERT_EQ(LiInterfaceSetFlag(style, "shadows", 0), LI_OK);
+    KitArgValue off;
+    off.Clear();
+    off.type = KIT_BOOLEAN;
+    ASSERT_EQ(LiShaderSetArg(style, "shadows", &off), LI_OK);
     LiHandle unshadowed = 0;
     ASSERT_EQ(RenderInto({sphere, floor}, &unshadowed, style), LI_OK);
     EXPECT_EQ(Pixel(unshadowed, 29, 31)[0], 180);
-    LiInterfaceDestroy(style);
+    LiShaderDestroy(style);
+    LiLightListSet(nullptr);
+    LiShaderReferenceDestroy(lights, 1);
     LiPrimitiveDestroy(sphere);
     LiPrimitiveDestroy(floor);
 }
