@@ -194,10 +194,16 @@ int32_t RenderToDriver(const Style& style, bool preview) {
             return Fail(LI_ERR_STATE, "The image driver has no image");
     }
     RenImage picture = targetId != 0 ? std::move(FindImage(targetId)->pixels) : RenImage();
-    const int32_t status = Render(style, preview, &picture);
+    if (style.vector && driver->kind == DriverKind::window)
+        picture = std::move(driver->last);
+    else if (style.vector && driver->kind != DriverKind::image)
+        return Fail(LI_ERR_STATE, "Lines are drawn over a window's or an image's picture only");
+    const int32_t status = style.vector ? DrawLines(style, &picture) : Render(style, preview, &picture);
     if (status != LI_OK) {
         if (Image* target = FindImage(targetId))
             target->pixels = std::move(picture);
+        else if (style.vector)
+            driver->last = std::move(picture);
         return status;
     }
     // The driver is looked up again: a callback may have changed the tables.
@@ -468,6 +474,15 @@ int32_t LiDriverRefresh(LiHandle handle) {
     if (driver->kind != DriverKind::window || driver->last.Empty())
         return Fail(LI_ERR_STATE, "No picture to show again");
     return Present(*driver);
+}
+
+int32_t LiDriverLineThickness(LiHandle handle, int32_t pixels) {
+    if (handle != 0 && FindDriver(handle) == nullptr)
+        return Fail(LI_ERR_HANDLE, "No output driver of handle " + std::to_string(handle));
+    if (pixels < 0 || pixels > 64)
+        return Fail(LI_ERR_RANGE, "A line thickness runs from 0 to 64 pixels");
+    S().lineThickness = pixels;
+    return LI_OK;
 }
 
 void li_SetWindowPresent(LiWindowPresent present) {

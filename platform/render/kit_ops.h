@@ -177,9 +177,12 @@ int32_t LiViewSetSubImage(LiHandle view, int32_t left, int32_t right, int32_t to
 inline constexpr int32_t LI_EXECUTE_PREVIEW = 0x880001;  // primary rays and direct light
 int32_t LiExecute(int32_t what);
 // A render style, a shader of the interface class: "simple shaded" (N.L,
-// smooth unless its "faceted" is set) or "photorealistic" (Lambert and Phong,
-// hard shadows unless its "shadows" is cleared). Set its arguments with
-// LiShaderSetArg and give it back with LiShaderDestroy.
+// smooth unless its "faceted" is set), "photorealistic" (Lambert and Phong,
+// hard shadows unless its "shadows" is cleared) or "vector" (the current
+// list's polylines drawn over the current driver's picture in its "line
+// colour", 0..1 like every kit colour, hidden by the surfaces of the last
+// render). Set its arguments with LiShaderSetArg and give it back with
+// LiShaderDestroy.
 LiShader LiInterfaceCreate(const char* style);
 // Renders with the style's arguments as they are when the call is made.
 int32_t LiRenderStyleExecute(LiShader style);
@@ -218,6 +221,9 @@ int32_t LiDriverSetControl(LiHandle driver, int32_t code, const KitArgValue* val
 // Hands the image to the driver: written to its file, copied to its image or
 // shown in its window.
 int32_t LiDriverCopyImage(LiHandle image);
+// The width of the lines of the "vector" style in pixels (0: each polyline's
+// own); driver 0 or any driver, the setting is the kit's.
+int32_t LiDriverLineThickness(LiHandle driver, int32_t pixels);
 // Re-presents the last picture of the current window driver (driver 0: the current one).
 int32_t LiDriverRefresh(LiHandle driver);
 

@@ -444,6 +444,12 @@ bool StyleOf(LiShader style, Style* out) {
         return false;
     *out = Style();
     out->photorealistic = std::strcmp(name, "photorealistic") == 0;
+    out->vector = std::strcmp(name, "vector") == 0;
+    KitArgValue colour;
+    colour.Clear();
+    colour.type = KIT_COLOR;
+    if (out->vector && LiShaderGetArg(style, "line colour", &colour) == LI_OK)
+        out->lineColour = {colour.v.f3[0], colour.v.f3[1], colour.v.f3[2]};
     out->faceted = ShaderBool(style, "faceted", false);
     out->shadows = ShaderBool(style, "shadows", true);
     return true;

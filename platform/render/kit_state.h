@@ -68,6 +68,8 @@ struct Light {
 
 struct Style {
     bool photorealistic = false;
+    bool vector = false;  // lines only, over the last picture
+    std::array<float, 3> lineColour{0.0f, 0.0f, 0.0f};
     bool faceted = false;
     bool shadows = true;
 };
@@ -107,6 +109,7 @@ struct State {
     std::array<float, 3> backgroundTop{0.0f, 0.0f, 0.0f}, backgroundBottom{0.0f, 0.0f, 0.0f};
     View view;
     bool rendering = false;
+    int32_t lineThickness = 0;        // the line pass's width in pixels; 0: each polyline's own
     std::vector<float> depthScratch;  // the last render's depth along the view a pixel
     LiWindowPresent present = nullptr;
     LiPostScriptWriter postScript = nullptr;
@@ -131,6 +134,11 @@ std::string ControlText(int32_t code);
 bool CurrentLights(std::vector<Light>* lights);
 // The render style's settings; false for a handle that is no render style.
 bool StyleOf(LiShader style, Style* out);
+
+// Draws the current list's polylines over the picture in the style's line
+// colour, hidden behind the surfaces of the last render when the picture is
+// that render's size.
+int32_t DrawLines(const Style& style, RenImage* picture);
 
 // Renders the current list with the view into the image (sized to the view);
 // the status of the render.

@@ -446,10 +446,8 @@ struct Rect {
 // time along its longer screen axis, painting lineWidth pixels across it
 // wherever the line is no farther than the traced surface.
 void DrawPolyline(const Camera& cam, const Primitive& line, const Rect& rect, std::vector<uint8_t>* rgba,
-                  const std::vector<float>& depth) {
-    const uint8_t colour[3] = {Byte(line.finish.colour[0]), Byte(line.finish.colour[1]),
-                               Byte(line.finish.colour[2])};
-    const int w = line.lineWidth;
+                  const std::vector<float>& depth, const V3& lineColour, int w) {
+    const uint8_t colour[3] = {Byte(lineColour[0]), Byte(lineColour[1]), Byte(lineColour[2])};
     const int below = (w - 1) / 2;
     const size_t points = line.positions.size() / 3;
     for (size_t k = 0; k + 1 < points; ++k) {
@@ -604,7 +602,7 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
     if (status == LI_OK)
         for (const auto& p : primitives)
             if (p->kind == PrimKind::polyline)
-                DrawPolyline(camera, *p, rect, &rgba, depth);
+                DrawPolyline(camera, *p, rect, &rgba, depth, p->finish.colour, p->lineWidth);
     if (status == LI_OK)
         Progress(LI_PROGRESS_END, 100.0);
     s.rendering = false;
@@ -612,6 +610,27 @@ int32_t Render(const Style& style, bool preview, RenImage* out) {
     for (LiHandle h : held)
         Release(h);
     return status;
+}
+
+int32_t DrawLines(const Style& style, RenImage* picture) {
+    State& s = S();
+    const View& view = s.view;
+    if (!view.set || picture->Width() != view.width || picture->Height() != view.height)
+        return Fail(LI_ERR_STATE, "There is no picture of the view to draw the lines over");
+    const Camera camera = MakeCamera(view);
+    const Rect rect = view.left < 0 ? Rect{0, 0, view.width - 1, view.height - 1}
+                                    : Rect{view.left, view.top, view.right, view.bottom};
+    const size_t pixels = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+    if (s.depthScratch.size() != pixels)
+        s.depthScratch.assign(pixels, std::numeric_limits<float>::infinity());
+    if (const auto list = s.lists.find(s.currentList); list != s.lists.end())
+        for (LiHandle h : list->second)
+            if (const auto found = s.primitives.find(h);
+                found != s.primitives.end() && found->second->kind == PrimKind::polyline)
+                DrawPolyline(camera, *found->second, rect, &picture->Pixels(), s.depthScratch,
+                             style.lineColour,
+                             s.lineThickness > 0 ? s.lineThickness : found->second->lineWidth);
+    return LI_OK;
 }
 
 }  // namespace kit

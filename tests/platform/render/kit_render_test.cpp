@@ -133,6 +133,37 @@ TEST_F(Kit, PolylinesKeepTheirWidthAndHideBehindNearerSurfaces) {
         LiPrimitiveDestroy(p);
 }
 
+TEST_F(Kit, VectorStyleDrawsEdgesOverTheLastPictureInItsZeroToOneColour) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 64, 64), LI_OK);
+    const LiHandle box = Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    LiHandle image = 0;
+    ASSERT_EQ(RenderInto({box}, &image), LI_OK);
+    const LiHandle behind = Line({-0.9f, 0.0f, -1.0f, 0.9f, 0.0f, -1.0f}, 1);
+    const LiShader edges = LiInterfaceCreate("vector");
+    ASSERT_NE(edges, nullptr);
+    KitArgValue colour;
+    colour.Clear();
+    colour.type = KIT_COLOR;
+    colour.v.f3[0] = 1.0f;
+    colour.v.f3[1] = 0.5f;
+    ASSERT_EQ(LiShaderSetArg(edges, "line colour", &colour), LI_OK);
+    ASSERT_EQ(LiDriverLineThickness(0, 2), LI_OK);
+    ASSERT_EQ(RenderInto({behind}, &image, edges), LI_OK);
+    const auto count = [&](int column) {
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            n += Pixel(image, column, y) == std::array<int, 3>{255, 128, 0} ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(5), 2);   // the driver's thickness, in the colour as given
+    EXPECT_EQ(count(32), 0);  // hidden by the box of the picture below
+    EXPECT_EQ(Pixel(image, 32, 32), (std::array<int, 3>{255, 255, 255}));
+    LiDriverLineThickness(0, 0);
+    LiShaderDestroy(edges);
+    LiPrimitiveDestroy(box);
+    LiPrimitiveDestroy(behind);
+}
+
 TEST_F(Kit, SubImageChangesOnlyItsRectangle) {
     ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 640, 480), LI_OK);
     LiHandle image = LiImageCreate(640, 480);
