@@ -187,14 +187,29 @@ LiHandle LiPrimitiveCreateMesh(int32_t faceCount, int32_t vertexCount, const int
     return Add(std::move(mesh));
 }
 
+namespace {
+
+// A primitive of the kind over count vertices copied from the data arrays;
+// null with a diagnostic for fewer than least vertices or bad data.
+std::shared_ptr<Primitive> WithData(PrimKind kind, int32_t count, int32_t least, const char* what,
+                                    int32_t dataCount, const int32_t* dataKinds, const KitArgValue* values) {
+    if (count < least) {
+        Fail(LI_ERR_RANGE, std::string(what) + " needs at least " + std::to_string(least) + " vertices");
+        return nullptr;
+    }
+    auto primitive = std::make_shared<Primitive>();
+    primitive->kind = kind;
+    if (!CopyData(count, dataCount, dataKinds, values, primitive.get()))
+        return nullptr;
+    return primitive;
+}
+
+}  // namespace
+
 LiHandle LiPrimitiveCreatePolygon(int32_t vertexCount, int32_t dataCount, const int32_t* dataKinds,
                                   const KitArgValue* values) {
-    if (vertexCount < 3) {
-        Fail(LI_ERR_RANGE, "A polygon needs at least three vertices");
-        return 0;
-    }
-    auto polygon = std::make_shared<Primitive>();
-    if (!CopyData(vertexCount, dataCount, dataKinds, values, polygon.get()))
+    auto polygon = WithData(PrimKind::mesh, vertexCount, 3, "A polygon", dataCount, dataKinds, values);
+    if (!polygon)
         return 0;
     // A convex face as a fan of triangles from its first vertex.
     for (int32_t k = 1; k + 1 < vertexCount; ++k) {
@@ -206,15 +221,8 @@ LiHandle LiPrimitiveCreatePolygon(int32_t vertexCount, int32_t dataCount, const 
 
 LiHandle LiPrimitiveCreatePolyLine(int32_t pointCount, int32_t dataCount, const int32_t* dataKinds,
                                    const KitArgValue* values) {
-    if (pointCount < 2) {
-        Fail(LI_ERR_RANGE, "A polyline needs at least two points");
-        return 0;
-    }
-    auto line = std::make_shared<Primitive>();
-    line->kind = PrimKind::polyline;
-    if (!CopyData(pointCount, dataCount, dataKinds, values, line.get()))
-        return 0;
-    return Add(std::move(line));
+    auto line = WithData(PrimKind::polyline, pointCount, 2, "A polyline", dataCount, dataKinds, values);
+    return line ? Add(std::move(line)) : 0;
 }
 
 LiHandle LiPrimitiveCreateSphere(const float centre[3], float radius) {

@@ -390,6 +390,24 @@ V3 Shade(const Frame& f, const Geo& geo, const RTCRayHit& rh) {
     return out;
 }
 
+// Whether the ray meets a one-sided primitive's back: a mesh face's front is
+// the side its vertices run anticlockwise on, a shape's the outside.
+bool BackFacing(const Geo& geo, const RTCRayHit& rh) {
+    const Primitive& p = *geo.primitive;
+    if (p.sides != LI_SIDED_ONE)
+        return false;
+    V3 front{rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z};
+    if (p.kind == PrimKind::mesh) {
+        const int32_t* ix = p.indices.data() + geo.firstIndex[rh.hit.primID];
+        const auto v = [&](int k) {
+            const float* q = p.positions.data() + static_cast<size_t>(ix[k]) * 3;
+            return V3{q[0], q[1], q[2]};
+        };
+        front = Cross(Sub(v(1), v(0)), Sub(v(2), v(0)));
+    }
+    return Dot(front, {rh.ray.dir_x, rh.ray.dir_y, rh.ray.dir_z}) > 0.0f;
+}
+
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -419,7 +437,20 @@ void Trace(const Frame& f, int x0, int y0, int x1, int y1) {
             rh.ray.mask = 0xFFFFFFFFu;
             rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(f.scene->Handle(), &context, &rh);
+            // A one-sided primitive seen from behind lets the ray through:
+            // it goes on from just past the back face.
+            for (int pass = 0;; ++pass) {
+                rtcIntersect1(f.scene->Handle(), &context, &rh);
+                if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID || !BackFacing(f.scene->Of(rh.hit.geomID), rh))
+                    break;
+                if (pass == 8) {
+                    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                    break;
+                }
+                rh.ray.tnear = rh.ray.tfar * (1.0f + 1e-5f) + 1e-6f;
+                rh.ray.tfar = cam.tfar;
+                rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            }
             const size_t at =
                 static_cast<size_t>(y) * static_cast<size_t>(cam.width) + static_cast<size_t>(x);
             V3 colour = background;

@@ -25,6 +25,14 @@ int Covered(LiHandle image, int at, bool column, std::array<int, 3> background =
     return count;
 }
 
+// The pixels of the column that have the colour.
+int InColumn(LiHandle image, int column, std::array<int, 3> colour) {
+    int n = 0;
+    for (int y = 0; y < LiImagePixels(image)->Height(); ++y)
+        n += KitTest::Pixel(image, column, y) == colour ? 1 : 0;
+    return n;
+}
+
 TEST_F(Kit, OrthographicBoxShowsItsColourInTheMiddleAndBackgroundInTheCorners) {
     ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 64, 64), LI_OK);
     LiShader background = LiShaderCreate(0x50007, "plain");
@@ -118,17 +126,11 @@ TEST_F(Kit, PolylinesKeepTheirWidthAndHideBehindNearerSurfaces) {
     LiPrimitiveSetMaterial(before, Material(0.0f, 1.0f, 0.0f));
     LiHandle image = 0;
     ASSERT_EQ(RenderInto({box, behind, before}, &image), LI_OK);
-    const auto count = [&](int column, std::array<int, 3> colour) {
-        int n = 0;
-        for (int y = 0; y < 64; ++y)
-            n += Pixel(image, column, y) == colour ? 1 : 0;
-        return n;
-    };
     const std::array<int, 3> red{255, 0, 0}, green{0, 255, 0};
-    EXPECT_EQ(count(5, red), 3);     // beside the box: the whole width shows
-    EXPECT_EQ(count(32, red), 0);    // across the box: hidden
-    EXPECT_EQ(count(32, green), 3);  // in front of the box: over it
-    EXPECT_EQ(count(5, green), 3);
+    EXPECT_EQ(InColumn(image, 5, red), 3);     // beside the box: the whole width shows
+    EXPECT_EQ(InColumn(image, 32, red), 0);    // across the box: hidden
+    EXPECT_EQ(InColumn(image, 32, green), 3);  // in front of the box: over it
+    EXPECT_EQ(InColumn(image, 5, green), 3);
     for (LiHandle p : {box, behind, before})
         LiPrimitiveDestroy(p);
 }
@@ -149,19 +151,44 @@ TEST_F(Kit, VectorStyleDrawsEdgesOverTheLastPictureInItsZeroToOneColour) {
     ASSERT_EQ(LiShaderSetArg(edges, "line colour", &colour), LI_OK);
     ASSERT_EQ(LiDriverLineThickness(0, 2), LI_OK);
     ASSERT_EQ(RenderInto({behind}, &image, edges), LI_OK);
-    const auto count = [&](int column) {
-        int n = 0;
-        for (int y = 0; y < 64; ++y)
-            n += Pixel(image, column, y) == std::array<int, 3>{255, 128, 0} ? 1 : 0;
-        return n;
-    };
-    EXPECT_EQ(count(5), 2);   // the driver's thickness, in the colour as given
-    EXPECT_EQ(count(32), 0);  // hidden by the box of the picture below
+    const std::array<int, 3> orange{255, 128, 0};
+    EXPECT_EQ(InColumn(image, 5, orange), 2);   // the driver's thickness, in the colour as given
+    EXPECT_EQ(InColumn(image, 32, orange), 0);  // hidden by the box of the picture below
     EXPECT_EQ(Pixel(image, 32, 32), (std::array<int, 3>{255, 255, 255}));
     LiDriverLineThickness(0, 0);
     LiShaderDestroy(edges);
     LiPrimitiveDestroy(box);
     LiPrimitiveDestroy(behind);
+}
+
+TEST_F(Kit, OneSidedFacesShowOnlyTheirFront) {
+    ASSERT_EQ(LookDownZ(LI_PROJECTION_ORTHOGRAPHIC, 2.0f, 16, 16), LI_OK);
+    const float facing[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
+    const float away[] = {-0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, -0.5f, 0};
+    const float centre[3] = {0, 0, 0};
+    struct Case {
+        const char* name;
+        const float* corners;  // null: a sphere
+        int32_t sides;
+        bool shows;
+    } cases[] = {
+        {"front, one-sided", facing, LI_SIDED_ONE, true},
+        {"back, one-sided", away, LI_SIDED_ONE, false},
+        {"back, two-sided", away, LI_SIDED_TWO, true},
+        {"sphere, one-sided", nullptr, LI_SIDED_ONE, true},  // its outside faces the eye
+    };
+    const int32_t kinds[] = {LI_DATA_POSITION};
+    for (const Case& c : cases) {
+        const KitArgValue values[] = {Floats(c.corners)};
+        const LiHandle p = c.corners != nullptr ? LiPrimitiveCreatePolygon(4, 1, kinds, values)
+                                                : LiPrimitiveCreateSphere(centre, 0.5f);
+        ASSERT_EQ(LiPrimitiveSetSidedness(p, c.sides), LI_OK);
+        LiHandle image = 0;
+        ASSERT_EQ(RenderInto({p}, &image), LI_OK);
+        EXPECT_EQ(Pixel(image, 8, 8) != (std::array<int, 3>{0, 0, 0}), c.shows) << c.name;
+        LiPrimitiveDestroy(p);
+        LiImageDestroy(image);
+    }
 }
 
 TEST_F(Kit, SubImageChangesOnlyItsRectangle) {
