@@ -54,6 +54,7 @@ struct FreeImageLibrary {
     decltype(&FreeImage_OpenMemory) OpenMemory = nullptr;
     decltype(&FreeImage_Rescale) Rescale = nullptr;
     decltype(&FreeImage_Save) Save = nullptr;
+    decltype(&FreeImage_SetMetadataKeyValue) SetMetadataKeyValue = nullptr;
     decltype(&FreeImage_SetOutputMessage) SetOutputMessage = nullptr;
     decltype(&FreeImage_ToneMapping) ToneMapping = nullptr;
     decltype(&FreeImage_Unload) Unload = nullptr;
@@ -102,6 +103,7 @@ FreeImageLibrary OpenFreeImage() {
         Bind(handle, "FreeImage_GetWidth", &lib.GetWidth) &&
         Bind(handle, "FreeImage_HasPixels", &lib.HasPixels) && Bind(handle, "FreeImage_Load", &lib.Load) &&
         Bind(handle, "FreeImage_Rescale", &lib.Rescale) && Bind(handle, "FreeImage_Save", &lib.Save) &&
+        Bind(handle, "FreeImage_SetMetadataKeyValue", &lib.SetMetadataKeyValue) &&
         Bind(handle, "FreeImage_SetOutputMessage", &lib.SetOutputMessage) &&
         Bind(handle, "FreeImage_ToneMapping", &lib.ToneMapping) &&
         Bind(handle, "FreeImage_Unload", &lib.Unload);
@@ -262,7 +264,7 @@ Dib ConvertForFormat(FIBITMAP* dib, int format) {
 
 // Saves beside the target under a unique name, then renames it over the
 // target, so a failed save never leaves the user's file cut short.
-bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* message) {
+bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* message, int flags = 0) {
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
     if (!Fi().FIFSupportsWriting(fif))
         return Fail(message, "The image format cannot be written");
@@ -274,7 +276,7 @@ bool SaveDib(FIBITMAP* dib, int format, const std::string& path, std::string* me
         return Fail(message, "The image file cannot be created: " + path);
     close(fd);
     temp.assign(name.data());
-    if (!Fi().Save(fif, dib, temp.c_str(), 0)) {
+    if (!Fi().Save(fif, dib, temp.c_str(), flags)) {
         std::remove(temp.c_str());
         return Fail(message, "The image could not be written: " + path);
     }
@@ -421,7 +423,49 @@ bool img_ReadBuffer(const uint8_t* bytes, std::size_t size, ImgPixels* out, std:
     return FromLoaded(std::move(dib), maxSide, "the image", out, message);
 }
 
+namespace {
+
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// An XMP packet naming the creator and the rights.
+std::string XmpPacket(const std::string& credit, const std::string& copyright) {
+    return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+           "<dc:creator><rdf:Seq><rdf:li>" +
+           XmlEscaped(credit) +
+           "</rdf:li></rdf:Seq></dc:creator><dc:rights><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+           XmlEscaped(copyright) +
+           "</rdf:li></rdf:Alt></dc:rights></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+}  // namespace
+
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message) {
+    return img_WriteWith(path, format, pixels, ImgWriteOptions(), message);
+}
+
+bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
+                   const ImgWriteOptions& options, std::string* message) {
     if (!LibraryReady(message))
         return false;
     EnsureHandler();
@@ -436,7 +480,22 @@ bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std
     Dib converted = ConvertForFormat(dib.get(), format);
     if (!converted)
         return Fail(message, "The image could not be converted: " + path);
-    return SaveDib(converted.get(), format, path, message);
+    const auto tag = [&](FREE_IMAGE_MDMODEL model, const char* key, const std::string& text) {
+        if (!text.empty())
+            Fi().SetMetadataKeyValue(model, converted.get(), key, text.c_str());
+    };
+    if (format == IMG_JPEG) {
+        std::string comment = options.credit;
+        if (!options.copyright.empty())
+            comment += (comment.empty() ? "" : "\n") + options.copyright;
+        tag(FIMD_COMMENTS, "Comment", comment);
+    } else if (format == IMG_TIFF && (!options.credit.empty() || !options.copyright.empty())) {
+        // The library writes a TIFF's XMP packet as it stands (its EXIF pass
+        // drops tags it cannot place), so the texts go there.
+        tag(FIMD_XMP, "XMLPacket", XmpPacket(options.credit, options.copyright));
+    }
+    const int flags = format == IMG_JPEG ? std::clamp(options.quality, 0, 100) : 0;
+    return SaveDib(converted.get(), format, path, message, flags);
 }
 
 bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out) {

@@ -95,6 +95,18 @@ std::pair<int, int> img_FittedSize(int width, int height, int maxSide);
 // the target is then untouched.
 bool img_Write(const std::string& path, int format, const ImgPixels& pixels, std::string* message);
 
+// What a write may add: the JPEG quality (1 to 100, 0 for the library's
+// default) and texts kept as the file's metadata (JPEG comment, TIFF artist
+// and copyright tags).
+struct ImgWriteOptions {
+    int quality = 0;
+    std::string credit;
+    std::string copyright;
+};
+// img_Write with those options.
+bool img_WriteWith(const std::string& path, int format, const ImgPixels& pixels,
+                   const ImgWriteOptions& options, std::string* message);
+
 // The pixels resampled to width x height (Catmull-Rom); false for a size below
 // 1 or pixels that do not match their size.
 bool img_Rescale(const ImgPixels& pixels, int width, int height, ImgPixels* out);

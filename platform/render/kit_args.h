@@ -104,6 +104,9 @@ static_assert(offsetof(KitArgValue, v) == 8, "the value starts at offset 8");
 inline constexpr int32_t KIT_CLASS_BASE = 0x50000;
 inline constexpr int32_t KIT_CLASS_FIRST = 0x50001;
 inline constexpr int32_t KIT_CLASS_LAST = 0x5000C;
+// The interface class: render styles, made and set like shaders but never
+// bound to a material.
+inline constexpr int32_t KIT_CLASS_INTERFACE = 0x8C0001;
 
 // Kit statuses: 0 is success; every other value is a refusal.
 inline constexpr int32_t LI_OK = 0;

@@ -162,6 +162,21 @@ void Scenes() {
 }
 
 void Lights() {
+    // Render styles: the simple shaded one (N.L, smooth unless faceted) and
+    // the first photorealistic one (Lambert and Phong, hard shadows).
+    Builder(KIT_CLASS_INTERFACE, "simple shaded").Add(Bool("faceted", false));
+    Builder(KIT_CLASS_INTERFACE, "photorealistic").Add(Bool("shadows", true));
+    // The line pass over the last picture: the current list's polylines in
+    // one colour (0..1, as every kit colour) at the driver's line thickness.
+    auto visible = Arg("visible edges", KIT_BITFIELD);
+    visible->initial.v.u32 = 13;
+    auto ignore = Arg("ignore edges", KIT_BITFIELD);
+    ignore->initial.v.u32 = 16;
+    Builder(KIT_CLASS_INTERFACE, "vector")
+        .Colour("line colour", 0.0f, 0.0f, 0.0f)
+        .Add(Bool("show all edges", false))
+        .Add(std::move(visible))
+        .Add(std::move(ignore));
     Builder(kLight, "ambient").Scale("intensity", 1.0f).Colour("colour", 1.0f, 1.0f, 1.0f);
     auto resolution = Int32("shadow resolution", 0);
     resolution->set4 = IntRange(0, 8192);

@@ -15,6 +15,7 @@ struct ClassEntry {
 
 struct Registry {
     ClassEntry classes[KIT_CLASS_LAST - KIT_CLASS_BASE + 1];
+    ClassEntry interfaces;
     bool filled = false;
 };
 
@@ -35,6 +36,9 @@ Registry& Filled() {
 }
 
 ClassEntry* EntryOf(Registry& registry, int32_t classCode) {
+    if (classCode == KIT_CLASS_INTERFACE) {
+        return &registry.interfaces;
+    }
     if (classCode < KIT_CLASS_FIRST || classCode > KIT_CLASS_LAST) {
         return nullptr;
     }

@@ -2,7 +2,8 @@
 // prototypes and each prototype's declared, typed arguments.
 //
 // A prototype is what a shader is made from: a class code (0x50001 to
-// 0x50008 for the eight classes the program knows, up to 0x5000C accepted), a
+// 0x50008 for the eight classes the program knows, up to 0x5000C accepted,
+// and the interface class KIT_CLASS_INTERFACE of render styles), a
 // name, and an ordered list of arguments. Each argument has a name, a declared
 // KitArgType, a default value and up to two constraints (set 4 the value
 // constraint, set 3 a second one). A constraint is a range set (kind 1: one
@@ -59,7 +60,7 @@ struct LiPrototype {
 };
 
 // Adds a prototype to the registry. Refused (false) for a class code outside
-// 0x50001 to 0x5000C, an empty name, a name the class already has, two
+// 0x50001 to 0x5000C other than KIT_CLASS_INTERFACE, an empty name, a name the class already has, two
 // arguments of one name, an argument name holding '.' (the separator of
 // argument paths), or an argument of a type outside 1 to 52.
 bool kit_AddPrototype(std::unique_ptr<LiPrototype> prototype);

@@ -296,7 +296,7 @@ int32_t LiShaderGetPrototypes(int32_t kitClass, uint32_t* count, const char* con
     if (count == nullptr || names == nullptr) {
         return LI_ERR_NULL;
     }
-    if (kitClass < KIT_CLASS_FIRST || kitClass > KIT_CLASS_LAST) {
+    if ((kitClass < KIT_CLASS_FIRST || kitClass > KIT_CLASS_LAST) && kitClass != KIT_CLASS_INTERFACE) {
         return LI_ERR_UNKNOWN_CLASS;
     }
     *names = kit_PrototypeNames(kitClass, count);
@@ -478,6 +478,9 @@ int32_t LiMaterialSetShader(LiMaterial material, LiShader shader) {
     if (data == nullptr || shaderData == nullptr) {
         return material == nullptr || shader == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
     }
+    if (shaderData->prototype->classCode == KIT_CLASS_INTERFACE) {
+        return LI_ERR_VALUE;  // a render style is no part of a material
+    }
     LiShader& slot = data->slots[shaderData->prototype->classCode - KIT_CLASS_BASE];
     Retain(shader);
     const LiShader old = slot;
@@ -554,6 +557,19 @@ int32_t LiShaderReferenceDestroy(LiShaderReference list, int32_t whole) {
     for (LiShader shader : gone->shaders) {
         Release(shader);
     }
+    return LI_OK;
+}
+
+int32_t LiShaderReferenceEnquire(LiShaderReference list, uint32_t* count, const LiShader** shaders) {
+    if (count == nullptr || shaders == nullptr) {
+        return LI_ERR_NULL;
+    }
+    const ReferenceData* data = TheKit().lists.Find(Raw(list));
+    if (data == nullptr) {
+        return list == nullptr ? LI_ERR_NULL : LI_ERR_HANDLE;
+    }
+    *count = static_cast<uint32_t>(data->shaders.size());
+    *shaders = data->shaders.empty() ? nullptr : data->shaders.data();
     return LI_OK;
 }
 

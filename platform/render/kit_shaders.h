@@ -99,6 +99,8 @@ int32_t LiShaderReferenceAppend(LiShaderReference list, LiShaderReference refere
 // Destroys a list (with a non-zero whole flag) and gives back its references;
 // an installed tone list is uninstalled first.
 int32_t LiShaderReferenceDestroy(LiShaderReference list, int32_t whole);
+// The shaders a list names, in order; valid until the list changes.
+int32_t LiShaderReferenceEnquire(LiShaderReference list, uint32_t* count, const LiShader** shaders);
 // The installed tone-operator list, null when none.
 LiShaderReference LiToneListGet();
 // Installs a list, or none with null; the caller keeps the list's ownership.
