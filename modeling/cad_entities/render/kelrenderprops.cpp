@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "modeling/appstate/pen.h"
 #include "modeling/base/fio.h"
@@ -345,6 +346,22 @@ void CopyMember(std::unique_ptr<T>& mine, const std::unique_ptr<T>& theirs) {
         mine.reset(new (std::nothrow) T(*theirs));
 }
 
+// The owned member takes the given object (null empties it); giving it the
+// object it already owns keeps it.
+template <class T>
+void Adopt(std::unique_ptr<T>& member, T* value) {
+    if (member.get() != value)
+        member.reset(value);
+}
+
+// The owned member, made from the arguments when there is none yet.
+template <class T, class... Args>
+T* OwnedOrNew(std::unique_ptr<T>& member, Args&&... args) {
+    if (!member)
+        member.reset(new (std::nothrow) T(std::forward<Args>(args)...));
+    return member.get();
+}
+
 }  // namespace
 
 kelModelRenderProps& kelModelRenderProps::CopyFrom(const kelModelRenderProps& other) {
@@ -357,19 +374,15 @@ kelModelRenderProps& kelModelRenderProps::CopyFrom(const kelModelRenderProps& ot
 }
 
 void kelModelRenderProps::SetForeground(kelShaderForeground* shader) {
-    if (foreground_.get() != shader)
-        foreground_.reset(shader);
+    Adopt(foreground_, shader);
 }
 
 kelShaderForeground* kelModelRenderProps::GetForeground(bool create) {
-    if (!foreground_ && create)
-        foreground_.reset(new (std::nothrow) kelShaderForeground("none"));
-    return foreground_.get();
+    return create ? OwnedOrNew(foreground_, "none") : foreground_.get();
 }
 
 void kelModelRenderProps::SetBackground(kelShaderBackground* shader) {
-    if (background_.get() != shader)
-        background_.reset(shader);
+    Adopt(background_, shader);
 }
 
 kelShaderBackground* kelModelRenderProps::GetBackground(bool create) {
@@ -398,52 +411,39 @@ kelShaderBackground* kelModelRenderProps::GetBackground(bool create) {
 }
 
 void kelModelRenderProps::SetEnvironmentMap(RenderEngineRecord* record) {
-    if (envMap_.get() != record)
-        envMap_.reset(record);
+    Adopt(envMap_, record);
 }
 
 RenderEngineRecord* kelModelRenderProps::GetEnvironmentMap() {
-    if (!envMap_)
-        envMap_.reset(new (std::nothrow) RenderEngineRecord());
-    return envMap_.get();
+    return OwnedOrNew(envMap_);
 }
 
 void kelModelRenderProps::SetEnvironment(kelShaderRefl* shader) {
-    if (environment_.get() != shader)
-        environment_.reset(shader);
+    Adopt(environment_, shader);
 }
 
 kelShaderRefl* kelModelRenderProps::GetEnvironment() {
-    if (!environment_)
-        environment_.reset(new (std::nothrow) kelShaderRefl("environment"));
-    return environment_.get();
+    return OwnedOrNew(environment_, "environment");
 }
 
 void kelModelRenderProps::SetBackgroundRecord(RenderEngineRecord* record) {
-    if (backgroundRecord_.get() != record)
-        backgroundRecord_.reset(record);
+    Adopt(backgroundRecord_, record);
 }
 
 RenderEngineRecord* kelModelRenderProps::GetBackgroundRecord() {
-    if (!backgroundRecord_)
-        backgroundRecord_.reset(new (std::nothrow) RenderEngineRecord());
-    return backgroundRecord_.get();
+    return OwnedOrNew(backgroundRecord_);
 }
 
 void kelModelRenderProps::SetForegroundRecord(RenderEngineRecord* record) {
-    if (foregroundRecord_.get() != record)
-        foregroundRecord_.reset(record);
+    Adopt(foregroundRecord_, record);
 }
 
 RenderEngineRecord* kelModelRenderProps::GetForegroundRecord() {
-    if (!foregroundRecord_)
-        foregroundRecord_.reset(new (std::nothrow) RenderEngineRecord());
-    return foregroundRecord_.get();
+    return OwnedOrNew(foregroundRecord_);
 }
 
 void kelModelRenderProps::SetAuxBlock(std::vector<uint8_t>* block) {
-    if (aux_.get() != block)
-        aux_.reset(block);
+    Adopt(aux_, block);
 }
 
 int32_t kelModelRenderProps::ClearToneList() {
