@@ -38,7 +38,9 @@ enum class LegacyShape : uint8_t {
     Light,
     Spline,
     Dimension,
-    SheetView
+    SheetView,
+    Surface,
+    Volume
 };
 
 // What a dimension takes from its record, set through the dimension setters.
@@ -123,6 +125,15 @@ struct LegacyEntity {
     std::vector<Pt3D> controlPoints;
     std::vector<double> weights;
     std::vector<double> knots;
+    // Surface: the orders (order in u), the control-point counts, the
+    // points u outer and v inner (controlPoints), the weights when rational,
+    // the u knots (knots) and the v knots. Its trim curves are the curve
+    // descriptions it owns, in fractions of its parameter box (u, v as x, y).
+    // A surface owned by a volume is one of its faces.
+    int16_t orderV = 0;
+    int32_t countU = 0;
+    int32_t countV = 0;
+    std::vector<double> knotsV;
 
     // Dimension: 'L' linear, 'R' radial or 'A' angular in arcKind, its kind
     // (in subtype), its def points (in controlPoints), its
