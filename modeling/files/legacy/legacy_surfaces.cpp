@@ -139,7 +139,8 @@ void LegacyRec_NurbsSurface(ReadState& state, LegacyStream& stream) {
         return;
     }
     if (!finite || !Rising(e.knots) || !Rising(e.knotsV)) {
-        Legacy_SkipRecord(state, stream, "a surface whose knots do not rise or whose points are not numbers was skipped");
+        Legacy_SkipRecord(state, stream,
+                          "a surface whose knots do not rise or whose points are not numbers was skipped");
         return;
     }
     const size_t index = state.result.entities.size();
@@ -204,7 +205,8 @@ void LegacyRec_Volume(ReadState& state, LegacyStream& stream) {
     state.openGroup = previous;
     if (!Ok(stream)) {
         Legacy_DropFrom(state, index);
-        Legacy_SkipRecord(state, stream, "a volume record whose faces pass the end of its record was skipped");
+        Legacy_SkipRecord(state, stream,
+                          "a volume record whose faces pass the end of its record was skipped");
         return;
     }
     // The twelve reals of a transform that may follow are not used: the

@@ -98,16 +98,23 @@ bool Legacy_TrimSurface(EntData* surface, const std::vector<EntData*>& curves, E
     const double v0 = r.knotsV[0], v1 = r.knotsV[r.knotCountV - 1];
     const double rows[4][4] = {{u1 - u0, 0, 0, 0}, {0, v1 - v0, 0, 0}, {0, 0, 1, 0}, {u0, v0, 0, 1}};
     const Matrix3D toBox(rows[0], rows[1], rows[2], rows[3]);
-    kelList param;
+    // The round trip wants the boundaries in both spaces and reads the
+    // parameter curves (preferred): copies of them stand in for the others.
+    kelList param, model;
+    std::vector<std::unique_ptr<EntData>> copies;
     for (EntData* curve : curves) {
         if (curve == nullptr)
             continue;
         curve->Transform(2, toBox);
         curve->Update();
+        copies.emplace_back(curve->Clone(Matrix3D()));
+        if (copies.back() == nullptr)
+            return false;
         param.Add(curve);
+        model.Add(copies.back().get());
     }
     EntData* made = nullptr;
-    if (TRIMIGES_MakeTrimmedSurface(&r, &param, nullptr, &made, 1) != 1 || made == nullptr) {
+    if (TRIMIGES_MakeTrimmedSurface(&r, &param, &model, &made, 1) != 1 || made == nullptr) {
         delete made;
         return false;
     }
