@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "modeling/acis/features/stitch.h"
+#include "modeling/acis/session/operations.h"
 #include "modeling/acis/surfaces/spline_faces.h"
 #include "modeling/base/kellist.h"
 #include "modeling/base/mem.h"
@@ -127,12 +128,14 @@ bool Legacy_TrimSurface(EntData* surface, const std::vector<EntData*>& curves, E
 EntData* Legacy_SolidFromFaces(const std::vector<EntData*>& faces) {
     if (faces.empty())
         return nullptr;
-    kelList list;
-    for (EntData* face : faces)
-        list.Add(face);
+    // Bodies never change once made: the faces' own sheets are stitched.
     std::vector<tvk::BodyPtr> sheets;
-    if (GEI_MakeSheetsFromEntities(&list, &sheets, 0, 0) == 0 || sheets.empty())
-        return nullptr;
+    for (EntData* face : faces) {
+        tvk::BodyPtr sheet;
+        if (GEI_WorkingBody(face, &sheet) == 0)
+            return nullptr;
+        sheets.push_back(std::move(sheet));
+    }
     auto solid = std::make_unique<SolidClass>();
     solid->SetSubType(kStitchedSolid);
     solid->data.S2 = 1;
@@ -148,6 +151,5 @@ EntData* Legacy_SolidFromFaces(const std::vector<EntData*>& faces) {
         link_Add(face, solid.get(), LINK_SOLID_SURFACE, 0, LINK_STATE_NORMAL);
         face->Flags().shown = 0;  // the solid draws it
     }
-    solid->Update();
     return solid.release();
 }
