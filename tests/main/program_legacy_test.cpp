@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -370,6 +371,49 @@ TEST_F(ProgramLegacy, QuadraticSplinesFollowTheirSourceCurves) {
             worst = std::max(worst, (at - source).Length());
         }
         EXPECT_LT(worst, 1e-9);
+    }
+}
+
+TEST_F(ProgramLegacy, ARationalCubicWithBreakpointsIsKeptAsTheConicItTraces) {
+    auto parabola = [](double x) { return Pt3D(x, x * x, 0); };
+    std::vector<Pt3D> onParabola, wavy;
+    for (int i = 0; i < 6; ++i) {
+        onParabola.push_back(parabola(0.4 * i));
+        wavy.emplace_back(i, i % 2 == 0 ? 0.0 : 1.5, 0);
+    }
+    const std::vector<double> weights(6, 1.0), knots = {0, 0, 0, 0, 0.33, 0.67, 1, 1, 1, 1};
+    for (const auto& [what, points, conics] :
+         {std::tuple{"on a parabola", onParabola, 1}, std::tuple{"not a conic", wavy, 0}}) {
+        SCOPED_TRACE(what);
+        LegacyWriter w;
+        w.Body({{"Level 1", 1, [&](LegacyStream& s) { WriteSpline(s, {4, points, weights, knots, true}); }}});
+        const std::string path = dir.file("conic.trk");
+        Write(path, w.Finish());
+        Import(path);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        std::vector<ConicClass*> found;
+        int curves = 0;
+        for (EntData* e : Entities(ModelList)) {
+            if (e->Flags().deleteState != ENT_LIVE)
+                continue;
+            ++curves;
+            if (auto* conic = dynamic_cast<ConicClass*>(e))
+                found.push_back(conic);
+        }
+        EXPECT_EQ(curves, conics) << "the B-spline it was found on is not kept";
+        ASSERT_EQ(static_cast<int>(found.size()), conics);
+        for (ConicClass* conic : found) {
+            for (double t : {0.0, 0.3, 0.5, 1.0}) {
+                Pt3D at;
+                ASSERT_EQ(conic->Evaluate(1, t, &at, nullptr), 1);
+                EXPECT_NEAR(at.y, at.x * at.x, 1e-2) << t;
+            }
+            Pt3D end;
+            conic->Evaluate(1, 1.0, &end, nullptr);
+            EXPECT_NEAR((end - parabola(2.0)).Length(), 0.0, 1e-9);
+        }
+        if (history.CountUndo() > 0)
+            undo_Undo(0);
     }
 }
 

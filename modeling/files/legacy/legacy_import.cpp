@@ -3,6 +3,7 @@
 // through the importer functions and one commit.
 #include "modeling/files/legacy/legacy_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -109,6 +111,21 @@ EntData* MakeText(const LegacyEntity& e) {
     return made;
 }
 
+// The conic a B-spline through the points traces (within a hundredth of
+// the points' extent), or nothing.
+EntData* MakeConic(CurveClass& through, const std::vector<Pt3D>& points) {
+    if (through.Update() == 0 || points.empty())
+        return nullptr;
+    Pt3D low = points.front(), high = points.front();
+    for (const Pt3D& p : points) {
+        low = Pt3D(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Pt3D(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    ConicClass* conic = nullptr;
+    conic_FromCurve(through, 1e-2 * (high - low).Length(), &conic);
+    return conic;
+}
+
 // A spline: a line of two points, a B-spline through three points, one of
 // its control points and knots, or a rational quadratic kernel curve.
 EntData* MakeSpline(const LegacyEntity& e) {
@@ -123,6 +140,8 @@ EntData* MakeSpline(const LegacyEntity& e) {
     }
     if (e.subtype == BSPL_THROUGH_POINTS) {
         curve = std::make_unique<BSplClass>(points.data(), count, BSPL_THROUGH_POINTS);
+        if (e.conic)
+            return MakeConic(*curve, points);
     } else if (e.subtype == BSPL_CONTROL_POINTS) {
         curve = std::make_unique<BSplClass>(e.order - 1, points, nullptr, e.knots);
     } else if (e.subtype == ACURVE_NURBS) {

@@ -121,7 +121,9 @@ struct LegacyEntity {
     // Spline (its kind in subtype: 1 through the points, 3 of control points
     // and knots, 20 a rational kernel curve): the order, the control points,
     // the weights (rational) and the n + order knots.
+    // A spline through its points that is kept only as the conic it traces.
     int16_t order = 0;
+    bool conic = false;
     std::vector<Pt3D> controlPoints;
     std::vector<double> weights;
     std::vector<double> knots;
