@@ -410,10 +410,9 @@ struct LegacySurface {
     std::optional<int32_t> loopCount = {};  // overrides the loop count written
 };
 
-inline void WriteSurface(LegacyStream& s, const LegacySurface& f) {
+inline void WriteSurface(LegacyStream& s, const LegacySurface& f, LegacyHeaderRec header = {}) {
     LegacyStream_BeginRecord(s, LEGACY_CLASS_NURBSURF);
     LegacyStream_ClassVersion(s, LEGACY_CLASS_NURBSURF, 4);
-    LegacyHeaderRec header;
     LegacyRec_HeaderFields(s, header);
     int32_t fields[6] = {f.orderU, f.orderV, f.countU, f.countV, 0, 0};
     const bool trimmed = !f.loops.empty() || f.loopCount.has_value();
