@@ -20,6 +20,7 @@
 #include "bench/ours_vs_reference.h"
 #include "modeling/acis/session/link.h"
 #include "modeling/cad_entities/entity/entdata.h"
+#include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/files/legacy/legacy_volumes.h"
 #include "platform/kernel/bodies/body_occt.h"
 
@@ -46,9 +47,9 @@ struct Input {
             const Pt3D o(20.0 * (v % 20), 20.0 * (v / 20), 0);
             const double a = 5.0 + 0.01 * v;
             const Pt3D x(a, 0, 0), y(0, a, 0), z(0, 0, a);
-            const LegacyEntity faces[6] = {Face(o, o + y, o + x),         Face(o + z, o + z + x, o + z + y),
-                                           Face(o, o + x, o + z),         Face(o + y, o + y + z, o + y + x),
-                                           Face(o, o + z, o + y),         Face(o + x, o + x + y, o + x + z)};
+            const LegacyEntity faces[6] = {Face(o, o + y, o + x), Face(o + z, o + z + x, o + z + y),
+                                           Face(o, o + x, o + z), Face(o + y, o + y + z, o + y + x),
+                                           Face(o, o + z, o + y), Face(o + x, o + x + y, o + x + z)};
             volumes.emplace_back();
             for (const LegacyEntity& f : faces)
                 volumes.back().emplace_back(Legacy_MakeSurface(f));
@@ -69,7 +70,7 @@ double VolumeOf(const TopoDS_Shape& shape) {
     return std::fabs(props.Mass());
 }
 
-// Ours: the solids made (their faces unlinked again before they go).
+// Ours: the solids made (their faces unlinked again, untimed, before they go).
 double Ours(const Input& input, double* volume) {
     *volume = 0.0;
     std::vector<std::unique_ptr<EntData>> solids;
@@ -81,9 +82,11 @@ double Ours(const Input& input, double* volume) {
             solids.emplace_back(Legacy_SolidFromFaces(list));
         }
     });
-    for (const auto& solid : solids) {
-        const KernelObject body = GEI_GetBody(solid.get());
+    for (size_t v = 0; v < solids.size(); ++v) {
+        const KernelObject body = GEI_GetBody(solids[v].get());
         *volume += body ? VolumeOf(tvk::shapeOf(*body.body)) : -1e9;
+        for (const auto& f : input.volumes[v])
+            link_Unlink(f.get(), solids[v].get());
     }
     return s;
 }
