@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <set>
@@ -90,8 +91,10 @@ class ImportExport : public DesktopTest {
     // File > Import of the file with its type chosen, the view fitted: more
     // than `least` red pixels come with `what`, and one Edit > Undo takes them
     // away; the pictures are kept as "<name>-shown.png" and "<name>-undone.png".
+    // afterImport, when given, runs once the import shows, before the undo.
     void ImportShowsRedAndUndoTakesItAway(const std::string& path, const char* typeShown, int least,
-                                          const std::string& name, const char* what) {
+                                          const std::string& name, const char* what,
+                                          const std::function<void()>& afterImport = {}) {
         desktop_->Settle(1000);
         const int before = RedPixels(Still());
         ASSERT_NO_FATAL_FAILURE(ImportDxf(path, typeShown));
@@ -100,6 +103,8 @@ class ImportExport : public DesktopTest {
         const QImage shown = Still();
         KeepPicture(shown, name + "-shown.png");
         EXPECT_GT(RedPixels(shown), before + least) << what << " do not show";
+        if (afterImport)
+            ASSERT_NO_FATAL_FAILURE(afterImport());
 
         ASSERT_NO_FATAL_FAILURE(Undo());
         const QImage undone = Still();
@@ -422,8 +427,9 @@ TEST_F(ImportExport, ALegacyDrawingOfLinesAndAnArcShowsAndUndoTakesItAway) {
 }
 
 // File > Import with "*.TRK" chosen of a legacy drawing of red paragraphs, a
-// red group turned a quarter and red instances of two library symbols: all of
-// it shows, and one Edit > Undo takes all of it away.
+// red group turned a quarter, red instances of two library symbols and a red
+// volume of six faces: all of it shows, File > Save As keeps each kind (the
+// volume as a solid), and one Edit > Undo takes all of it away.
 TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::string plan = Scratch() + "/annotated.trk";
@@ -431,7 +437,7 @@ TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
         test::LegacyWriter w;
         LegacyHeaderRec red;
         red.colour = 1;
-        w.Body({{"Level 1", 4, [&](LegacyStream& s) {
+        w.Body({{"Level 1", 5, [&](LegacyStream& s) {
                      test::WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 12, 0), 0.0,
                                      {{"LEGACY NOTE", 1.5}, {"SECOND LINE", 1.5}}, -1, red);
                      const double turn[12] = {0, -1, 0, 20, 1, 0, 0, 0, 0, 0, 1, 0};
@@ -444,6 +450,11 @@ TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
                          turn, red);
                      test::WriteInstance(s, 0, Pt3D(-12, 0, 0), Pt3D(1, 1, 1), red);
                      test::WriteInstance(s, 1, Pt3D(-12, -10, 0), Pt3D(2, 2, 2), red);
+                     // A red cube of edge 6 as a volume of six faces.
+                     std::vector<std::pair<uint8_t, std::function<void(LegacyStream&)>>> faces;
+                     for (const test::LegacySurface& f : test::CubeFaces(Pt3D(24, -6, 0), 6))
+                         faces.emplace_back(0, [f, red](LegacyStream& t) { test::WriteSurface(t, f, red); });
+                     test::WriteVolume(s, 6, faces);
                  }}});
         std::vector<test::LegacySymbolDef> library;
         for (const char* name : {"Box", "Cross"})
@@ -459,8 +470,34 @@ TEST_F(ImportExport, LegacyTextsGroupsAndSymbolsShowAndOneUndoTakesThemAway) {
         std::ofstream(plan, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    // File > Save As keeps each kind: the two paragraphs, the group, the two
+    // instances and the solid stitched from the volume's faces.
+    auto saved = [&] {
+        const std::string document = Scratch() + "/annotated.tx";
+        ASSERT_TRUE(SaveAs(document));
+        std::vector<SavedEntity> entities;
+        std::string why;
+        ASSERT_TRUE(ReadSavedDocument(document, Scratch() + "/reader", &entities, &why)) << why;
+        std::vector<std::string> texts;
+        int groups = 0, instances = 0;
+        std::vector<double> volumes;
+        for (const SavedEntity& e : entities) {
+            if (e.type == kSavedText && !e.hidden)
+                texts.push_back(e.text);
+            groups += e.type == 22 ? 1 : 0;
+            instances += e.type == 21 && e.subType == 2 ? 1 : 0;
+            if (e.type == kSavedSolid)
+                volumes.push_back(e.volume);
+        }
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, (std::vector<std::string>{"LEGACY NOTE", "SECOND LINE"})) << Describe(entities);
+        EXPECT_EQ(groups, 1) << Describe(entities);
+        EXPECT_EQ(instances, 2) << Describe(entities);
+        ASSERT_EQ(volumes.size(), 1u) << Describe(entities);
+        EXPECT_NEAR(volumes[0], 216.0, 1e-6);
+    };
     ImportShowsRedAndUndoTakesItAway(plan, "*.TR", 300, "legacy-annotation",
-                                     "the texts, the group and the symbols");
+                                     "the texts, the group, the symbols and the solid", saved);
 }
 
 // File > Import of an Illustrator logo with "*.AI" chosen in the picker: its

@@ -33,6 +33,13 @@ int CheckOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         if (e.layer < -1 || e.layer >= static_cast<int32_t>(out.layers.size()))
             __builtin_trap();
+        // A surface's net and knots are as large as its counts and orders say.
+        if (e.shape == LegacyShape::Surface &&
+            (static_cast<int64_t>(e.countU) * e.countV != static_cast<int64_t>(e.controlPoints.size()) ||
+             e.weights.size() != e.controlPoints.size() ||
+             e.knots.size() != static_cast<size_t>(e.countU + e.order) ||
+             e.knotsV.size() != static_cast<size_t>(e.countV + e.orderV)))
+            __builtin_trap();
         // An owner comes before what it holds.
         if (e.owner >= static_cast<int32_t>(&e - out.entities.data()))
             __builtin_trap();
@@ -91,11 +98,12 @@ TEST(LegacyFuzz, TheDamagedFixturesAreRefusedAndEveryCutOfAGoodFileIsSafe) {
 }
 
 // Every structured record once: a text, a group, a symbol library and an
-// instance, a spline, a dimension of each kind, and a sheet with a view.
+// instance, a spline, a dimension of each kind, a trimmed surface, a volume
+// of two faces and a sheet with a view.
 std::vector<uint8_t> Annotated() {
     LegacyWriter w;
     w.Body(
-        {{"Level 1", 7,
+        {{"Level 1", 9,
           [](LegacyStream& s) {
               WriteText(s, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 5, 0), 10.0,
                         {{"one", 1.0, 2}, {"two", 2.0}});
@@ -109,6 +117,17 @@ std::vector<uint8_t> Annotated() {
               const Pt3D a[8] = {{3, 3, 0},  {10, 0, 0}, {0, 10, 0}, {10, 0, 0},
                                  {0, 10, 0}, {0, 0, 0},  {0, 0, 1},  {1, 0, 0}};
               WriteAngularDim(s, {"90"}, a);
+              LegacySurface trimmed = FlatSurface(Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(0, 10, 0));
+              trimmed.loops = {{0, 2, [](LegacyStream& t) {
+                                    WriteLine(t, Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+                                    WriteLine(t, Pt3D(1, 1, 0), Pt3D(0, 0, 0));
+                                }}};
+              WriteSurface(s, trimmed);
+              const std::vector<LegacySurface> cube = CubeFaces(Pt3D(0, 0, 0), 1);
+              WriteVolume(s, 3,
+                          {{0, [&](LegacyStream& t) { WriteSurface(t, cube[0]); }},
+                           {1, [](LegacyStream& t) { WriteLine(t, Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }},
+                           {0, [&](LegacyStream& t) { WriteSurface(t, cube[1]); }}});
           }}},
         {}, [](LegacyStream& s) {
             int32_t one = 1;
@@ -126,7 +145,7 @@ TEST(LegacyFuzz, EveryCutAndFlippedByteOfAnAnnotatedDrawingIsSafe) {
     const std::vector<uint8_t> good = Annotated();
     LegacyImport out;
     ASSERT_EQ(Legacy_ReadBuffer(good.data(), good.size(), {}, &out, nullptr), 1);
-    ASSERT_EQ(out.entities.size(), 12u);
+    ASSERT_EQ(out.entities.size(), 18u);
     for (size_t cut = 0; cut < good.size(); ++cut)
         CheckOneInput(good.data(), cut);
     for (size_t at = 0; at < good.size(); ++at) {

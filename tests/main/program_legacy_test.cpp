@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "modeling/acis/queries/body_check.h"
+#include "modeling/acis/queries/measure.h"
 #include "modeling/base/filetypes.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -27,6 +30,8 @@
 #include "modeling/cad_entities/entapi/entapi.h"
 #include "modeling/cad_entities/groups/group.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/asurf.h"
 #include "modeling/cad_entities/symbols/symbol.h"
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/cad_entities/views/auxview.h"
@@ -35,6 +40,7 @@
 #include "modeling/files/doc_exchange.h"
 #include "modeling/files/doc_layout.h"
 #include "modeling/files/doc_save.h"
+#include "modeling/files/legacy/legacy_import.h"
 #include "modeling/menus/menu_bars.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/undo/undolist.h"
@@ -368,6 +374,49 @@ TEST_F(ProgramLegacy, QuadraticSplinesFollowTheirSourceCurves) {
     }
 }
 
+TEST_F(ProgramLegacy, ARationalCubicWithBreakpointsIsKeptAsTheConicItTraces) {
+    auto parabola = [](double x) { return Pt3D(x, x * x, 0); };
+    std::vector<Pt3D> onParabola, wavy;
+    for (int i = 0; i < 6; ++i) {
+        onParabola.push_back(parabola(0.4 * i));
+        wavy.emplace_back(i, i % 2 == 0 ? 0.0 : 1.5, 0);
+    }
+    const std::vector<double> weights(6, 1.0), knots = {0, 0, 0, 0, 0.33, 0.67, 1, 1, 1, 1};
+    for (const auto& [what, points, conics] :
+         {std::tuple{"on a parabola", onParabola, 1}, std::tuple{"not a conic", wavy, 0}}) {
+        SCOPED_TRACE(what);
+        LegacyWriter w;
+        w.Body({{"Level 1", 1, [&](LegacyStream& s) { WriteSpline(s, {4, points, weights, knots, true}); }}});
+        const std::string path = dir.file("conic.trk");
+        Write(path, w.Finish());
+        Import(path);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        std::vector<ConicClass*> found;
+        int curves = 0;
+        for (EntData* e : Entities(ModelList)) {
+            if (e->Flags().deleteState != ENT_LIVE)
+                continue;
+            ++curves;
+            if (auto* conic = dynamic_cast<ConicClass*>(e))
+                found.push_back(conic);
+        }
+        EXPECT_EQ(curves, conics) << "the B-spline it was found on is not kept";
+        ASSERT_EQ(static_cast<int>(found.size()), conics);
+        for (ConicClass* conic : found) {
+            for (double t : {0.0, 0.3, 0.5, 1.0}) {
+                Pt3D at;
+                ASSERT_EQ(conic->Evaluate(1, t, &at, nullptr), 1);
+                EXPECT_NEAR(at.y, at.x * at.x, 1e-2) << t;
+            }
+            Pt3D end;
+            conic->Evaluate(1, 1.0, &end, nullptr);
+            EXPECT_NEAR((end - parabola(2.0)).Length(), 0.0, 1e-9);
+        }
+        if (history.CountUndo() > 0)
+            undo_Undo(0);
+    }
+}
+
 TEST_F(ProgramLegacy, DimensionsComeInWithTheirKindsPiecesAndStyle) {
     LegacyWriter w;
     w.Body({{"Level 1", 3, [](LegacyStream& s) {
@@ -446,6 +495,96 @@ TEST_F(ProgramLegacy, ASheetViewBecomesADrawingViewOfItsLevelOnItsLayer) {
     EXPECT_EQ(history.CountUndo(), 1);
     undo_Undo(0);
     EXPECT_EQ(Count().all, 0);
+}
+
+// A 10 x 10 surface with a square hole over the middle fifth of its
+// parameters, then a volume of the faces of a cube of edge 10 (count of them).
+std::vector<uint8_t> Sculpted(size_t faceCount) {
+    LegacySurface holed = FlatSurface(Pt3D(20, 0, 0), Pt3D(30, 0, 0), Pt3D(20, 10, 0));
+    for (const auto [low, high] : {std::pair{0.0, 1.0}, std::pair{0.4, 0.6}})
+        holed.loops.push_back(
+            {0, 4, [low, high](LegacyStream& s) {
+                 const Pt3D p[4] = {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}};
+                 for (int i = 0; i < 4; ++i)
+                     WriteLine(s, p[i], p[(i + 1) % 4]);
+             }});
+    std::vector<std::pair<uint8_t, std::function<void(LegacyStream&)>>> faces;
+    const std::vector<LegacySurface> cube = CubeFaces(Pt3D(0, 0, 0), 10);
+    for (size_t i = 0; i < faceCount; ++i)
+        faces.emplace_back(0, [f = cube[i]](LegacyStream& s) { WriteSurface(s, f); });
+    LegacyWriter w;
+    w.Body({{"Level 1", 2, [&](LegacyStream& s) {
+                 WriteSurface(s, holed);
+                 WriteVolume(s, static_cast<int32_t>(faces.size()), faces);
+             }}});
+    return w.Finish();
+}
+
+TEST_F(ProgramLegacy, ASurfaceComesInTrimmedAndAVolumeAsAStitchedSolid) {
+    const std::string path = dir.file("sculpted.trk");
+    Write(path, Sculpted(6));
+    Import(path);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::vector<ASurfClass*> surfaces;
+    std::vector<SolidClass*> solids;
+    for (EntData* e : Entities(ModelList)) {
+        if (e->Flags().deleteState != ENT_LIVE)
+            continue;
+        if (auto* surface = dynamic_cast<ASurfClass*>(e))
+            surfaces.push_back(surface);
+        if (auto* solid = dynamic_cast<SolidClass*>(e))
+            solids.push_back(solid);
+    }
+    ASSERT_EQ(surfaces.size(), 7u);  // the holed one and the six faces
+    double area = 0.0;
+    ASSERT_EQ(GEI_BodyArea(surfaces[0], &area), 1);
+    EXPECT_NEAR(area, 96.0, 1e-6);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(solids[0]->Flags().subType, 223);
+    EXPECT_EQ(GEI_IsBodyValid(solids[0]), 1);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    EXPECT_NEAR(std::fabs(volume), 1000.0, 1e-6);
+    for (size_t i = 1; i < surfaces.size(); ++i)
+        EXPECT_EQ(surfaces[i]->Flags().shown, 0) << "a face is drawn by its solid";
+    EXPECT_EQ(history.CountUndo(), 1);
+    undo_Undo(0);
+    EXPECT_EQ(Count().all, 0) << "Undo takes the whole import away";
+}
+
+// The volume of the faces made with the solids option: a group "Volume" of
+// its faces and no solid.
+void ExpectVolumeGroup(size_t faceCount, int16_t makeSolids) {
+    const std::vector<uint8_t> file = Sculpted(faceCount);
+    LegacyImport import;
+    ASSERT_EQ(Legacy_ReadBuffer(file.data(), file.size(), {}, &import, nullptr), 1);
+    LegacyImportOptions options;
+    options.makeSolids = makeSolids;
+    Legacy_Finish(import, options);
+    GroupClass* group = nullptr;
+    int solids = 0;
+    for (EntData* e : Entities(ModelList)) {
+        solids += dynamic_cast<SolidClass*>(e) != nullptr;
+        if (auto* g = dynamic_cast<GroupClass*>(e))
+            group = g;
+    }
+    EXPECT_EQ(solids, 0);
+    ASSERT_NE(group, nullptr);
+    char name[64] = {};
+    entapi_GetName(nullptr, group, name, sizeof name);
+    EXPECT_STREQ(name, "Volume");
+    const std::vector<EntData*> members = group->LiveMembers();
+    EXPECT_EQ(members.size(), faceCount);
+    for (EntData* member : members)
+        EXPECT_NE(dynamic_cast<ASurfClass*>(member), nullptr);
+}
+
+TEST_F(ProgramLegacy, WithSolidsOffAVolumeIsAGroupOfItsFaces) {
+    ExpectVolumeGroup(6, 0);
+}
+
+TEST_F(ProgramLegacy, AVolumeWhoseFacesDoNotCloseIsAGroupNotAHalfMadeSolid) {
+    ExpectVolumeGroup(5, 1);
 }
 
 TEST_F(ProgramLegacy, ADamagedFileIsNamedAndChangesNothingAndTheNextImportWorks) {

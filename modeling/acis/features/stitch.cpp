@@ -22,6 +22,7 @@
 #include "platform/kernel/bodies/body_attrs.h"
 #include "platform/kernel/bodies/face_sheet.h"
 #include "platform/kernel/bodies/query.h"
+#include "platform/kernel/bodies/transforms.h"
 #include "platform/kernel/booleans/heal.h"
 #include "platform/kernel/mesh/facet_body.h"
 
@@ -209,8 +210,14 @@ int16_t GEI_StitchSheets(const std::vector<tvk::BodyPtr>& sheets, EntData* targe
     double volume = 0.0;
     if (!tvk::volume(*sewn.body, volume) || std::fabs(volume) <= GEI_STITCH_MIN_VOLUME)
         return GEI_KernelStopped() ? -1 : 0;
+    // The signed volume just measured tells the side: a solid turned inside
+    // out is turned back without classifying a point against it.
     tvk::BodyPtr body = sewn.body;
-    GEI_ZeroVolumeTest(&body);
+    if (volume < 0.0) {
+        const tvk::OpResult turned = tvk::reverseBody(*body);
+        if (turned.ok())
+            body = turned.body;
+    }
     return GEI_HandOver(target, body);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "modeling/cad_entities/curves/curve_services.h"
@@ -340,4 +341,88 @@ void ConicClass::Draw(int mode) {
         s.draw_DashedLine3D(RefPts(1), RefPts(2));
     }
     DrawAids(mode);
+}
+
+bool conic_FromCurve(CurveClass& curve, double tolerance, ConicClass** out) {
+    *out = nullptr;
+    constexpr int kSamples = 50;
+    Pt3D samples[kSamples + 1];
+    for (int i = 0; i <= kSamples; ++i)
+        if (curve.Evaluate(1, i / double(kSamples), &samples[i], nullptr) != 1)
+            return false;
+    const Pt3D p0 = samples[0], p1 = samples[kSamples];
+    const Pt3D chord = p1 - p0;
+    const double span = chord.Length();
+    if (span <= tolerance)
+        return false;
+    auto offChord = [&](const Pt3D& at) {
+        const Pt3D d = at - p0;
+        return (d - chord * ((d * chord) / (span * span))).Length();
+    };
+    // The shoulder: the point farthest from the chord, from the samples and
+    // refined by golden sections.
+    int best = 1;
+    for (int i = 1; i < kSamples; ++i)
+        if (offChord(samples[i]) > offChord(samples[best]))
+            best = i;
+    auto offChordAt = [&](double t) {
+        Pt3D at;
+        return curve.Evaluate(1, t, &at, nullptr) == 1 ? offChord(at) : -1.0;
+    };
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double lo = (best - 1) / double(kSamples), hi = (best + 1) / double(kSamples);
+    for (int i = 0; i < 60; ++i) {
+        const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+        if (offChordAt(m1) < offChordAt(m2))
+            lo = m1;
+        else
+            hi = m2;
+    }
+    Pt3D shoulder;
+    if (curve.Evaluate(1, (lo + hi) / 2.0, &shoulder, nullptr) != 1 || offChord(shoulder) <= tolerance)
+        return false;
+    // The slope control point lies beyond the shoulder on the line from the
+    // chord's middle, A = M + k (S - M) with k = 1 / (2 rho - 1) above 1: the
+    // k whose conic keeps closest to the samples.
+    const Pt3D middle = (p0 + p1) * 0.5;
+    auto worst = [&](double k) {
+        const Pt3D apex = middle + (shoulder - middle) * k;
+        const double rho = (1.0 + 1.0 / k) / 2.0;
+        const double w = (rho - 0.5) / (1.0 - rho);
+        constexpr int kConicSamples = 400;
+        Pt3D on[kConicSamples + 1];
+        for (int j = 0; j <= kConicSamples; ++j) {
+            const double t = j / double(kConicSamples), a = (1 - t) * (1 - t), b = 2 * t * (1 - t) * w,
+                         c = t * t;
+            on[j] = (p0 * a + apex * b + p1 * c) * (1.0 / (a + b + c));
+        }
+        double far = 0.0;
+        for (const Pt3D& p : samples) {
+            double nearest = 1e300;
+            for (const Pt3D& q : on)
+                nearest = std::min(nearest, (p - q).Length());
+            far = std::max(far, nearest);
+        }
+        return far;
+    };
+    double kLo = 1.0 + 1e-6, kHi = 50.0;
+    for (int i = 0; i < 60; ++i) {
+        const double m1 = kHi - g * (kHi - kLo), m2 = kLo + g * (kHi - kLo);
+        if (worst(m1) < worst(m2))
+            kHi = m2;
+        else
+            kLo = m1;
+    }
+    const Pt3D points[4] = {p0, p1, middle + (shoulder - middle) * ((kLo + kHi) / 2.0), shoulder};
+    std::unique_ptr<ConicClass> conic(conic_MakeFrom4Points(points));
+    if (conic == nullptr || conic->Update() == 0)
+        return false;
+    for (const Pt3D& at : samples) {
+        Pt3D foot;
+        double t = 0.0;
+        if (!conic->ClosestPoint(0, at, &foot, nullptr, &t) || (foot - at).Length() > tolerance)
+            return false;
+    }
+    *out = conic.release();
+    return true;
 }

@@ -112,6 +112,13 @@ class ConicClass : public CurveClass {
 ConicClass* conic_MakeFrom4Points(const Pt3D points[4]);
 // A subtype-2 conic from P0, P1, A with rho; null when it cannot be updated.
 ConicClass* conic_MakeFrom3Points(const Pt3D points[3], double rho);
+// The conic a curve traces, when it traces one: its ends, its shoulder (its
+// point farthest from the chord) and the slope control point on the line
+// from the chord's middle through the shoulder that fits the curve best.
+// True with *out a new subtype-3 conic (the caller's, in no list) when that
+// conic stays within `tolerance` of the curve at 50 of its parameters; false,
+// *out null, otherwise (also for a straight or closed curve).
+bool conic_FromCurve(CurveClass& curve, double tolerance, ConicClass** out);
 // Undo's restore of a conic's fields: 0 for a null entity or block or an entity
 // that is not a conic; else the block is copied into it and 1.
 int16_t conic_RestoreData(EntData* entity, const ConicData* block);

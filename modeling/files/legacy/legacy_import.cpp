@@ -3,6 +3,7 @@
 // through the importer functions and one commit.
 #include "modeling/files/legacy/legacy_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/dimensions/dim_style.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
@@ -21,6 +23,7 @@
 #include "modeling/cad_entities/text/text.h"
 #include "modeling/files/doc_services.h"
 #include "modeling/files/legacy/legacy_texts.h"
+#include "modeling/files/legacy/legacy_volumes.h"
 #include "modeling/math/matrix3d.h"
 
 namespace {
@@ -108,6 +111,21 @@ EntData* MakeText(const LegacyEntity& e) {
     return made;
 }
 
+// The conic a B-spline through the points traces (within a hundredth of
+// the points' extent), or nothing.
+EntData* MakeConic(CurveClass& through, const std::vector<Pt3D>& points) {
+    if (through.Update() == 0 || points.empty())
+        return nullptr;
+    Pt3D low = points.front(), high = points.front();
+    for (const Pt3D& p : points) {
+        low = Pt3D(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Pt3D(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    ConicClass* conic = nullptr;
+    conic_FromCurve(through, 1e-2 * (high - low).Length(), &conic);
+    return conic;
+}
+
 // A spline: a line of two points, a B-spline through three points, one of
 // its control points and knots, or a rational quadratic kernel curve.
 EntData* MakeSpline(const LegacyEntity& e) {
@@ -122,6 +140,8 @@ EntData* MakeSpline(const LegacyEntity& e) {
     }
     if (e.subtype == BSPL_THROUGH_POINTS) {
         curve = std::make_unique<BSplClass>(points.data(), count, BSPL_THROUGH_POINTS);
+        if (e.conic)
+            return MakeConic(*curve, points);
     } else if (e.subtype == BSPL_CONTROL_POINTS) {
         curve = std::make_unique<BSplClass>(e.order - 1, points, nullptr, e.knots);
     } else if (e.subtype == ACURVE_NURBS) {
@@ -193,6 +213,8 @@ EntData* MakeDimension(const LegacyEntity& e) {
     return d.release();
 }
 
+EntData* ApplyAttributes(const LegacyEntity& e, EntData* made);
+
 EntData* Make(const LegacyEntity& e, kelList* created) {
     EntData* made = nullptr;
     int32_t status = 0;
@@ -240,15 +262,47 @@ EntData* Make(const LegacyEntity& e, kelList* created) {
             made = MakeDimension(e);
             break;
         case LegacyShape::SheetView:
-            return nullptr;  // made with its copies once every object is there
+        case LegacyShape::Volume:
+            return nullptr;  // made once every object is there
+        case LegacyShape::Surface:
+            return nullptr;  // made with its trim curves (MakeSurface)
         case LegacyShape::View: {
             const std::string name = e.name.empty() ? std::string("View") : e.name;
             entapi_CreateView(&status, name.c_str(), &e.points[0], &e.points[1], &e.points[2], &made);
             return made;
         }
     }
-    if (made == nullptr)
+    if (made != nullptr)
+        ApplyAttributes(e, made);
+    return made;
+}
+
+// The surface of a description, trimmed by the curves it owns (which are
+// made here and deleted again).
+EntData* MakeSurface(const LegacyImport& import, size_t index, kelList* created) {
+    const LegacyEntity& e = import.entities[index];
+    std::unique_ptr<EntData> surface(Legacy_MakeSurface(e));
+    if (surface == nullptr)
         return nullptr;
+    ApplyAttributes(e, surface.get());
+    std::vector<std::unique_ptr<EntData>> owned;
+    std::vector<EntData*> curves;
+    for (size_t j = index + 1; j < import.entities.size(); ++j) {
+        const LegacyEntity& member = import.entities[j];
+        if (member.owner != static_cast<int32_t>(index))
+            continue;
+        owned.emplace_back(Make(member, created));
+        if (owned.back() != nullptr)
+            curves.push_back(owned.back().get());
+    }
+    EntData* trimmed = nullptr;
+    if (!curves.empty() && Legacy_TrimSurface(surface.get(), curves, &trimmed))
+        surface.reset(trimmed);
+    return surface.release();
+}
+
+EntData* ApplyAttributes(const LegacyEntity& e, EntData* made) {
+    int32_t status = 0;
     entapi_SetColor(&status, made, e.colour);
     if (e.pattern >= 0)
         entapi_SetPattern(&status, made, Legacy_PatternName(e.pattern));
@@ -362,14 +416,20 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
     int32_t count = 0;
     // What each description made, so that members reach their group or symbol.
     std::vector<EntData*> made(import.entities.size(), nullptr);
-    for (size_t i = 0; i < import.entities.size(); ++i) {
+    // The faces made for each volume, by its index.
+    std::vector<std::vector<EntData*>> faces(import.entities.size());
+    auto ownerShape = [&](const LegacyEntity& e) {
+        return e.owner >= 0 && static_cast<size_t>(e.owner) < import.entities.size()
+                   ? import.entities[e.owner].shape
+                   : LegacyShape::Point;
+    };
+    auto join = [&](size_t i) {
         const LegacyEntity& e = import.entities[i];
-        made[i] = Make(e, created);
-        if (made[i] == nullptr)
-            continue;  // an object the entity functions refuse is left out
         if (e.layer >= 0 && e.shape != LegacyShape::Symbol)
             entapi_SetLayerByName(&status, made[i], import.layers[e.layer].name.c_str(), 1);
-        if (e.owner >= 0 && static_cast<size_t>(e.owner) < i && made[e.owner] != nullptr) {
+        if (e.owner >= 0 && static_cast<size_t>(e.owner) < i && ownerShape(e) == LegacyShape::Volume) {
+            faces[e.owner].push_back(made[i]);
+        } else if (e.owner >= 0 && static_cast<size_t>(e.owner) < i && made[e.owner] != nullptr) {
             if (import.entities[e.owner].shape == LegacyShape::Symbol)
                 entapi_AddToSymbol(&status, made[e.owner], made[i]);
             else
@@ -377,6 +437,34 @@ int32_t Legacy_Finish(const LegacyImport& import, const LegacyImportOptions& opt
         }
         entapi_AddToEntityList(&status, created, made[i]);
         ++count;
+    };
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        const LegacyEntity& e = import.entities[i];
+        if (ownerShape(e) == LegacyShape::Surface)
+            continue;  // a trim curve, made with its surface
+        made[i] = e.shape == LegacyShape::Surface ? MakeSurface(import, i, created) : Make(e, created);
+        if (made[i] != nullptr)
+            join(i);  // an object the entity functions refuse is left out
+    }
+    // A volume becomes a solid stitched from its faces when asked and they
+    // close, otherwise a group "Volume" of them.
+    for (size_t i = 0; i < import.entities.size(); ++i) {
+        const LegacyEntity& e = import.entities[i];
+        if (e.shape != LegacyShape::Volume || faces[i].empty())
+            continue;
+        if (options.makeSolids != 0)
+            made[i] = Legacy_SolidFromFaces(faces[i]);
+        if (made[i] == nullptr) {
+            entapi_CreateGroup(&status, e.name.c_str(), &made[i]);
+            if (made[i] == nullptr)
+                continue;
+            for (EntData* face : faces[i])
+                entapi_AddToGroup(&status, face, made[i]);
+            ApplyAttributes(e, made[i]);
+        } else {
+            made[i]->SetImportWord(static_cast<uint32_t>(e.tag));
+        }
+        join(i);
     }
     // Inner groups come after their owners: transformed first, each group
     // then carries its members (inner groups included) by its own matrix.

@@ -88,6 +88,9 @@ void LegacyRec_Light(ReadState& state, LegacyStream& stream);
 void LegacyRec_Spline(ReadState& state, LegacyStream& stream);
 // Normalises the first m knots so that the m-th is 1 (at most four rounds).
 void Legacy_NormaliseKnots(double* knots, int32_t m);
+// The NURBS surface and volume records of legacy_surfaces.cpp.
+void LegacyRec_NurbsSurface(ReadState& state, LegacyStream& stream);
+void LegacyRec_Volume(ReadState& state, LegacyStream& stream);
 // The text layout after its class's record header; false (the record
 // skipped with a log line) when it does not fit.
 bool Legacy_ReadTextFields(ReadState& state, LegacyStream& stream, LegacyTextFields* out);

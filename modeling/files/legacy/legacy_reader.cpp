@@ -545,6 +545,12 @@ void Legacy_DispatchRecord(ReadState& state, int16_t classNumber, LegacyStream& 
         case LEGACY_CLASS_SPLINE:
             LegacyRec_Spline(state, stream);
             break;
+        case LEGACY_CLASS_NURBSURF:
+            LegacyRec_NurbsSurface(state, stream);
+            break;
+        case LEGACY_CLASS_VOLUME:
+            LegacyRec_Volume(state, stream);
+            break;
         case LEGACY_CLASS_LDIMEN:
         case LEGACY_CLASS_RDIMEN:
         case LEGACY_CLASS_RADDIMEN:
@@ -607,6 +613,9 @@ int Legacy_ReadBuffer(const uint8_t* data, size_t size, const LegacyImportOption
     if (result.flavour1) {
         constexpr double kScale = 1.0 / 25.4;
         for (LegacyEntity& e : result.entities) {
+            // Trim curves lie in their surface's parameter box.
+            if (e.owner >= 0 && result.entities[e.owner].shape == LegacyShape::Surface)
+                continue;
             // The positions among each shape's points (the rest are directions).
             int count = 2;
             switch (e.shape) {

@@ -38,7 +38,9 @@ enum class LegacyShape : uint8_t {
     Light,
     Spline,
     Dimension,
-    SheetView
+    SheetView,
+    Surface,
+    Volume
 };
 
 // What a dimension takes from its record, set through the dimension setters.
@@ -119,10 +121,21 @@ struct LegacyEntity {
     // Spline (its kind in subtype: 1 through the points, 3 of control points
     // and knots, 20 a rational kernel curve): the order, the control points,
     // the weights (rational) and the n + order knots.
+    // A spline through its points that is kept only as the conic it traces.
     int16_t order = 0;
+    bool conic = false;
     std::vector<Pt3D> controlPoints;
     std::vector<double> weights;
     std::vector<double> knots;
+    // Surface: the orders (order in u), the control-point counts, the
+    // points u outer and v inner (controlPoints), the weights when rational,
+    // the u knots (knots) and the v knots. Its trim curves are the curve
+    // descriptions it owns, in fractions of its parameter box (u, v as x, y).
+    // A surface owned by a volume is one of its faces.
+    int16_t orderV = 0;
+    int32_t countU = 0;
+    int32_t countV = 0;
+    std::vector<double> knotsV;
 
     // Dimension: 'L' linear, 'R' radial or 'A' angular in arcKind, its kind
     // (in subtype), its def points (in controlPoints), its

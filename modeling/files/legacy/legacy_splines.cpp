@@ -1,6 +1,7 @@
 // The legacy spline record: its knots normalised to end at 1, the fixed knot
 // vectors of quadratic arcs, and the curve each kind of spline becomes (a
-// line, a B-spline through or of its points, or a rational kernel curve).
+// line, a B-spline through or of its points, the conic a rational cubic
+// traces, or a rational kernel curve).
 #include <cmath>
 
 #include "modeling/files/legacy/legacy_read_state.h"
@@ -146,12 +147,13 @@ void LegacyRec_Spline(ReadState& state, LegacyStream& stream) {
         e.controlPoints.push_back(p);
     }
     if (breakpoints) {
-        if (!rational || !(k == 3 || (k == 2 && n == 2))) {
+        if (!rational || !(k == 3 || k == 4 || (k == 2 && n == 2))) {
             state.log.push_back("a spline of order " + std::to_string(k) +
                                 " with breakpoint knots was not converted");
             return;
         }
-        e.subtype = k == 3 ? 20 : 0;
+        e.subtype = k == 3 ? 20 : k == 4 ? 1 : 0;
+        e.conic = k == 4;
     } else {
         if (rational || n < 2 || (n == 2 && k != 2))
             return;  // makes nothing

@@ -66,7 +66,9 @@ inline constexpr int16_t LEGACY_CLASS_FILE = 60;
 inline constexpr int16_t LEGACY_CLASS_UNITS = 61;
 inline constexpr int16_t LEGACY_CLASS_HATCH = 62;
 inline constexpr int16_t LEGACY_CLASS_SPLINE = 69;
+inline constexpr int16_t LEGACY_CLASS_NURBSURF = 72;
 inline constexpr int16_t LEGACY_CLASS_LIGHT = 73;
+inline constexpr int16_t LEGACY_CLASS_VOLUME = 74;
 inline constexpr int16_t LEGACY_CLASS_OWNER = 95;
 inline constexpr int LEGACY_CLASS_COUNT = 100;
 

@@ -208,5 +208,35 @@ TEST_F(ConicTest, ReverseRunsTheSameConicBack) {
     }
 }
 
+TEST_F(ConicTest, TheConicACurveTracesIsFoundAndOtherCurvesGiveNone) {
+    struct Case {
+        const char* what;
+        double rho;  // of a conic to trace; 0: a line
+        bool found;
+    };
+    for (const Case& c : {Case{"an ellipse arc", 0.6, true}, Case{"a parabola", 0.75, true},
+                          Case{"a hyperbola arc", 0.9, true}, Case{"a line", 0.0, false}}) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ConicClass> source =
+            c.rho > 0.0 ? Make(CONIC_THREE_POINTS, {{0, 0, 0}, {10, 0, 0}, {3, 6, 0}}, c.rho)
+                        : Make(CONIC_THREE_POINTS, {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}}, 0.6);
+        if (c.rho > 0.0)
+            ASSERT_EQ(source->Update(), 1);
+        ConicClass* found = nullptr;
+        EXPECT_EQ(conic_FromCurve(*source, 1e-6, &found), c.found);
+        std::unique_ptr<ConicClass> owned(found);
+        EXPECT_EQ(found != nullptr, c.found);
+        if (found == nullptr)
+            continue;
+        for (double t : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+            const Pt3D at = At(*source, t);
+            Pt3D foot;
+            double u = 0.0;
+            ASSERT_TRUE(found->ClosestPoint(0, at, &foot, nullptr, &u));
+            EXPECT_LT((foot - at).Length(), 1e-6) << t;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace torvex::test

@@ -393,6 +393,90 @@ inline void WriteSpline(LegacyStream& s, const LegacySpline& spline) {
     LegacyStream_EndRecord(s, true);
 }
 
+// A NURBS surface record: orders, counts, the points u outer and v inner,
+// the knots (empty weights: not rational) and its trim loops, each loop its
+// flag word and one group of records written by a callback (count, writer).
+struct LegacyTrimLoop {
+    int16_t flag = 0;
+    int32_t count = 0;
+    std::function<void(LegacyStream&)> curves;
+};
+struct LegacySurface {
+    int32_t orderU = 2, orderV = 2, countU = 2, countV = 2;
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    std::vector<double> knotsU, knotsV;
+    std::vector<LegacyTrimLoop> loops;
+    std::optional<int32_t> loopCount = {};  // overrides the loop count written
+};
+
+inline void WriteSurface(LegacyStream& s, const LegacySurface& f, LegacyHeaderRec header = {}) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_NURBSURF);
+    LegacyStream_ClassVersion(s, LEGACY_CLASS_NURBSURF, 4);
+    LegacyRec_HeaderFields(s, header);
+    int32_t fields[6] = {f.orderU, f.orderV, f.countU, f.countV, 0, 0};
+    const bool trimmed = !f.loops.empty() || f.loopCount.has_value();
+    uint8_t flags = static_cast<uint8_t>((f.weights.empty() ? 0 : 1) | (trimmed ? 2 : 0));
+    LegacyStream_Fields(s, "iiiiiib",
+                        {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], flags});
+    for (size_t i = 0; i < f.points.size(); ++i) {
+        uint8_t byte = 0;
+        Pt3D p = f.points[i];
+        LegacyStream_Fields(s, "b3d", {byte, p});
+        if (!f.weights.empty()) {
+            double w = f.weights[i];
+            LegacyStream_Fields(s, "d", {w});
+        }
+    }
+    for (const std::vector<double>* knots : {&f.knotsU, &f.knotsV})
+        for (double k : *knots)
+            LegacyStream_Fields(s, "d", {k});
+    if (trimmed) {
+        int32_t loops = f.loopCount.value_or(static_cast<int32_t>(f.loops.size()));
+        LegacyStream_Fields(s, "i", {loops});
+        for (const LegacyTrimLoop& loop : f.loops) {
+            int16_t flag = loop.flag;
+            int32_t one = 1;
+            int32_t count = loop.count;
+            LegacyStream_Fields(s, "sii", {flag, one, count});
+            loop.curves(s);
+        }
+    }
+    LegacyStream_EndRecord(s, true);
+}
+
+// A bilinear patch of the corners a, b (u direction) and d (v direction).
+inline LegacySurface FlatSurface(const Pt3D& a, const Pt3D& b, const Pt3D& d) {
+    LegacySurface f;
+    f.points = {a, d, b, b + (d - a)};
+    f.knotsU = f.knotsV = {0, 0, 1, 1};
+    return f;
+}
+
+// A volume record of its faces, each a flag (1 edge, 0 face) and a record.
+inline void WriteVolume(LegacyStream& s, int32_t count,
+                        const std::vector<std::pair<uint8_t, std::function<void(LegacyStream&)>>>& faces) {
+    LegacyStream_BeginRecord(s, LEGACY_CLASS_VOLUME);
+    LegacyHeaderRec header;
+    LegacyRec_HeaderFields(s, header);
+    int32_t zero = 0;
+    LegacyStream_Fields(s, "iii", {zero, zero, count});
+    for (const auto& [flag, record] : faces) {
+        uint8_t f = flag;
+        LegacyStream_Fields(s, "b", {f});
+        record(s);
+    }
+    LegacyStream_EndRecord(s, true);
+}
+
+// The six faces of the cube of the corner and edge length.
+inline std::vector<LegacySurface> CubeFaces(const Pt3D& o, double a) {
+    const Pt3D x(a, 0, 0), y(0, a, 0), z(0, 0, a);
+    return {FlatSurface(o, o + y, o + x), FlatSurface(o + z, o + z + x, o + z + y),
+            FlatSurface(o, o + x, o + z), FlatSurface(o + y, o + y + z, o + y + x),
+            FlatSurface(o, o + z, o + y), FlatSurface(o + x, o + x + y, o + x + z)};
+}
+
 // A sheet view of the level and tag over the sheet rectangle, looking down
 // the Z axis, with the scale and pan point in its third camera matrix.
 struct LegacySheetViewSpec {
