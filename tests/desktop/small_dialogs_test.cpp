@@ -1,0 +1,77 @@
+// The value prompt reached from the menu bar: View > Zoom by Factor... opens
+// the "Input String" dialog, "2" is typed and OK taken; the drawing zooms in.
+// The same row answered "0.5" zooms it back out: the screen shows what it
+// showed before the first zoom, so the factor was applied as typed.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kViewMenu = 3;
+// View > Zoom by Factor..., separators left out.
+constexpr size_t kZoomByFactorRow = 23;
+
+class SmallDialogs : public DesktopTest {
+  protected:
+    // View > Zoom by Factor... by real clicks, the factor typed into the
+    // prompt and OK taken with Return; the prompt's window, or an empty one.
+    WindowInfo ZoomByFactor(const std::string& factor) {
+        const WindowInfo menu = OpenMenu(kViewMenu);
+        if (menu.id == XCB_WINDOW_NONE) {
+            ADD_FAILURE() << "the View menu did not open";
+            return {};
+        }
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= kZoomByFactorRow || !rows[kZoomByFactorRow].enabled) {
+            ADD_FAILURE() << "no enabled Zoom by Factor row";
+            CloseMenus();
+            return {};
+        }
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(rows[kZoomByFactorRow].rect.x + 40, rows[kZoomByFactorRow].rect.CentreY());
+        WindowInfo prompt;
+        if (!WaitForDialog(before, &prompt)) {
+            ADD_FAILURE() << "the row opened no prompt";
+            return {};
+        }
+        desktop_->Settle(800);
+        KeepPicture(desktop_->Capture(prompt.rect), "small-dialogs-zoom-" + factor + ".png");
+        // The field's text is selected when the prompt opens: typing replaces it.
+        desktop_->Type(factor);
+        desktop_->Key("Return");
+        EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(prompt.name, false, nullptr); }, 5000))
+            << "OK did not end the prompt";
+        for (const std::string& stuck : AnswerNewWindows(before))
+            ADD_FAILURE() << stuck;
+        return prompt;
+    }
+};
+
+TEST_F(SmallDialogs, ZoomByFactorAsksForTheFactorInTheValuePrompt) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 60, frame.rect.y + 100, frame.rect.w - 120, frame.rect.h - 180};
+    const QImage start = Still();
+
+    const WindowInfo prompt = ZoomByFactor("2");
+    EXPECT_EQ(prompt.name, "Input String");
+    const QImage zoomed = Still();
+    KeepPicture(zoomed, "small-dialogs-zoomed.png");
+    EXPECT_GT(DifferingPixels(start, zoomed, drawing), 0) << "the drawing did not change";
+
+    ZoomByFactor("0.5");
+    const QImage back = Still();
+    KeepPicture(back, "small-dialogs-back.png");
+    EXPECT_LT(DifferingPixels(start, back, drawing), DifferingPixels(start, zoomed, drawing) / 10 + 1)
+        << "a factor of 0.5 did not undo a factor of 2";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
