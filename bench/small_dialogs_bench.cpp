@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "modeling/dialogs/VerifyArea.h"
 #include "modeling/dialogs/VerifyXYZ.h"
 #include "modeling/ui/native/kelevent.h"
+#include "platform/win/winmessages.h"
 
 namespace {
 
@@ -25,7 +27,9 @@ constexpr int kOpenings = 200;
 std::unique_ptr<bench::ProgramWindow> gProgram;
 
 // One opening and closing of the dialog made by `make`, as its modal run
-// does it: shown, started, ended, destroyed.
+// does it: shown, started, ended, destroyed, and the events it posted
+// served as the main loop's next pass would (left queued, they would slow
+// every later opening, whichever dialog it is).
 template <typename Make>
 void OpenAndClose(Make make) {
     std::unique_ptr<kelDialog> dialog = make();
@@ -33,6 +37,9 @@ void OpenAndClose(Make make) {
     kelEventDlg start(KEL_DLG_INIT);
     kelDialog::SendEvent(dialog.get(), dialog->GetId(), &start);
     dialog->EndDialog(1);
+    dialog.reset();
+    QCoreApplication::sendPostedEvents();
+    qwin_FlushDeletes();
 }
 
 template <typename Make>
