@@ -1,7 +1,9 @@
-// The value prompt reached from the menu bar: View > Zoom by Factor... opens
-// the "Input String" dialog, "2" is typed and OK taken; the drawing zooms in.
-// The same row answered "0.5" zooms it back out: the screen shows what it
-// showed before the first zoom, so the factor was applied as typed.
+// The small dialogs reached from the menu bar. View > Zoom by Factor...
+// opens the "Input String" dialog, "2" is typed and OK taken; the drawing
+// zooms in. The same row answered "0.5" zooms it back out: the screen shows
+// what it showed before the first zoom, so the factor was applied as typed.
+// Information > the three-point angle row opens its window, which takes
+// three clicks in the drawing and shows the angle they make.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,6 +18,9 @@ namespace {
 constexpr size_t kViewMenu = 3;
 // View > Zoom by Factor..., separators left out.
 constexpr size_t kZoomByFactorRow = 23;
+// Information > the three-point angle, separators left out.
+constexpr size_t kInformationMenu = 8;
+constexpr size_t kAngleRow = 1;
 
 class SmallDialogs : public DesktopTest {
   protected:
@@ -70,6 +75,36 @@ TEST_F(SmallDialogs, ZoomByFactorAsksForTheFactorInTheValuePrompt) {
     KeepPicture(back, "small-dialogs-back.png");
     EXPECT_LT(DifferingPixels(start, back, drawing), DifferingPixels(start, zoomed, drawing) / 10 + 1)
         << "a factor of 0.5 did not undo a factor of 2";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, TheThreePointAngleWindowShowsTheAngleOfThreeClicks) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const WindowInfo menu = OpenMenu(kInformationMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kAngleRow);
+    EXPECT_TRUE(rows[kAngleRow].enabled) << "the angle row is greyed";
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kAngleRow].rect.x + 40, rows[kAngleRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForDialog(before, &window)) << "the row opened no window";
+    EXPECT_EQ(window.name, "Angle");
+    desktop_->Settle(1000);
+    const QImage opened = desktop_->Capture(window.rect);
+    // The centre, then a point on each arm, in the drawing clear of the window.
+    const int cx = frame.rect.x + frame.rect.w / 3, cy = frame.rect.CentreY();
+    for (const auto& [x, y] : {std::pair{cx, cy}, std::pair{cx + 120, cy}, std::pair{cx, cy - 120}}) {
+        desktop_->Click(x, y);
+        desktop_->Settle(700);
+    }
+    desktop_->Settle(800);
+    const QImage measured = desktop_->Capture(window.rect);
+    KeepPicture(measured, "small-dialogs-angle.png");
+    EXPECT_GT(DifferingPixels(opened, measured), 0) << "three clicks showed no angle";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
