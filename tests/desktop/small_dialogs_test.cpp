@@ -3,7 +3,9 @@
 // zooms in. The same row answered "0.5" zooms it back out: the screen shows
 // what it showed before the first zoom, so the factor was applied as typed.
 // Information > the three-point angle row opens its window, which takes
-// three clicks in the drawing and shows the angle they make.
+// three clicks in the drawing and shows the angle they make. Work Plane >
+// Name Work Plane... opens "Define Work Plane"; an origin typed and OK add
+// the plane to the Work Planes list.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,6 +23,10 @@ constexpr size_t kZoomByFactorRow = 23;
 // Information > the three-point angle, separators left out.
 constexpr size_t kInformationMenu = 8;
 constexpr size_t kAngleRow = 1;
+// Work Plane > Name Work Plane... and the Work Planes list below it.
+constexpr size_t kWorkPlaneMenu = 4;
+constexpr size_t kNamePlaneRow = 9;
+constexpr size_t kPlaneListRow = 10;
 
 class SmallDialogs : public DesktopTest {
   protected:
@@ -105,6 +111,47 @@ TEST_F(SmallDialogs, TheThreePointAngleWindowShowsTheAngleOfThreeClicks) {
     EXPECT_GT(DifferingPixels(opened, measured), 0) << "three clicks showed no angle";
     for (const std::string& stuck : AnswerNewWindows(before))
         ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, DefineWorkPlaneAddsTheNamedPlaneToTheList) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const auto listed = [&] {
+        const WindowInfo list = OpenMenu(kWorkPlaneMenu, {kPlaneListRow});
+        const size_t count = list.id == XCB_WINDOW_NONE ? 0 : RowsOf(list).size();
+        CloseMenus();
+        desktop_->Settle(600);
+        return count;
+    };
+    const size_t first = listed();
+    const WindowInfo menu = OpenMenu(kWorkPlaneMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Work Plane menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kNamePlaneRow);
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kNamePlaneRow].rect.x + 40, rows[kNamePlaneRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "the row opened no window";
+    EXPECT_EQ(dialog.name, "Define Work Plane");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(dialog.rect), "small-dialogs-work-plane.png");
+    // The origin's X field (the second row's first field) typed, then OK
+    // (the left button of the bottom row), by where they stand in the window.
+    const auto at = [&](double fx, double fy) {
+        desktop_->Click(dialog.rect.x + static_cast<int>(fx * dialog.rect.w),
+                        dialog.rect.y + static_cast<int>(fy * dialog.rect.h));
+        desktop_->Settle(400);
+    };
+    at(0.31, 0.31);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("2");
+    desktop_->Settle(400);
+    at(0.33, 0.89);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not end the dialog";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    EXPECT_EQ(listed(), first + 1) << "the new plane is not in the Work Planes list";
     EXPECT_TRUE(program_->Running()) << "the program ended";
 }
 
