@@ -1,6 +1,10 @@
 // The "Input String" dialog and the number prompt (see InputString.h).
 #include "modeling/dialogs/InputString.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "modeling/base/calc.h"
@@ -87,17 +91,22 @@ void kelInputStrDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
     kelDialog::HandleEvent(controlId, event);
 }
 
+namespace {
+
+// Runs the dialog over the number's text: whether OK was pressed.
+bool AskNumberText(const char* prompt, char (&text)[kNumberBuffer]) {
+    kelInputStrDlgC dialog(nullptr, prompt, text, kNumberBuffer, 0, DLG_MODAL);
+    return dialog.DoModal() == 1;
+}
+
+}  // namespace
+
 int16_t prompt_Value(const char* prompt, double* value) {
     if (value == nullptr)
         return 0;
     char text[kNumberBuffer] = {};
     TXT_FormatNumber(*value, text, sizeof text, true, 0);
-    int16_t answer = 0;
-    {
-        kelInputStrDlgC dialog(nullptr, prompt, text, kNumberBuffer, 0, DLG_MODAL);
-        answer = dialog.DoModal();
-    }
-    if (answer != 1)
+    if (!AskNumberText(prompt, text))
         return 0;
     double evaluated = 0.0;
     const char* end = nullptr;
@@ -105,4 +114,28 @@ int16_t prompt_Value(const char* prompt, double* value) {
         return 0;
     *value = evaluated;
     return 1;
+}
+
+bool prompt_ParseShort(const char* text, int16_t* value) {
+    if (text == nullptr || value == nullptr)
+        return false;
+    // strtol rather than a scan into a short: a number out of the short's
+    // range is refused instead of being undefined.
+    errno = 0;
+    char* end = nullptr;
+    const long read = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || read < SHRT_MIN || read > SHRT_MAX)
+        return false;
+    *value = static_cast<int16_t>(read);
+    return true;
+}
+
+int16_t prompt_Short(const char* prompt, int16_t* value) {
+    if (value == nullptr)
+        return 0;
+    char text[kNumberBuffer] = {};
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(*value));
+    if (!AskNumberText(prompt, text))
+        return 0;
+    return prompt_ParseShort(text, value) ? 1 : 0;
 }

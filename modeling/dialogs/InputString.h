@@ -1,5 +1,5 @@
 // The "Input String" dialog (kelInputStrDlgC): a prompt above one edit field,
-// and prompt_Value, which asks for one number through it.
+// and prompt_Value and prompt_Short, which ask for one number through it.
 //
 // The dialog edits the caller's buffer: it shows the buffer when it opens and
 // copies the field back into it (cut to the buffer's size) after OK. Numbers
@@ -36,3 +36,13 @@ class kelInputStrDlgC : public kelDialog {
 // decimals: 1 with the evaluated answer in *value after OK; 0 (value
 // unchanged) after Cancel or for an answer that does not evaluate.
 int16_t prompt_Value(const char* prompt, double* value);
+
+// Asks for one 16-bit integer, starting from *value: 1 with the answer in
+// *value after OK when the text starts with an integer of -32768..32767
+// (leading blanks skipped, the rest ignored: "12abc" is 12); 0 (value
+// unchanged) after Cancel, for text without a leading integer or for one out
+// of range.
+int16_t prompt_Short(const char* prompt, int16_t* value);
+// prompt_Short's reading of the answer: whether the text starts with an
+// integer of -32768..32767, which goes into *value.
+bool prompt_ParseShort(const char* text, int16_t* value);

@@ -9,6 +9,7 @@
 #include "modeling/ui/controls/edit.h"
 #include "modeling/ui/controls/statics.h"
 #include "modeling/ui/dialog/placement.h"
+#include "modeling/ui/msgbox/msgbox.h"
 #include "modeling/ui/native/kelevent.h"
 
 namespace {
@@ -27,6 +28,9 @@ constexpr uint32_t kVectorY = 151;
 constexpr uint32_t kVectorZ = 152;
 constexpr uint32_t kOk = 128;
 constexpr uint32_t kCancel = 129;
+constexpr uint32_t kNoPlane = 9734;
+// Shorter axes, or axes closer to parallel, span no plane.
+constexpr double kLeastSpan = 1e-9;
 // Static texts aligned to the right, beside their fields.
 constexpr uint32_t kRightAligned = 0x4;
 // Height of the name row in dialog units.
@@ -113,17 +117,33 @@ const char* kelWorkPlnDlgC::GetPlaneName(char* buffer, std::size_t size) const {
     return buffer;
 }
 
-void kelWorkPlnDlgC::ReadBack() {
+bool workpln_AxesSpanPlane(const Pt3D& xAxis, const Pt3D& yAxis) {
+    return xAxis.Length() >= kLeastSpan && yAxis.Length() >= kLeastSpan &&
+           (xAxis ^ yAxis).Length() >= kLeastSpan;
+}
+
+bool kelWorkPlnDlgC::ReadBack() {
+    Pt3D typedX = xAxis;
+    Pt3D typedY = yAxis;
+    xAxisSet_->GetVector(&typedX.x, &typedX.y, &typedX.z);
+    yAxisSet_->GetVector(&typedY.x, &typedY.y, &typedY.z);
+    // Zero or parallel axes would give the opener a zero normal and a plane
+    // of no numbers: refused before anything is read back.
+    if (!workpln_AxesSpanPlane(typedX, typedY)) {
+        msgbox_Run(IString_Text(kNoPlane).c_str(), IString_Text(kTitleNew).c_str(), 1);
+        return false;
+    }
     if (hasName_ != 0) {
         char typed[WORKPLN_NAME_MAX + 1] = {};
         GetItemText(WORKPLN_NAME, typed, static_cast<int16_t>(sizeof typed));
         STR_CopyN(name_, typed, sizeof name_);
     }
     originSet_->GetXYZ(&origin.x, &origin.y, &origin.z);
-    xAxisSet_->GetVector(&xAxis.x, &xAxis.y, &xAxis.z);
+    xAxis = typedX;
     NormalizeTyped(&xAxis);
-    yAxisSet_->GetVector(&yAxis.x, &yAxis.y, &yAxis.z);
+    yAxis = typedY;
     NormalizeTyped(&yAxis);
+    return true;
 }
 
 void kelWorkPlnDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
@@ -139,8 +159,8 @@ void kelWorkPlnDlgC::HandleEvent(int32_t controlId, kelEvent* event) {
         xAxisSet_->SetVector(xAxis, true);
         yAxisSet_->SetVector(yAxis, true);
     } else if (kel_ButtonPushed(event, controlId, KEL_ID_OK)) {
-        ReadBack();
-        EndDialog(1);
+        if (ReadBack())
+            EndDialog(1);
         event->result = 1;
         return;
     } else if (kel_ButtonPushed(event, controlId, KEL_ID_CANCEL)) {

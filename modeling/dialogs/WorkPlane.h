@@ -3,8 +3,9 @@
 //
 // The dialog edits copies only: the opener writes the name, the origin (in
 // the display unit) and the axes, runs it, and after OK reads them back and
-// builds or changes the plane itself; the dialog validates nothing and only
-// normalises the two axes it reads back. The origin and the axes are numeric
+// builds or changes the plane itself. OK is refused with a message while the
+// axes span no plane (either is zero, or they are parallel): the dialog stays
+// open and nothing is read back. Otherwise it normalises the two axes. The origin and the axes are numeric
 // input sets, so each can also be picked in a drawing window while the
 // dialog is open.
 #pragma once
@@ -36,6 +37,10 @@ inline constexpr int32_t WORKPLN_XAXIS_X = 110;
 inline constexpr int32_t WORKPLN_YAXIS_LABEL = 115;
 inline constexpr int32_t WORKPLN_YAXIS_X = 116;
 
+// Whether two axes span a plane: both at least 1e-9 long and their cross
+// product too.
+bool workpln_AxesSpanPlane(const Pt3D& xAxis, const Pt3D& yAxis);
+
 class kelWorkPlnDlgC : public kelDialog {
   public:
     // The mode flags above; the dialog flags (the work-plane commands pass
@@ -57,7 +62,9 @@ class kelWorkPlnDlgC : public kelDialog {
     Pt3D yAxis;
 
   private:
-    void ReadBack();
+    // Reads the fields back; false (nothing read, the user told) when the
+    // typed axes span no plane.
+    bool ReadBack();
 
     int16_t hasName_ = 0;
     int16_t nameLocked_ = 0;

@@ -17,6 +17,7 @@ namespace {
 class ProgramControlServices : public ControlServices {
   public:
     bool PromptValue(const char* prompt, double* value) override { return prompt_Value(prompt, value) == 1; }
+    int16_t PromptShort(const char* prompt, int16_t* value) override { return prompt_Short(prompt, value); }
 };
 
 ProgramControlServices g_controlServices;
@@ -26,16 +27,18 @@ class ProgramStitchDialog : public StitchOptionsDialog {
   public:
     bool Run(StitchOptions* options) override {
         kelStitchOptsDlgC dialog(0, DLG_MODAL);
-        dialog.SetTolerance(options->tolerance);
-        dialog.SetSecondTolerance(options->secondTolerance);
-        dialog.SetOptions(options->optionA, options->optionB, options->optionC);
+        dialog.SetStitchTol(options->tolerance);
+        dialog.SetHealTol(options->secondTolerance);
+        dialog.SetSimplify(options->optionA);
+        dialog.SetMakeTolerant(options->optionB);
+        dialog.SetSolidOption(options->optionC);
         if (dialog.DoModal() != 1)
             return false;
-        options->tolerance = dialog.GetTolerance();
-        options->secondTolerance = dialog.GetSecondTolerance();
-        options->optionA = dialog.GetOptionA();
-        options->optionB = dialog.GetOptionB();
-        options->optionC = dialog.GetOptionC();
+        options->tolerance = dialog.GetStitchTol();
+        options->secondTolerance = dialog.GetHealTol();
+        options->optionA = dialog.GetSimplify();
+        options->optionB = dialog.GetMakeTolerant();
+        options->optionC = dialog.GetSolidOption();
         return true;
     }
 };

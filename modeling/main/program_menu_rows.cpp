@@ -31,8 +31,6 @@ constexpr PendingRow kPending[] = {
     {MENU_LAYER, 10, "the construction-line dialog"},
     {MENU_LAYER, 11, "the line commands"},
     {MENU_LAYER, 13, "title blocks"},
-    {MENU_VIEW, 28, "the value prompt"},
-    {MENU_VIEW, 29, "the value prompt"},
     {MENU_VIEW, 34, "the render modes"},
     {MENU_VIEW, 35, "the render settings"},
     // Window palette rows whose palette has no builder yet (the Tools, view
@@ -51,10 +49,9 @@ constexpr PendingRow kPending[] = {
     // arrowhead size dialog are still the dimension tools' cancelling defaults.
     {MENUID_DIMENSION, 1, "the dimension standard dialog"},
     {MENUID_DIMENSION, 17, "the arrowhead size dialog"},
-    // The Information menu's rows whose dialog does all the work: the angle and
-    // point-distance dialogs, curvature settings, object counts and the
+    // The Information menu's rows whose dialog does all the work: the
+    // point-distance dialog, curvature settings, object counts and the
     // validation log are still their interface's do-nothing defaults.
-    {MENUID_INFO, 2, "the three-point angle dialog"},
     {MENUID_INFO, 3, "the distance dialog"},
     {MENUID_INFO, 14, "the curvature settings dialog"},
     {MENUID_INFO, 16, "the object counts dialog"},

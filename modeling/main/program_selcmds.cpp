@@ -5,6 +5,7 @@
 #include "modeling/appstate/appsettings.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/asurf.h"
+#include "modeling/dialogs/EyeDropperFilters.h"
 #include "modeling/display/window/window_record.h"
 #include "modeling/display/window/window_table.h"
 #include "modeling/files/doc_model.h"
@@ -14,6 +15,7 @@
 #include "modeling/main/program_text.h"
 #include "modeling/penui/penui_menus.h"
 #include "modeling/selcmds/attributes.h"
+#include "modeling/selcmds/eyedrop.h"
 #include "modeling/selcmds/order.h"
 #include "modeling/selcmds/reverse.h"
 #include "modeling/selcmds/selcmd_services.h"
@@ -21,7 +23,12 @@
 #include "modeling/ui/dialog/menu.h"
 #include "modeling/undo/hook/undo_types.h"
 
+#include <memory>
+
 namespace {
+
+// The one eye-dropper filter window, made on its first showing.
+std::unique_ptr<kelEyeDropperFiltersDlgC> g_filterWindow;
 
 class ProgramSelCmdServices : public SelCmdServices {
   public:
@@ -79,6 +86,37 @@ class ProgramSelCmdServices : public SelCmdServices {
         }
     }
 
+    bool FilterDialogExists() override { return g_filterWindow != nullptr; }
+    bool ShowFilterDialog(int16_t* flags) override {
+        if (flags == nullptr)
+            return false;
+        if (!g_filterWindow)
+            g_filterWindow = std::make_unique<kelEyeDropperFiltersDlgC>(flags, 0, EYEDROPDLG_FLAGS);
+        if (g_filterWindow->GetHwnd() == nullptr) {
+            g_filterWindow.reset();
+            return false;
+        }
+        if (!g_filterWindow->IsOpen())
+            g_filterWindow->DoModal();
+        return true;
+    }
+    void CloseFilterDialog() override {
+        if (!g_filterWindow)
+            return;
+        if (g_filterWindow->IsOpen())
+            g_filterWindow->Close();
+        g_filterWindow.reset();
+    }
+    // The eye dropper's Control key shows the filter window.
+    void ControlKeyHook(bool install) override {
+        if (globals == nullptr)
+            return;
+        if (install)
+            globals->SetControlKeyHook(eyedrop_OnControlKey);
+        else if (globals->GetControlKeyHook() == eyedrop_OnControlKey)
+            globals->SetControlKeyHook(nullptr);
+    }
+
     void ActivateDrawWindow() override {
         if (globals != nullptr && globals->CurDrawWindow >= 0)
             win_ActivateWindow(globals->CurDrawWindow, 0);
@@ -120,6 +158,7 @@ void program_InstallSelCmds() {
 }
 
 void program_RemoveSelCmds() {
+    g_services.CloseFilterDialog();
     penui_SetApplyToSelection(nullptr);
     selcmd_SetServices(nullptr);
 }

@@ -1,8 +1,10 @@
 // Wires the Information menu (see program_solinfo.h).
 #include "modeling/main/program_solinfo.h"
 
+#include "modeling/main/program_analysis.h"
 #include "modeling/shell/app_menu.h"
 #include "modeling/tools/info/solinfo.h"
+#include "modeling/tools/info/solinfo_services.h"
 
 namespace {
 
@@ -14,8 +16,10 @@ void RunInformationRow(int16_t, int16_t item) {
 
 void program_InstallSolInfo() {
     app_SetMenuHandler(SOLINFO_MENU, RunInformationRow);
+    solinfo_SetDialogs(&program_AnalysisDialogs());
 }
 
 void program_RemoveSolInfo() {
+    solinfo_SetDialogs(nullptr);
     app_SetMenuHandler(SOLINFO_MENU, nullptr);
 }

@@ -25,9 +25,7 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"SelectionRefresh::DesignExplorer", "SelectionRefresh::BillOfMaterials",
           "PenUiServices::ArrowSizeDialog", "EntMenuServices::LayerPage", "EntMenuServices::UpdateLayerPage",
           "EntMenuServices::HasChangeType", "EntMenuServices::RunChangeType",
-          "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::FilterDialogExists",
-          "SelCmdServices::ShowFilterDialog", "SelCmdServices::CloseFilterDialog",
-          "SelCmdServices::ControlKeyHook", "SelCmdServices::RefreshExplorerLayers",
+          "SelCmdServices::ObjectResolutionDialog", "SelCmdServices::RefreshExplorerLayers",
           "CrossHatchDialogPort::CrossHatch_Refresh", "EntEditDisplayDialogs::EditCurvatureSettings",
           "EntEditDisplayDialogs::EditDraftAngleSettings", "EntEditDisplayDialogs::RefreshPlotRange"}},
         {"The Information menu's distance and deltas and curvature settings dialogs (their defaults show "
@@ -35,10 +33,6 @@ const std::vector<ProgramStandIn>& program_StandIns() {
          {"modeling/dialogs/modeling"},
          {"SolInfoDialogs::PickDistance", "SolInfoDialogs::ShowDistance",
           "SolInfoDialogs::CurvatureSettings"}},
-        {"The Information menu's verify point, angle and area dialogs (their defaults show the figures in a "
-         "message box)",
-         {"modeling/dialogs/general"},
-         {"SolInfoDialogs::VerifyPoint", "SolInfoDialogs::VerifyAngle", "SolInfoDialogs::ShowArea"}},
         {"The Mass Properties dialog (its default shows the figures in a message box)",
          {"modeling/dialogs/analysis/massprop_dialog.cpp"},
          {"SolInfoDialogs::MassProperties3D"}},

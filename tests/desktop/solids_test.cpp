@@ -360,7 +360,9 @@ TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedB
         size_t row;
         const char* what;
     };
-    for (const Report& report : {Report{kVolumeRow, "Volume"}, Report{kMeasureRow, "Surface area: "}}) {
+    // The surface area shows in the "Verify Area" window (titled "Area"), its
+    // caption and three values in the window's frame.
+    for (const Report& report : {Report{kVolumeRow, "Volume"}, Report{kMeasureRow, "Area"}}) {
         SCOPED_TRACE(report.what);
         const WindowInfo menu = OpenMenu(kInformationMenu);
         ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
@@ -387,6 +389,19 @@ TEST_F(SolidTools, TheInformationMenuMeasuresTheVolumeAndSurfaceAreaOfASelectedB
         }
         KeepPicture(desktop_->Capture(),
                     std::string("information-") + (report.row == kVolumeRow ? "volume" : "area") + ".png");
+        if (opened && report.row == kMeasureRow) {
+            // Dark text on at least three rows of the frame: the caption and the values.
+            desktop_->Settle(800);
+            const QImage window = desktop_->Capture(shown.rect);
+            int inkRows = 0;
+            for (int y = 4; y < window.height() * 3 / 4; ++y) {
+                int ink = 0;
+                for (int x = 10; x < window.width() - 10; ++x)
+                    ink += qGray(window.pixel(x, y)) < 90 ? 1 : 0;
+                inkRows += ink > 4 ? 1 : 0;
+            }
+            EXPECT_GE(inkRows, 12) << "the area window shows no values";
+        }
         for (const std::string& stuck : AnswerNewWindows(before))
             ADD_FAILURE() << stuck;
         ASSERT_TRUE(program_->Running()) << "the program ended";

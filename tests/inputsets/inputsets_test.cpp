@@ -4,6 +4,7 @@
 // three points, the move to the next set), the label's star, partners that
 // focus their field and choose how a length is typed, and the fields a set
 // accepts.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "modeling/base/istring.h"
 #include "modeling/base/txt_prefs.h"
 #include "modeling/cad_entities/workplane/cp.h"
+#include "modeling/dialogs/Verify3PtAngle.h"
 #include "modeling/inputsets/inputsets.h"
 #include "modeling/ui/controls/buttons.h"
 #include "modeling/ui/controls/edit.h"
@@ -215,6 +217,32 @@ TEST_F(InputSetTest, AnglesFromTwoAndThreePointsAndFromCoincidingClicks) {
     EXPECT_NEAR(Shown(3), 90.0, 1e-9);
     RunOn({Pt3D(10, 10, 0), Pt3D(10, 10, 0), Pt3D(40, 20, 0)});
     EXPECT_NEAR(Shown(2), 270.0, 1e-9) << "an arm of no length changes nothing";
+}
+
+// The three-point angle window takes its points while it is open: each three
+// clicks give the angle and its complement, which add up to 360; a pick with
+// two points in one place leaves the fields as they were.
+TEST_F(InputSetTest, TheThreePointAngleWindowShowsAnAngleAndItsComplement) {
+    dialog_ = std::make_unique<kelVerify3PtAngleDlgC>(0, DLG_MODAL);
+    const auto shown = [this](int32_t id) {
+        return dynamic_cast<kelFloatControl*>(dialog_->FindControl(id))->GetCurrentValue();
+    };
+    struct Case {
+        std::vector<Pt3D> clicks;
+        double angle;
+    };
+    const Case cases[] = {
+        {{Pt3D(10, 10, 0), Pt3D(20, 10, 0), Pt3D(10, 20, 0)}, 90.0},
+        {{Pt3D(0, 0, 0), Pt3D(30, 0, 0), Pt3D(-30, 30, 0)}, 135.0},
+        {{Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(40, 20, 0)}, 135.0},  // coinciding: unchanged
+    };
+    for (const Case& c : cases) {
+        RunOn(c.clicks);
+        const double angle = shown(VERIFYANGLE_ANGLE);
+        const double outer = shown(VERIFYANGLE_OUTER);
+        EXPECT_NEAR(angle + outer, 360.0, 1e-9);
+        EXPECT_NEAR(std::min(angle, outer), c.angle, 1e-9);
+    }
 }
 
 // A set of no kind: it picks nothing and only waits through the getter.

@@ -15,6 +15,10 @@ bool ControlServices::PromptValue(const char*, double*) {
     return false;
 }
 
+int16_t ControlServices::PromptShort(const char*, int16_t*) {
+    return 0;
+}
+
 bool ControlServices::MouseStillDown() {
     return win_PollMouseButton() != 0;
 }

@@ -19,6 +19,9 @@ class ControlServices {
     // prompt_Value: asks for one number in the value prompt, starting from
     // *value; true (with the number) when one was entered.
     virtual bool PromptValue(const char* prompt, double* value);
+    // prompt_Short: asks for one 16-bit integer, starting from *value; 1
+    // (with the integer) when one was entered, else 0.
+    virtual int16_t PromptShort(const char* prompt, int16_t* value);
     // input_StillDown: whether a mouse button is still held.
     virtual bool MouseStillDown();
     // dlg_AddFileToFolder: lets the user choose a file of the type (66

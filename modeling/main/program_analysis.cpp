@@ -1,0 +1,38 @@
+// The Information menu's report dialogs (see program_analysis.h).
+#include "modeling/main/program_analysis.h"
+
+#include "modeling/dialogs/Verify3PtAngle.h"
+#include "modeling/dialogs/VerifyArea.h"
+#include "modeling/dialogs/VerifyXYZ.h"
+#include "modeling/tools/info/solinfo_services.h"
+
+namespace {
+
+class ProgramAnalysisDialogs : public SolInfoDialogs {
+  public:
+    // The point stays exactly as it was unless the user changed a field.
+    bool VerifyPoint(Pt3D* point, const std::string& label) override {
+        if (point == nullptr)
+            return false;
+        kelVerifyXYZDlgC dialog(point, label.empty() ? nullptr : label.c_str(), 0, DLG_MODAL);
+        return dialog.DoModal() == 1;
+    }
+    void VerifyAngle() override {
+        kelVerify3PtAngleDlgC dialog(0, DLG_MODAL);
+        dialog.DoModal();
+    }
+    void ShowArea(const std::string& title, const std::array<double, 3>& areas,
+                  const std::array<std::string, 3>& labels) override {
+        VerifyArea_Run(title.empty() ? nullptr : title.c_str(),
+                       labels[0].empty() ? nullptr : labels[0].c_str(),
+                       labels[1].empty() ? nullptr : labels[1].c_str(),
+                       labels[2].empty() ? nullptr : labels[2].c_str(), areas.data());
+    }
+};
+
+}  // namespace
+
+SolInfoDialogs& program_AnalysisDialogs() {
+    static ProgramAnalysisDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,159 @@
+// The small dialogs reached from the menu bar. View > Zoom by Factor...
+// opens the "Input String" dialog, "2" is typed and OK taken; the drawing
+// zooms in. The same row answered "0.5" zooms it back out: the screen shows
+// what it showed before the first zoom, so the factor was applied as typed.
+// Information > the three-point angle row opens its window, which takes
+// three clicks in the drawing and shows the angle they make. Work Plane >
+// Name Work Plane... opens "Define Work Plane"; an origin typed and OK add
+// the plane to the Work Planes list.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace torvex::desktop {
+namespace {
+
+constexpr size_t kViewMenu = 3;
+// View > Zoom by Factor..., separators left out.
+constexpr size_t kZoomByFactorRow = 23;
+// Information > the three-point angle, separators left out.
+constexpr size_t kInformationMenu = 8;
+constexpr size_t kAngleRow = 1;
+// Work Plane > Name Work Plane... and the Work Planes list below it.
+constexpr size_t kWorkPlaneMenu = 4;
+constexpr size_t kNamePlaneRow = 9;
+constexpr size_t kPlaneListRow = 10;
+
+class SmallDialogs : public DesktopTest {
+  protected:
+    // View > Zoom by Factor... by real clicks, the factor typed into the
+    // prompt and OK taken with Return; the prompt's window, or an empty one.
+    WindowInfo ZoomByFactor(const std::string& factor) {
+        const WindowInfo menu = OpenMenu(kViewMenu);
+        if (menu.id == XCB_WINDOW_NONE) {
+            ADD_FAILURE() << "the View menu did not open";
+            return {};
+        }
+        const std::vector<MenuRow> rows = RowsOf(menu);
+        if (rows.size() <= kZoomByFactorRow || !rows[kZoomByFactorRow].enabled) {
+            ADD_FAILURE() << "no enabled Zoom by Factor row";
+            CloseMenus();
+            return {};
+        }
+        const std::set<xcb_window_t> before = WindowIds();
+        desktop_->Click(rows[kZoomByFactorRow].rect.x + 40, rows[kZoomByFactorRow].rect.CentreY());
+        WindowInfo prompt;
+        if (!WaitForDialog(before, &prompt)) {
+            ADD_FAILURE() << "the row opened no prompt";
+            return {};
+        }
+        desktop_->Settle(800);
+        KeepPicture(desktop_->Capture(prompt.rect), "small-dialogs-zoom-" + factor + ".png");
+        // The field's text is selected when the prompt opens: typing replaces it.
+        desktop_->Type(factor);
+        desktop_->Key("Return");
+        EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(prompt.name, false, nullptr); }, 5000))
+            << "OK did not end the prompt";
+        for (const std::string& stuck : AnswerNewWindows(before))
+            ADD_FAILURE() << stuck;
+        return prompt;
+    }
+};
+
+TEST_F(SmallDialogs, ZoomByFactorAsksForTheFactorInTheValuePrompt) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const Rect drawing{frame.rect.x + 60, frame.rect.y + 100, frame.rect.w - 120, frame.rect.h - 180};
+    const QImage start = Still();
+
+    const WindowInfo prompt = ZoomByFactor("2");
+    EXPECT_EQ(prompt.name, "Input String");
+    const QImage zoomed = Still();
+    KeepPicture(zoomed, "small-dialogs-zoomed.png");
+    EXPECT_GT(DifferingPixels(start, zoomed, drawing), 0) << "the drawing did not change";
+
+    ZoomByFactor("0.5");
+    const QImage back = Still();
+    KeepPicture(back, "small-dialogs-back.png");
+    EXPECT_LT(DifferingPixels(start, back, drawing), DifferingPixels(start, zoomed, drawing) / 10 + 1)
+        << "a factor of 0.5 did not undo a factor of 2";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, TheThreePointAngleWindowShowsTheAngleOfThreeClicks) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const WindowInfo frame = Frame();
+    const WindowInfo menu = OpenMenu(kInformationMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Information menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kAngleRow);
+    EXPECT_TRUE(rows[kAngleRow].enabled) << "the angle row is greyed";
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kAngleRow].rect.x + 40, rows[kAngleRow].rect.CentreY());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForDialog(before, &window)) << "the row opened no window";
+    EXPECT_EQ(window.name, "Angle");
+    desktop_->Settle(1000);
+    const QImage opened = desktop_->Capture(window.rect);
+    // The centre, then a point on each arm, in the drawing clear of the window.
+    const int cx = frame.rect.x + frame.rect.w / 3, cy = frame.rect.CentreY();
+    for (const auto& [x, y] : {std::pair{cx, cy}, std::pair{cx + 120, cy}, std::pair{cx, cy - 120}}) {
+        desktop_->Click(x, y);
+        desktop_->Settle(700);
+    }
+    desktop_->Settle(800);
+    const QImage measured = desktop_->Capture(window.rect);
+    KeepPicture(measured, "small-dialogs-angle.png");
+    EXPECT_GT(DifferingPixels(opened, measured), 0) << "three clicks showed no angle";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+TEST_F(SmallDialogs, DefineWorkPlaneAddsTheNamedPlaneToTheList) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const auto listed = [&] {
+        const WindowInfo list = OpenMenu(kWorkPlaneMenu, {kPlaneListRow});
+        const size_t count = list.id == XCB_WINDOW_NONE ? 0 : RowsOf(list).size();
+        CloseMenus();
+        desktop_->Settle(600);
+        return count;
+    };
+    const size_t first = listed();
+    const WindowInfo menu = OpenMenu(kWorkPlaneMenu);
+    ASSERT_NE(menu.id, XCB_WINDOW_NONE) << "the Work Plane menu did not open";
+    const std::vector<MenuRow> rows = RowsOf(menu);
+    ASSERT_GT(rows.size(), kNamePlaneRow);
+    const std::set<xcb_window_t> before = WindowIds();
+    desktop_->Click(rows[kNamePlaneRow].rect.x + 40, rows[kNamePlaneRow].rect.CentreY());
+    WindowInfo dialog;
+    ASSERT_TRUE(WaitForDialog(before, &dialog)) << "the row opened no window";
+    EXPECT_EQ(dialog.name, "Define Work Plane");
+    desktop_->Settle(1000);
+    KeepPicture(desktop_->Capture(dialog.rect), "small-dialogs-work-plane.png");
+    // The origin's X field (the second row's first field) typed, then OK
+    // (the left button of the bottom row), by where they stand in the window.
+    const auto at = [&](double fx, double fy) {
+        desktop_->Click(dialog.rect.x + static_cast<int>(fx * dialog.rect.w),
+                        dialog.rect.y + static_cast<int>(fy * dialog.rect.h));
+        desktop_->Settle(400);
+    };
+    at(0.31, 0.31);
+    desktop_->Key("ctrl+a");
+    desktop_->Type("2");
+    desktop_->Settle(400);
+    at(0.33, 0.89);
+    EXPECT_TRUE(WaitUntil([&] { return !desktop_->FindWindow(dialog.name, false, nullptr); }, 5000))
+        << "OK did not end the dialog";
+    for (const std::string& stuck : AnswerNewWindows(before))
+        ADD_FAILURE() << stuck;
+    EXPECT_EQ(listed(), first + 1) << "the new plane is not in the Work Planes list";
+    EXPECT_TRUE(program_->Running()) << "the program ended";
+}
+
+}  // namespace
+}  // namespace torvex::desktop
