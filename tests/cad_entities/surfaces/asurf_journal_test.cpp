@@ -9,6 +9,7 @@
 // program did.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "modeling/snap/snap_kinds.h"
 #include "modeling/tools/draw/line_palette.h"
 #include "modeling/tools/info/solinfo.h"
+#include "modeling/tools/info/solinfo_services.h"
 #include "modeling/tools/profiles/profile_frame.h"
 #include "modeling/tools/solids/solid_palette.h"
 #include "modeling/tools/sweeps/sweep_tools.h"
@@ -79,6 +81,22 @@ class KeptMenus : public EntMenuServices {
 
   private:
     EntMenuServices& program_;
+};
+
+// The area report as the Information menu hands it to its window, kept
+// instead of shown: the window itself is read on screen by the desktop suite.
+class KeptAreas : public SolInfoDialogs {
+  public:
+    void ShowArea(const std::string& title, const std::array<double, 3>& areas,
+                  const std::array<std::string, 3>& labels) override {
+        shown.push_back({title, areas[0], labels[0]});
+    }
+    struct Report {
+        std::string title;
+        double area;
+        std::string unit;
+    };
+    std::vector<Report> shown;
 };
 
 // The two-rail body is not the kernel's yet: the rails it is given are kept
@@ -127,6 +145,8 @@ class SurfaceJournal : public DrawingSessionTest {
 TEST_F(SurfaceJournal, TheSheetIsUsedThroughTheProgramsMenusAndTools) {
     EntMenuServices& program = entmenu_Services();
     KeptMenus menus(program);
+    SolInfoDialogs& programDialogs = solinfo_Dialogs();
+    KeptAreas areas;
     SolidOpTwoRail twoRail = solid_Ops().SURF_TwoRailSweepSolid;
     // What a case made that its check looks at.
     EntData* region = nullptr;
@@ -140,18 +160,21 @@ TEST_F(SurfaceJournal, TheSheetIsUsedThroughTheProgramsMenusAndTools) {
     };
     const Case cases[] = {
         {"its area from the Information menu after a click inside it",
-         [](DrawingSession& s) {
+         [&](DrawingSession& s) {
              s.Move({-10, 3, 0})
                  .Wait(200)
                  .Click({-10, 3, 0})
                  .Wait(300)
+                 .Do([&] { solinfo_SetDialogs(&areas); })
                  .Menu(SOLINFO_MENU, SOLINFO_AREA)
-                 .Wait(300);
+                 .Wait(300)
+                 .Do([&] { solinfo_SetDialogs(&programDialogs); });
          },
-         [](ASurfClass* sheet) {
+         [&](ASurfClass* sheet) {
              EXPECT_EQ(sheet->Flags().selected, 1);
-             ASSERT_EQ(g_messages.size(), 1u);
-             EXPECT_EQ(g_messages[0].rfind("800.0000 in2", 0), 0u) << g_messages[0];
+             ASSERT_EQ(areas.shown.size(), 1u);
+             EXPECT_NEAR(areas.shown[0].area, 800.0, 1e-6);
+             EXPECT_EQ(areas.shown[0].unit, "in2");
          }},
         {"the context menu of a secondary click on its bottom edge describes that edge's curve",
          [&](DrawingSession& s) {
