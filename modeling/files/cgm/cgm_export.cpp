@@ -13,14 +13,18 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/files/cgm/cgm_texts.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_content/page_content.h"
 #include "modeling/files/page_export.h"
 #include "modeling/win2d/win2d_fonts.h"
 
@@ -298,6 +302,62 @@ int WriteText(CgmExport& out, EntData& entity) {
     return 1;
 }
 
+// Each curve in the colour, its own colour back after its write.
+int WriteListInColour(CgmExport& out, const std::vector<EntData*>& list, const Color8& colour) {
+    int written = 0;
+    for (EntData* curve : list) {
+        Color8 own;
+        curve->GetColor(&own);
+        curve->SetColor(colour);
+        written += CGM_WriteEntity(out, *curve);
+        curve->SetColor(own);
+    }
+    return written;
+}
+
+// Solids and surfaces as the edge, isoline and silhouette curves they keep.
+int WriteBody(CgmExport& out, EntData& entity) {
+    Color8 own;
+    entity.GetColor(&own);
+    return WriteListInColour(out, PAGE_WireCurves(entity), own);
+}
+
+int WriteGroup(CgmExport& out, EntData& entity) {
+    kelList members;
+    if (!group_CollectMembers(&entity, &members, 0, nullptr))
+        return 0;
+    int written = 0;
+    for (int32_t i = 0; i < members.GetCount(); ++i)
+        if (auto* member = static_cast<EntData*>(members.GetAt(i)))
+            written += CGM_WriteEntity(out, *member);
+    return written;
+}
+
+int WriteDimension(CgmExport& out, EntData& entity) {
+    auto* dimension = dynamic_cast<DimenClass*>(&entity);
+    if (dimension == nullptr)
+        return 0;
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dimension->GetDisplayPieces(&pieces);
+    for (const auto& piece : pieces)
+        CGM_WriteEntity(out, *piece);
+    return static_cast<int>(pieces.size());
+}
+
+// What the drawing view shows, flattened onto the sheet: its members land
+// where the sheet shows them, mapped as every other sheet entity is.
+int WriteDrawingView(CgmExport& out, EntData& entity) {
+    auto* view = dynamic_cast<AuxViewClass*>(&entity);
+    if (view == nullptr)
+        return 0;
+    PageOwnedList contents;
+    view->FlattenToList(&contents.list, true);
+    for (EntData* shown : contents.Entities())
+        if (shown != nullptr)
+            CGM_WriteEntity(out, *shown);
+    return contents.list.GetCount();
+}
+
 void Refuse(const std::string& text, const std::string& target) {
     PAGE_Refuse(text, target, DOC_Text(CGM_TEXT_TITLE, "CGM export"));
 }
@@ -340,7 +400,7 @@ int CGM_FontIndex(const std::string& fontName) {
 }
 
 bool CGM_IsExported(const EntData& entity, int16_t scope) {
-    return PAGE_IsDrawnKind(entity, scope);
+    return PAGE_IsDrawnKind(entity, scope, false);
 }
 
 int CGM_WriteEntity(CgmExport& out, EntData& entity) {
@@ -361,6 +421,15 @@ int CGM_WriteEntity(CgmExport& out, EntData& entity) {
             return WritePolyline(out, entity);
         case ENT_HATCH:
             return WriteHatch(out, entity);
+        case ENT_SOLID:
+        case ENT_ASURF:
+            return WriteBody(out, entity);
+        case ENT_GROUP:
+            return WriteGroup(out, entity);
+        case ENT_DIMENSION:
+            return WriteDimension(out, entity);
+        case ENT_AUXVIEW:
+            return WriteDrawingView(out, entity);
         default:
             return 1;
     }
