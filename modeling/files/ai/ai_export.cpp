@@ -28,6 +28,7 @@
 #include "modeling/files/doc_services.h"
 #include "modeling/files/page_content/page_content.h"
 #include "modeling/files/page_export.h"
+#include "modeling/status/status_progress.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/wintablewin.h"
 
@@ -494,6 +495,15 @@ std::string AI_ExportText(int16_t scope, double minX, double minY, double maxX, 
             if (EntData* entity = e->GetEntity(); entity != nullptr && AI_IsExported(*entity, scope))
                 taken.push_back(entity);
     if (!taken.empty()) {
+        // The progress counts the entities written (solids and views are the
+        // long ones); it closes on every way out.
+        const std::string busy = DOC_Text(AI_TEXT_PROGRESS, "Writing the Illustrator file...");
+        const int32_t total = static_cast<int32_t>(taken.size()) + 1;
+        int32_t done = 0;
+        ui_SpinBusy(1, busy.c_str(), total, 100, done);
+        struct CloseProgress {
+            ~CloseProgress() { ui_EndProgress(1); }
+        } closeProgress;
         for (const int16_t id : layers) {
             const LayerItem* item = CurrentLayerTable->GetItem(id);
             const char* name = item != nullptr ? item->Name() : nullptr;
@@ -502,8 +512,10 @@ std::string AI_ExportText(int16_t scope, double minX, double minY, double maxX, 
             t.Line("(" + AI_Escape(name != nullptr ? std::string(name).substr(0, 255) : std::string()) +
                    ") Ln");
             for (EntData* entity : taken)
-                if (entity->GetLayer() == id)
+                if (entity->GetLayer() == id) {
                     WriteEntity(t, *entity);
+                    ui_SpinBusy(1, busy.c_str(), total, 100, ++done);
+                }
             t.Line("LB");
             t.Line("%AI5_EndLayer--");
         }
