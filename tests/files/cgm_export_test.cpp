@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/cgm/cgm_export.h"
 #include "tests/display/fixed_view.h"
 #include "tests/files/page_scene.h"
@@ -165,6 +166,26 @@ TEST_F(CgmModel, PictureBeyondSixteenBitsIsScaledToFit) {
     for (const Elem& x : e)
         if (x.cls == 4 && x.id == 1)
             EXPECT_GT(Int16(x.params, 4), Int16(x.params, 0)) << "the end stays right of the start";
+}
+
+TEST_F(CgmModel, ATurnedTextKeepsItsTurnAsTheCharacterOrientation) {
+    struct Case {
+        double degrees;
+        std::vector<int> orientation;  // up x, y, base x, y; empty: the default stands
+    };
+    const Case cases[] = {{0, {}}, {90, {-1000, 0, 0, 1000}}, {180, {0, -1000, -1000, 0}}};
+    for (const Case& c : cases) {
+        TextClass text(Pt3D(50, 50, 0), "Label");
+        ASSERT_TRUE(text.SetAngle(c.degrees));
+        const std::vector<Elem> e = Picture({&text});
+        ASSERT_EQ(Count(e, 4, 4), 1) << c.degrees;
+        std::vector<int> orientation;
+        for (const Elem& x : e)
+            if (x.cls == 5 && x.id == 16)
+                for (std::size_t k = 0; k < 8; k += 2)
+                    orientation.push_back(Int16(x.params, k));
+        EXPECT_EQ(orientation, c.orientation) << c.degrees;
+    }
 }
 
 TEST(CgmFonts, NamesMapToTheTwelveFonts) {

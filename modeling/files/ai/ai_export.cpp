@@ -213,7 +213,7 @@ std::string FontName(const std::string& name) {
 }
 
 // A point text; a turned text keeps its angle in the "Tp" matrix.
-int WriteText(AiText& t, EntData& e) {
+int AI_WriteText(AiText& t, EntData& e) {
     auto* text = dynamic_cast<TextClass*>(&e);
     if (text == nullptr || !e.HasPoints())
         return 0;
@@ -251,7 +251,7 @@ int WriteHatch(AiText& t, EntData& e) {
     return n / 2;
 }
 
-int WriteEntity(AiText& t, EntData& e);
+int AI_WriteEntity(AiText& t, EntData& e);
 
 // Each curve in the colour, its own colour back after its write.
 int WriteList(AiText& t, const std::vector<EntData*>& list, const Color8& colour) {
@@ -260,14 +260,14 @@ int WriteList(AiText& t, const std::vector<EntData*>& list, const Color8& colour
         Color8 own;
         curve->GetColor(&own);
         curve->SetColor(colour);
-        pieces += WriteEntity(t, *curve);
+        pieces += AI_WriteEntity(t, *curve);
         curve->SetColor(own);
     }
     return pieces;
 }
 
 // The lit facets, far ones first, each filled and outlined in its shade.
-int WriteFacets(AiText& t, EntData& e) {
+int AI_WriteFacets(AiText& t, EntData& e) {
     const std::vector<PageFacet> facets = PAGE_ShadedFacets(e, WindowView);
     for (const PageFacet& f : facets) {
         t.Line(AI_ShadeLine(f.red, f.green, f.blue, true));
@@ -287,7 +287,7 @@ int WriteHiddenLines(AiText& t, EntData& e, int mode, const Color8* colour) {
     for (EntData* line : lines.Entities()) {
         if (colour != nullptr)
             line->SetColor(*colour);
-        pieces += WriteEntity(t, *line) > 0 ? 1 : 0;
+        pieces += AI_WriteEntity(t, *line) > 0 ? 1 : 0;
     }
     return pieces;
 }
@@ -303,7 +303,7 @@ int WriteBody(AiText& t, EntData& e, bool solid) {
     if (PAGE_HiddenLineMode(mode))
         return WriteHiddenLines(t, e, mode, &edges);
     if (PAGE_ShadedMode(mode)) {
-        const int facets = WriteFacets(t, e);
+        const int facets = AI_WriteFacets(t, e);
         if (solid && PAGE_EdgedMode(mode))
             WriteHiddenLines(t, e, RENDER_HIDDEN, &edges);
         return facets;
@@ -318,7 +318,7 @@ int WriteGroup(AiText& t, EntData& e) {
     if (group_CollectMembers(&e, &members, 0, nullptr))
         for (int32_t i = 0; i < members.GetCount(); ++i)
             if (auto* member = static_cast<EntData*>(members.GetAt(i)))
-                pieces += WriteEntity(t, *member);
+                pieces += AI_WriteEntity(t, *member);
     t.Line("*U");
     return pieces;
 }
@@ -326,7 +326,7 @@ int WriteGroup(AiText& t, EntData& e) {
 // The heads a piece's pen shows at its ends, each written on its own: a
 // filled head as a closed, filled and outlined path in the piece's colour,
 // an open one (the slashes) as a stroked path.
-int WriteArrowheads(AiText& t, EntData& piece) {
+int AI_WriteArrowheads(AiText& t, EntData& piece) {
     if (piece.NumDefPts() < 2)
         return 0;
     int written = 0;
@@ -373,8 +373,8 @@ int WriteDimension(AiText& t, EntData& e) {
     std::vector<std::unique_ptr<EntData>> pieces;
     dimension->GetDisplayPieces(&pieces);
     for (const auto& piece : pieces) {
-        WriteEntity(t, *piece);
-        WriteArrowheads(t, *piece);
+        AI_WriteEntity(t, *piece);
+        AI_WriteArrowheads(t, *piece);
     }
     return static_cast<int>(pieces.size());
 }
@@ -388,11 +388,11 @@ int WriteDrawingView(AiText& t, EntData& e) {
     view->FlattenToList(&contents.list, true);
     for (EntData* shown : contents.Entities())
         if (shown != nullptr)
-            WriteEntity(t, *shown);
+            AI_WriteEntity(t, *shown);
     return contents.list.GetCount();
 }
 
-int WriteEntity(AiText& t, EntData& e) {
+int AI_WriteEntity(AiText& t, EntData& e) {
     switch (e.Type()) {
         case ENT_LINE:
             return WriteLine(t, e);
@@ -406,7 +406,7 @@ int WriteEntity(AiText& t, EntData& e) {
         case ENT_POLY:
             return WritePolygon(t, e);
         case ENT_TEXT:
-            return WriteText(t, e);
+            return AI_WriteText(t, e);
         case ENT_HATCH:
             return WriteHatch(t, e);
         case ENT_SOLID:
@@ -414,7 +414,7 @@ int WriteEntity(AiText& t, EntData& e) {
         case ENT_ASURF:
             return WriteBody(t, e, false);
         case ENT_MESH:
-            return WriteFacets(t, e);
+            return AI_WriteFacets(t, e);
         case ENT_GROUP:
             return WriteGroup(t, e);
         case ENT_DIMENSION:
@@ -513,7 +513,7 @@ std::string AI_ExportText(int16_t scope, double minX, double minY, double maxX, 
                    ") Ln");
             for (EntData* entity : taken)
                 if (entity->GetLayer() == id) {
-                    WriteEntity(t, *entity);
+                    AI_WriteEntity(t, *entity);
                     ui_SpinBusy(1, busy.c_str(), total, 100, ++done);
                 }
             t.Line("LB");

@@ -271,20 +271,34 @@ int WriteHatch(CgmExport& out, EntData& entity) {
     return n / 2;
 }
 
-int WriteText(CgmExport& out, EntData& entity) {
+int CGM_WriteText(CgmExport& out, EntData& entity) {
     auto* text = dynamic_cast<TextClass*>(&entity);
     const DrawView* view = draw_CurrentView();
     if (text == nullptr || view == nullptr || !entity.HasPoints() || !FacesViewer(text->Block().normal))
         return 0;
-    // A text turned in the view plane is left out: its writing direction
-    // must run along the picture's x axis.
-    Pt3D a = entity.RefPts(0), b = entity.RefPts(0) + text->Block().xAxis;
+    // A text turned in the view plane keeps its turn: its writing direction
+    // (the x axis turned by the angle towards the y axis) in the picture
+    // becomes the base vector of the character orientation.
+    const TextBlock& block = text->Block();
+    Pt3D up = block.yAxis;
+    if (up.Length() <= 1e-12)
+        up = block.normal ^ block.xAxis;
+    const double turn = text->GetAngle() * M_PI / 180.0;
+    Pt3D a = entity.RefPts(0), b = entity.RefPts(0) + block.xAxis * std::cos(turn) + up * std::sin(turn);
     view->WorldToViewPoints(&a, 1);
     view->WorldToViewPoints(&b, 1);
-    if (std::abs(b.y - a.y) > 1e-9 * std::max(1.0, std::abs(b.x - a.x)) || b.x <= a.x)
+    const double dx = (b.x - a.x) * out.mapping.xScale, dy = (b.y - a.y) * out.mapping.yScale;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0))
         return 0;
     UseColour(out, entity, 2);
     CgmPicture& p = *out.picture;
+    const int baseX = static_cast<int>(std::lround(1000.0 * dx / length));
+    const int baseY = static_cast<int>(std::lround(1000.0 * dy / length));
+    // Along the picture's x axis the default orientation stands.
+    const bool plain = baseY == 0 && baseX > 0;
+    if (CGM_SetTextOrientation(p, plain ? 0 : -baseY, plain ? 1 : baseX, plain ? 1 : baseX, baseY) == 0)
+        Report("cdSetTextOrient");
     const int16_t id = text->Font().GetFontId();
     const std::string name = id >= 0 ? std::string(font_Table().GetItem(id).name) : std::string();
     const int font = CGM_FontIndex(name);
@@ -315,8 +329,8 @@ int WriteListInColour(CgmExport& out, const std::vector<EntData*>& list, const C
     return written;
 }
 
-// Solids and surfaces as the edge, isoline and silhouette curves they keep.
-int WriteBody(CgmExport& out, EntData& entity) {
+// Solids and surfaces alike: the edge, isoline and silhouette curves they keep.
+int CGM_WriteSolid(CgmExport& out, EntData& entity) {
     Color8 own;
     entity.GetColor(&own);
     return WriteListInColour(out, PAGE_WireCurves(entity), own);
@@ -346,7 +360,7 @@ int WriteDimension(CgmExport& out, EntData& entity) {
 
 // What the drawing view shows, flattened onto the sheet: its members land
 // where the sheet shows them, mapped as every other sheet entity is.
-int WriteDrawingView(CgmExport& out, EntData& entity) {
+int CGM_WriteDrawingView(CgmExport& out, EntData& entity) {
     auto* view = dynamic_cast<AuxViewClass*>(&entity);
     if (view == nullptr)
         return 0;
@@ -406,7 +420,7 @@ bool CGM_IsExported(const EntData& entity, int16_t scope) {
 int CGM_WriteEntity(CgmExport& out, EntData& entity) {
     switch (entity.Type()) {
         case ENT_TEXT:
-            return WriteText(out, entity);
+            return CGM_WriteText(out, entity);
         case ENT_POLY:
             return WritePolygon(out, entity);
         case ENT_LINE:
@@ -423,13 +437,13 @@ int CGM_WriteEntity(CgmExport& out, EntData& entity) {
             return WriteHatch(out, entity);
         case ENT_SOLID:
         case ENT_ASURF:
-            return WriteBody(out, entity);
+            return CGM_WriteSolid(out, entity);
         case ENT_GROUP:
             return WriteGroup(out, entity);
         case ENT_DIMENSION:
             return WriteDimension(out, entity);
         case ENT_AUXVIEW:
-            return WriteDrawingView(out, entity);
+            return CGM_WriteDrawingView(out, entity);
         default:
             return 1;
     }

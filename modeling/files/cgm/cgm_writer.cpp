@@ -3,6 +3,7 @@
 #include "modeling/files/cgm/cgm_writer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "modeling/base/tempbeside.h"
 
@@ -126,6 +127,7 @@ void Defaults(CgmPicture& p) {
     p.textColour = 1;
     p.textHeight = -1;
     p.textFont = 1;
+    p.textOrientation = {0, 1, 1, 0};
     p.lineWidthMode = p.markerWidthMode = p.edgeWidthMode = 1;
 }
 
@@ -289,6 +291,20 @@ int cdSetTextColor(CgmPicture& p, int index) {
 
 int cdSetTextHeight(CgmPicture& p, int height) {
     return SetIntAttribute(p, &p.textHeight, height, 15);
+}
+
+int CGM_SetTextOrientation(CgmPicture& p, int upX, int upY, int baseX, int baseY) {
+    const std::array<int, 4> wanted = {upX, upY, baseX, baseY};
+    for (const int v : wanted)
+        if (v < -32768 || v > 32767)
+            return 0;
+    if ((upX == 0 && upY == 0) || (baseX == 0 && baseY == 0))
+        return 0;
+    if (wanted == p.textOrientation)
+        return 1;
+    p.textOrientation = wanted;
+    Append(p, Element(5, 16).Int(upX).Int(upY).Int(baseX).Int(baseY));
+    return 1;
 }
 
 bool CGM_InPicture(const CgmPicture& p, int x, int y) {
