@@ -23,7 +23,9 @@
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/links/linkmgr.h"
 #include "modeling/cad_entities/links/linktypes.h"
+#include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/solids/solid_draw.h"
+#include "modeling/cad_entities/text/text.h"
 #include "modeling/files/ai/ai_export.h"
 #include "tests/display/fixed_view.h"
 #include "tests/files/page_scene.h"
@@ -124,6 +126,54 @@ TEST_F(AiExport, LayersEntitiesColoursAndMapping) {
     EXPECT_FALSE(Has(selected, " 50.000000 50.000000 L"));
     EXPECT_TRUE(Has(selected, " 20.000000 0.000000 L"));
     EXPECT_TRUE(Has(selected, "(Empty) Ln"));
+}
+
+TEST_F(AiExport, PolygonEndingsFollowTheFillAndOutlineFlags) {
+    const int16_t layer = layers_.AddItem(LAYER_KIND_LAYER, "Shapes", 0, 0, 0, nullptr, 0);
+    struct Case {
+        uint8_t fill, outline;
+        const char* ending;
+    };
+    for (const Case& c : {Case{1, 1, "b"}, Case{1, 0, "f"}, Case{0, 1, "S"}, Case{0, 0, "n"}}) {
+        auto* polygon = new PolyClass();
+        polygon->SetSubType(POLY_FREE);
+        polygon->SetPtsArray({Pt3D(10, 10, 0), Pt3D(50, 10, 0), Pt3D(30, 40, 0), Pt3D(10, 10, 0)});
+        polygon->Block().fillPattern = c.fill;
+        polygon->Block().outline = c.outline;
+        polygon->Flags().shown = 1;
+        polygon->Flags().layer = layer;
+        polygon->Update();
+        model_.Append(polygon);
+        const std::vector<std::string> lines = Lines(AI_ExportText(2, 0, 0, 100, 100));
+        const auto end = std::find(lines.begin(), lines.end(), "LB");
+        ASSERT_NE(end, lines.begin());
+        EXPECT_EQ(*(end - 1), c.ending) << int(c.fill) << int(c.outline);
+        model_.RemoveEntity(polygon);
+        delete polygon;
+    }
+}
+
+// A text turned 90 degrees keeps its turn in the "Tp" matrix; its height
+// is the model height in points (1 unit is 1 point here), a backslash in it
+// is escaped.
+TEST_F(AiExport, ATurnedTextKeepsItsTurnAndHeight) {
+    const int16_t layer = layers_.AddItem(LAYER_KIND_LAYER, "Notes", 0, 0, 0, nullptr, 0);
+    auto* text = new TextClass(Pt3D(20, 30, 0), "a\\b");
+    ASSERT_TRUE(text->SetAngle(90));
+    text->Flags().shown = 1;
+    text->Flags().layer = layer;
+    model_.Append(text);
+    const std::vector<std::string> lines = Lines(AI_ExportText(2, 0, 0, 100, 100));
+    EXPECT_TRUE(Has(lines, "0.000000 1.000000 -1.000000 0.000000 20.000000 30.000000 0 Tp"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Has(lines, "(a\\\\b) Tx"));
+    const auto font = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.size() > 3 && l.compare(l.size() - 3, 3, " Tf") == 0;
+    });
+    ASSERT_NE(font, lines.end());
+    double height = 0;
+    ASSERT_EQ(std::sscanf(font->substr(font->find(' ')).c_str(), " %lf", &height), 1) << *font;
+    EXPECT_NEAR(height, text->GetFontScale(true), 1e-6) << *font;
 }
 
 TEST(AiLines, ColoursWidthsAndEscapes) {
