@@ -184,5 +184,39 @@ TEST_F(DesktopVectorFormats, DimensionsExportWithTheirPiecesAndArrowheads) {
         ADD_FAILURE() << fault;
 }
 
+// A red block beside a drawing view of it: both files hold the block's
+// edges and, through the view, the lines it shows on the sheet.
+TEST_F(DesktopVectorFormats, ADrawingViewExportsWhatItShowsBesideTheBlock) {
+    const std::string drawing = Scratch() + "/view.tx";
+    ASSERT_TRUE(RunDocumentWriter(TORVEX_DOCUMENT_WRITER_PATH, "drawingview", drawing))
+        << "the suite's writer made no document";
+    ASSERT_NO_FATAL_FAILURE(StartProgram({drawing}));
+    desktop_->Key("ctrl+f");
+    desktop_->Settle(2000);
+    KeepPicture(Still(), "vector-view.png");
+
+    const std::string ai = Scratch() + "/view.ai";
+    ASSERT_TRUE(ExportThroughPicker("*.AI", ai, "vector-view-ai-picker.png"))
+        << "no Illustrator file written";
+    desktop_->Settle(2000);
+    const std::string paths = FileText(ai);
+    // The block's twelve edges (or, shaded, its facets) and the view's own
+    // stroked lines.
+    const std::size_t strokes = LinesOf(paths, "\r\nS\r\n"), facets = LinesOf(paths, "\r\nb\r\n");
+    EXPECT_GE(strokes + (facets > 0 ? 12u : 0u), 12u + 4u) << strokes << " strokes, " << facets << " facets";
+    EXPECT_NE(paths.find(" 0.000000 1.000000 1.000000 0 K"), std::string::npos) << "the red block";
+
+    const std::string cgm = Scratch() + "/view.cgm";
+    ASSERT_TRUE(ExportThroughPicker(kCgmTypeDowns, cgm, "vector-view-cgm-picker.png"))
+        << "no CGM file written";
+    desktop_->Settle(2000);
+    const CgmCounts counts = CountElements(FileText(cgm));
+    EXPECT_TRUE(counts.whole) << "the metafile's elements do not add up to its size";
+    EXPECT_GE(counts.polylines, 12 + 4) << "the block's twelve edges and the view's lines";
+    EXPECT_TRUE(program_->Running());
+    for (const std::string& fault : WindowFaults())
+        ADD_FAILURE() << fault;
+}
+
 }  // namespace
 }  // namespace torvex::desktop
