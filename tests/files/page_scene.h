@@ -59,8 +59,8 @@ class PageScene {
         solid->SetSubType(solidsub::plain);
         solid->Flags().shown = 1;
         solid->Pen().SetColor(colour);
-        EXPECT_EQ(GEI_ReplaceBody(solid.get(), KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 1, 1).body),
-                                  false),
+        EXPECT_EQ(GEI_ReplaceBody(solid.get(),
+                                  KernelObject::OfBody(tvk::makeBlock(tvk::Frame{}, 2, 1, 1).body), false),
                   1);
         return solid;
     }

@@ -133,9 +133,11 @@ std::vector<PageFacet> PAGE_ShadedFacets(EntData& entity, const ModelView* view)
         }
         const Pt3D& a = world[static_cast<std::size_t>(r.point0)];
         const Pt3D& d = world[static_cast<std::size_t>(r.point3)];
-        const Pt3D n = Normal(a, world[static_cast<std::size_t>(r.point1)], world[static_cast<std::size_t>(r.point2)]);
+        const Pt3D n =
+            Normal(a, world[static_cast<std::size_t>(r.point1)], world[static_cast<std::size_t>(r.point2)]);
         const double length = Length(n);
-        const double off = length > 0 ? std::fabs(n.x * (d.x - a.x) + n.y * (d.y - a.y) + n.z * (d.z - a.z)) / length : 0;
+        const double off =
+            length > 0 ? std::fabs(n.x * (d.x - a.x) + n.y * (d.y - a.y) + n.z * (d.z - a.z)) / length : 0;
         if (off > 1e-14) {
             add({r.point0, r.point1, r.point2, -1}, 3);
             add({r.point2, r.point3, r.point0, -1}, 3);
@@ -144,12 +146,14 @@ std::vector<PageFacet> PAGE_ShadedFacets(EntData& entity, const ModelView* view)
         }
     }
     // Far facets first, so that near ones paint over them.
-    std::stable_sort(facets.begin(), facets.end(), [](const Facet& x, const Facet& y) { return x.depth < y.depth; });
+    std::stable_sort(facets.begin(), facets.end(),
+                     [](const Facet& x, const Facet& y) { return x.depth < y.depth; });
     out.reserve(facets.size());
     for (const Facet& facet : facets) {
         PageFacet lit;
         for (int i = 0; i < facet.count; ++i)
-            lit.corners.push_back(world[static_cast<std::size_t>(facet.corners[static_cast<std::size_t>(i)])]);
+            lit.corners.push_back(
+                world[static_cast<std::size_t>(facet.corners[static_cast<std::size_t>(i)])]);
         const Pt3D n = Normal(inView[static_cast<std::size_t>(facet.corners[0])],
                               inView[static_cast<std::size_t>(facet.corners[1])],
                               inView[static_cast<std::size_t>(facet.corners[2])]);
