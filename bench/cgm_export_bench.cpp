@@ -6,6 +6,8 @@
 //                  the metafile written to a temporary file
 //   CopiedBytes    the finished metafile's bytes copied element by element
 //                  into a reserved buffer and written to a temporary file
+//                  once, through the same file write (beside, synced,
+//                  renamed), so that the ratio weighs the element writing
 //   CgmOverCopy    both timed in each iteration; the counter "ratio" is the
 //                  writer's time over the copy's, which should stay below 1.5,
 //                  and "writer_s" the writer's time, which should stay below 0.5
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "modeling/base/tempbeside.h"
 #include "modeling/files/cgm/cgm_writer.h"
 
 namespace {
@@ -63,10 +66,9 @@ double WriteCopied(const std::string& bytes) {
         buffer.append(bytes, at, kElement);
     }
     buffer.append(bytes, at, std::string::npos);
-    if (FILE* f = std::fopen(TempPath().c_str(), "wb")) {
-        std::fwrite(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-    }
+    // Written once the way every writer of the program writes a file: beside
+    // the target, synced and renamed over it.
+    FILE_WriteReplacing(TempPath(), buffer);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -6,7 +6,7 @@
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/files/doc_services.h"
 
-bool PAGE_IsDrawnKind(const EntData& entity, int16_t scope) {
+bool PAGE_IsDrawnKind(const EntData& entity, int16_t scope, bool meshes) {
     if (scope == PAGE_SCOPE_SELECTION && !entity.Flags().IsSelected())
         return false;
     if (!entity.IsVisible() || entity.Flags().ownerViewId != 0)
@@ -22,7 +22,14 @@ bool PAGE_IsDrawnKind(const EntData& entity, int16_t scope) {
         case ENT_POLY:
         case ENT_TEXT:
         case ENT_HATCH:
+        case ENT_SOLID:
+        case ENT_ASURF:
+        case ENT_GROUP:
+        case ENT_DIMENSION:
+        case ENT_AUXVIEW:
             return true;
+        case ENT_MESH:
+            return meshes;
         default:
             return false;
     }

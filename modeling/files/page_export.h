@@ -12,9 +12,11 @@ class EntData;
 inline constexpr int16_t PAGE_SCOPE_SELECTION = 3;
 
 // Whether a page export draws the entity: in the scope (selected ones only
-// for PAGE_SCOPE_SELECTION), shown, not a member of a drawing view, and a
-// line, another curve, a polygon, a text or a hatch.
-bool PAGE_IsDrawnKind(const EntData& entity, int16_t scope);
+// for PAGE_SCOPE_SELECTION), shown, not a member of a drawing view (those
+// reach the page through their view), and a line, another curve, a polygon,
+// a text, a hatch, a solid, a surface, a group, a dimension, a drawing view,
+// or (when the export takes them) a mesh.
+bool PAGE_IsDrawnKind(const EntData& entity, int16_t scope, bool meshes);
 // The local time as C's ctime gives it, without its line feed.
 std::string PAGE_CreationDate();
 // One message box: the text, a blank and the file's path, under the title.

@@ -10,16 +10,25 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/tempbeside.h"
 #include "modeling/base/txt_cnum.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/layers/layer.h"
 #include "modeling/cad_entities/model/extents.h"
+#include "modeling/cad_entities/model/extents_view.h"
 #include "modeling/cad_entities/polygons/poly.h"
+#include "modeling/cad_entities/solids/solid_draw.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
+#include "modeling/display/draw/arrowheads.h"
 #include "modeling/display/gl/drawview.h"
+#include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/ai/ai_texts.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_content/page_content.h"
 #include "modeling/files/page_export.h"
+#include "modeling/status/status_progress.h"
 #include "modeling/win2d/win2d_fonts.h"
 #include "modeling/windows/wintablewin.h"
 
@@ -48,6 +57,12 @@ class AiText {
         entity.GetColor(&c);
         Line(AI_ColorLine(c, false));
         Line(AI_WidthLine(entity.Pen().GetWeight()));
+    }
+    // "m" at the first point, "L" at the others, then the ending.
+    void Path(const std::vector<Pt3D>& world, const char* ending) {
+        for (std::size_t i = 0; i < world.size(); ++i)
+            Point(world[i], i == 0 ? "m" : "L");
+        Line(ending);
     }
     const AiPage& Page() const { return page_; }
     std::string& Text() { return out_; }
@@ -198,7 +213,7 @@ std::string FontName(const std::string& name) {
 }
 
 // A point text; a turned text keeps its angle in the "Tp" matrix.
-int WriteText(AiText& t, EntData& e) {
+int AI_WriteText(AiText& t, EntData& e) {
     auto* text = dynamic_cast<TextClass*>(&e);
     if (text == nullptr || !e.HasPoints())
         return 0;
@@ -236,7 +251,148 @@ int WriteHatch(AiText& t, EntData& e) {
     return n / 2;
 }
 
-int WriteEntity(AiText& t, EntData& e) {
+int AI_WriteEntity(AiText& t, EntData& e);
+
+// Each curve in the colour, its own colour back after its write.
+int WriteList(AiText& t, const std::vector<EntData*>& list, const Color8& colour) {
+    int pieces = 0;
+    for (EntData* curve : list) {
+        Color8 own;
+        curve->GetColor(&own);
+        curve->SetColor(colour);
+        pieces += AI_WriteEntity(t, *curve);
+        curve->SetColor(own);
+    }
+    return pieces;
+}
+
+// The lit facets, far ones first, each filled and outlined in its shade.
+int AI_WriteFacets(AiText& t, EntData& e) {
+    const std::vector<PageFacet> facets = PAGE_ShadedFacets(e, WindowView);
+    for (const PageFacet& f : facets) {
+        t.Line(AI_ShadeLine(f.red, f.green, f.blue, true));
+        t.Line(AI_ShadeLine(f.red, f.green, f.blue, false));
+        std::vector<Pt3D> corners = f.corners;
+        corners.push_back(f.corners.front());
+        t.Path(corners, "b");
+    }
+    return static_cast<int>(facets.size());
+}
+
+// The kernel's hidden-line pieces of the entity, in the colour when given.
+int WriteHiddenLines(AiText& t, EntData& e, int mode, const Color8* colour) {
+    PageOwnedList lines;
+    PAGE_HiddenLineCurves(e, mode, WindowView, &lines);
+    int pieces = 0;
+    for (EntData* line : lines.Entities()) {
+        if (colour != nullptr)
+            line->SetColor(*colour);
+        pieces += AI_WriteEntity(t, *line) > 0 ? 1 : 0;
+    }
+    return pieces;
+}
+
+// Solids and surfaces as the display mode shows them: hidden-line pieces,
+// lit facets (with the visible pieces over a solid's in the edged modes), or
+// the wire curves in the entity's colour.
+int WriteBody(AiText& t, EntData& e, bool solid) {
+    const int mode = PAGE_DisplayMode();
+    Color8 own;
+    e.GetColor(&own);
+    const Color8 edges = solid ? solid_DrawServices().EntityColor(own) : own;
+    if (PAGE_HiddenLineMode(mode))
+        return WriteHiddenLines(t, e, mode, &edges);
+    if (PAGE_ShadedMode(mode)) {
+        const int facets = AI_WriteFacets(t, e);
+        if (solid && PAGE_EdgedMode(mode))
+            WriteHiddenLines(t, e, RENDER_HIDDEN, &edges);
+        return facets;
+    }
+    return WriteList(t, PAGE_WireCurves(e), own);
+}
+
+int WriteGroup(AiText& t, EntData& e) {
+    kelList members;
+    t.Line("*u");
+    int pieces = 0;
+    if (group_CollectMembers(&e, &members, 0, nullptr))
+        for (int32_t i = 0; i < members.GetCount(); ++i)
+            if (auto* member = static_cast<EntData*>(members.GetAt(i)))
+                pieces += AI_WriteEntity(t, *member);
+    t.Line("*U");
+    return pieces;
+}
+
+// The heads a piece's pen shows at its ends, each written on its own: a
+// filled head as a closed, filled and outlined path in the piece's colour,
+// an open one (the slashes) as a stroked path.
+int AI_WriteArrowheads(AiText& t, EntData& piece) {
+    if (piece.NumDefPts() < 2)
+        return 0;
+    int written = 0;
+    for (const bool start : {true, false}) {
+        LineFont pen = piece.Pen();
+        if (start ? !pen.GetArrowStartShow() : !pen.GetArrowEndShow())
+            continue;
+        if (start)
+            pen.SetArrowEndShow(false);
+        else
+            pen.SetArrowStartShow(false);
+        Pt3D points[6];
+        int count = std::min<int32_t>(piece.NumDefPts(), 6);
+        // The two ends and their neighbours are what the outline is built from.
+        const int32_t n = piece.NumDefPts();
+        points[0] = piece.RefPts(0);
+        points[1] = piece.RefPts(1);
+        points[count - 2] = piece.RefPts(n - 2);
+        points[count - 1] = piece.RefPts(n - 1);
+        int16_t fill = 1;
+        draw_ArrowPolygon(&count, points, pen, &fill);
+        if (count < 2)
+            continue;
+        std::vector<Pt3D> outline(points, points + count);
+        t.Pen(piece);
+        if (fill != 0) {
+            Color8 c;
+            piece.GetColor(&c);
+            t.Line(AI_ColorLine(c, true));
+            t.Line(AI_WidthLine(piece.Pen().GetWeight()));
+            t.Path(outline, "b");
+        } else {
+            t.Path(outline, "S");
+        }
+        ++written;
+    }
+    return written;
+}
+
+int WriteDimension(AiText& t, EntData& e) {
+    auto* dimension = dynamic_cast<DimenClass*>(&e);
+    if (dimension == nullptr)
+        return 0;
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dimension->GetDisplayPieces(&pieces);
+    for (const auto& piece : pieces) {
+        AI_WriteEntity(t, *piece);
+        AI_WriteArrowheads(t, *piece);
+    }
+    return static_cast<int>(pieces.size());
+}
+
+// What the drawing view shows, flattened onto the sheet.
+int WriteDrawingView(AiText& t, EntData& e) {
+    auto* view = dynamic_cast<AuxViewClass*>(&e);
+    if (view == nullptr)
+        return 0;
+    PageOwnedList contents;
+    view->FlattenToList(&contents.list, true);
+    for (EntData* shown : contents.Entities())
+        if (shown != nullptr)
+            AI_WriteEntity(t, *shown);
+    return contents.list.GetCount();
+}
+
+int AI_WriteEntity(AiText& t, EntData& e) {
     switch (e.Type()) {
         case ENT_LINE:
             return WriteLine(t, e);
@@ -250,9 +406,21 @@ int WriteEntity(AiText& t, EntData& e) {
         case ENT_POLY:
             return WritePolygon(t, e);
         case ENT_TEXT:
-            return WriteText(t, e);
+            return AI_WriteText(t, e);
         case ENT_HATCH:
             return WriteHatch(t, e);
+        case ENT_SOLID:
+            return WriteBody(t, e, true);
+        case ENT_ASURF:
+            return WriteBody(t, e, false);
+        case ENT_MESH:
+            return AI_WriteFacets(t, e);
+        case ENT_GROUP:
+            return WriteGroup(t, e);
+        case ENT_DIMENSION:
+            return WriteDimension(t, e);
+        case ENT_AUXVIEW:
+            return WriteDrawingView(t, e);
         default:
             return 0;
     }
@@ -269,7 +437,7 @@ void AI_SetDpiSource(std::function<float()> source) {
 }
 
 bool AI_IsExported(const EntData& entity, int16_t scope) {
-    return PAGE_IsDrawnKind(entity, scope);
+    return PAGE_IsDrawnKind(entity, scope, true);
 }
 
 Pt3D AI_ToPage(const AiPage& page, const Pt3D& world) {
@@ -277,6 +445,11 @@ Pt3D AI_ToPage(const AiPage& page, const Pt3D& world) {
     if (const DrawView* view = draw_CurrentView())
         view->WorldToViewPoints(&p, 1);
     return Pt3D(page.xScale * p.x + page.xOffset, page.yScale * p.y + page.yOffset, 0.0);
+}
+
+std::string AI_ShadeLine(double red, double green, double blue, bool fill) {
+    return " " + txt::Fixed(1.0 - red, 6) + " " + txt::Fixed(1.0 - green, 6) + " " +
+           txt::Fixed(1.0 - blue, 6) + " 0 " + (fill ? "k" : "K");
 }
 
 std::string AI_ColorLine(const Color8& c, bool fill) {
@@ -322,6 +495,15 @@ std::string AI_ExportText(int16_t scope, double minX, double minY, double maxX, 
             if (EntData* entity = e->GetEntity(); entity != nullptr && AI_IsExported(*entity, scope))
                 taken.push_back(entity);
     if (!taken.empty()) {
+        // The progress counts the entities written (solids and views are the
+        // long ones); it closes on every way out.
+        const std::string busy = DOC_Text(AI_TEXT_PROGRESS, "Writing the Illustrator file...");
+        const int32_t total = static_cast<int32_t>(taken.size()) + 1;
+        int32_t done = 0;
+        ui_SpinBusy(1, busy.c_str(), total, 100, done);
+        struct CloseProgress {
+            ~CloseProgress() { ui_EndProgress(1); }
+        } closeProgress;
         for (const int16_t id : layers) {
             const LayerItem* item = CurrentLayerTable->GetItem(id);
             const char* name = item != nullptr ? item->Name() : nullptr;
@@ -330,8 +512,10 @@ std::string AI_ExportText(int16_t scope, double minX, double minY, double maxX, 
             t.Line("(" + AI_Escape(name != nullptr ? std::string(name).substr(0, 255) : std::string()) +
                    ") Ln");
             for (EntData* entity : taken)
-                if (entity->GetLayer() == id)
-                    WriteEntity(t, *entity);
+                if (entity->GetLayer() == id) {
+                    AI_WriteEntity(t, *entity);
+                    ui_SpinBusy(1, busy.c_str(), total, 100, ++done);
+                }
             t.Line("LB");
             t.Line("%AI5_EndLayer--");
         }

@@ -2,6 +2,10 @@
 // Illustrator-flavoured EPS text (file type 32), a fixed header, one layer
 // block per visible layer with its entities as CMYK paths and point texts,
 // and a fixed trailer. Lines end with CR LF, as the format's files do.
+// Solids, surfaces and meshes go out as the display mode shows them (wire
+// curves, hidden-line pieces or lit facets far ones first), a group as a
+// compound group of its members, a dimension as its pieces with their
+// arrowheads, a drawing view as what it shows on the sheet.
 //
 // The page is the active window's view: a world point goes into view space
 // and is scaled so that one screen pixel is 72/dpi points, the lower-left
@@ -47,6 +51,8 @@ bool AI_IsExported(const EntData& entity, int16_t scope);
 Pt3D AI_ToPage(const AiPage& page, const Pt3D& world);
 // " c m y 0 K" (stroke) or "k" (fill) of an RGB colour.
 std::string AI_ColorLine(const Color8& colour, bool fill);
+// The same of a shade given as 0..1 components.
+std::string AI_ShadeLine(double red, double green, double blue, bool fill);
 // " w" of a pen weight: weight / 36 above 0, else |weight| x 36.
 std::string AI_WidthLine(float weight);
 // A text as the inside of an Illustrator string: "(", ")" and backslash escaped.

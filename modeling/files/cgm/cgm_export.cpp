@@ -13,14 +13,18 @@
 #include "modeling/base/filespecs.h"
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
 #include "modeling/cad_entities/entity/entlist.h"
+#include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/model/extents.h"
 #include "modeling/cad_entities/polygons/poly.h"
 #include "modeling/cad_entities/text/text.h"
+#include "modeling/cad_entities/views/auxview.h"
 #include "modeling/display/gl/drawview.h"
 #include "modeling/files/cgm/cgm_texts.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_content/page_content.h"
 #include "modeling/files/page_export.h"
 #include "modeling/win2d/win2d_fonts.h"
 
@@ -267,20 +271,34 @@ int WriteHatch(CgmExport& out, EntData& entity) {
     return n / 2;
 }
 
-int WriteText(CgmExport& out, EntData& entity) {
+int CGM_WriteText(CgmExport& out, EntData& entity) {
     auto* text = dynamic_cast<TextClass*>(&entity);
     const DrawView* view = draw_CurrentView();
     if (text == nullptr || view == nullptr || !entity.HasPoints() || !FacesViewer(text->Block().normal))
         return 0;
-    // A text turned in the view plane is left out: its writing direction
-    // must run along the picture's x axis.
-    Pt3D a = entity.RefPts(0), b = entity.RefPts(0) + text->Block().xAxis;
+    // A text turned in the view plane keeps its turn: its writing direction
+    // (the x axis turned by the angle towards the y axis) in the picture
+    // becomes the base vector of the character orientation.
+    const TextBlock& block = text->Block();
+    Pt3D up = block.yAxis;
+    if (up.Length() <= 1e-12)
+        up = block.normal ^ block.xAxis;
+    const double turn = text->GetAngle() * M_PI / 180.0;
+    Pt3D a = entity.RefPts(0), b = entity.RefPts(0) + block.xAxis * std::cos(turn) + up * std::sin(turn);
     view->WorldToViewPoints(&a, 1);
     view->WorldToViewPoints(&b, 1);
-    if (std::abs(b.y - a.y) > 1e-9 * std::max(1.0, std::abs(b.x - a.x)) || b.x <= a.x)
+    const double dx = (b.x - a.x) * out.mapping.xScale, dy = (b.y - a.y) * out.mapping.yScale;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0))
         return 0;
     UseColour(out, entity, 2);
     CgmPicture& p = *out.picture;
+    const int baseX = static_cast<int>(std::lround(1000.0 * dx / length));
+    const int baseY = static_cast<int>(std::lround(1000.0 * dy / length));
+    // Along the picture's x axis the default orientation stands.
+    const bool plain = baseY == 0 && baseX > 0;
+    if (CGM_SetTextOrientation(p, plain ? 0 : -baseY, plain ? 1 : baseX, plain ? 1 : baseX, baseY) == 0)
+        Report("cdSetTextOrient");
     const int16_t id = text->Font().GetFontId();
     const std::string name = id >= 0 ? std::string(font_Table().GetItem(id).name) : std::string();
     const int font = CGM_FontIndex(name);
@@ -296,6 +314,62 @@ int WriteText(CgmExport& out, EntData& entity) {
         return 0;
     }
     return 1;
+}
+
+// Each curve in the colour, its own colour back after its write.
+int WriteListInColour(CgmExport& out, const std::vector<EntData*>& list, const Color8& colour) {
+    int written = 0;
+    for (EntData* curve : list) {
+        Color8 own;
+        curve->GetColor(&own);
+        curve->SetColor(colour);
+        written += CGM_WriteEntity(out, *curve);
+        curve->SetColor(own);
+    }
+    return written;
+}
+
+// Solids and surfaces alike: the edge, isoline and silhouette curves they keep.
+int CGM_WriteSolid(CgmExport& out, EntData& entity) {
+    Color8 own;
+    entity.GetColor(&own);
+    return WriteListInColour(out, PAGE_WireCurves(entity), own);
+}
+
+int WriteGroup(CgmExport& out, EntData& entity) {
+    kelList members;
+    if (!group_CollectMembers(&entity, &members, 0, nullptr))
+        return 0;
+    int written = 0;
+    for (int32_t i = 0; i < members.GetCount(); ++i)
+        if (auto* member = static_cast<EntData*>(members.GetAt(i)))
+            written += CGM_WriteEntity(out, *member);
+    return written;
+}
+
+int WriteDimension(CgmExport& out, EntData& entity) {
+    auto* dimension = dynamic_cast<DimenClass*>(&entity);
+    if (dimension == nullptr)
+        return 0;
+    std::vector<std::unique_ptr<EntData>> pieces;
+    dimension->GetDisplayPieces(&pieces);
+    for (const auto& piece : pieces)
+        CGM_WriteEntity(out, *piece);
+    return static_cast<int>(pieces.size());
+}
+
+// What the drawing view shows, flattened onto the sheet: its members land
+// where the sheet shows them, mapped as every other sheet entity is.
+int CGM_WriteDrawingView(CgmExport& out, EntData& entity) {
+    auto* view = dynamic_cast<AuxViewClass*>(&entity);
+    if (view == nullptr)
+        return 0;
+    PageOwnedList contents;
+    view->FlattenToList(&contents.list, true);
+    for (EntData* shown : contents.Entities())
+        if (shown != nullptr)
+            CGM_WriteEntity(out, *shown);
+    return contents.list.GetCount();
 }
 
 void Refuse(const std::string& text, const std::string& target) {
@@ -340,13 +414,13 @@ int CGM_FontIndex(const std::string& fontName) {
 }
 
 bool CGM_IsExported(const EntData& entity, int16_t scope) {
-    return PAGE_IsDrawnKind(entity, scope);
+    return PAGE_IsDrawnKind(entity, scope, false);
 }
 
 int CGM_WriteEntity(CgmExport& out, EntData& entity) {
     switch (entity.Type()) {
         case ENT_TEXT:
-            return WriteText(out, entity);
+            return CGM_WriteText(out, entity);
         case ENT_POLY:
             return WritePolygon(out, entity);
         case ENT_LINE:
@@ -361,6 +435,15 @@ int CGM_WriteEntity(CgmExport& out, EntData& entity) {
             return WritePolyline(out, entity);
         case ENT_HATCH:
             return WriteHatch(out, entity);
+        case ENT_SOLID:
+        case ENT_ASURF:
+            return CGM_WriteSolid(out, entity);
+        case ENT_GROUP:
+            return WriteGroup(out, entity);
+        case ENT_DIMENSION:
+            return WriteDimension(out, entity);
+        case ENT_AUXVIEW:
+            return CGM_WriteDrawingView(out, entity);
         default:
             return 1;
     }

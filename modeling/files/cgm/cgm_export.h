@@ -8,8 +8,10 @@
 // CIRCLE or arc when they face the viewer; lines and hatches line segments,
 // clipped to the picture (a clipped segment is logged as a warning);
 // polygons filled polygons; texts facing the viewer CGM texts in one of
-// twelve fonts. Nine fixed colours come first: white, black, red, green,
-// blue, cyan, magenta, yellow, grey.
+// twelve fonts, a turned one under its character orientation; solids and surfaces their edge, isoline and
+// silhouette curves in their colour; groups their members; dimensions their pieces; drawing views what they
+// show on the sheet. Nine fixed colours come first: white, black, red, green, blue, cyan, magenta, yellow,
+// grey.
 #pragma once
 
 #include <cstdint>

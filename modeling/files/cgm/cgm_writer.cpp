@@ -3,6 +3,7 @@
 #include "modeling/files/cgm/cgm_writer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "modeling/base/tempbeside.h"
 
@@ -80,10 +81,15 @@ class Element {
     std::string& params_;
 };
 
+// Room for need more octets; doubling keeps a picture of many elements at
+// one copy per element.
+void Grow(CgmPicture& p, std::size_t need) {
+    if (p.bytes.capacity() - p.bytes.size() < need)
+        p.bytes.reserve(std::max<std::size_t>({4096, p.bytes.capacity() * 2, p.bytes.size() + need}));
+}
+
 void Append(CgmPicture& p, const Element& e, Form form = Form::Any, bool toFour = false) {
-    // Doubling keeps a picture of many elements at one copy per element.
-    if (p.bytes.capacity() - p.bytes.size() < 64)
-        p.bytes.reserve(std::max<std::size_t>(4096, p.bytes.capacity() * 2));
+    Grow(p, 64);
     e.AppendTo(&p.bytes, form, toFour);
 }
 
@@ -121,14 +127,33 @@ void Defaults(CgmPicture& p) {
     p.textColour = 1;
     p.textHeight = -1;
     p.textFont = 1;
+    p.textOrientation = {0, 1, 1, 0};
     p.lineWidthMode = p.markerWidthMode = p.edgeWidthMode = 1;
 }
 
+// A point list element written straight into the picture's buffer: the
+// most frequent element is not assembled apart and copied. Its parameters
+// are four octets a point, so it needs no pad.
 void AppendPoints(CgmPicture& p, int id, const CgmPoint* points, int count) {
-    Element e(4, id);
-    for (int i = 0; i < count; ++i)
-        e.Int(points[i].x).Int(points[i].y);
-    Append(p, e);
+    const std::size_t length = 4 * static_cast<std::size_t>(count);
+    const bool longForm = length > 30;
+    const std::size_t size = (longForm ? 4 : 2) + length;
+    Grow(p, size);
+    const std::size_t at = p.bytes.size();
+    p.bytes.resize(at + size);
+    auto* out = reinterpret_cast<unsigned char*>(p.bytes.data() + at);
+    const auto put = [&out](int value) {
+        const auto v = static_cast<uint16_t>(value & 0xFFFF);
+        *out++ = static_cast<unsigned char>(v >> 8);
+        *out++ = static_cast<unsigned char>(v & 0xFF);
+    };
+    put((4 << 12) | (id << 5) | (longForm ? 31 : static_cast<int>(length)));
+    if (longForm)
+        put(static_cast<int>(length & 0x7FFF));
+    for (int i = 0; i < count; ++i) {
+        put(points[i].x);
+        put(points[i].y);
+    }
 }
 
 }  // namespace
@@ -266,6 +291,20 @@ int cdSetTextColor(CgmPicture& p, int index) {
 
 int cdSetTextHeight(CgmPicture& p, int height) {
     return SetIntAttribute(p, &p.textHeight, height, 15);
+}
+
+int CGM_SetTextOrientation(CgmPicture& p, int upX, int upY, int baseX, int baseY) {
+    const std::array<int, 4> wanted = {upX, upY, baseX, baseY};
+    for (const int v : wanted)
+        if (v < -32768 || v > 32767)
+            return 0;
+    if ((upX == 0 && upY == 0) || (baseX == 0 && baseY == 0))
+        return 0;
+    if (wanted == p.textOrientation)
+        return 1;
+    p.textOrientation = wanted;
+    Append(p, Element(5, 16).Int(upX).Int(upY).Int(baseX).Int(baseY));
+    return 1;
 }
 
 bool CGM_InPicture(const CgmPicture& p, int x, int y) {

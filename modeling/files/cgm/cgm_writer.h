@@ -13,6 +13,7 @@
 // (a NO-OP element).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ struct CgmPicture {
     int textFont = 1;
     int textColour = 1;
     int textHeight = -1;
+    std::array<int, 4> textOrientation = {0, 1, 1, 0};  // up x, y, base x, y
     // The metafile so far.
     std::string bytes;
 };
@@ -92,6 +94,9 @@ int cdSetShapeEdgeAttrib(CgmPicture& picture, int type, int width, int colour, i
 int cdSetTextFont(CgmPicture& picture, int font);
 int cdSetTextColor(CgmPicture& picture, int index);
 int cdSetTextHeight(CgmPicture& picture, int height);
+// CHARACTER ORIENTATION: the up and base vectors of the texts that follow
+// (VDC); a zero vector fails.
+int CGM_SetTextOrientation(CgmPicture& picture, int upX, int upY, int baseX, int baseY);
 
 // Whether a point lies in the picture: 0 <= x < width and 0 <= y < height.
 bool CGM_InPicture(const CgmPicture& picture, int x, int y);

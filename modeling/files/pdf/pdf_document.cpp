@@ -6,15 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
-#include "modeling/acis/hidden/interactive.h"
-#include "modeling/acis/mesh/facets.h"
 #include "modeling/appstate/appstate.h"
 #include "modeling/appstate/pen.h"
 #include "modeling/base/filemgr.h"
@@ -22,7 +19,6 @@
 #include "modeling/base/msglog.h"
 #include "modeling/cad_entities/dimensions/dimen.h"
 #include "modeling/cad_entities/entity/entdata.h"
-#include "modeling/cad_entities/entity/kernel_view.h"
 #include "modeling/cad_entities/groups/group_members.h"
 #include "modeling/cad_entities/hatches/hatch.h"
 #include "modeling/cad_entities/model/extents_view.h"
@@ -36,6 +32,7 @@
 #include "modeling/display/draw/draw_services.h"
 #include "modeling/display/render_modes/render_options.h"
 #include "modeling/files/doc_services.h"
+#include "modeling/files/page_content/page_content.h"
 #include "modeling/files/pdf/pdf_writer.h"
 
 namespace {
@@ -82,24 +79,6 @@ std::string PartialName(const std::string& target) {
     ::close(fd);
     return pattern;
 }
-
-// A list of entities made for one drawing, deleted with it.
-struct OwnedList {
-    kelList list;
-    OwnedList() = default;
-    OwnedList(const OwnedList&) = delete;
-    OwnedList& operator=(const OwnedList&) = delete;
-    ~OwnedList() {
-        for (int32_t i = 0; i < list.GetCount(); ++i)
-            delete static_cast<EntData*>(list.GetAt(i));
-    }
-    std::vector<EntData*> Entities() const {
-        std::vector<EntData*> out;
-        for (int32_t i = 0; i < list.GetCount(); ++i)
-            out.push_back(static_cast<EntData*>(list.GetAt(i)));
-        return out;
-    }
-};
 
 std::vector<Pt3D> DefPoints(const EntData& entity) {
     std::vector<Pt3D> points;
@@ -252,7 +231,7 @@ void kelPDFDocument::LoadDrawingViewImages(EntData& entity) {
     auto* view = dynamic_cast<AuxViewClass*>(&entity);
     if (view == nullptr)
         return;
-    OwnedList contents;
+    PageOwnedList contents;
     view->FlattenToList(&contents.list, true);
     for (int32_t i = 0; i < contents.list.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(contents.list.GetAt(i));
@@ -313,9 +292,13 @@ void kelPDFDocument::SetOrigin(double x0, double y0) {
     originY_ = -72 * y0;
 }
 
+const ModelView* kelPDFDocument::PageView() const {
+    return view_ != nullptr ? view_ : WindowView;
+}
+
 Pt3D kelPDFDocument::ToPage(const Pt3D& point) const {
     Pt3D p = point;
-    const ModelView* view = view_ != nullptr ? view_ : WindowView;
+    const ModelView* view = PageView();
     if (view != nullptr)
         view->WorldToViewPoints(1, &p, 0);
     p.x = (p.x * 72 + originX_) * scale_ + shiftX_;
@@ -666,7 +649,7 @@ void kelPDFDocument::DrawDrawingView(EntData& entity) {
         return;
     // Built again as the loading pass built them: a picture is the one at the
     // same index. Line widths already follow the view's scale.
-    OwnedList contents;
+    PageOwnedList contents;
     view->FlattenToList(&contents.list, true);
     const std::vector<EntData*> shown = contents.Entities();
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -684,27 +667,7 @@ void kelPDFDocument::DrawDrawingView(EntData& entity) {
 }
 
 int kelPDFDocument::DisplayMode() {
-    return gRenderOptions != nullptr ? render_DrawnMode(gRenderOptions->staticMode) : RENDER_WIREFRAME;
-}
-
-std::vector<EntData*> kelPDFDocument::HiddenLineCurves(EntData& entity, int mode) {
-    const ModelView* view = view_ != nullptr ? view_ : WindowView;
-    const auto* camera = dynamic_cast<const KernelView*>(view);
-    std::vector<EntData*> out;
-    if (camera == nullptr)
-        return out;
-    kelList input;
-    input.Add(&entity);
-    kelList lines;
-    // Unselected, so that the pieces show the entity's own colour; the flag
-    // comes back as it was.
-    const auto selected = entity.Flags().selected;
-    entity.Flags().SetSelected(0);
-    GEI_ComputeInteractiveHiddenLine(camera, static_cast<int16_t>(mode), 0.0, 0, &input, &lines, 0);
-    entity.Flags().selected = selected;
-    for (int32_t i = 0; i < lines.GetCount(); ++i)
-        out.push_back(static_cast<EntData*>(lines.GetAt(i)));
-    return out;
+    return PAGE_DisplayMode();
 }
 
 void kelPDFDocument::ColorList(const std::vector<EntData*>& list, const Color8& color) {
@@ -728,57 +691,22 @@ void kelPDFDocument::DrawList(const std::vector<EntData*>& list, const Color8* c
     }
 }
 
-namespace {
-
-bool HiddenLineMode(int mode) {
-    return mode == RENDER_HIDDEN || mode == RENDER_HIDDEN_DIMMED;
-}
-
-bool ShadedMode(int mode) {
-    return mode >= RENDER_GOURAUD && mode <= RENDER_PHONG_EDGES;
-}
-
-// The wire curves of a solid or a surface: edges, isolines, silhouettes.
-std::vector<EntData*> DisplayCurves(EntData& entity) {
-    std::vector<EntData*> out;
-    auto add = [&out](const std::vector<std::unique_ptr<CurveClass>>& list) {
-        for (const auto& curve : list)
-            if (curve != nullptr)
-                out.push_back(curve.get());
-    };
-    if (auto* solid = dynamic_cast<SolidClass*>(&entity)) {
-        if (solid->EdgeCurves().empty())
-            solid->TessellateCurves(0);
-        add(solid->EdgeCurves());
-        add(solid->IsoCurves());
-        add(solid->SilhouetteCurves());
-    } else if (auto* surface = dynamic_cast<ASurfClass*>(&entity)) {
-        add(surface->EdgeCurves());
-        add(surface->IsoCurves());
-        add(surface->SilhouetteCurves());
-    }
-    return out;
-}
-
-}  // namespace
-
 void kelPDFDocument::DrawSolid(EntData& solid) {
     const int mode = DisplayMode();
     Color8 own;
     solid.GetColor(&own);
-    const bool withLines = HiddenLineMode(mode) || mode == RENDER_GOURAUD_EDGES || mode == RENDER_PHONG_EDGES;
-    if (ShadedMode(mode))
+    const bool withLines = PAGE_HiddenLineMode(mode) || PAGE_EdgedMode(mode);
+    if (PAGE_ShadedMode(mode))
         DrawShadedFacets(solid);
     if (withLines) {
-        OwnedList lines;
-        for (EntData* line : HiddenLineCurves(solid, HiddenLineMode(mode) ? mode : RENDER_HIDDEN))
-            lines.list.Add(line);
+        PageOwnedList lines;
+        PAGE_HiddenLineCurves(solid, PAGE_HiddenLineMode(mode) ? mode : RENDER_HIDDEN, PageView(), &lines);
         ColorList(lines.Entities(), solid_DrawServices().EntityColor(own));
         DrawList(lines.Entities(), nullptr);
         return;
     }
-    if (!ShadedMode(mode))
-        DrawList(DisplayCurves(solid), &own);
+    if (!PAGE_ShadedMode(mode))
+        DrawList(PAGE_WireCurves(solid), &own);
 }
 
 void kelPDFDocument::DrawSurface(EntData& surface) {
@@ -786,17 +714,16 @@ void kelPDFDocument::DrawSurface(EntData& surface) {
     Color8 own;
     surface.GetColor(&own);
     SetPen(surface);
-    if (HiddenLineMode(mode)) {
-        OwnedList lines;
-        for (EntData* line : HiddenLineCurves(surface, mode))
-            lines.list.Add(line);
+    if (PAGE_HiddenLineMode(mode)) {
+        PageOwnedList lines;
+        PAGE_HiddenLineCurves(surface, mode, PageView(), &lines);
         // The pieces show the surface's own colour, as its edges do.
         ColorList(lines.Entities(), own);
         DrawList(lines.Entities(), nullptr);
-    } else if (ShadedMode(mode)) {
+    } else if (PAGE_ShadedMode(mode)) {
         DrawShadedFacets(surface);
     } else {
-        DrawList(DisplayCurves(surface), &own);
+        DrawList(PAGE_WireCurves(surface), &own);
     }
     PDF_Restore();
 }
@@ -806,81 +733,8 @@ void kelPDFDocument::DrawMesh(EntData& mesh) {
 }
 
 void kelPDFDocument::DrawShadedFacets(EntData& entity) {
-    FacetMeshView mesh;
-    if (!Ent_GetFacetMesh(&entity, &mesh) || mesh.points == nullptr || mesh.facets == nullptr)
-        return;
-    Color8 base;
-    entity.GetColor(&base);
-    // Black and white bodies are shaded from mid grey.
-    if ((base.red == 0 && base.green == 0 && base.blue == 0) ||
-        (base.red == 255 && base.green == 255 && base.blue == 255))
-        base = Color8(128, 128, 128);
-    const ModelView* view = view_ != nullptr ? view_ : WindowView;
-    std::vector<Pt3D> inView(static_cast<std::size_t>(mesh.pointCount));
-    for (int32_t i = 0; i < mesh.pointCount; ++i)
-        inView[static_cast<std::size_t>(i)] = Pt3D(mesh.points[i].x, mesh.points[i].y, mesh.points[i].z);
-    std::vector<Pt3D> world = inView;
-    if (view != nullptr && !inView.empty())
-        view->WorldToViewPoints(static_cast<int32_t>(inView.size()), inView.data(), 0);
-
-    // Triangles, a warped quadrilateral split in two, each with its depth.
-    struct Facet {
-        std::array<int32_t, 4> corners;
-        int count;
-        double depth;
-    };
-    std::vector<Facet> facets;
-    facets.reserve(static_cast<std::size_t>(mesh.facetCount));
-    auto valid = [&](int32_t k) { return k >= 0 && k < mesh.pointCount; };
-    auto add = [&](std::array<int32_t, 4> c, int count) {
-        double depth = 0;
-        for (int i = 0; i < count; ++i)
-            depth += inView[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])].z;
-        facets.push_back({c, count, depth / count});
-    };
-    for (int32_t f = 0; f < mesh.facetCount; ++f) {
-        const FacetRec& r = mesh.facets[f];
-        if (!valid(r.point0) || !valid(r.point1) || !valid(r.point2))
-            continue;
-        if (r.point3 < 0 || !valid(r.point3)) {
-            add({r.point0, r.point1, r.point2, -1}, 3);
-            continue;
-        }
-        const Pt3D& a = world[static_cast<std::size_t>(r.point0)];
-        const Pt3D& b = world[static_cast<std::size_t>(r.point1)];
-        const Pt3D& c = world[static_cast<std::size_t>(r.point2)];
-        const Pt3D& d = world[static_cast<std::size_t>(r.point3)];
-        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        const double off =
-            length > 0 ? std::fabs(nx * (d.x - a.x) + ny * (d.y - a.y) + nz * (d.z - a.z)) / length : 0;
-        if (off > 1e-14) {
-            add({r.point0, r.point1, r.point2, -1}, 3);
-            add({r.point2, r.point3, r.point0, -1}, 3);
-        } else {
-            add({r.point0, r.point1, r.point2, r.point3}, 4);
-        }
-    }
-    // Far facets first, so that near ones paint over them.
-    std::stable_sort(facets.begin(), facets.end(),
-                     [](const Facet& x, const Facet& y) { return x.depth < y.depth; });
-    for (const Facet& facet : facets) {
-        std::vector<Pt3D> corners;
-        for (int i = 0; i < facet.count; ++i)
-            corners.push_back(world[static_cast<std::size_t>(facet.corners[static_cast<std::size_t>(i)])]);
-        const Pt3D& a = inView[static_cast<std::size_t>(facet.corners[0])];
-        const Pt3D& b = inView[static_cast<std::size_t>(facet.corners[1])];
-        const Pt3D& c = inView[static_cast<std::size_t>(facet.corners[2])];
-        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        // Lit from the viewer: the facet's turn towards the view direction.
-        const double light = 0.35 + 0.65 * (length > 0 ? std::fabs(nz) / length : 0);
-        DrawFacet(corners, base.red / 255.0 * light, base.green / 255.0 * light, base.blue / 255.0 * light);
-    }
+    for (const PageFacet& facet : PAGE_ShadedFacets(entity, PageView()))
+        DrawFacet(facet.corners, facet.red, facet.green, facet.blue);
 }
 
 void kelPDFDocument::DrawFacet(const std::vector<Pt3D>& corners, double r, double g, double b) {

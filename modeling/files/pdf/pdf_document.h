@@ -137,9 +137,8 @@ class kelPDFDocument {
     void Path(const std::vector<Pt3D>& points, bool mapped);
     // A smooth path of cubic Bézier spans through the page points.
     void BezierPath(const std::vector<Pt3D>& page);
-    // The visible (mode 8: and hidden) pieces of a solid's or a surface's
-    // edges as new line entities, the entity's selected flag off meanwhile.
-    std::vector<EntData*> HiddenLineCurves(EntData& entity, int mode);
+    // The view the page maps through: the document's, else the window's.
+    const ModelView* PageView() const;
     void Problem(const std::string& what);
     int32_t AddImage(const std::string& jpegPath, int32_t width, int32_t height, const PdfPictureKey& key);
     // Writes a picture as a temporary JPEG and adds it under the key.
