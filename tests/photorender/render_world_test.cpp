@@ -349,11 +349,23 @@ TEST_F(RenderWorldTest, MeshesGiveOneTriangleATriangleAndTwoAQuadThroughBothPath
     EXPECT_EQ(mesh.faceSizes.size(), 7u);
     EXPECT_EQ(std::vector<int32_t>(mesh.indices.begin() + 9, mesh.indices.begin() + 15),
               (std::vector<int32_t>{0, 1, 2, 2, 3, 0}));
-    // Normals apart: one polygon a triangle.
-    const std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    // Normals apart: the same faces over the distinct pairs of position and
+    // normal the corners use.
+    const std::vector<float> normals = {0, 0, 1, 0, 1, 0, 1, 0, 0};
     ASSERT_TRUE(world.AddTriFacetMesh(facets.data(), 5, positions.data(), 6, normals.data(), 3, nullptr, {}));
-    EXPECT_EQ(world.Primitives().size(), 1u + 7u);
-    EXPECT_EQ(world.Primitives3D().size(), 8u);
+    ASSERT_EQ(world.Primitives().size(), 2u);
+    EXPECT_EQ(world.Primitives3D().size(), 2u);
+    const kit::Primitive& apart = Prim(world.Primitives()[1]);
+    ASSERT_EQ(apart.faceSizes.size(), 7u);
+    // The second half of the first quad (facet 3) is corners 3, 4, 1 with
+    // normals 3, 1, 1.
+    for (int k = 0; k < 3; ++k) {
+        const int32_t v = apart.indices[4 * 3 + k];
+        const int32_t position[3] = {2, 3, 0}, normal[3] = {2, 0, 0};
+        EXPECT_EQ(apart.positions[3 * v], positions[3 * position[k]]) << k;
+        EXPECT_EQ(apart.normals[3 * v + 2], normals[3 * normal[k] + 2]) << k;
+        EXPECT_EQ(apart.normals[3 * v + 1], normals[3 * normal[k] + 1]) << k;
+    }
 }
 
 TEST_F(RenderWorldTest, RefusedMeshesAndConesLeaveTheSceneAsItWasAndSayWhy) {

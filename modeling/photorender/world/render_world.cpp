@@ -213,6 +213,7 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
     }
     std::vector<int32_t> indices;
     if (indexedAlike) {
+        indices.reserve(6 * static_cast<size_t>(facetCount));
         for (int32_t i = 0; i < facetCount; ++i) {
             const int32_t* c = facets[i].corner;
             indices.insert(indices.end(), {c[0], c[1], c[2]});
@@ -228,29 +229,48 @@ bool RenderWorld::AddTriFacetMesh(const RenderFacet* facets, int32_t facetCount,
         ApplyFlags(mesh, flags);
         return AddPrimitive(mesh, material, true);
     }
-    // Normals indexed apart: one polygon a triangle. A quad's fourth corner
-    // takes the normal of its first, so the quad is split as in the mesh.
-    bool ok = true;
+    // Normals indexed apart: one mesh whose vertices are the distinct pairs of
+    // position and normal the corners use (a scene of one primitive a
+    // triangle renders far slower). A quad's fourth corner takes the normal
+    // of its first and is split as in the mesh above.
+    std::vector<float> p, n;
+    // The vertices of each position form a chain, one vertex a normal: most
+    // positions have one.
+    std::vector<int32_t> first(static_cast<size_t>(positionCount), -1), next, normalOf;
+    p.reserve(3 * static_cast<size_t>(positionCount));
+    n.reserve(3 * static_cast<size_t>(positionCount));
+    indices.reserve(6 * static_cast<size_t>(facetCount));
+    auto corner = [&](int32_t position, int32_t normal) {
+        int32_t v = first[position];
+        while (v != -1 && normalOf[v] != normal)
+            v = next[v];
+        if (v == -1) {
+            v = static_cast<int32_t>(normalOf.size());
+            normalOf.push_back(normal);
+            next.push_back(first[position]);
+            first[position] = v;
+            p.insert(p.end(), positions + 3 * position, positions + 3 * position + 3);
+            n.insert(n.end(), normals + 3 * normal, normals + 3 * normal + 3);
+        }
+        indices.push_back(v);
+    };
     for (int32_t i = 0; i < facetCount; ++i) {
         const RenderFacet& f = facets[i];
-        auto add = [&](int32_t a, int32_t na, int32_t b, int32_t nb, int32_t c, int32_t nc) {
-            float p[9], n[9];
-            const int32_t corners[3] = {a, b, c}, ns[3] = {na, nb, nc};
-            for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 3; ++j) {
-                    p[3 * k + j] = positions[3 * corners[k] + j];
-                    n[3 * k + j] = normals[3 * ns[k] + j];
-                }
-            if (!AddTriFacet(p, n, material, flags)) {
-                LOGGER_Error("AddTriFacetMesh.AddTriFacet() failed", __FILE__, __LINE__);
-                ok = false;
-            }
-        };
-        add(f.corner[0], f.normal[0], f.corner[1], f.normal[1], f.corner[2], f.normal[2]);
-        if (f.corner[3] != -1)
-            add(f.corner[2], f.normal[2], f.corner[3], f.normal[0], f.corner[0], f.normal[0]);
+        corner(f.corner[0], f.normal[0]);
+        corner(f.corner[1], f.normal[1]);
+        corner(f.corner[2], f.normal[2]);
+        if (f.corner[3] != -1) {
+            corner(f.corner[2], f.normal[2]);
+            corner(f.corner[3], f.normal[0]);
+            corner(f.corner[0], f.normal[0]);
+        }
     }
-    return ok;
+    std::vector<int32_t> sizes(indices.size() / 3, 3);
+    LiHandle mesh = CreateMesh(sizes, indices, p, n);
+    if (!mesh)
+        return false;
+    ApplyFlags(mesh, flags);
+    return AddPrimitive(mesh, material, true);
 }
 
 bool RenderWorld::AddTriFacet(const float positions[9], const float normals[9], kelRenderMaterial* material,
