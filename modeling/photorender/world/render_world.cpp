@@ -52,6 +52,20 @@ LiHandle CreateMesh(const std::vector<int32_t>& sizes, const std::vector<int32_t
                                  normals.empty() ? 1 : 2, kinds, values);
 }
 
+// The unit vector from second to first, for the end disks; false (said)
+// when the centres coincide and the disks would have no direction.
+bool EndNormal(const Pt3D& first, const Pt3D& second, float normal[3]) {
+    const double d[3] = {first.x - second.x, first.y - second.y, first.z - second.z};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        Refuse("a cone or cylinder whose two centres coincide is not added");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        normal[i] = static_cast<float>(d[i] / length);
+    return true;
+}
+
 bool InRange(int32_t index, int32_t count) {
     return index >= 0 && index < count;
 }
@@ -311,13 +325,9 @@ bool RenderWorld::AddDisk(const Pt3D& centre, const float normal[3], double radi
 
 bool RenderWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& second, double secondRadius,
                           kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
-    const double dx = first.x - second.x, dy = first.y - second.y, dz = first.z - second.z;
-    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    // Coinciding centres give the end disks no direction.
-    if (!(length > 0.0) || !std::isfinite(length)) {
-        Refuse("a cone or cylinder whose two centres coincide is not added");
+    float n[3];
+    if (!EndNormal(first, second, n))
         return false;
-    }
     float a[3], b[3];
     ToFloats(first, a);
     ToFloats(second, b);
@@ -328,8 +338,6 @@ bool RenderWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& sec
     ApplyFlags(cone, flags);
     if (!AddPrimitive(cone, material, true))
         return false;
-    const float n[3] = {static_cast<float>(dx / length), static_cast<float>(dy / length),
-                        static_cast<float>(dz / length)};
     const float back[3] = {-n[0], -n[1], -n[2]};
     if (firstRadius > 0.0)
         AddDisk(first, n, firstRadius, material, flags);
@@ -340,12 +348,9 @@ bool RenderWorld::AddCone(const Pt3D& first, double firstRadius, const Pt3D& sec
 
 bool RenderWorld::AddCylinder(const Pt3D& first, const Pt3D& second, double radius,
                               kelRenderMaterial* material, const RenderPrimitiveFlags& flags) {
-    const double dx = first.x - second.x, dy = first.y - second.y, dz = first.z - second.z;
-    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!(length > 0.0) || !std::isfinite(length)) {
-        Refuse("a cone or cylinder whose two centres coincide is not added");
+    float n[3];
+    if (!EndNormal(first, second, n))
         return false;
-    }
     float a[3], b[3];
     ToFloats(first, a);
     ToFloats(second, b);
@@ -355,8 +360,6 @@ bool RenderWorld::AddCylinder(const Pt3D& first, const Pt3D& second, double radi
     ApplyFlags(cylinder, flags);
     if (!AddPrimitive(cylinder, material, true))
         return false;
-    const float n[3] = {static_cast<float>(dx / length), static_cast<float>(dy / length),
-                        static_cast<float>(dz / length)};
     const float back[3] = {-n[0], -n[1], -n[2]};
     AddDisk(first, n, radius, material, flags);
     AddDisk(second, back, radius, material, flags);
